@@ -1,0 +1,144 @@
+#include "Daxo/Memory/FatalError.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <thread>
+
+#include "Daxo/Memory/CrashRecord.h"
+#include "Platform/ErrorBox.h"
+#include "Platform/Folders.h"
+
+namespace Daxo {
+
+std::atomic<bool> useErrorDesktop{false};
+
+namespace {
+
+constexpr const char* kProductName = "Orvane";
+constexpr const char* kVersion = "1.9.4";
+constexpr long kLogLimit = 102400;
+
+std::atomic<int> reporterCounter{0};
+std::atomic<FatalReportHook> reportHook{nullptr};
+
+// Each leading ".." component goes together with its separator.
+const char* StripSourcePath(const char* path) {
+  while (path[0] == '.' && path[1] == '.') path += 3;
+  return path;
+}
+
+int FormatHead(char* buffer, size_t size, const char* sourcePath, int line, bool openParenthesis) {
+  const char* format =
+      openParenthesis ? "%s v%s: Error in %s at line %i. (" : "%s v%s: Error in %s at line %i.";
+  return std::snprintf(buffer, size, format, kProductName, kVersion, StripSourcePath(sourcePath), line);
+}
+
+void ShowFatalError(const FatalErrorReport* report) {
+  char text[1536];
+  std::snprintf(text, sizeof(text), "%s\n\n%s", report->detail ? report->detail : report->message,
+                "The error was written to logs/errorlog.txt in the Orvane folder of your data folder "
+                "(usually ~/.local/share/Orvane).");
+  char caption[128];
+  std::snprintf(caption, sizeof(caption), "Error - %s", kProductName);
+  Platform::ErrorBox::Show(caption, text);
+}
+
+}  // namespace
+
+void SetFatalReportHook(FatalReportHook hook) {
+  reportHook.store(hook);
+}
+
+void FatalError(const char* sourcePath, int line) {
+  char message[512];
+  if (FormatHead(message, sizeof(message), sourcePath, line, false) < 0) message[0] = '\0';
+  ReportFatalError(message, nullptr);
+}
+
+void FatalErrorFormat(const char* sourcePath, int line, const char* format, ...) {
+  char message[1024];
+  int head = FormatHead(message, sizeof(message), sourcePath, line, true);
+  if (head < 0) {
+    message[0] = '\0';
+    ReportFatalError(message, nullptr);
+  }
+  size_t used = static_cast<size_t>(head) < sizeof(message) ? static_cast<size_t>(head) : sizeof(message) - 1;
+  va_list args;
+  va_start(args, format);
+  int inline_ = std::vsnprintf(message + used, sizeof(message) - used, format, args);
+  va_end(args);
+  if (inline_ < 0) {
+    message[0] = '\0';
+    ReportFatalError(message, nullptr);
+  }
+  used = std::strlen(message);
+  // The closing parenthesis is kept even when a long text filled the buffer.
+  if (used + 1 >= sizeof(message)) used = sizeof(message) - 2;
+  message[used] = ')';
+  message[used + 1] = '\0';
+  ReportFatalError(message, nullptr);
+}
+
+void FatalErrorDetail(const char* sourcePath, int line, const char* format, ...) {
+  char message[512];
+  if (FormatHead(message, sizeof(message), sourcePath, line, false) < 0) {
+    message[0] = '\0';
+    ReportFatalError(message, nullptr);
+  }
+  char detail[1024];
+  va_list args;
+  va_start(args, format);
+  int result = std::vsnprintf(detail, sizeof(detail), format, args);
+  va_end(args);
+  ReportFatalError(message, result < 0 ? nullptr : detail);
+}
+
+void ReportFatalError(const char* message, const char* detail) {
+  if (FatalReportHook hook = reportHook.load()) hook(message, detail);
+
+  // Only the first failing thread reports; any later one waits for the process to end.
+  if (reporterCounter.fetch_add(1) + 1 > 1) {
+    for (;;) std::this_thread::sleep_for(std::chrono::hours(1));
+  }
+  LogError(message, detail);
+  Platform::ErrorBox::WriteLine(message, detail);
+
+  FatalErrorReport report{message, detail};
+  std::thread box(ShowFatalError, &report);
+  box.join();
+  std::abort();
+}
+
+void LogError(const char* message, const char* detail) {
+  std::string savedGames;
+  if (!Platform::Folders::GetSavedGamesDirectory(savedGames)) return;
+  std::string folder = savedGames + "/" + kProductName;
+  if (!Platform::Folders::CreateFolder(folder)) return;
+  folder += "/logs";
+  if (!Platform::Folders::CreateFolder(folder)) return;
+
+  std::string logPath = folder + "/errorlog.txt";
+  FILE* file = std::fopen(logPath.c_str(), "ab");
+  if (!file) return;
+  if (std::fseek(file, 0, SEEK_END) != 0) {
+    std::fclose(file);
+    return;
+  }
+  if (std::ftell(file) >= kLogLimit) {
+    std::fclose(file);
+    file = std::fopen(logPath.c_str(), "wb");
+    if (!file) return;
+  }
+  if (detail)
+    std::fprintf(file, "%s [%s]\n", message, detail);
+  else
+    std::fprintf(file, "%s\n", message);
+  std::fclose(file);
+
+  WriteCrashRecord((folder + "/stackdump.dmp").c_str());
+}
+
+}  // namespace Daxo

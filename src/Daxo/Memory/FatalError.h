@@ -1,0 +1,37 @@
+#pragma once
+
+#include <atomic>
+
+// The one way the program fails: a report is logged, shown and ends the process.
+// Every site names its own source id and line, which the user sees and the log keeps.
+namespace Daxo {
+
+struct FatalErrorReport {
+  const char* message;  // never null
+  const char* detail;   // null when there is none
+};
+
+[[noreturn]] void FatalError(const char* sourcePath, int line);
+[[noreturn]] void FatalErrorFormat(const char* sourcePath, int line, const char* format, ...)
+    __attribute__((format(printf, 3, 4)));
+[[noreturn]] void FatalErrorDetail(const char* sourcePath, int line, const char* format, ...)
+    __attribute__((format(printf, 3, 4)));
+[[noreturn]] void ReportFatalError(const char* message, const char* detail);
+
+// Appends the log line to logs/errorlog.txt in the user data folder and writes the crash record.
+void LogError(const char* message, const char* detail);
+
+// Set while the display runs in exclusive full screen; read by the error box.
+extern std::atomic<bool> useErrorDesktop;
+
+// Tests and fuzz targets install a hook that throws instead of showing the box and aborting.
+// A hook that returns lets the real report go on.
+using FatalReportHook = void (*)(const char* message, const char* detail);
+void SetFatalReportHook(FatalReportHook hook);
+
+}  // namespace Daxo
+
+// Fatal sites pass a literal source id and line; the concatenation refuses anything but a literal.
+#define FATAL_ERROR(sourceId, line) ::Daxo::FatalError("" sourceId, (line))
+#define FATAL_ERROR_FORMAT(sourceId, line, ...) ::Daxo::FatalErrorFormat("" sourceId, (line), __VA_ARGS__)
+#define FATAL_ERROR_DETAIL(sourceId, line, ...) ::Daxo::FatalErrorDetail("" sourceId, (line), __VA_ARGS__)

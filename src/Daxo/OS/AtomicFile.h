@@ -1,0 +1,24 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+namespace Daxo {
+
+// Whole-file writes that never leave a half-written file: the bytes go to a temporary file in the
+// same folder, are flushed, and the temporary file is renamed over the target.
+class AtomicFile {
+ public:
+  // False on any failure (create, write, flush, rename); the old file is then untouched.
+  static bool Write(const std::string& path, const void* data, size_t size);
+  static bool Write(const std::string& path, const std::string& bytes) {
+    return Write(path, bytes.data(), bytes.size());
+  }
+
+  // Tests make writes fail: the injector is asked for every write and a true answer fails it
+  // after the temporary file was created (tests run as root, so permissions prove nothing).
+  using FailureInjector = bool (*)(const std::string& path);
+  static void SetFailureInjector(FailureInjector injector);
+};
+
+}  // namespace Daxo

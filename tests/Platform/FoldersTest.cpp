@@ -1,0 +1,81 @@
+#include "Platform/Folders.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include "support/TempDir.h"
+
+namespace {
+
+// Restores an environment variable when the test ends.
+class ScopedEnv {
+ public:
+  ScopedEnv(const char* name, const char* value) : name_(name) {
+    if (const char* old = getenv(name)) {
+      had_ = true;
+      old_ = old;
+    }
+    if (value)
+      setenv(name, value, 1);
+    else
+      unsetenv(name);
+  }
+  ~ScopedEnv() {
+    if (had_)
+      setenv(name_, old_.c_str(), 1);
+    else
+      unsetenv(name_);
+  }
+
+ private:
+  const char* name_;
+  bool had_ = false;
+  std::string old_;
+};
+
+TEST(Folders, SavedGamesFollowsXdgDataHomeAndIsCreated) {
+  OrvaneTest::TempDir dir;
+  ScopedEnv data("XDG_DATA_HOME", (dir.path() + "/share/").c_str());
+  std::string out;
+  ASSERT_TRUE(Platform::Folders::GetSavedGamesDirectory(out));
+  EXPECT_EQ(out, dir.path() + "/share");
+  EXPECT_TRUE(Platform::Folders::CreateFolder(out));  // exists already: still success
+}
+
+TEST(Folders, SavedGamesDefaultsToLocalShare) {
+  OrvaneTest::TempDir dir;
+  ScopedEnv data("XDG_DATA_HOME", nullptr);
+  ScopedEnv home("HOME", dir.path().c_str());
+  std::string out;
+  ASSERT_TRUE(Platform::Folders::GetSavedGamesDirectory(out));
+  EXPECT_EQ(out, dir.path() + "/.local/share");
+}
+
+TEST(Folders, DocumentsFromUserDirsOrDefault) {
+  OrvaneTest::TempDir dir;
+  ScopedEnv home("HOME", dir.path().c_str());
+  ScopedEnv config("XDG_CONFIG_HOME", nullptr);
+  ScopedEnv docs("XDG_DOCUMENTS_DIR", nullptr);
+  std::string out;
+  ASSERT_TRUE(Platform::Folders::GetDocumentsDirectory(out));
+  EXPECT_EQ(out, dir.path() + "/Documents");
+
+  dir.WriteFile(".config/user-dirs.dirs", "# comment\nXDG_DOCUMENTS_DIR=\"$HOME/Dokumente\"\n");
+  ASSERT_TRUE(Platform::Folders::GetDocumentsDirectory(out));
+  EXPECT_EQ(out, dir.path() + "/Dokumente");
+}
+
+TEST(Folders, ExecutableDirectoryHoldsThisProgram) {
+  std::string out;
+  ASSERT_TRUE(Platform::Folders::GetExecutableDirectory(out));
+  EXPECT_EQ(out, std::string(ORVANE_BINARY_DIR) + "/bin");
+}
+
+TEST(Folders, CreateFolderRefusesAFile) {
+  OrvaneTest::TempDir dir;
+  dir.WriteFile("plain", "x");
+  EXPECT_FALSE(Platform::Folders::CreateFolder(dir / "plain"));
+  EXPECT_TRUE(Platform::Folders::CreateFolder(dir / "new"));
+}
+
+}  // namespace
