@@ -1,0 +1,3 @@
+#include "Objects/SAttributes.h"
+
+void SAttributes::Init(SGame* owner) { SetGame(owner); }

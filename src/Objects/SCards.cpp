@@ -1,0 +1,3 @@
+#include "Objects/SCards.h"
+
+void SCards::Init(SGame* owner) { game = owner; }

@@ -1,0 +1,3 @@
+#include "Objects/SClasses.h"
+
+void SClasses::Init(SGame* owner) { SetGame(owner); }

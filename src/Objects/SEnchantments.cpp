@@ -1,0 +1,3 @@
+#include "Objects/SEnchantments.h"
+
+void SEnchantments::Init(SGame* owner) { SetGame(owner); }

@@ -1,0 +1,3 @@
+#include "Objects/SItemTypes.h"
+
+void SItemTypes::Init(SGame* owner) { SetGame(owner); }

@@ -1,0 +1,3 @@
+#include "Objects/SMapObjects.h"
+
+void SMapObjects::Init(SGame* owner) { SetGame(owner); }

@@ -1,0 +1,3 @@
+#include "Objects/SMonsterTypes.h"
+
+void SMonsterTypes::Init(SGame* owner) { SetGame(owner); }

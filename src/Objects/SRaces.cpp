@@ -1,0 +1,3 @@
+#include "Objects/SRaces.h"
+
+void SRaces::Init(SGame* owner) { SetGame(owner); }

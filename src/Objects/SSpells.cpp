@@ -1,0 +1,3 @@
+#include "Objects/SSpells.h"
+
+void SSpells::Init(SGame* owner) { SetGame(owner); }
