@@ -16,15 +16,33 @@ void SCtrl::Attach(SWindow* window) {
   }
 }
 
-int32_t SCtrl::OnKeyDown(int32_t) { return 0; }
-int32_t SCtrl::OnKeyUp(int32_t) { return 0; }
-int32_t SCtrl::OnChar(uint32_t) { return 0; }
-int32_t SCtrl::OnPointerDown(int32_t, int32_t) { return 0; }
-int32_t SCtrl::OnPointerUp(int32_t, int32_t) { return 0; }
-int32_t SCtrl::OnDoubleClick(int32_t px, int32_t py) { return OnPointerDown(px, py); }
-int32_t SCtrl::OnPointerMove(int32_t, int32_t, bool) { return 0; }
-int32_t SCtrl::OnWheel(int32_t, int32_t, int32_t, bool) { return 0; }
-int32_t SCtrl::Update() { return 0; }
+int32_t SCtrl::OnKeyDown(int32_t) {
+  return 0;
+}
+int32_t SCtrl::OnKeyUp(int32_t) {
+  return 0;
+}
+int32_t SCtrl::OnChar(uint32_t) {
+  return 0;
+}
+int32_t SCtrl::OnPointerDown(int32_t, int32_t) {
+  return 0;
+}
+int32_t SCtrl::OnPointerUp(int32_t, int32_t) {
+  return 0;
+}
+int32_t SCtrl::OnDoubleClick(int32_t px, int32_t py) {
+  return OnPointerDown(px, py);
+}
+int32_t SCtrl::OnPointerMove(int32_t, int32_t, bool) {
+  return 0;
+}
+int32_t SCtrl::OnWheel(int32_t, int32_t, int32_t, bool) {
+  return 0;
+}
+int32_t SCtrl::Update() {
+  return 0;
+}
 void SCtrl::Draw() {}
 void SCtrl::OnHide() {}
 

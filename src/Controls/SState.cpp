@@ -5,4 +5,6 @@ void SState::Leave() {
   ClearChildren();
 }
 
-int32_t SState::Resume() { return 0; }
+int32_t SState::Resume() {
+  return 0;
+}

@@ -14,7 +14,9 @@ namespace {
 constexpr uint16_t kDispatchBits = SCtrl::kVisible | SCtrl::kInWindow | SCtrl::kEnabled;
 constexpr uint16_t kShownBits = SCtrl::kVisible | SCtrl::kInWindow;
 
-bool Has(const SCtrl* c, uint16_t bits) { return (c->state & bits) == bits; }
+bool Has(const SCtrl* c, uint16_t bits) {
+  return (c->state & bits) == bits;
+}
 
 }  // namespace
 
@@ -43,7 +45,7 @@ void SWindow::Attach(SGame* g) {
   game = g;
   display = g->display.get();
   font = g->font;
-  gameData = g->gameData.get();
+  gameData = g->gameData;
   hoveredControl = nullptr;
 }
 
@@ -57,40 +59,56 @@ void SWindow::Draw() {
     return;
   }
   if (hoveredControl != nullptr && ShowsTooltip(hoveredControl)) {
-    if (display != nullptr) display->FillRect(0xdc000000u, tooltip.x, tooltip.y, tooltip.width, tooltip.height);
+    if (display != nullptr)
+      display->FillRect(0xdc000000u, tooltip.x, tooltip.y, tooltip.width, tooltip.height);
     DrawTooltipFrameAndText();
   }
 }
 
-int32_t SWindow::OnCommand(int32_t) { return 0; }
+int32_t SWindow::OnCommand(int32_t) {
+  return 0;
+}
 
 int32_t SWindow::DispatchToChildren(Dispatch what, int32_t a, int32_t b, int32_t c, bool held) {
-  bool pointer = what == Dispatch::PointerDown || what == Dispatch::PointerUp || what == Dispatch::DoubleClick ||
-                 what == Dispatch::Wheel;
+  bool pointer = what == Dispatch::PointerDown || what == Dispatch::PointerUp ||
+                 what == Dispatch::DoubleClick || what == Dispatch::Wheel;
   if (pointer) hoveredControl = nullptr;
   if (modalChild != nullptr) {
     switch (what) {
-      case Dispatch::KeyDown: return modalChild->OnKeyDown(a);
-      case Dispatch::KeyUp: return modalChild->OnKeyUp(a);
-      case Dispatch::Char: return modalChild->OnChar(uint32_t(a));
-      case Dispatch::PointerDown: return modalChild->OnPointerDown(a, b);
-      case Dispatch::PointerUp: return modalChild->OnPointerUp(a, b);
-      case Dispatch::DoubleClick: return modalChild->OnDoubleClick(a, b);
-      case Dispatch::Wheel: return modalChild->OnWheel(a, b, c, held);
-      case Dispatch::Update: return modalChild->Update();
+      case Dispatch::KeyDown:
+        return modalChild->OnKeyDown(a);
+      case Dispatch::KeyUp:
+        return modalChild->OnKeyUp(a);
+      case Dispatch::Char:
+        return modalChild->OnChar(uint32_t(a));
+      case Dispatch::PointerDown:
+        return modalChild->OnPointerDown(a, b);
+      case Dispatch::PointerUp:
+        return modalChild->OnPointerUp(a, b);
+      case Dispatch::DoubleClick:
+        return modalChild->OnDoubleClick(a, b);
+      case Dispatch::Wheel:
+        return modalChild->OnWheel(a, b, c, held);
+      case Dispatch::Update:
+        return modalChild->Update();
     }
   }
   uint8_t mask = 0;
   uint16_t bits = kDispatchBits;
   switch (what) {
     case Dispatch::KeyDown:
-    case Dispatch::KeyUp: mask = SCtrl::kInputKeys; break;
-    case Dispatch::Char: break;
+    case Dispatch::KeyUp:
+      mask = SCtrl::kInputKeys;
+      break;
+    case Dispatch::Char:
+      break;
     case Dispatch::Update:
       mask = SCtrl::kInputUpdate;
       bits = kShownBits;
       break;
-    default: mask = SCtrl::kInputPointer; break;
+    default:
+      mask = SCtrl::kInputPointer;
+      break;
   }
   // Topmost (last added) first; a child may change the list, so walk by index.
   for (size_t i = children.size(); i-- > 0;) {
@@ -99,26 +117,48 @@ int32_t SWindow::DispatchToChildren(Dispatch what, int32_t a, int32_t b, int32_t
     if ((child->inputMask & mask) != mask || !Has(child, bits)) continue;
     int32_t command = 0;
     switch (what) {
-      case Dispatch::KeyDown: command = child->OnKeyDown(a); break;
-      case Dispatch::KeyUp: command = child->OnKeyUp(a); break;
-      case Dispatch::Char: command = child->OnChar(uint32_t(a)); break;
-      case Dispatch::PointerDown: command = child->OnPointerDown(a, b); break;
-      case Dispatch::PointerUp: command = child->OnPointerUp(a, b); break;
-      case Dispatch::DoubleClick: command = child->OnDoubleClick(a, b); break;
-      case Dispatch::Wheel: command = child->OnWheel(a, b, c, held); break;
-      case Dispatch::Update: command = child->Update(); break;
+      case Dispatch::KeyDown:
+        command = child->OnKeyDown(a);
+        break;
+      case Dispatch::KeyUp:
+        command = child->OnKeyUp(a);
+        break;
+      case Dispatch::Char:
+        command = child->OnChar(uint32_t(a));
+        break;
+      case Dispatch::PointerDown:
+        command = child->OnPointerDown(a, b);
+        break;
+      case Dispatch::PointerUp:
+        command = child->OnPointerUp(a, b);
+        break;
+      case Dispatch::DoubleClick:
+        command = child->OnDoubleClick(a, b);
+        break;
+      case Dispatch::Wheel:
+        command = child->OnWheel(a, b, c, held);
+        break;
+      case Dispatch::Update:
+        command = child->Update();
+        break;
     }
     if (command != 0) return OnCommand(command);
   }
   return 0;
 }
 
-int32_t SWindow::OnKeyDown(int32_t gameKey) { return DispatchToChildren(Dispatch::KeyDown, gameKey, 0, 0, false); }
-int32_t SWindow::OnKeyUp(int32_t gameKey) { return DispatchToChildren(Dispatch::KeyUp, gameKey, 0, 0, false); }
+int32_t SWindow::OnKeyDown(int32_t gameKey) {
+  return DispatchToChildren(Dispatch::KeyDown, gameKey, 0, 0, false);
+}
+int32_t SWindow::OnKeyUp(int32_t gameKey) {
+  return DispatchToChildren(Dispatch::KeyUp, gameKey, 0, 0, false);
+}
 int32_t SWindow::OnChar(uint32_t character) {
   return DispatchToChildren(Dispatch::Char, int32_t(character), 0, 0, false);
 }
-int32_t SWindow::OnRawKeyDown(int32_t) { return 0; }
+int32_t SWindow::OnRawKeyDown(int32_t) {
+  return 0;
+}
 int32_t SWindow::OnPointerDown(int32_t px, int32_t py) {
   return DispatchToChildren(Dispatch::PointerDown, px, py, 0, false);
 }
@@ -139,7 +179,9 @@ int32_t SWindow::OnDoubleClick(int32_t px, int32_t py) {
 int32_t SWindow::OnWheel(int32_t px, int32_t py, int32_t delta, bool leftHeld) {
   return DispatchToChildren(Dispatch::Wheel, px, py, delta, leftHeld);
 }
-int32_t SWindow::Update() { return DispatchToChildren(Dispatch::Update, 0, 0, 0, false); }
+int32_t SWindow::Update() {
+  return DispatchToChildren(Dispatch::Update, 0, 0, 0, false);
+}
 
 int32_t SWindow::OnPointerMove(int32_t px, int32_t py, bool leftHeld) {
   hoveredControl = nullptr;
@@ -164,9 +206,9 @@ bool SWindow::ShowsTooltip(const SCtrl* control) const {
   return wanted && Has(control, kDispatchBits) && !control->tooltipText.empty();
 }
 
-SWindow::Rect SWindow::PlaceTooltip(int32_t advanceWidth, int32_t minWidth, int32_t lineCount, int32_t lineHeight,
-                                    int32_t pointerX, int32_t pointerY, int32_t screenWidth,
-                                    int32_t screenHeight) {
+SWindow::Rect SWindow::PlaceTooltip(int32_t advanceWidth, int32_t minWidth, int32_t lineCount,
+                                    int32_t lineHeight, int32_t pointerX, int32_t pointerY,
+                                    int32_t screenWidth, int32_t screenHeight) {
   Rect box{};
   box.width = advanceWidth + 2 * (kTooltipFrameInset + kTooltipTextInsetX) + 1;
   if (box.width > kTooltipMaxWidth) box.width = kTooltipMaxWidth;

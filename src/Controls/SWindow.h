@@ -42,23 +42,23 @@ class SWindow {
   SWindow(const SWindow&) = delete;
   SWindow& operator=(const SWindow&) = delete;
 
-  virtual ~SWindow();                                                        // 1
-  virtual void Relayout();                                                   // 2
-  virtual void Attach(SGame* game);                                          // 3
-  virtual void Draw();                                                       // 4
-  virtual int32_t OnCommand(int32_t command);                                // 5
-  virtual int32_t OnKeyDown(int32_t gameKey);                                // 6
-  virtual int32_t OnKeyUp(int32_t gameKey);                                  // 7
-  virtual int32_t OnChar(uint32_t character);                                // 8
-  virtual int32_t OnRawKeyDown(int32_t virtualKey);                          // 9
-  virtual int32_t OnPointerDown(int32_t x, int32_t y);                       // 10
-  virtual int32_t OnPointerUp(int32_t x, int32_t y);                         // 11
-  virtual int32_t OnRightDown(int32_t x, int32_t y);                         // 12
-  virtual int32_t OnRightUp(int32_t x, int32_t y);                           // 13
-  virtual int32_t OnDoubleClick(int32_t x, int32_t y);                       // 14
-  virtual int32_t OnPointerMove(int32_t x, int32_t y, bool leftHeld);        // 15
+  virtual ~SWindow();                                                           // 1
+  virtual void Relayout();                                                      // 2
+  virtual void Attach(SGame* game);                                             // 3
+  virtual void Draw();                                                          // 4
+  virtual int32_t OnCommand(int32_t command);                                   // 5
+  virtual int32_t OnKeyDown(int32_t gameKey);                                   // 6
+  virtual int32_t OnKeyUp(int32_t gameKey);                                     // 7
+  virtual int32_t OnChar(uint32_t character);                                   // 8
+  virtual int32_t OnRawKeyDown(int32_t virtualKey);                             // 9
+  virtual int32_t OnPointerDown(int32_t x, int32_t y);                          // 10
+  virtual int32_t OnPointerUp(int32_t x, int32_t y);                            // 11
+  virtual int32_t OnRightDown(int32_t x, int32_t y);                            // 12
+  virtual int32_t OnRightUp(int32_t x, int32_t y);                              // 13
+  virtual int32_t OnDoubleClick(int32_t x, int32_t y);                          // 14
+  virtual int32_t OnPointerMove(int32_t x, int32_t y, bool leftHeld);           // 15
   virtual int32_t OnWheel(int32_t x, int32_t y, int32_t delta, bool leftHeld);  // 16
-  virtual int32_t Update();                                                  // 17
+  virtual int32_t Update();                                                     // 17
 
   void AddChild(SCtrl* control);
   void RemoveChild(SCtrl* control);
@@ -100,7 +100,7 @@ class SWindow {
   bool ShowsTooltip(const SCtrl* control) const;
   void ComputeTooltip(const SCtrl* control, int32_t pointerX, int32_t pointerY);
   // Text metrics and the tooltip's frame and text come with the text drawer; until then they are empty.
-  void MeasureTooltipText(const std::string& text, int32_t wrapWidth, int32_t* advanceWidth, int32_t* lineCount,
-                          int32_t* lineHeight) const;
+  void MeasureTooltipText(const std::string& text, int32_t wrapWidth, int32_t* advanceWidth,
+                          int32_t* lineCount, int32_t* lineHeight) const;
   void DrawTooltipFrameAndText();
 };

@@ -13,14 +13,20 @@ std::vector<std::string>& Log() {
 
 namespace CallTrace {
 
-void Enable(bool on) { enabled = on; }
+void Enable(bool on) {
+  enabled = on;
+}
 
 void Note(const char* what) {
   if (enabled) Log().emplace_back(what);
 }
 
-const std::vector<std::string>& Entries() { return Log(); }
+const std::vector<std::string>& Entries() {
+  return Log();
+}
 
-void Clear() { Log().clear(); }
+void Clear() {
+  Log().clear();
+}
 
 }  // namespace CallTrace

@@ -2,8 +2,14 @@
 
 #include "Core/CallTrace.h"
 
-void SSoundManager::StopSoundEffects() { CallTrace::Note("SSoundManager::StopSoundEffects"); }
+void SSoundManager::StopSoundEffects() {
+  CallTrace::Note("SSoundManager::StopSoundEffects");
+}
 
-void SSoundManager::StopMusic() { CallTrace::Note("SSoundManager::StopMusic"); }
+void SSoundManager::StopMusic() {
+  CallTrace::Note("SSoundManager::StopMusic");
+}
 
-void SSoundManager::ResumeOutput() { CallTrace::Note("SSoundManager::ResumeOutput"); }
+void SSoundManager::ResumeOutput() {
+  CallTrace::Note("SSoundManager::ResumeOutput");
+}

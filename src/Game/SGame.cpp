@@ -27,7 +27,9 @@
 
 SGame* SGame::instance = nullptr;
 
-SGame::SGame() { instance = this; }
+SGame::SGame() {
+  instance = this;
+}
 
 SGame::~SGame() {
   if (soundManager != nullptr) {
@@ -43,9 +45,13 @@ SGame::~SGame() {
   if (instance == this) instance = nullptr;
 }
 
-void SGame::StartUp(int32_t, const int32_t*, void*) { CallTrace::Note("SGame::StartUp"); }
+void SGame::StartUp(int32_t, const int32_t*, void*) {
+  CallTrace::Note("SGame::StartUp");
+}
 
-void SGame::Shutdown() { CallTrace::Note("SGame::Shutdown"); }
+void SGame::Shutdown() {
+  CallTrace::Note("SGame::Shutdown");
+}
 
 void SGame::ResetClock() {
   gameTime = 0;
@@ -74,9 +80,8 @@ void SGame::ResumeClock() {
 
 void SGame::AutoSave() {
   if (stateGame == nullptr || stateGame->gameRunning == 0) return;
-  if (currentState != nullptr &&
-      (currentState == static_cast<SState*>(stateDialog.get()) ||
-       currentState == static_cast<SState*>(stateScene.get()))) {
+  if (currentState != nullptr && (currentState == static_cast<SState*>(stateDialog.get()) ||
+                                  currentState == static_cast<SState*>(stateScene.get()))) {
     return;
   }
   if (player.hitPoints == 0) return;
@@ -104,7 +109,7 @@ void SGame::CreateFrameStatistics() {
 }
 
 void SGame::Update() {
-  if (preferences.fpsDisplayIsEnabled && frameCounter != nullptr) frameCounter->Restart();
+  if (preferences.fpsDisplayIsEnabled && frameCounter != nullptr) frameCounter->Start();
   TickClock();
   if (currentState != nullptr) {
     int32_t code = currentState->Update();
@@ -134,7 +139,8 @@ void SGame::Render() {
     driver->BeforeFrameWait();
     int32_t elapsed = int32_t(uint32_t(Daxo::Counter::GetMilliseconds()) - uint32_t(lastFrameEnd));
     // A gap so long that the low 32 bits turn negative has waited long enough.
-    if (elapsed >= 0 && elapsed < int32_t(kFrameLimitMs)) Daxo::Counter::Sleep(kFrameLimitMs - uint32_t(elapsed));
+    if (elapsed >= 0 && elapsed < int32_t(kFrameLimitMs))
+      Daxo::Counter::Sleep(kFrameLimitMs - uint32_t(elapsed));
   }
   display->EndFrame();
   if (preferences.fpsLimitIsEnabled) lastFrameEnd = Daxo::Counter::GetMilliseconds();
@@ -157,7 +163,8 @@ void SGame::DrawFpsText(float mean, float smallest, float largest) {
   float slowest = 1.0f / largest;
   float fastest = 1.0f / smallest;
   float average = 1.0f / mean;
-  std::snprintf(fpsText_, sizeof(fpsText_), "%.1f  %.1f  %.1f", double(slowest), double(fastest), double(average));
+  std::snprintf(fpsText_, sizeof(fpsText_), "%.1f  %.1f  %.1f", double(slowest), double(fastest),
+                double(average));
   DrawStatisticsText(fpsText_);
 }
 
@@ -168,20 +175,34 @@ void SGame::DrawStatisticsText(const char* text) {
 
 SState* SGame::StateForCode(int32_t code) const {
   switch (code) {
-    case kStateGame: return stateGame.get();
-    case kStateDialog: return stateDialog.get();
-    case kStateDialogInterior: return stateDialogInterior.get();
-    case kStateInventory: return stateInventory.get();
-    case kStateShop: return stateShop.get();
-    case kStateDeath: return stateDeath.get();
-    case kStateLoadSave: return stateLoadSave.get();
-    case kStateMain: return stateMain.get();
-    case kStateGenerate: return stateGenerate.get();
-    case kStateScene: return stateScene.get();
-    case kStateCard: return stateCard.get();
-    case kStateSettings: return stateSettings.get();
-    case kStateWorkshopWorlds: return stateWorkshopWorlds.get();
-    default: return nullptr;
+    case kStateGame:
+      return stateGame.get();
+    case kStateDialog:
+      return stateDialog.get();
+    case kStateDialogInterior:
+      return stateDialogInterior.get();
+    case kStateInventory:
+      return stateInventory.get();
+    case kStateShop:
+      return stateShop.get();
+    case kStateDeath:
+      return stateDeath.get();
+    case kStateLoadSave:
+      return stateLoadSave.get();
+    case kStateMain:
+      return stateMain.get();
+    case kStateGenerate:
+      return stateGenerate.get();
+    case kStateScene:
+      return stateScene.get();
+    case kStateCard:
+      return stateCard.get();
+    case kStateSettings:
+      return stateSettings.get();
+    case kStateWorkshopWorlds:
+      return stateWorkshopWorlds.get();
+    default:
+      return nullptr;
   }
 }
 

@@ -140,7 +140,7 @@ class SGame {
   std::string userDataFolder;
 
   std::vector<SState*> suspendedStates;  // top = last
-  SState* currentState = nullptr;         // not owned
+  SState* currentState = nullptr;        // not owned
   int32_t logicalWidth = 0;
   int32_t logicalHeight = 0;
   int32_t screenLayoutCode = 0;

@@ -18,7 +18,8 @@ void SMediaStore::Init(SGame* owner) {
 void SMediaStore::GrowImages(uint16_t n) {
   uint32_t capacity = uint32_t(imageCapacity) + n;
   if (capacity > kMaxEntries) {
-    FATAL_ERROR_DETAIL("Game/SMediaStore", 97, "Too many pictures: the world needs more than %u.", kMaxEntries);
+    FATAL_ERROR_DETAIL("Game/SMediaStore", 97, "Too many pictures: the world needs more than %u.",
+                       kMaxEntries);
   }
   images.resize(capacity, nullptr);
   rawHeaders.resize(capacity, nullptr);

@@ -1,3 +1,5 @@
 #include "Objects/SAttributes.h"
 
-void SAttributes::Init(SGame* owner) { SetGame(owner); }
+void SAttributes::Init(SGame* owner) {
+  SetGame(owner);
+}

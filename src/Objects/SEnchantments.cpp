@@ -1,3 +1,5 @@
 #include "Objects/SEnchantments.h"
 
-void SEnchantments::Init(SGame* owner) { SetGame(owner); }
+void SEnchantments::Init(SGame* owner) {
+  SetGame(owner);
+}

@@ -1,3 +1,5 @@
 #include "Objects/SItemTypes.h"
 
-void SItemTypes::Init(SGame* owner) { SetGame(owner); }
+void SItemTypes::Init(SGame* owner) {
+  SetGame(owner);
+}

@@ -1,3 +1,5 @@
 #include "Objects/SMapObjects.h"
 
-void SMapObjects::Init(SGame* owner) { SetGame(owner); }
+void SMapObjects::Init(SGame* owner) {
+  SetGame(owner);
+}

@@ -1,3 +1,5 @@
 #include "Objects/SMonsterTypes.h"
 
-void SMonsterTypes::Init(SGame* owner) { SetGame(owner); }
+void SMonsterTypes::Init(SGame* owner) {
+  SetGame(owner);
+}

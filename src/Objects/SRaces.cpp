@@ -1,3 +1,5 @@
 #include "Objects/SRaces.h"
 
-void SRaces::Init(SGame* owner) { SetGame(owner); }
+void SRaces::Init(SGame* owner) {
+  SetGame(owner);
+}

@@ -1,3 +1,5 @@
 #include "Objects/SSpells.h"
 
-void SSpells::Init(SGame* owner) { SetGame(owner); }
+void SSpells::Init(SGame* owner) {
+  SetGame(owner);
+}

@@ -4,7 +4,9 @@ SStateGame::SStateGame() = default;
 
 SStateGame::~SStateGame() = default;
 
-void SStateGame::Attach(SGame* owner) { SWindow::Attach(owner); }
+void SStateGame::Attach(SGame* owner) {
+  SWindow::Attach(owner);
+}
 
 int32_t SStateGame::Enter(int32_t p1, int32_t p2, int32_t p3, int32_t p4) {
   entryParams[0] = p1;
@@ -16,8 +18,12 @@ int32_t SStateGame::Enter(int32_t p1, int32_t p2, int32_t p3, int32_t p4) {
   return 0;
 }
 
-void SStateGame::Reset() { gameRunning = 0; }
+void SStateGame::Reset() {
+  gameRunning = 0;
+}
 
-bool SStateGame::IsBusy() const { return busy || modalChild != nullptr; }
+bool SStateGame::IsBusy() const {
+  return busy || modalChild != nullptr;
+}
 
 void SStateGame::ReleaseHeldInput() {}

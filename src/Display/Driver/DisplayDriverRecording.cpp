@@ -63,7 +63,8 @@ void DisplayDriverRecording::LogQuad(int slot, const char* name, TextureHandle t
   call.numbers.assign(numbers);
 }
 
-void DisplayDriverRecording::LogFan(int slot, const char* name, std::initializer_list<TextureHandle> textures) {
+void DisplayDriverRecording::LogFan(int slot, const char* name,
+                                    std::initializer_list<TextureHandle> textures) {
   Call& call = Log(slot, name);
   for (TextureHandle t : textures) call.pointers.push_back(t);
   call.vertices.assign(vertices_, vertices_ + reserved_);
@@ -108,13 +109,17 @@ void DisplayDriverRecording::ListDisplayModes(std::vector<DisplayMode>& modes) {
   modes = displayModes;
 }
 
-void DisplayDriverRecording::Reserved6() { Log(6, "Reserved6"); }
+void DisplayDriverRecording::Reserved6() {
+  Log(6, "Reserved6");
+}
 
 void DisplayDriverRecording::SetViewport(int32_t x, int32_t y, int32_t width, int32_t height) {
   Log(7, "SetViewport").numbers = {double(x), double(y), double(width), double(height)};
 }
 
-void DisplayDriverRecording::ResetViewport() { Log(8, "ResetViewport"); }
+void DisplayDriverRecording::ResetViewport() {
+  Log(8, "ResetViewport");
+}
 
 void DisplayDriverRecording::GetCaptureSize(int32_t* width, int32_t* height) {
   Log(9, "GetCaptureSize");
@@ -122,7 +127,8 @@ void DisplayDriverRecording::GetCaptureSize(int32_t* width, int32_t* height) {
   *height = captureHeight_;
 }
 
-void DisplayDriverRecording::LockCapture(CaptureLock* out, int32_t x, int32_t y, int32_t width, int32_t height) {
+void DisplayDriverRecording::LockCapture(CaptureLock* out, int32_t x, int32_t y, int32_t width,
+                                         int32_t height) {
   Log(10, "LockCapture").numbers = {double(x), double(y), double(width), double(height)};
   if (!device_ || !captureSurfaces_) {
     *out = CaptureLock{0, nullptr};
@@ -132,7 +138,9 @@ void DisplayDriverRecording::LockCapture(CaptureLock* out, int32_t x, int32_t y,
   out->pixels = captureBuffer_.data();
 }
 
-void DisplayDriverRecording::UnlockCapture() { Log(11, "UnlockCapture"); }
+void DisplayDriverRecording::UnlockCapture() {
+  Log(11, "UnlockCapture");
+}
 
 void DisplayDriverRecording::CreateCaptureSurfaces(int32_t width, int32_t height, int32_t format) {
   Log(12, "CreateCaptureSurfaces").numbers = {double(width), double(height), double(format)};
@@ -160,27 +168,39 @@ bool DisplayDriverRecording::BeginScene() {
   return beginSceneAnswer;
 }
 
-void DisplayDriverRecording::EndScene() { Log(16, "EndScene"); }
-void DisplayDriverRecording::Present() { Log(17, "Present"); }
+void DisplayDriverRecording::EndScene() {
+  Log(16, "EndScene");
+}
+void DisplayDriverRecording::Present() {
+  Log(17, "Present");
+}
 
 bool DisplayDriverRecording::IsResetting() {
   Log(18, "IsResetting");
   return resetting;
 }
 
-void DisplayDriverRecording::BeforeFrameWait() { Log(19, "BeforeFrameWait"); }
-void DisplayDriverRecording::SetSampling2D() { Log(20, "SetSampling2D"); }
-void DisplayDriverRecording::SetSampling3D() { Log(21, "SetSampling3D"); }
+void DisplayDriverRecording::BeforeFrameWait() {
+  Log(19, "BeforeFrameWait");
+}
+void DisplayDriverRecording::SetSampling2D() {
+  Log(20, "SetSampling2D");
+}
+void DisplayDriverRecording::SetSampling3D() {
+  Log(21, "SetSampling3D");
+}
 
 bool DisplayDriverRecording::Reserved22() {
   Log(22, "Reserved22");
   return true;
 }
 
-void DisplayDriverRecording::Reserved23(uint32_t value) { Log(23, "Reserved23").numbers = {double(value)}; }
+void DisplayDriverRecording::Reserved23(uint32_t value) {
+  Log(23, "Reserved23").numbers = {double(value)};
+}
 
-void DisplayDriverRecording::DrawQuad(TextureHandle texture, float x, float y, float w, float h, float sx, float sy,
-                                      float sw, float sh, uint32_t colour) {
+void DisplayDriverRecording::DrawQuad(TextureHandle texture, float x, float y, float w, float h, float sx,
+                                      float sy, float sw, float sh, uint32_t colour) {
   LogQuad(24, "DrawQuad", texture, {x, y, w, h, sx, sy, sw, sh, double(colour)});
 }
 
@@ -189,24 +209,26 @@ void DisplayDriverRecording::DrawQuadColourised(TextureHandle texture, float x, 
   LogQuad(25, "DrawQuadColourised", texture, {x, y, w, h, sx, sy, sw, sh, double(colour)});
 }
 
-void DisplayDriverRecording::DrawQuadMirrored(TextureHandle texture, float x, float y, float w, float h, float sx,
-                                              float sy, float sw, float sh, uint32_t colour) {
+void DisplayDriverRecording::DrawQuadMirrored(TextureHandle texture, float x, float y, float w, float h,
+                                              float sx, float sy, float sw, float sh, uint32_t colour) {
   LogQuad(26, "DrawQuadMirrored", texture, {x, y, w, h, sx, sy, sw, sh, double(colour)});
 }
 
-void DisplayDriverRecording::DrawQuadMirroredColourised(TextureHandle texture, float x, float y, float w, float h,
-                                                        float sx, float sy, float sw, float sh, uint32_t colour) {
+void DisplayDriverRecording::DrawQuadMirroredColourised(TextureHandle texture, float x, float y, float w,
+                                                        float h, float sx, float sy, float sw, float sh,
+                                                        uint32_t colour) {
   LogQuad(27, "DrawQuadMirroredColourised", texture, {x, y, w, h, sx, sy, sw, sh, double(colour)});
 }
 
-void DisplayDriverRecording::DrawQuadRotated(TextureHandle texture, float cx, float cy, float w, float h, float sx,
-                                             float sy, float sw, float sh, float angle, uint32_t colour) {
+void DisplayDriverRecording::DrawQuadRotated(TextureHandle texture, float cx, float cy, float w, float h,
+                                             float sx, float sy, float sw, float sh, float angle,
+                                             uint32_t colour) {
   LogQuad(28, "DrawQuadRotated", texture, {cx, cy, w, h, sx, sy, sw, sh, angle, double(colour)});
 }
 
-void DisplayDriverRecording::DrawQuadRotatedColourised(TextureHandle texture, float cx, float cy, float w, float h,
-                                                       float sx, float sy, float sw, float sh, float angle,
-                                                       uint32_t colour) {
+void DisplayDriverRecording::DrawQuadRotatedColourised(TextureHandle texture, float cx, float cy, float w,
+                                                       float h, float sx, float sy, float sw, float sh,
+                                                       float angle, uint32_t colour) {
   LogQuad(29, "DrawQuadRotatedColourised", texture, {cx, cy, w, h, sx, sy, sw, sh, angle, double(colour)});
 }
 
@@ -222,24 +244,33 @@ ScreenVertex* DisplayDriverRecording::ReserveVertices(int32_t count) {
   return vertices_;
 }
 
-void DisplayDriverRecording::DrawFan1(TextureHandle t0) { LogFan(32, "DrawFan1", {t0}); }
-void DisplayDriverRecording::DrawFan2(TextureHandle t0, TextureHandle t1) { LogFan(33, "DrawFan2", {t0, t1}); }
+void DisplayDriverRecording::DrawFan1(TextureHandle t0) {
+  LogFan(32, "DrawFan1", {t0});
+}
+void DisplayDriverRecording::DrawFan2(TextureHandle t0, TextureHandle t1) {
+  LogFan(33, "DrawFan2", {t0, t1});
+}
 void DisplayDriverRecording::DrawFan3(TextureHandle t0, TextureHandle t1, TextureHandle mask) {
   LogFan(34, "DrawFan3", {t0, t1, mask});
 }
-void DisplayDriverRecording::DrawFan4(TextureHandle t0, TextureHandle t1, TextureHandle t2, TextureHandle mask) {
+void DisplayDriverRecording::DrawFan4(TextureHandle t0, TextureHandle t1, TextureHandle t2,
+                                      TextureHandle mask) {
   LogFan(35, "DrawFan4", {t0, t1, t2, mask});
 }
-void DisplayDriverRecording::DrawFan5(TextureHandle t0, TextureHandle t1, TextureHandle t2, TextureHandle mask0,
-                                      TextureHandle mask1) {
+void DisplayDriverRecording::DrawFan5(TextureHandle t0, TextureHandle t1, TextureHandle t2,
+                                      TextureHandle mask0, TextureHandle mask1) {
   LogFan(36, "DrawFan5", {t0, t1, t2, mask0, mask1});
 }
-void DisplayDriverRecording::DrawColouredFan() { LogFan(37, "DrawColouredFan", {}); }
-void DisplayDriverRecording::DrawLines() { LogFan(38, "DrawLines", {}); }
+void DisplayDriverRecording::DrawColouredFan() {
+  LogFan(37, "DrawColouredFan", {});
+}
+void DisplayDriverRecording::DrawLines() {
+  LogFan(38, "DrawLines", {});
+}
 
 void DisplayDriverRecording::DrawText(const char* text, float x, float y, const SFontFace* face,
-                                      const RenderState* state, const float* colour, const float* outlineColour,
-                                      const float* shadowColour) {
+                                      const RenderState* state, const float* colour,
+                                      const float* outlineColour, const float* shadowColour) {
   Call& call = Log(39, "DrawText");
   call.text = text != nullptr ? text : "";
   call.pointers = {face, state};
@@ -271,15 +302,17 @@ void DisplayDriverRecording::GetRgb565Texture(TextureHandle* out, const uint16_t
 }
 
 void DisplayDriverRecording::GetBitmapTexture(TextureHandle* out, const void* pixels, const uint16_t* palette,
-                                              uint8_t format, int32_t width, int32_t height, bool transposed) {
+                                              uint8_t format, int32_t width, int32_t height,
+                                              bool transposed) {
   Call& call = Log(43, "GetBitmapTexture");
   call.pointers = {pixels, palette};
   call.numbers = {double(format), double(width), double(height), transposed ? 1.0 : 0.0};
   *out = Texture(TextureKind::Bitmap, pixels, palette);
 }
 
-void DisplayDriverRecording::GetBitmapTextureKeyed(TextureHandle* out, const void* pixels, const uint16_t* palette,
-                                                   uint8_t format, int32_t width, int32_t height, bool transposed) {
+void DisplayDriverRecording::GetBitmapTextureKeyed(TextureHandle* out, const void* pixels,
+                                                   const uint16_t* palette, uint8_t format, int32_t width,
+                                                   int32_t height, bool transposed) {
   Call& call = Log(44, "GetBitmapTextureKeyed");
   call.pointers = {pixels, palette};
   call.numbers = {double(format), double(width), double(height), transposed ? 1.0 : 0.0};

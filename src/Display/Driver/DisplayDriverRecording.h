@@ -16,9 +16,9 @@ class DisplayDriverRecording : public DisplayDriver {
   struct Call {
     int slot = 0;
     std::string name;
-    std::vector<double> numbers;        // the numeric arguments in order (colours as their u32 value)
-    std::vector<const void*> pointers;  // handles, keys and records, in order
-    std::string text;                   // DrawText only
+    std::vector<double> numbers;         // the numeric arguments in order (colours as their u32 value)
+    std::vector<const void*> pointers;   // handles, keys and records, in order
+    std::string text;                    // DrawText only
     std::vector<ScreenVertex> vertices;  // fans and lines: the reserved vertices
   };
 
@@ -67,18 +67,18 @@ class DisplayDriverRecording : public DisplayDriver {
   void SetSampling3D() override;
   bool Reserved22() override;
   void Reserved23(uint32_t value) override;
-  void DrawQuad(TextureHandle texture, float x, float y, float w, float h, float sx, float sy, float sw, float sh,
-                uint32_t colour) override;
-  void DrawQuadColourised(TextureHandle texture, float x, float y, float w, float h, float sx, float sy, float sw,
-                          float sh, uint32_t colour) override;
-  void DrawQuadMirrored(TextureHandle texture, float x, float y, float w, float h, float sx, float sy, float sw,
-                        float sh, uint32_t colour) override;
-  void DrawQuadMirroredColourised(TextureHandle texture, float x, float y, float w, float h, float sx, float sy,
-                                  float sw, float sh, uint32_t colour) override;
-  void DrawQuadRotated(TextureHandle texture, float cx, float cy, float w, float h, float sx, float sy, float sw,
-                       float sh, float angle, uint32_t colour) override;
-  void DrawQuadRotatedColourised(TextureHandle texture, float cx, float cy, float w, float h, float sx, float sy,
-                                 float sw, float sh, float angle, uint32_t colour) override;
+  void DrawQuad(TextureHandle texture, float x, float y, float w, float h, float sx, float sy, float sw,
+                float sh, uint32_t colour) override;
+  void DrawQuadColourised(TextureHandle texture, float x, float y, float w, float h, float sx, float sy,
+                          float sw, float sh, uint32_t colour) override;
+  void DrawQuadMirrored(TextureHandle texture, float x, float y, float w, float h, float sx, float sy,
+                        float sw, float sh, uint32_t colour) override;
+  void DrawQuadMirroredColourised(TextureHandle texture, float x, float y, float w, float h, float sx,
+                                  float sy, float sw, float sh, uint32_t colour) override;
+  void DrawQuadRotated(TextureHandle texture, float cx, float cy, float w, float h, float sx, float sy,
+                       float sw, float sh, float angle, uint32_t colour) override;
+  void DrawQuadRotatedColourised(TextureHandle texture, float cx, float cy, float w, float h, float sx,
+                                 float sy, float sw, float sh, float angle, uint32_t colour) override;
   void FillRect(uint32_t colour, float x, float y, float w, float h) override;
   ScreenVertex* ReserveVertices(int32_t count) override;
   void DrawFan1(TextureHandle t0) override;
@@ -98,8 +98,8 @@ class DisplayDriverRecording : public DisplayDriver {
                         int32_t width, int32_t height, bool transposed) override;
   void GetBitmapTextureKeyed(TextureHandle* out, const void* pixels, const uint16_t* palette, uint8_t format,
                              int32_t width, int32_t height, bool transposed) override;
-  void GetPalettedTextureKeyed(TextureHandle* out, const uint8_t* indices, const uint16_t* palette, int32_t width,
-                               int32_t height) override;
+  void GetPalettedTextureKeyed(TextureHandle* out, const uint8_t* indices, const uint16_t* palette,
+                               int32_t width, int32_t height) override;
   void ReleaseAllTextures() override;
   void ReleaseImageTexture(const Daxo::Image* image) override;
   void ReleaseBitmapTexture(const void* pixels) override;
