@@ -3,6 +3,7 @@
 #include "Daxo/Memory/FatalError.h"
 #include "Game/SGame.h"
 #include "Script/SEngineRun.h"
+#include "States/SStateGame.h"
 
 SEngineManager::~SEngineManager() = default;
 
@@ -11,4 +12,9 @@ void SEngineManager::Init(SGame* owner) {
   // The interpreter is made first; without it nothing could run a script.
   if (owner->engineRun == nullptr) FATAL_ERROR("Game/SEngineManager", 58);
   engineRun = owner->engineRun.get();
+}
+
+void SEngineManager::SetRain(int32_t strength) {
+  if (game == nullptr || game->stateGame == nullptr) return;
+  game->stateGame->rainStrength = strength < 0 ? 0 : (strength > 999 ? 999 : strength);
 }

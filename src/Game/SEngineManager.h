@@ -12,6 +12,8 @@ class SEngineManager {
   ~SEngineManager();
   // Keeps the game object and links with the game's interpreter in both directions.
   void Init(SGame* owner);
+  // Sets the exploration state's rain strength, clamped to 0..999.
+  void SetRain(int32_t strength);
 
   SGame* game = nullptr;
   SEngineRun* engineRun = nullptr;

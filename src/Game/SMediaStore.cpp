@@ -4,6 +4,7 @@
 #include "Display/Display.h"
 #include "Display/Driver/DisplayDriver.h"
 #include "Game/SGame.h"
+#include "Game/SMediaObject.h"
 
 void SMediaStore::Init(SGame* owner) {
   game = owner;
@@ -29,4 +30,11 @@ void SMediaStore::GrowImages(uint16_t n) {
 
 void SMediaStore::Release() {
   if (game != nullptr && game->display != nullptr) game->display->driver->ReleaseAllTextures();
+}
+
+SMediaObject* SMediaStore::FindImage(const char* name) const {
+  for (uint32_t i = 1; i < imageCount && i < images.size(); ++i) {
+    if (images[i] != nullptr && images[i]->Equals(name)) return images[i];
+  }
+  return nullptr;
 }

@@ -20,6 +20,8 @@ class SMediaStore {
   void Init(SGame* owner);
   // Grows the picture table and its parallel arrays by n entries; existing entries stay.
   void GrowImages(uint16_t n);
+  // The first picture from index 1 with that name, or null.
+  SMediaObject* FindImage(const char* name) const;
   // Lets the driver drop its textures (keyed by our pixel buffers) before the records go.
   void Release();
 

@@ -30,6 +30,7 @@ class SStateGame : public SState {
   int32_t viewControlWidth = 0;
   int32_t viewControlHeight = 0;
   int32_t areaSoundChannel = -1;
+  int32_t rainStrength = 0;  // 0..999
   bool busy = false;
   SDungeonView dungeonView;
 };

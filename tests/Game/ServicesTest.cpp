@@ -1,7 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <utility>
+#include <vector>
+
 #include "Game/GameFixture.h"
+#include "Game/SDungeonWorld.h"
 #include "Game/SEngineManager.h"
+#include "Game/SMediaObject.h"
+#include "Game/SMediaVariant.h"
 #include "Script/SEngineRun.h"
 #include "support/FatalHook.h"
 
@@ -68,6 +75,57 @@ TEST_F(ServicesTest, TablesAndPlayerKeepTheGameObject) {
   EXPECT_EQ(game->sounds.game, game.get());
   EXPECT_EQ(game->worldList.game, game.get());
   EXPECT_EQ(game->cards.game, game.get());
+}
+
+TEST_F(ServicesTest, FindImageSearchesFromIndexOne) {
+  SMediaStore& store = game->mediaStore;
+  store.Init(game.get());
+  SMediaObject zero;
+  SMediaObject a;
+  SMediaObject b;
+  SMediaObject late;
+  zero.SetName("bres_tree");
+  a.SetName("bres_rock");
+  b.SetName("bres_tree");
+  late.SetName("bres_bush");
+  store.images[0] = &zero;
+  store.images[1] = &a;
+  store.images[2] = &b;
+  store.images[3] = &late;
+  store.imageCount = 3;
+  EXPECT_EQ(store.FindImage("bres_tree"), &b);
+  EXPECT_EQ(store.FindImage("bres_bush"), nullptr) << "past the count";
+  EXPECT_EQ(store.FindImage(nullptr), nullptr);
+  EXPECT_EQ(a.scale, 1.0f);
+  EXPECT_EQ(sizeof(SColourRanges), 27u);
+}
+
+TEST_F(ServicesTest, WorldListFindsWorldsByIdAndMapsByName) {
+  auto world = std::make_unique<SDungeonWorld>();
+  std::memcpy(world->id, "base", 4);
+  auto map = std::make_unique<SDungeonMap>();
+  map->name = "base_town";
+  world->maps.push_back(std::move(map));
+  SDungeonWorld* kept = world.get();
+  game->worldList.worlds.push_back(std::move(world));
+  EXPECT_EQ(game->worldList.FindWorld("base"), kept);
+  EXPECT_EQ(game->worldList.FindWorld("isle"), nullptr);
+  std::vector<SDungeonMap*> maps{kept->maps[0].get()};
+  EXPECT_EQ(SDungeonMap::FindByName(maps, "base_town"), maps[0]);
+  EXPECT_EQ(SDungeonMap::FindByName(maps, "base_cave"), nullptr);
+  game->worldList.DeleteWorlds();
+  EXPECT_EQ(game->worldList.FindWorld("base"), nullptr);
+}
+
+TEST_F(ServicesTest, RainStrengthIsClamped) {
+  game->engineRun = std::make_unique<SEngineRun>();
+  game->engineManager = std::make_unique<SEngineManager>();
+  game->engineManager->Init(game.get());
+  for (auto [given, kept] :
+       {std::pair{-5, 0}, std::pair{0, 0}, std::pair{500, 500}, std::pair{999, 999}, std::pair{1000, 999}}) {
+    game->engineManager->SetRain(given);
+    EXPECT_EQ(gameState->rainStrength, kept) << given;
+  }
 }
 
 }  // namespace
