@@ -26,11 +26,12 @@ void SWindow::Relayout() {
   if (modalChild != nullptr) modalChild->Relayout();
   int32_t oldX = x;
   int32_t oldY = y;
-  if (centreOnScreen != 0) {
+  const SStateGame* view = game->stateGame.get();
+  // Without an exploration state there is no view to centre in: the screen stands in for it.
+  if (centreOnScreen != 0 || view == nullptr) {
     x = (game->logicalWidth - width) / 2;
     y = (game->logicalHeight - height) / 2;
   } else {
-    const SStateGame* view = game->stateGame.get();
     x = view->viewX + (view->viewWidth - width) / 2;
     y = view->viewY + (view->viewHeight - height) / 2;
   }

@@ -94,6 +94,7 @@ void SGame::SavePreferences() {
 }
 
 void SGame::RestoreDungeonViewRect() {
+  if (stateGame == nullptr) return;
   SDungeonView& view = stateGame->dungeonView;
   view.viewX = stateGame->viewX;
   view.viewY = stateGame->viewY;
@@ -168,6 +169,8 @@ void SGame::DrawFpsText(float mean, float smallest, float largest) {
   DrawStatisticsText(fpsText_);
 }
 
+// Drawn with the font's gradient 0xff80ffff over 0xff000000 in (10, 10)-(logicalWidth, logicalHeight),
+// no flags, once the text drawer exists.
 void SGame::DrawStatisticsText(const char* text) {
   (void)text;
   CallTrace::Note("SGame::DrawStatisticsText");
