@@ -53,6 +53,8 @@ TEST_F(Pdb, OneRecordImageHasTheDocumentedLayout) {
   EXPECT_EQ(Bytes(image.begin() + 76, image.begin() + 78), (Bytes{0, 1}));
   EXPECT_EQ(Bytes(image.begin() + 78, image.begin() + 86), (Bytes{0, 0, 0, 88, 0, 0, 0x0B, 0xB8}));
   EXPECT_EQ(Bytes(image.begin() + 86, image.end()), (Bytes{0, 0, 'h', 'e', 'l', 'l', 'o', 0, 0}));
+  std::string fixture = OrvaneTest::ReadWholeFile(OrvaneTest::FixturePath("pdb/one-record.pdb"));
+  EXPECT_EQ(std::string(image.begin(), image.end()), fixture);  // made by another tool
 
   PdbFile file(nullptr, &store);
   ASSERT_TRUE(file.OpenBytes("Save1.save", image, "OrvS"));
