@@ -19,6 +19,9 @@ class FontDescription {
   bool operator==(const FontDescription& other) const;
   bool operator!=(const FontDescription& other) const { return !(*this == other); }
 
+  // MurmurHash3 of the name's bytes, then the nine fields as little-endian 32-bit words.
+  uint32_t Hash() const;
+
   std::string name;  // resource id of the typeface
   int32_t faceIndex = 0;
   float size = 0;  // height of a capital letter in pixels

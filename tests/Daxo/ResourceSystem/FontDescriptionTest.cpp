@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <unordered_set>
+
+#include "Daxo/OS/MurmurHash3.h"
 
 namespace {
 
@@ -54,6 +58,34 @@ TEST(FontDescription, FloatsCompareAsNumbers) {
   EXPECT_TRUE(a == b);
   a.miterLimit = b.miterLimit = std::nanf("");
   EXPECT_TRUE(a == b);  // a description always finds itself in the cache
+  EXPECT_EQ(a.Hash(), b.Hash());
+}
+
+TEST(FontDescription, HashIsMurmurOfTheNameAndTheNineWords) {
+  const Daxo::FontDescription description = TextDrawerDefault();
+  std::string bytes = description.name;
+  const float size = 28, width = 0, limit = 10;
+  uint32_t words[9] = {0, 0, 0, 8, 0, 2, 0, 0, 0};
+  std::memcpy(&words[1], &size, 4);
+  std::memcpy(&words[7], &width, 4);
+  std::memcpy(&words[8], &limit, 4);
+  for (uint32_t word : words)
+    for (int b = 0; b < 4; ++b) bytes.push_back(char(word >> (8 * b)));
+  EXPECT_EQ(description.Hash(), Daxo::MurmurHash3(bytes.data(), bytes.size()));
+}
+
+TEST(FontDescription, EqualDescriptionsShareACacheSlot) {
+  auto hash = [](const Daxo::FontDescription& d) { return size_t(d.Hash()); };
+  std::unordered_set<Daxo::FontDescription, decltype(hash)> cache(8, hash);
+  cache.insert(TextDrawerDefault());
+  cache.insert(TextDrawerDefault());
+  Daxo::FontDescription outlined = TextDrawerDefault();
+  outlined.strokeWidth = 2;
+  cache.insert(outlined);
+  Daxo::FontDescription negativeZero = TextDrawerDefault();
+  negativeZero.strokeWidth = -0.0f;
+  cache.insert(negativeZero);
+  EXPECT_EQ(cache.size(), 2u);
 }
 
 }  // namespace
