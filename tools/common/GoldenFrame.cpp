@@ -18,9 +18,17 @@ bool WriteWithFolders(const std::string& path, const RgbaImage& image) {
   return PngWriter::Write(path, image);
 }
 
+// "name.diff.png" -> "name.actual.png"
 std::string ActualPath(const std::string& diffPath) {
-  std::filesystem::path path(diffPath);
-  return (path.parent_path() / (path.stem().string() + ".actual.png")).string();
+  std::string base = diffPath;
+  for (const std::string suffix : {".diff.png", ".png"}) {
+    if (base.size() >= suffix.size() &&
+        base.compare(base.size() - suffix.size(), suffix.size(), suffix) == 0) {
+      base.resize(base.size() - suffix.size());
+      break;
+    }
+  }
+  return base + ".actual.png";
 }
 
 }  // namespace

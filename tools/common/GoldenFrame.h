@@ -18,7 +18,7 @@ class GoldenFrame {
 
   static constexpr int kTolerance = 2;  // out of 255
 
-  // `diffPath` names the difference image; the frame goes to the same name with ".actual.png".
+  // `diffPath` names the difference image ("name.diff.png"); the frame goes to "name.actual.png".
   // With `update` the frame replaces the reference instead and the comparison passes.
   static Result Compare(const RgbaImage& frame, const std::string& referencePath, const std::string& diffPath,
                         bool update);

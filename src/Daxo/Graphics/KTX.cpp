@@ -16,7 +16,6 @@ namespace {
 
 constexpr uint8_t kIdentifier[12] = {0xAB, 'K', 'T', 'X', ' ', '1', '1', 0xBB, '\r', '\n', 0x1A, '\n'};
 constexpr uint32_t kLittleEndian = 0x04030201;
-constexpr size_t kHeaderSize = 64;
 
 constexpr uint32_t kGlRgb = 0x1907;
 constexpr uint32_t kGlRgba = 0x1908;
