@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "Core/Preferences.h"
 #include "Objects/SSound.h"
 #include "hss/hssSound.h"
 #include "hss/hssSpeaker.h"
@@ -21,6 +22,10 @@ void SSoundManager::Open(bool stereo, int soundLevel, int musicLevel, MusicChann
   speaker_ = std::make_unique<hssSpeaker>(30);
   speaker_->Open(stereo);  // closed on failure: every later play is refused
   SetVolumes(soundLevel, musicLevel);
+}
+
+void SSoundManager::Open(const Preferences& preferences, MusicChannelSet* musicChannels) {
+  Open(preferences.soundIsStereo, preferences.soundVolume, preferences.musicVolume, musicChannels);
 }
 
 uint32_t SSoundManager::MixerVolume(int level) {

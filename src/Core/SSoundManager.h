@@ -4,6 +4,7 @@
 #include <memory>
 #include <unordered_set>
 
+class Preferences;
 class hssSpeaker;
 class SSound;
 
@@ -25,6 +26,8 @@ class SSoundManager {
   // Makes the speaker with 30 ms buffers and opens it, stereo or mono (a failure leaves it closed
   // and the game silent), then sets the volumes. The music set belongs to the caller.
   void Open(bool stereo, int soundLevel, int musicLevel, MusicChannelSet* musicChannels);
+  // The same by the preferences soundIsStereo, soundVolume and musicVolume.
+  void Open(const Preferences& preferences, MusicChannelSet* musicChannels);
 
   // (level / 10) ^ 2.4 x 256 in single precision; 0 below level 0.
   static uint32_t MixerVolume(int level);

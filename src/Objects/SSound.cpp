@@ -17,6 +17,6 @@ void SSound::CreateMixerSound() {
   else if (sound)
     result = made->LoadPcm(sound);
   else
-    result = made->LoadWave(record.empty() ? nullptr : record.data(), record.size());
+    result = made->LoadWave(record ? record->data.get() : nullptr, record ? record->size : 0);
   if (result == 0) mixerSound = std::move(made);
 }

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "Core/PdbRecord.h"
+
 class hssSound;
 namespace Daxo {
 class Opus;
@@ -25,7 +27,7 @@ class SSound {
   void CreateMixerSound();
 
   std::string name;
-  std::vector<uint8_t> record;  // the RIFF/WAVE image of the source record
+  std::unique_ptr<PdbRecord> record;  // the source record: a RIFF/WAVE image
   const Daxo::Sound* sound = nullptr;
   const Daxo::Opus* opus = nullptr;
   std::unique_ptr<hssSound> mixerSound;

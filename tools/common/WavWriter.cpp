@@ -1,41 +1,40 @@
 #include "common/WavWriter.h"
 
 #include <cstring>
+#include <stdexcept>
 
 namespace OrvaneTools {
 
 namespace {
-void Put16(std::vector<uint8_t>& out, uint16_t v) {
-  out.push_back(static_cast<uint8_t>(v));
-  out.push_back(static_cast<uint8_t>(v >> 8));
+void Put16(uint8_t* at, uint16_t v) {
+  at[0] = static_cast<uint8_t>(v);
+  at[1] = static_cast<uint8_t>(v >> 8);
 }
-void Put32(std::vector<uint8_t>& out, uint32_t v) {
-  for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(v >> (8 * i)));
-}
-void PutTag(std::vector<uint8_t>& out, const char* tag) {
-  out.insert(out.end(), tag, tag + 4);
+void Put32(uint8_t* at, uint32_t v) {
+  for (int i = 0; i < 4; ++i) at[i] = static_cast<uint8_t>(v >> (8 * i));
 }
 }  // namespace
 
 std::vector<uint8_t> WavWriter::Build(uint16_t channels, uint32_t rate, uint16_t bitsPerSample,
                                       const uint8_t* data, size_t size) {
-  std::vector<uint8_t> out;
-  out.reserve(44 + size);
+  // The reader refuses data of 2 GB or more.
+  if (size >= 0x80000000u) throw std::length_error("WAV: data too large");
+  std::vector<uint8_t> out(44 + size);
+  uint8_t* h = out.data();
   uint16_t blockAlign = static_cast<uint16_t>(channels * bitsPerSample / 8);
-  PutTag(out, "RIFF");
-  Put32(out, static_cast<uint32_t>(36 + size));
-  PutTag(out, "WAVE");
-  PutTag(out, "fmt ");
-  Put32(out, 16);
-  Put16(out, 1);
-  Put16(out, channels);
-  Put32(out, rate);
-  Put32(out, rate * blockAlign);
-  Put16(out, blockAlign);
-  Put16(out, bitsPerSample);
-  PutTag(out, "data");
-  Put32(out, static_cast<uint32_t>(size));
-  if (size) out.insert(out.end(), data, data + size);
+  std::memcpy(h, "RIFF", 4);
+  Put32(h + 4, static_cast<uint32_t>(36 + size));
+  std::memcpy(h + 8, "WAVEfmt ", 8);
+  Put32(h + 16, 16);
+  Put16(h + 20, 1);
+  Put16(h + 22, channels);
+  Put32(h + 24, rate);
+  Put32(h + 28, rate * blockAlign);
+  Put16(h + 32, blockAlign);
+  Put16(h + 34, bitsPerSample);
+  std::memcpy(h + 36, "data", 4);
+  Put32(h + 40, static_cast<uint32_t>(size));
+  if (size) std::memcpy(h + 44, data, size);
   return out;
 }
 

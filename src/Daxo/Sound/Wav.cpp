@@ -13,11 +13,6 @@ void Sound::ParseWav(const std::vector<uint8_t>& file) {
   if (file.size() < kHeaderSize) FATAL_ERROR("Daxo/Sound/Wav", 64);
   SoundCursor cursor(file.data(), file.size());
 
-  cursor.Seek(40);
-  uint32_t dataSize = cursor.U32();
-  if (dataSize >= 0x80000000u) FATAL_ERROR("Daxo/Sound/Wav", 71);
-  if (dataSize > file.size() - kHeaderSize) FATAL_ERROR("Daxo/Sound/Wav", 73);
-
   cursor.Seek(0);
   bool riff = cursor.Tag("RIFF");
   cursor.Seek(8);
@@ -32,6 +27,9 @@ void Sound::ParseWav(const std::vector<uint8_t>& file) {
   bool dataTag = cursor.Tag("data");
   if (!cursor.ok() || !riff || !wave || !fmt || formatSize != 16 || formatTag != 1 || !dataTag)
     FATAL_ERROR("Daxo/Sound/Wav", 94);
+  uint32_t dataSize = cursor.U32();
+  if (dataSize >= 0x80000000u) FATAL_ERROR("Daxo/Sound/Wav", 71);
+  if (dataSize > file.size() - kHeaderSize) FATAL_ERROR("Daxo/Sound/Wav", 73);
 
   samples.assign(file.begin() + kHeaderSize, file.begin() + kHeaderSize + dataSize);
   channelCount = channels;
