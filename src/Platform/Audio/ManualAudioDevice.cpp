@@ -44,7 +44,7 @@ int ManualAudioDevice::Open(const hssFormat* format, uint32_t requestedFrames, h
 
 int ManualAudioDevice::Close() {
   if (!open_) return kNotOpen;
-  std::lock_guard<std::mutex> guard(lock_);
+  std::lock_guard<std::recursive_mutex> guard(lock_);
   open_ = false;
   paused_ = true;
   return kOk;
@@ -60,20 +60,20 @@ void ManualAudioDevice::Unlock() {
 
 void ManualAudioDevice::Pause() {
   if (!open_) return;
-  std::lock_guard<std::mutex> guard(lock_);
+  std::lock_guard<std::recursive_mutex> guard(lock_);
   paused_ = true;
 }
 
 void ManualAudioDevice::Resume() {
   if (!open_) return;
-  std::lock_guard<std::mutex> guard(lock_);
+  std::lock_guard<std::recursive_mutex> guard(lock_);
   paused_ = false;
 }
 
 bool ManualAudioDevice::MixBuffers(uint32_t count, std::vector<int16_t>& out) {
   if (!open_ || paused_) return false;
   for (uint32_t i = 0; i < count; ++i) {
-    std::lock_guard<std::mutex> guard(lock_);  // released even when the mix reports a fatal error
+    std::lock_guard<std::recursive_mutex> guard(lock_);  // released even when the mix reports a fatal error
     callback_(user_, buffer_.data(), bufferBytes_);
     size_t at = out.size();
     out.resize(at + bufferBytes_ / 2);

@@ -42,7 +42,7 @@ class ManualAudioDevice : public hssDevice {
   uint32_t bufferBytes_ = 0;
   uint16_t channels_ = 0;
   std::vector<uint8_t> buffer_;
-  std::mutex lock_;
+  std::recursive_mutex lock_;  // re-entrant, like the device lock of the real output
   bool open_ = false;
   bool paused_ = true;
 };

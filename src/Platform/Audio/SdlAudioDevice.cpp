@@ -96,7 +96,7 @@ void SdlAudioDevice::Unlock() {
 
 void SdlAudioDevice::Pause() {
   if (!open_ || paused_) return;
-  std::lock_guard<std::mutex> guard(lock_);
+  std::lock_guard<std::recursive_mutex> guard(lock_);
   SDL_PauseAudioDevice(deviceId_, 1);
   paused_ = true;
 }
@@ -104,7 +104,7 @@ void SdlAudioDevice::Pause() {
 void SdlAudioDevice::Resume() {
   if (!open_ || !paused_) return;
   {
-    std::lock_guard<std::mutex> guard(lock_);
+    std::lock_guard<std::recursive_mutex> guard(lock_);
     {
       std::lock_guard<std::mutex> queueGuard(queueMutex_);
       paused_ = false;
@@ -125,6 +125,7 @@ void SdlAudioDevice::Play(uint8_t* stream, uint32_t length) {
     std::lock_guard<std::mutex> guard(queueMutex_);
     while (length > 0) {
       if (queued_ == 0) {
+        ++underruns_;
         std::memset(stream, 0, length);  // the mixer fell behind: silence rather than old data
         break;
       }
@@ -155,7 +156,7 @@ void SdlAudioDevice::Feed() {
       slot = (head_ + queued_) % bufferCount_;
     }
     {
-      std::lock_guard<std::mutex> guard(lock_);
+      std::lock_guard<std::recursive_mutex> guard(lock_);
       // A pause that came while waiting for the lock leaves this buffer for later.
       if (paused_) continue;
       callback_(user_, memory_.data() + size_t{slot} * bufferBytes_, bufferBytes_);

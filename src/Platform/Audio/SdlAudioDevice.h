@@ -29,6 +29,8 @@ class SdlAudioDevice : public hssDevice {
   bool IsPaused() const override { return paused_.load(); }
 
   uint32_t bufferCount() const { return bufferCount_; }
+  // How often SDL asked for more than the mixer had queued (and got silence for the rest).
+  uint32_t underruns() const { return underruns_.load(); }
   uint32_t bufferBytes() const { return bufferBytes_; }
 
  private:
@@ -43,7 +45,9 @@ class SdlAudioDevice : public hssDevice {
   uint32_t bufferBytes_ = 0;
   std::vector<uint8_t> memory_;
 
-  std::mutex lock_;  // the device lock: held while mixing and by every channel change
+  // The device lock: held while mixing and by every channel change; re-entrant like the critical
+  // section it stands for.
+  std::recursive_mutex lock_;
 
   // The ring, guarded by queueMutex_: `queued_` buffers from `head_` on are mixed and waiting;
   // the first of them is played from `playOffset_`.
@@ -55,6 +59,7 @@ class SdlAudioDevice : public hssDevice {
   bool quit_ = false;
 
   std::thread feeder_;
+  std::atomic<uint32_t> underruns_{0};
   std::atomic<bool> open_{false};
   std::atomic<bool> paused_{true};
   bool subsystemStarted_ = false;
