@@ -5,16 +5,24 @@
 #include <utility>
 #include <vector>
 
+#include "Core/CallTrace.h"
 #include "Core/Preferences.h"
+#include "Game/SGame.h"
 #include "Objects/SSound.h"
 #include "hss/hssSound.h"
 #include "hss/hssSpeaker.h"
 
-SSoundManager::SSoundManager() = default;
+SSoundManager::SSoundManager(SGame* owner) : game(owner) {}
 
 SSoundManager::~SSoundManager() {
   if (speaker_) speaker_->Close();
   speaker_.reset();
+}
+
+void SSoundManager::Init(SGame* owner) {
+  game = owner;
+  database = owner->gameData;
+  Open(owner->preferences, &owner->musicChannels);
 }
 
 void SSoundManager::Open(bool stereo, int soundLevel, int musicLevel, MusicChannelSet* musicChannels) {
@@ -51,6 +59,7 @@ int SSoundManager::PlaySound(SSound* sound, int level, bool loop, bool music) {
 }
 
 void SSoundManager::StopSoundEffects() {
+  CallTrace::Note("SSoundManager::StopSoundEffects");
   if (!speaker_) return;
   hssDeviceLock lock(speaker_->GetDevice());
   std::vector<std::pair<hssChannel*, uint8_t>> kept;
@@ -69,6 +78,7 @@ void SSoundManager::StopSoundEffects() {
 }
 
 void SSoundManager::StopMusic() {
+  CallTrace::Note("SSoundManager::StopMusic");
   if (!speaker_ || !musicChannels_) return;
   {
     hssDeviceLock lock(speaker_->GetDevice());
@@ -85,4 +95,12 @@ void SSoundManager::StopMusic() {
 void SSoundManager::StopChannel(int index) {
   if (musicChannels_) musicChannels_->erase(index);
   if (speaker_) speaker_->StopChannel(index);
+}
+
+void SSoundManager::PauseOutput() {
+  if (speaker_ && speaker_->IsOpen()) speaker_->GetDevice()->Pause();
+}
+
+void SSoundManager::ResumeOutput() {
+  if (speaker_ && speaker_->IsOpen()) speaker_->GetDevice()->Resume();
 }

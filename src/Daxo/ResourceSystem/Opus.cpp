@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "Daxo/Memory/FatalError.h"
+#include "Daxo/ResourceSystem/ResourceEntry.h"
 #include "Daxo/Sound/SoundCursor.h"
 
 namespace Daxo {
@@ -12,6 +13,22 @@ namespace {
 constexpr size_t kPageHeaderSize = 27;
 constexpr size_t kIdHeaderSize = 19;
 }  // namespace
+
+std::unique_ptr<Resource> Opus::Create(ResourceEntry& entry) {
+  return std::make_unique<Opus>(entry);
+}
+
+std::vector<uint8_t> Opus::ReadEntry(ResourceEntry& entry) {
+  uint64_t size = 0;
+  if (!entry.GetSize(size)) FATAL_ERROR("Daxo/ResourceSystem/Opus", 17);
+  // Packet offsets are 32-bit.
+  if (size > UINT32_MAX) FATAL_ERROR("Daxo/ResourceSystem/Opus", 24);
+  std::vector<uint8_t> file(size);
+  if (!entry.Read(file.data(), size)) FATAL_ERROR("Daxo/ResourceSystem/Opus", 20);
+  return file;
+}
+
+Opus::Opus(ResourceEntry& entry) : Opus(ReadEntry(entry)) {}
 
 Opus::Opus(std::vector<uint8_t> file) : data(std::move(file)) {
   if (data.size() < 28) FATAL_ERROR("Daxo/ResourceSystem/Opus", 23);

@@ -2,20 +2,29 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
+#include "Daxo/ResourceSystem/Resource.h"
+
 namespace Daxo {
+
+class ResourceEntry;
 
 // An Ogg Opus stream kept compressed in memory: the payloads of all pages moved together into
 // one block, with a table of where each audio packet begins and ends. The mixer decodes it
 // packet by packet while it plays.
-class Opus {
+class Opus : public Resource {
  public:
+  static constexpr const char* kResourceKind = "an Opus stream";
+
+  // The factory of ".ogg".
+  static std::unique_ptr<Resource> Create(ResourceEntry& entry);
+  // Reads the whole entry, then builds the stream from it.
+  explicit Opus(ResourceEntry& entry);
   // Builds the block and the packet table from a whole file; malformed files are fatal.
   explicit Opus(std::vector<uint8_t> file);
-  ~Opus();
-  Opus(const Opus&) = delete;
-  Opus& operator=(const Opus&) = delete;
+  ~Opus() override;
 
   size_t PacketCount() const { return packets.size() - 1; }
   const uint8_t* PacketData(size_t index) const { return data.data() + packets[index]; }
@@ -37,6 +46,7 @@ class Opus {
     uint64_t granule;
   };
 
+  static std::vector<uint8_t> ReadEntry(ResourceEntry& entry);
   void ReadPage(size_t pageOffset, size_t destination, PageInfo& page);
   void CheckHeader(size_t firstPayloadLength);
   void Destroy();

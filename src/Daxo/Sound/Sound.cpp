@@ -1,10 +1,24 @@
 #include "Daxo/Sound/Sound.h"
 
 #include "Daxo/Memory/FatalError.h"
+#include "Daxo/ResourceSystem/ResourceEntry.h"
 
 namespace Daxo {
 
-Sound::Sound() = default;
+Sound::Sound(ResourceEntry* from) : entry(from) {}
+
+std::unique_ptr<Resource> Sound::Create(ResourceEntry& from) {
+  auto sound = std::make_unique<Sound>(&from);
+  sound->Load();
+  return sound;
+}
+
+void Sound::Load() {
+  if (!entry) FATAL_ERROR("Daxo/Sound/Sound", 33);
+  std::vector<uint8_t> file;
+  if (!entry->ReadAll(file, 0)) FATAL_ERROR("Daxo/Sound/Sound", 38);
+  Load(file, entry->GetExtension());
+}
 
 Sound::~Sound() {
   Destroy();

@@ -1,20 +1,30 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "Daxo/ResourceSystem/Resource.h"
+
 namespace Daxo {
 
-// The PCM samples of a WAVE file with the fixed 44-byte header.
-class Sound {
- public:
-  Sound();
-  ~Sound();
-  Sound(const Sound&) = delete;
-  Sound& operator=(const Sound&) = delete;
+class ResourceEntry;
 
-  // Checks the extension of the file the bytes came from, then parses them; fatal on any fault.
+// The PCM samples of a WAVE file with the fixed 44-byte header.
+class Sound : public Resource {
+ public:
+  static constexpr const char* kResourceKind = "a WAV sound";
+
+  // The factory of ".wav": a sound bound to the entry, loaded.
+  static std::unique_ptr<Resource> Create(ResourceEntry& entry);
+
+  explicit Sound(ResourceEntry* entry = nullptr);
+  ~Sound() override;
+
+  // Reads the entry's bytes, checks its extension and parses them; fatal on any fault.
+  void Load();
+  // The same for bytes in memory and the extension of the file they came from.
   void Load(const std::vector<uint8_t>& file, const std::string& extension);
 
   // Checks the 44-byte header and copies the samples.
@@ -25,6 +35,7 @@ class Sound {
   uint32_t rate = 0;
   uint16_t bitsPerSample = 0;
   std::vector<uint8_t> samples;
+  ResourceEntry* entry;
 
  private:
   void Destroy();
