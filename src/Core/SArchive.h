@@ -1,0 +1,99 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Core/PdbRecord.h"
+
+class SGame;
+
+// The one serialiser: either writes values into its own growing buffer or reads them back from a
+// database record, so that every record type has one Serialize for both directions. Multi-byte
+// values are little-endian; 32-bit values sit at record offsets divisible by 4 and 16-bit values
+// at even offsets, with zero padding.
+class SArchive {
+ public:
+  explicit SArchive(SGame* owner);
+  ~SArchive();
+  SArchive(const SArchive&) = delete;
+  SArchive& operator=(const SArchive&) = delete;
+
+  // Read mode over a record that must outlive the archive and every pointer read out of it.
+  // Reading past the record's end is a fatal report naming the record.
+  void AttachRecord(const PdbRecord& record);
+  // Write mode into the archive's own buffer, which grows as needed.
+  void BeginWrite(uint32_t initialCapacity = 0);
+
+  // Write mode: bytes written since the buffer start; read mode: the record's size.
+  uint32_t GetSize() const;
+  // The first byte of the record being written (or read).
+  const uint8_t* GetBuffer() const;
+  // Moves the cursor back to the buffer start, so the next record is written into the same buffer.
+  void Rewind();
+  uint32_t GetOffset() const { return static_cast<uint32_t>(cursor_); }
+
+  bool IsWriting() const { return writing_; }
+  SGame* GetOwner() const { return owner_; }
+
+  // Set by the conversation reader so that conversations stored as references are read whole.
+  void SetFullRead(bool fullRead) { fullRead_ = fullRead; }
+  bool IsFullRead() const { return fullRead_; }
+
+  // Deletes the archive a holder keeps (with its buffer unless borrowed) and clears the holder.
+  static void ReleaseHeld(std::unique_ptr<SArchive>& holder);
+
+  void SerializeInt(int32_t& value);
+  void SerializeUInt(uint32_t& value);
+  void SerializeShort(uint16_t& value);
+  void SerializeShort(int16_t& value);
+  void SerializeByte(uint8_t& value);
+  void SerializeByte(int8_t& value);
+  void SerializeBytes(void* data, uint16_t count);
+  // Read mode: the pointer is set into the record (no copy), null when the length is 0.
+  void SerializeBuffer16(const uint8_t*& data, uint16_t& length);
+  void SerializeBuffer32(const uint8_t*& data, uint32_t& length);
+  void SerializeString(std::string& text);
+  void SerializeStringInPlace(std::string& text);
+  // A heap text owned by the caller's field (new[]); reading frees the old one, empty gives null.
+  void SerializeOwnedCString(char*& text);
+  // Read mode: the pointer is set into the record (no copy), empty gives null.
+  void SerializeCString(const char*& text);
+  void AlignTo(uint32_t n);
+
+  // Writes the tag, or on reading requires it under the cursor (a different byte is fatal).
+  void SerializeTag(uint8_t tag);
+  // The same, but a different byte (or the record's end) answers false without moving on.
+  bool CheckTag(uint8_t tag);
+
+ private:
+  void Pad(uint32_t alignment);
+  void Put(const void* data, size_t count);
+  void PutZeros(size_t count);
+  const uint8_t* Take(size_t count);
+  size_t TextLength();
+  [[noreturn]] void Damaged() const;
+
+  SGame* owner_;
+  bool writing_ = false;
+  bool fullRead_ = false;
+  // Read mode: the borrowed record.
+  const uint8_t* record_ = nullptr;
+  size_t recordSize_ = 0;
+  std::string recordName_;
+  // Write mode: the archive's own buffer; the cursor always sits at its end.
+  std::vector<uint8_t> out_;
+  size_t cursor_ = 0;
+};
+
+namespace Core {
+// True when left <= x < left + width and top <= y < top + height.
+bool PointInRect(int x, int y, int left, int top, int width, int height);
+}  // namespace Core
+
+namespace String {
+// Frees the field's old heap text (new[]) and stores a copy of the new one; null stays null.
+void ReplaceCopy(char*& field, const char* text);
+}  // namespace String

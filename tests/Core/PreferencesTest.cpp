@@ -1,0 +1,238 @@
+#include "Core/Preferences.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "Core/KeyNames.h"
+#include "Daxo/OS/AtomicFile.h"
+#include "Platform/Folders.h"
+#include "support/TempDir.h"
+
+namespace {
+
+Preferences Read(const std::string& text) {
+  Preferences prefs;
+  std::istringstream in(text);
+  prefs.LoadFromStream(in);
+  return prefs;
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+// The user's folders point into a fresh temporary folder for one test.
+class PreferencesFile : public ::testing::Test {
+ protected:
+  void SetUp() override { Platform::Folders::SetSavedGamesOverride(dir.path()); }
+  void TearDown() override {
+    Platform::Folders::SetSavedGamesOverride("");
+    Daxo::AtomicFile::SetFailureInjector(nullptr);
+  }
+  OrvaneTest::TempDir dir;
+};
+
+TEST(Preferences, DefaultsAreWrittenInTableOrder) {
+  Preferences prefs;
+  std::vector<std::string> lines = Lines(prefs.ToIniText());
+  ASSERT_EQ(lines.size(), 62u);
+  const std::vector<std::string> expectedStart = {"keyForward=87",
+                                                  "keyBack=83",
+                                                  "keyLeft=65",
+                                                  "keyRight=68",
+                                                  "keyTurnLeft=81",
+                                                  "keyTurnRight=69",
+                                                  "keyUse=32",
+                                                  "keyHit=160",
+                                                  "keyCast=67",
+                                                  "keyInventory=73",
+                                                  "keyCharacter=82",
+                                                  "keyQuests=76",
+                                                  "keySpells=80",
+                                                  "keyDrink=86",
+                                                  "keyMap=77",
+                                                  "keyCancel=162",
+                                                  "keyQuickSave=116",
+                                                  "keyQuickLoad=120",
+                                                  "keySwitchWeapons=88",
+                                                  "keyDropItem=90",
+                                                  "soundVolume=6",
+                                                  "musicVolume=4",
+                                                  "soundIsStereo=true",
+                                                  "videoMode=1",
+                                                  "windowWidth=1280",
+                                                  "windowHeight=720",
+                                                  "fullscreenWidth=1920",
+                                                  "fullscreenHeight=1080",
+                                                  "fullscreenRefreshRate=60",
+                                                  "font=orvane",
+                                                  "drawDistance=14",
+                                                  "extraViewSize=40",
+                                                  "viewSizeOverride=false",
+                                                  "controlsPosition=0",
+                                                  "autosaveIsEnabled=true",
+                                                  "buySellConfirmationIsEnabled=false",
+                                                  "compassIsEnabled=true",
+                                                  "compassPosition=1",
+                                                  "sharper2D=true"};
+  for (size_t i = 0; i < expectedStart.size(); ++i) EXPECT_EQ(lines[i], expectedStart[i]);
+  EXPECT_EQ(lines[53], "showTooltips=true");
+  EXPECT_EQ(lines[61], "crashedInSaveLoad=false");
+}
+
+TEST(Preferences, ReadingWhatWasWrittenGivesTheSameFile) {
+  Preferences prefs;
+  prefs.keyUse.current = 13;
+  prefs.soundVolume = 9;
+  prefs.font = "serif two";
+  prefs.dontDrawRain = true;
+  prefs.autosaveIsEnabled = false;
+  std::string text = prefs.ToIniText();
+  Preferences back = Read(text);
+  EXPECT_EQ(back.keyUse.current, 13);
+  EXPECT_EQ(back.keyUse.defaultCode, 32);
+  EXPECT_EQ(back.font, "serif two");
+  EXPECT_EQ(back.ToIniText(), text);
+}
+
+TEST(Preferences, ValuesAreClampedOrReplacedByDefaults) {
+  struct Case {
+    const char* file;
+    int Preferences::*field;
+    int expected;
+  };
+  const Case cases[] = {
+      {"videoMode=5", &Preferences::videoMode, 2},
+      {"videoMode=-3", &Preferences::videoMode, 0},
+      {"drawDistance=3", &Preferences::drawDistance, 7},
+      {"drawDistance=40", &Preferences::drawDistance, 21},
+      {"extraViewSize=-1", &Preferences::extraViewSize, 0},
+      {"extraViewSize=101", &Preferences::extraViewSize, 100},
+      {"soundVolume=25", &Preferences::soundVolume, 25},  // the sound manager clamps it
+      {"windowWidth=12ab", &Preferences::windowWidth, 1280},
+      {"windowWidth=", &Preferences::windowWidth, 1280},
+      {"windowWidth=99999999999", &Preferences::windowWidth, 1280},
+      {"windowWidth = 800 ", &Preferences::windowWidth, 800},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Read(c.file).*c.field, c.expected) << c.file;
+}
+
+TEST(Preferences, KeyCodesOutsideTheTableTakeTheDefault) {
+  EXPECT_EQ(Read("keyUse=999").keyUse.current, 32);
+  EXPECT_EQ(Read("keyUse=18").keyUse.current, 32);  // Alt cannot be bound
+  EXPECT_EQ(Read("keyUse=x").keyUse.current, 32);
+  EXPECT_EQ(Read("").keyUse.current, 32);
+  EXPECT_EQ(Read("keyUse=222").keyUse.current, 222);
+  EXPECT_EQ(Read("keyCancel=13").keyCancel.current, 13);
+}
+
+TEST(Preferences, BooleansReadAsWordsOrDigits) {
+  EXPECT_FALSE(Read("autosaveIsEnabled=0").autosaveIsEnabled);
+  EXPECT_FALSE(Read("autosaveIsEnabled=false").autosaveIsEnabled);
+  EXPECT_TRUE(Read("dontDrawRain=1").dontDrawRain);
+  EXPECT_TRUE(Read("dontDrawRain=true").dontDrawRain);
+  EXPECT_TRUE(Read("autosaveIsEnabled=2").autosaveIsEnabled);  // unreadable: default
+  EXPECT_TRUE(Read("autosaveIsEnabled=yes").autosaveIsEnabled);
+  Preferences prefs = Read("autosaveIsEnabled=0");
+  EXPECT_NE(prefs.ToIniText().find("\nautosaveIsEnabled=false\n"), std::string::npos);
+}
+
+TEST(Preferences, MalformedFileGivesEveryDefault) {
+  const char* files[] = {
+      "soundVolume=9\nfont=mono\nthis line has no equals sign\n",
+      "soundVolume=9\nsoundVolume=8\n",  // duplicate key
+      "soundVolume=9\n=5\n",
+      "soundVolume=9\n[unclosed\n",
+  };
+  for (const char* file : files) {
+    Preferences prefs = Read(file);
+    EXPECT_EQ(prefs.soundVolume, 6) << file;
+    EXPECT_EQ(prefs.font, "orvane") << file;
+  }
+}
+
+TEST(Preferences, SectionHidesTheKeysAfterIt) {
+  Preferences prefs = Read("; comment\nsoundVolume=9\n[extra]\nmusicVolume=1\n");
+  EXPECT_EQ(prefs.soundVolume, 9);
+  EXPECT_EQ(prefs.musicVolume, 4);
+}
+
+TEST(Preferences, LoadReplacesEveryValueEvenAfterChanges) {
+  Preferences prefs;
+  prefs.keyMap.current = 65;
+  prefs.compassPosition = 7;
+  std::istringstream in("compassIsEnabled=false\n");
+  prefs.LoadFromStream(in);
+  EXPECT_EQ(prefs.keyMap.current, 77);
+  EXPECT_EQ(prefs.compassPosition, 1);
+  EXPECT_FALSE(prefs.compassIsEnabled);
+}
+
+TEST(Preferences, ResetKeysTouchesOnlyTheBindings) {
+  Preferences prefs;
+  prefs.keyForward.current = 38;
+  prefs.keyDropItem.current = 46;
+  prefs.soundVolume = 0;
+  prefs.ResetKeys();
+  EXPECT_EQ(prefs.keyForward.current, 87);
+  EXPECT_EQ(prefs.keyDropItem.current, 90);
+  EXPECT_EQ(prefs.soundVolume, 0);
+  prefs.ResetToDefaults();
+  EXPECT_EQ(prefs.soundVolume, 6);
+}
+
+TEST(KeyNames, HoldsTheBindableKeys) {
+  EXPECT_EQ(KeyNames::Count(), 92u);
+  struct Case {
+    int code;
+    const char* name;
+  };
+  const Case cases[] = {{9, "Tab"},     {27, "Esc"}, {48, "0"},    {90, "Z"},  {96, "Num 0"}, {105, "Num 9"},
+                        {110, "Num ."}, {112, "F1"}, {123, "F12"}, {186, ";"}, {190, "."},    {222, "\""}};
+  for (const Case& c : cases) {
+    const KeyNames::Entry* entry = KeyNames::Find(c.code);
+    ASSERT_NE(entry, nullptr) << c.code;
+    EXPECT_STREQ(entry->name, c.name);
+  }
+  for (int code : {0, 8, 18, 91, 108, 124, 164, 193, 218, 223, -1})
+    EXPECT_EQ(KeyNames::Find(code), nullptr) << code;
+}
+
+TEST_F(PreferencesFile, MissingFileGivesDefaultsAndSaveWritesEveryKey) {
+  Preferences prefs;
+  prefs.soundVolume = 0;
+  prefs.Load();
+  EXPECT_EQ(prefs.soundVolume, 6);
+  prefs.Save();
+  std::string written = dir.ReadFile("Orvane/config.ini");
+  EXPECT_EQ(Lines(written).size(), 62u);
+  EXPECT_EQ(written, Preferences().ToIniText());
+}
+
+TEST_F(PreferencesFile, UnknownKeysLastOnlyUntilTheNextSave) {
+  dir.WriteFile("Orvane/config.ini", "futureOption=1\r\nmusicVolume=2\r\n");
+  Preferences prefs;
+  prefs.Load();
+  EXPECT_EQ(prefs.musicVolume, 2);
+  prefs.Save();
+  std::string written = dir.ReadFile("Orvane/config.ini");
+  EXPECT_EQ(written.find("futureOption"), std::string::npos);
+  EXPECT_NE(written.find("\nmusicVolume=2\n"), std::string::npos);
+}
+
+TEST_F(PreferencesFile, FailedWriteKeepsTheOldFile) {
+  dir.WriteFile("Orvane/config.ini", "musicVolume=2\n");
+  Preferences prefs;
+  prefs.musicVolume = 9;
+  Daxo::AtomicFile::SetFailureInjector([](const std::string&) { return true; });
+  prefs.Save();  // not reported: the options are just not stored
+  EXPECT_EQ(dir.ReadFile("Orvane/config.ini"), "musicVolume=2\n");
+}
+
+}  // namespace
