@@ -160,7 +160,9 @@ void Display::FillFanVertices(const ViewPolygon& polygon, uint16_t colour, bool 
     v.u = uv.u;
     v.v = uv.v;
     // The fog colour's share goes into the colour, the texture's share into the alpha.
-    const float f = std::clamp(drawList.shadeStore[polygon.firstShade + i], 0.0f, 1.0f);
+    // An empty fog range gives no number at all; such a point is drawn in the fog colour.
+    const float shade = drawList.shadeStore[polygon.firstShade + i];
+    const float f = shade > 0.0f ? std::min(shade, 1.0f) : 0.0f;
     const float fog = 1.0f - f;
     const uint32_t rf = static_cast<uint32_t>(static_cast<float>(r) * fog);
     const uint32_t gf = static_cast<uint32_t>(static_cast<float>(g) * fog);
