@@ -16,6 +16,8 @@ int32_t g_minor = 0;
 
 void InitVideo() {
   if (SDL_WasInit(SDL_INIT_VIDEO) != 0) return;
+  // The game ends on its own quit request only: closing or re-creating its window must not end it.
+  SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     FATAL_ERROR_DETAIL("Platform/Window", 24, "SDL: %s", SDL_GetError());
   }
@@ -42,10 +44,13 @@ Window::Window(const char* title, int32_t width, int32_t height, uint32_t style)
   uint32_t flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
   if (style & kPopup) flags |= SDL_WINDOW_BORDERLESS;
   if (IsExclusiveFullScreen()) flags |= SDL_WINDOW_FULLSCREEN;
+  if (style & kHidden) flags |= SDL_WINDOW_HIDDEN;
   window_ = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
   if (window_ == nullptr) {
     FATAL_ERROR_DETAIL("Platform/Window", 52, "SDL: %s", SDL_GetError());
   }
+  // Typed text arrives as text events.
+  SDL_StartTextInput();
 }
 
 Window::~Window() {
@@ -101,6 +106,85 @@ void Window::GetDrawableSize(int32_t* width, int32_t* height) const {
 
 void Window::SetSize(int32_t width, int32_t height) {
   SDL_SetWindowSize(window_, width, height);
+}
+
+void Window::Show() {
+  SDL_ShowWindow(window_);
+}
+
+void Window::SetFullScreenMode(const WindowMode& mode) {
+  SDL_DisplayMode wanted{};
+  wanted.w = int(mode.width);
+  wanted.h = int(mode.height);
+  wanted.refresh_rate = int(mode.refreshRate);
+  SDL_DisplayMode closest{};
+  // A mode the display does not offer leaves SDL's choice by the window size.
+  if (SDL_GetClosestDisplayMode(0, &wanted, &closest) != nullptr) SDL_SetWindowDisplayMode(window_, &closest);
+}
+
+uint32_t Window::GetId() const {
+  return SDL_GetWindowID(window_);
+}
+
+bool Window::Accepts(const SDL_Event& event) const {
+  uint32_t id = 0;
+  switch (event.type) {
+    case SDL_WINDOWEVENT:
+      id = event.window.windowID;
+      break;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+      id = event.key.windowID;
+      break;
+    case SDL_TEXTINPUT:
+      id = event.text.windowID;
+      break;
+    case SDL_MOUSEMOTION:
+      id = event.motion.windowID;
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+      id = event.button.windowID;
+      break;
+    case SDL_MOUSEWHEEL:
+      id = event.wheel.windowID;
+      break;
+    default:
+      return true;
+  }
+  // No window named (events made by hand) means this one.
+  return id == 0 || id == SDL_GetWindowID(window_);
+}
+
+void Window::PollEvents(std::vector<WindowEvent>& out) {
+  SDL_Event event;
+  while (SDL_PollEvent(&event) != 0) {
+    if (Accepts(event)) translator_.Translate(event, window_, out);
+  }
+}
+
+void Window::WaitEvents(std::vector<WindowEvent>& out) {
+  SDL_Event event;
+  if (SDL_WaitEvent(&event) != 0 && Accepts(event)) translator_.Translate(event, window_, out);
+  PollEvents(out);
+}
+
+void Window::PostQuit() {
+  SDL_Event event{};
+  event.type = SDL_QUIT;
+  event.quit.timestamp = SDL_GetTicks();
+  SDL_PushEvent(&event);
+}
+
+void Window::GetDesktopMode(WindowMode* mode) {
+  InitVideo();
+  SDL_DisplayMode desktop{};
+  if (SDL_GetDesktopDisplayMode(0, &desktop) != 0) {
+    FATAL_ERROR_DETAIL("Platform/Window", 176, "SDL: %s", SDL_GetError());
+  }
+  mode->width = uint32_t(desktop.w);
+  mode->height = uint32_t(desktop.h);
+  mode->refreshRate = uint32_t(desktop.refresh_rate);
 }
 
 void Window::SetSwapInterval(bool vsync) {

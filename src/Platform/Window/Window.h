@@ -3,6 +3,9 @@
 #include <cstdint>
 #include <vector>
 
+#include "Platform/Window/EventTranslator.h"
+#include "Platform/Window/WindowEvent.h"
+
 struct SDL_Window;
 
 namespace Platform {
@@ -23,6 +26,7 @@ class Window {
     kWindowed = 0,
     kPopup = 1,    // borderless, covering the display
     kTopmost = 2,  // with kPopup: the exclusive full screen of the game
+    kHidden = 4,   // created hidden: Show makes it visible once it is set up
   };
 
   Window(const char* title, int32_t width, int32_t height, uint32_t style);
@@ -42,6 +46,18 @@ class Window {
   // The size in pixels of what GL draws into (differs from the client size on high-density displays).
   void GetDrawableSize(int32_t* width, int32_t* height) const;
   void SetSize(int32_t width, int32_t height);
+  void Show();
+  // The display mode the exclusive full screen uses (SDL's nearest to it).
+  void SetFullScreenMode(const WindowMode& mode);
+  uint32_t GetId() const;
+
+  // Drains SDL's queue without waiting and appends the typed events of this window, and the quit
+  // request; events of windows destroyed since are dropped.
+  void PollEvents(std::vector<WindowEvent>& out);
+  // The same, but first waits until an event is there.
+  void WaitEvents(std::vector<WindowEvent>& out);
+  // Queues the quit request that ends the main loop at the next drain.
+  static void PostQuit();
   void SetSwapInterval(bool vsync);
   void SwapBuffers();
 
@@ -51,12 +67,17 @@ class Window {
 
   // Every mode of the primary display in 32-bit colour, in SDL's order (the vector is cleared first).
   static void ListDisplayModes(std::vector<WindowMode>& modes);
+  // The size of the primary display's desktop, and its mode.
+  static void GetDesktopMode(WindowMode* mode);
   // The name of SDL's video driver in use, e.g. "x11" or "offscreen".
   static const char* GetVideoDriver();
 
  private:
+  bool Accepts(const SDL_Event& event) const;
+
   SDL_Window* window_ = nullptr;
   uint32_t style_ = kWindowed;
+  EventTranslator translator_;
 };
 
 }  // namespace Platform

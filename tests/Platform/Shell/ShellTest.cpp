@@ -1,0 +1,71 @@
+#include "Platform/Shell/Shell.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+
+#include "support/TempDir.h"
+
+namespace {
+
+using Platform::Shell;
+
+TEST(ShellTest, WebAddresses) {
+  EXPECT_TRUE(Shell::IsWebAddress("https://example.org/manual"));
+  EXPECT_TRUE(Shell::IsWebAddress("http://example.org"));
+  EXPECT_FALSE(Shell::IsWebAddress("https://"));
+  EXPECT_FALSE(Shell::IsWebAddress("https:///etc/passwd"));
+  EXPECT_FALSE(Shell::IsWebAddress("file:///etc/passwd"));
+  EXPECT_FALSE(Shell::IsWebAddress("javascript:alert(1)"));
+  EXPECT_FALSE(Shell::IsWebAddress("https://example.org/a b"));
+  EXPECT_FALSE(Shell::IsWebAddress("https://example.org/\n"));
+}
+
+TEST(ShellTest, PathsInsideAFolder) {
+  EXPECT_TRUE(Shell::IsInside("/home/u/.local/share/Orvane", "/home/u/.local/share/Orvane"));
+  EXPECT_TRUE(Shell::IsInside("/home/u/.local/share/Orvane/", "/home/u/.local/share/Orvane/"));
+  EXPECT_TRUE(Shell::IsInside("/home/u/.local/share/Orvane/Save1.save", "/home/u/.local/share/Orvane"));
+  EXPECT_FALSE(Shell::IsInside("/home/u/.local/share/OrvaneX", "/home/u/.local/share/Orvane"));
+  EXPECT_FALSE(Shell::IsInside("/home/u/.local/share/Orvane/../../.ssh", "/home/u/.local/share/Orvane"));
+  EXPECT_FALSE(Shell::IsInside("/home/u/.local/share/Orvane/./x", "/home/u/.local/share/Orvane"));
+  EXPECT_FALSE(Shell::IsInside("/home/u/.local/share/Orvane//x", "/home/u/.local/share/Orvane"));
+  EXPECT_FALSE(Shell::IsInside("Orvane/x", "Orvane"));
+  EXPECT_FALSE(Shell::IsInside("/etc", ""));
+}
+
+// The text reaches the program as one argument, untouched by any shell.
+TEST(ShellTest, OpensWithAnArgumentVector) {
+  OrvaneTest::TempDir dir;
+  const std::string script = dir / "opener";
+  const std::string record = dir / "record";
+  dir.WriteFile("opener", "#!/bin/sh\nprintf '%s|%s' \"$#\" \"$1\" > '" + record + ".tmp'\nmv '" + record +
+                              ".tmp' '" + record + "'\n");
+  ASSERT_EQ(chmod(script.c_str(), 0755), 0);
+  Shell::SetProgramOverride(script);
+  const std::string tricky = dir / "a b; touch pwned $(touch pwned2) `touch pwned3`";
+  ASSERT_TRUE(Shell::Explore(tricky));
+  std::string seen;
+  for (int i = 0; i < 500 && seen.empty(); ++i) {
+    seen = OrvaneTest::ReadWholeFile(record);
+    if (seen.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  Shell::SetProgramOverride("");
+  EXPECT_EQ(seen, "1|" + tricky);
+  EXPECT_NE(access("pwned", F_OK), 0);
+  EXPECT_NE(access("pwned2", F_OK), 0);
+  EXPECT_NE(access((dir / "pwned").c_str(), F_OK), 0);
+
+  // What xdg-open would read as an option, control characters and nothing at all are refused.
+  EXPECT_FALSE(Shell::Open("--help"));
+  EXPECT_FALSE(Shell::Open("https://example.org/\x1b[2J"));
+  EXPECT_FALSE(Shell::Open(""));
+  Shell::SetProgramOverride(dir / "missing");
+  EXPECT_FALSE(Shell::Open("https://example.org"));
+  Shell::SetProgramOverride("");
+}
+
+}  // namespace
