@@ -672,12 +672,12 @@ TEST_F(MainWindowTest, RecreatingForAnotherModeReattachesAndResumes) {
   Open(MainWindow::kWindowed, 960, 540);
   game().display = std::make_unique<Display>(main->game.get());
   game().display->AttachWindow(main.get(), main->logicalWidth, main->logicalHeight);
-  const Platform::Window* old = main->window;
+  const uint32_t oldId = main->window->GetId();
 
   WindowMode desired{1920, 1080, 60};
   main->RecreateWindow(MainWindow::kBorderless, desired);
   EXPECT_NE(main->window, nullptr);
-  EXPECT_NE(main->window, old);
+  EXPECT_NE(main->window->GetId(), oldId);
   EXPECT_FALSE(main->busy);
   EXPECT_FALSE(game().paused);
   EXPECT_TRUE(main->window->GetStyle() & Platform::Window::kPopup);
