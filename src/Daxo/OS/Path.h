@@ -1,7 +1,10 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
+
+#include "Daxo/OS/FileStatus.h"
 
 namespace Daxo {
 
@@ -64,6 +67,15 @@ class Path {
 
   Iterator Begin() const;
   Iterator End() const;
+
+  // Queries of the file system (PathLinux.cpp).
+  FileStatus GetStatus() const;
+  // False for a folder and for a missing file.
+  bool GetFileSize(uint64_t& size) const;
+  // Seconds since 1970-01-01 00:00 UTC.
+  bool GetLastWriteTime(int64_t& seconds) const;
+  // True when the folder and all its parents exist afterwards.
+  bool CreateDirectories() const;
 
   bool operator==(const Path& other) const = default;
   auto operator<=>(const Path& other) const = default;

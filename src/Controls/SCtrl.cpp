@@ -1,0 +1,83 @@
+#include "Controls/SCtrl.h"
+
+#include "Controls/SWindow.h"
+#include "Game/SGame.h"
+
+SCtrl::~SCtrl() {
+  if (game != nullptr && game->pressedControl == this) game->pressedControl = nullptr;
+}
+
+void SCtrl::Attach(SWindow* window) {
+  owner = window;
+  game = window->game;
+  if (game != nullptr) {
+    display = game->display.get();
+    font = game->font;
+  }
+}
+
+int32_t SCtrl::OnKeyDown(int32_t) {
+  return 0;
+}
+int32_t SCtrl::OnKeyUp(int32_t) {
+  return 0;
+}
+int32_t SCtrl::OnChar(uint32_t) {
+  return 0;
+}
+int32_t SCtrl::OnPointerDown(int32_t, int32_t) {
+  return 0;
+}
+int32_t SCtrl::OnPointerUp(int32_t, int32_t) {
+  return 0;
+}
+int32_t SCtrl::OnDoubleClick(int32_t px, int32_t py) {
+  return OnPointerDown(px, py);
+}
+int32_t SCtrl::OnPointerMove(int32_t, int32_t, bool) {
+  return 0;
+}
+int32_t SCtrl::OnWheel(int32_t, int32_t, int32_t, bool) {
+  return 0;
+}
+int32_t SCtrl::Update() {
+  return 0;
+}
+void SCtrl::Draw() {}
+void SCtrl::OnHide() {}
+
+void SCtrl::AddToWindowAt(SWindow* window, int32_t px, int32_t py, int32_t w, int32_t h, int32_t command) {
+  Attach(window);
+  id = command;
+  x = px;
+  y = py;
+  width = w;
+  height = h;
+  window->AddChild(this);
+}
+
+bool SCtrl::HitTest(int32_t px, int32_t py) const {
+  if (circularHitArea == 0) return px >= x && px < x + width && py >= y && py < y + height;
+  int32_t r = (width < height ? width : height) / 2;
+  int32_t dx = px - (x + width / 2);
+  int32_t dy = py - (y + height / 2);
+  return dx * dx + dy * dy <= r * r;
+}
+
+void SCtrl::Press() {
+  if (game == nullptr) {
+    state |= kPressed;
+    return;
+  }
+  if (SCtrl* before = game->pressedControl; before != nullptr) {
+    before->state &= ~kPressed;
+    if (game->pressedControl == before) game->pressedControl = nullptr;
+  }
+  state |= kPressed;
+  game->pressedControl = this;
+}
+
+void SCtrl::Release() {
+  state &= ~kPressed;
+  if (game != nullptr && game->pressedControl == this) game->pressedControl = nullptr;
+}

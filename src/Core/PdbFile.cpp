@@ -1,0 +1,157 @@
+#include "Core/PdbFile.h"
+
+#include <cstring>
+
+#include "Core/SFileStore.h"
+#include "Daxo/Memory/FatalError.h"
+
+namespace {
+
+PdbFile::WorldInfoReader worldInfoReader = nullptr;
+
+uint32_t Get32(const uint8_t* at) {
+  return static_cast<uint32_t>(at[0]) << 24 | static_cast<uint32_t>(at[1]) << 16 |
+         static_cast<uint32_t>(at[2]) << 8 | at[3];
+}
+
+}  // namespace
+
+void PdbFile::SetWorldInfoReader(WorldInfoReader reader) {
+  worldInfoReader = reader;
+}
+
+PdbFile::PdbFile(SGame* owner, SFileStore* fileStore) : owner_(owner), fileStore_(fileStore) {}
+
+PdbFile::~PdbFile() {
+  Close();
+}
+
+void PdbFile::Damaged(int line) const {
+  Daxo::FatalErrorDetail("Core/PdbFile", line, "Damaged database \"%s\"", name_.c_str());
+}
+
+bool PdbFile::Open(const std::string& name, const char* creator, bool fromUserFolder) {
+  Close();
+  name_ = name;
+  std::unique_ptr<SFileHandle> source = fileStore_->OpenFile(name, fromUserFolder);
+  if (!source) return false;
+  return OpenSource(std::move(source), name, creator ? creator : "Orva");
+}
+
+bool PdbFile::OpenData(const SWorldFileEntry& entry) {
+  Close();
+  name_ = entry.fileName;
+  std::unique_ptr<SFileHandle> source = fileStore_->OpenFile(entry.fileName, false);
+  if (!source) return false;
+  return OpenSource(std::move(source), entry.fileName, nullptr);
+}
+
+bool PdbFile::OpenBytes(const std::string& name, std::vector<uint8_t> bytes, const char* creator) {
+  Close();
+  return OpenSource(SFileHandle::FromBytes(std::move(bytes)), name, creator);
+}
+
+bool PdbFile::OpenSource(std::unique_ptr<SFileHandle> source, const std::string& name, const char* creator) {
+  name_ = name;
+  handle_ = std::move(source);
+  const uint64_t total = handle_->GetSize();
+
+  uint8_t headerBytes[PdbHeader::kSize];
+  if (!handle_->Read(0, headerBytes, sizeof(headerBytes))) Damaged(131);
+  header_.Decode(headerBytes);
+  if (creator && std::memcmp(header_.creator, creator, 4) != 0) return false;
+
+  // The entries, then every record offset: inside the file, after the table, in ascending order.
+  const uint32_t count = header_.recordCount;
+  const uint64_t tableEnd = PdbHeader::kSize + 8ull * count;
+  if (tableEnd > total) Damaged(142);
+  std::vector<uint8_t> table(8ull * count);
+  if (!handle_->Read(PdbHeader::kSize, table.data(), table.size())) Damaged(142);
+
+  records_.assign(count, RecordEntry{0, 0, 0});
+  for (uint32_t i = 0; i < count; ++i) {
+    const uint8_t* entry = table.data() + 8 * i;
+    uint32_t offset = Get32(entry);
+    if (offset < tableEnd || offset > total || (i > 0 && offset < records_[i - 1].offset)) Damaged(156);
+    records_[i].offset = offset;
+    records_[i].id = static_cast<uint16_t>(entry[6] << 8 | entry[7]);
+    if (i > 0) records_[i - 1].size = offset - records_[i - 1].offset;
+  }
+  if (count > 0) records_[count - 1].size = static_cast<uint32_t>(total - records_[count - 1].offset);
+  recordCount_ = static_cast<int>(count);
+  return true;
+}
+
+std::unique_ptr<PdbRecord> PdbFile::ReadRecord(uint16_t id) {
+  if (!handle_) return nullptr;
+  for (const RecordEntry& entry : records_) {
+    if (entry.id != id) continue;
+    auto record = std::make_unique<PdbRecord>();
+    record->data = std::make_unique<uint8_t[]>(entry.size ? entry.size : 1);
+    record->size = entry.size;
+    record->name = name_ + " record " + std::to_string(id);
+    // The offsets were checked at opening; a file that shrank since then is damaged too.
+    if (!handle_->Read(entry.offset, record->data.get(), entry.size)) Damaged(187);
+    return record;
+  }
+  return nullptr;
+}
+
+void PdbFile::FreeRecordTable() {
+  records_.clear();
+  records_.shrink_to_fit();
+  recordCount_ = 0;
+}
+
+void PdbFile::Close() {
+  handle_.reset();
+  FreeRecordTable();
+}
+
+void PdbFile::CloseAndDelete(std::unique_ptr<PdbFile>& file) {
+  if (file) file->Close();
+  file.reset();
+}
+
+void PdbFile::ListWorldFiles(std::vector<SWorldFileEntry>& list) {
+  list.clear();
+  std::vector<std::string> names;
+  ScanWorldFiles(names, list);
+}
+
+void PdbFile::ScanWorldFiles(const std::vector<std::string>& names, std::vector<SWorldFileEntry>& list) {
+  for (const std::string& name : names) {
+    PdbFile database(owner_, fileStore_);
+    if (!database.Open(name, "Orva", false)) continue;
+    if (std::memcmp(database.header_.type, "OrvW", 4) != 0) continue;
+
+    SWorldFileEntry found;
+    found.fileName = name;
+    found.date = database.header_.modificationDate;
+    found.loadWithGame = 1;
+    bool hasHeader = false;
+    for (const RecordEntry& entry : database.records_)
+      hasHeader = hasHeader || entry.id == kWorldHeaderRecord;
+    if (!hasHeader || !worldInfoReader || !worldInfoReader(owner_, database, found)) continue;
+    database.Close();
+
+    const std::string& id = found.worldId;
+    if (id == "base" || id == "bres" || id == "bmus" || id == "bsnd") continue;
+    SWorldFileEntry* existing = nullptr;
+    for (SWorldFileEntry& entry : list) {
+      if (entry.worldId == id) {
+        existing = &entry;
+        break;
+      }
+    }
+    if (!existing) {
+      list.push_back(std::move(found));
+    } else if (found.date > existing->date) {
+      existing->fileName = found.fileName;
+      existing->title = found.title;
+      existing->date = found.date;
+      existing->kind = found.kind;
+      existing->secondKind = found.secondKind;
+    }
+  }
+}

@@ -1,0 +1,77 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Core/PdbHeader.h"
+#include "Core/PdbRecord.h"
+#include "Core/SFileHandle.h"
+#include "Core/SWorldFileEntry.h"
+
+class SGame;
+class SFileStore;
+
+// Reads a database container: the header, the table of record entries and records by id.
+// The header and every record offset are checked before use; a damaged container is a fatal
+// report naming it.
+class PdbFile {
+ public:
+  struct RecordEntry {
+    uint32_t offset;
+    uint32_t size;  // up to the next record's offset; the last one runs to the end of the file
+    uint16_t id;
+  };
+
+  // Reads a world's header record into the entry's title, worldId, kind and secondKind; false when
+  // the header cannot be read. The world loader provides it.
+  using WorldInfoReader = bool (*)(SGame* game, PdbFile& database, SWorldFileEntry& entry);
+  static void SetWorldInfoReader(WorldInfoReader reader);
+  static constexpr uint16_t kWorldHeaderRecord = 3999;
+
+  PdbFile(SGame* owner, SFileStore* fileStore);
+  ~PdbFile();
+  PdbFile(const PdbFile&) = delete;
+  PdbFile& operator=(const PdbFile&) = delete;
+
+  // True when the container is open and its creator is the expected one ("Orva" when null); the
+  // type is not checked. A file that cannot be opened or another creator gives false.
+  bool Open(const std::string& name, const char* creator = nullptr, bool fromUserFolder = false);
+  // The entry's database under "pdbs", whatever its type and creator.
+  bool OpenData(const SWorldFileEntry& entry);
+  // A container held in memory; with a null creator any creator is accepted.
+  bool OpenBytes(const std::string& name, std::vector<uint8_t> bytes, const char* creator = nullptr);
+
+  // A copy of the first record with that id, or null when there is none.
+  std::unique_ptr<PdbRecord> ReadRecord(uint16_t id);
+
+  void Close();
+  void FreeRecordTable();
+  // Closes the file (a resource stays with the resource system), frees the table, deletes the object.
+  static void CloseAndDelete(std::unique_ptr<PdbFile>& file);
+
+  // Refills the list with the world databases under "pdbs": one entry per short name, the most
+  // recently modified database of that name.
+  void ListWorldFiles(std::vector<SWorldFileEntry>& list);
+
+  bool IsOpen() const { return handle_ != nullptr; }
+  const std::string& GetName() const { return name_; }
+  const PdbHeader& GetHeader() const { return header_; }
+  int GetRecordCount() const { return recordCount_; }
+  const std::vector<RecordEntry>& GetRecordTable() const { return records_; }
+  SGame* GetOwner() const { return owner_; }
+
+ private:
+  bool OpenSource(std::unique_ptr<SFileHandle> source, const std::string& name, const char* creator);
+  [[noreturn]] void Damaged(int line) const;
+  void ScanWorldFiles(const std::vector<std::string>& names, std::vector<SWorldFileEntry>& list);
+
+  SGame* owner_;
+  SFileStore* fileStore_;
+  std::unique_ptr<SFileHandle> handle_;
+  PdbHeader header_;
+  int recordCount_ = 0;
+  std::vector<RecordEntry> records_;
+  std::string name_;
+};

@@ -1,0 +1,78 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+struct lua_State;
+
+namespace Daxo {
+
+// The engine's one Lua interpreter, used only for resources that are chunks returning a table.
+//
+// Those chunks may come from strangers (expansions, workshop items), so the state is a sandbox: base
+// functions without the loaders, string (without the pattern functions), table and math; text chunks
+// only, each in a fresh environment; caps on instructions and memory. Every read of a value goes
+// through a protected call, and a failing read is a fatal report naming the resource being read.
+//
+// The value operations work on the top of the stack.
+class Lua {
+ public:
+  static constexpr size_t kMemoryLimit = 16u << 20;
+  static constexpr uint64_t kInstructionLimit = 5'000'000;
+
+  Lua() = default;
+  ~Lua() { Close(); }
+  Lua(const Lua&) = delete;
+  Lua& operator=(const Lua&) = delete;
+
+  void Open();
+  void Close();
+  bool IsOpen() const { return opened_; }
+
+  // The resource whose chunk or table is being read, named by fatal reports.
+  void SetSource(const std::string& name) { source_ = name; }
+  const std::string& GetSource() const { return source_; }
+
+  // Loads the bytes as a text chunk and calls it in a fresh environment, keeping all its results.
+  // False with the error message on failure (the stack is then as before).
+  bool LoadAndCall(const char* bytes, size_t count, const std::string& chunkName, int& resultCount,
+                   std::string& error);
+
+  bool IsNil() const;
+  bool IsString() const;  // a real string, not a number
+  bool IsTable() const;
+  double ToNumber() const;  // a string that reads as a number converts; anything else is 0
+  const char* ToString();   // numbers convert in place; anything else is ""
+  std::string ToStdString();
+  int64_t Length();  // the length operator; a result that is not a number is fatal
+
+  // Push the field or element of the table on top (missing ones are nil).
+  void GetField(const char* key);
+  void GetIndex(int64_t index);
+  // Read, convert and pop.
+  double GetNumberAt(int64_t index);
+  std::string GetStringField(const char* key);
+  bool HasField(const char* key);  // present with any value, false included
+
+  int GetTop() const;
+  void SetTop(int top);
+  void Pop(int count = 1);
+
+  lua_State* GetState() const { return state_; }
+
+ private:
+  [[noreturn]] void ReadFailed(std::string error);
+  void ProtectedRead(int arguments);
+  void ResetBudget();
+
+  lua_State* state_ = nullptr;
+  bool opened_ = false;
+  std::string source_;
+  size_t memoryUsed_ = 0;
+  uint64_t instructionsLeft_ = 0;
+
+  friend struct LuaSandbox;
+};
+
+}  // namespace Daxo

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace Daxo {
+
+class ResourceEntry;
+
+// One resource location: a folder or an archive.
+class ResourcePath {
+ public:
+  virtual ~ResourcePath() = default;
+
+  // The entry of the id, or null.
+  virtual ResourceEntry* Find(const std::string& id) = 0;
+  // The names (no folder, no extension) of the resources directly inside the folder; false when the
+  // folder does not exist here.
+  virtual bool List(const std::string& folderId, std::vector<std::string>& names) = 0;
+};
+
+}  // namespace Daxo

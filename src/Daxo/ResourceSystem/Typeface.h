@@ -1,0 +1,35 @@
+#pragma once
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+#include <cstdint>
+#include <memory>
+
+#include "Daxo/ResourceSystem/GlyphMetrics.h"
+
+namespace Daxo {
+
+// A TrueType or OpenType font file and the measures the font builder needs from it. No FreeType face
+// stays open: the builder opens its own from the bytes.
+class Typeface {
+ public:
+  // Takes a copy of a whole font file and measures its first face.
+  Typeface(const uint8_t* bytes, uint64_t byteCount);
+  virtual ~Typeface() = default;
+
+  // Loads a glyph unscaled and gives its measures in font units.
+  static void GetGlyphMetrics(FT_Face face, FT_UInt glyphIndex, GlyphMetrics& metrics);
+
+  std::unique_ptr<uint8_t[]> data;
+  uint64_t size = 0;
+  int32_t unitsPerEm = 0;
+  int32_t capHeight = 0;   // top of 'W' above the baseline
+  int32_t xHeight = 0;     // top of 'x' above the baseline
+  int32_t lineHeight = 0;  // the face's line spacing
+
+ private:
+  void Measure();
+};
+
+}  // namespace Daxo

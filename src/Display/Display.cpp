@@ -1,0 +1,48 @@
+#include "Display/Display.h"
+
+#include "Core/Preferences.h"
+#include "Display/Driver/DisplayDriverRecording.h"
+#include "Game/SGame.h"
+
+namespace {
+
+// Until the OpenGL driver exists the platform's driver is the recording one.
+std::unique_ptr<DisplayDriver> CreatePlatformDriver(Display* display) {
+  return std::make_unique<DisplayDriverRecording>(display);
+}
+
+}  // namespace
+
+Display::Display(SGame* owner, DriverFactory factory) : game(owner) {
+  driver = factory != nullptr ? factory(this) : CreatePlatformDriver(this);
+  sharper2D = owner != nullptr && owner->preferences.sharper2D;
+}
+
+Display::~Display() {
+  ReleaseDevice();
+  driver.reset();
+}
+
+void Display::ReleaseDevice() {
+  if (!driver->HasDevice()) return;
+  if (frameOpen) {
+    driver->EndScene();
+    frameOpen = false;
+  }
+  driver->ReleaseDevice();
+}
+
+bool Display::BeginFrame() {
+  if (!driver->HasDevice() || frameOpen || !driver->BeginScene()) return false;
+  frameOpen = true;
+  return true;
+}
+
+void Display::EndFrame() {
+  if (!frameOpen) return;
+  driver->EndScene();
+  driver->Present();
+  frameOpen = false;
+}
+
+void Display::UpdateViewRect() {}

@@ -1,0 +1,5 @@
+#include "Game/SDungeonWorld.h"
+
+SDungeonWorld::SDungeonWorld() = default;
+
+SDungeonWorld::~SDungeonWorld() = default;

@@ -1,0 +1,267 @@
+#include "Game/SGame.h"
+
+#include <cstdio>
+
+#include "Controls/SState.h"
+#include "Core/CallTrace.h"
+#include "Core/Random.h"
+#include "Core/SSoundManager.h"
+#include "Daxo/Memory/FatalError.h"
+#include "Daxo/OS/Counter.h"
+#include "Display/Display.h"
+#include "Game/SEngineManager.h"
+#include "Script/SEngineRun.h"
+#include "States/SStateCard.h"
+#include "States/SStateDeath.h"
+#include "States/SStateDialog.h"
+#include "States/SStateDialogInterior.h"
+#include "States/SStateGame.h"
+#include "States/SStateGenerate.h"
+#include "States/SStateInventory.h"
+#include "States/SStateLoadSave.h"
+#include "States/SStateMain.h"
+#include "States/SStateScene.h"
+#include "States/SStateSettings.h"
+#include "States/SStateShop.h"
+#include "Steam/StateWorkshopWorlds.h"
+
+SGame* SGame::instance = nullptr;
+
+SGame::SGame() {
+  instance = this;
+}
+
+SGame::~SGame() {
+  if (soundManager != nullptr) {
+    soundManager->StopSoundEffects();
+    soundManager->StopMusic();
+  }
+  npcTypes.Clear();
+  npcConversations.Clear();
+  AutoSave();
+  preferences.crashedInSaveLoad = false;
+  SavePreferences();
+  Shutdown();
+  if (instance == this) instance = nullptr;
+}
+
+void SGame::StartUp(int32_t, const int32_t*, void*) {
+  CallTrace::Note("SGame::StartUp");
+}
+
+void SGame::Shutdown() {
+  CallTrace::Note("SGame::Shutdown");
+}
+
+void SGame::ResetClock() {
+  gameTime = 0;
+  previousGameTime = 0;
+  realTimeSample = Daxo::Counter::GetMilliseconds();
+  lastFrameEnd = realTimeSample;
+  paused = false;
+}
+
+void SGame::TickClock() {
+  // Every frame advances the game time by at least one millisecond.
+  do {
+    previousGameTime = gameTime;
+    uint64_t now = Daxo::Counter::GetMilliseconds();
+    gameTime += now - realTimeSample;
+    realTimeSample = now;
+  } while (int32_t(uint32_t(gameTime - previousGameTime)) <= 0);
+}
+
+void SGame::ResumeClock() {
+  if (!paused) return;
+  realTimeSample = Daxo::Counter::GetMilliseconds();
+  paused = false;
+  if (soundManager != nullptr) soundManager->ResumeOutput();
+}
+
+void SGame::AutoSave() {
+  if (stateGame == nullptr || stateGame->gameRunning == 0) return;
+  if (currentState != nullptr && (currentState == static_cast<SState*>(stateDialog.get()) ||
+                                  currentState == static_cast<SState*>(stateScene.get()))) {
+    return;
+  }
+  if (player.hitPoints == 0) return;
+  saveManager.SaveToSlot(0);
+}
+
+void SGame::SavePreferences() {
+  std::lock_guard<std::mutex> lock(preferencesLock);
+  preferences.Save();
+}
+
+void SGame::RestoreDungeonViewRect() {
+  if (stateGame == nullptr) return;
+  SDungeonView& view = stateGame->dungeonView;
+  view.viewX = stateGame->viewX;
+  view.viewY = stateGame->viewY;
+  view.viewWidth = stateGame->viewWidth;
+  view.viewHeight = stateGame->viewHeight;
+  if (display != nullptr) display->UpdateViewRect();
+}
+
+void SGame::CreateFrameStatistics() {
+  frameCounter = std::make_unique<Daxo::Counter>();
+  frameTimes.assign(kFrameTimeSlots, 0.0f);
+  frameTimeIndex = 0;
+}
+
+void SGame::Update() {
+  if (preferences.fpsDisplayIsEnabled && frameCounter != nullptr) frameCounter->Start();
+  TickClock();
+  if (currentState != nullptr) {
+    int32_t code = currentState->Update();
+    if (code != 0) SwitchState(code);
+  }
+  // Holding the button over the first-person view repeats the click while the view is idle.
+  SStateGame* view = stateGame.get();
+  if (view != nullptr && currentState == static_cast<SState*>(view) && !view->IsBusy() && pointerHeld &&
+      pointerX >= view->viewControlX && pointerX < view->viewControlX + view->viewControlWidth &&
+      pointerY >= view->viewControlY && pointerY < view->viewControlY + view->viewControlHeight) {
+    int32_t code = currentState->OnPointerDown(pointerX, pointerY);
+    if (code != 0) SwitchState(code);
+  }
+}
+
+void SGame::Render() {
+  if (display == nullptr) return;
+  DisplayDriver* driver = display->driver.get();
+  if (!driver->HasDevice() || driver->IsResetting() || !display->BeginFrame()) return;
+  if (currentState != nullptr) currentState->Draw();
+  if (preferences.fpsDisplayIsEnabled && frameCounter != nullptr && !frameTimes.empty()) {
+    frameTimes[size_t(frameTimeIndex)] = float(frameCounter->GetElapsedSeconds());
+    frameTimeIndex = (frameTimeIndex + 1) % kFrameTimeSlots;
+    DrawFrameStats();
+  }
+  if (preferences.fpsLimitIsEnabled) {
+    driver->BeforeFrameWait();
+    int32_t elapsed = int32_t(uint32_t(Daxo::Counter::GetMilliseconds()) - uint32_t(lastFrameEnd));
+    // A gap so long that the low 32 bits turn negative has waited long enough.
+    if (elapsed >= 0 && elapsed < int32_t(kFrameLimitMs))
+      Daxo::Counter::Sleep(kFrameLimitMs - uint32_t(elapsed));
+  }
+  display->EndFrame();
+  if (preferences.fpsLimitIsEnabled) lastFrameEnd = Daxo::Counter::GetMilliseconds();
+}
+
+void SGame::DrawFrameStats() {
+  float smallest = 100000000.0f;
+  float largest = 0.0f;
+  float sum = 0.0f;
+  for (float t : frameTimes) {
+    if (t < smallest) smallest = t;
+    if (t > largest) largest = t;
+    sum += t;
+  }
+  // The mean is over every slot, also before all of them were written.
+  DrawFpsText(sum * 0.008333334f, smallest, largest);
+}
+
+void SGame::DrawFpsText(float mean, float smallest, float largest) {
+  float slowest = 1.0f / largest;
+  float fastest = 1.0f / smallest;
+  float average = 1.0f / mean;
+  std::snprintf(fpsText_, sizeof(fpsText_), "%.1f  %.1f  %.1f", double(slowest), double(fastest),
+                double(average));
+  DrawStatisticsText(fpsText_);
+}
+
+// Drawn with the font's gradient 0xff80ffff over 0xff000000 in (10, 10)-(logicalWidth, logicalHeight),
+// no flags, once the text drawer exists.
+void SGame::DrawStatisticsText(const char* text) {
+  (void)text;
+  CallTrace::Note("SGame::DrawStatisticsText");
+}
+
+SState* SGame::StateForCode(int32_t code) const {
+  switch (code) {
+    case kStateGame:
+      return stateGame.get();
+    case kStateDialog:
+      return stateDialog.get();
+    case kStateDialogInterior:
+      return stateDialogInterior.get();
+    case kStateInventory:
+      return stateInventory.get();
+    case kStateShop:
+      return stateShop.get();
+    case kStateDeath:
+      return stateDeath.get();
+    case kStateLoadSave:
+      return stateLoadSave.get();
+    case kStateMain:
+      return stateMain.get();
+    case kStateGenerate:
+      return stateGenerate.get();
+    case kStateScene:
+      return stateScene.get();
+    case kStateCard:
+      return stateCard.get();
+    case kStateSettings:
+      return stateSettings.get();
+    case kStateWorkshopWorlds:
+      return stateWorkshopWorlds.get();
+    default:
+      return nullptr;
+  }
+}
+
+int32_t SGame::SwitchState(int32_t code) {
+  SState* outgoing = currentState;
+  int32_t params[4] = {0, 0, 0, 0};
+  if (outgoing != nullptr) {
+    for (int i = 0; i < 4; ++i) params[i] = outgoing->entryParams[i];
+    if (outgoing->suspended == 0) {
+      outgoing->Leave();
+    } else {
+      suspendedStates.push_back(outgoing);
+    }
+  }
+  SState* incoming = nullptr;
+  if (code == kStateBack) {
+    if (suspendedStates.empty()) FATAL_ERROR("Core/PointerArray", 141);
+    incoming = suspendedStates.back();
+    suspendedStates.pop_back();
+  } else {
+    if ((code == kStateDialog || code == kStateScene) && preferences.autosaveIsEnabled) AutoSave();
+    incoming = StateForCode(code);
+    if (incoming == nullptr) incoming = outgoing;
+  }
+  currentState = incoming;
+  // Nothing to enter: no state was current and the code names none that exists.
+  if (incoming == nullptr) return 0;
+  if (incoming->suspended == 0) return incoming->Enter(params[0], params[1], params[2], params[3]);
+  incoming->suspended = 0;
+  return incoming->Resume();
+}
+
+void SGame::OnChar(uint32_t codePoint) {
+  if (currentState == nullptr) return;
+  int32_t code = currentState->OnChar(codePoint);
+  if (code != 0) SwitchState(code);
+}
+
+void SGame::LeaveSuspendedStates() {
+  while (!suspendedStates.empty()) {
+    SState* top = suspendedStates.back();
+    suspendedStates.pop_back();
+    top->Leave();
+  }
+}
+
+void SGame::LeaveSuspendedStatesAboveBottom() {
+  while (suspendedStates.size() >= 2) {
+    SState* top = suspendedStates.back();
+    suspendedStates.pop_back();
+    top->Leave();
+  }
+}
+
+void SGame::RelayoutStates() {
+  if (stateLoadSave != nullptr) stateLoadSave->currentPage = 0;
+  if (currentState != nullptr) currentState->Relayout();
+  for (SState* state : suspendedStates) state->Relayout();
+}

@@ -1,0 +1,242 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "Core/Preferences.h"
+#include "Game/SMapNote.h"
+#include "Game/SMediaStore.h"
+#include "Game/SPlayer.h"
+#include "Game/SSaveManager.h"
+#include "Game/SWorldList.h"
+#include "Objects/SAbilities.h"
+#include "Objects/SAlchemy.h"
+#include "Objects/SAttributes.h"
+#include "Objects/SCards.h"
+#include "Objects/SClasses.h"
+#include "Objects/SDiseaseTypes.h"
+#include "Objects/SEnchantments.h"
+#include "Objects/SFaces.h"
+#include "Objects/SInteriorPictures.h"
+#include "Objects/SItemTypes.h"
+#include "Objects/SMapObjects.h"
+#include "Objects/SMonsterTypes.h"
+#include "Objects/SNpcConversations.h"
+#include "Objects/SNpcTypes.h"
+#include "Objects/SQuests.h"
+#include "Objects/SRaces.h"
+#include "Objects/SScenes.h"
+#include "Objects/SScriptGlobals.h"
+#include "Objects/SSkies.h"
+#include "Objects/SSkills.h"
+#include "Objects/SSounds.h"
+#include "Objects/SSpellEffects.h"
+#include "Objects/SSpells.h"
+#include "Script/SScripts.h"
+
+class Display;
+class PdbFile;
+class Random;
+class SCtrl;
+class SDungeonWorld;
+class SEngineManager;
+class SEngineRun;
+class SFileStore;
+class SFont;
+class SSoundManager;
+class SState;
+class SStateCard;
+class SStateDeath;
+class SStateDialog;
+class SStateDialogInterior;
+class SStateGame;
+class SStateGenerate;
+class SStateInventory;
+class SStateLoadSave;
+class SStateMain;
+class SStateScene;
+class SStateSettings;
+class SStateShop;
+class StateWorkshopWorlds;
+namespace Daxo {
+class Counter;
+}
+
+// The one central object of a run: every part reaches the renderer, preferences, sound, worlds,
+// player, tables and states through it.
+class SGame {
+ public:
+  // State codes.
+  enum : int32_t {
+    kStateGame = 1,
+    kStateDialog = 2,
+    kStateDialogInterior = 3,
+    kStateInventory = 4,
+    kStateShop = 5,
+    kStateDeath = 7,
+    kStateLoadSave = 8,
+    kStateMain = 9,
+    kStateGenerate = 10,
+    kStateScene = 11,
+    kStateCard = 12,
+    kStateSettings = 13,
+    kStateWorkshopWorlds = 18,
+    kStateBack = 99,
+  };
+  static constexpr int kFrameTimeSlots = 120;
+  static constexpr uint32_t kFrameLimitMs = 30;
+  static constexpr uint32_t kStandardTextColour = 0xFF95C8E5;
+
+  // The process-wide pointer to the single instance (set while one exists).
+  static SGame* instance;
+
+  SGame();
+  ~SGame();
+  SGame(const SGame&) = delete;
+  SGame& operator=(const SGame&) = delete;
+
+  void StartUp(int32_t screenLayoutCode, const int32_t* logicalSize, void* window);
+  void Shutdown();
+
+  void ResetClock();
+  void TickClock();
+  void ResumeClock();
+  void AutoSave();
+  void SavePreferences();
+  void RestoreDungeonViewRect();
+  // The millisecond clock that controls and states time themselves by (low 32 bits of gameTime).
+  uint32_t Milliseconds() const { return uint32_t(gameTime); }
+
+  void Update();
+  void Render();
+  int32_t SwitchState(int32_t code);
+  void OnChar(uint32_t codePoint);
+  void LeaveSuspendedStates();
+  void LeaveSuspendedStatesAboveBottom();
+  void RelayoutStates();
+  void DrawFrameStats();
+  void DrawFpsText(float mean, float smallest, float largest);
+  // Creates the frame counter and its ring (the start-up does it when fpsDisplayIsEnabled is set).
+  void CreateFrameStatistics();
+
+  // The last statistics text drawn.
+  const char* fpsText() const { return fpsText_; }
+
+  // Game clock, engine-clock milliseconds.
+  uint64_t realTimeSample = 0;
+  uint64_t gameTime = 0;
+  uint64_t previousGameTime = 0;
+  uint64_t lastFrameEnd = 0;
+  bool paused = false;
+
+  // Paths, UTF-8 with '/' separators.
+  std::string executableFolder;
+  std::string userDataFolder;
+
+  std::vector<SState*> suspendedStates;  // top = last
+  SState* currentState = nullptr;        // not owned
+  int32_t logicalWidth = 0;
+  int32_t logicalHeight = 0;
+  int32_t screenLayoutCode = 0;
+  // Neighbour directions and angles (filled by the start-up).
+  int32_t neighbourOffsets[8] = {};
+  int32_t neighbourBits[8] = {};
+  int32_t diagonalMasks[4] = {};
+  int32_t diagonalBits[4] = {};
+  int16_t angleTableA[7] = {};
+  int16_t angleTableB[7] = {};
+
+  Preferences preferences;
+  SWorldList worldList;
+  SDungeonWorld* currentWorld = nullptr;  // not owned
+  SSaveManager saveManager;
+  std::string shipTravelPictures[16];
+  SMediaStore mediaStore;
+
+  SAttributes attributes;
+  SSkills skills;
+  SRaces races;
+  SAlchemy alchemy;
+  SFaces faces;
+  SNpcTypes npcTypes;
+  SClasses classes;
+  SScripts scripts;
+  SEnchantments enchantments;
+  SItemTypes itemTypes;
+  SSpellEffects spellEffects;
+  SSpells spells;
+  SDiseaseTypes diseaseTypes;
+  SAbilities abilities;
+  SMonsterTypes monsterTypes;
+  SMapObjects mapObjects;
+  SInteriorPictures interiorPictures;
+  SSkies skies;
+  SNpcConversations npcConversations;
+  SScriptGlobals scriptGlobals;
+  SQuests quests;
+  SScenes scenes;
+  SSounds sounds;
+
+  SCards cards;
+  SPlayer player;
+
+  // Game-wide timing (the start-up sets them).
+  int32_t tickPeriod = 0;
+  int32_t monsterStepPeriod = 0;
+  int32_t townsfolkStepPeriod = 0;
+  int32_t secondTickPeriod = 0;
+  uint32_t animationCounters[4] = {};
+  int32_t tickerTimes[18] = {};
+
+  // Input, view and bookkeeping.
+  SCtrl* pressedControl = nullptr;  // the one pressed control
+  bool pointerHeld = false;
+  int32_t pointerX = 0;
+  int32_t pointerY = 0;
+  std::unordered_set<int32_t> musicChannels;
+  int32_t viewRadius = 0;
+  int32_t viewWindowSize = 0;
+  std::unordered_map<std::string, std::map<int32_t, SMapNote>> mapNotes;
+  std::vector<float> frameTimes;  // seconds; kFrameTimeSlots once created
+  int32_t frameTimeIndex = 0;
+  std::mutex preferencesLock;
+  std::string missingWorldName;
+  std::unique_ptr<Daxo::Counter> frameCounter;
+
+  // Owned from the start-up to the shutdown, null outside. Declared last so that, should any remain,
+  // they go before the members they use.
+  std::unique_ptr<Random> random;
+  std::unique_ptr<Display> display;
+  SFont* font = nullptr;            // owned; deleted by the shutdown
+  PdbFile* gameData = nullptr;      // owned; deleted by the shutdown
+  SFileStore* fileStore = nullptr;  // owned; deleted by the shutdown
+  std::unique_ptr<SEngineRun> engineRun;
+  std::unique_ptr<SEngineManager> engineManager;
+  std::unique_ptr<SSoundManager> soundManager;
+  std::unique_ptr<SStateGame> stateGame;
+  std::unique_ptr<SStateDialog> stateDialog;
+  std::unique_ptr<SStateDialogInterior> stateDialogInterior;
+  std::unique_ptr<SStateInventory> stateInventory;
+  std::unique_ptr<SStateShop> stateShop;
+  std::unique_ptr<SStateDeath> stateDeath;
+  std::unique_ptr<SStateLoadSave> stateLoadSave;
+  std::unique_ptr<SStateMain> stateMain;
+  std::unique_ptr<SStateGenerate> stateGenerate;
+  std::unique_ptr<SStateScene> stateScene;
+  std::unique_ptr<SStateCard> stateCard;
+  std::unique_ptr<SStateSettings> stateSettings;
+  std::unique_ptr<StateWorkshopWorlds> stateWorkshopWorlds;
+
+ private:
+  SState* StateForCode(int32_t code) const;
+  // Hands the statistics text to the font; the text drawer fills it in.
+  void DrawStatisticsText(const char* text);
+
+  char fpsText_[64] = {};
+};

@@ -1,0 +1,40 @@
+#include "Game/SMediaStore.h"
+
+#include "Daxo/Memory/FatalError.h"
+#include "Display/Display.h"
+#include "Display/Driver/DisplayDriver.h"
+#include "Game/SGame.h"
+#include "Game/SMediaObject.h"
+
+void SMediaStore::Init(SGame* owner) {
+  game = owner;
+  images.assign(kInitialImages, nullptr);
+  rawHeaders.assign(kInitialImages, nullptr);
+  imageFlags.assign(kInitialImages, 0);
+  imageCapacity = kInitialImages;
+  variants.assign(kInitialVariants, nullptr);
+  variantCapacity = kInitialVariants;
+}
+
+void SMediaStore::GrowImages(uint16_t n) {
+  uint32_t capacity = uint32_t(imageCapacity) + n;
+  if (capacity > kMaxEntries) {
+    FATAL_ERROR_DETAIL("Game/SMediaStore", 97, "Too many pictures: the world needs more than %u.",
+                       kMaxEntries);
+  }
+  images.resize(capacity, nullptr);
+  rawHeaders.resize(capacity, nullptr);
+  imageFlags.resize(capacity, 0);
+  imageCapacity = uint16_t(capacity);
+}
+
+void SMediaStore::Release() {
+  if (game != nullptr && game->display != nullptr) game->display->driver->ReleaseAllTextures();
+}
+
+SMediaObject* SMediaStore::FindImage(const char* name) const {
+  for (uint32_t i = 1; i < imageCount && i < images.size(); ++i) {
+    if (images[i] != nullptr && images[i]->Equals(name)) return images[i];
+  }
+  return nullptr;
+}

@@ -1,0 +1,6 @@
+#include "Game/SPlayer.h"
+
+void SPlayer::AttachGame(SGame* owner) {
+  game = owner;
+  scriptTargetKind = kScriptTargetPlayer;
+}

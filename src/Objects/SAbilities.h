@@ -1,0 +1,5 @@
+#pragma once
+
+#include "Objects/STypeTable.h"
+
+class SAbilities : public STypeTable {};

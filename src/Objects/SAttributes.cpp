@@ -1,0 +1,5 @@
+#include "Objects/SAttributes.h"
+
+void SAttributes::Init(SGame* owner) {
+  SetGame(owner);
+}

@@ -1,0 +1,5 @@
+#include "Objects/SCards.h"
+
+void SCards::Init(SGame* owner) {
+  game = owner;
+}

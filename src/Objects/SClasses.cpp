@@ -1,0 +1,5 @@
+#include "Objects/SClasses.h"
+
+void SClasses::Init(SGame* owner) {
+  SetGame(owner);
+}

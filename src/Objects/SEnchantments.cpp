@@ -1,0 +1,5 @@
+#include "Objects/SEnchantments.h"
+
+void SEnchantments::Init(SGame* owner) {
+  SetGame(owner);
+}

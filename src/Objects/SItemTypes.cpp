@@ -1,0 +1,5 @@
+#include "Objects/SItemTypes.h"
+
+void SItemTypes::Init(SGame* owner) {
+  SetGame(owner);
+}

@@ -1,0 +1,5 @@
+#include "Objects/SMapObjects.h"
+
+void SMapObjects::Init(SGame* owner) {
+  SetGame(owner);
+}

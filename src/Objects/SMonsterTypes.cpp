@@ -1,0 +1,5 @@
+#include "Objects/SMonsterTypes.h"
+
+void SMonsterTypes::Init(SGame* owner) {
+  SetGame(owner);
+}

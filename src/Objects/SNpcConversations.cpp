@@ -1,0 +1,3 @@
+#include "Objects/SNpcConversations.h"
+
+void SNpcConversations::Clear() {}

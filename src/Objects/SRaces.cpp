@@ -1,0 +1,5 @@
+#include "Objects/SRaces.h"
+
+void SRaces::Init(SGame* owner) {
+  SetGame(owner);
+}

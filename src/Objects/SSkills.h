@@ -1,0 +1,10 @@
+#pragma once
+
+#include "Objects/STypeTable.h"
+
+class SSkills : public STypeTable {
+ public:
+  // Keeps the game object; the compiled-in rows are added with the table's own rules.
+  void Init(SGame* owner);
+  void Reset();
+};

@@ -1,0 +1,5 @@
+#include "Objects/SSpells.h"
+
+void SSpells::Init(SGame* owner) {
+  SetGame(owner);
+}

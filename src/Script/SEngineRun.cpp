@@ -1,0 +1,7 @@
+#include "Script/SEngineRun.h"
+
+void SEngineRun::Init(SGame* owner) {
+  game = owner;
+}
+
+void SEngineRun::Shutdown() {}

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <cstdint>
+
+#include "Controls/SState.h"
+
+class SStateLoadSave : public SState {
+ public:
+  SStateLoadSave();
+  ~SStateLoadSave() override;
+  int32_t Enter(int32_t p1, int32_t p2, int32_t p3, int32_t p4) override;
+
+  int32_t currentPage = 0;
+};

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <cstdint>
+
+#include "Controls/SState.h"
+
+class SStateMain : public SState {
+ public:
+  SStateMain();
+  ~SStateMain() override;
+  int32_t Enter(int32_t p1, int32_t p2, int32_t p3, int32_t p4) override;
+};

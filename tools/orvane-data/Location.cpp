@@ -1,0 +1,34 @@
+#include "Location.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "Daxo/Memory/FatalError.h"
+#include "Daxo/OS/Path.h"
+#include "Daxo/ResourceSystem/FSResourcePath.h"
+#include "Daxo/ResourceSystem/ZipResourcePath.h"
+
+namespace OrvaneData {
+
+std::unique_ptr<Daxo::ResourcePath> OpenLocation(Daxo::ResourceSystem& system, const std::string& path) {
+  Daxo::FileStatus status = Daxo::Path(path).GetStatus();
+  if (status.kind != Daxo::FileStatus::kFound) {
+    std::fprintf(stderr, "orvane-data: \"%s\" not found\n", path.c_str());
+    return nullptr;
+  }
+  if (status.type == Daxo::FileStatus::kDirectory)
+    return std::make_unique<Daxo::FSResourcePath>(&system, path);
+  return std::make_unique<Daxo::ZipResourcePath>(&system, path);
+}
+
+void ReportFatalErrorsOnStderr() {
+  Daxo::SetFatalReportHook([](const char* message, const char* detail) {
+    if (detail)
+      std::fprintf(stderr, "orvane-data: %s [%s]\n", message, detail);
+    else
+      std::fprintf(stderr, "orvane-data: %s\n", message);
+    std::exit(1);
+  });
+}
+
+}  // namespace OrvaneData

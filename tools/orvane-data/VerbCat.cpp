@@ -1,0 +1,43 @@
+// orvane-data cat: the bytes of one entry of a folder or an archive, whatever its extension.
+#include <cstdio>
+
+#include "Daxo/ResourceSystem/ResourceEntry.h"
+#include "Location.h"
+#include "Verb.h"
+
+namespace OrvaneData {
+namespace {
+
+int Run(const std::vector<std::string>& args) {
+  if (args.size() != 2) {
+    std::fprintf(stderr, "usage: orvane-data cat LOCATION ID\n");
+    return 2;
+  }
+  ReportFatalErrorsOnStderr();
+  const std::string& id = args[1];
+  if (!Daxo::ResourceSystem::IsValidId(id)) {
+    std::fprintf(stderr, "orvane-data: \"%s\" is not a resource id\n", id.c_str());
+    return 1;
+  }
+  Daxo::ResourceSystem system;
+  auto location = OpenLocation(system, args[0]);
+  if (!location) return 1;
+  Daxo::ResourceEntry* entry = location->Find(id);
+  if (!entry) {
+    std::fprintf(stderr, "orvane-data: no \"%s\" in \"%s\"\n", id.c_str(), args[0].c_str());
+    return 1;
+  }
+  std::vector<uint8_t> bytes;
+  if (!entry->ReadAll(bytes, 0)) {
+    std::fprintf(stderr, "orvane-data: cannot read \"%s\"\n", id.c_str());
+    return 1;
+  }
+  if (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), stdout) != bytes.size()) return 1;
+  return std::fflush(stdout) == 0 ? 0 : 1;
+}
+
+RegisterVerb reg({"cat", "LOCATION ID",
+                  "writes the bytes of the entry ID of a resource folder or archive to stdout", &Run});
+
+}  // namespace
+}  // namespace OrvaneData

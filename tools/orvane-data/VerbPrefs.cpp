@@ -1,0 +1,31 @@
+// orvane-data prefs FILE: the preferences a config.ini gives, one key=value a line.
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "Core/Preferences.h"
+#include "Verb.h"
+
+namespace {
+
+int Run(const std::vector<std::string>& args) {
+  if (args.size() != 1) {
+    std::fprintf(stderr, "usage: orvane-data prefs FILE\n");
+    return 2;
+  }
+  if (!std::ifstream(args[0]).is_open()) {
+    std::fprintf(stderr, "orvane-data prefs: cannot open \"%s\"\n", args[0].c_str());
+    return 1;
+  }
+  Preferences preferences;
+  preferences.LoadFromFile(args[0]);
+  std::fputs(preferences.ToIniText().c_str(), stdout);
+  return 0;
+}
+
+OrvaneData::RegisterVerb reg({"prefs", "FILE",
+                              "prints the effective preferences of a config.ini, one key=value a line",
+                              &Run});
+
+}  // namespace
