@@ -37,6 +37,11 @@ SFont::SFont() : bitmapFont(std::make_unique<SBitmapFont>()) {}
 SFont::~SFont() = default;
 
 void SFont::Attach(SFontHost* fontHost, std::unique_ptr<PdbRecord> strip) {
+  Bind(fontHost, std::move(strip));
+  LoadFont();
+}
+
+void SFont::Bind(SFontHost* fontHost, std::unique_ptr<PdbRecord> strip) {
   host = fontHost;
   bitmapFont->record = std::move(strip);
   face.bitmapFont = bitmapFont.get();
@@ -44,7 +49,6 @@ void SFont::Attach(SFontHost* fontHost, std::unique_ptr<PdbRecord> strip) {
   face.pictureGlyphs = &pictureGlyphs;
   drawState.bitmapFont = bitmapFont.get();
   drawState.text = &line;
-  LoadFont();
 }
 
 void SFont::LoadFont() {

@@ -39,6 +39,8 @@ class SFont {
 
   // Binds the renderer and the bitmap font's glyph strip, then loads the engine font.
   void Attach(SFontHost* host, std::unique_ptr<PdbRecord> strip);
+  // Attach without loading.
+  void Bind(SFontHost* host, std::unique_ptr<PdbRecord> strip);
   // (Re)builds the engine font for the current scale from "fonts/<configured name>", or from
   // "fonts/orvane" when that is missing.
   void LoadFont();

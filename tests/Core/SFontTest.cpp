@@ -66,10 +66,8 @@ std::unique_ptr<Font> MakeFont(int32_t unitsPerEm = 100) {
 
 class SFontTest : public ::testing::Test {
  protected:
-  // Without resources the font is missing: attach reports it; then install the hand-made font.
   void SetUp() override {
-    EXPECT_FATAL_DETAIL(font.Attach(&host, nullptr), OrvaneTest::FatalHead("Core/SFont", 422),
-                        "Font fonts/orvane is missing");
+    font.Bind(&host, nullptr);
     Install(*engineFont);
   }
   void Install(const Font& f) {
@@ -355,8 +353,7 @@ TEST(SFontWithBuiltFont, WrappedLinesFit) {
   SFont font;
   Daxo::Image pictures[4];
   Daxo::Image* const pointers[4] = {&pictures[0], &pictures[1], &pictures[2], &pictures[3]};
-  EXPECT_FATAL_DETAIL(font.Attach(&host, nullptr), OrvaneTest::FatalHead("Core/SFont", 422),
-                      "Font fonts/orvane is missing");
+  font.Bind(&host, nullptr);
   font.InstallFont(built.get(), pointers);
   EXPECT_GT(font.GetAscent(), 15);
   EXPECT_LT(font.GetDescent(), 0);

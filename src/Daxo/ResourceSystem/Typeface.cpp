@@ -2,8 +2,10 @@
 
 #include <climits>
 #include <cstring>
+#include <vector>
 
 #include "Daxo/Memory/FatalError.h"
+#include "Daxo/ResourceSystem/ResourceEntry.h"
 
 namespace Daxo {
 
@@ -41,6 +43,14 @@ bool TopOfGlyph(FT_Face face, FT_ULong charCode, int32_t& top) {
 Typeface::Typeface(const uint8_t* bytes, uint64_t byteCount) : data(new uint8_t[byteCount]), size(byteCount) {
   if (byteCount) std::memcpy(data.get(), bytes, byteCount);
   Measure();
+}
+
+std::unique_ptr<Resource> Typeface::Create(ResourceEntry& entry) {
+  uint64_t size = 0;
+  if (!entry.GetSize(size)) FATAL_ERROR("Daxo/ResourceSystem/Typeface", 12);
+  std::vector<uint8_t> bytes;
+  if (!entry.ReadAll(bytes, 0)) FATAL_ERROR("Daxo/ResourceSystem/Typeface", 15);
+  return std::make_unique<Typeface>(bytes.data(), bytes.size());
 }
 
 void Typeface::Measure() {

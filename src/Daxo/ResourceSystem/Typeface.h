@@ -7,13 +7,20 @@
 #include <memory>
 
 #include "Daxo/ResourceSystem/GlyphMetrics.h"
+#include "Daxo/ResourceSystem/Resource.h"
 
 namespace Daxo {
 
+class ResourceEntry;
+
 // A TrueType or OpenType font file and the measures the font builder needs from it. No FreeType face
 // stays open: the builder opens its own from the bytes.
-class Typeface {
+class Typeface : public Resource {
  public:
+  static constexpr const char* kResourceKind = "a typeface";
+
+  // The factory of ".ttf" and ".otf" files: reads the whole entry and measures it.
+  static std::unique_ptr<Resource> Create(ResourceEntry& entry);
   // Takes a copy of a whole font file and measures its first face.
   Typeface(const uint8_t* bytes, uint64_t byteCount);
   virtual ~Typeface() = default;
