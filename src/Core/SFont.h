@@ -37,6 +37,9 @@ class SFont {
   SFont(const SFont&) = delete;
   SFont& operator=(const SFont&) = delete;
 
+  // Binds the game and its display, reads the bitmap font's glyph strip from the game database and
+  // loads the engine font.
+  void Init(SGame* game);
   // Binds the renderer and the bitmap font's glyph strip, then loads the engine font.
   void Attach(SFontHost* host, std::unique_ptr<PdbRecord> strip);
   // Attach without loading.
@@ -88,6 +91,7 @@ class SFont {
   SGame* game = nullptr;
   Display* display = nullptr;
   SFontHost* host = nullptr;
+  std::unique_ptr<SFontHost> gameHost;
   std::vector<GradientEntry> gradientCache;
   std::string line;  // the line being drawn
   SFontDrawState drawState;

@@ -10,14 +10,11 @@
 #include "Daxo/ResourceSystem/Font.h"
 #include "Daxo/ResourceSystem/FontBuilder.h"
 #include "Daxo/ResourceSystem/ResourceSystem.h"
-#include "Daxo/ResourceSystem/Typeface.h"
-#include "common/BmpWriter.h"
 #include "support/FatalHook.h"
+#include "support/FontResources.h"
 #include "support/TempDir.h"
 
 namespace {
-
-constexpr const char* kFonts = "/usr/share/fonts/truetype/dejavu/";
 
 class Host : public SFontHost {
  public:
@@ -28,36 +25,12 @@ class Host : public SFontHost {
   std::string fontName = "orvane";
 };
 
-// A resource folder with the fonts and the four pictures the text drawer loads.
 class SFontLoadTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    static bool rangeAdded = false;
-    if (!rangeAdded) Daxo::FontBuilder::Instance().AddBasicLatinRange();
-    rangeAdded = true;
+  void Mount() { resources.Mount(); }
 
-    Daxo::ResourceSystem::Initialize();
-    Daxo::ResourceSystem& resources = Daxo::ResourceSystem::Instance();
-    resources.RemovePaths();
-    resources.ClearCache();
-    resources.RegisterFactory(".ttf", &Daxo::Typeface::Create);
-    resources.RegisterFactory(".bmp", &Daxo::Image::Create);
-    std::filesystem::create_directories(dir / "fonts/images");
-    std::filesystem::copy_file(std::string(kFonts) + "DejaVuSans.ttf", dir / "fonts/orvane.ttf");
-    std::filesystem::copy_file(std::string(kFonts) + "DejaVuSansMono.ttf", dir / "fonts/mono.ttf");
-    OrvaneTools::RgbaImage picture(4, 4);
-    for (const char* name : {"gold", "cube", "wand", "scroll"}) {
-      std::vector<uint8_t> bmp = OrvaneTools::BmpWriter::Write(picture, 32);
-      dir.WriteFile(std::string("fonts/images/") + name + ".bmp", std::string(bmp.begin(), bmp.end()));
-    }
-  }
-  void TearDown() override {
-    Daxo::ResourceSystem::Instance().RemovePaths();
-    Daxo::ResourceSystem::Instance().ClearCache();
-  }
-  void Mount() { Daxo::ResourceSystem::Instance().AddPath(dir.path()); }
-
-  OrvaneTest::TempDir dir;
+  OrvaneTest::FontResources resources;
+  OrvaneTest::TempDir& dir = resources.dir;
   Host host;
 };
 
