@@ -69,6 +69,7 @@ void SFont::Bind(SFontHost* fontHost, std::unique_ptr<PdbRecord> strip) {
 void SFont::LoadFont() {
   Daxo::FontBuilder::Instance().ClearBuildState();
   pictureGlyphs.clear();
+  face.ResolveGlyphs();
 
   Daxo::FontDescription description;
   description.name = Daxo::JoinId("fonts", host ? host->GetFontName() : std::string());
@@ -112,6 +113,7 @@ void SFont::InstallFont(const Daxo::Font* engineFont, Daxo::Image* const picture
   }
   face.font = font;
   face.pictureGlyphs = &pictureGlyphs;
+  face.ResolveGlyphs();
   gap = std::max(1, GetTextHeight() * 5 / 100);
 }
 

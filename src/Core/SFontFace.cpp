@@ -12,6 +12,18 @@ const SPictureGlyph* SFontFace::FindPicture(uint8_t byte) const {
 }
 
 SFontFace::Glyph SFontFace::Lookup(uint8_t byte) const {
+  if (resolvedFont_ && resolvedFont_ == font) return resolved_[byte];
+  return LookupUncached(byte);
+}
+
+void SFontFace::ResolveGlyphs() {
+  resolvedFont_ = nullptr;
+  if (!font) return;
+  for (int byte = 0; byte < 256; ++byte) resolved_[byte] = LookupUncached(static_cast<uint8_t>(byte));
+  resolvedFont_ = font;
+}
+
+SFontFace::Glyph SFontFace::LookupUncached(uint8_t byte) const {
   const uint8_t code = MapNumberGlyph(byte);
   if (const SPictureGlyph* picture = FindPicture(code))
     return {picture->advance, picture->leftBearing, picture->width};

@@ -36,6 +36,10 @@ class SFontFace {
   // Font units to logical units.
   float ToLogical(int64_t fontUnits, float scale) const;
 
+  // Resolves every byte once, so that measuring does no map lookups; again after the font or the
+  // pictures change.
+  void ResolveGlyphs();
+
   const Daxo::Font* font = nullptr;
   const std::unordered_map<uint8_t, SPictureGlyph>* pictureGlyphs = nullptr;
   SBitmapFont* bitmapFont = nullptr;
@@ -43,4 +47,10 @@ class SFontFace {
   uint32_t topColour = 0;  // ARGB
   uint32_t bottomColour = 0;
   uint32_t gradient[3] = {0, 0, 0};
+
+ private:
+  Glyph LookupUncached(uint8_t byte) const;
+
+  Glyph resolved_[256] = {};
+  const Daxo::Font* resolvedFont_ = nullptr;  // the font resolved_ was made for; null: none
 };
