@@ -11,22 +11,6 @@ namespace Daxo {
 
 Image::~Image() = default;
 
-Image::Image(Image&& other) noexcept {
-  *this = std::move(other);
-}
-
-Image& Image::operator=(Image&& other) noexcept {
-  format = other.format;
-  width = other.width;
-  height = other.height;
-  pixels = std::move(other.pixels);
-  storedWidth = other.storedWidth;
-  storedHeight = other.storedHeight;
-  source = other.source;
-  mipLevelCount = other.mipLevelCount;
-  return *this;
-}
-
 std::unique_ptr<Resource> Image::Create(ResourceEntry& entry) {
   auto image = std::make_unique<Image>();
   image->source = &entry;

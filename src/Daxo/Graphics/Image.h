@@ -42,13 +42,11 @@ class Image : public Resource {
   static constexpr const char* kResourceKind = "a picture";
 
   Image() = default;
-  virtual ~Image();
-  // Pictures built in memory move like values; the resource system keeps its own in place.
-  Image(Image&& other) noexcept;
-  Image& operator=(Image&& other) noexcept;
+  ~Image() override;
 
-  // The factory of picture files: an empty image made from the entry, then loaded.
+  // The factory of picture files: an empty image of the entry, then Load.
   static std::unique_ptr<Resource> Create(ResourceEntry& entry);
+
   // Reads and decodes the source entry.
   void Load();
 

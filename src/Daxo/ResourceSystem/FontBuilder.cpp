@@ -84,7 +84,7 @@ Font* FontBuilder::GetFont(float scale, const FontDescription& description) {
 
   Typeface* typeface = ResourceSystem::Instance().GetOrFail<Typeface>(description.name);
   Configure(key);
-  std::unique_ptr<Font> font = Build(typeface->data.get(), typeface->size);
+  std::unique_ptr<Font> font = Build(typeface->GetData(), typeface->GetSize());
   Font* result = font.get();
   cache_.emplace(key, std::move(font));
   return result;

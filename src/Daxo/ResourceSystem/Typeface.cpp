@@ -2,7 +2,6 @@
 
 #include <climits>
 #include <cstring>
-#include <vector>
 
 #include "Daxo/Memory/FatalError.h"
 #include "Daxo/ResourceSystem/ResourceEntry.h"
@@ -40,25 +39,30 @@ bool TopOfGlyph(FT_Face face, FT_ULong charCode, int32_t& top) {
 
 }  // namespace
 
-Typeface::Typeface(const uint8_t* bytes, uint64_t byteCount) : data(new uint8_t[byteCount]), size(byteCount) {
-  if (byteCount) std::memcpy(data.get(), bytes, byteCount);
+Typeface::Typeface(ResourceEntry& entry) {
+  if (!entry.GetSize(size_)) FATAL_ERROR("Daxo/ResourceSystem/Typeface", 12);
+  data_ = std::make_unique_for_overwrite<uint8_t[]>(size_ ? size_ : 1);
+  if (!entry.Read(data_.get(), size_)) FATAL_ERROR("Daxo/ResourceSystem/Typeface", 15);
+  Measure();
+}
+
+Typeface::Typeface(const uint8_t* bytes, uint64_t byteCount) {
+  size_ = byteCount;
+  data_ = std::make_unique_for_overwrite<uint8_t[]>(byteCount ? byteCount : 1);
+  if (byteCount) std::memcpy(data_.get(), bytes, byteCount);
   Measure();
 }
 
 std::unique_ptr<Resource> Typeface::Create(ResourceEntry& entry) {
-  uint64_t size = 0;
-  if (!entry.GetSize(size)) FATAL_ERROR("Daxo/ResourceSystem/Typeface", 12);
-  std::vector<uint8_t> bytes;
-  if (!entry.ReadAll(bytes, 0)) FATAL_ERROR("Daxo/ResourceSystem/Typeface", 15);
-  return std::make_unique<Typeface>(bytes.data(), bytes.size());
+  return std::make_unique<Typeface>(entry);
 }
 
 void Typeface::Measure() {
   LibraryGuard library;
   if (FT_Init_FreeType(&library.library) != 0) FATAL_ERROR("Daxo/ResourceSystem/Typeface", 20);
   FaceGuard face;
-  if (size > static_cast<uint64_t>(LONG_MAX) ||
-      FT_New_Memory_Face(library.library, data.get(), static_cast<FT_Long>(size), 0, &face.face) != 0)
+  if (size_ > static_cast<uint64_t>(LONG_MAX) ||
+      FT_New_Memory_Face(library.library, data_.get(), static_cast<FT_Long>(size_), 0, &face.face) != 0)
     FATAL_ERROR("Daxo/ResourceSystem/Typeface", 22);
   unitsPerEm = face.face->units_per_EM;
   lineHeight = face.face->height;
