@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -682,6 +684,22 @@ TEST_F(SaveTest, DictionariesStartWithTheEmptyName) {
   EXPECT_EQ(saves.itemTypes.entries[2]->index, 2);
   EXPECT_EQ(saves.spells.count, 2);
   EXPECT_EQ(saves.GetItemTypeIndex("shield", nullptr), 2);
+}
+
+// Writes the fuzz seeds into $ORVANE_SEED_DIR (see fuzz/corpus/fuzz_save/README.md).
+TEST_F(SaveTest, DISABLED_WriteFuzzSeeds) {
+  const char* folder = std::getenv("ORVANE_SEED_DIR");
+  ASSERT_NE(folder, nullptr);
+  MakeState();
+  ASSERT_TRUE(game->saveManager.SaveToSlot(1));
+  Bytes current = ReadSlot(1);
+  Bytes old = OldSave(126);
+  for (auto [name, bytes] : {std::pair{"current.save", &current}, std::pair{"version126.save", &old}}) {
+    std::FILE* out = std::fopen((std::string(folder) + "/" + name).c_str(), "wb");
+    ASSERT_NE(out, nullptr);
+    std::fwrite(bytes->data(), 1, bytes->size(), out);
+    std::fclose(out);
+  }
 }
 
 }  // namespace
