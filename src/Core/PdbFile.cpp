@@ -4,6 +4,9 @@
 
 #include "Core/SFileStore.h"
 #include "Daxo/Memory/FatalError.h"
+#include "Daxo/OS/Path.h"
+#include "Daxo/ResourceSystem/Blob.h"
+#include "Daxo/ResourceSystem/ResourceSystem.h"
 
 namespace {
 
@@ -130,11 +133,15 @@ void PdbFile::CloseAndDelete(std::unique_ptr<PdbFile>& file) {
 void PdbFile::ListWorldFiles(std::vector<SWorldFileEntry>& list) {
   list.clear();
   std::vector<std::string> names;
+  Daxo::ResourceSystem::Instance().ListResources("pdbs", names);
   ScanWorldFiles(names, list);
 }
 
 void PdbFile::ScanWorldFiles(const std::vector<std::string>& names, std::vector<SWorldFileEntry>& list) {
+  Daxo::ResourceSystem& resources = Daxo::ResourceSystem::Instance();
   for (const std::string& name : names) {
+    // Anything else in the folder (a stray file of another kind) is not a database: skip it.
+    if (!dynamic_cast<Daxo::Blob*>(resources.Load(Daxo::JoinId("pdbs", name)))) continue;
     PdbFile database(owner_, fileStore_);
     if (!database.Open(name, "Orva", false)) continue;
     if (std::memcmp(database.header_.type, "OrvW", 4) != 0) continue;

@@ -1,10 +1,10 @@
 #include "Core/SFileStore.h"
 
-#include <chrono>
 #include <cstdio>
-#include <filesystem>
 
-#include "Daxo/Memory/FatalError.h"
+#include "Daxo/OS/Path.h"
+#include "Daxo/ResourceSystem/Blob.h"
+#include "Daxo/ResourceSystem/ResourceSystem.h"
 
 SFileStore::SFileStore(SGame* game, std::string userDataFolder)
     : game_(game), userDataFolder_(std::move(userDataFolder)) {}
@@ -15,8 +15,9 @@ std::string SFileStore::GetPath(const std::string& name) const {
 
 std::unique_ptr<SFileHandle> SFileStore::OpenFile(const std::string& name, bool fromUserFolder) {
   if (fromUserFolder) return SFileHandle::OpenRead(GetPath(name));
-  std::string id = "pdbs/" + name;
-  FATAL_ERROR_FORMAT("Daxo/ResourceSystem/ResourceSystem", 0, "Failed to load \"%s\"", id.c_str());
+  // The blob stays cached by the resource system for the whole run; the handle only borrows it.
+  Daxo::Blob* blob = Daxo::ResourceSystem::Instance().GetOrFail<Daxo::Blob>(Daxo::JoinId("pdbs", name));
+  return SFileHandle::FromMemory(blob->GetData(), static_cast<size_t>(blob->GetSize()));
 }
 
 bool SFileStore::DeleteFile(const std::string& name) {
@@ -24,9 +25,7 @@ bool SFileStore::DeleteFile(const std::string& name) {
 }
 
 int64_t SFileStore::GetFileTime(const std::string& name) {
-  std::error_code error;
-  auto time = std::filesystem::last_write_time(GetPath(name), error);
-  if (error) return 0;
-  auto system = std::chrono::file_clock::to_sys(time);
-  return std::chrono::duration_cast<std::chrono::seconds>(system.time_since_epoch()).count();
+  int64_t seconds = 0;
+  if (!Daxo::Path(GetPath(name)).GetLastWriteTime(seconds)) return 0;
+  return seconds;
 }

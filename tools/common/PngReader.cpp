@@ -1,0 +1,41 @@
+#include "common/PngReader.h"
+
+#include <png.h>
+
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+#include <vector>
+
+namespace OrvaneTools {
+
+RgbaImage PngReader::Read(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw std::runtime_error("cannot open " + path);
+  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  try {
+    return Decode(bytes.data(), bytes.size());
+  } catch (const std::runtime_error& error) {
+    throw std::runtime_error(path + ": " + error.what());
+  }
+}
+
+RgbaImage PngReader::Decode(const uint8_t* data, size_t size) {
+  png_image png;
+  std::memset(&png, 0, sizeof png);
+  png.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_memory(&png, data, size))
+    throw std::runtime_error(std::string("not a PNG file: ") + png.message);
+  png.format = PNG_FORMAT_RGBA;
+  if (png.width > 65536 || png.height > 65536) {
+    png_image_free(&png);
+    throw std::runtime_error("PNG picture too large");
+  }
+  RgbaImage image(int(png.width), int(png.height));
+  if (!png_image_finish_read(&png, nullptr, image.pixels.data(), 0, nullptr))
+    throw std::runtime_error(std::string("broken PNG file: ") + png.message);
+  return image;
+}
+
+}  // namespace OrvaneTools
