@@ -7,7 +7,11 @@
 
 void SSounds::Clear() {
   if (game == nullptr) return;
-  if (game->stateGame != nullptr) game->stateGame->areaSoundChannel = -1;
+  SStateGame* exploration = game->stateGame.get();
+  if (exploration != nullptr && exploration->areaSoundChannel >= 0) {
+    if (game->soundManager != nullptr) game->soundManager->StopChannel(exploration->areaSoundChannel);
+    exploration->areaSoundChannel = -1;
+  }
   if (game->soundManager != nullptr) {
     game->soundManager->StopSoundEffects();
     game->soundManager->StopMusic();
