@@ -5,6 +5,7 @@
 
 #include "Controls/SState.h"
 #include "Core/Preferences.h"
+#include "Core/SFont.h"
 #include "Core/SSoundManager.h"
 #include "Display/Display.h"
 #include "Game/SGame.h"
@@ -140,6 +141,8 @@ void MainWindow::ReattachDisplay() {
   // The new logical size may have changed extraViewSize.
   display->camera.SetViewWidth(game->preferences.extraViewSize);
   display->AttachWindow(this, logicalWidth, logicalHeight);
+  // Glyphs are built for the display's scale.
+  if (game->font != nullptr) game->font->LoadFont();
 }
 
 // ---- Loop steps ----
