@@ -41,6 +41,10 @@ void RequestCoreContext() {
 Window::Window(const char* title, int32_t width, int32_t height, uint32_t style) : style_(style) {
   InitVideo();
   RequestCoreContext();
+  // The GL library stays loaded for the process: SDL would otherwise load and unload it again with
+  // every window the game re-creates.
+  static const bool loaded = SDL_GL_LoadLibrary(nullptr) == 0;
+  (void)loaded;
   uint32_t flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
   if (style & kPopup) flags |= SDL_WINDOW_BORDERLESS;
   if (IsExclusiveFullScreen()) flags |= SDL_WINDOW_FULLSCREEN;
