@@ -199,7 +199,7 @@ class SGame {
   bool pointerHeld = false;
   int32_t pointerX = 0;
   int32_t pointerY = 0;
-  std::unordered_set<int32_t> musicChannels;
+  std::unordered_multiset<int32_t> musicChannels;  // SSoundManager::MusicChannelSet
   int32_t viewRadius = 0;
   int32_t viewWindowSize = 0;
   std::unordered_map<std::string, std::map<int32_t, SMapNote>> mapNotes;

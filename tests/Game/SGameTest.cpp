@@ -8,6 +8,8 @@
 
 #include "Core/SSoundManager.h"
 #include "Game/GameFixture.h"
+#include "Platform/Audio/ManualAudioDevice.h"
+#include "hss/hssSpeaker.h"
 #include "support/FatalHook.h"
 
 namespace OrvaneTest {
@@ -192,7 +194,12 @@ TEST_F(SGameTest, TickClockWaitsForAtLeastOneMillisecond) {
 }
 
 TEST_F(SGameTest, ResumeClockSkipsThePausedTimeAndDoesNothingWhenRunning) {
+  hssDevice::SetFactory(&Platform::ManualAudioDevice::Create);
   game->soundManager = std::make_unique<SSoundManager>(game.get());
+  game->soundManager->Init(game.get());
+  hssDevice* output = game->soundManager->GetSpeaker()->GetDevice();
+  ASSERT_NE(output, nullptr);
+  game->soundManager->PauseOutput();
   game->ResetClock();
   FakeClock::now += 10;
   game->TickClock();
@@ -201,12 +208,14 @@ TEST_F(SGameTest, ResumeClockSkipsThePausedTimeAndDoesNothingWhenRunning) {
   CallTrace::Clear();
   FakeClock::now += 5;
   game->ResumeClock();  // not paused
-  EXPECT_TRUE(CallTrace::Entries().empty());
+  EXPECT_TRUE(output->IsPaused());
   game->paused = true;
   FakeClock::now += 100000;
   game->ResumeClock();
   EXPECT_FALSE(game->paused);
-  EXPECT_EQ(CallTrace::Entries(), Strings{"SSoundManager::ResumeOutput"});
+  EXPECT_FALSE(output->IsPaused());  // the sound output resumes with the clock
+  game->soundManager.reset();
+  hssDevice::SetFactory(nullptr);
   FakeClock::now += 7;
   game->TickClock();
   EXPECT_EQ(game->gameTime - before, 7u);

@@ -1,48 +1,62 @@
-// orvane-data image FILE OUT.png: decodes a picture file as the game does and writes it as PNG.
+// orvane-data image: decodes one picture of a resource folder or archive as the game does and writes it
+// as PNG.
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "Daxo/Graphics/Image.h"
+#include "Daxo/ResourceSystem/ResourceEntry.h"
+#include "Location.h"
 #include "Verb.h"
 #include "common/ImageDecoder.h"
 #include "common/PngWriter.h"
 
+namespace OrvaneData {
 namespace {
 
 int Run(const std::vector<std::string>& args) {
-  if (args.size() != 2) {
-    std::fprintf(stderr, "usage: orvane-data image FILE OUT.png\n");
+  if (args.size() != 3) {
+    std::fprintf(stderr, "usage: orvane-data image LOCATION ID OUT.png\n");
     return 2;
   }
-  std::ifstream in(args[0], std::ios::binary);
-  if (!in) {
-    std::fprintf(stderr, "orvane-data: cannot open %s\n", args[0].c_str());
+  ReportFatalErrorsOnStderr();
+  const std::string& id = args[1];
+  if (!Daxo::ResourceSystem::IsValidId(id)) {
+    std::fprintf(stderr, "orvane-data: \"%s\" is not a resource id\n", id.c_str());
     return 1;
   }
-  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  const std::filesystem::path path(args[0]);
-  Daxo::Image image;
-  image.LoadFromMemory(path.extension().string(), path.stem().string(), bytes.data(), bytes.size());
+  Daxo::ResourceSystem system;
+  auto location = OpenLocation(system, args[0]);
+  if (!location) return 1;
+  Daxo::ResourceEntry* entry = location->Find(id);
+  if (!entry) {
+    std::fprintf(stderr, "orvane-data: no \"%s\" in \"%s\"\n", id.c_str(), args[0].c_str());
+    return 1;
+  }
+  // Whatever the extension: ".ktx" and ".pcx" pictures decode here too, unlike in the game.
+  const std::unique_ptr<Daxo::Resource> resource = Daxo::Image::Create(*entry);
+  const auto& image = static_cast<const Daxo::Image&>(*resource);
   try {
-    if (!OrvaneTools::PngWriter::Write(args[1], OrvaneTools::ImageDecoder::ToRgba(image))) {
-      std::fprintf(stderr, "orvane-data: cannot write %s\n", args[1].c_str());
+    if (!OrvaneTools::PngWriter::Write(args[2], OrvaneTools::ImageDecoder::ToRgba(image))) {
+      std::fprintf(stderr, "orvane-data: cannot write %s\n", args[2].c_str());
       return 1;
     }
   } catch (const std::runtime_error& error) {
     std::fprintf(stderr, "orvane-data: %s\n", error.what());
     return 1;
   }
-  std::printf("%s: format %d, %dx%d (stored %dx%d), %d level(s)\n", args[0].c_str(), image.format,
-              image.width, image.height, image.storedWidth, image.storedHeight, image.mipLevelCount);
+  std::printf("%s%s: format %d, %dx%d (stored %dx%d), %d level(s)\n", id.c_str(),
+              entry->GetExtension().c_str(), image.format, image.width, image.height, image.storedWidth,
+              image.storedHeight, image.mipLevelCount);
   return 0;
 }
 
-OrvaneData::RegisterVerb reg({"image", "FILE OUT.png",
-                              "decodes a picture file (DDS, KTX, BMP, PCX) and writes it as PNG", &Run});
+RegisterVerb reg(
+    {"image", "LOCATION ID OUT.png",
+     "decodes the picture ID (DDS, BMP, KTX, PCX) of a resource folder or archive and writes it as PNG "
+     "(DXT blocks decoded, first level only)",
+     &Run});
 
 }  // namespace
+}  // namespace OrvaneData

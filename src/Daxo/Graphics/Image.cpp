@@ -5,10 +5,27 @@
 #include "Daxo/Graphics/KTX.h"
 #include "Daxo/Graphics/PCX.h"
 #include "Daxo/Memory/FatalError.h"
+#include "Daxo/ResourceSystem/ResourceEntry.h"
 
 namespace Daxo {
 
 Image::~Image() = default;
+
+std::unique_ptr<Resource> Image::Create(ResourceEntry& entry) {
+  auto image = std::make_unique<Image>();
+  image->source = &entry;
+  image->mipLevelCount = 1;
+  image->Load();
+  return image;
+}
+
+void Image::Load() {
+  if (!source) FATAL_ERROR("Daxo/Graphics/Image", 118);
+  if (!pixels.empty()) FATAL_ERROR("Daxo/Graphics/Image", 119);
+  std::vector<uint8_t> bytes;
+  if (!source->ReadAll(bytes, 0)) FATAL_ERROR("Daxo/Graphics/Image", 123);
+  LoadFromMemory(source->GetExtension(), source->GetId(), bytes.data(), bytes.size());
+}
 
 void Image::LoadFromMemory(const std::string& extension, const std::string& id, const uint8_t* data,
                            size_t size) {

@@ -2,8 +2,11 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
+
+#include "Daxo/ResourceSystem/Resource.h"
 
 namespace Daxo {
 
@@ -34,10 +37,18 @@ enum ImageFormat : int32_t {
 
 // The engine's picture in memory. Rows run top to bottom; compressed formats hold their mip levels
 // one after another, largest first.
-class Image {
+class Image : public Resource {
  public:
+  static constexpr const char* kResourceKind = "a picture";
+
   Image() = default;
-  virtual ~Image();
+  ~Image() override;
+
+  // The factory of picture files: an empty image of the entry, then Load.
+  static std::unique_ptr<Resource> Create(ResourceEntry& entry);
+
+  // Reads and decodes the source entry.
+  void Load();
 
   int32_t format = kImageGray8;
   int32_t width = 0;  // logical size: the size in which the picture is laid out and drawn

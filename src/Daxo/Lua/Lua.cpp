@@ -75,6 +75,27 @@ int SafeRep(lua_State* L) {
   return 1;
 }
 
+// Lua runs a message handler with hooks off, out of reach of the instruction cap; this one runs the
+// handler after the failed call has unwound, as an ordinary protected call.
+int SafeXpcall(lua_State* L) {
+  int count = lua_gettop(L);
+  luaL_checkany(L, 2);
+  luaL_checkstack(L, count + 2, "too many arguments");
+  lua_pushvalue(L, 1);
+  for (int i = 3; i <= count; ++i) lua_pushvalue(L, i);
+  if (lua_pcall(L, count - 2, LUA_MULTRET, 0) == LUA_OK) {
+    lua_pushboolean(L, 1);
+    lua_insert(L, count + 1);
+    return lua_gettop(L) - count;
+  }
+  lua_pushvalue(L, 2);
+  lua_insert(L, -2);
+  lua_pcall(L, 1, 1, 0);
+  lua_pushboolean(L, 0);
+  lua_insert(L, -2);
+  return 2;
+}
+
 int OpenLibraries(lua_State* L) {
   luaL_requiref(L, "_G", luaopen_base, 1);
   luaL_requiref(L, LUA_STRLIBNAME, luaopen_string, 1);
@@ -90,6 +111,8 @@ int OpenLibraries(lua_State* L) {
   lua_getglobal(L, "setmetatable");
   lua_pushcclosure(L, SafeSetMetatable, 1);
   lua_setglobal(L, "setmetatable");
+  lua_pushcfunction(L, SafeXpcall);
+  lua_setglobal(L, "xpcall");
 
   // Pattern matching can backtrack for ages inside C, where the instruction cap cannot see it.
   lua_getglobal(L, LUA_STRLIBNAME);

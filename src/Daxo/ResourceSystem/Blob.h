@@ -22,6 +22,9 @@ class Blob : public Resource {
   uint64_t GetSize() const { return size_; }
 
  protected:
+  // For kinds that read the entry themselves (typefaces).
+  Blob() = default;
+
   std::unique_ptr<uint8_t[]> data_;
   uint64_t size_ = 0;
 };

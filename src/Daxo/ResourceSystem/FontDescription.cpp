@@ -25,6 +25,20 @@ uint32_t HashWord(float value) {
 
 }  // namespace
 
+FontDescription& FontDescription::operator=(const FontDescription& other) {
+  name = other.name;
+  faceIndex = other.faceIndex;
+  size = other.size;
+  hinting = other.hinting;
+  subPixelPositions = other.subPixelPositions;
+  strokeType = other.strokeType;
+  lineJoin = other.lineJoin;
+  lineCap = other.lineCap;
+  strokeWidth = other.strokeWidth;
+  miterLimit = other.miterLimit;
+  return *this;
+}
+
 bool FontDescription::operator==(const FontDescription& other) const {
   return name == other.name && faceIndex == other.faceIndex && SameNumber(size, other.size) &&
          hinting == other.hinting && subPixelPositions == other.subPixelPositions &&

@@ -4,17 +4,24 @@
 #include <cstdint>
 #include <string>
 
+#include "Daxo/ResourceSystem/Resource.h"
+
 namespace Daxo {
 
 // Which font to build from which typeface and how: the key of the font cache.
-class FontDescription {
+class FontDescription : public Resource {
  public:
+  static constexpr const char* kResourceKind = "a font description";
+
   enum Hinting : int32_t { kHintingNone = 0, kHintingLight = 1, kHintingFull = 2, kHintingBytecode = 3 };
   enum Stroke : int32_t { kStrokeNone = 0, kStrokeEmbolden = 1, kStrokeOutside = 2, kStrokeInside = 3 };
   enum LineJoin : int32_t { kJoinRound = 0, kJoinBevel = 1, kJoinMiterVariable = 2, kJoinMiterFixed = 3 };
   enum LineCap : int32_t { kCapButt = 0, kCapRound = 1, kCapSquare = 2 };
 
-  virtual ~FontDescription() = default;
+  FontDescription() = default;
+  // A value as well: the font cache keeps copies as its keys.
+  FontDescription(const FontDescription& other) : Resource() { *this = other; }
+  FontDescription& operator=(const FontDescription& other);
 
   bool operator==(const FontDescription& other) const;
   bool operator!=(const FontDescription& other) const { return !(*this == other); }

@@ -159,6 +159,7 @@ void ResourceSystem::RemovePaths() {
 }
 
 void ResourceSystem::ClearCache() {
+  origins_.clear();
   cache_.clear();
   cache_.rehash(8);
 }

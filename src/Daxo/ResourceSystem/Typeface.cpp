@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "Daxo/Memory/FatalError.h"
+#include "Daxo/ResourceSystem/ResourceEntry.h"
 
 namespace Daxo {
 
@@ -38,17 +39,30 @@ bool TopOfGlyph(FT_Face face, FT_ULong charCode, int32_t& top) {
 
 }  // namespace
 
-Typeface::Typeface(const uint8_t* bytes, uint64_t byteCount) : data(new uint8_t[byteCount]), size(byteCount) {
-  if (byteCount) std::memcpy(data.get(), bytes, byteCount);
+Typeface::Typeface(ResourceEntry& entry) {
+  if (!entry.GetSize(size_)) FATAL_ERROR("Daxo/ResourceSystem/Typeface", 12);
+  data_ = std::make_unique_for_overwrite<uint8_t[]>(size_ ? size_ : 1);
+  if (!entry.Read(data_.get(), size_)) FATAL_ERROR("Daxo/ResourceSystem/Typeface", 15);
   Measure();
+}
+
+Typeface::Typeface(const uint8_t* bytes, uint64_t byteCount) {
+  size_ = byteCount;
+  data_ = std::make_unique_for_overwrite<uint8_t[]>(byteCount ? byteCount : 1);
+  if (byteCount) std::memcpy(data_.get(), bytes, byteCount);
+  Measure();
+}
+
+std::unique_ptr<Resource> Typeface::Create(ResourceEntry& entry) {
+  return std::make_unique<Typeface>(entry);
 }
 
 void Typeface::Measure() {
   LibraryGuard library;
   if (FT_Init_FreeType(&library.library) != 0) FATAL_ERROR("Daxo/ResourceSystem/Typeface", 20);
   FaceGuard face;
-  if (size > static_cast<uint64_t>(LONG_MAX) ||
-      FT_New_Memory_Face(library.library, data.get(), static_cast<FT_Long>(size), 0, &face.face) != 0)
+  if (size_ > static_cast<uint64_t>(LONG_MAX) ||
+      FT_New_Memory_Face(library.library, data_.get(), static_cast<FT_Long>(size_), 0, &face.face) != 0)
     FATAL_ERROR("Daxo/ResourceSystem/Typeface", 22);
   unitsPerEm = face.face->units_per_EM;
   lineHeight = face.face->height;

@@ -6,23 +6,27 @@
 #include <cstdint>
 #include <memory>
 
+#include "Daxo/ResourceSystem/Blob.h"
 #include "Daxo/ResourceSystem/GlyphMetrics.h"
 
 namespace Daxo {
 
 // A TrueType or OpenType font file and the measures the font builder needs from it. No FreeType face
 // stays open: the builder opens its own from the bytes.
-class Typeface {
+class Typeface : public Blob {
  public:
-  // Takes a copy of a whole font file and measures its first face.
+  static constexpr const char* kResourceKind = "a typeface";
+
+  // Reads the whole entry and measures its first face.
+  explicit Typeface(ResourceEntry& entry);
+  // Takes a copy of a whole font file held in memory and measures its first face.
   Typeface(const uint8_t* bytes, uint64_t byteCount);
-  virtual ~Typeface() = default;
+  // The factory of ".ttf" and ".otf" files.
+  static std::unique_ptr<Resource> Create(ResourceEntry& entry);
 
   // Loads a glyph unscaled and gives its measures in font units.
   static void GetGlyphMetrics(FT_Face face, FT_UInt glyphIndex, GlyphMetrics& metrics);
 
-  std::unique_ptr<uint8_t[]> data;
-  uint64_t size = 0;
   int32_t unitsPerEm = 0;
   int32_t capHeight = 0;   // top of 'W' above the baseline
   int32_t xHeight = 0;     // top of 'x' above the baseline

@@ -86,6 +86,7 @@ void ZipFile::ReadDirectory() {
     if (!cursor.Skip(size_t{extraLength} + entryCommentLength)) ZIP_FAULT(139);
 
     std::string nameText(reinterpret_cast<const char*>(name), nameLength);
+    if (nameText.empty()) continue;  // nothing could ever name it
     if (!nameText.empty() && nameText.back() == '/') {
       nameText.pop_back();
       folders_[nameText];

@@ -35,6 +35,12 @@ class ZipFile {
   bool Read(const Entry& entry, void* buffer, uint64_t count);
 
   size_t EntryCount() const { return entries_.size(); }
+  // Every id, in no particular order (for tools and fuzzing).
+  std::vector<std::string> GetIds() const {
+    std::vector<std::string> ids;
+    for (const auto& entry : entries_) ids.push_back(entry.first);
+    return ids;
+  }
   const std::string& GetPath() const { return path_; }
 
  private:

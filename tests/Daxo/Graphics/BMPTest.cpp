@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "Daxo/Graphics/Image.h"
 #include "PictureBytes.h"
 #include "common/BmpWriter.h"
@@ -16,9 +18,9 @@ using PictureTest::Get32;
 using PictureTest::Put16;
 using PictureTest::Put32;
 
-Daxo::Image Load(const Bytes& file) {
-  Daxo::Image image;
-  Daxo::BMP::LoadImage(image, file.data(), file.size());
+std::unique_ptr<Daxo::Image> Load(const Bytes& file) {
+  auto image = std::make_unique<Daxo::Image>();
+  Daxo::BMP::LoadImage(*image, file.data(), file.size());
   return image;
 }
 
@@ -61,30 +63,30 @@ TEST(BMP, ReadsImageMagickPicturesAsTheyWereWritten) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    const Daxo::Image image = Load(c.file);
+    const auto image = Load(c.file);
     const OrvaneTools::RgbaImage reference = Reference(c.reference);
-    EXPECT_EQ(image.format, c.format);
-    EXPECT_EQ(image.width, 5);
-    EXPECT_EQ(image.height, 3);
-    EXPECT_EQ(image.storedWidth, 5);
-    EXPECT_EQ(image.storedHeight, 3);
-    EXPECT_EQ(image.mipLevelCount, 1);
-    EXPECT_EQ(image.pixels, AsBgr(reference, c.keepAlpha));
+    EXPECT_EQ(image->format, c.format);
+    EXPECT_EQ(image->width, 5);
+    EXPECT_EQ(image->height, 3);
+    EXPECT_EQ(image->storedWidth, 5);
+    EXPECT_EQ(image->storedHeight, 3);
+    EXPECT_EQ(image->mipLevelCount, 1);
+    EXPECT_EQ(image->pixels, AsBgr(reference, c.keepAlpha));
   }
 }
 
 TEST(BMP, MonochromeRowsHoldTheFirstPixelInTheLowestBit) {
-  const Daxo::Image image = Load(PictureTest::FixtureBytes("mono1.bmp"));
+  const auto image = Load(PictureTest::FixtureBytes("mono1.bmp"));
   const OrvaneTools::RgbaImage reference = Reference("mono.png");
-  EXPECT_EQ(image.format, Daxo::kImageMono1);
-  ASSERT_EQ(image.pixels.size(), 2u * 2u);  // 10 pixels: 2 bytes per row
+  EXPECT_EQ(image->format, Daxo::kImageMono1);
+  ASSERT_EQ(image->pixels.size(), 2u * 2u);  // 10 pixels: 2 bytes per row
   for (int y = 0; y < 2; ++y)
     for (int x = 0; x < 10; ++x)
-      EXPECT_EQ((image.pixels[y * 2 + x / 8] >> (x % 8)) & 1, reference.At(x, y)[0] == 255 ? 1 : 0)
+      EXPECT_EQ((image->pixels[y * 2 + x / 8] >> (x % 8)) & 1, reference.At(x, y)[0] == 255 ? 1 : 0)
           << x << "," << y;
   // Beyond the width the last byte is clear.
-  EXPECT_EQ(image.pixels[1] & 0xFC, 0);
-  EXPECT_EQ(image.pixels[3] & 0xFC, 0);
+  EXPECT_EQ(image->pixels[1] & 0xFC, 0);
+  EXPECT_EQ(image->pixels[3] & 0xFC, 0);
 }
 
 TEST(BMP, WhiteThenBlackPaletteInvertsTheBits) {
@@ -93,8 +95,8 @@ TEST(BMP, WhiteThenBlackPaletteInvertsTheBits) {
   Put32(file, 58, 0);
   const size_t data = Get32(file, 10);
   for (size_t i = data; i < file.size(); ++i) file[i] = 0;  // every pixel index 0: now white
-  const Daxo::Image image = Load(file);
-  EXPECT_EQ(image.pixels, (Bytes{0xFF, 0x03, 0xFF, 0x03}));
+  const auto image = Load(file);
+  EXPECT_EQ(image->pixels, (Bytes{0xFF, 0x03, 0xFF, 0x03}));
 }
 
 TEST(BMP, RowsComeBottomUpOrTopDownWithoutPadding) {
@@ -106,19 +108,19 @@ TEST(BMP, RowsComeBottomUpOrTopDownWithoutPadding) {
   const Bytes secondRow = {24, 23, 22, 0, 28, 27, 26, 0, 32, 31, 30, 0};
   Bytes expected = firstRow;
   expected.insert(expected.end(), secondRow.begin(), secondRow.end());
-  EXPECT_EQ(Load(file).pixels, expected);
+  EXPECT_EQ(Load(file)->pixels, expected);
 
   // The same rows stored top to bottom with a negative height.
   Bytes topDown(file.begin(), file.begin() + 54);
   Put32(topDown, 22, uint32_t(-2));
   topDown.insert(topDown.end(), file.begin() + 54 + 12, file.end());
   topDown.insert(topDown.end(), file.begin() + 54, file.begin() + 54 + 12);
-  const Daxo::Image image = Load(topDown);
-  EXPECT_EQ(image.height, 2);
-  EXPECT_EQ(image.pixels, expected);
+  const auto image = Load(topDown);
+  EXPECT_EQ(image->height, 2);
+  EXPECT_EQ(image->pixels, expected);
 
   const Bytes withAlpha = OrvaneTools::BmpWriter::Write(source, 32);
-  EXPECT_EQ(Load(withAlpha).pixels, AsBgr(source, true));
+  EXPECT_EQ(Load(withAlpha)->pixels, AsBgr(source, true));
 }
 
 TEST(BMP, RefusesEveryOtherKind) {

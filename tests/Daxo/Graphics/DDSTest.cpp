@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include <cstring>
 
 #include "Daxo/Graphics/Image.h"
@@ -35,9 +37,9 @@ Bytes Header(uint32_t width, uint32_t height, const char* fourCC, uint32_t mipCo
   return file;
 }
 
-Daxo::Image Load(const Bytes& file) {
-  Daxo::Image image;
-  Daxo::DDS::LoadImage(image, file.data(), file.size());
+std::unique_ptr<Daxo::Image> Load(const Bytes& file) {
+  auto image = std::make_unique<Daxo::Image>();
+  Daxo::DDS::LoadImage(*image, file.data(), file.size());
   return image;
 }
 
@@ -62,14 +64,14 @@ TEST(DDS, AcceptedFilesGiveCodeSizesAndLevelSums) {
     SCOPED_TRACE(std::string(c.fourCC) + " " + std::to_string(c.width) + "x" + std::to_string(c.height));
     Bytes file = Header(c.width, c.height, c.fourCC, c.mipCount, c.mipFlag, c.dataSize + 5);
     for (size_t i = 0; i < c.dataSize; ++i) file[128 + i] = uint8_t(i * 7);
-    const Daxo::Image image = Load(file);
-    EXPECT_EQ(image.format, c.format);
-    EXPECT_EQ(image.width, int32_t(c.width));
-    EXPECT_EQ(image.storedWidth, int32_t(c.width));
-    EXPECT_EQ(image.height, int32_t(c.height));
-    EXPECT_EQ(image.storedHeight, int32_t(c.height));
-    EXPECT_EQ(image.mipLevelCount, c.levels);
-    EXPECT_EQ(image.pixels, Bytes(file.begin() + 128, file.begin() + 128 + c.dataSize));
+    const auto image = Load(file);
+    EXPECT_EQ(image->format, c.format);
+    EXPECT_EQ(image->width, int32_t(c.width));
+    EXPECT_EQ(image->storedWidth, int32_t(c.width));
+    EXPECT_EQ(image->height, int32_t(c.height));
+    EXPECT_EQ(image->storedHeight, int32_t(c.height));
+    EXPECT_EQ(image->mipLevelCount, c.levels);
+    EXPECT_EQ(image->pixels, Bytes(file.begin() + 128, file.begin() + 128 + c.dataSize));
   }
 }
 
@@ -130,13 +132,13 @@ TEST(DDS, ReadsImageMagickFilesAsImageMagickDecodesThem) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
     const Bytes file = PictureTest::FixtureBytes(c.file);
-    const Daxo::Image image = Load(file);
-    EXPECT_EQ(image.format, c.format);
-    EXPECT_EQ(image.mipLevelCount, c.levels);
-    EXPECT_EQ(image.width, 8);
-    EXPECT_EQ(image.height, 8);
-    ASSERT_EQ(image.pixels.size(), c.bytes);
-    const OrvaneTools::RgbaImage ours = OrvaneTools::ImageDecoder::ToRgba(image);
+    const auto image = Load(file);
+    EXPECT_EQ(image->format, c.format);
+    EXPECT_EQ(image->mipLevelCount, c.levels);
+    EXPECT_EQ(image->width, 8);
+    EXPECT_EQ(image->height, 8);
+    ASSERT_EQ(image->pixels.size(), c.bytes);
+    const OrvaneTools::RgbaImage ours = OrvaneTools::ImageDecoder::ToRgba(*image);
     const OrvaneTools::RgbaImage theirs =
         OrvaneTools::PngReader::Read(OrvaneTest::FixturePath(std::string("images/") + c.decoded));
     ASSERT_EQ(theirs.width, ours.width);
@@ -158,11 +160,11 @@ TEST(DdsWriter, WritesWhatTheReaderAcceptsCloseToTheSource) {
     const bool dxt1 = format == OrvaneTools::DdsWriter::Format::Dxt1;
     SCOPED_TRACE(dxt1 ? "DXT1" : "DXT5");
     const Bytes file = OrvaneTools::DdsWriter::Write(source, format, true);
-    const Daxo::Image image = Load(file);
-    EXPECT_EQ(image.format, dxt1 ? Daxo::kImageDxt1 : Daxo::kImageDxt5);
-    EXPECT_EQ(image.mipLevelCount, 5);  // 16x8, 8x4, 4x2, 2x1, 1x1
-    EXPECT_EQ(image.pixels.size(), (dxt1 ? 8u : 16u) * (8 + 2 + 1 + 1 + 1));
-    const OrvaneTools::RgbaImage decoded = OrvaneTools::ImageDecoder::ToRgba(image);
+    const auto image = Load(file);
+    EXPECT_EQ(image->format, dxt1 ? Daxo::kImageDxt1 : Daxo::kImageDxt5);
+    EXPECT_EQ(image->mipLevelCount, 5);  // 16x8, 8x4, 4x2, 2x1, 1x1
+    EXPECT_EQ(image->pixels.size(), (dxt1 ? 8u : 16u) * (8 + 2 + 1 + 1 + 1));
+    const OrvaneTools::RgbaImage decoded = OrvaneTools::ImageDecoder::ToRgba(*image);
     for (int y = 0; y < 8; ++y)
       for (int x = 0; x < 16; ++x) {
         const uint8_t* want = source.At(x, y);

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "Daxo/ResourceSystem/ResourceSystem.h"
 #include "PictureBytes.h"
 #include "support/FatalHook.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -42,6 +44,60 @@ TEST(Image, ReaderRefusalsNameThePicture) {
                OrvaneTest::FatalHead("Daxo/Graphics/Image", 130) + " (Invalid DDS format: walls/stone)");
   EXPECT_FATAL(image.LoadFromMemory(".ktx", "walls/moss", bmp.data(), bmp.size()),
                OrvaneTest::FatalHead("Daxo/Graphics/Image", 139) + " (Failed to load texture: walls/moss)");
+}
+
+std::string FixtureText(const std::string& name) {
+  return OrvaneTest::ReadWholeFile(OrvaneTest::FixturePath("images/" + name));
+}
+
+TEST(Image, CreateReadsTheEntryItWasMadeFrom) {
+  PictureTest::BytesEntry entry("walls/stone", ".bmp", FixtureText("rgb24.bmp"));
+  const std::unique_ptr<Daxo::Resource> resource = Daxo::Image::Create(entry);
+  const auto* image = dynamic_cast<const Daxo::Image*>(resource.get());
+  ASSERT_NE(image, nullptr);
+  EXPECT_EQ(image->source, &entry);
+  EXPECT_EQ(image->format, Daxo::kImageBgrx8);
+  EXPECT_EQ(image->width, 5);
+  EXPECT_EQ(image->mipLevelCount, 1);
+
+  PictureTest::BytesEntry broken("walls/moss", ".dds", FixtureText("rgb24.bmp"));
+  EXPECT_FATAL(Daxo::Image::Create(broken),
+               OrvaneTest::FatalHead("Daxo/Graphics/Image", 130) + " (Invalid DDS format: walls/moss)");
+}
+
+// An entry whose reads fail.
+class UnreadableEntry : public PictureTest::BytesEntry {
+ public:
+  UnreadableEntry() : BytesEntry("x", ".bmp", "BM") {}
+  bool ReadAll(std::vector<uint8_t>&, uint64_t) override { return false; }
+};
+
+TEST(Image, LoadNeedsAnEmptyImageWithASource) {
+  Daxo::Image image;
+  EXPECT_FATAL_AT(image.Load(), "Daxo/Graphics/Image", 118);
+  UnreadableEntry unreadable;
+  image.source = &unreadable;
+  EXPECT_FATAL_AT(image.Load(), "Daxo/Graphics/Image", 123);
+  PictureTest::BytesEntry entry("x", ".bmp", FixtureText("rgb24.bmp"));
+  image.source = &entry;
+  image.Load();
+  EXPECT_FATAL_AT(image.Load(), "Daxo/Graphics/Image", 119);
+}
+
+TEST(Image, ThroughTheResourceSystemByExtension) {
+  OrvaneTest::TempDir dir;
+  dir.WriteFile("pictures/plain.bmp", FixtureText("rgb24.bmp"));
+  dir.WriteFile("pictures/blocks.dds", FixtureText("dxt1.dds"));
+  dir.WriteFile("pictures/upper.DDS", FixtureText("dxt1.dds"));
+  Daxo::ResourceSystem system;
+  system.RegisterFactory(".dds", &Daxo::Image::Create);
+  system.RegisterFactory(".bmp", &Daxo::Image::Create);
+  system.AddPath(dir.path());
+  EXPECT_EQ(system.Load<Daxo::Image>("pictures/plain")->format, Daxo::kImageBgrx8);
+  EXPECT_EQ(system.Load<Daxo::Image>("pictures/blocks")->format, Daxo::kImageDxt1);
+  EXPECT_FATAL_DETAIL(system.Load("pictures/upper"),
+                      OrvaneTest::FatalHead("Daxo/ResourceSystem/ResourceSystem", 88),
+                      "Unkown resource type: .DDS");
 }
 
 }  // namespace

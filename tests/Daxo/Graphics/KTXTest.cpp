@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include <cstring>
 #include <string>
 #include <utility>
@@ -75,9 +77,9 @@ Bytes Text(const std::string& text, bool withNul = true) {
   return bytes;
 }
 
-Daxo::Image Load(const Bytes& file) {
-  Daxo::Image image;
-  Daxo::KTX::LoadImage(image, file.data(), file.size());
+std::unique_ptr<Daxo::Image> Load(const Bytes& file) {
+  auto image = std::make_unique<Daxo::Image>();
+  Daxo::KTX::LoadImage(*image, file.data(), file.size());
   return image;
 }
 
@@ -104,12 +106,12 @@ TEST(KTX, EveryKindGivesItsFormatCode) {
     ktx.kind = c.kind;
     ktx.width = ktx.height = 8;
     ktx.levels = {Counting(c.levelBytes)};
-    const Daxo::Image image = Load(ktx.Build());
-    EXPECT_EQ(image.format, c.format);
-    EXPECT_EQ(image.width, 8);
-    EXPECT_EQ(image.storedHeight, 8);
-    EXPECT_EQ(image.mipLevelCount, 1);
-    EXPECT_EQ(image.pixels, ktx.levels[0]);
+    const auto image = Load(ktx.Build());
+    EXPECT_EQ(image->format, c.format);
+    EXPECT_EQ(image->width, 8);
+    EXPECT_EQ(image->storedHeight, 8);
+    EXPECT_EQ(image->mipLevelCount, 1);
+    EXPECT_EQ(image->pixels, ktx.levels[0]);
   }
 }
 
@@ -118,12 +120,12 @@ TEST(KTX, SixteenBitRowsLoseTheirPaddingAndLevelsFollowEachOther) {
   ktx.width = 3;
   ktx.height = 2;
   ktx.levels = {Counting(16), Counting(4, 100)};  // 3x2: rows of 6 + 2; 1x1: 2 + 2
-  const Daxo::Image image = Load(ktx.Build());
-  EXPECT_EQ(image.format, Daxo::kImageRgb565);
-  EXPECT_EQ(image.mipLevelCount, 2);
+  const auto image = Load(ktx.Build());
+  EXPECT_EQ(image->format, Daxo::kImageRgb565);
+  EXPECT_EQ(image->mipLevelCount, 2);
   const Bytes expected = {1, 2, 3, 4, 5, 6, 9, 10, 11, 12, 13, 14, 100, 101};
-  ASSERT_EQ(image.pixels.size(), 20u);  // the sum of the levels' sizes
-  EXPECT_EQ(Bytes(image.pixels.begin(), image.pixels.begin() + 14), expected);
+  ASSERT_EQ(image->pixels.size(), 20u);  // the sum of the levels' sizes
+  EXPECT_EQ(Bytes(image->pixels.begin(), image->pixels.begin() + 14), expected);
 }
 
 TEST(KTX, LogicalSizeComesFromDaxoSize) {
@@ -136,11 +138,11 @@ TEST(KTX, LogicalSizeComesFromDaxoSize) {
   Put32(size, 0, 64);
   Put32(size, 4, 32);
   ktx.pairs = {{"DAXOsize", size}};
-  const Daxo::Image image = Load(ktx.Build());
-  EXPECT_EQ(image.width, 64);
-  EXPECT_EQ(image.height, 32);
-  EXPECT_EQ(image.storedWidth, 128);
-  EXPECT_EQ(image.storedHeight, 64);
+  const auto image = Load(ktx.Build());
+  EXPECT_EQ(image->width, 64);
+  EXPECT_EQ(image->height, 32);
+  EXPECT_EQ(image->storedWidth, 128);
+  EXPECT_EQ(image->storedHeight, 64);
 
   ktx.pairs = {{"DAXOsize", Bytes(7)}};
   EXPECT_FATAL_AT(Load(ktx.Build()), "Daxo/Graphics/KTX", 437);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include <algorithm>
 
 #include "Daxo/Graphics/Image.h"
@@ -15,9 +17,9 @@ namespace {
 using PictureTest::Bytes;
 using PictureTest::Put16;
 
-Daxo::Image Load(const Bytes& file) {
-  Daxo::Image image;
-  Daxo::PCX::LoadImage(image, file.data(), file.size());
+std::unique_ptr<Daxo::Image> Load(const Bytes& file) {
+  auto image = std::make_unique<Daxo::Image>();
+  Daxo::PCX::LoadImage(*image, file.data(), file.size());
   return image;
 }
 
@@ -41,20 +43,20 @@ Bytes Pcx(int width, int height, int bytesPerLine, const Bytes& data) {
 
 TEST(PCX, ReadsAnImageMagickFile) {
   const Bytes file = PictureTest::FixtureBytes("indexed.pcx");
-  const Daxo::Image image = Load(file);
+  const auto image = Load(file);
   const OrvaneTools::RgbaImage reference =
       OrvaneTools::PngReader::Read(OrvaneTest::FixturePath("images/indexed.png"));
-  EXPECT_EQ(image.format, Daxo::kImageGray8);
-  EXPECT_EQ(image.width, 7);
-  EXPECT_EQ(image.height, 3);
-  EXPECT_EQ(image.storedWidth, 7);
-  EXPECT_EQ(image.storedHeight, 3);
-  ASSERT_EQ(image.pixels.size(), 21u);
+  EXPECT_EQ(image->format, Daxo::kImageGray8);
+  EXPECT_EQ(image->width, 7);
+  EXPECT_EQ(image->height, 3);
+  EXPECT_EQ(image->storedWidth, 7);
+  EXPECT_EQ(image->storedHeight, 3);
+  ASSERT_EQ(image->pixels.size(), 21u);
   // The reader keeps the indexes; the palette at the end of the file gives their colours.
   const uint8_t* palette = file.data() + file.size() - 768;
   for (int y = 0; y < 3; ++y)
     for (int x = 0; x < 7; ++x) {
-      const uint8_t* colour = palette + image.pixels[y * 7 + x] * 3;
+      const uint8_t* colour = palette + image->pixels[y * 7 + x] * 3;
       const uint8_t* want = reference.At(x, y);
       EXPECT_EQ(Bytes(colour, colour + 3), Bytes(want, want + 3)) << x << "," << y;
     }
@@ -62,10 +64,10 @@ TEST(PCX, ReadsAnImageMagickFile) {
 
 TEST(PCX, RunsAndLiteralsFillLinesCutToTheWidth) {
   // Line of 4 for a width of 3: a run of three 7s and a literal, then a literal 191 and a run of three 200s.
-  const Daxo::Image image = Load(Pcx(3, 2, 4, {0xC3, 0x07, 0x05, 0xC1, 0xBF, 0xC3, 0xC8}));
-  EXPECT_EQ(image.pixels, (Bytes{7, 7, 7, 191, 200, 200}));
+  const auto image = Load(Pcx(3, 2, 4, {0xC3, 0x07, 0x05, 0xC1, 0xBF, 0xC3, 0xC8}));
+  EXPECT_EQ(image->pixels, (Bytes{7, 7, 7, 191, 200, 200}));
   // A run of 0 adds nothing.
-  EXPECT_EQ(Load(Pcx(2, 1, 2, {0xC0, 0x09, 0xC2, 0x01})).pixels, (Bytes{1, 1}));
+  EXPECT_EQ(Load(Pcx(2, 1, 2, {0xC0, 0x09, 0xC2, 0x01}))->pixels, (Bytes{1, 1}));
 }
 
 TEST(PCX, HeaderFaultsAreFatal) {

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "../Graphics/PictureBytes.h"
+#include "Daxo/ResourceSystem/ResourceSystem.h"
 #include "support/FatalHook.h"
 #include "support/TempDir.h"
 
@@ -34,8 +36,8 @@ TEST(Typeface, MeasuresTheFirstFace) {
     EXPECT_EQ(typeface.capHeight, c.capHeight);
     EXPECT_EQ(typeface.xHeight, c.xHeight);
     EXPECT_EQ(typeface.lineHeight, c.lineHeight);
-    ASSERT_EQ(typeface.size, c.bytes.size());
-    EXPECT_EQ(std::string(reinterpret_cast<const char*>(typeface.data.get()), typeface.size), c.bytes);
+    ASSERT_EQ(typeface.GetSize(), c.bytes.size());
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(typeface.GetData()), typeface.GetSize()), c.bytes);
   }
 }
 
@@ -66,6 +68,46 @@ TEST(Typeface, GlyphMetricsAreUnscaledFontUnits) {
   EXPECT_FATAL_AT(Daxo::Typeface::GetGlyphMetrics(face, 100000, metrics), "Daxo/ResourceSystem/Typeface", 69);
   FT_Done_Face(face);
   FT_Done_FreeType(library);
+}
+
+// An entry that fails to give its size or its bytes.
+class FailingEntry : public PictureTest::BytesEntry {
+ public:
+  FailingEntry(bool sizeFails, std::string bytes)
+      : BytesEntry("fonts/x", ".ttf", std::move(bytes)), sizeFails_(sizeFails) {}
+  bool GetSize(uint64_t& size) override { return !sizeFails_ && BytesEntry::GetSize(size); }
+  bool Read(void*, uint64_t) override { return false; }
+
+ private:
+  bool sizeFails_;
+};
+
+TEST(Typeface, ReadsItsEntry) {
+  PictureTest::BytesEntry entry("fonts/tiny", ".ttf", FontFixture("tiny.ttf"));
+  const std::unique_ptr<Daxo::Resource> resource = Daxo::Typeface::Create(entry);
+  const auto* typeface = dynamic_cast<const Daxo::Typeface*>(resource.get());
+  ASSERT_NE(typeface, nullptr);
+  EXPECT_EQ(typeface->capHeight, 700);
+  EXPECT_EQ(typeface->GetSize(), FontFixture("tiny.ttf").size());
+
+  FailingEntry noSize(true, FontFixture("tiny.ttf"));
+  EXPECT_FATAL_AT(Daxo::Typeface::Create(noSize), "Daxo/ResourceSystem/Typeface", 12);
+  FailingEntry noBytes(false, FontFixture("tiny.ttf"));
+  EXPECT_FATAL_AT(Daxo::Typeface::Create(noBytes), "Daxo/ResourceSystem/Typeface", 15);
+}
+
+TEST(Typeface, ThroughTheResourceSystem) {
+  OrvaneTest::TempDir dir;
+  dir.WriteFile("fonts/main.ttf", OrvaneTest::ReadWholeFile(kDejaVuSans));
+  dir.WriteFile("fonts/small.otf", FontFixture("tiny.ttf"));
+  Daxo::ResourceSystem system;
+  system.RegisterFactory(".ttf", &Daxo::Typeface::Create);
+  system.RegisterFactory(".otf", &Daxo::Typeface::Create);
+  system.AddPath(dir.path());
+  EXPECT_EQ(system.GetOrFail<Daxo::Typeface>("fonts/main")->unitsPerEm, 2048);
+  EXPECT_EQ(system.GetOrFail<Daxo::Typeface>("fonts/small")->unitsPerEm, 1000);
+  // A typeface is a blob of the font file's bytes.
+  EXPECT_EQ(system.GetOrFail<Daxo::Blob>("fonts/small")->GetSize(), FontFixture("tiny.ttf").size());
 }
 
 }  // namespace

@@ -1,0 +1,40 @@
+// The WAVE reader of Sound: one fixed 44-byte header, all little-endian.
+#include "Daxo/Memory/FatalError.h"
+#include "Daxo/Sound/Sound.h"
+#include "Daxo/Sound/SoundCursor.h"
+
+namespace Daxo {
+
+namespace {
+constexpr size_t kHeaderSize = 44;
+}
+
+void Sound::ParseWav(const std::vector<uint8_t>& file) {
+  if (file.size() < kHeaderSize) FATAL_ERROR("Daxo/Sound/Wav", 64);
+  SoundCursor cursor(file.data(), file.size());
+
+  cursor.Seek(0);
+  bool riff = cursor.Tag("RIFF");
+  cursor.Seek(8);
+  bool wave = cursor.Tag("WAVE");
+  bool fmt = cursor.Tag("fmt ");
+  uint32_t formatSize = cursor.U32();
+  uint16_t formatTag = cursor.U16();
+  uint16_t channels = cursor.U16();
+  uint32_t sampleRate = cursor.U32();
+  cursor.Seek(34);
+  uint16_t bits = cursor.U16();
+  bool dataTag = cursor.Tag("data");
+  if (!cursor.ok() || !riff || !wave || !fmt || formatSize != 16 || formatTag != 1 || !dataTag)
+    FATAL_ERROR("Daxo/Sound/Wav", 94);
+  uint32_t dataSize = cursor.U32();
+  if (dataSize >= 0x80000000u) FATAL_ERROR("Daxo/Sound/Wav", 71);
+  if (dataSize > file.size() - kHeaderSize) FATAL_ERROR("Daxo/Sound/Wav", 73);
+
+  samples.assign(file.begin() + kHeaderSize, file.begin() + kHeaderSize + dataSize);
+  channelCount = channels;
+  rate = sampleRate;
+  bitsPerSample = bits;
+}
+
+}  // namespace Daxo

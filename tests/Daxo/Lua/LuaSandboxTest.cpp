@@ -1,0 +1,156 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "Daxo/Lua/Lua.h"
+#include "Daxo/ResourceSystem/ResourceSystem.h"
+#include "support/FatalHook.h"
+#include "support/MemoryResourceEntry.h"
+#include "support/TempDir.h"
+
+namespace {
+
+using OrvaneTest::MemoryResourceEntry;
+
+class LuaSandboxTest : public ::testing::Test {
+ protected:
+  // Runs the chunk as a Lua table resource and gives the table's field "value" as text.
+  std::string Value(const std::string& chunk, const std::string& id = "dialogs/test") {
+    MemoryResourceEntry entry(&system, id, ".dialog", chunk);
+    Daxo::Lua& lua = system.GetLua();
+    int top = lua.GetTop();
+    system.RunLuaTable(entry);
+    std::string value = lua.GetStringField("value");
+    lua.Pop();
+    EXPECT_EQ(lua.GetTop(), top);
+    return value;
+  }
+
+  // The message of the fatal report that running the chunk ends in, or "" when it ran.
+  std::string Failure(const std::string& chunk, const std::string& id = "dialogs/test") {
+    int top = system.GetLua().GetTop();
+    try {
+      Value(chunk, id);
+    } catch (const OrvaneTest::FatalErrorException& fatal) {
+      system.GetLua().SetTop(top);
+      return fatal.message();
+    }
+    return "";
+  }
+
+  static std::string Head(int line) {
+    return OrvaneTest::FatalHead("Daxo/ResourceSystem/ResourceSystem", line);
+  }
+
+  Daxo::ResourceSystem system;
+};
+
+TEST_F(LuaSandboxTest, ChunksReturnOneTable) {
+  EXPECT_EQ(Value("return { value = 'a' .. string.upper('b') .. #{1, 2} .. math.floor(2.5) }"), "aB22");
+  EXPECT_EQ(Value("local t = {} table.insert(t, 'x') return { value = t[1] }"), "x");
+  EXPECT_EQ(Value("return { value = 12 }"), "12");
+  EXPECT_EQ(Failure("return 1, 2", "d/two"), Head(144) + " (d/two)");
+  EXPECT_EQ(Failure("return", "d/none"), Head(144) + " (d/none)");
+  EXPECT_EQ(Failure("return 'text'", "d/text"), Head(145) + " (d/text)");
+}
+
+TEST_F(LuaSandboxTest, ErrorsNameTheResource) {
+  EXPECT_EQ(Failure("return {", "ui/broken"), Head(141) + " (ui/broken:1: unexpected symbol near <eof>)");
+  EXPECT_EQ(Failure("error('boom')", "ui/boom"), Head(141) + " (ui/boom:1: boom)");
+  EXPECT_EQ(Failure("error({})", "ui/object"), Head(141) + " (ui/object: (error object is not a string))");
+}
+
+TEST_F(LuaSandboxTest, OnlyTheSafeLibrariesAreThere) {
+  const char* absent[] = {"io",          "os",           "debug",         "package",     "require",
+                          "dofile",      "loadfile",     "load",          "loadstring",  "coroutine",
+                          "string.find", "string.match", "string.gmatch", "string.gsub", "module"};
+  for (const char* name : absent) {
+    std::string chunk = std::string("return { value = type(") + name + ") }";
+    EXPECT_EQ(Value(chunk), "nil") << name;
+  }
+  // Calling what is absent is an ordinary failure, not a side effect.
+  EXPECT_NE(Failure("os.execute('touch /tmp/orvane-sandbox-escape') return {}"), "");
+  EXPECT_NE(Failure("io.open('/etc/passwd') return {}"), "");
+  EXPECT_EQ(
+      Value("return { value = type(pcall) .. type(setmetatable) .. type(string.format) .. type(math.sin) }"),
+      "functionfunctionfunctionfunction");
+}
+
+TEST_F(LuaSandboxTest, BinaryChunksAreRefused) {
+  // "\27Lua": the header of a precompiled chunk.
+  EXPECT_NE(Failure(std::string("\x1bLua\x52\x00", 6)).find("attempt to load a binary chunk"),
+            std::string::npos);
+}
+
+TEST_F(LuaSandboxTest, EveryChunkGetsAFreshEnvironment) {
+  EXPECT_EQ(Value("leaked = 'yes' string.upper = nil _G.math = nil return { value = 'set' }"), "set");
+  EXPECT_EQ(Value("return { value = tostring(leaked) .. string.upper('x') .. math.floor(1.5) }"), "nilX1");
+  // The shared string metatable is out of reach.
+  EXPECT_EQ(Value("return { value = tostring(getmetatable('')) }"), "false");
+  EXPECT_EQ(Value("return { value = ('abc'):upper() }"), "ABC");
+}
+
+TEST_F(LuaSandboxTest, RunawayChunksEndInTheFatalReport) {
+  struct Case {
+    const char* chunk;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"while true do end", "instruction limit reached"},
+      {"local function f() while true do end end while true do pcall(f) end", "instruction limit reached"},
+      {"while true do xpcall(function() while true do end end, function() while true do end end) end",
+       "instruction limit reached"},
+      {"local t = {} local i = 0 while true do i = i + 1 t[i] = tostring(i) .. ('x'):rep(100) end",
+       "not enough memory"},
+      {"return { value = ('x'):rep(1e9) }", "not enough memory"},
+      {"local function f() return f() + 1 end f()",
+       ""},  // the stack or the memory cap, whichever comes first
+      {"setmetatable({}, { __gc = function() while true do end end })", "__gc metamethods are not allowed"},
+  };
+  for (const Case& c : cases) {
+    std::string failure = Failure(c.chunk);
+    EXPECT_NE(failure.find(c.message), std::string::npos) << c.chunk << " -> " << failure;
+    EXPECT_EQ(failure.rfind(Head(141), 0), 0u) << failure;
+  }
+  // The caps reset for every chunk, and work that only looks endless in C stays cheap.
+  EXPECT_EQ(
+      Value("for i = 1, 100000 do end return { value = #string.rep('', 2^31 - 1) .. #('ab'):rep(3, ',') }"),
+      "08");
+}
+
+TEST_F(LuaSandboxTest, ReadsAreProtected) {
+  Daxo::Lua& lua = system.GetLua();
+  MemoryResourceEntry entry(&system, "ui/meta", ".dialog",
+                            "return setmetatable({ 1 }, { __index = function(t, k) error('no ' .. k) end, "
+                            "__len = function() return 'long' end })");
+  int top = lua.GetTop();
+  system.RunLuaTable(entry);
+  EXPECT_EQ(lua.GetNumberAt(1), 1.0);
+  EXPECT_FATAL(lua.GetStringField("title"), OrvaneTest::FatalHead("Daxo/Lua", 60) + " (ui/meta:1: no title)");
+  EXPECT_FATAL(lua.Length(), OrvaneTest::FatalHead("Daxo/Lua", 60) + " (ui/meta: length is not a number)");
+  lua.SetTop(top);
+}
+
+TEST_F(LuaSandboxTest, ValueConversions) {
+  Daxo::Lua& lua = system.GetLua();
+  MemoryResourceEntry entry(&system, "v", ".dialog",
+                            "return { n = 42, s = '7.5', w = 'word', t = {}, f = false }");
+  system.RunLuaTable(entry);
+  lua.GetField("n");
+  EXPECT_FALSE(lua.IsString());
+  EXPECT_EQ(lua.ToStdString(), "42");
+  EXPECT_TRUE(lua.IsString());  // converted in place
+  lua.Pop();
+  lua.GetField("s");
+  EXPECT_EQ(lua.ToNumber(), 7.5);
+  lua.Pop();
+  lua.GetField("w");
+  EXPECT_EQ(lua.ToNumber(), 0.0);
+  lua.Pop();
+  EXPECT_EQ(lua.GetStringField("t"), "");
+  EXPECT_TRUE(lua.HasField("f"));
+  EXPECT_FALSE(lua.HasField("missing"));
+  lua.Pop();
+}
+
+}  // namespace

@@ -1,0 +1,78 @@
+#include "Daxo/Sound/Sound.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+
+#include "common/OggOpusWriter.h"
+#include "common/WavWriter.h"
+#include "support/FatalHook.h"
+
+namespace {
+
+std::vector<uint8_t> StereoWave(size_t dataBytes) {
+  std::vector<uint8_t> data(dataBytes);
+  for (size_t i = 0; i < dataBytes; ++i) data[i] = static_cast<uint8_t>(i * 7);
+  return OrvaneTools::WavWriter::Build(2, 22050, 16, data.data(), data.size());
+}
+
+void Put32(std::vector<uint8_t>& file, size_t at, uint32_t v) {
+  for (int i = 0; i < 4; ++i) file[at + i] = static_cast<uint8_t>(v >> (8 * i));
+}
+
+TEST(Sound, ReadsTheHeaderAndCopiesTheSamples) {
+  std::vector<uint8_t> file = StereoWave(1000);
+  Daxo::Sound sound;
+  sound.Load(file, ".wav");
+  EXPECT_EQ(sound.errorCode, 0);
+  EXPECT_EQ(sound.channelCount, 2);
+  EXPECT_EQ(sound.rate, 22050u);
+  EXPECT_EQ(sound.bitsPerSample, 16);
+  ASSERT_EQ(sound.samples.size(), 1000u);  // 250 frames of 16-bit stereo
+  EXPECT_EQ(0, std::memcmp(sound.samples.data(), file.data() + 44, 1000));
+}
+
+TEST(Sound, BytesBehindTheDataChunkAreIgnored) {
+  std::vector<uint8_t> file = StereoWave(8);
+  file.resize(file.size() + 20, 0xaa);
+  Daxo::Sound sound;
+  sound.ParseWav(file);
+  EXPECT_EQ(sound.samples.size(), 8u);
+}
+
+TEST(Sound, MalformedFilesAreFatal) {
+  struct Case {
+    const char* what;
+    std::function<void(std::vector<uint8_t>&)> damage;
+    int line;
+  };
+  const Case cases[] = {
+      {"shorter than the header", [](auto& f) { f.resize(43); }, 64},
+      {"data size of 2^31", [](auto& f) { Put32(f, 40, 0x80000000u); }, 71},
+      {"data size beyond the file", [](auto& f) { Put32(f, 40, 17); }, 73},
+      {"not RIFF", [](auto& f) { f[0] = 'X'; }, 94},
+      {"not WAVE", [](auto& f) { f[8] = 'X'; }, 94},
+      {"not fmt", [](auto& f) { f[12] = 'X'; }, 94},
+      {"format chunk longer than 16", [](auto& f) { Put32(f, 16, 18); }, 94},
+      {"not PCM", [](auto& f) { f[20] = 3; }, 94},
+      {"no data at 36 (an extra chunk first)", [](auto& f) { std::memcpy(&f[36], "LIST", 4); }, 94},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<uint8_t> file = StereoWave(16);
+    c.damage(file);
+    Daxo::Sound sound;
+    EXPECT_FATAL_AT(sound.ParseWav(file), "Daxo/Sound/Wav", c.line);
+  }
+}
+
+TEST(Sound, AnOpusStreamNamedWavIsRefused) {
+  std::vector<int16_t> pcm(960, 100);
+  std::vector<uint8_t> ogg = OrvaneTools::OggOpusWriter::Encode(pcm, 1);
+  Daxo::Sound sound;
+  EXPECT_FATAL_AT(sound.Load(ogg, ".wav"), "Daxo/Sound/Wav", 94);
+  EXPECT_FATAL_AT(sound.Load(StereoWave(4), ".WAV"), "Daxo/Sound/Sound", 44);
+}
+
+}  // namespace

@@ -1,0 +1,75 @@
+// orvane-data sound LOCATION ID OUT.wav: decodes a sound resource (".wav" or ".ogg") as the game
+// reads it and writes its samples as a WAVE file.
+#include <cstdio>
+#include <stdexcept>
+
+#include "Daxo/OS/AtomicFile.h"
+#include "Daxo/ResourceSystem/Opus.h"
+#include "Daxo/ResourceSystem/ResourceEntry.h"
+#include "Daxo/Sound/Sound.h"
+#include "Location.h"
+#include "Verb.h"
+#include "common/OpusPcmDecoder.h"
+#include "common/WavWriter.h"
+
+namespace OrvaneData {
+namespace {
+
+int Run(const std::vector<std::string>& args) {
+  if (args.size() != 3) {
+    std::fprintf(stderr, "usage: orvane-data sound LOCATION ID OUT.wav\n");
+    return 2;
+  }
+  ReportFatalErrorsOnStderr();
+  const std::string& id = args[1];
+  if (!Daxo::ResourceSystem::IsValidId(id)) {
+    std::fprintf(stderr, "orvane-data: \"%s\" is not a resource id\n", id.c_str());
+    return 1;
+  }
+  Daxo::ResourceSystem system;
+  auto location = OpenLocation(system, args[0]);
+  if (!location) return 1;
+  Daxo::ResourceEntry* entry = location->Find(id);
+  if (!entry) {
+    std::fprintf(stderr, "orvane-data: no \"%s\" in \"%s\"\n", id.c_str(), args[0].c_str());
+    return 1;
+  }
+
+  std::vector<uint8_t> wave;
+  const std::string extension = entry->GetExtension();
+  try {
+    if (extension == ".wav") {
+      auto resource = Daxo::Sound::Create(*entry);
+      auto& sound = static_cast<Daxo::Sound&>(*resource);
+      wave = OrvaneTools::WavWriter::Build(sound.channelCount, sound.rate, sound.bitsPerSample,
+                                           sound.samples.data(), sound.samples.size());
+      std::printf("%s: WAV, %u channel(s), %u Hz, %u bits, %zu bytes\n", id.c_str(), sound.channelCount,
+                  sound.rate, sound.bitsPerSample, sound.samples.size());
+    } else if (extension == ".ogg") {
+      auto resource = Daxo::Opus::Create(*entry);
+      auto& opus = static_cast<Daxo::Opus&>(*resource);
+      std::vector<int16_t> pcm = OrvaneTools::OpusPcmDecoder::Decode(opus);
+      wave = OrvaneTools::WavWriter::Build16(static_cast<uint16_t>(opus.channelCount), 48000, pcm);
+      std::printf("%s: Opus, %u channel(s), %zu packets, pre-skip %u, %u samples at 48000 Hz\n", id.c_str(),
+                  opus.channelCount, opus.PacketCount(), opus.preSkip, opus.totalSamples - opus.preSkip);
+    } else {
+      std::fprintf(stderr, "orvane-data: \"%s\" is not a sound (%s)\n", id.c_str(), extension.c_str());
+      return 1;
+    }
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "orvane-data: %s\n", error.what());
+    return 1;
+  }
+  if (!Daxo::AtomicFile::Write(args[2], wave.data(), wave.size())) {
+    std::fprintf(stderr, "orvane-data: cannot write %s\n", args[2].c_str());
+    return 1;
+  }
+  return 0;
+}
+
+RegisterVerb reg({"sound", "LOCATION ID OUT.wav",
+                  "decodes the sound ID (WAV or Ogg Opus) of a resource folder or archive to a WAV file",
+                  &Run});
+
+}  // namespace
+}  // namespace OrvaneData
