@@ -13,7 +13,9 @@ namespace OrvaneTools {
 
 namespace {
 
-float Clamp01(float v) { return v < 0 ? 0 : v > 1 ? 1 : v; }
+float Clamp01(float v) {
+  return v < 0 ? 0 : v > 1 ? 1 : v;
+}
 
 struct FreeTypeFace {
   FT_Library library = nullptr;
@@ -37,8 +39,8 @@ struct FreeTypeFace {
 }  // namespace
 
 Canvas::Colour Canvas::Colour::Hex(unsigned rgb, float alpha) {
-  return Colour(float((rgb >> 16) & 0xFF) / 255.0f, float((rgb >> 8) & 0xFF) / 255.0f, float(rgb & 0xFF) / 255.0f,
-                alpha);
+  return Colour(float((rgb >> 16) & 0xFF) / 255.0f, float((rgb >> 8) & 0xFF) / 255.0f,
+                float(rgb & 0xFF) / 255.0f, alpha);
 }
 
 Canvas::Colour Canvas::Colour::Mix(const Colour& o, float t) const {

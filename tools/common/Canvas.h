@@ -14,8 +14,8 @@ namespace OrvaneTools {
 class Canvas {
  public:
   struct Colour {
-    float r = 0, g = 0, b = 0, a = 1;
-    Colour() = default;
+    float r, g, b, a;
+    Colour() : r(0), g(0), b(0), a(1) {}
     Colour(float red, float green, float blue, float alpha = 1) : r(red), g(green), b(blue), a(alpha) {}
     // 0xRRGGBB
     static Colour Hex(unsigned rgb, float alpha = 1);

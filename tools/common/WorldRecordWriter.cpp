@@ -53,7 +53,8 @@ std::vector<uint8_t> WorldRecordWriter::Database(const std::string& name, const 
   std::memcpy(writer.header.creator, "Orva", 4);
   std::vector<uint8_t> head = HeaderRecord(header);
   writer.AddRecord(kHeaderRecord, head.data(), uint32_t(head.size()));
-  for (const Record& record : records) writer.AddRecord(record.id, record.bytes.data(), uint32_t(record.bytes.size()));
+  for (const Record& record : records)
+    writer.AddRecord(record.id, record.bytes.data(), uint32_t(record.bytes.size()));
   std::vector<uint8_t> image;
   writer.BuildImage(image);
   return image;

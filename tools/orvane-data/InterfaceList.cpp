@@ -130,8 +130,10 @@ std::vector<InterfaceList::Picture> InterfaceList::Parse(const std::string& text
     }
     if (parsed.size() % group != 0) fail("the slots do not fill whole groups");
 
-    std::vector<std::string> glyphs = options.count("glyphs") ? Split(options["glyphs"], '|') : std::vector<std::string>{};
-    std::vector<std::string> labels = options.count("labels") ? Split(options["labels"], '|') : std::vector<std::string>{};
+    std::vector<std::string> glyphs =
+        options.count("glyphs") ? Split(options["glyphs"], '|') : std::vector<std::string>{};
+    std::vector<std::string> labels =
+        options.count("labels") ? Split(options["labels"], '|') : std::vector<std::string>{};
     size_t groups = parsed.size() / group;
     auto pick = [&](const std::vector<std::string>& list, size_t index) -> std::string {
       if (list.empty()) return {};

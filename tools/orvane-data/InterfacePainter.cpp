@@ -25,18 +25,24 @@ struct Scheme {
 
 const Scheme& SchemeByName(const std::string& name) {
   static const std::map<std::string, Scheme> schemes = {
-      {"slate", {Colour::Hex(0x2a3548), Colour::Hex(0x3e4e68), Colour::Hex(0x141a25), Colour::Hex(0x9fb7d0),
-                 Colour::Hex(0x95c8e5)}},
-      {"bronze", {Colour::Hex(0x4a3a24), Colour::Hex(0x6e5634), Colour::Hex(0x241a10), Colour::Hex(0xd8b56a),
-                  Colour::Hex(0xf2d898)}},
-      {"stone", {Colour::Hex(0x4c4f56), Colour::Hex(0x6b6f78), Colour::Hex(0x25272c), Colour::Hex(0xb0b4bc),
-                 Colour::Hex(0xe4e8ee)}},
-      {"parchment", {Colour::Hex(0xd9c8a0), Colour::Hex(0xeee2c4), Colour::Hex(0xa08a60), Colour::Hex(0x6e5430),
-                     Colour::Hex(0x4a3820)}},
-      {"jade", {Colour::Hex(0x1f4a42), Colour::Hex(0x2f6a5e), Colour::Hex(0x0e231e), Colour::Hex(0x7fd1b0),
-                Colour::Hex(0xbff2dc)}},
-      {"ember", {Colour::Hex(0x5a2620), Colour::Hex(0x7c3a2e), Colour::Hex(0x2a100d), Colour::Hex(0xe89a6a),
-                 Colour::Hex(0xffd2a6)}},
+      {"slate",
+       {Colour::Hex(0x2a3548), Colour::Hex(0x3e4e68), Colour::Hex(0x141a25), Colour::Hex(0x9fb7d0),
+        Colour::Hex(0x95c8e5)}},
+      {"bronze",
+       {Colour::Hex(0x4a3a24), Colour::Hex(0x6e5634), Colour::Hex(0x241a10), Colour::Hex(0xd8b56a),
+        Colour::Hex(0xf2d898)}},
+      {"stone",
+       {Colour::Hex(0x4c4f56), Colour::Hex(0x6b6f78), Colour::Hex(0x25272c), Colour::Hex(0xb0b4bc),
+        Colour::Hex(0xe4e8ee)}},
+      {"parchment",
+       {Colour::Hex(0xd9c8a0), Colour::Hex(0xeee2c4), Colour::Hex(0xa08a60), Colour::Hex(0x6e5430),
+        Colour::Hex(0x4a3820)}},
+      {"jade",
+       {Colour::Hex(0x1f4a42), Colour::Hex(0x2f6a5e), Colour::Hex(0x0e231e), Colour::Hex(0x7fd1b0),
+        Colour::Hex(0xbff2dc)}},
+      {"ember",
+       {Colour::Hex(0x5a2620), Colour::Hex(0x7c3a2e), Colour::Hex(0x2a100d), Colour::Hex(0xe89a6a),
+        Colour::Hex(0xffd2a6)}},
   };
   auto found = schemes.find(name.empty() ? "slate" : name);
   if (found == schemes.end()) throw std::invalid_argument("unknown scheme \"" + name + "\"");
@@ -64,7 +70,9 @@ Sdf Unit(const Frame2& f, std::function<float(float, float)> shape) {
   };
 }
 
-float UCircle(float x, float y, float cx, float cy, float r) { return std::hypot(x - cx, y - cy) - r; }
+float UCircle(float x, float y, float cx, float cy, float r) {
+  return std::hypot(x - cx, y - cy) - r;
+}
 
 float UBox(float x, float y, float cx, float cy, float hx, float hy, float r = 0) {
   float qx = std::fabs(x - cx) - hx + r, qy = std::fabs(y - cy) - hy + r;
@@ -78,16 +86,23 @@ float USeg(float x, float y, float ax, float ay, float bx, float by, float w) {
   return std::hypot(px - dx * t, py - dy * t) - w;
 }
 
-float UPoly(float x, float y, const std::vector<float>& pts) { return Canvas::Polygon(pts)(x, y); }
+float UPoly(float x, float y, const std::vector<float>& pts) {
+  return Canvas::Polygon(pts)(x, y);
+}
 
-float Min(std::initializer_list<float> values) { return *std::min_element(values.begin(), values.end()); }
+float Min(std::initializer_list<float> values) {
+  return *std::min_element(values.begin(), values.end());
+}
 
 // Symbols in unit space: negative inside.
 std::function<float(float, float)> GlyphShape(const std::string& g) {
   if (g == "up") return [](float x, float y) { return UPoly(x, y, {0, -0.55f, 0.6f, 0.35f, -0.6f, 0.35f}); };
-  if (g == "down") return [](float x, float y) { return UPoly(x, y, {0, 0.55f, 0.6f, -0.35f, -0.6f, -0.35f}); };
-  if (g == "left") return [](float x, float y) { return UPoly(x, y, {-0.55f, 0, 0.35f, -0.6f, 0.35f, 0.6f}); };
-  if (g == "right") return [](float x, float y) { return UPoly(x, y, {0.55f, 0, -0.35f, -0.6f, -0.35f, 0.6f}); };
+  if (g == "down")
+    return [](float x, float y) { return UPoly(x, y, {0, 0.55f, 0.6f, -0.35f, -0.6f, -0.35f}); };
+  if (g == "left")
+    return [](float x, float y) { return UPoly(x, y, {-0.55f, 0, 0.35f, -0.6f, 0.35f, 0.6f}); };
+  if (g == "right")
+    return [](float x, float y) { return UPoly(x, y, {0.55f, 0, -0.35f, -0.6f, -0.35f, 0.6f}); };
   if (g == "up2")
     return [](float x, float y) {
       return Min({USeg(x, y, -0.5f, -0.05f, 0, -0.5f, 0.12f), USeg(x, y, 0, -0.5f, 0.5f, -0.05f, 0.12f),
@@ -99,20 +114,25 @@ std::function<float(float, float)> GlyphShape(const std::string& g) {
                   USeg(x, y, -0.5f, -0.45f, 0, 0.0f, 0.12f), USeg(x, y, 0, 0.0f, 0.5f, -0.45f, 0.12f)});
     };
   if (g == "plus")
-    return [](float x, float y) { return std::min(UBox(x, y, 0, 0, 0.55f, 0.14f), UBox(x, y, 0, 0, 0.14f, 0.55f)); };
+    return [](float x, float y) {
+      return std::min(UBox(x, y, 0, 0, 0.55f, 0.14f), UBox(x, y, 0, 0, 0.14f, 0.55f));
+    };
   if (g == "minus") return [](float x, float y) { return UBox(x, y, 0, 0, 0.55f, 0.14f); };
   if (g == "cross")
     return [](float x, float y) {
-      return std::min(USeg(x, y, -0.45f, -0.45f, 0.45f, 0.45f, 0.13f), USeg(x, y, -0.45f, 0.45f, 0.45f, -0.45f, 0.13f));
+      return std::min(USeg(x, y, -0.45f, -0.45f, 0.45f, 0.45f, 0.13f),
+                      USeg(x, y, -0.45f, 0.45f, 0.45f, -0.45f, 0.13f));
     };
   if (g == "check")
     return [](float x, float y) {
-      return std::min(USeg(x, y, -0.5f, 0.0f, -0.15f, 0.4f, 0.13f), USeg(x, y, -0.15f, 0.4f, 0.55f, -0.45f, 0.13f));
+      return std::min(USeg(x, y, -0.5f, 0.0f, -0.15f, 0.4f, 0.13f),
+                      USeg(x, y, -0.15f, 0.4f, 0.55f, -0.45f, 0.13f));
     };
   if (g == "dot") return [](float x, float y) { return UCircle(x, y, 0, 0, 0.32f); };
   if (g == "none")
     return [](float x, float y) {
-      return std::min(std::fabs(UCircle(x, y, 0, 0, 0.5f)) - 0.1f, USeg(x, y, -0.35f, 0.35f, 0.35f, -0.35f, 0.1f));
+      return std::min(std::fabs(UCircle(x, y, 0, 0, 0.5f)) - 0.1f,
+                      USeg(x, y, -0.35f, 0.35f, 0.35f, -0.35f, 0.1f));
     };
   if (g == "empty") return [](float, float) { return 1.0f; };
   if (g == "menu")
@@ -127,16 +147,19 @@ std::function<float(float, float)> GlyphShape(const std::string& g) {
     };
   if (g == "grid" || g == "all")
     return [](float x, float y) {
-      return Min({UBox(x, y, -0.28f, -0.28f, 0.22f, 0.22f, 0.05f), UBox(x, y, 0.28f, -0.28f, 0.22f, 0.22f, 0.05f),
-                  UBox(x, y, -0.28f, 0.28f, 0.22f, 0.22f, 0.05f), UBox(x, y, 0.28f, 0.28f, 0.22f, 0.22f, 0.05f)});
+      return Min(
+          {UBox(x, y, -0.28f, -0.28f, 0.22f, 0.22f, 0.05f), UBox(x, y, 0.28f, -0.28f, 0.22f, 0.22f, 0.05f),
+           UBox(x, y, -0.28f, 0.28f, 0.22f, 0.22f, 0.05f), UBox(x, y, 0.28f, 0.28f, 0.22f, 0.22f, 0.05f)});
     };
   if (g == "dots")
     return [](float x, float y) {
-      return Min({UCircle(x, y, -0.45f, 0, 0.14f), UCircle(x, y, 0, 0, 0.14f), UCircle(x, y, 0.45f, 0, 0.14f)});
+      return Min(
+          {UCircle(x, y, -0.45f, 0, 0.14f), UCircle(x, y, 0, 0, 0.14f), UCircle(x, y, 0.45f, 0, 0.14f)});
     };
   if (g == "bag")
     return [](float x, float y) {
-      return std::min(UBox(x, y, 0, 0.2f, 0.5f, 0.4f, 0.2f), std::fabs(UCircle(x, y, 0, -0.25f, 0.25f)) - 0.08f);
+      return std::min(UBox(x, y, 0, 0.2f, 0.5f, 0.4f, 0.2f),
+                      std::fabs(UCircle(x, y, 0, -0.25f, 0.25f)) - 0.08f);
     };
   if (g == "person")
     return [](float x, float y) {
@@ -161,7 +184,8 @@ std::function<float(float, float)> GlyphShape(const std::string& g) {
     };
   if (g == "sword")
     return [](float x, float y) {
-      return Min({USeg(x, y, -0.45f, 0.45f, 0.45f, -0.45f, 0.08f), USeg(x, y, -0.42f, 0.12f, -0.12f, 0.42f, 0.08f),
+      return Min({USeg(x, y, -0.45f, 0.45f, 0.45f, -0.45f, 0.08f),
+                  USeg(x, y, -0.42f, 0.12f, -0.12f, 0.42f, 0.08f),
                   USeg(x, y, -0.5f, 0.5f, -0.35f, 0.35f, 0.12f)});
     };
   if (g == "shield")
@@ -175,8 +199,9 @@ std::function<float(float, float)> GlyphShape(const std::string& g) {
     };
   if (g == "book")
     return [](float x, float y) {
-      return std::max(std::min(UBox(x, y, 0.05f, 0, 0.42f, 0.52f, 0.05f), UBox(x, y, -0.42f, 0, 0.1f, 0.52f, 0.05f)),
-                      -UBox(x, y, 0.12f, -0.2f, 0.22f, 0.05f));
+      return std::max(
+          std::min(UBox(x, y, 0.05f, 0, 0.42f, 0.52f, 0.05f), UBox(x, y, -0.42f, 0, 0.1f, 0.52f, 0.05f)),
+          -UBox(x, y, 0.12f, -0.2f, 0.22f, 0.05f));
     };
   if (g == "leaf")
     return [](float x, float y) {
@@ -185,7 +210,8 @@ std::function<float(float, float)> GlyphShape(const std::string& g) {
     };
   if (g == "flask")
     return [](float x, float y) {
-      return Min({UCircle(x, y, 0, 0.22f, 0.38f), UBox(x, y, 0, -0.3f, 0.13f, 0.25f), UBox(x, y, 0, -0.55f, 0.2f, 0.06f)});
+      return Min({UCircle(x, y, 0, 0.22f, 0.38f), UBox(x, y, 0, -0.3f, 0.13f, 0.25f),
+                  UBox(x, y, 0, -0.55f, 0.2f, 0.06f)});
     };
   if (g == "wand")
     return [](float x, float y) {
@@ -226,14 +252,16 @@ std::function<float(float, float)> GlyphShape(const std::string& g) {
   if (g == "letter")
     return [](float x, float y) {
       float body = UBox(x, y, 0, 0, 0.55f, 0.38f, 0.04f);
-      float fold = std::min(USeg(x, y, -0.5f, -0.32f, 0, 0.05f, 0.06f), USeg(x, y, 0, 0.05f, 0.5f, -0.32f, 0.06f));
+      float fold =
+          std::min(USeg(x, y, -0.5f, -0.32f, 0, 0.05f, 0.06f), USeg(x, y, 0, 0.05f, 0.5f, -0.32f, 0.06f));
       return std::max(body, -fold);
     };
   if (g == "hammer")
     return [](float x, float y) {
       return std::min(USeg(x, y, -0.4f, 0.5f, 0.15f, -0.05f, 0.08f),
-                      Unit({0, 0, 1, kPi / 4}, [](float u, float v) { return UBox(u, v, 0.1f, -0.3f, 0.35f, 0.16f, 0.04f); })(
-                          x, y));
+                      Unit({0, 0, 1, kPi / 4}, [](float u, float v) {
+                        return UBox(u, v, 0.1f, -0.3f, 0.35f, 0.16f, 0.04f);
+                      })(x, y));
     };
   if (g == "lock")
     return [](float x, float y) {
@@ -251,11 +279,14 @@ std::function<float(float, float)> GlyphShape(const std::string& g) {
       return std::min(rays, UCircle(x, y, 0, 0, 0.3f));
     };
   if (g == "moon")
-    return [](float x, float y) { return std::max(UCircle(x, y, 0, 0, 0.5f), -UCircle(x, y, 0.25f, -0.15f, 0.42f)); };
+    return [](float x, float y) {
+      return std::max(UCircle(x, y, 0, 0, 0.5f), -UCircle(x, y, 0.25f, -0.15f, 0.42f));
+    };
   if (g == "globe")
     return [](float x, float y) {
       float ring = std::fabs(UCircle(x, y, 0, 0, 0.5f)) - 0.07f;
-      float meridian = std::fabs(std::max(UCircle(x, y, -0.3f, 0, 0.55f), UCircle(x, y, 0.3f, 0, 0.55f))) - 0.06f;
+      float meridian =
+          std::fabs(std::max(UCircle(x, y, -0.3f, 0, 0.55f), UCircle(x, y, 0.3f, 0, 0.55f))) - 0.06f;
       float equator = UBox(x, y, 0, 0, 0.5f, 0.05f);
       return std::max(Min({ring, meridian, equator}), UCircle(x, y, 0, 0, 0.57f));
     };
@@ -277,7 +308,10 @@ std::function<float(float, float)> GlyphShape(const std::string& g) {
     return [](float x, float y) {
       return UPoly(x, y, {0, -0.6f, 0.52f, -0.3f, 0.52f, 0.3f, 0, 0.6f, -0.52f, 0.3f, -0.52f, -0.3f});
     };
-  if (g == "one") return [](float x, float y) { return std::min(UBox(x, y, 0.05f, 0, 0.1f, 0.5f), USeg(x, y, 0.05f, -0.5f, -0.2f, -0.28f, 0.09f)); };
+  if (g == "one")
+    return [](float x, float y) {
+      return std::min(UBox(x, y, 0.05f, 0, 0.1f, 0.5f), USeg(x, y, 0.05f, -0.5f, -0.2f, -0.28f, 0.09f));
+    };
   if (g == "two")
     return [](float x, float y) {
       float arc = std::max(std::fabs(UCircle(x, y, 0, -0.2f, 0.28f)) - 0.09f, y + 0.1f - x * 0.6f);
@@ -345,7 +379,8 @@ void PaintButtonFace(Canvas& c, const Scheme& s, bool pressed, bool idle, float 
   c.Outline(outer, rim, pressed ? k.accent.Scaled(0.8f) : k.rim);
   if (!pressed) {
     // A light line under the top rim.
-    c.Fill(Canvas::RoundRect(rim + 1, rim + 1, w - rim - 1, rim + 2.5f, 1), k.light.Mix(Colour(1, 1, 1), 0.25f).WithAlpha(0.5f));
+    c.Fill(Canvas::RoundRect(rim + 1, rim + 1, w - rim - 1, rim + 2.5f, 1),
+           k.light.Mix(Colour(1, 1, 1), 0.25f).WithAlpha(0.5f));
   } else {
     c.Fill(Canvas::RoundRect(rim, rim, w - rim, rim + 3, 1), Colour(0, 0, 0, 0.35f));
   }
@@ -361,7 +396,8 @@ void PaintMapIcon(Canvas& c, const std::string& name) {
   float half = w / 2;
   // Orientation from the last letters: n, w, s, e (and ne, se, sw, nw for borders; ns, we for axes).
   auto ends = [&](const std::string& suffix) {
-    return name.size() > suffix.size() && name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0;
+    return name.size() > suffix.size() &&
+           name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0;
   };
   std::string base = name;
   float angle = 0;
@@ -381,8 +417,8 @@ void PaintMapIcon(Canvas& c, const std::string& name) {
   if (!found && name.size() > 1 && dirs.find(name.back()) != std::string::npos) {
     static const std::map<char, float> quarter = {{'n', 0}, {'w', -kPi / 2}, {'s', kPi}, {'e', kPi / 2}};
     std::string stem = name.substr(0, name.size() - 1);
-    static const char* oriented[] = {"citydoor", "citywindow", "container", "lever", "npc", "shelf", "walldecor",
-                                     "wallfloordecor", "player", "border"};
+    static const char* oriented[] = {"citydoor", "citywindow", "container",      "lever",  "npc",
+                                     "shelf",    "walldecor",  "wallfloordecor", "player", "border"};
     for (const char* o : oriented) {
       if (stem == o) {
         base = stem;
@@ -400,7 +436,9 @@ void PaintMapIcon(Canvas& c, const std::string& name) {
   Colour floor = Colour::Hex(0x5b5f66), wall = Colour::Hex(0x2a2c31), rim = Colour::Hex(0x9fb7d0);
   Colour wood = Colour::Hex(0x8a6236), green = Colour::Hex(0x3f8a4e), water = Colour::Hex(0x2f6fa8);
   Colour gold = Colour::Hex(0xf2d898), red = Colour::Hex(0xd0503c), blue = Colour::Hex(0x6ab8f0);
-  auto fillU = [&](std::function<float(float, float)> shape, const Colour& col) { c.Fill(Unit(f, shape), col); };
+  auto fillU = [&](std::function<float(float, float)> shape, const Colour& col) {
+    c.Fill(Unit(f, shape), col);
+  };
   auto tile = [&](const Colour& col) { c.Fill([](float, float) { return -1.0f; }, col); };
 
   if (base == "unexp") {
@@ -409,8 +447,15 @@ void PaintMapIcon(Canvas& c, const std::string& name) {
   }
   if (base == "block" || base == "wall") {
     tile(wall);
-    fillU([](float x, float y) { return std::fabs(UBox(x, y, 0, 0, 0.9f, 0.9f)) - 0.04f; }, wall.Mix(rim, 0.35f));
-    if (base == "block") fillU([](float x, float y) { return std::min(USeg(x, y, -0.8f, -0.8f, 0.8f, 0.8f, 0.05f), USeg(x, y, -0.8f, 0.8f, 0.8f, -0.8f, 0.05f)); }, wall.Mix(rim, 0.3f));
+    fillU([](float x, float y) { return std::fabs(UBox(x, y, 0, 0, 0.9f, 0.9f)) - 0.04f; },
+          wall.Mix(rim, 0.35f));
+    if (base == "block")
+      fillU(
+          [](float x, float y) {
+            return std::min(USeg(x, y, -0.8f, -0.8f, 0.8f, 0.8f, 0.05f),
+                            USeg(x, y, -0.8f, 0.8f, 0.8f, -0.8f, 0.05f));
+          },
+          wall.Mix(rim, 0.3f));
     return;
   }
   if (base == "water") {
@@ -424,7 +469,8 @@ void PaintMapIcon(Canvas& c, const std::string& name) {
   }
   tile(floor);
   if (base == "floor") {
-    fillU([](float x, float y) { return std::fabs(UBox(x, y, 0, 0, 0.92f, 0.92f)) - 0.03f; }, floor.Scaled(1.2f));
+    fillU([](float x, float y) { return std::fabs(UBox(x, y, 0, 0, 0.92f, 0.92f)) - 0.03f; },
+          floor.Scaled(1.2f));
   } else if (base == "border") {
     if (diagonal)
       fillU([](float x, float y) { return UBox(x, y, 0.7f, -0.7f, 0.3f, 0.3f); }, wall);
@@ -432,19 +478,27 @@ void PaintMapIcon(Canvas& c, const std::string& name) {
       fillU([](float x, float y) { return UBox(x, y, 0, -0.8f, 1.0f, 0.2f); }, wall);
   } else if (base == "bush" || base == "tree") {
     if (base == "tree") fillU([](float x, float y) { return UBox(x, y, 0, 0.5f, 0.1f, 0.35f); }, wood);
-    fillU([](float x, float y) { return Min({UCircle(x, y, -0.25f, 0, 0.38f), UCircle(x, y, 0.25f, 0, 0.38f), UCircle(x, y, 0, -0.3f, 0.38f)}); }, green);
+    fillU(
+        [](float x, float y) {
+          return Min({UCircle(x, y, -0.25f, 0, 0.38f), UCircle(x, y, 0.25f, 0, 0.38f),
+                      UCircle(x, y, 0, -0.3f, 0.38f)});
+        },
+        green);
   } else if (base == "flower") {
     for (int i = 0; i < 5; ++i) {
       float a = float(i) * 2 * kPi / 5;
-      fillU([a](float x, float y) { return UCircle(x, y, 0.35f * std::cos(a), 0.35f * std::sin(a), 0.2f); }, Colour::Hex(0xe07aa0));
+      fillU([a](float x, float y) { return UCircle(x, y, 0.35f * std::cos(a), 0.35f * std::sin(a), 0.2f); },
+            Colour::Hex(0xe07aa0));
     }
     fillU([](float x, float y) { return UCircle(x, y, 0, 0, 0.18f); }, gold);
   } else if (base == "citydoor" || base == "citywindow" || base == "walldecor" || base == "wallfloordecor") {
     fillU([](float x, float y) { return UBox(x, y, 0, -0.8f, 1.0f, 0.2f); }, wall);
     if (base == "citydoor") fillU([](float x, float y) { return UBox(x, y, 0, -0.75f, 0.35f, 0.15f); }, wood);
-    if (base == "citywindow") fillU([](float x, float y) { return UBox(x, y, 0, -0.8f, 0.35f, 0.08f); }, blue);
+    if (base == "citywindow")
+      fillU([](float x, float y) { return UBox(x, y, 0, -0.8f, 0.35f, 0.08f); }, blue);
     if (base == "walldecor") fillU([](float x, float y) { return UCircle(x, y, 0, -0.5f, 0.18f); }, gold);
-    if (base == "wallfloordecor") fillU([](float x, float y) { return UBox(x, y, 0, -0.35f, 0.4f, 0.12f); }, gold);
+    if (base == "wallfloordecor")
+      fillU([](float x, float y) { return UBox(x, y, 0, -0.35f, 0.4f, 0.12f); }, gold);
   } else if (base == "container") {
     fillU([](float x, float y) { return UBox(x, y, 0, -0.35f, 0.55f, 0.35f, 0.08f); }, wood);
     fillU([](float x, float y) { return UBox(x, y, 0, -0.35f, 0.55f, 0.05f); }, gold);
@@ -463,13 +517,15 @@ void PaintMapIcon(Canvas& c, const std::string& name) {
     Colour col = base == "player" ? gold : blue;
     fillU([](float x, float y) { return UPoly(x, y, {0, -0.75f, 0.55f, 0.6f, 0, 0.3f, -0.55f, 0.6f}); }, col);
   } else if (base == "pillar" || base == "stand") {
-    fillU([](float x, float y) { return UCircle(x, y, 0, 0, 0.5f); }, base == "pillar" ? rim.Scaled(0.7f) : wood);
+    fillU([](float x, float y) { return UCircle(x, y, 0, 0, 0.5f); },
+          base == "pillar" ? rim.Scaled(0.7f) : wood);
   } else if (base == "shelf") {
     fillU([](float x, float y) { return UBox(x, y, 0, -0.65f, 0.75f, 0.25f); }, wood);
   } else if (base == "stairs") {
     for (int i = 0; i < 4; ++i) {
       float y0 = -0.75f + float(i) * 0.5f;
-      fillU([y0](float x, float y) { return UBox(x, y, 0, y0, 0.8f, 0.12f); }, floor.Scaled(1.35f - 0.12f * float(i)));
+      fillU([y0](float x, float y) { return UBox(x, y, 0, y0, 0.8f, 0.12f); },
+            floor.Scaled(1.35f - 0.12f * float(i)));
     }
   } else if (base == "table") {
     fillU([](float x, float y) { return UBox(x, y, 0, 0, 0.65f, 0.45f, 0.1f); }, wood);
@@ -477,11 +533,22 @@ void PaintMapIcon(Canvas& c, const std::string& name) {
     fillU([](float x, float y) { return std::fabs(UCircle(x, y, 0, 0, 0.55f)) - 0.1f; }, blue);
     fillU([](float x, float y) { return UCircle(x, y, 0, 0, 0.2f); }, blue.Scaled(1.2f));
   } else if (base == "trap") {
-    fillU([](float x, float y) { return std::min(USeg(x, y, -0.5f, -0.5f, 0.5f, 0.5f, 0.12f), USeg(x, y, -0.5f, 0.5f, 0.5f, -0.5f, 0.12f)); }, red);
+    fillU(
+        [](float x, float y) {
+          return std::min(USeg(x, y, -0.5f, -0.5f, 0.5f, 0.5f, 0.12f),
+                          USeg(x, y, -0.5f, 0.5f, 0.5f, -0.5f, 0.12f));
+        },
+        red);
   } else if (base == "wallofforce") {
     fillU([](float x, float y) { return UBox(x, y, 0, 0, 0.16f, 1.0f); }, blue);
   } else if (base == "web") {
-    fillU([](float x, float y) { return Min({USeg(x, y, 0, -1, 0, 1, 0.04f), USeg(x, y, -0.7f, -0.7f, 0.7f, 0.7f, 0.04f), USeg(x, y, -0.7f, 0.7f, 0.7f, -0.7f, 0.04f), std::fabs(UCircle(x, y, 0, 0, 0.45f)) - 0.04f}); }, Colour::Hex(0xdadde2));
+    fillU(
+        [](float x, float y) {
+          return Min({USeg(x, y, 0, -1, 0, 1, 0.04f), USeg(x, y, -0.7f, -0.7f, 0.7f, 0.7f, 0.04f),
+                      USeg(x, y, -0.7f, 0.7f, 0.7f, -0.7f, 0.04f),
+                      std::fabs(UCircle(x, y, 0, 0, 0.45f)) - 0.04f});
+        },
+        Colour::Hex(0xdadde2));
   } else {
     // Anything else: a plain marker, so that the icon still shows.
     fillU([](float x, float y) { return UCircle(x, y, 0, 0, 0.35f); }, rim);
@@ -515,8 +582,10 @@ void PaintBackdrop(Canvas& c) {
     float shade = 1.0f - 0.15f * ((x - moonX) + (y - moonY)) / moonR;
     return Colour::Hex(0xe9e4d2).Scaled(std::clamp(shade, 0.85f, 1.05f));
   });
-  c.Fill(Canvas::Circle(moonX - moonR * 0.3f, moonY + moonR * 0.2f, moonR * 0.18f), Colour::Hex(0xcfc9b4, 0.7f));
-  c.Fill(Canvas::Circle(moonX + moonR * 0.35f, moonY - moonR * 0.3f, moonR * 0.12f), Colour::Hex(0xcfc9b4, 0.6f));
+  c.Fill(Canvas::Circle(moonX - moonR * 0.3f, moonY + moonR * 0.2f, moonR * 0.18f),
+         Colour::Hex(0xcfc9b4, 0.7f));
+  c.Fill(Canvas::Circle(moonX + moonR * 0.35f, moonY - moonR * 0.3f, moonR * 0.12f),
+         Colour::Hex(0xcfc9b4, 0.6f));
   // Ridges, far to near: each a sum of slow waves, each darker and lower.
   struct Ridge {
     float base, amp, phase;
@@ -529,10 +598,11 @@ void PaintBackdrop(Canvas& c) {
   for (const Ridge& r : ridges) {
     auto height = [&](float x) {
       float u = x / fh;  // the same hills whatever the width
-      return fh * (r.base - r.amp * (0.55f * std::sin(u * 2.1f + r.phase) + 0.3f * std::sin(u * 5.3f + r.phase * 2) +
-                                     0.15f * std::sin(u * 11.0f + r.phase * 3)));
+      return fh * (r.base -
+                   r.amp * (0.55f * std::sin(u * 2.1f + r.phase) + 0.3f * std::sin(u * 5.3f + r.phase * 2) +
+                            0.15f * std::sin(u * 11.0f + r.phase * 3)));
     };
-    std::vector<float> crest(size_t(w));
+    std::vector<float> crest(static_cast<size_t>(w));
     for (int x = 0; x < w; ++x) crest[size_t(x)] = height(float(x) + 0.5f);
     for (int x = 0; x < w; ++x) {
       for (int y = std::max(0, int(crest[size_t(x)]) - 1); y < h; ++y) {
@@ -544,7 +614,9 @@ void PaintBackdrop(Canvas& c) {
   }
   // A darker band at the bottom for the version line.
   c.Fill([](float, float) { return -1.0f; },
-         [&](float, float y) { return Colour(0, 0, 0, std::clamp((y - fh * 0.86f) / (fh * 0.14f), 0.0f, 1.0f) * 0.5f); });
+         [&](float, float y) {
+           return Colour(0, 0, 0, std::clamp((y - fh * 0.86f) / (fh * 0.14f), 0.0f, 1.0f) * 0.5f);
+         });
 }
 
 }  // namespace
@@ -603,25 +675,33 @@ RgbaImage InterfacePainter::Paint(const Request& q) const {
       DrawGlyph(c, q.glyph, w / 2 + shift, h / 2 + shift, glyphBox, ink);
     }
   } else if (q.look == "icon") {
-    c.Fill(Canvas::RoundRect(1, 1, w - 1, h - 1, w * 0.16f), [&](float, float y) { return s.light.Mix(s.dark, y / h); });
+    c.Fill(Canvas::RoundRect(1, 1, w - 1, h - 1, w * 0.16f),
+           [&](float, float y) { return s.light.Mix(s.dark, y / h); });
     c.Outline(Canvas::RoundRect(1, 1, w - 1, h - 1, w * 0.16f), std::max(1.5f, w * 0.04f), s.rim);
     DrawGlyph(c, q.glyph, w / 2, h / 2, glyphBox, s.accent);
   } else if (q.look == "mark") {
-    c.Fill(Canvas::Circle(w / 2, h / 2, w / 2 - 1), [&](float, float y) { return s.light.Mix(s.dark, y / h); });
+    c.Fill(Canvas::Circle(w / 2, h / 2, w / 2 - 1),
+           [&](float, float y) { return s.light.Mix(s.dark, y / h); });
     c.Outline(Canvas::Circle(w / 2, h / 2, w / 2 - 1), std::max(1.2f, w * 0.07f), s.rim);
     DrawGlyph(c, q.glyph, w / 2, h / 2, w * 0.58f, s.accent);
   } else if (q.look == "glyph") {
-    Colour col = q.glyph == "coin"     ? Colour::Hex(0xf0c04a)
-                 : q.glyph == "cube"   ? Colour::Hex(0xffffff)
-                 : q.glyph == "wand"   ? Colour::Hex(0xb890f0)
-                                       : Colour::Hex(0xeadcb8);
+    Colour col = q.glyph == "coin"   ? Colour::Hex(0xf0c04a)
+                 : q.glyph == "cube" ? Colour::Hex(0xffffff)
+                 : q.glyph == "wand" ? Colour::Hex(0xb890f0)
+                                     : Colour::Hex(0xeadcb8);
     DrawGlyph(c, q.glyph, w / 2, h / 2, w * 0.98f, col);
     if (q.glyph == "cube") {
       // Two shaded faces make it read as a solid.
       Frame2 f{w / 2, h / 2, w * 0.49f, 0};
-      c.Fill(Unit(f, [](float x, float y) { return UPoly(x, y, {0, 0, 0.52f, -0.3f, 0.52f, 0.3f, 0, 0.6f}); }),
+      c.Fill(Unit(f,
+                  [](float x, float y) {
+                    return UPoly(x, y, {0, 0, 0.52f, -0.3f, 0.52f, 0.3f, 0, 0.6f});
+                  }),
              Colour(0, 0, 0, 0.25f));
-      c.Fill(Unit(f, [](float x, float y) { return UPoly(x, y, {0, 0, -0.52f, -0.3f, 0, -0.6f, 0.52f, -0.3f}); }),
+      c.Fill(Unit(f,
+                  [](float x, float y) {
+                    return UPoly(x, y, {0, 0, -0.52f, -0.3f, 0, -0.6f, 0.52f, -0.3f});
+                  }),
              Colour(1, 1, 1, 0.25f));
     }
   } else if (q.look == "mapicon") {
@@ -645,15 +725,17 @@ RgbaImage InterfacePainter::Paint(const Request& q) const {
   } else if (q.look == "checkbox") {
     bool on = q.name.find("-on") != std::string::npos;
     bool round = q.name.back() == '2';
-    Sdf box = round ? Canvas::Circle(w / 2, h / 2, w / 2 - 2) : Canvas::RoundRect(2, 2, w - 2, h - 2, w * 0.15f);
+    Sdf box =
+        round ? Canvas::Circle(w / 2, h / 2, w / 2 - 2) : Canvas::RoundRect(2, 2, w - 2, h - 2, w * 0.15f);
     c.Fill(box, [&](float, float y) { return s.dark.Mix(s.base, y / h); });
     c.Outline(box, std::max(1.5f, w * 0.08f), s.rim);
     if (on) DrawGlyph(c, round ? "dot" : "check", w / 2, h / 2, w * 0.7f, s.accent);
   } else if (q.look == "overlay") {
-    c.Fill([](float, float) { return -1.0f; }, [&](float x, float y) {
-      float d = std::hypot((x - w / 2) / (w / 2), (y - h / 2) / (h / 2));
-      return s.light.Mix(s.rim, 0.3f).WithAlpha(std::clamp((d - 0.55f) * 1.2f, 0.0f, 0.65f));
-    });
+    c.Fill([](float, float) { return -1.0f; },
+           [&](float x, float y) {
+             float d = std::hypot((x - w / 2) / (w / 2), (y - h / 2) / (h / 2));
+             return s.light.Mix(s.rim, 0.3f).WithAlpha(std::clamp((d - 0.55f) * 1.2f, 0.0f, 0.65f));
+           });
   } else if (q.look == "target") {
     Colour col = Colour::Hex(0xf2d898);
     c.Fill(Canvas::Ring(Canvas::Circle(w / 2, h / 2, w * 0.3f), w * 0.025f), col);
@@ -666,11 +748,14 @@ RgbaImage InterfacePainter::Paint(const Request& q) const {
   } else if (q.look == "figure") {
     Colour col = s.rim.WithAlpha(0.55f);
     Frame2 f{w / 2, h / 2, h / 2, 0};
-    c.Fill(Unit(f, [](float x, float y) {
-             return Min({UCircle(x, y, 0, -0.72f, 0.13f), UBox(x, y, 0, -0.25f, 0.22f, 0.3f, 0.08f),
-                         USeg(x, y, -0.28f, -0.45f, -0.42f, 0.05f, 0.06f), USeg(x, y, 0.28f, -0.45f, 0.42f, 0.05f, 0.06f),
-                         USeg(x, y, -0.11f, 0.08f, -0.16f, 0.82f, 0.08f), USeg(x, y, 0.11f, 0.08f, 0.16f, 0.82f, 0.08f)});
-           }),
+    c.Fill(Unit(f,
+                [](float x, float y) {
+                  return Min({UCircle(x, y, 0, -0.72f, 0.13f), UBox(x, y, 0, -0.25f, 0.22f, 0.3f, 0.08f),
+                              USeg(x, y, -0.28f, -0.45f, -0.42f, 0.05f, 0.06f),
+                              USeg(x, y, 0.28f, -0.45f, 0.42f, 0.05f, 0.06f),
+                              USeg(x, y, -0.11f, 0.08f, -0.16f, 0.82f, 0.08f),
+                              USeg(x, y, 0.11f, 0.08f, 0.16f, 0.82f, 0.08f)});
+                }),
            col);
   } else if (q.look == "head") {
     static const std::map<std::string, unsigned> skins = {{"head00_raceundead", 0x9aa88e},
@@ -680,30 +765,41 @@ RgbaImage InterfacePainter::Paint(const Request& q) const {
                                                           {"head00_racenogur", 0x7f9a6a}};
     auto found = skins.find(q.name);
     Colour skin = Colour::Hex(found != skins.end() ? found->second : 0xc0a080);
-    c.Fill(Canvas::Circle(w / 2, h / 2, w / 2 - 1), [&](float, float y) { return s.light.Mix(s.dark, y / h); });
+    c.Fill(Canvas::Circle(w / 2, h / 2, w / 2 - 1),
+           [&](float, float y) { return s.light.Mix(s.dark, y / h); });
     Frame2 f{w / 2, h / 2, w / 2, 0};
-    c.Fill(Unit(f, [](float x, float y) { return std::max(UCircle(x, y, 0, 1.15f, 0.72f), UCircle(x, y, 0, 0, 0.97f)); }),
-           skin.Scaled(0.55f));
+    c.Fill(
+        Unit(f, [](float x,
+                   float y) { return std::max(UCircle(x, y, 0, 1.15f, 0.72f), UCircle(x, y, 0, 0, 0.97f)); }),
+        skin.Scaled(0.55f));
     c.Fill(Unit(f, [](float x, float y) { return UBox(x, y, 0, 0.32f, 0.14f, 0.2f); }), skin.Scaled(0.85f));
     c.Fill(Unit(f, [](float x, float y) { return UCircle(x, y, 0, -0.1f, 0.36f); }), skin);
-    c.Fill(Unit(f, [](float x, float y) { return std::min(UCircle(x, y, -0.13f, -0.12f, 0.05f), UCircle(x, y, 0.13f, -0.12f, 0.05f)); }),
+    c.Fill(Unit(f,
+                [](float x, float y) {
+                  return std::min(UCircle(x, y, -0.13f, -0.12f, 0.05f), UCircle(x, y, 0.13f, -0.12f, 0.05f));
+                }),
            Colour::Hex(0x1a1a1a));
     c.Outline(Canvas::Circle(w / 2, h / 2, w / 2 - 1), std::max(2.0f, w * 0.04f), s.rim);
   } else if (q.look == "campfire") {
     float phase = 2 * kPi * float(q.frame) / float(std::max(1, q.frameCount));
     Frame2 f{w / 2, h / 2, w / 2, 0};
     Colour wood = Colour::Hex(0x6a4426);
-    c.Fill(Unit(f, [](float x, float y) { return std::min(USeg(x, y, -0.6f, 0.75f, 0.5f, 0.5f, 0.09f), USeg(x, y, 0.6f, 0.75f, -0.5f, 0.5f, 0.09f)); }),
+    c.Fill(Unit(f,
+                [](float x, float y) {
+                  return std::min(USeg(x, y, -0.6f, 0.75f, 0.5f, 0.5f, 0.09f),
+                                  USeg(x, y, 0.6f, 0.75f, -0.5f, 0.5f, 0.09f));
+                }),
            wood);
     const Colour flames[3] = {Colour::Hex(0xd8502a), Colour::Hex(0xf0a030), Colour::Hex(0xfff0b0)};
     for (int i = 0; i < 3; ++i) {
       float scale = 1.0f - 0.28f * float(i);
       float sway = 0.12f * std::sin(phase + float(i)) * scale;
       float tip = -0.75f * scale + 0.06f * std::sin(phase * 2 + float(i));
-      c.Fill(Unit(f, [=](float x, float y) {
-               return std::min(UCircle(x, y, 0, 0.3f, 0.32f * scale),
-                               UPoly(x, y, {-0.3f * scale, 0.22f, sway, tip, 0.3f * scale, 0.22f}));
-             }),
+      c.Fill(Unit(f,
+                  [=](float x, float y) {
+                    return std::min(UCircle(x, y, 0, 0.3f, 0.32f * scale),
+                                    UPoly(x, y, {-0.3f * scale, 0.22f, sway, tip, 0.3f * scale, 0.22f}));
+                  }),
              flames[i]);
     }
   } else if (q.look == "card") {
@@ -732,12 +828,14 @@ RgbaImage InterfacePainter::Paint(const Request& q) const {
     for (int y = 0; y < q.height; ++y)
       for (int x = 0; x < q.width; ++x) {
         float a = float(mask.At(x, y)[3]) / 255.0f;
-        if (a > 0) c.Blend(x, y, top.Mix(bottom, std::clamp((float(y) - h * 0.15f) / (h * 0.55f), 0.0f, 1.0f)), a);
+        if (a > 0)
+          c.Blend(x, y, top.Mix(bottom, std::clamp((float(y) - h * 0.15f) / (h * 0.55f), 0.0f, 1.0f)), a);
       }
     Colour rule = Colour::Hex(0xd8b56a);
     c.Fill(Canvas::Segment(w * 0.12f, h * 0.86f, w * 0.44f, h * 0.86f, 1.5f), rule);
     c.Fill(Canvas::Segment(w * 0.56f, h * 0.86f, w * 0.88f, h * 0.86f, 1.5f), rule);
-    c.Fill(Canvas::Polygon({w / 2, h * 0.86f - 12, w / 2 + 16, h * 0.86f, w / 2, h * 0.86f + 12, w / 2 - 16, h * 0.86f}),
+    c.Fill(Canvas::Polygon(
+               {w / 2, h * 0.86f - 12, w / 2 + 16, h * 0.86f, w / 2, h * 0.86f + 12, w / 2 - 16, h * 0.86f}),
            rule);
   } else if (q.look == "clear") {
     // Nothing: a picture that only takes clicks.

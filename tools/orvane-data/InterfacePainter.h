@@ -22,7 +22,7 @@ class InterfacePainter {
     int piece = 0;       // which piece of a piece set
     int pieceCount = 1;  // 3, 8, 9 or 13 for piece sets
     bool pressed = false;
-    bool idle = false;   // the third picture of a triple
+    bool idle = false;  // the third picture of a triple
     int frame = 0;
     int frameCount = 1;
   };

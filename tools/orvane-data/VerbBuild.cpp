@@ -70,21 +70,23 @@ std::vector<std::vector<std::string>> ReadTable(const fs::path& path) {
   return rows;
 }
 
-std::vector<uint8_t> DatabaseImage(const char* name, const char* type, const std::map<int, std::vector<uint8_t>>& records) {
+std::vector<uint8_t> DatabaseImage(const char* name, const char* type,
+                                   const std::map<int, std::vector<uint8_t>>& records) {
   PdbWriter writer(nullptr, nullptr);
   writer.header.Init(false, false);
   writer.header.SetName(name);
   std::memcpy(writer.header.type, type, 4);
   std::memcpy(writer.header.creator, "Orva", 4);
-  for (const auto& [id, bytes] : records) writer.AddRecord(uint16_t(id), bytes.data(), uint32_t(bytes.size()));
+  for (const auto& [id, bytes] : records)
+    writer.AddRecord(uint16_t(id), bytes.data(), uint32_t(bytes.size()));
   std::vector<uint8_t> image;
   writer.BuildImage(image);
   return image;
 }
 
 // A contact sheet of small pictures on a checkerboard, for looking at the set in one go.
-void AddToSheet(std::vector<OrvaneTools::RgbaImage>& sheets, const OrvaneTools::RgbaImage& picture, int& x, int& y,
-                int& rowHeight) {
+void AddToSheet(std::vector<OrvaneTools::RgbaImage>& sheets, const OrvaneTools::RgbaImage& picture, int& x,
+                int& y, int& rowHeight) {
   const int kSheet = 1600;
   if (picture.width > kSheet || picture.height > 600) return;
   if (sheets.empty() || x + picture.width > kSheet) {
@@ -143,11 +145,13 @@ int Run(const std::vector<std::string>& args) {
     if (fs::exists(out)) {
       if (!fs::is_directory(out)) throw std::runtime_error(out.string() + " is not a folder");
       if (!fs::is_empty(out) && !fs::exists(out / kMarker))
-        throw std::runtime_error(out.string() + " holds files that are not sample data; choose another folder");
+        throw std::runtime_error(out.string() +
+                                 " holds files that are not sample data; choose another folder");
       fs::remove_all(out);
     }
     fs::create_directories(out);
     WriteBytes(out / kMarker, {});
+    if (!previews.empty()) fs::create_directories(previews);
 
     std::map<int, std::vector<uint8_t>> gameData;
     std::set<std::string> written;
@@ -202,15 +206,15 @@ int Run(const std::vector<std::string>& args) {
     WriteBytes(out / "pdbs/OrvaneData.pdb", DatabaseImage("OrvaneData", "OrvD", gameData));
 
     // Music streams.
-    for (const auto& row : fs::exists(source / "music.txt") ? ReadTable(source / "music.txt")
-                                                              : std::vector<std::vector<std::string>>{}) {
+    for (const auto& row : ReadTable(source / "music.txt")) {
       if (row.size() < 3) throw std::runtime_error("music.txt: expected ID TEMPO NOTES...");
-      throw std::runtime_error("music.txt: no stream writer in this build");
+      WriteBytes(out / (row[0] + ".ogg"), SoundSynth::MusicStream(row));
     }
 
     // The built-in packages.
     for (const auto& row : ReadTable(source / "packages.txt")) {
-      if (row.size() < 3 || row[1].size() != 4) throw std::runtime_error("packages.txt: expected NAME ID TITLE...");
+      if (row.size() < 3 || row[1].size() != 4)
+        throw std::runtime_error("packages.txt: expected NAME ID TITLE...");
       OrvaneTools::WorldRecordWriter::Header header;
       header.worldId = row[1];
       for (size_t i = 2; i < row.size(); ++i) header.title += (i > 2 ? " " : "") + row[i];
@@ -225,7 +229,8 @@ int Run(const std::vector<std::string>& args) {
     if (!previews.empty()) {
       fs::create_directories(previews);
       for (size_t i = 0; i < sheets.size(); ++i)
-        OrvaneTools::PngWriter::Write((previews / ("sheet" + std::to_string(i) + ".png")).string(), sheets[i]);
+        OrvaneTools::PngWriter::Write((previews / ("sheet" + std::to_string(i) + ".png")).string(),
+                                      sheets[i]);
     }
 
     if (!pak.empty()) {
@@ -254,7 +259,8 @@ int Run(const std::vector<std::string>& args) {
 }
 
 RegisterVerb reg({"build", "OUTDIR [--source DIR] [--pak FILE] [--previews DIR]",
-                  "makes the sample data from sampledata/ as a resource folder (and as a zip with --pak)", &Run});
+                  "makes the sample data from sampledata/ as a resource folder (and as a zip with --pak)",
+                  &Run});
 
 }  // namespace
 }  // namespace OrvaneData
