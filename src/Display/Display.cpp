@@ -1,14 +1,13 @@
 #include "Display/Display.h"
 
 #include "Core/Preferences.h"
-#include "Display/Driver/DisplayDriverRecording.h"
+#include "Display/Driver/DisplayDriverGL.h"
 #include "Game/SGame.h"
 
 namespace {
 
-// Until the OpenGL driver exists the platform's driver is the recording one.
 std::unique_ptr<DisplayDriver> CreatePlatformDriver(Display* display) {
-  return std::make_unique<DisplayDriverRecording>(display);
+  return std::make_unique<DisplayDriverGL>(display);
 }
 
 }  // namespace

@@ -1,0 +1,204 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "Display/Driver/DisplayDriver.h"
+
+namespace Platform {
+class Window;
+}
+
+// The display driver on OpenGL 3.3 core. It paints into a framebuffer object of the window's drawable
+// size (y down, window pixels) and shows it at Present; the GL context and the pixel programs live for
+// the whole process, so a device outlives nothing but its window.
+class DisplayDriverGL : public DisplayDriver {
+ public:
+  // Pixel formats of the driver's textures.
+  enum class Format : int32_t { kA8, kX8R8G8B8, kA8R8G8B8, kR5G6B5, kA1R5G5B5, kDxt1, kDxt3, kDxt5 };
+
+  // What a texture handle points to; stable while the cache entry lives.
+  struct Texture {
+    uint32_t magic;
+    uint32_t name;
+    Format format;
+    int32_t width;  // stored size
+    int32_t height;
+    int32_t levels;
+    bool hasAlpha;
+  };
+
+  // Engine image data as the image cache uploads it (format code, stored size, levels, bytes).
+  struct ImageData {
+    int32_t formatCode;
+    int32_t width;
+    int32_t height;
+    int32_t levels;
+    const uint8_t* pixels;
+    size_t size;
+    const char* name;  // for the reports
+  };
+
+  explicit DisplayDriverGL(Display* display);
+  ~DisplayDriverGL() override;
+  DisplayDriverGL(const DisplayDriverGL&) = delete;
+  DisplayDriverGL& operator=(const DisplayDriverGL&) = delete;
+
+  // The device on a window object directly (tools and tests; MainWindow keeps its window first).
+  void CreateDeviceOnWindow(Platform::Window* window, bool vsync);
+  // The back buffer as RGBA rows, top row first (alpha forced to 255).
+  void ReadBackBuffer(std::vector<uint8_t>& rgba, int32_t* width, int32_t* height);
+  // Texture of image data keyed by `key` in the image cache.
+  void GetImageDataTexture(TextureHandle* out, const void* key, const ImageData& image);
+  // The program that the last draw used (tests check the choice).
+  int32_t LastProgram() const { return lastProgram_; }
+  size_t CachedTextureCount() const;
+
+  void CreateDevice(MainWindow* window) override;
+  void ReleaseDevice() override;
+  bool HasDevice() override;
+  ClientSize* GetClientSize(ClientSize* out) override;
+  void ListDisplayModes(std::vector<DisplayMode>& modes) override;
+  void Reserved6() override;
+  void SetViewport(int32_t x, int32_t y, int32_t width, int32_t height) override;
+  void ResetViewport() override;
+  void GetCaptureSize(int32_t* width, int32_t* height) override;
+  void LockCapture(CaptureLock* out, int32_t x, int32_t y, int32_t width, int32_t height) override;
+  void UnlockCapture() override;
+  void CreateCaptureSurfaces(int32_t width, int32_t height, int32_t format) override;
+  void ReleaseCaptureSurfaces() override;
+  bool HasCaptureSurfaces() override;
+  bool BeginScene() override;
+  void EndScene() override;
+  void Present() override;
+  bool IsResetting() override;
+  void BeforeFrameWait() override;
+  void SetSampling2D() override;
+  void SetSampling3D() override;
+  bool Reserved22() override;
+  void Reserved23(uint32_t value) override;
+  void DrawQuad(TextureHandle texture, float x, float y, float w, float h, float sx, float sy, float sw,
+                float sh, uint32_t colour) override;
+  void DrawQuadColourised(TextureHandle texture, float x, float y, float w, float h, float sx, float sy,
+                          float sw, float sh, uint32_t colour) override;
+  void DrawQuadMirrored(TextureHandle texture, float x, float y, float w, float h, float sx, float sy,
+                        float sw, float sh, uint32_t colour) override;
+  void DrawQuadMirroredColourised(TextureHandle texture, float x, float y, float w, float h, float sx,
+                                  float sy, float sw, float sh, uint32_t colour) override;
+  void DrawQuadRotated(TextureHandle texture, float cx, float cy, float w, float h, float sx, float sy,
+                       float sw, float sh, float angle, uint32_t colour) override;
+  void DrawQuadRotatedColourised(TextureHandle texture, float cx, float cy, float w, float h, float sx,
+                                 float sy, float sw, float sh, float angle, uint32_t colour) override;
+  void FillRect(uint32_t colour, float x, float y, float w, float h) override;
+  ScreenVertex* ReserveVertices(int32_t count) override;
+  void DrawFan1(TextureHandle t0) override;
+  void DrawFan2(TextureHandle t0, TextureHandle t1) override;
+  void DrawFan3(TextureHandle t0, TextureHandle t1, TextureHandle mask) override;
+  void DrawFan4(TextureHandle t0, TextureHandle t1, TextureHandle t2, TextureHandle mask) override;
+  void DrawFan5(TextureHandle t0, TextureHandle t1, TextureHandle t2, TextureHandle mask0,
+                TextureHandle mask1) override;
+  void DrawColouredFan() override;
+  void DrawLines() override;
+  void DrawText(const char* text, float x, float y, const SFontFace* face, const RenderState* state,
+                const float* colour, const float* outlineColour, const float* shadowColour) override;
+  void GetImageTexture(TextureHandle* out, const Daxo::Image* image) override;
+  void GetAlphaTexture(TextureHandle* out, const AlphaMask* mask) override;
+  void GetRgb565Texture(TextureHandle* out, const uint16_t* pixels, int32_t width, int32_t height) override;
+  void GetBitmapTexture(TextureHandle* out, const void* pixels, const uint16_t* palette, uint8_t format,
+                        int32_t width, int32_t height, bool transposed) override;
+  void GetBitmapTextureKeyed(TextureHandle* out, const void* pixels, const uint16_t* palette, uint8_t format,
+                             int32_t width, int32_t height, bool transposed) override;
+  void GetPalettedTextureKeyed(TextureHandle* out, const uint8_t* indices, const uint16_t* palette,
+                               int32_t width, int32_t height) override;
+  void ReleaseAllTextures() override;
+  void ReleaseImageTexture(const Daxo::Image* image) override;
+  void ReleaseBitmapTexture(const void* pixels) override;
+  void SetAlphaBlend(bool enabled) override;
+
+ private:
+  // Which conversion made a bitmap-cache entry: part of its key, with the transposed flag.
+  enum class Kind : uint8_t { kRgb565, kBitmap, kBitmapKeyed, kAlphaMask, kPalettedKeyed };
+
+  struct Key {
+    const void* pixels;
+    const void* palette;
+    Kind kind;
+    bool transposed;
+    bool operator==(const Key& other) const = default;
+  };
+  struct KeyHash {
+    size_t operator()(const Key& key) const;
+  };
+  using Cache = std::unordered_map<Key, std::unique_ptr<Texture>, KeyHash>;
+
+  bool Sharper2D() const;
+  bool VsyncPreference() const;
+  void SetDefaultStates();
+  void BindSamplers(uint32_t sampler);
+  void CreateTargets();
+  void ReleaseTargets();
+  Texture* Upload(Format format, int32_t width, int32_t height, int32_t levels, const void* data, size_t size,
+                  const char* name);
+  void DestroyTexture(std::unique_ptr<Texture>& texture);
+  Texture* CheckTexture(TextureHandle handle) const;
+  TextureHandle Cached(Cache& cache, const Key& key);
+  void StoreBitmap(TextureHandle* out, Cache& cache, const Key& key, Format format, const void* pixels,
+                   size_t size, int32_t width, int32_t height);
+  void GetBitmap(TextureHandle* out, const void* pixels, const uint16_t* palette, uint8_t format,
+                 int32_t width, int32_t height, bool transposed, bool keyed);
+
+  void UseProgram(int32_t index);
+  // Loads the ranges of the first `units` texture units into the bound program.
+  void LoadColourRanges(int32_t units);
+  void LoadTexSize(const Texture* texture);
+  void BindTexture(int32_t unit, const Texture* texture);
+  int32_t ActiveRanges(int32_t unit) const;
+  void DrawVertices(uint32_t mode, int32_t count);
+  void QuadCore(int32_t program, TextureHandle handle, float x, float y, float w, float h, float sx, float sy,
+                float sw, float sh, uint32_t colour, bool mirrored);
+  void RotatedQuad(int32_t program, TextureHandle handle, float cx, float cy, float w, float h, float sx,
+                   float sy, float sw, float sh, float angle, uint32_t colour);
+  int32_t QuadProgram(bool colourised);
+
+  Display* display_;
+  Platform::Window* window_ = nullptr;
+
+  std::unique_ptr<ScreenVertex[]> vertices_;
+  int32_t reserved_ = 0;
+
+  // GL objects of the device.
+  uint32_t backFramebuffer_ = 0;
+  uint32_t backColour_ = 0;
+  int32_t backWidth_ = 0;
+  int32_t backHeight_ = 0;
+  uint32_t vertexArray_ = 0;
+  uint32_t vertexBuffer_ = 0;
+  int32_t ringFirst_ = 0;             // next free vertex of the streaming buffer
+  uint32_t samplers_[3] = {0, 0, 0};  // point, bilinear, trilinear with anisotropy
+  float maxAnisotropy_ = 1.0f;
+  int32_t maxTextureSize_ = 0;
+
+  // State that the driver switched last, so that nothing is sent twice and nothing is queried.
+  bool blend_ = false;
+  int32_t program_ = -1;
+  int32_t lastProgram_ = -1;
+  uint32_t boundTextures_[5] = {0, 0, 0, 0, 0};
+  uint32_t boundSampler_ = 0;
+
+  // Capture surfaces.
+  bool hasCapture_ = false;
+  int32_t captureWidth_ = 0;
+  int32_t captureHeight_ = 0;
+  uint32_t captureFramebuffer_ = 0;
+  uint32_t captureColour_ = 0;
+  std::vector<uint16_t> capturePixels_;
+
+  Cache opaqueCache_;
+  Cache keyedCache_;
+  std::unordered_map<const void*, std::unique_ptr<Texture>> imageCache_;
+  std::vector<uint16_t> scratch16_;
+  std::vector<uint16_t> scratch16b_;
+  std::vector<uint8_t> scratch8_;
+};

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+struct SDL_Window;
+
+namespace Platform {
+
+// A display mode of the primary display, 32-bit colour.
+struct WindowMode {
+  uint32_t width;
+  uint32_t height;
+  uint32_t refreshRate;
+};
+
+// An SDL window that draws with OpenGL 3.3 core. The process has one GL context: it is made with the
+// first window and moves to every later window, so programs and textures outlive window re-creation.
+// The same code runs on the desktop and on SDL's "offscreen" video driver.
+class Window {
+ public:
+  enum Style : uint32_t {
+    kWindowed = 0,
+    kPopup = 1,    // borderless, covering the display
+    kTopmost = 2,  // with kPopup: the exclusive full screen of the game
+  };
+
+  Window(const char* title, int32_t width, int32_t height, uint32_t style);
+  ~Window();
+  Window(const Window&) = delete;
+  Window& operator=(const Window&) = delete;
+
+  // Makes the process's GL context current on this window, creating it on first use.
+  // False when no OpenGL 3.3 core context can be had.
+  bool MakeContextCurrent();
+  // The GL version of the context in use (0.0 before one exists).
+  static void GetContextVersion(int32_t* major, int32_t* minor);
+  // True once the context exists.
+  static bool HasContext();
+
+  void GetClientSize(int32_t* width, int32_t* height) const;
+  // The size in pixels of what GL draws into (differs from the client size on high-density displays).
+  void GetDrawableSize(int32_t* width, int32_t* height) const;
+  void SetSize(int32_t width, int32_t height);
+  void SetSwapInterval(bool vsync);
+  void SwapBuffers();
+
+  uint32_t GetStyle() const { return style_; }
+  bool IsExclusiveFullScreen() const { return (style_ & (kPopup | kTopmost)) == (kPopup | kTopmost); }
+  SDL_Window* GetSdlWindow() const { return window_; }
+
+  // Every mode of the primary display in 32-bit colour, in SDL's order (the vector is cleared first).
+  static void ListDisplayModes(std::vector<WindowMode>& modes);
+  // The name of SDL's video driver in use, e.g. "x11" or "offscreen".
+  static const char* GetVideoDriver();
+
+ private:
+  SDL_Window* window_ = nullptr;
+  uint32_t style_ = kWindowed;
+};
+
+}  // namespace Platform

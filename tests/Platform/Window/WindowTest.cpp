@@ -1,0 +1,50 @@
+#include "Platform/Window/Window.h"
+
+#include <epoxy/gl.h>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+TEST(WindowTest, GivesCoreContextThatSurvivesWindowRecreation) {
+  auto first = std::make_unique<Platform::Window>("first", 64, 48, Platform::Window::kWindowed);
+  ASSERT_TRUE(first->MakeContextCurrent());
+  int32_t major = 0;
+  int32_t minor = 0;
+  Platform::Window::GetContextVersion(&major, &minor);
+  EXPECT_GE(major * 10 + minor, 33);
+  EXPECT_TRUE(epoxy_has_gl_extension("GL_EXT_texture_compression_s3tc"));
+
+  int32_t w = 0;
+  int32_t h = 0;
+  first->GetDrawableSize(&w, &h);
+  EXPECT_EQ(w, 64);
+  EXPECT_EQ(h, 48);
+
+  GLuint texture = 0;
+  glGenTextures(1, &texture);
+  glBindTexture(GL_TEXTURE_2D, texture);
+  first.reset();
+
+  Platform::Window second("second", 32, 16, Platform::Window::kWindowed);
+  ASSERT_TRUE(second.MakeContextCurrent());
+  EXPECT_TRUE(glIsTexture(texture));
+  second.GetDrawableSize(&w, &h);
+  EXPECT_EQ(w, 32);
+  EXPECT_EQ(h, 16);
+  glDeleteTextures(1, &texture);
+  second.SwapBuffers();
+  EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+TEST(WindowTest, ListsModesOfThirtyTwoBitColour) {
+  std::vector<Platform::WindowMode> modes{{1, 2, 3}};
+  Platform::Window::ListDisplayModes(modes);
+  for (const auto& mode : modes) {
+    EXPECT_GT(mode.width, 0u);
+    EXPECT_GT(mode.height, 0u);
+  }
+}
+
+}  // namespace
