@@ -2,6 +2,7 @@
 
 #include "Core/Preferences.h"
 #include "Display/Driver/DisplayDriverGL.h"
+#include "Display/SDungeonView.h"
 #include "Game/SGame.h"
 
 namespace {
@@ -15,6 +16,7 @@ std::unique_ptr<DisplayDriver> CreatePlatformDriver(Display* display) {
 Display::Display(SGame* owner, DriverFactory factory) : game(owner) {
   driver = factory != nullptr ? factory(this) : CreatePlatformDriver(this);
   sharper2D = owner != nullptr && owner->preferences.sharper2D;
+  if (owner != nullptr) camera.SetViewWidth(owner->preferences.extraViewSize);
 }
 
 Display::~Display() {
@@ -44,4 +46,8 @@ void Display::EndFrame() {
   frameOpen = false;
 }
 
-void Display::UpdateViewRect() {}
+void Display::UpdateViewRect() {
+  if (dungeonView == nullptr) return;
+  ViewCamera::MapViewRect(dungeonView->viewX, dungeonView->viewY, dungeonView->viewWidth,
+                          dungeonView->viewHeight, scale, offsetX, offsetY, viewRect);
+}

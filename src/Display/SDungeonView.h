@@ -54,6 +54,8 @@ class SDungeonView {
   SRawBitmap* polygonPicture = nullptr;
   SRawBitmap* effectPicture = nullptr;
   uint8_t outdoor = 0;
+  // The exploration state's clock in minutes: the view's fog and far depths follow day and night.
+  uint32_t gameMinutes = 0;
   // Hand sprites.
   uint16_t offHandImage = 0;
   uint16_t offHandVariant = 0;
@@ -70,5 +72,14 @@ class SDungeonView {
   uint16_t offHandTargetHeight = 96;
   uint16_t offHandTargetWidth = 96;
   uint16_t mainHandTargetHeight = 0;
-  uint16_t mainHandTargetWidth = 0;
+  uint16_t mainHandTargetWidth = 96;
+  // The main hand is drawn at its full size at once.
+  uint8_t forceFullSize = 0;
+  // Raise counters: the main hand is up at 380, the off hand at 320.
+  int32_t mainRaise = 2;
+  int32_t offRaise = 2;
+
+  // Eases the drawn hand percentages toward their targets by the raise counters; the counters
+  // themselves are left alone.
+  void ScaleHandSprites();
 };

@@ -1,0 +1,300 @@
+#include <algorithm>
+#include <cmath>
+
+#include "Core/Preferences.h"
+#include "Daxo/Graphics/Image.h"
+#include "Display/Display.h"
+#include "Display/SDungeonView.h"
+#include "Display/SRawBitmap.h"
+#include "Game/SGame.h"
+#include "Game/SMediaObject.h"
+#include "Game/SMediaVariant.h"
+
+namespace {
+
+const SMediaObject* MediaOf(const SDungeonView& view, uint16_t image) {
+  return view.images != nullptr ? view.images[image] : nullptr;
+}
+
+const SRawBitmap* RawOf(const SDungeonView& view, uint16_t image) {
+  return view.rawBitmaps != nullptr ? view.rawBitmaps[image] : nullptr;
+}
+
+// RGB565 channels widened to 8 bits.
+void Expand565(uint16_t colour, uint32_t& r, uint32_t& g, uint32_t& b) {
+  r = ((colour >> 11) & 0x1Fu) * 255u / 31u;
+  g = ((colour >> 5) & 0x3Fu) * 255u / 63u;
+  b = (colour & 0x1Fu) * 255u / 31u;
+}
+
+}  // namespace
+
+void Display::GetViewImageSize(ViewTextureRef& ref, uint16_t image) const {
+  const SDungeonView& view = *dungeonView;
+  const SMediaObject* media = MediaOf(view, image);
+  const SRawBitmap* raw = RawOf(view, image);
+  if (media != nullptr && media->image != nullptr && raw == nullptr) {
+    const float scaleOf = media->scale;
+    ref.width =
+        static_cast<int16_t>(std::ceil(static_cast<float>(media->image->width) * 0.4375f * scaleOf - 0.5f));
+    ref.height =
+        static_cast<int16_t>(std::ceil(static_cast<float>(media->image->height) * 0.4375f * scaleOf - 0.5f));
+  } else if (raw != nullptr) {
+    ref.width = static_cast<int16_t>(raw->width);
+    ref.height = static_cast<int16_t>(raw->height);
+  } else {
+    ref.width = 0;
+    ref.height = 0;
+  }
+}
+
+void Display::GetViewImageSizes(ViewTextureRef& ref, uint16_t image, float& sourceWidth,
+                                float& sourceHeight) const {
+  GetViewImageSize(ref, image);
+  const SMediaObject* media = MediaOf(*dungeonView, image);
+  const bool hasImage = media != nullptr && media->image != nullptr;
+  sourceWidth = hasImage ? static_cast<float>(media->image->width) : 0.0f;
+  sourceHeight = hasImage ? static_cast<float>(media->image->height) : 0.0f;
+}
+
+void Display::MakeTextureRef(ViewTextureRef& ref, uint16_t image, uint16_t variant, int32_t unit,
+                             bool transposed) {
+  const SDungeonView& view = *dungeonView;
+  const SMediaObject* media = MediaOf(view, image);
+  ref.image = media != nullptr ? media->image : nullptr;
+  const SMediaVariant* mediaVariant =
+      (variant != 0 && view.variants != nullptr) ? view.variants[variant] : nullptr;
+  if (mediaVariant != nullptr) {
+    SetColourRanges(mediaVariant->ranges, unit);
+    ref.colourised = 1;
+  } else {
+    ClearColourRanges(unit);
+    ref.colourised = 0;
+  }
+  GetViewImageSize(ref, image);
+  const SRawBitmap* raw = RawOf(view, image);
+  if (raw != nullptr) {
+    ref.format = raw->format;
+    ref.pixels = raw->Pixels();
+    const uint16_t* replacement =
+        (variant != 0 && view.variantPalettes != nullptr) ? view.variantPalettes[variant] : nullptr;
+    ref.palette = replacement != nullptr ? replacement : raw->GetPalette();
+  } else {
+    ref.format = 0;
+    ref.pixels = nullptr;
+    ref.palette = nullptr;
+  }
+  ref.transposed = transposed ? 1 : 0;
+}
+
+void Display::MakeMaskRef(ViewMaskRef& ref, uint16_t image) const {
+  const SDungeonView& view = *dungeonView;
+  const SMediaObject* media = MediaOf(view, image);
+  const SRawBitmap* raw = RawOf(view, image);
+  if (media != nullptr && media->image != nullptr && raw == nullptr) {
+    ref.image = media->image;
+    ref.width = static_cast<int16_t>(media->image->width);
+    ref.height = static_cast<int16_t>(media->image->height);
+    ref.pixels = nullptr;
+  } else {
+    ref.image = nullptr;
+    ref.width = raw != nullptr ? static_cast<int16_t>(raw->width) : 0;
+    ref.height = raw != nullptr ? static_cast<int16_t>(raw->height) : 0;
+    ref.pixels = raw != nullptr ? raw->Pixels() : nullptr;
+  }
+}
+
+void Display::MakeRawTextureRef(ViewTextureRef& ref, const SRawBitmap* picture) const {
+  ref = ViewTextureRef{};
+  if (picture == nullptr) return;
+  ref.format = picture->format;
+  ref.width = static_cast<int16_t>(picture->width);
+  ref.height = static_cast<int16_t>(picture->height);
+  ref.pixels = picture->Pixels();
+  ref.palette = picture->GetPalette();
+}
+
+TextureHandle Display::TextureOf(const ViewTextureRef& ref, bool keyed, bool transposed) {
+  TextureHandle handle = nullptr;
+  if (ref.image != nullptr) {
+    driver->GetImageTexture(&handle, ref.image);
+  } else if (keyed) {
+    driver->GetBitmapTextureKeyed(&handle, ref.pixels, ref.palette, ref.format, ref.width, ref.height,
+                                  transposed);
+  } else {
+    driver->GetBitmapTexture(&handle, ref.pixels, ref.palette, ref.format, ref.width, ref.height, transposed);
+  }
+  return handle;
+}
+
+TextureHandle Display::MaskOf(const ViewMaskRef& ref) {
+  TextureHandle handle = nullptr;
+  if (ref.image != nullptr) {
+    driver->GetImageTexture(&handle, ref.image);
+  } else {
+    const AlphaMask mask{ref.width, ref.height, static_cast<const uint32_t*>(ref.pixels)};
+    driver->GetAlphaTexture(&handle, &mask);
+  }
+  return handle;
+}
+
+void Display::FillFanVertices(const ViewPolygon& polygon, uint16_t colour, bool coloured, bool flat) {
+  const int32_t n = polygon.pointCount;
+  ScreenVertex* vertices = driver->ReserveVertices(n);
+  uint32_t r;
+  uint32_t g;
+  uint32_t b;
+  Expand565(colour, r, g, b);
+  for (int32_t i = 0; i < n; ++i) {
+    const ViewPoint& p = drawList.positionStore[polygon.firstPosition + i];
+    ScreenVertex& v = vertices[i];
+    v.x = p.x + viewRect[0];
+    v.y = p.y + viewRect[1];
+    v.z = 0.0f;
+    v.rhw = flat ? 1.0f : 1.0f / p.z;
+    if (coloured) {
+      v.colour = 0xFF000000u | (r << 16) | (g << 8) | b;
+      continue;
+    }
+    const ViewTexCoord& uv = drawList.texCoordStore[polygon.firstTexCoord + i];
+    v.u = uv.u;
+    v.v = uv.v;
+    // The fog colour's share goes into the colour, the texture's share into the alpha.
+    // An empty fog range gives no number at all; such a point is drawn in the fog colour.
+    const float shade = drawList.shadeStore[polygon.firstShade + i];
+    const float f = shade > 0.0f ? std::min(shade, 1.0f) : 0.0f;
+    const float fog = 1.0f - f;
+    const uint32_t rf = static_cast<uint32_t>(static_cast<float>(r) * fog);
+    const uint32_t gf = static_cast<uint32_t>(static_cast<float>(g) * fog);
+    const uint32_t bf = static_cast<uint32_t>(static_cast<float>(b) * fog);
+    const uint32_t alpha = static_cast<uint32_t>(f * 255.0f);
+    v.colour = (alpha << 24) | (rf << 16) | (gf << 8) | bf;
+  }
+}
+
+void Display::SubmitViewPolygons() {
+  const bool occlusionTest = game == nullptr || game->preferences.occlusionTestIsEnabled;
+  for (const ViewSortKey& key : drawList.sortKeys) {
+    const ViewPolygon& polygon = drawList.polygons[key.polygon];
+    if (occlusionTest && (polygon.flags & ViewPolygon::kVisible) == 0) continue;
+    SubmitPolygon(polygon);
+  }
+}
+
+bool Display::SubmitPolygon(const ViewPolygon& polygon) {
+  const SDungeonView& view = *dungeonView;
+  const uint16_t colour = (polygon.flags & ViewPolygon::kOwnLight) ? camera.lightColour : view.ambientColour;
+  const int8_t mode = polygon.drawMode;
+  if (mode < 0 || mode > 14) return true;
+
+  ViewTextureRef refs[3];
+  ViewMaskRef masks[2];
+  auto texture = [&](int k, bool transposed) {
+    MakeTextureRef(refs[k], polygon.image[k], polygon.variant[k], k, transposed);
+    return refs[k].image != nullptr || refs[k].pixels != nullptr;
+  };
+  auto mask = [&](int k) {
+    MakeMaskRef(masks[k], polygon.mask[k]);
+    return masks[k].image != nullptr || masks[k].pixels != nullptr;
+  };
+
+  switch (mode) {
+    case 0:
+      driver->SetAlphaBlend(false);
+      FillFanVertices(polygon, colour, true, false);
+      driver->DrawColouredFan();
+      return true;
+    case 1:
+    case 6:
+    case 7:
+    case 8:
+    case 10:
+    case 12: {
+      const bool transposed = mode == 7 || mode == 8;
+      driver->SetAlphaBlend(false);
+      if (!texture(0, transposed)) return false;
+      TextureHandle t0 = TextureOf(refs[0], false, transposed);
+      FillFanVertices(polygon, colour, false, false);
+      driver->DrawFan1(t0);
+      return true;
+    }
+    case 2: {
+      driver->SetAlphaBlend(false);
+      if (!texture(0, false) || !texture(1, false) || !mask(0)) return false;
+      TextureHandle t0 = TextureOf(refs[0], false, false);
+      TextureHandle t1 = TextureOf(refs[1], false, false);
+      TextureHandle m0 = MaskOf(masks[0]);
+      FillFanVertices(polygon, colour, false, false);
+      driver->DrawFan3(t0, t1, m0);
+      return true;
+    }
+    case 3: {
+      driver->SetAlphaBlend(false);
+      if (!texture(0, false) || !texture(1, false) || !texture(2, false) || !mask(0) || !mask(1))
+        return false;
+      TextureHandle t0 = TextureOf(refs[0], false, false);
+      TextureHandle t1 = TextureOf(refs[1], false, false);
+      TextureHandle t2 = TextureOf(refs[2], false, false);
+      TextureHandle m0 = MaskOf(masks[0]);
+      TextureHandle m1 = MaskOf(masks[1]);
+      FillFanVertices(polygon, colour, false, false);
+      driver->DrawFan5(t0, t1, t2, m0, m1);
+      return true;
+    }
+    case 4:
+    case 9: {
+      const bool transposed = mode == 9;
+      driver->SetAlphaBlend(false);
+      if (!texture(0, transposed) || !texture(1, transposed)) return false;
+      TextureHandle t0 = TextureOf(refs[0], false, transposed);
+      // The overlay follows the base texture's orientation.
+      TextureHandle t1 = TextureOf(refs[1], true, refs[0].transposed != 0);
+      FillFanVertices(polygon, colour, false, false);
+      driver->DrawFan2(t0, t1);
+      return true;
+    }
+    case 5: {
+      driver->SetAlphaBlend(false);
+      if (!texture(0, false) || !texture(1, false) || !texture(2, false) || !mask(0)) return false;
+      TextureHandle t0 = TextureOf(refs[0], false, false);
+      TextureHandle t1 = TextureOf(refs[1], false, false);
+      TextureHandle t2 = TextureOf(refs[2], true, false);
+      TextureHandle m0 = MaskOf(masks[0]);
+      FillFanVertices(polygon, colour, false, false);
+      driver->DrawFan4(t0, t1, t2, m0);
+      return true;
+    }
+    case 11: {
+      driver->SetAlphaBlend(true);
+      const SRawBitmap* special = nullptr;
+      if (polygon.flags & ViewPolygon::kSpecialPicture1) {
+        special = view.polygonPicture;
+      } else if (polygon.flags & ViewPolygon::kSpecialPicture2) {
+        special = view.effectPicture;
+      }
+      if (polygon.flags & (ViewPolygon::kSpecialPicture1 | ViewPolygon::kSpecialPicture2)) {
+        // The special pictures carry no variant: they never take the ranges another polygon left.
+        MakeRawTextureRef(refs[0], special);
+        ClearColourRanges(0);
+        if (refs[0].pixels == nullptr) return false;
+      } else if (!texture(0, false)) {
+        return false;
+      }
+      TextureHandle t0 = TextureOf(refs[0], true, false);
+      FillFanVertices(polygon, colour, false, true);
+      driver->DrawFan1(t0);
+      return true;
+    }
+    case 13:
+    case 14: {
+      driver->SetAlphaBlend(true);
+      if (!texture(0, false)) return false;
+      TextureHandle t0 = TextureOf(refs[0], true, false);
+      FillFanVertices(polygon, colour, false, false);
+      driver->DrawFan1(t0);
+      return true;
+    }
+    default:
+      return true;
+  }
+}

@@ -1,0 +1,107 @@
+#include "Display/ViewDrawList.h"
+
+#include <algorithm>
+
+#include "Daxo/Memory/FatalError.h"
+#include "Display/ViewCamera.h"
+#include "Display/ViewClip.h"
+
+ViewDrawList::ViewDrawList() {
+  positionStore.reserve(2048);
+  texCoordStore.reserve(2048);
+  shadeStore.reserve(2048);
+  polygons.reserve(512);
+  sortKeys.reserve(512);
+}
+
+void ViewDrawList::Clear() {
+  positionStore.clear();
+  texCoordStore.clear();
+  shadeStore.clear();
+  polygons.clear();
+  sortKeys.clear();
+}
+
+ViewPolygon& ViewDrawList::AppendPolygon() {
+  polygons.push_back(ViewPolygon{});
+  sortKeys.push_back(ViewSortKey{});
+  return polygons.back();
+}
+
+void ViewDrawList::CommitPolygon(const ViewClip& clip, const ViewCamera& camera, int32_t count,
+                                 int8_t drawMode, uint16_t light, int8_t sortClass, int32_t tie) {
+  Commit(clip, camera, count, drawMode, light, sortClass, tie, false);
+}
+
+void ViewDrawList::CommitLitPolygon(const ViewClip& clip, const ViewCamera& camera, int32_t count,
+                                    uint16_t light, int32_t tie) {
+  Commit(clip, camera, count, 8, light, ViewSortKey::kPit, tie, true);
+}
+
+void ViewDrawList::Commit(const ViewClip& clip, const ViewCamera& camera, int32_t count, int8_t drawMode,
+                          uint16_t light, int8_t sortClass, int32_t tie, bool lit) {
+  // A polygon the sort cannot place, or one with more points than the clipper holds, is a fault of
+  // its producer; refusing it here keeps the sort order well defined.
+  if (!ViewSortKey::IsValidClass(sortClass)) FATAL_ERROR("Display/ViewDrawList", 52);
+  if (count < 3 || count > ViewClip::kCapacity || polygons.empty()) FATAL_ERROR("Display/ViewDrawList", 53);
+
+  ViewPolygon& polygon = polygons.back();
+  ViewSortKey& key = sortKeys.back();
+  polygon.drawMode = drawMode;
+  polygon.firstPosition = static_cast<int32_t>(positionStore.size());
+  polygon.pointCount = count;
+  polygon.firstTexCoord = static_cast<int32_t>(texCoordStore.size());
+  polygon.firstShade = static_cast<int32_t>(shadeStore.size());
+
+  positionStore.insert(positionStore.end(), clip.projected.begin(), clip.projected.begin() + count);
+  texCoordStore.insert(texCoordStore.end(), clip.inputTexCoords.begin(), clip.inputTexCoords.begin() + count);
+
+  const float lightScale = static_cast<float>(light) * 0.00390625f;
+  const float fogRange = camera.fogEndDepth - camera.fogStartDepth;
+  for (int32_t i = 0; i < count; ++i) {
+    float shade = (camera.fogEndDepth - clip.projected[i].z);
+    if (lit) shade *= clip.inputFactors[i];
+    shadeStore.push_back(shade * lightScale / fogRange);
+  }
+
+  // Sort depths of the polygon as it was before clipping, unless it was placed on the screen directly.
+  const bool fromProjected = clip.workCount < 0;
+  const ViewPoint* points = fromProjected ? clip.projected.data() : clip.input.data();
+  const int32_t depthCount = fromProjected ? count : std::min(clip.workCount, ViewClip::kCapacity);
+  float farDepth = points[0].z;
+  float nearDepth = points[0].z;
+  for (int32_t i = 1; i < depthCount; ++i) {
+    farDepth = std::max(farDepth, points[i].z);
+    nearDepth = std::min(nearDepth, points[i].z);
+  }
+  key.farDepth = farDepth;
+  key.nearDepth = nearDepth;
+  key.sortClass = sortClass;
+  key.polygon = static_cast<int32_t>(sortKeys.size()) - 1;
+  key.tie = tie;
+}
+
+ViewPolygon& ViewDrawList::AddScreenQuad(const ViewPoint points[4], const ViewTexCoord* texCoords,
+                                         const float* shades, int8_t drawMode) {
+  ViewPolygon& polygon = AppendPolygon();
+  polygon.drawMode = drawMode;
+  polygon.firstPosition = static_cast<int32_t>(positionStore.size());
+  polygon.pointCount = 4;
+  polygon.firstTexCoord = static_cast<int32_t>(texCoordStore.size());
+  polygon.firstShade = static_cast<int32_t>(shadeStore.size());
+  positionStore.insert(positionStore.end(), points, points + 4);
+  if (texCoords != nullptr) texCoordStore.insert(texCoordStore.end(), texCoords, texCoords + 4);
+  if (shades != nullptr) shadeStore.insert(shadeStore.end(), shades, shades + 4);
+
+  ViewSortKey& key = sortKeys.back();
+  key.farDepth = points[0].z;
+  key.nearDepth = points[0].z;
+  key.polygon = static_cast<int32_t>(sortKeys.size()) - 1;
+  key.tie = 0;
+  key.sortClass = ViewSortKey::kBackground;
+  return polygon;
+}
+
+void ViewDrawList::Sort() {
+  std::sort(sortKeys.begin(), sortKeys.end(), ViewSortKey::DrawsBefore);
+}

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "Display/ViewPoint.h"
+#include "Display/ViewPolygon.h"
+#include "Display/ViewSortKey.h"
+
+struct ViewCamera;
+class ViewClip;
+
+// The frame's draw list: polygons and their sort keys, with the stores of projected points, texture
+// coordinates and shades they index into. Emptied, not freed, at the start of every frame.
+class ViewDrawList {
+ public:
+  ViewDrawList();
+
+  void Clear();
+
+  // A zeroed polygon and sort key; the producer sets flags, images, variants and masks, then commits.
+  ViewPolygon& AppendPolygon();
+
+  // Finishes the last appended polygon from the first `count` projected points of `clip`: its
+  // stores, one shade per point (the distance fade times light / 256), its sort depths and class.
+  void CommitPolygon(const ViewClip& clip, const ViewCamera& camera, int32_t count, int8_t drawMode,
+                     uint16_t light, int8_t sortClass, int32_t tie);
+  // Draw mode 8, class 1, each shade also times the point's light factor.
+  void CommitLitPolygon(const ViewClip& clip, const ViewCamera& camera, int32_t count, uint16_t light,
+                        int32_t tie);
+
+  // A screen-space quad of the background: four points (top-left, top-right, bottom-right,
+  // bottom-left) at one depth, class 0, tie 0; texture coordinates and shades only when given.
+  ViewPolygon& AddScreenQuad(const ViewPoint points[4], const ViewTexCoord* texCoords, const float* shades,
+                             int8_t drawMode);
+
+  // Back to front.
+  void Sort();
+
+  std::vector<ViewPoint> positionStore;
+  std::vector<ViewTexCoord> texCoordStore;
+  std::vector<float> shadeStore;
+  std::vector<ViewPolygon> polygons;
+  std::vector<ViewSortKey> sortKeys;
+
+ private:
+  void Commit(const ViewClip& clip, const ViewCamera& camera, int32_t count, int8_t drawMode, uint16_t light,
+              int8_t sortClass, int32_t tie, bool lit);
+};
