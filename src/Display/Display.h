@@ -10,6 +10,7 @@
 #include "Display/ViewOcclusion.h"
 #include "Display/ViewTextureRef.h"
 
+class MainWindow;
 class SDungeonView;
 class SGame;
 class SMediaObject;
@@ -31,6 +32,9 @@ class Display {
   Display(const Display&) = delete;
   Display& operator=(const Display&) = delete;
 
+  // Creates the device on the window and fits the logical screen into it with one scale, centred on
+  // the other axis. A device must not exist yet.
+  void AttachWindow(MainWindow* window, int32_t logicalWidth, int32_t logicalHeight);
   // Closes an open frame without presenting it and releases the device; nothing without a device.
   void ReleaseDevice();
   // True when a device exists, no frame is open and the driver's scene begins.

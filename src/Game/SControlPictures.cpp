@@ -30,7 +30,8 @@ SControlPictures::~SControlPictures() {
   ReleaseControlPictures();
 }
 
-void SControlPictures::ForEachDatabaseSlot(const std::function<void(SMediaObject*& slot, uint16_t record)>& visit) {
+void SControlPictures::ForEachDatabaseSlot(
+    const std::function<void(SMediaObject*& slot, uint16_t record)>& visit) {
   auto one = [&](SMediaObject*& slot, int id) { visit(slot, uint16_t(id)); };
   // Record ids in slot order; -1 leaves a slot (the centre of a frame) out.
   auto group = [&](SMediaObject** slots, std::initializer_list<int> ids) {
@@ -40,7 +41,8 @@ void SControlPictures::ForEachDatabaseSlot(const std::function<void(SMediaObject
     }
   };
   auto frame = [&](SNinePatch& patch, int first) {
-    group(patch.pieces, {first, first + 1, first + 2, first + 3, -1, first + 4, first + 5, first + 6, first + 7});
+    group(patch.pieces,
+          {first, first + 1, first + 2, first + 3, -1, first + 4, first + 5, first + 6, first + 7});
   };
   auto panel = [&](SNinePatch& patch, int first) {
     for (int i = 0; i < 9; ++i) visit(patch.pieces[i], uint16_t(first + i));
@@ -188,32 +190,33 @@ void SControlPictures::LoadControlPictures(PdbFile& gameData) {
 }
 
 void SControlPictures::LoadEngineImages() {
-  Pictures(borderSet8.pieces, {"controls/general/border8tl", "controls/general/border8l", "controls/general/border8bl",
-                               "controls/general/border8t", "controls/general/border8b", "controls/general/border8tr",
-                               "controls/general/border8r", "controls/general/border8br", "controls/general/border8tt",
-                               "controls/general/border8lt", "controls/general/border8bt", "controls/general/border8rt",
-                               "controls/general/border8x"});
-  Pictures(selectBorder.pieces,
-           {"controls/inventory/selectbordertl", "controls/inventory/selectborderl", "controls/inventory/selectborderbl",
-            "controls/inventory/selectbordert", "controls/inventory/selectborderb", "controls/inventory/selectbordertr",
-            "controls/inventory/selectborderr", "controls/inventory/selectborderbr"});
-  Pictures(interiorLargeBorder.pieces,
-           {"controls/interior/largebordertl", "controls/interior/largeborderl", "controls/interior/largeborderbl",
-            "controls/interior/largebordert", "controls/interior/largeborderb", "controls/interior/largebordertr",
-            "controls/interior/largeborderr", "controls/interior/largeborderbr"});
+  Pictures(borderSet8.pieces,
+           {"controls/general/border8tl", "controls/general/border8l", "controls/general/border8bl",
+            "controls/general/border8t", "controls/general/border8b", "controls/general/border8tr",
+            "controls/general/border8r", "controls/general/border8br", "controls/general/border8tt",
+            "controls/general/border8lt", "controls/general/border8bt", "controls/general/border8rt",
+            "controls/general/border8x"});
+  Pictures(selectBorder.pieces, {"controls/inventory/selectbordertl", "controls/inventory/selectborderl",
+                                 "controls/inventory/selectborderbl", "controls/inventory/selectbordert",
+                                 "controls/inventory/selectborderb", "controls/inventory/selectbordertr",
+                                 "controls/inventory/selectborderr", "controls/inventory/selectborderbr"});
+  Pictures(interiorLargeBorder.pieces, {"controls/interior/largebordertl", "controls/interior/largeborderl",
+                                        "controls/interior/largeborderbl", "controls/interior/largebordert",
+                                        "controls/interior/largeborderb", "controls/interior/largebordertr",
+                                        "controls/interior/largeborderr", "controls/interior/largeborderbr"});
   Pictures(interiorButton, {"controls/interior/button", "controls/interior/buttonp"});
   Pictures(travelLargeBorder.pieces,
            {"controls/travel/largebordertl", "controls/travel/largeborderl", "controls/travel/largeborderbl",
             "controls/travel/largebordert", "controls/travel/largeborderb", "controls/travel/largebordertr",
             "controls/travel/largeborderr", "controls/travel/largeborderbr"});
-  Pictures(stoneBorder.pieces,
-           {"controls/general/border-stone-tl", "controls/general/border-stone-l", "controls/general/border-stone-bl",
-            "controls/general/border-stone-t", "controls/general/border-stone-b", "controls/general/border-stone-tr",
-            "controls/general/border-stone-r", "controls/general/border-stone-br"});
-  Pictures(stone2Border.pieces,
-           {"controls/general/border-stone2-tl", "controls/general/border-stone2-l", "controls/general/border-stone2-bl",
-            "controls/general/border-stone2-t", "controls/general/border-stone2-b", "controls/general/border-stone2-tr",
-            "controls/general/border-stone2-r", "controls/general/border-stone2-br"});
+  Pictures(stoneBorder.pieces, {"controls/general/border-stone-tl", "controls/general/border-stone-l",
+                                "controls/general/border-stone-bl", "controls/general/border-stone-t",
+                                "controls/general/border-stone-b", "controls/general/border-stone-tr",
+                                "controls/general/border-stone-r", "controls/general/border-stone-br"});
+  Pictures(stone2Border.pieces, {"controls/general/border-stone2-tl", "controls/general/border-stone2-l",
+                                 "controls/general/border-stone2-bl", "controls/general/border-stone2-t",
+                                 "controls/general/border-stone2-b", "controls/general/border-stone2-tr",
+                                 "controls/general/border-stone2-r", "controls/general/border-stone2-br"});
   // Three pictures serve all eight pieces: corners, sides and top and bottom.
   const char* corner = "controls/general/border-pattern-tl";
   const char* side = "controls/general/border-pattern-l";
@@ -222,14 +225,14 @@ void SControlPictures::LoadEngineImages() {
   Pictures(spellMoreButtons2[0], {"controls/inventory/spellmoreup2", "controls/inventory/spellmoreup2p"});
   Pictures(spellMoreButtons2[1], {"controls/inventory/spellmoredown2", "controls/inventory/spellmoredown2p"});
   raceHeads[0] = nullptr;
-  Pictures(raceHeads + 1, {"worlds/bres/head00_raceundead", "worlds/bres/head00_raceetherim",
-                           "worlds/bres/head00_raceseiry", "worlds/bres/head00_racederth",
-                           "worlds/bres/head00_racenogur"});
+  Pictures(raceHeads + 1,
+           {"worlds/bres/head00_raceundead", "worlds/bres/head00_raceetherim", "worlds/bres/head00_raceseiry",
+            "worlds/bres/head00_racederth", "worlds/bres/head00_racenogur"});
   Pictures(potionMoreButtons[0], {"controls/inventory/potionmoreup", "controls/inventory/potionmoreupp"});
   Pictures(potionMoreButtons[1], {"controls/inventory/potionmoredown", "controls/inventory/potionmoredownp"});
   Pictures(menuButton, {"controls/game/menu", "controls/game/menup"});
-  Pictures(statusIcons, {"controls/game/icon-poisoned", "controls/game/icon-diseased", "controls/game/icon-cursed",
-                         "controls/game/icon-paralyzed"});
+  Pictures(statusIcons, {"controls/game/icon-poisoned", "controls/game/icon-diseased",
+                         "controls/game/icon-cursed", "controls/game/icon-paralyzed"});
   Pictures(checkBoxPictures, {"controls/general/checkbox-off", "controls/general/checkbox-on",
                               "controls/general/checkbox-off2", "controls/general/checkbox-on2"});
   static const char* const potionCategories[5][2] = {
@@ -238,7 +241,8 @@ void SControlPictures::LoadEngineImages() {
       {"controls/potioncats/protection", "controls/potioncats/protectionb"},
       {"controls/potioncats/boost", "controls/potioncats/boostb"},
       {"controls/potioncats/others", "controls/potioncats/othersb"}};
-  for (int i = 0; i < 5; ++i) Pictures(potionCategoryButtons[i], {potionCategories[i][0], potionCategories[i][1]});
+  for (int i = 0; i < 5; ++i)
+    Pictures(potionCategoryButtons[i], {potionCategories[i][0], potionCategories[i][1]});
   Pictures(scrollCategoryButton, {"controls/spellcats/scroll", "controls/spellcats/scrollp"});
   playerEquip2Picture = Picture("controls/inventory/playerequip2");
   transparentButton[0] = transparentButton[1] = Picture("controls/inventory/transparentbutton");

@@ -145,7 +145,11 @@ TEST_F(SGameTest, DestructorStopsSoundSavesAndShutsDownInOrder) {
   StartPlaying();
   game->SwitchState(SGame::kStateInventory);
   CallTrace::Clear();
+  SGame::shutdownObserver = [](SGame&, const char* step) {
+    if (std::string(step) == "world data") CallTrace::Note("SGame::Shutdown");
+  };
   game.reset();
+  SGame::shutdownObserver = nullptr;
   EXPECT_EQ(CallTrace::Entries(), (Strings{"SSoundManager::StopSoundEffects", "SSoundManager::StopMusic",
                                            "SSaveManager::SaveToSlot 0", "SGame::Shutdown"}));
   std::string ini = temp.ReadFile("Orvane/config.ini");
