@@ -143,7 +143,11 @@ std::vector<uint8_t> RawBitmapWriter::Write(const RgbaImage& image, bool keyed) 
   if (histogram.size() <= room) {
     for (const auto& entry : histogram) palette.push_back(entry.first);
   } else {
-    palette = MedianCut(histogram, room);
+    // Two boxes may average to one colour: keep each colour once.
+    std::vector<uint16_t> cut = MedianCut(histogram, room);
+    std::sort(cut.begin(), cut.end());
+    cut.erase(std::unique(cut.begin(), cut.end()), cut.end());
+    palette = cut;
   }
   if (anyKey) palette.push_back(kTransparent);
   if (palette.empty()) palette.push_back(0);
