@@ -19,6 +19,7 @@ class GameSetupTest : public ::testing::Test {
     Daxo::ResourceSystem::Initialize();
     Resources().RemovePaths();
     Resources().ClearCache();
+    GameSetup::RegisterResourceFactories();
   }
   void TearDown() override {
     Resources().RemovePaths();
