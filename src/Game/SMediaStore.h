@@ -26,6 +26,8 @@ class SMediaStore {
   static const char* FindControlImageOverride(uint16_t recordId);
   // Lets the driver drop its textures (keyed by our pixel buffers) before the records go.
   void Release();
+  // Publishes the per-index tables the first-person view reads and numbers the records.
+  void PublishTables();
 
   SGame* game = nullptr;
   std::vector<SMediaObject*> images;

@@ -1,10 +1,13 @@
 #include "Main/GameSetup.h"
 
+#include <mutex>
+
 #include "Daxo/Graphics/Image.h"
 #include "Daxo/OS/DirectoryIterator.h"
 #include "Daxo/OS/Environment.h"
 #include "Daxo/OS/Path.h"
 #include "Daxo/ResourceSystem/Blob.h"
+#include "Daxo/ResourceSystem/FontBuilder.h"
 #include "Daxo/ResourceSystem/Opus.h"
 #include "Daxo/ResourceSystem/ResourceSystem.h"
 #include "Daxo/ResourceSystem/Typeface.h"
@@ -40,6 +43,9 @@ GameSetup::Folders GameSetup::FromEnvironment() {
 void GameSetup::SetUp(const Folders& folders) {
   RegisterResourceFactories();
   AddResourceLocations(folders);
+  // The builder's code points are the process's; a second set-up (tests re-mount) keeps them.
+  static std::once_flag prepared;
+  std::call_once(prepared, [] { Daxo::FontBuilder::Instance().AddBasicLatinRange(); });
 }
 
 void GameSetup::RegisterResourceFactories() {

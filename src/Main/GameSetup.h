@@ -18,8 +18,8 @@ class GameSetup {
   // The program's own folders, from the environment.
   static Folders FromEnvironment();
 
-  // Registers the factories, then adds the locations; later locations override earlier ones, and a
-  // missing one is skipped.
+  // Registers the factories, adds the locations (later ones override earlier ones, a missing one is
+  // skipped) and prepares the font builder for the code points 32 to 126.
   static void SetUp(const Folders& folders);
   static void RegisterResourceFactories();
   static void AddResourceLocations(const Folders& folders);

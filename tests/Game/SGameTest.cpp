@@ -151,7 +151,8 @@ TEST_F(SGameTest, DestructorStopsSoundSavesAndShutsDownInOrder) {
   game.reset();
   SGame::shutdownObserver = nullptr;
   EXPECT_EQ(CallTrace::Entries(), (Strings{"SSoundManager::StopSoundEffects", "SSoundManager::StopMusic",
-                                           "SSaveManager::SaveToSlot 0", "SGame::Shutdown"}));
+                                           "SSaveManager::SaveToSlot 0", "SGame::LoadCreatureSprites",
+                                           "SItemTypes::Clear", "SSkills::Reset", "SGame::Shutdown"}));
   std::string ini = temp.ReadFile("Orvane/config.ini");
   EXPECT_NE(ini.find("crashedInSaveLoad=false"), std::string::npos) << ini;
 }

@@ -155,7 +155,7 @@ TEST_F(StartUpTest, StartsOnTheSampleDataIntoTheMainMenu) {
               g.stateDeath && g.stateLoadSave && g.stateMain && g.stateGenerate && g.stateScene &&
               g.stateCard && g.stateSettings && g.stateWorkshopWorlds);
   EXPECT_TRUE(g.random && g.display && g.gameData && g.fileStore && g.engineRun && g.engineManager &&
-              g.soundManager);
+              g.soundManager && g.font);
   EXPECT_EQ(g.frameCounter, nullptr);
   EXPECT_TRUE(g.frameTimes.empty());
   EXPECT_TRUE(g.display->driver->HasDevice());
@@ -258,6 +258,7 @@ TEST_F(StartUpTest, ShutdownReleasesInOrderAndWritesNoSave) {
     line += g.background ? " pictures" : "";
     line += g.clickSound ? " sounds" : "";
     line += g.stateMain ? " states" : "";
+    line += g.font ? " font" : "";
     line += g.gameData ? " database" : "";
     line += g.soundManager ? " sound" : "";
     line += g.display ? " display" : "";
@@ -266,14 +267,14 @@ TEST_F(StartUpTest, ShutdownReleasesInOrderAndWritesNoSave) {
   };
   game.reset();
   EXPECT_EQ(steps, (std::vector<std::string>{
-                       "world data pictures sounds states database sound display scripts",
-                       "control pictures sounds states database sound display scripts",
-                       "interface sounds states database sound display scripts",
-                       "states database sound display scripts",
-                       "script manager database sound display scripts",
-                       "script interpreter database sound display",
-                       "random database sound display",
-                       "file store database sound display",
+                       "world data pictures sounds states font database sound display scripts",
+                       "control pictures sounds states font database sound display scripts",
+                       "interface sounds states font database sound display scripts",
+                       "states font database sound display scripts",
+                       "script manager font database sound display scripts",
+                       "script interpreter font database sound display",
+                       "random font database sound display",
+                       "file store font database sound display",
                        "font database sound display",
                        "game database sound display",
                        "sound manager display",

@@ -1,0 +1,182 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Display/Display.h"
+#include "Display/Driver/DisplayDriverGL.h"
+#include "Display/SDungeonView.h"
+#include "Display/SRawBitmap.h"
+#include "Game/SMediaObject.h"
+#include "Platform/Window/Window.h"
+#include "support/Golden.h"
+
+namespace OrvaneTest {
+namespace {
+
+constexpr int32_t kWidth = 380;
+constexpr int32_t kHeight = 240;
+constexpr int32_t kUnit = 65536;
+
+uint16_t Rgb565(int r, int g, int b) {
+  return static_cast<uint16_t>((r >> 3) << 11 | (g >> 2) << 5 | (b >> 3));
+}
+
+// A format-0 raw bitmap of w x h with a palette of up to 256 colours.
+std::vector<uint16_t> MakeRaw(int w, int h, const std::vector<uint8_t>& indexes,
+                              const std::vector<uint16_t>& palette) {
+  const size_t pixelBytes = static_cast<size_t>(w) * h;
+  std::vector<uint16_t> words(4 + (pixelBytes + 1) / 2 + palette.size(), 0);
+  auto* raw = reinterpret_cast<SRawBitmap*>(words.data());
+  raw->format = 0;
+  raw->width = static_cast<uint16_t>(w);
+  raw->height = static_cast<uint16_t>(h);
+  std::copy(indexes.begin(), indexes.end(), reinterpret_cast<uint8_t*>(words.data() + 4));
+  std::copy(palette.begin(), palette.end(), const_cast<uint16_t*>(raw->GetPalette()));
+  return words;
+}
+
+// A sky of 128 x 44: blue deepening upwards, a band of clouds, a warm strip at the horizon, and a
+// dark marker column every 32 texels so that the scroll is visible.
+std::vector<uint16_t> MakeSky() {
+  std::vector<uint16_t> palette;
+  for (int i = 0; i < 64; ++i) palette.push_back(Rgb565(40 + i * 2, 80 + i * 2, 160 + i));
+  palette.push_back(Rgb565(240, 240, 250));  // 64 cloud
+  palette.push_back(Rgb565(230, 170, 110));  // 65 horizon
+  palette.push_back(Rgb565(30, 40, 70));     // 66 marker
+  std::vector<uint8_t> indexes;
+  for (int y = 0; y < 44; ++y) {
+    for (int x = 0; x < 128; ++x) {
+      uint8_t index = static_cast<uint8_t>(y * 63 / 43);
+      if (y >= 40) index = 65;
+      if (y > 12 && y < 20 && ((x / 8 + y / 4) % 3 == 0)) index = 64;
+      if (x % 32 == 0 && y < 40) index = 66;
+      indexes.push_back(index);
+    }
+  }
+  return MakeRaw(128, 44, indexes, palette);
+}
+
+// A hand: a skin-coloured block with a darker outline on a transparent key.
+std::vector<uint16_t> MakeHand() {
+  const std::vector<uint16_t> palette = {0xFFFF, Rgb565(220, 170, 130), Rgb565(120, 80, 60)};
+  std::vector<uint8_t> indexes;
+  for (int y = 0; y < 96; ++y) {
+    for (int x = 0; x < 64; ++x) {
+      const bool inside = x > 8 && x < 56 && y > 8;
+      const bool edge = inside && (x < 12 || x > 52 || y < 12);
+      indexes.push_back(edge ? 2 : inside ? 1 : 0);
+    }
+  }
+  return MakeRaw(64, 96, indexes, palette);
+}
+
+std::unique_ptr<DisplayDriver> MakeGL(Display* display) {
+  return std::make_unique<DisplayDriverGL>(display);
+}
+
+class DungeonViewGoldenTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    window_ = std::make_unique<Platform::Window>("view", kWidth, kHeight, Platform::Window::kWindowed);
+    display_ = std::make_unique<Display>(nullptr, &MakeGL);
+    static_cast<DisplayDriverGL*>(display_->driver.get())->CreateDeviceOnWindow(window_.get(), false);
+    display_->camera.SetViewWidth(0);
+    sky_ = MakeSky();
+    hand_ = MakeHand();
+    for (auto* words : {&sky_, &hand_}) {
+      media_.push_back(std::make_unique<SMediaObject>());
+      media_.back()->rawBitmap = reinterpret_cast<SRawBitmap*>(words->data());
+      images_.push_back(media_.back().get());
+      raws_.push_back(reinterpret_cast<SRawBitmap*>(words->data()));
+    }
+    view_.images = images_.data();
+    view_.rawBitmaps = raws_.data();
+    view_.gridWidth = 8;
+    view_.gridHeight = 8;
+    view_.playerX = 4 * kUnit + kUnit / 2;
+    view_.playerY = 4 * kUnit + kUnit / 2;
+    view_.viewWidth = kWidth;
+    view_.viewHeight = kHeight;
+    display_->dungeonView = &view_;
+  }
+
+  void TearDown() override {
+    display_.reset();
+    window_.reset();
+  }
+
+  OrvaneTools::RgbaImage Render() {
+    auto* driver = static_cast<DisplayDriverGL*>(display_->driver.get());
+    EXPECT_TRUE(driver->BeginScene());
+    driver->FillRect(0xFF000000u, 0, 0, kWidth, kHeight);
+    display_->RenderDungeonView();
+    driver->EndScene();
+    OrvaneTools::RgbaImage image;
+    driver->ReadBackBuffer(image.pixels, &image.width, &image.height);
+    return image;
+  }
+
+  void Outdoor() {
+    view_.flags = 1;
+    view_.outdoor = 1;
+    view_.ceilingImage = 1;
+    view_.ambientColour = Rgb565(170, 190, 210);
+    view_.fogStart = 2 * 336;
+    view_.fogEnd = 6 * 336;
+    view_.gameMinutes = 12 * 60;
+  }
+
+  void Dungeon() {
+    view_.flags = 0;
+    view_.outdoor = 0;
+    view_.ambientColour = Rgb565(40, 36, 48);
+    view_.fogEnd = 4 * 336;
+  }
+
+  std::unique_ptr<Platform::Window> window_;
+  std::unique_ptr<Display> display_;
+  SDungeonView view_;
+  std::vector<uint16_t> sky_;
+  std::vector<uint16_t> hand_;
+  std::vector<std::unique_ptr<SMediaObject>> media_;
+  std::vector<SMediaObject*> images_{nullptr};
+  std::vector<SRawBitmap*> raws_{nullptr};
+};
+
+TEST_F(DungeonViewGoldenTest, EmptyOutdoorViewScrollsTheSky) {
+  Outdoor();
+  const struct {
+    int32_t facing;
+    const char* name;
+  } frames[] = {
+      {0, "view_outdoor_north"}, {90 * kUnit, "view_outdoor_west"}, {45 * kUnit, "view_outdoor_turning"}};
+  for (const auto& frame : frames) {
+    view_.facing = frame.facing;
+    EXPECT_TRUE(MatchesGoldenFrame(Render(), frame.name));
+  }
+}
+
+TEST_F(DungeonViewGoldenTest, EmptyDungeonViewWithHands) {
+  Dungeon();
+  view_.mainHandImage = 2;
+  view_.mainHandWidthPercent = 80;
+  view_.mainHandHeightPercent = 70;
+  view_.offHandImage = 2;
+  view_.offHandWidthPercent = 60;
+  view_.offHandHeightPercent = 50;
+  view_.offHandMirrored = 1;
+  const struct {
+    int32_t facing;
+    const char* name;
+  } frames[] = {
+      {0, "view_dungeon_north"}, {180 * kUnit, "view_dungeon_south"}, {300 * kUnit, "view_dungeon_turning"}};
+  for (const auto& frame : frames) {
+    view_.facing = frame.facing;
+    EXPECT_TRUE(MatchesGoldenFrame(Render(), frame.name));
+  }
+}
+
+}  // namespace
+}  // namespace OrvaneTest
