@@ -50,6 +50,9 @@ class Display {
   void DrawTiled(SMediaObject* picture, int32_t x, int32_t y, int32_t width, int32_t height);
   void DrawImageTiled(int32_t x, int32_t y, const Daxo::Image* image, int32_t width, int32_t height,
                       int32_t offsetX, int32_t offsetY);
+  // The picture's (0, 0, sw, sh) texels stretched over w x h logical units.
+  void DrawImageScaled(int32_t x, int32_t y, const Daxo::Image* image, int32_t sw, int32_t sh, int32_t w,
+                       int32_t h, bool colourised = false);
   void DrawImageRegion(int32_t x, int32_t y, const Daxo::Image* image, int32_t sx, int32_t sy, int32_t sw,
                        int32_t sh, bool colourised);
   void DrawImageMirrored(int32_t x, int32_t y, const Daxo::Image* image, int32_t sw, int32_t sh,

@@ -360,4 +360,42 @@ TEST_F(StartUpTest, WithoutTheOverrideFileTheRecordIsRead) {
   EXPECT_EQ(game->background->rawBitmap->width, 256);
 }
 
+TEST_F(StartUpTest, TheMainMenuShowsItsBackgroundAndLogo) {
+  struct Case {
+    int32_t code, width, height;
+    const char* background;
+    int32_t logoY;
+  };
+  const Case cases[] = {{19, 1920, 1080, "controls/main/background16x9", 40},
+                        {20, 1728, 1080, "controls/main/background16x10", 80}};
+  Mount();
+  for (const Case& c : cases) {
+    Start(c.code, c.width, c.height);
+    auto* driver = static_cast<DisplayDriverRecording*>(game->display->driver.get());
+    driver->ClearCalls();
+    game->Update();
+    game->Render();
+    // Image textures, then their quads: the background over the whole screen, the logo centred.
+    std::vector<const void*> images;
+    std::vector<std::vector<double>> quads;
+    for (const auto& call : driver->Calls()) {
+      if (call.name == "GetImageTexture") images.push_back(call.pointers[0]);
+      if (call.name == "DrawQuad") quads.push_back(call.numbers);
+    }
+    const auto* background = Resources().Load<Daxo::Image>(c.background);
+    const auto* logo = Resources().Load<Daxo::Image>("controls/main/logo");
+    ASSERT_EQ(images, (std::vector<const void*>{background, logo})) << c.code;
+    ASSERT_EQ(quads.size(), 2u);
+    // The client is 1920 x 1080: the narrower layout is centred with 96 pixels either side.
+    const double offset = (1920 - c.width) / 2;
+    EXPECT_EQ(quads[0],
+              (std::vector<double>{offset, 0, double(c.width), 1080, 0, 0, double(background->width),
+                                   double(background->height), double(0xFFFFFFFFu)}));
+    EXPECT_EQ(quads[1][0], offset + double((c.width - logo->width) / 2));
+    EXPECT_EQ(quads[1][1], double(c.logoY));
+    EXPECT_EQ(quads[1][2], double(logo->width));
+    game.reset();
+  }
+}
+
 }  // namespace
