@@ -268,6 +268,8 @@ void SControlPictures::LoadInterfaceSounds(PdbFile& gameData) {
 
 void SControlPictures::ReleaseControlPictures() {
   ForEachDatabaseSlot([](SMediaObject*& slot, uint16_t) {
+    if (slot == nullptr) return;
+    delete slot->record;
     delete slot;
     slot = nullptr;
   });
