@@ -103,6 +103,8 @@ class SGame {
 
   void StartUp(int32_t screenLayoutCode, const int32_t* logicalSize, void* window);
   void Shutdown();
+  // Appends a media-store picture for every creature sprite frame that the resources hold.
+  void LoadCreatureSprites();
 
   void ResetClock();
   void TickClock();

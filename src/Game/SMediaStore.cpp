@@ -1,10 +1,13 @@
 #include "Game/SMediaStore.h"
 
+#include <algorithm>
+
 #include "Daxo/Memory/FatalError.h"
 #include "Display/Display.h"
 #include "Display/Driver/DisplayDriver.h"
 #include "Game/SGame.h"
 #include "Game/SMediaObject.h"
+#include "Game/SMediaVariant.h"
 
 void SMediaStore::Init(SGame* owner) {
   game = owner;
@@ -30,6 +33,19 @@ void SMediaStore::GrowImages(uint16_t n) {
 
 void SMediaStore::Release() {
   if (game != nullptr && game->display != nullptr) game->display->driver->ReleaseAllTextures();
+  for (SMediaObject*& picture : images) {
+    if (picture == nullptr) continue;
+    delete picture->record;
+    delete picture;
+    picture = nullptr;
+  }
+  for (SMediaVariant*& variant : variants) {
+    delete variant;
+    variant = nullptr;
+  }
+  std::fill(rawHeaders.begin(), rawHeaders.end(), nullptr);
+  imageCount = 0;
+  variantCount = 0;
 }
 
 SMediaObject* SMediaStore::FindImage(const char* name) const {
