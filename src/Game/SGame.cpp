@@ -5,6 +5,7 @@
 #include "Controls/SState.h"
 #include "Core/CallTrace.h"
 #include "Core/Random.h"
+#include "Core/SFont.h"
 #include "Core/SSoundManager.h"
 #include "Daxo/Memory/FatalError.h"
 #include "Daxo/OS/Counter.h"
@@ -172,8 +173,10 @@ void SGame::DrawFpsText(float mean, float smallest, float largest) {
 // Drawn with the font's gradient 0xff80ffff over 0xff000000 in (10, 10)-(logicalWidth, logicalHeight),
 // no flags, once the text drawer exists.
 void SGame::DrawStatisticsText(const char* text) {
-  (void)text;
   CallTrace::Note("SGame::DrawStatisticsText");
+  if (!font) return;
+  font->SetColors(0xff80ffffu, 0xff000000u);
+  font->DrawTextInRect(10, 10, logicalWidth, logicalHeight, text, 0);
 }
 
 SState* SGame::StateForCode(int32_t code) const {
