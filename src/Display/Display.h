@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "Core/Random.h"
@@ -15,6 +16,7 @@
 
 class MainWindow;
 class SDungeonView;
+class SFontFace;
 class SGame;
 class SMediaObject;
 class SMediaVariant;
@@ -126,8 +128,10 @@ class Display {
                         int32_t sy, int32_t sw, int32_t sh);
   void DrawRgb565Scaled(const uint16_t* pixels, int32_t pw, int32_t ph, int32_t x, int32_t y, int32_t sw,
                         int32_t sh, int32_t width, int32_t height);
-  // One prepared line of the game's text drawer.
+  // One prepared line of the game's text drawer; the game's font must have its engine font.
   void DrawTextRecord(const SFontDrawState& state);
+  // The same with the glyph face of any text drawer.
+  void DrawTextWith(const SFontDrawState& state, const SFontFace& face);
 
   // The view rectangle of the current frame as a thumbnail of 256 x 144 RGB565 pixels; the border
   // around a picture of another shape gets the fill colour.
@@ -220,6 +224,8 @@ class Display {
   float offsetX = 0.0f;
   float offsetY = 0.0f;
   bool sharper2D = false;
+  // The line being drawn, kept so that its memory is reused.
+  std::string textLine;
 
   // The first-person view's constants and camera values, its clipper, draw list and occlusion test.
   ViewCamera camera;

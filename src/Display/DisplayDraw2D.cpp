@@ -1,10 +1,13 @@
 #include <algorithm>
 #include <string>
 
+#include "Core/SFont.h"
+#include "Core/SFontDrawState.h"
 #include "Daxo/Graphics/Color32.h"
 #include "Daxo/Graphics/Image.h"
 #include "Daxo/Memory/FatalError.h"
 #include "Display/Display.h"
+#include "Game/SGame.h"
 
 namespace {
 
@@ -288,6 +291,24 @@ void Display::DrawRgb565Scaled(const uint16_t* pixels, int32_t pw, int32_t ph, i
 
 // ---- Text ----
 
-void Display::DrawTextRecord(const SFontDrawState&) {
-  // Drawn through the driver's text layer once the game's font is bound.
+void Display::DrawTextRecord(const SFontDrawState& state) {
+  if (game == nullptr || game->font == nullptr || game->font->GetEngineFont() == nullptr) {
+    FATAL_ERROR("Display/DisplayDraw2D", 413);
+  }
+  DrawTextWith(state, game->font->GetFace());
+}
+
+void Display::DrawTextWith(const SFontDrawState& state, const SFontFace& face) {
+  const uint32_t argb = state.gradient[0];
+  const float colour[4] = {static_cast<float>(argb >> 16 & 0xFF) * 0.003921569f,
+                           static_cast<float>(argb >> 8 & 0xFF) * 0.003921569f,
+                           static_cast<float>(argb & 0xFF) * 0.003921569f,
+                           static_cast<float>(argb >> 24) * 0.003921569f};
+  textLine.assign(state.text != nullptr ? *state.text : std::string());
+  const RenderState renderState;
+  static constexpr float kOutline[4] = {0.0f, 0.0f, 0.0f, 1.0f};
+  static constexpr float kShadow[4] = {0.0f, 0.0f, 0.0f, 0.625f};
+  driver->DrawText(textLine.c_str(), offsetX + scale * static_cast<float>(state.x),
+                   offsetY + scale * static_cast<float>(state.y), &face, &renderState, colour, kOutline,
+                   kShadow);
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "Core/PdbRecord.h"
 #include "Daxo/Memory/FatalError.h"
 #include "Display/Display.h"
 #include "Display/Driver/DisplayDriver.h"

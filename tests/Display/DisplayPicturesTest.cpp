@@ -244,8 +244,8 @@ TEST_F(DisplayPicturesTest, RotationTurnsAgainstTheDriversSense) {
   ASSERT_EQ(draws.size(), 3u);
   EXPECT_EQ(draws[0].first, "DrawQuadRotated");
   // Centre, size, source, angle.
-  EXPECT_NEAR(draws[0].second[9], 6.2831855, 1e-5);
-  EXPECT_NEAR(draws[1].second[9], 4.712389, 1e-5);
+  EXPECT_NEAR(draws[0].second[8], 6.2831855, 1e-5);
+  EXPECT_NEAR(draws[1].second[8], 4.712389, 1e-5);
   EXPECT_EQ((Numbers(draws[1].second.begin(), draws[1].second.begin() + 8)),
             (Numbers{16, 8, 128, 64, 0, 0, 64, 32}));
   EXPECT_EQ(Lookups().back(), "GetBitmapTextureKeyed");

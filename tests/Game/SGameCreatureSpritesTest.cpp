@@ -3,6 +3,7 @@
 #include <set>
 #include <string>
 
+#include "Core/PdbRecord.h"
 #include "Daxo/Graphics/Image.h"
 #include "Daxo/ResourceSystem/ResourceSystem.h"
 #include "Display/CreatureSprites.h"
