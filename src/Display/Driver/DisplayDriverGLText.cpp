@@ -131,8 +131,9 @@ void DisplayDriverGL::DrawText(const char* text, float x, float y, const SFontFa
         pictureGlyphs_.push_back(entry);
       }
     } else if (PlaceGlyph(font, code, penX, baseline, glyphColour, fillGlyphs_) && outlined) {
-      // The outline layer takes the text's own byte; bytes above 127 read as negative give glyph 0.
-      const uint32_t outlineCode = byte < 128 ? byte : 0;
+      // The outline follows the glyph drawn: a number glyph gets its digit's outline, not the
+      // missing glyph's box. Other bytes above 127 give glyph 0.
+      const uint32_t outlineCode = code < 128 ? code : 0;
       PlaceGlyph(*outline, outlineCode, penX, baseline, outlineColour, outlineGlyphs_);
     }
     penX += face->GetCharAdvance(code);
