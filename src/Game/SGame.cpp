@@ -5,11 +5,13 @@
 #include "Controls/SState.h"
 #include "Core/CallTrace.h"
 #include "Core/Random.h"
+#include "Core/SArchive.h"
 #include "Core/SFont.h"
 #include "Core/SSoundManager.h"
 #include "Daxo/Memory/FatalError.h"
 #include "Daxo/OS/Counter.h"
 #include "Display/Display.h"
+#include "Game/SDungeonWorld.h"
 #include "Game/SEngineManager.h"
 #include "Script/SEngineRun.h"
 #include "States/SStateCard.h"
@@ -267,4 +269,122 @@ void SGame::RelayoutStates() {
   if (stateLoadSave != nullptr) stateLoadSave->currentPage = 0;
   if (currentState != nullptr) currentState->Relayout();
   for (SState* state : suspendedStates) state->Relayout();
+}
+
+void SGame::ResetGameData() {
+  if (stateGame != nullptr) {
+    SDungeonView& view = stateGame->dungeonView;
+    view.offHandImage = 0;
+    view.offHandVariant = 0;
+    view.mainHandImage = 0;
+    view.mainHandVariant = 0;
+  }
+  // The driver's textures are keyed by the pictures' buffers: they go with the pictures.
+  mediaStore.Release();
+  LoadCreatureSprites();
+  attributes.Init(this);
+
+  itemTypes.Clear();
+  npcConversations.Clear();
+  sounds.Clear();
+  scriptGlobals.Clear();
+  alchemy.Clear();
+  faces.Clear();
+  npcTypes.Clear();
+  enchantments.Clear();
+  spellEffects.Clear();
+  spells.Clear();
+  diseaseTypes.Clear();
+  abilities.Clear();
+  monsterTypes.Clear();
+  mapObjects.Clear();
+  interiorPictures.Clear();
+  skies.Clear();
+  quests.Clear();
+  scenes.Clear();
+
+  skills.Reset();
+  worldList.DeleteWorlds();
+  currentWorld = nullptr;
+  mapNotes = std::unordered_map<std::string, MapNoteTable>(kMapNoteBuckets);
+  if (engineManager != nullptr) {
+    engineManager->callContext[0] = 0;
+    engineManager->callContext[1] = 0;
+  }
+}
+
+void SGame::ReloadSoundsAndItems() {
+  sounds.MarkUsedSounds();
+  spellEffects.LoadImages();
+  itemTypes.LoadResources();
+}
+
+void SGame::ResolveMedia() {
+  mediaStore.PublishTables();
+  mapObjects.ResolveImageIndexes();
+  monsterTypes.ResolveImageIndexes();
+  itemTypes.ResolveImageIndexes();
+  spellEffects.ResolveImageIndexes();
+  if (stateGame != nullptr) stateGame->LookUpSpecialPictures();
+}
+
+MapNoteTable& SGame::GetMapNotes(const std::string& mapName) {
+  return mapNotes[mapName];
+}
+
+void SGame::SerializeMapNotes(SArchive& archive) {
+  archive.SerializeTag(kMapNotesTag);
+  uint32_t maps = 0;
+  for (const auto& entry : mapNotes) maps += entry.second.empty() ? 0 : 1;
+  archive.SerializeUInt(maps);
+  for (auto& entry : mapNotes) {
+    if (entry.second.empty()) continue;
+    std::string name = entry.first;
+    archive.SerializeString(name);
+    uint32_t count = static_cast<uint32_t>(entry.second.size());
+    archive.SerializeUInt(count);
+    for (auto& cell : entry.second) {
+      SMapNote& note = cell.second;
+      archive.SerializeInt(note.x);
+      archive.SerializeInt(note.y);
+      archive.SerializeString(note.text);
+    }
+  }
+}
+
+void SGame::ReadMapNotes(SArchive& archive, std::unordered_map<std::string, MapNoteTable>& notes) {
+  archive.SerializeTag(kMapNotesTag);
+  uint32_t maps = 0;
+  archive.SerializeUInt(maps);
+  // Counts come from the file: a damaged one ends at the record's end, not after 2^32 rounds.
+  for (uint32_t m = 0; m < maps && !archive.HasFailed(); ++m) {
+    std::string name;
+    archive.SerializeString(name);
+    uint32_t count = 0;
+    archive.SerializeUInt(count);
+    if (archive.HasFailed()) return;
+    MapNoteTable& table = notes[name];
+    for (uint32_t i = 0; i < count && !archive.HasFailed(); ++i) {
+      SMapNote note;
+      archive.SerializeInt(note.x);
+      archive.SerializeInt(note.y);
+      archive.SerializeString(note.text);
+      if (archive.HasFailed()) return;
+      int64_t key = int64_t{note.y} * 10000 + note.x;
+      table[static_cast<int32_t>(key)] = std::move(note);
+    }
+  }
+}
+
+void SGame::DeserializeMapNotes(SArchive& archive) {
+  ReadMapNotes(archive, mapNotes);
+}
+
+uint32_t SGame::EstimateMapNotesSize() const {
+  uint64_t size = 0;
+  for (const auto& entry : mapNotes) {
+    size += entry.first.size() + 15;
+    for (const auto& cell : entry.second) size += cell.second.text.size() + 13;
+  }
+  return size > 0xFFFFFFFFu ? 0xFFFFFFFFu : static_cast<uint32_t>(size);
 }

@@ -42,6 +42,7 @@
 
 class Display;
 class PdbFile;
+class SArchive;
 class Random;
 class SCtrl;
 class SDungeonWorld;
@@ -103,8 +104,6 @@ class SGame {
 
   void StartUp(int32_t screenLayoutCode, const int32_t* logicalSize, void* window);
   void Shutdown();
-  // Appends a media-store picture for every creature sprite frame that the resources hold.
-  void LoadCreatureSprites();
 
   void ResetClock();
   void TickClock();
@@ -126,6 +125,27 @@ class SGame {
   void DrawFpsText(float mean, float smallest, float largest);
   // Creates the frame counter and its ring (the start-up does it when fpsDisplayIsEnabled is set).
   void CreateFrameStatistics();
+
+  // Empties all world data before another game is set up.
+  void ResetGameData();
+  // After world packages were opened: sound in-use marks, spell-effect and item pictures.
+  void ReloadSoundsAndItems();
+  // After world packages were opened: publishes the media tables and resolves picture indexes.
+  void ResolveMedia();
+  // Rebuilds the creature sprite table and adds its pictures to the media store.
+  void LoadCreatureSprites();
+
+  // The notes of a map; an empty table is made for a map without one.
+  MapNoteTable& GetMapNotes(const std::string& mapName);
+  // Record 3007 of a save.
+  void SerializeMapNotes(SArchive& archive);
+  void DeserializeMapNotes(SArchive& archive);
+  // Reads record 3007 into the given notes (the save check reads into a scratch store).
+  static void ReadMapNotes(SArchive& archive, std::unordered_map<std::string, MapNoteTable>& notes);
+  // An upper bound of record 3007's size in bytes.
+  uint32_t EstimateMapNotesSize() const;
+  static constexpr uint8_t kMapNotesTag = 'g';
+  static constexpr size_t kMapNoteBuckets = 8;
 
   // The last statistics text drawn.
   const char* fpsText() const { return fpsText_; }
@@ -204,7 +224,7 @@ class SGame {
   std::unordered_multiset<int32_t> musicChannels;  // SSoundManager::MusicChannelSet
   int32_t viewRadius = 0;
   int32_t viewWindowSize = 0;
-  std::unordered_map<std::string, std::map<int32_t, SMapNote>> mapNotes;
+  std::unordered_map<std::string, MapNoteTable> mapNotes{kMapNoteBuckets};
   std::vector<float> frameTimes;  // seconds; kFrameTimeSlots once created
   int32_t frameTimeIndex = 0;
   std::mutex preferencesLock;

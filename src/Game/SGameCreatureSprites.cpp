@@ -1,6 +1,7 @@
 #include <cstring>
 #include <memory>
 
+#include "Core/CallTrace.h"
 #include "Core/PdbRecord.h"
 #include "Daxo/Graphics/Image.h"
 #include "Daxo/Memory/FatalError.h"
@@ -12,6 +13,7 @@
 #include "Game/SMediaObject.h"
 
 void SGame::LoadCreatureSprites() {
+  CallTrace::Note("SGame::LoadCreatureSprites");
   CreatureSprites::BuildTable();
   Daxo::ResourceSystem& resources = Daxo::ResourceSystem::Instance();
   // Index 0 of the picture table means none.

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "Core/CallTrace.h"
 #include "Core/PdbRecord.h"
+
 #include "Daxo/Memory/FatalError.h"
 #include "Display/Display.h"
 #include "Display/Driver/DisplayDriver.h"
@@ -34,19 +36,24 @@ void SMediaStore::GrowImages(uint16_t n) {
 
 void SMediaStore::Release() {
   if (game != nullptr && game->display != nullptr) game->display->driver->ReleaseAllTextures();
-  for (SMediaObject*& picture : images) {
-    if (picture == nullptr) continue;
-    delete picture->record;
-    delete picture;
-    picture = nullptr;
+  for (SMediaObject*& image : images) {
+    if (image == nullptr) continue;
+    delete image->record;
+    delete image;
+    image = nullptr;
   }
   for (SMediaVariant*& variant : variants) {
     delete variant;
     variant = nullptr;
   }
   std::fill(rawHeaders.begin(), rawHeaders.end(), nullptr);
+  std::fill(imageFlags.begin(), imageFlags.end(), uint8_t{0});
   imageCount = 0;
   variantCount = 0;
+}
+
+void SMediaStore::PublishTables() {
+  CallTrace::Note("SMediaStore::PublishTables");
 }
 
 SMediaObject* SMediaStore::FindImage(const char* name) const {

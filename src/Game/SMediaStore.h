@@ -24,6 +24,8 @@ class SMediaStore {
   SMediaObject* FindImage(const char* name) const;
   // Lets the driver drop its textures (keyed by our pixel buffers) before the records go.
   void Release();
+  // Publishes the per-index tables the first-person view reads and numbers the records.
+  void PublishTables();
 
   SGame* game = nullptr;
   std::vector<SMediaObject*> images;
