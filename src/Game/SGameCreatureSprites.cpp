@@ -16,8 +16,6 @@ void SGame::LoadCreatureSprites() {
   CallTrace::Note("SGame::LoadCreatureSprites");
   CreatureSprites::BuildTable();
   Daxo::ResourceSystem& resources = Daxo::ResourceSystem::Instance();
-  // Index 0 of the picture table means none.
-  if (mediaStore.imageCount == 0) mediaStore.imageCount = 1;
   for (const auto& [setName, set] : CreatureSprites::GetTable()) {
     for (const std::string& frame : set->frames) {
       const std::string id = WorldPath::FromString(frame);
@@ -39,7 +37,9 @@ void SGame::LoadCreatureSprites() {
       picture->record = record.release();
       picture->image = resources.GetOrFail<Daxo::Image>(id);
 
-      // The count is 16-bit: the table's growth stops the load before it could wrap.
+      // Index 0 of the picture table means none. The count is 16-bit: the table's growth stops the
+      // load before it could wrap.
+      if (mediaStore.imageCount == 0) mediaStore.imageCount = 1;
       if (mediaStore.imageCount >= mediaStore.imageCapacity - 1) mediaStore.GrowImages(100);
       mediaStore.images[mediaStore.imageCount] = picture.release();
       mediaStore.rawHeaders[mediaStore.imageCount] = mediaStore.images[mediaStore.imageCount]->rawBitmap;
