@@ -10,6 +10,8 @@
 namespace {
 
 constexpr uint16_t kOpenSky = 1u << 0;
+constexpr uint16_t kRain = 1u << 2;
+constexpr uint16_t kNoRainOverHands = 1u << 3;
 
 }  // namespace
 
@@ -31,7 +33,10 @@ void Display::RenderDungeonView() {
   driver->SetSampling3D();
   SubmitViewPolygons();
   driver->SetSampling2D();
+  const bool rain = (view.flags & kRain) != 0 && (game == nullptr || !game->preferences.dontDrawRain);
+  if (rain) DrawRain(true);
   DrawHands();
+  if (rain && (view.flags & kNoRainOverHands) == 0) DrawRain(false);
   driver->ResetViewport();
 }
 

@@ -458,10 +458,6 @@ void SGame::RelayoutStates() {
   for (SState* state : suspendedStates) state->Relayout();
 }
 
-void SGame::LoadCreatureSprites() {
-  CallTrace::Note("SGame::LoadCreatureSprites");
-}
-
 void SGame::ResetGameData() {
   if (stateGame != nullptr) {
     SDungeonView& view = stateGame->dungeonView;
