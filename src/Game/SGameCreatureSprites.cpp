@@ -34,13 +34,13 @@ void SGame::LoadCreatureSprites() {
       std::memcpy(record->data.get() + 2, &width, 2);
       std::memcpy(record->data.get() + 4, &height, 2);
       picture->rawBitmap = reinterpret_cast<const SRawBitmap*>(record->data.get());
-      picture->record = record.release();
       picture->image = resources.GetOrFail<Daxo::Image>(id);
 
       // Index 0 of the picture table means none. The count is 16-bit: the table's growth stops the
       // load before it could wrap.
       if (mediaStore.imageCount == 0) mediaStore.imageCount = 1;
       if (mediaStore.imageCount >= mediaStore.imageCapacity - 1) mediaStore.GrowImages(100);
+      picture->record = record.release();
       mediaStore.images[mediaStore.imageCount] = picture.release();
       mediaStore.rawHeaders[mediaStore.imageCount] = mediaStore.images[mediaStore.imageCount]->rawBitmap;
       ++mediaStore.imageCount;
