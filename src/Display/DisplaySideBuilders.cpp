@@ -263,8 +263,12 @@ void Display::BuildSideDecorations(int32_t column, int32_t row, int32_t storey) 
       end14 = onWall(along, 0.0f);
       end23 = onWall(along, wJ / 336.0f);
     } else {
-      end14 = onWall(viewer ? c + o : c - o, 0.0f);
-      end23 = onWall(viewer ? c - o : c + o, 0.0f);
+      // The first emitted corner must be the viewer's left one, or the quad turns its back to the
+      // viewer and is culled: along the north and east walls the coordinate grows to the viewer's
+      // right, along the west and south walls to the left.
+      const float ahead = (wall == kNorth || wall == kEast) ? -o : o;
+      end14 = onWall(viewer ? c + ahead : c - ahead, 0.0f);
+      end23 = onWall(viewer ? c - ahead : c + ahead, 0.0f);
     }
 
     float b = base + h;
