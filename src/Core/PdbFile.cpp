@@ -54,28 +54,42 @@ bool PdbFile::OpenBytes(const std::string& name, std::vector<uint8_t> bytes, con
   return OpenSource(SFileHandle::FromBytes(std::move(bytes)), name, creator);
 }
 
+bool PdbFile::TryOpenBytes(const std::string& name, std::vector<uint8_t> bytes, const char* creator) {
+  Close();
+  quiet_ = true;
+  bool opened = OpenSource(SFileHandle::FromBytes(std::move(bytes)), name, creator);
+  quiet_ = false;
+  return opened;
+}
+
+bool PdbFile::Reject(int line) {
+  if (!quiet_) Damaged(line);
+  Close();
+  return false;
+}
+
 bool PdbFile::OpenSource(std::unique_ptr<SFileHandle> source, const std::string& name, const char* creator) {
   name_ = name;
   handle_ = std::move(source);
   const uint64_t total = handle_->GetSize();
 
   uint8_t headerBytes[PdbHeader::kSize];
-  if (!handle_->Read(0, headerBytes, sizeof(headerBytes))) Damaged(131);
+  if (!handle_->Read(0, headerBytes, sizeof(headerBytes))) return Reject(131);
   header_.Decode(headerBytes);
   if (creator && std::memcmp(header_.creator, creator, 4) != 0) return false;
 
   // The entries, then every record offset: inside the file, after the table, in ascending order.
   const uint32_t count = header_.recordCount;
   const uint64_t tableEnd = PdbHeader::kSize + 8ull * count;
-  if (tableEnd > total) Damaged(142);
+  if (tableEnd > total) return Reject(142);
   std::vector<uint8_t> table(8ull * count);
-  if (!handle_->Read(PdbHeader::kSize, table.data(), table.size())) Damaged(142);
+  if (!handle_->Read(PdbHeader::kSize, table.data(), table.size())) return Reject(142);
 
   records_.assign(count, RecordEntry{0, 0, 0});
   for (uint32_t i = 0; i < count; ++i) {
     const uint8_t* entry = table.data() + 8 * i;
     uint32_t offset = Get32(entry);
-    if (offset < tableEnd || offset > total || (i > 0 && offset < records_[i - 1].offset)) Damaged(156);
+    if (offset < tableEnd || offset > total || (i > 0 && offset < records_[i - 1].offset)) return Reject(156);
     records_[i].offset = offset;
     records_[i].id = static_cast<uint16_t>(entry[6] << 8 | entry[7]);
     if (i > 0) records_[i - 1].size = offset - records_[i - 1].offset;

@@ -43,6 +43,10 @@ class PdbFile {
   // A container held in memory; with a null creator any creator is accepted.
   bool OpenBytes(const std::string& name, std::vector<uint8_t> bytes, const char* creator = nullptr);
 
+  // As OpenBytes, but a damaged container answers false instead of a fatal report: for files that
+  // players exchange (saves), which must never stop the program.
+  bool TryOpenBytes(const std::string& name, std::vector<uint8_t> bytes, const char* creator);
+
   // A copy of the first record with that id, or null when there is none.
   std::unique_ptr<PdbRecord> ReadRecord(uint16_t id);
 
@@ -65,6 +69,8 @@ class PdbFile {
  private:
   bool OpenSource(std::unique_ptr<SFileHandle> source, const std::string& name, const char* creator);
   [[noreturn]] void Damaged(int line) const;
+  // Damage found while opening: false (and closed) for a quiet open, else the fatal report.
+  bool Reject(int line);
   void ScanWorldFiles(const std::vector<std::string>& names, std::vector<SWorldFileEntry>& list);
 
   SGame* owner_;
@@ -74,4 +80,5 @@ class PdbFile {
   int recordCount_ = 0;
   std::vector<RecordEntry> records_;
   std::string name_;
+  bool quiet_ = false;
 };

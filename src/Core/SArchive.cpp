@@ -14,6 +14,7 @@ void SArchive::AttachRecord(const PdbRecord& record) {
   recordSize_ = record_ ? record.size : 0;
   recordName_ = record.name;
   cursor_ = 0;
+  failed_ = false;
   out_.clear();
 }
 
@@ -49,6 +50,12 @@ void SArchive::Damaged() const {
                      recordName_.empty() ? "(unnamed)" : recordName_.c_str());
 }
 
+void SArchive::Fail() {
+  if (!checking_) Damaged();
+  failed_ = true;
+  cursor_ = recordSize_;
+}
+
 void SArchive::Put(const void* data, size_t count) {
   if (count == 0) return;
   const uint8_t* bytes = static_cast<const uint8_t*>(data);
@@ -61,8 +68,13 @@ void SArchive::PutZeros(size_t count) {
   cursor_ = out_.size();
 }
 
+// Null only after a failed checking read.
 const uint8_t* SArchive::Take(size_t count) {
-  if (cursor_ > recordSize_ || count > recordSize_ - cursor_) Damaged();
+  if (failed_) return nullptr;
+  if (cursor_ > recordSize_ || count > recordSize_ - cursor_) {
+    Fail();
+    return nullptr;
+  }
   const uint8_t* at = record_ + cursor_;
   cursor_ += count;
   return at;
@@ -92,6 +104,10 @@ void SArchive::SerializeUInt(uint32_t& value) {
     Put(bytes, 4);
   } else {
     const uint8_t* bytes = Take(4);
+    if (!bytes) {
+      value = 0;
+      return;
+    }
     value = static_cast<uint32_t>(bytes[0]) | static_cast<uint32_t>(bytes[1]) << 8 |
             static_cast<uint32_t>(bytes[2]) << 16 | static_cast<uint32_t>(bytes[3]) << 24;
   }
@@ -111,7 +127,7 @@ void SArchive::SerializeShort(uint16_t& value) {
     Put(bytes, 2);
   } else {
     const uint8_t* bytes = Take(2);
-    value = static_cast<uint16_t>(bytes[0] | bytes[1] << 8);
+    value = bytes ? static_cast<uint16_t>(bytes[0] | bytes[1] << 8) : 0;
   }
 }
 
@@ -123,10 +139,12 @@ void SArchive::SerializeShort(int16_t& value) {
 }
 
 void SArchive::SerializeByte(uint8_t& value) {
-  if (writing_)
+  if (writing_) {
     Put(&value, 1);
-  else
-    value = *Take(1);
+  } else {
+    const uint8_t* at = Take(1);
+    value = at ? *at : 0;
+  }
 }
 
 void SArchive::SerializeByte(int8_t& value) {
@@ -137,10 +155,15 @@ void SArchive::SerializeByte(int8_t& value) {
 }
 
 void SArchive::SerializeBytes(void* data, uint16_t count) {
-  if (writing_)
+  if (writing_) {
     Put(data, count);
-  else if (count > 0)
-    std::memcpy(data, Take(count), count);
+  } else if (count > 0) {
+    const uint8_t* at = Take(count);
+    if (at)
+      std::memcpy(data, at, count);
+    else
+      std::memset(data, 0, count);
+  }
 }
 
 void SArchive::SerializeBuffer16(const uint8_t*& data, uint16_t& length) {
@@ -152,6 +175,7 @@ void SArchive::SerializeBuffer16(const uint8_t*& data, uint16_t& length) {
       PutZeros(length);
   } else {
     const uint8_t* at = Take(length);
+    if (!at) length = 0;
     data = length ? at : nullptr;
   }
 }
@@ -165,16 +189,21 @@ void SArchive::SerializeBuffer32(const uint8_t*& data, uint32_t& length) {
       PutZeros(length);
   } else {
     const uint8_t* at = Take(length);
+    if (!at) length = 0;
     data = length ? at : nullptr;
   }
 }
 
 // Length of the NUL-terminated text under the cursor; a text without its NUL inside the record
-// is damage.
+// is damage (kNoText after a failed checking read).
 size_t SArchive::TextLength() {
-  if (cursor_ >= recordSize_) Damaged();
-  const void* nul = std::memchr(record_ + cursor_, 0, recordSize_ - cursor_);
-  if (!nul) Damaged();
+  if (failed_) return kNoText;
+  const void* nul =
+      cursor_ < recordSize_ ? std::memchr(record_ + cursor_, 0, recordSize_ - cursor_) : nullptr;
+  if (!nul) {
+    Fail();
+    return kNoText;
+  }
   return static_cast<size_t>(static_cast<const uint8_t*>(nul) - (record_ + cursor_));
 }
 
@@ -183,6 +212,10 @@ void SArchive::SerializeString(std::string& text) {
     Put(text.c_str(), text.size() + 1);
   } else {
     size_t length = TextLength();
+    if (length == kNoText) {
+      text.clear();
+      return;
+    }
     text.assign(reinterpret_cast<const char*>(Take(length + 1)), length);
   }
 }
@@ -197,6 +230,10 @@ void SArchive::SerializeOwnedCString(char*& text) {
     Put(value, std::strlen(value) + 1);
   } else {
     size_t length = TextLength();
+    if (length == kNoText) {
+      String::ReplaceCopy(text, nullptr);
+      return;
+    }
     const char* at = reinterpret_cast<const char*>(Take(length + 1));
     String::ReplaceCopy(text, length ? at : nullptr);
   }
@@ -208,6 +245,10 @@ void SArchive::SerializeCString(const char*& text) {
     Put(value, std::strlen(value) + 1);
   } else {
     size_t length = TextLength();
+    if (length == kNoText) {
+      text = nullptr;
+      return;
+    }
     const char* at = reinterpret_cast<const char*>(Take(length + 1));
     text = length ? at : nullptr;
   }
@@ -218,7 +259,11 @@ void SArchive::SerializeTag(uint8_t tag) {
     Put(&tag, 1);
     return;
   }
-  if (*Take(1) != tag) FATAL_ERROR("Core/SArchive", 140);
+  const uint8_t* at = Take(1);
+  if (at && *at == tag) return;
+  if (!checking_) FATAL_ERROR("Core/SArchive", 140);
+  failed_ = true;
+  cursor_ = recordSize_;
 }
 
 bool SArchive::CheckTag(uint8_t tag) {
@@ -226,7 +271,7 @@ bool SArchive::CheckTag(uint8_t tag) {
     Put(&tag, 1);
     return true;
   }
-  if (cursor_ >= recordSize_ || record_[cursor_] != tag) return false;
+  if (failed_ || cursor_ >= recordSize_ || record_[cursor_] != tag) return false;
   ++cursor_;
   return true;
 }

@@ -38,6 +38,15 @@ class SArchive {
   bool IsWriting() const { return writing_; }
   SGame* GetOwner() const { return owner_; }
 
+  // Checking reads, for records from outside (saves) that must be vetted before anything changes:
+  // a read past the end or a wrong tag marks the archive failed instead of a fatal report, and
+  // every read after that gives zeros, empty texts and null buffers.
+  void SetChecking(bool checking) { checking_ = checking; }
+  bool HasFailed() const { return failed_; }
+  bool IsChecking() const { return checking_; }
+  // The record holds something its reader cannot take: fails a checking read, else the damage report.
+  void Reject() { Fail(); }
+
   // Set by the conversation reader so that conversations stored as references are read whole.
   void SetFullRead(bool fullRead) { fullRead_ = fullRead; }
   bool IsFullRead() const { return fullRead_; }
@@ -73,12 +82,17 @@ class SArchive {
   void Put(const void* data, size_t count);
   void PutZeros(size_t count);
   const uint8_t* Take(size_t count);
+  static constexpr size_t kNoText = ~size_t{0};
   size_t TextLength();
   [[noreturn]] void Damaged() const;
+  // Damage while checking: marks the archive failed; otherwise the fatal report.
+  void Fail();
 
   SGame* owner_;
   bool writing_ = false;
   bool fullRead_ = false;
+  bool checking_ = false;
+  bool failed_ = false;
   // Read mode: the borrowed record.
   const uint8_t* record_ = nullptr;
   size_t recordSize_ = 0;

@@ -10,6 +10,7 @@
 #include "Display/ViewOcclusion.h"
 #include "Display/ViewTextureRef.h"
 
+class MainWindow;
 class SDungeonView;
 class SGame;
 struct ViewItemPile;
@@ -34,6 +35,9 @@ class Display {
   Display(const Display&) = delete;
   Display& operator=(const Display&) = delete;
 
+  // Creates the device on the window and fits the logical screen into it with one scale, centred on
+  // the other axis. A device must not exist yet.
+  void AttachWindow(MainWindow* window, int32_t logicalWidth, int32_t logicalHeight);
   // Closes an open frame without presenting it and releases the device; nothing without a device.
   void ReleaseDevice();
   // True when a device exists, no frame is open and the driver's scene begins.
@@ -49,6 +53,9 @@ class Display {
   void DrawTiled(SMediaObject* picture, int32_t x, int32_t y, int32_t width, int32_t height);
   void DrawImageTiled(int32_t x, int32_t y, const Daxo::Image* image, int32_t width, int32_t height,
                       int32_t offsetX, int32_t offsetY);
+  // The picture's (0, 0, sw, sh) texels stretched over w x h logical units.
+  void DrawImageScaled(int32_t x, int32_t y, const Daxo::Image* image, int32_t sw, int32_t sh, int32_t w,
+                       int32_t h, bool colourised = false);
   void DrawImageRegion(int32_t x, int32_t y, const Daxo::Image* image, int32_t sx, int32_t sy, int32_t sw,
                        int32_t sh, bool colourised);
   void DrawImageMirrored(int32_t x, int32_t y, const Daxo::Image* image, int32_t sw, int32_t sh,

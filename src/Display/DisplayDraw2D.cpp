@@ -10,6 +10,21 @@ void Display::DrawTiled(SMediaObject*, int32_t, int32_t, int32_t, int32_t) {}
 
 void Display::DrawImageTiled(int32_t, int32_t, const Daxo::Image*, int32_t, int32_t, int32_t, int32_t) {}
 
+void Display::DrawImageScaled(int32_t x, int32_t y, const Daxo::Image* image, int32_t sw, int32_t sh,
+                              int32_t w, int32_t h, bool colourised) {
+  TextureHandle texture = nullptr;
+  driver->GetImageTexture(&texture, image);
+  const float px = offsetX + scale * static_cast<float>(x);
+  const float py = offsetY + scale * static_cast<float>(y);
+  const float pw = scale * static_cast<float>(w);
+  const float ph = scale * static_cast<float>(h);
+  if (colourised) {
+    driver->DrawQuadColourised(texture, px, py, pw, ph, 0.0f, 0.0f, float(sw), float(sh), 0xFFFFFFFFu);
+  } else {
+    driver->DrawQuad(texture, px, py, pw, ph, 0.0f, 0.0f, float(sw), float(sh), 0xFFFFFFFFu);
+  }
+}
+
 void Display::DrawImageRegion(int32_t x, int32_t y, const Daxo::Image* image, int32_t sx, int32_t sy,
                               int32_t sw, int32_t sh, bool colourised) {
   TextureHandle texture = nullptr;

@@ -4,13 +4,22 @@
 #include <string>
 #include <vector>
 
+class SArchive;
+class SSaveManager;
+
 // One map of a world.
 class SDungeonMap {
  public:
   static constexpr uint16_t kSlowRain = 0x800;
+  // The map state record's tag.
+  static constexpr uint8_t kStateTag = 2;
 
   // The first map with that name, or null.
   static SDungeonMap* FindByName(const std::vector<SDungeonMap*>& maps, const char* name);
+
+  // The map's changeable state in a save.
+  void SaveState(SArchive& archive);
+  void LoadState(SArchive& archive, int version, SSaveManager& saveManager);
 
   std::string name;  // the map id
   std::string title;
@@ -18,4 +27,9 @@ class SDungeonMap {
   uint16_t flags = 0;
   uint16_t rainColourDay = 0;  // RGB565
   uint16_t rainColourNight = 0;
+  uint32_t lastVisit = 0;  // game minute of the last visit, 0 never
+  uint8_t nextMonsterId = 1;
+  uint8_t nextPileId = 1;
+  // 0 nothing explored, 1 everything.
+  uint8_t exploredState = 0;
 };

@@ -4,12 +4,21 @@
 
 #include "Controls/SState.h"
 #include "Core/CallTrace.h"
+#include "Core/PdbFile.h"
 #include "Core/Random.h"
+#include "Core/SArchive.h"
+#include "Core/SFileStore.h"
+#include "Core/SFont.h"
 #include "Core/SSoundManager.h"
 #include "Daxo/Memory/FatalError.h"
 #include "Daxo/OS/Counter.h"
+#include "Daxo/OS/Environment.h"
+#include "Daxo/OS/Path.h"
 #include "Display/Display.h"
+#include "Game/SDungeonWorld.h"
 #include "Game/SEngineManager.h"
+#include "Game/SMediaObject.h"
+#include "Objects/SSound.h"
 #include "Script/SEngineRun.h"
 #include "States/SStateCard.h"
 #include "States/SStateDeath.h"
@@ -26,6 +35,8 @@
 #include "Steam/StateWorkshopWorlds.h"
 
 SGame* SGame::instance = nullptr;
+SMapObjects* SGame::mapObjectTable = nullptr;
+SMediaStore* SGame::mediaStoreTable = nullptr;
 
 SGame::SGame() {
   instance = this;
@@ -45,12 +56,191 @@ SGame::~SGame() {
   if (instance == this) instance = nullptr;
 }
 
-void SGame::StartUp(int32_t, const int32_t*, void*) {
-  CallTrace::Note("SGame::StartUp");
+SGame::DriverFactory SGame::displayDriverFactory = nullptr;
+SGame::ShutdownObserver SGame::shutdownObserver = nullptr;
+
+void SGame::StartUp(int32_t layoutCode, const int32_t* logicalSize, void* window) {
+  logicalWidth = logicalSize[0];
+  logicalHeight = logicalSize[1];
+
+  static const int32_t dx[8] = {0, 1, 1, 1, 0, -1, -1, -1};
+  static const int32_t dy[8] = {-1, -1, 0, 1, 1, 1, 0, -1};
+  static const int32_t masks[4] = {5, 20, 80, 65};
+  static const int32_t diagonals[4] = {2, 8, 32, 128};
+  static const int32_t paired[7] = {0x2000, 0xA000, 0x6000, 0xE000, 0x4000, 0xC000, 0x8000};
+  for (int i = 0; i < 8; ++i) {
+    neighbourDx[i] = dx[i];
+    neighbourDy[i] = dy[i];
+    neighbourBits[i] = 1 << i;
+  }
+  for (int i = 0; i < 4; ++i) {
+    diagonalMasks[i] = masks[i];
+    diagonalBits[i] = diagonals[i];
+  }
+  for (int i = 0; i < 7; ++i) {
+    pairedAngles[i] = paired[i];
+    ascendingAngles[i] = 0x2000 * (i + 1);
+  }
+
+  executableFolder = Daxo::Environment::GetExecutableDirectory();
+  Daxo::Path userData(Daxo::Environment::GetSavedGamesDirectory());
+  userData.Append("Orvane");
+  // A folder that cannot be made is noticed by the writers into it.
+  (void)userData.CreateDirectories();
+  userDataFolder = userData.Text();
+
+  viewRadius = preferences.drawDistance;
+  viewWindowSize = 2 * preferences.drawDistance + 21;
+  saveManager.game = this;
+
+  stateGame = std::make_unique<SStateGame>();
+  fileStore = new SFileStore(this, userDataFolder);
+  random = std::make_unique<Random>();
+  random->Seed();
+
+  gameData = new PdbFile(this, fileStore);
+  // A database that is there but does not open as ours would leave every record read empty.
+  if (!gameData->Open(kGameDatabase, "Orva"))
+    FATAL_ERROR_DETAIL("Game/SGame", 612, "The game database \"%s\" cannot be opened", kGameDatabase);
+
+  screenLayoutCode = layoutCode;
+  display = std::make_unique<Display>(this, displayDriverFactory);
+  display->dungeonView = &stateGame->dungeonView;
+  RestoreDungeonViewRect();
+  display->AttachWindow(static_cast<MainWindow*>(window), logicalWidth, logicalHeight);
+
+  soundManager = std::make_unique<SSoundManager>(this);
+  soundManager->Init(this);
+
+  font = new SFont();
+  font->Init(this);
+
+  LoadControlPictures(*gameData);
+
+  cards.Init(this);
+  scenes.SetGame(this);
+  sounds.SetGame(this);
+  quests.SetGame(this);
+  npcConversations.SetGame(this);
+  scriptGlobals.SetGame(this);
+  attributes.Init(this);
+  skills.Init(this);
+  races.Init(this);
+  classes.Init(this);
+  mediaStore.Init(this);
+  faces.SetGame(this);
+  npcTypes.SetGame(this);
+  monsterTypes.Init(this);
+  mapObjects.Init(this);
+  interiorPictures.SetGame(this);
+  spellEffects.SetGame(this);
+  spells.Init(this);
+  skies.SetGame(this);
+  diseaseTypes.SetGame(this);
+  abilities.SetGame(this);
+  itemTypes.Init(this);
+  enchantments.Init(this);
+  alchemy.SetGame(this);
+  worldList.SetGame(this);
+  mapObjectTable = &mapObjects;
+  mediaStoreTable = &mediaStore;
+
+  engineRun = std::make_unique<SEngineRun>();
+  engineRun->Init(this);
+  engineManager = std::make_unique<SEngineManager>();
+  engineManager->Init(this);
+  scripts.Init(this);
+
+  stateDialog = Attached(std::make_unique<SStateDialog>());
+  stateDialogInterior = Attached(std::make_unique<SStateDialogInterior>());
+  stateInventory = Attached(std::make_unique<SStateInventory>());
+  stateShop = Attached(std::make_unique<SStateShop>());
+  stateDeath = Attached(std::make_unique<SStateDeath>());
+  stateLoadSave = Attached(std::make_unique<SStateLoadSave>());
+  stateMain = Attached(std::make_unique<SStateMain>());
+  stateGenerate = Attached(std::make_unique<SStateGenerate>());
+  stateScene = Attached(std::make_unique<SStateScene>());
+  stateCard = Attached(std::make_unique<SStateCard>());
+  stateSettings = Attached(std::make_unique<SStateSettings>());
+  stateWorkshopWorlds = Attached(std::make_unique<StateWorkshopWorlds>());
+
+  player.AttachGame(this);
+  monsterStepFactor = 4;
+  tickPeriod = 17;
+  townsfolkStepFactor = 8;
+  secondTickPeriod = 12;
+  ResetClock();
+  stateGame->Attach(this);
+  currentState = nullptr;
+
+  worldList.OpenWorld("OrvaneRes");
+  worldList.OpenWorld("OrvaneBase");
+  worldList.ScanWorldFiles();
+
+  tickTime = 0;
+  for (int32_t& t : tickerTimes) t = 0;
+  SwitchState(kStateMain);
+  if (preferences.fpsDisplayIsEnabled) CreateFrameStatistics();
+}
+
+template <class State>
+std::unique_ptr<State> SGame::Attached(std::unique_ptr<State> state) {
+  state->Attach(this);
+  return state;
+}
+
+void SGame::NoteShutdownStep(const char* step) {
+  if (shutdownObserver != nullptr) shutdownObserver(*this, step);
 }
 
 void SGame::Shutdown() {
-  CallTrace::Note("SGame::Shutdown");
+  ResetGameData();
+  NoteShutdownStep("world data");
+  ReleaseControlPictures();
+  NoteShutdownStep("control pictures");
+  ReleaseInterfaceSounds();
+  NoteShutdownStep("interface sounds");
+  // The states still reach the display, the font, the database and the script objects.
+  currentState = nullptr;
+  suspendedStates.clear();
+  stateGame.reset();
+  stateDialog.reset();
+  stateDialogInterior.reset();
+  stateInventory.reset();
+  stateShop.reset();
+  stateDeath.reset();
+  stateLoadSave.reset();
+  stateMain.reset();
+  stateGenerate.reset();
+  stateScene.reset();
+  stateCard.reset();
+  stateSettings.reset();
+  stateWorkshopWorlds.reset();
+  NoteShutdownStep("states");
+  engineManager.reset();
+  NoteShutdownStep("script manager");
+  if (engineRun != nullptr) engineRun->Shutdown();
+  engineRun.reset();
+  NoteShutdownStep("script interpreter");
+  random.reset();
+  NoteShutdownStep("random");
+  delete fileStore;
+  fileStore = nullptr;
+  NoteShutdownStep("file store");
+  delete font;
+  font = nullptr;
+  NoteShutdownStep("font");
+  if (gameData != nullptr) {
+    std::unique_ptr<PdbFile> owned(gameData);
+    gameData = nullptr;
+    PdbFile::CloseAndDelete(owned);
+  }
+  NoteShutdownStep("game database");
+  // Deleting the manager closes the speaker, which ends the feeder thread and closes the device.
+  soundManager.reset();
+  NoteShutdownStep("sound manager");
+  display.reset();
+  NoteShutdownStep("display");
 }
 
 void SGame::ResetClock() {
@@ -172,8 +362,10 @@ void SGame::DrawFpsText(float mean, float smallest, float largest) {
 // Drawn with the font's gradient 0xff80ffff over 0xff000000 in (10, 10)-(logicalWidth, logicalHeight),
 // no flags, once the text drawer exists.
 void SGame::DrawStatisticsText(const char* text) {
-  (void)text;
   CallTrace::Note("SGame::DrawStatisticsText");
+  if (!font) return;
+  font->SetColors(0xff80ffffu, 0xff000000u);
+  font->DrawTextInRect(10, 10, logicalWidth, logicalHeight, text, 0);
 }
 
 SState* SGame::StateForCode(int32_t code) const {
@@ -264,4 +456,126 @@ void SGame::RelayoutStates() {
   if (stateLoadSave != nullptr) stateLoadSave->currentPage = 0;
   if (currentState != nullptr) currentState->Relayout();
   for (SState* state : suspendedStates) state->Relayout();
+}
+
+void SGame::LoadCreatureSprites() {
+  CallTrace::Note("SGame::LoadCreatureSprites");
+}
+
+void SGame::ResetGameData() {
+  if (stateGame != nullptr) {
+    SDungeonView& view = stateGame->dungeonView;
+    view.offHandImage = 0;
+    view.offHandVariant = 0;
+    view.mainHandImage = 0;
+    view.mainHandVariant = 0;
+  }
+  // The driver's textures are keyed by the pictures' buffers: they go with the pictures.
+  mediaStore.Release();
+  LoadCreatureSprites();
+  attributes.Init(this);
+
+  itemTypes.Clear();
+  npcConversations.Clear();
+  sounds.Clear();
+  scriptGlobals.Clear();
+  alchemy.Clear();
+  faces.Clear();
+  npcTypes.Clear();
+  enchantments.Clear();
+  spellEffects.Clear();
+  spells.Clear();
+  diseaseTypes.Clear();
+  abilities.Clear();
+  monsterTypes.Clear();
+  mapObjects.Clear();
+  interiorPictures.Clear();
+  skies.Clear();
+  quests.Clear();
+  scenes.Clear();
+
+  skills.Reset();
+  worldList.DeleteWorlds();
+  currentWorld = nullptr;
+  mapNotes = std::unordered_map<std::string, MapNoteTable>(kMapNoteBuckets);
+  if (engineManager != nullptr) {
+    engineManager->callContext[0] = 0;
+    engineManager->callContext[1] = 0;
+  }
+}
+
+void SGame::ReloadSoundsAndItems() {
+  sounds.MarkUsedSounds();
+  spellEffects.LoadImages();
+  itemTypes.LoadResources();
+}
+
+void SGame::ResolveMedia() {
+  mediaStore.PublishTables();
+  mapObjects.ResolveImageIndexes();
+  monsterTypes.ResolveImageIndexes();
+  itemTypes.ResolveImageIndexes();
+  spellEffects.ResolveImageIndexes();
+  if (stateGame != nullptr) stateGame->LookUpSpecialPictures();
+}
+
+MapNoteTable& SGame::GetMapNotes(const std::string& mapName) {
+  return mapNotes[mapName];
+}
+
+void SGame::SerializeMapNotes(SArchive& archive) {
+  archive.SerializeTag(kMapNotesTag);
+  uint32_t maps = 0;
+  for (const auto& entry : mapNotes) maps += entry.second.empty() ? 0 : 1;
+  archive.SerializeUInt(maps);
+  for (auto& entry : mapNotes) {
+    if (entry.second.empty()) continue;
+    std::string name = entry.first;
+    archive.SerializeString(name);
+    uint32_t count = static_cast<uint32_t>(entry.second.size());
+    archive.SerializeUInt(count);
+    for (auto& cell : entry.second) {
+      SMapNote& note = cell.second;
+      archive.SerializeInt(note.x);
+      archive.SerializeInt(note.y);
+      archive.SerializeString(note.text);
+    }
+  }
+}
+
+void SGame::ReadMapNotes(SArchive& archive, std::unordered_map<std::string, MapNoteTable>& notes) {
+  archive.SerializeTag(kMapNotesTag);
+  uint32_t maps = 0;
+  archive.SerializeUInt(maps);
+  // Counts come from the file: a damaged one ends at the record's end, not after 2^32 rounds.
+  for (uint32_t m = 0; m < maps && !archive.HasFailed(); ++m) {
+    std::string name;
+    archive.SerializeString(name);
+    uint32_t count = 0;
+    archive.SerializeUInt(count);
+    if (archive.HasFailed()) return;
+    MapNoteTable& table = notes[name];
+    for (uint32_t i = 0; i < count && !archive.HasFailed(); ++i) {
+      SMapNote note;
+      archive.SerializeInt(note.x);
+      archive.SerializeInt(note.y);
+      archive.SerializeString(note.text);
+      if (archive.HasFailed()) return;
+      int64_t key = int64_t{note.y} * 10000 + note.x;
+      table[static_cast<int32_t>(key)] = std::move(note);
+    }
+  }
+}
+
+void SGame::DeserializeMapNotes(SArchive& archive) {
+  ReadMapNotes(archive, mapNotes);
+}
+
+uint32_t SGame::EstimateMapNotesSize() const {
+  uint64_t size = 0;
+  for (const auto& entry : mapNotes) {
+    size += entry.first.size() + 15;
+    for (const auto& cell : entry.second) size += cell.second.text.size() + 13;
+  }
+  return size > 0xFFFFFFFFu ? 0xFFFFFFFFu : static_cast<uint32_t>(size);
 }

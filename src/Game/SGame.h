@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "Core/Preferences.h"
+#include "Game/SControlPictures.h"
 #include "Game/SMapNote.h"
 #include "Game/SMediaStore.h"
 #include "Game/SPlayer.h"
@@ -41,7 +42,9 @@
 #include "Script/SScripts.h"
 
 class Display;
+class DisplayDriver;
 class PdbFile;
+class SArchive;
 class Random;
 class SCtrl;
 class SDungeonWorld;
@@ -70,7 +73,7 @@ class Counter;
 
 // The one central object of a run: every part reaches the renderer, preferences, sound, worlds,
 // player, tables and states through it.
-class SGame {
+class SGame : public SControlPictures {
  public:
   // State codes.
   enum : int32_t {
@@ -95,12 +98,25 @@ class SGame {
 
   // The process-wide pointer to the single instance (set while one exists).
   static SGame* instance;
+  // The map-object table and the media store of the running game, for index lookups elsewhere.
+  static SMapObjects* mapObjectTable;
+  static SMediaStore* mediaStoreTable;
+
+  static constexpr const char* kGameDatabase = "OrvaneData";
+  // The display driver the start-up makes; null means the platform's (tests give the recording one).
+  using DriverFactory = std::unique_ptr<DisplayDriver> (*)(Display* display);
+  static DriverFactory displayDriverFactory;
+  // Called after each release step of the shutdown with the step's name (tests).
+  using ShutdownObserver = void (*)(SGame& game, const char* step);
+  static ShutdownObserver shutdownObserver;
 
   SGame();
   ~SGame();
   SGame(const SGame&) = delete;
   SGame& operator=(const SGame&) = delete;
 
+  // Creates everything the game owns, loads the control pictures, builds the states, opens the built-in
+  // packages and enters the main menu. `window` is the main window.
   void StartUp(int32_t screenLayoutCode, const int32_t* logicalSize, void* window);
   void Shutdown();
 
@@ -125,6 +141,27 @@ class SGame {
   // Creates the frame counter and its ring (the start-up does it when fpsDisplayIsEnabled is set).
   void CreateFrameStatistics();
 
+  // Empties all world data before another game is set up.
+  void ResetGameData();
+  // After world packages were opened: sound in-use marks, spell-effect and item pictures.
+  void ReloadSoundsAndItems();
+  // After world packages were opened: publishes the media tables and resolves picture indexes.
+  void ResolveMedia();
+  // Rebuilds the creature sprite table and adds its pictures to the media store.
+  void LoadCreatureSprites();
+
+  // The notes of a map; an empty table is made for a map without one.
+  MapNoteTable& GetMapNotes(const std::string& mapName);
+  // Record 3007 of a save.
+  void SerializeMapNotes(SArchive& archive);
+  void DeserializeMapNotes(SArchive& archive);
+  // Reads record 3007 into the given notes (the save check reads into a scratch store).
+  static void ReadMapNotes(SArchive& archive, std::unordered_map<std::string, MapNoteTable>& notes);
+  // An upper bound of record 3007's size in bytes.
+  uint32_t EstimateMapNotesSize() const;
+  static constexpr uint8_t kMapNotesTag = 'g';
+  static constexpr size_t kMapNoteBuckets = 8;
+
   // The last statistics text drawn.
   const char* fpsText() const { return fpsText_; }
 
@@ -145,18 +182,18 @@ class SGame {
   int32_t logicalHeight = 0;
   int32_t screenLayoutCode = 0;
   // Neighbour directions and angles (filled by the start-up).
-  int32_t neighbourOffsets[8] = {};
+  int32_t neighbourDx[8] = {};
+  int32_t neighbourDy[8] = {};
   int32_t neighbourBits[8] = {};
   int32_t diagonalMasks[4] = {};
   int32_t diagonalBits[4] = {};
-  int16_t angleTableA[7] = {};
-  int16_t angleTableB[7] = {};
+  int32_t pairedAngles[7] = {};  // 16-bit angles, 65,536 a full turn
+  int32_t ascendingAngles[7] = {};
 
   Preferences preferences;
   SWorldList worldList;
   SDungeonWorld* currentWorld = nullptr;  // not owned
   SSaveManager saveManager;
-  std::string shipTravelPictures[16];
   SMediaStore mediaStore;
 
   SAttributes attributes;
@@ -186,13 +223,13 @@ class SGame {
   SCards cards;
   SPlayer player;
 
-  // Game-wide timing (the start-up sets them).
+  // Exploration timing (the start-up sets them).
   int32_t tickPeriod = 0;
-  int32_t monsterStepPeriod = 0;
-  int32_t townsfolkStepPeriod = 0;
+  int32_t monsterStepFactor = 0;
+  int32_t townsfolkStepFactor = 0;
   int32_t secondTickPeriod = 0;
-  uint32_t animationCounters[4] = {};
-  int32_t tickerTimes[18] = {};
+  int32_t tickTime = 0;
+  int32_t tickerTimes[17] = {};
 
   // Input, view and bookkeeping.
   SCtrl* pressedControl = nullptr;  // the one pressed control
@@ -202,7 +239,7 @@ class SGame {
   std::unordered_multiset<int32_t> musicChannels;  // SSoundManager::MusicChannelSet
   int32_t viewRadius = 0;
   int32_t viewWindowSize = 0;
-  std::unordered_map<std::string, std::map<int32_t, SMapNote>> mapNotes;
+  std::unordered_map<std::string, MapNoteTable> mapNotes{kMapNoteBuckets};
   std::vector<float> frameTimes;  // seconds; kFrameTimeSlots once created
   int32_t frameTimeIndex = 0;
   std::mutex preferencesLock;
@@ -235,6 +272,9 @@ class SGame {
 
  private:
   SState* StateForCode(int32_t code) const;
+  template <class State>
+  std::unique_ptr<State> Attached(std::unique_ptr<State> state);
+  void NoteShutdownStep(const char* step);
   // Hands the statistics text to the font; the text drawer fills it in.
   void DrawStatisticsText(const char* text);
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <string>
 
 // A note of the player's on one cell of a map.
@@ -9,3 +10,6 @@ struct SMapNote {
   int32_t y = 0;
   std::string text;
 };
+
+// The notes of one map by cell key y x 10,000 + x: one note per cell.
+using MapNoteTable = std::map<int32_t, SMapNote>;

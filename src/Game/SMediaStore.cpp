@@ -1,10 +1,16 @@
 #include "Game/SMediaStore.h"
 
+#include <algorithm>
+
+#include "Core/CallTrace.h"
+#include "Core/PdbRecord.h"
+
 #include "Daxo/Memory/FatalError.h"
 #include "Display/Display.h"
 #include "Display/Driver/DisplayDriver.h"
 #include "Game/SGame.h"
 #include "Game/SMediaObject.h"
+#include "Game/SMediaVariant.h"
 
 void SMediaStore::Init(SGame* owner) {
   game = owner;
@@ -30,6 +36,24 @@ void SMediaStore::GrowImages(uint16_t n) {
 
 void SMediaStore::Release() {
   if (game != nullptr && game->display != nullptr) game->display->driver->ReleaseAllTextures();
+  for (SMediaObject*& image : images) {
+    if (image == nullptr) continue;
+    delete image->record;
+    delete image;
+    image = nullptr;
+  }
+  for (SMediaVariant*& variant : variants) {
+    delete variant;
+    variant = nullptr;
+  }
+  std::fill(rawHeaders.begin(), rawHeaders.end(), nullptr);
+  std::fill(imageFlags.begin(), imageFlags.end(), uint8_t{0});
+  imageCount = 0;
+  variantCount = 0;
+}
+
+void SMediaStore::PublishTables() {
+  CallTrace::Note("SMediaStore::PublishTables");
 }
 
 SMediaObject* SMediaStore::FindImage(const char* name) const {

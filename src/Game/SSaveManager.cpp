@@ -1,12 +1,586 @@
 #include "Game/SSaveManager.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
+#include <unordered_map>
 
 #include "Core/CallTrace.h"
+#include "Core/PdbFile.h"
+#include "Core/PdbWriter.h"
+#include "Core/SArchive.h"
+#include "Core/SFileStore.h"
+#include "Core/SSoundManager.h"
+#include "Game/SDungeonWorld.h"
+#include "Game/SGame.h"
+#include "States/SStateDialog.h"
+#include "States/SStateGame.h"
+#include "States/SStateInventory.h"
+#include "Steam/StatsAndAchievements.h"
+
+namespace {
+
+constexpr uint8_t kHeaderTags[3] = {2, 3, 255};
+constexpr char kSaveCode[4] = {'O', 'r', 'v', 'S'};
+// The resource packages are opened afresh by every load and are never saved.
+constexpr const char* kUnsavedWorlds[3] = {"bres", "bmus", "bsnd"};
+constexpr const char* kPackages[3] = {"OrvaneSound", "OrvaneRes", "OrvaneBase"};
+// The working buffer's first size; it grows for larger records.
+constexpr uint32_t kInitialBuffer = 128 * 1024;
+
+std::string WorldId(const SDungeonWorld& world) {
+  return std::string(world.id, strnlen(world.id, sizeof(world.id)));
+}
+
+bool IsSavedWorld(const SDungeonWorld& world) {
+  for (const char* id : kUnsavedWorlds) {
+    if (std::memcmp(world.id, id, 4) == 0) return false;
+  }
+  return true;
+}
+
+std::vector<SDungeonMap*> MapList(SDungeonWorld& world) {
+  std::vector<SDungeonMap*> list;
+  for (const auto& map : world.maps) list.push_back(map.get());
+  return list;
+}
+
+}  // namespace
+
+SSaveManager::SSaveManager() {
+  ResetDictionaries();
+}
+
+SSaveManager::~SSaveManager() = default;
+
+std::string SSaveManager::SlotFileName(uint32_t slot) {
+  char name[32];
+  std::snprintf(name, sizeof(name), "Save%u.save", slot);
+  return name;
+}
+
+std::string SSaveManager::FormatDayAndTime(uint32_t minutes) {
+  uint32_t day = minutes / 1440 + 1;
+  uint32_t inDay = minutes % 1440;
+  uint32_t hour = inDay / 60;
+  uint32_t shown = hour % 12 == 0 ? 12 : hour % 12;
+  char text[64];
+  std::snprintf(text, sizeof(text), "Jour: %u, %u:%02u %s", day, shown, inDay % 60, hour < 12 ? "am" : "pm");
+  return text;
+}
+
+// ---- dictionaries
+
+void SSaveManager::ResetDictionaries() {
+  for (Dictionary* dictionary : {&itemTypes, &monsterTypes, &spells}) {
+    dictionary->entries.clear();
+    auto entry = std::make_unique<SSaveNameEntry>();
+    entry->name.SetName("");
+    dictionary->entries.push_back(std::move(entry));
+    dictionary->count = 1;
+  }
+}
+
+uint16_t SSaveManager::IndexOf(Dictionary& dictionary, const char* name, const void* record) {
+  const char* wanted = name != nullptr ? name : "";
+  for (const auto& entry : dictionary.entries) {
+    const char* held = entry->name.name != nullptr ? entry->name.name : "";
+    if (std::strcmp(held, wanted) == 0) return entry->index;
+  }
+  // A u16 count cannot name more; the last index stands for the rest.
+  if (dictionary.count == 0xFFFF) return 0xFFFF;
+  auto entry = std::make_unique<SSaveNameEntry>();
+  entry->name.SetName(wanted);
+  entry->record = record;
+  entry->index = dictionary.count;
+  dictionary.entries.push_back(std::move(entry));
+  return dictionary.count++;
+}
+
+uint16_t SSaveManager::GetItemTypeIndex(const char* name, const void* record) {
+  return IndexOf(itemTypes, name, record);
+}
+
+uint16_t SSaveManager::GetMonsterTypeIndex(const char* name, const void* record) {
+  return IndexOf(monsterTypes, name, record);
+}
+
+uint16_t SSaveManager::GetSpellIndex(const char* name, const void* record) {
+  return IndexOf(spells, name, record);
+}
+
+void SSaveManager::SerializeDictionaries(SArchive& archive) {
+  archive.SerializeTag(kDictionaryTag);
+  for (Dictionary* dictionary : {&itemTypes, &monsterTypes, &spells}) {
+    uint16_t count = dictionary->count;
+    archive.SerializeShort(count);
+    for (uint16_t i = 0; i < count; ++i) {
+      const char* name = dictionary->entries[i]->name.name;
+      archive.SerializeCString(name);
+    }
+  }
+}
+
+void SSaveManager::DeserializeDictionaries(SArchive& archive) {
+  archive.SerializeTag(kDictionaryTag);
+  Dictionary* dictionaries[3] = {&itemTypes, &monsterTypes, &spells};
+  for (int which = 0; which < 3; ++which) {
+    Dictionary& dictionary = *dictionaries[which];
+    dictionary.entries.clear();
+    dictionary.count = 0;
+    uint16_t count = 0;
+    archive.SerializeShort(count);
+    for (uint16_t i = 0; i < count && !archive.HasFailed(); ++i) {
+      std::string name;
+      archive.SerializeString(name);
+      auto entry = std::make_unique<SSaveNameEntry>();
+      entry->name.SetName(name.c_str());
+      entry->index = i;
+      if (game != nullptr) {
+        if (which == 0)
+          entry->record = game->itemTypes.FindByName(name.c_str());
+        else if (which == 1)
+          entry->record = game->monsterTypes.FindByName(name.c_str());
+        else
+          entry->record = game->spells.FindByName(name.c_str());
+      }
+      dictionary.entries.push_back(std::move(entry));
+      dictionary.count = static_cast<uint16_t>(i + 1);
+    }
+  }
+}
+
+// ---- writing
+
+bool SSaveManager::WriteSave(const std::string& fileName) {
+  if (game == nullptr || game->fileStore == nullptr) return false;
+  if (StatsAndAchievements::instance != nullptr) StatsAndAchievements::instance->StoreStats();
+
+  PdbWriter writer(game, game->fileStore);
+  writer.header.Init(true, true);
+  writer.header.SetName(fileName.c_str());
+  std::memcpy(writer.header.type, kSaveCode, 4);
+  std::memcpy(writer.header.creator, kSaveCode, 4);
+
+  SArchive archive(game);
+  archive.BeginWrite(std::max(kInitialBuffer, game->EstimateMapNotesSize() + 8));
+  auto add = [&](uint16_t id) {
+    writer.AddRecord(id, archive.GetBuffer(), archive.GetSize());
+    archive.Rewind();
+  };
+
+  // 3000: header and thumbnail.
+  SStateGame* exploration = game->stateGame.get();
+  for (uint8_t tag : kHeaderTags) archive.SerializeTag(tag);
+  uint8_t version = kVersion;
+  archive.SerializeByte(version);
+  const uint8_t* thumbnail = nullptr;  // none: black
+  if (exploration != nullptr && exploration->thumbnail.size() == kThumbnailBytes)
+    thumbnail = exploration->thumbnail.data();
+  uint32_t thumbnailLength = kThumbnailBytes;
+  archive.SerializeBuffer32(thumbnail, thumbnailLength);
+  SDungeonWorld* current = game->currentWorld;
+  std::string title = current != nullptr && current->currentMap != nullptr ? current->currentMap->title : "";
+  archive.SerializeString(title);
+  std::string time = FormatDayAndTime(exploration != nullptr ? exploration->gameMinutes : 0);
+  archive.SerializeString(time);
+  add(kHeaderRecord);
+
+  // 3001: world list; each saved world's records follow its own without gaps.
+  std::vector<SDungeonWorld*> saved;
+  for (const auto& world : game->worldList.worlds) {
+    if (IsSavedWorld(*world)) saved.push_back(world.get());
+  }
+  std::vector<uint32_t> numbers;
+  uint32_t next = kFirstWorldRecord;
+  for (SDungeonWorld* world : saved) {
+    numbers.push_back(next);
+    next += static_cast<uint32_t>(world->maps.size()) + 1;
+  }
+  if (next - 1 > 0xFFFF) return false;
+  uint32_t count = static_cast<uint32_t>(saved.size());
+  archive.SerializeUInt(count);
+  std::string currentId = current != nullptr ? WorldId(*current) : "";
+  archive.SerializeString(currentId);
+  std::string currentMap =
+      current != nullptr && current->currentMap != nullptr ? current->currentMap->name : "";
+  archive.SerializeString(currentMap);
+  uint8_t startLocation = current != nullptr ? current->startLocation : 0;
+  archive.SerializeByte(startLocation);
+  for (size_t i = 0; i < saved.size(); ++i) {
+    std::string id = WorldId(*saved[i]);
+    archive.SerializeString(id);
+    archive.SerializeString(saved[i]->title);
+    archive.SerializeUInt(numbers[i]);
+  }
+  add(kWorldListRecord);
+
+  ResetDictionaries();
+  for (size_t i = 0; i < saved.size(); ++i) {
+    if (!saved[i]->SaveState(writer, archive, numbers[i], *this)) return false;
+  }
+  archive.Rewind();
+
+  game->scriptGlobals.SaveValues(archive);
+  add(kGlobalsRecord);
+  game->SerializeMapNotes(archive);
+  add(kMapNotesRecord);
+  game->player.Save(archive, *this);
+  add(kPlayerRecord);
+  if (exploration != nullptr) {
+    exploration->SaveState(archive, kVersion);
+  } else {
+    SStateGame::SaveBlock block;
+    SStateGame::WriteBlock(archive, block);
+  }
+  add(kExplorationRecord);
+  if (game->stateInventory != nullptr) {
+    game->stateInventory->SaveState(archive);
+  } else {
+    SStateInventory::SaveBlock block;
+    SStateInventory::SerializeBlock(archive, block);
+  }
+  add(kInventoryRecord);
+  // Last: the records before filled the dictionaries.
+  SerializeDictionaries(archive);
+  add(kDictionaryRecord);
+
+  return writer.WriteFile(fileName);
+}
+
+// ---- reading
+
+bool SSaveManager::ReadHeader(SArchive& archive, Header& header) {
+  for (uint8_t tag : kHeaderTags) {
+    if (!archive.CheckTag(tag)) return false;
+  }
+  archive.SerializeByte(header.version);
+  if (archive.HasFailed() || header.version > kVersion) return false;
+  if (header.version >= kFirstLargeThumbnailVersion) {
+    archive.SerializeBuffer32(header.thumbnail, header.thumbnailLength);
+    if (header.thumbnailLength != kThumbnailBytes) return false;
+  } else {
+    uint16_t length = 0;
+    archive.SerializeBuffer16(header.thumbnail, length);
+    header.thumbnailLength = length;
+    if (length != kOldThumbnailBytes) return false;
+  }
+  archive.SerializeString(header.mapTitle);
+  archive.SerializeString(header.timeText);
+  return !archive.HasFailed();
+}
+
+void SSaveManager::ReadWorldList(SArchive& archive, int version, WorldList& list) {
+  uint32_t count = 0;
+  archive.SerializeUInt(count);
+  archive.SerializeString(list.currentWorldId);
+  archive.SerializeString(list.currentMapName);
+  list.startLocation = 3;
+  if (version >= 121) archive.SerializeByte(list.startLocation);
+  // Each world takes bytes of the record: a damaged count ends at the record's end.
+  for (uint32_t i = 0; i < count && !archive.HasFailed(); ++i) {
+    SavedWorld world;
+    archive.SerializeString(world.id);
+    if (version >= 133) archive.SerializeString(world.title);
+    archive.SerializeUInt(world.record);
+    if (!archive.HasFailed()) list.worlds.push_back(std::move(world));
+  }
+}
+
+bool SSaveManager::OpenSaveFile(const std::string& fileName, PdbFile& file) {
+  if (game == nullptr || game->fileStore == nullptr) return false;
+  std::unique_ptr<SFileHandle> handle = game->fileStore->OpenFile(fileName, true);
+  if (!handle) return false;
+  std::vector<uint8_t> bytes(static_cast<size_t>(handle->GetSize()));
+  if (!handle->Read(0, bytes.data(), bytes.size())) return false;
+  handle.reset();
+  if (!file.TryOpenBytes(fileName, std::move(bytes), kSaveCode)) return false;
+  return std::memcmp(file.GetHeader().type, kSaveCode, 4) == 0;
+}
+
+bool SSaveManager::CheckSave(PdbFile& file, uint8_t& version) {
+  SArchive archive(game);
+  archive.SetChecking(true);
+  auto attach = [&](uint16_t id) -> std::unique_ptr<PdbRecord> {
+    std::unique_ptr<PdbRecord> record = file.ReadRecord(id);
+    if (record) archive.AttachRecord(*record);
+    return record;
+  };
+
+  std::unique_ptr<PdbRecord> header = attach(kHeaderRecord);
+  Header read;
+  if (!header || !ReadHeader(archive, read)) return false;
+  version = read.version;
+
+  // Everything below goes into scratch objects: the running game stays as it is.
+  SSaveManager scratch;
+  scratch.game = game;
+  std::unique_ptr<PdbRecord> record = attach(kDictionaryRecord);
+  if (!record) return false;
+  scratch.DeserializeDictionaries(archive);
+  if (archive.HasFailed()) return false;
+
+  record = attach(kWorldListRecord);
+  if (!record) return false;
+  WorldList list;
+  ReadWorldList(archive, version, list);
+  if (archive.HasFailed()) return false;
+  for (const SavedWorld& world : list.worlds) {
+    if (world.record > 0xFFFF) return false;
+    if (!SDungeonWorld::CheckState(file, version, static_cast<uint16_t>(world.record), scratch)) return false;
+  }
+
+  record = attach(kGlobalsRecord);
+  if (!record) return false;
+  SScriptGlobals globals;
+  globals.LoadValues(archive);
+  if (archive.HasFailed()) return false;
+
+  if (version >= kFirstMapNotesVersion) {
+    record = attach(kMapNotesRecord);
+    if (!record) return false;
+    std::unordered_map<std::string, MapNoteTable> notes;
+    SGame::ReadMapNotes(archive, notes);
+    if (archive.HasFailed()) return false;
+  }
+
+  record = attach(kPlayerRecord);
+  if (!record) return false;
+  scratch.summaryPlayer.Load(archive, version, scratch);
+  if (archive.HasFailed()) return false;
+
+  record = attach(kExplorationRecord);
+  if (!record) return false;
+  SStateGame::SaveBlock exploration;
+  SStateGame::ReadBlock(archive, version, exploration);
+  if (archive.HasFailed()) return false;
+
+  record = attach(kInventoryRecord);
+  if (!record) return false;
+  SStateInventory::SaveBlock inventory;
+  SStateInventory::SerializeBlock(archive, inventory);
+  return !archive.HasFailed();
+}
+
+void SSaveManager::StopSounds() {
+  if (game->soundManager == nullptr) return;
+  game->soundManager->StopMusic();
+  game->soundManager->StopSoundEffects();
+}
+
+void SSaveManager::OpenGameWorlds() {
+  for (const char* package : kPackages) game->worldList.OpenWorld(package);
+  // A copy: opening a world must not disturb the list being walked.
+  std::vector<SWorldFileEntry> entries = game->worldList.fileEntries;
+  for (const SWorldFileEntry& entry : entries) {
+    if (entry.loadWithGame != 0) game->worldList.OpenWorldFile(entry);
+  }
+}
+
+bool SSaveManager::LoadSave(const std::string& fileName) {
+  if (game == nullptr) return false;
+  PdbFile file(game, game->fileStore);
+  uint8_t version = 0;
+  // A save is outside input: all of it is vetted before the running game is touched.
+  if (!OpenSaveFile(fileName, file) || !CheckSave(file, version)) return false;
+
+  game->ResetGameData();
+  if (game->stateGame != nullptr) game->stateGame->Reset();
+  StopSounds();
+  OpenGameWorlds();
+  game->ReloadSoundsAndItems();
+  game->ResolveMedia();
+  game->player.Reset();
+
+  if (RestoreGame(file, version)) return true;
+
+  game->ResetGameData();
+  if (game->stateGame != nullptr) {
+    game->stateGame->Reset();
+    game->stateGame->gameRunning = 0;
+  }
+  StopSounds();
+  OpenGameWorlds();
+  game->ReloadSoundsAndItems();
+  game->ResolveMedia();
+  game->player.Reset();
+  return false;
+}
+
+bool SSaveManager::RestoreGame(PdbFile& file, uint8_t version) {
+  SArchive archive(game);
+  std::unique_ptr<PdbRecord> record = file.ReadRecord(kDictionaryRecord);
+  archive.AttachRecord(*record);
+  DeserializeDictionaries(archive);
+
+  record = file.ReadRecord(kWorldListRecord);
+  archive.AttachRecord(*record);
+  WorldList list;
+  ReadWorldList(archive, version, list);
+  for (const SavedWorld& saved : list.worlds) {
+    SDungeonWorld* world = game->worldList.FindWorld(saved.id.c_str());
+    if (world == nullptr) {
+      game->missingWorldName = saved.title;
+      return false;
+    }
+    world->LoadState(file, archive, version, static_cast<uint16_t>(saved.record), *this);
+  }
+
+  record = file.ReadRecord(kGlobalsRecord);
+  archive.AttachRecord(*record);
+  game->scriptGlobals.LoadValues(archive);
+  if (version >= kFirstMapNotesVersion) {
+    record = file.ReadRecord(kMapNotesRecord);
+    archive.AttachRecord(*record);
+    game->DeserializeMapNotes(archive);
+  }
+  record = file.ReadRecord(kPlayerRecord);
+  archive.AttachRecord(*record);
+  game->player.Load(archive, version, *this);
+  record = file.ReadRecord(kExplorationRecord);
+  archive.AttachRecord(*record);
+  SStateGame* exploration = game->stateGame.get();
+  if (exploration != nullptr) exploration->LoadState(archive, version);
+  record = file.ReadRecord(kInventoryRecord);
+  archive.AttachRecord(*record);
+  if (game->stateInventory != nullptr) game->stateInventory->LoadState(archive);
+  // The inventory pictures of the player's items come with the inventory.
+
+  SDungeonWorld* world = game->worldList.FindWorld(list.currentWorldId.c_str());
+  SDungeonMap* map = nullptr;
+  if (world != nullptr) {
+    game->currentWorld = world;
+    game->itemTypes.BuildRandomTables();
+    map = SDungeonMap::FindByName(MapList(*world), list.currentMapName.c_str());
+    if (map != nullptr && map->surfaceTile != 0 && exploration != nullptr)
+      exploration->ApplySurfaceWindowOffset();
+  }
+  if (world == nullptr || map == nullptr) {
+    world = game->worldList.FindWorld("base");
+    // Without the base world there is nowhere to stand: the load fails like one of a missing world.
+    if (world == nullptr) {
+      game->missingWorldName.clear();
+      return false;
+    }
+    const char* start = "base_s0804";
+    int32_t x = 11, y = 17;
+    if (list.startLocation == 1) {
+      start = "base_s0403";
+      x = 7;
+      y = 12;
+    } else if (list.startLocation == 2) {
+      start = "base_s0609";
+      x = 13;
+      y = 10;
+    }
+    map = SDungeonMap::FindByName(MapList(*world), start);
+    if (exploration != nullptr) {
+      exploration->cellX = game->viewRadius + x;
+      exploration->cellY = game->viewRadius + y;
+    }
+    game->currentWorld = world;
+    game->itemTypes.BuildRandomTables();
+  }
+
+  if (exploration != nullptr) {
+    exploration->world = world;
+    exploration->map = map;
+  }
+  world->currentMap = map;
+  if (game->stateDialog != nullptr) game->stateDialog->Attach(game);
+  game->LeaveSuspendedStates();
+  return true;
+}
+
+// ---- slots
 
 bool SSaveManager::SaveToSlot(uint32_t slot) {
   char note[48];
   std::snprintf(note, sizeof(note), "SSaveManager::SaveToSlot %u", slot);
   CallTrace::Note(note);
+  return WriteSave(SlotFileName(slot));
+}
+
+bool SSaveManager::LoadFromSlot(uint32_t slot) {
+  return LoadSave(SlotFileName(slot));
+}
+
+bool SSaveManager::SlotExists(uint32_t slot) {
+  if (game == nullptr || game->fileStore == nullptr) return false;
+  return game->fileStore->OpenFile(SlotFileName(slot), true) != nullptr;
+}
+
+bool SSaveManager::DeleteSlot(uint32_t slot) {
+  if (game == nullptr || game->fileStore == nullptr) return false;
+  game->fileStore->DeleteFile(SlotFileName(slot));
+  return !SlotExists(slot);
+}
+
+std::unique_ptr<SSaveSlotInfo> SSaveManager::ReadSlotInfo(int32_t slot) {
+  if (game == nullptr) return nullptr;
+  PdbFile file(game, game->fileStore);
+  if (!OpenSaveFile(SlotFileName(static_cast<uint32_t>(slot)), file)) return nullptr;
+
+  auto info = std::make_unique<SSaveSlotInfo>();
+  info->headerRecord = file.ReadRecord(kHeaderRecord);
+  if (!info->headerRecord) return nullptr;
+  SArchive archive(game);
+  archive.SetChecking(true);
+  archive.AttachRecord(*info->headerRecord);
+  Header header;
+  if (!ReadHeader(archive, header)) return nullptr;
+
+  std::unique_ptr<PdbRecord> record = file.ReadRecord(kDictionaryRecord);
+  if (!record) return nullptr;
+  archive.AttachRecord(*record);
+  DeserializeDictionaries(archive);
+  if (archive.HasFailed()) return nullptr;
+
+  record = file.ReadRecord(kPlayerRecord);
+  if (!record) return nullptr;
+  archive.AttachRecord(*record);
+  if (summaryPlayer.game == nullptr) summaryPlayer.AttachGame(game);
+  summaryPlayer.Reset();
+  summaryPlayer.Load(archive, header.version, *this);
+  if (archive.HasFailed()) return nullptr;
+
+  info->version = header.version;
+  info->slot = slot;
+  info->mapTitle = header.mapTitle;
+  info->timeText = header.timeText;
+  info->playerName = summaryPlayer.name;
+  info->thumbnailPixels = header.thumbnail;
+  bool large = header.version >= kFirstLargeThumbnailVersion;
+  info->thumbnailWidth = large ? 256 : 80;
+  info->thumbnailHeight = large ? 144 : 50;
+  return info;
+}
+
+bool SSaveManager::IsQuickSaveNewer() {
+  if (game == nullptr || game->fileStore == nullptr) return false;
+  return game->fileStore->GetFileTime(kQuickSaveName) > game->fileStore->GetFileTime(SlotFileName(0));
+}
+
+std::string SSaveManager::ChooseContinueSave() {
+  bool quickSaveExists = game != nullptr && game->fileStore != nullptr &&
+                         game->fileStore->OpenFile(kQuickSaveName, true) != nullptr;
+  if (!SlotExists(0) || (quickSaveExists && IsQuickSaveNewer())) return kQuickSaveName;
+  return SlotFileName(0);
+}
+
+bool SSaveManager::StartNewGame() {
+  game->LeaveSuspendedStates();
+  game->ResetGameData();
+  if (game->stateGame != nullptr) game->stateGame->Reset();
+  StopSounds();
+  OpenGameWorlds();
+  game->ReloadSoundsAndItems();
+  game->currentWorld = game->worldList.FindWorld("base");
+  game->itemTypes.BuildRandomTables();
+  game->ResolveMedia();
+  game->player.Reset();
+  game->player.NewCharacter();
+  // The new player's inventory pictures come with the inventory.
+  game->itemTypes.BuildRandomTables();
   return true;
 }

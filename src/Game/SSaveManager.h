@@ -1,14 +1,126 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
 
+#include "Game/SPlayer.h"
+#include "Game/SSaveNameEntry.h"
+#include "Game/SSaveSlotInfo.h"
+
+class PdbFile;
+class SArchive;
 class SGame;
 
-// Save-game writer and reader.
+// Writes and reads save games: one database container per file in the user data folder.
 class SSaveManager {
  public:
-  // Writes "Save%u.save" of the slot; answers true.
+  static constexpr uint8_t kVersion = 133;
+  static constexpr uint16_t kHeaderRecord = 3000;
+  static constexpr uint16_t kWorldListRecord = 3001;
+  static constexpr uint16_t kGlobalsRecord = 3002;
+  static constexpr uint16_t kPlayerRecord = 3003;
+  static constexpr uint16_t kExplorationRecord = 3004;
+  static constexpr uint16_t kInventoryRecord = 3005;
+  static constexpr uint16_t kDictionaryRecord = 3006;
+  static constexpr uint16_t kMapNotesRecord = 3007;
+  static constexpr uint16_t kFirstWorldRecord = 3010;
+  static constexpr uint8_t kDictionaryTag = 'U';
+  // The thumbnail: 256 x 144 from version 127, 80 x 50 before.
+  static constexpr uint32_t kThumbnailBytes = 256 * 144 * 2;
+  static constexpr uint32_t kOldThumbnailBytes = 80 * 50 * 2;
+  static constexpr uint8_t kFirstLargeThumbnailVersion = 127;
+  static constexpr uint8_t kFirstMapNotesVersion = 129;
+  static constexpr const char* kQuickSaveName = "QuickSave.save";
+  static constexpr int32_t kLastSlot = 20;
+
+  struct Dictionary {
+    std::vector<std::unique_ptr<SSaveNameEntry>> entries;
+    uint16_t count = 0;
+  };
+
+  // What record 3000 holds.
+  struct Header {
+    uint8_t version = 0;
+    const uint8_t* thumbnail = nullptr;  // into the record
+    uint32_t thumbnailLength = 0;
+    std::string mapTitle;
+    std::string timeText;
+  };
+
+  SSaveManager();
+  ~SSaveManager();
+  SSaveManager(const SSaveManager&) = delete;
+  SSaveManager& operator=(const SSaveManager&) = delete;
+
+  // "Save%u.save" of the slot.
+  static std::string SlotFileName(uint32_t slot);
+  // The day-and-time text of a game clock in minutes.
+  static std::string FormatDayAndTime(uint32_t minutes);
+  // Reads record 3000 with a checking archive: false on wrong tags, an unknown version, a thumbnail
+  // whose length does not suit the version, or a short record.
+  static bool ReadHeader(SArchive& archive, Header& header);
+
+  // False on any failure (create, write, rename); the old file then stays as it was.
+  bool WriteSave(const std::string& fileName);
+  // True when the game was restored. A file that is missing, damaged or not a save fails before
+  // anything changes; a saved world that is not loaded fails after the game was emptied, with its
+  // title in the game's missingWorldName.
+  bool LoadSave(const std::string& fileName);
+
   bool SaveToSlot(uint32_t slot);
+  bool LoadFromSlot(uint32_t slot);
+  bool SlotExists(uint32_t slot);
+  // True when no file of the slot remains.
+  bool DeleteSlot(uint32_t slot);
+  // The slot's summary, or null when the slot holds no readable save.
+  std::unique_ptr<SSaveSlotInfo> ReadSlotInfo(int32_t slot);
+  // True when "QuickSave.save" was written strictly later than "Save0.save".
+  bool IsQuickSaveNewer();
+  // The save that continuing a game loads: the quick save when slot 0 is missing or the quick save
+  // exists and is newer; otherwise slot 0 (equal times go to slot 0).
+  std::string ChooseContinueSave();
+  // Prepares a new game; answers true.
+  bool StartNewGame();
+
+  // The save dictionaries: index 0 of each holds the empty name.
+  void ResetDictionaries();
+  uint16_t GetItemTypeIndex(const char* name, const void* record);
+  uint16_t GetMonsterTypeIndex(const char* name, const void* record);
+  uint16_t GetSpellIndex(const char* name, const void* record);
+  void SerializeDictionaries(SArchive& archive);
+  void DeserializeDictionaries(SArchive& archive);
 
   SGame* game = nullptr;
+  Dictionary itemTypes;
+  Dictionary monsterTypes;
+  Dictionary spells;
+  // The player read from a slot for the save and load screen.
+  SPlayer summaryPlayer;
+
+ private:
+  struct SavedWorld {
+    std::string id;
+    std::string title;
+    uint32_t record = 0;
+  };
+  struct WorldList {
+    std::string currentWorldId;
+    std::string currentMapName;
+    uint8_t startLocation = 3;
+    std::vector<SavedWorld> worlds;
+  };
+
+  static uint16_t IndexOf(Dictionary& dictionary, const char* name, const void* record);
+  static void ReadWorldList(SArchive& archive, int version, WorldList& list);
+  // Opens the file from the user data folder as a save (type and creator "OrvS"), never fatally.
+  bool OpenSaveFile(const std::string& fileName, PdbFile& file);
+  // Reads every record the load needs with checking archives into scratch objects.
+  bool CheckSave(PdbFile& file, uint8_t& version);
+  void StopSounds();
+  // The built-in packages, then every enabled world file.
+  void OpenGameWorlds();
+  // The rest of a load once the game was emptied; false for a saved world that is not loaded.
+  bool RestoreGame(PdbFile& file, uint8_t version);
 };

@@ -2,11 +2,69 @@
 
 #include <cstring>
 
+#include "Core/PdbFile.h"
 #include "Game/SDungeonWorld.h"
+#include "Game/SGame.h"
+
+namespace {
+
+SWorldList::WorldReader worldReader = nullptr;
+SWorldList::WorldOpener worldOpener = nullptr;
+
+}  // namespace
+
+void SWorldList::SetWorldReader(WorldReader reader) {
+  worldReader = reader;
+}
+
+void SWorldList::SetWorldOpener(WorldOpener opener) {
+  worldOpener = opener;
+}
 
 SWorldList::SWorldList() = default;
 
 SWorldList::~SWorldList() = default;
+
+SDungeonWorld* SWorldList::AddWorld(std::unique_ptr<SDungeonWorld> world) {
+  SDungeonWorld* added = world.get();
+  worlds.push_back(std::move(world));
+  if (game != nullptr) game->currentWorld = added;
+  return added;
+}
+
+void SWorldList::OpenWorld(const char* packageName) {
+  if (worldOpener != nullptr) {
+    worldOpener(*this, packageName);
+    return;
+  }
+  if (game == nullptr || game->fileStore == nullptr) return;
+  PdbFile database(game, game->fileStore);
+  if (!database.Open(packageName, "Orva", false)) return;
+  SDungeonWorld* world = AddWorld(std::make_unique<SDungeonWorld>());
+  // Without the world loader a package still names itself by its header.
+  if (worldReader != nullptr)
+    worldReader(game, database, *world);
+  else
+    world->ReadInfo(database);
+}
+
+void SWorldList::OpenWorldFile(const SWorldFileEntry& entry) {
+  if (worldOpener != nullptr) {
+    worldOpener(*this, entry.fileName);
+    return;
+  }
+  if (game == nullptr || game->fileStore == nullptr) return;
+  PdbFile database(game, game->fileStore);
+  if (!database.OpenData(entry)) return;
+  SDungeonWorld* world = AddWorld(std::make_unique<SDungeonWorld>());
+  if (worldReader != nullptr) worldReader(game, database, *world);
+}
+
+void SWorldList::ScanWorldFiles() {
+  if (game == nullptr || game->fileStore == nullptr) return;
+  PdbFile scanner(game, game->fileStore);
+  scanner.ListWorldFiles(fileEntries);
+}
 
 SDungeonWorld* SWorldList::FindWorld(const char* id) const {
   if (id == nullptr) return nullptr;

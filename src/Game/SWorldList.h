@@ -1,18 +1,40 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <vector>
 
+#include "Core/SWorldFileEntry.h"
+
+class PdbFile;
 class SDungeonWorld;
 class SGame;
 
 // The loaded worlds and the world files found among the resources.
 class SWorldList {
  public:
+  // Loads an opened world database into a new world; installed by the world loader (tests install
+  // their own). Without one a world keeps only what the list gives it.
+  using WorldReader = void (*)(SGame* game, PdbFile& database, SDungeonWorld& world);
+  // Replaces the opening of databases altogether: opens the named package or world file and
+  // appends its world (tests build worlds in memory with it).
+  using WorldOpener = void (*)(SWorldList& list, const std::string& databaseName);
+  static void SetWorldReader(WorldReader reader);
+  static void SetWorldOpener(WorldOpener opener);
+
   SWorldList();
   ~SWorldList();
 
   void SetGame(SGame* owner) { game = owner; }
+  // Opens the package's database (creator "Orva"); when it opens, appends a world, makes it the
+  // current world and loads it. Another creator gives no world.
+  void OpenWorld(const char* packageName);
+  // The same for an entry of the scanned world-file list.
+  void OpenWorldFile(const SWorldFileEntry& entry);
+  // Refills fileEntries with the available world files.
+  void ScanWorldFiles();
+  // Appends a world and makes it the game's current world.
+  SDungeonWorld* AddWorld(std::unique_ptr<SDungeonWorld> world);
   // The loaded world with that four-character id, or null.
   SDungeonWorld* FindWorld(const char* id) const;
   // Deletes every loaded world.
@@ -20,4 +42,5 @@ class SWorldList {
 
   SGame* game = nullptr;
   std::vector<std::unique_ptr<SDungeonWorld>> worlds;
+  std::vector<SWorldFileEntry> fileEntries;
 };

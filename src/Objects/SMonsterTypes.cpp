@@ -1,5 +1,15 @@
 #include "Objects/SMonsterTypes.h"
 
+#include "Core/CallTrace.h"
+
 void SMonsterTypes::Init(SGame* owner) {
   SetGame(owner);
+}
+
+const void* SMonsterTypes::FindByName(const char*) const {
+  return nullptr;
+}
+
+void SMonsterTypes::ResolveImageIndexes() {
+  CallTrace::Note("SMonsterTypes::ResolveImageIndexes");
 }

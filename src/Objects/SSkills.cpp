@@ -1,7 +1,11 @@
 #include "Objects/SSkills.h"
 
+#include "Core/CallTrace.h"
+
 void SSkills::Init(SGame* owner) {
   SetGame(owner);
 }
 
-void SSkills::Reset() {}
+void SSkills::Reset() {
+  CallTrace::Note("SSkills::Reset");
+}

@@ -3,3 +3,7 @@
 void SSpells::Init(SGame* owner) {
   SetGame(owner);
 }
+
+const void* SSpells::FindByName(const char*) const {
+  return nullptr;
+}

@@ -1,5 +1,9 @@
 #include "States/SStateGame.h"
 
+#include "Core/CallTrace.h"
+#include "Core/SArchive.h"
+#include "Game/SGame.h"
+
 SStateGame::SStateGame() = default;
 
 SStateGame::~SStateGame() = default;
@@ -20,6 +24,19 @@ int32_t SStateGame::Enter(int32_t p1, int32_t p2, int32_t p3, int32_t p4) {
 
 void SStateGame::Reset() {
   gameRunning = 0;
+  facing = 0;
+  cellX = cellY = previousCellX = previousCellY = 0;
+  lastStepDirection = 0;
+  gameMinutes = 0;
+  cloudLevel = 0;
+  skyName.clear();
+  rainStrength = rainTarget = rainCountdown = rainDirection = 0;
+  playMode = 1;
+  jailFlag = jailStart = 0;
+  jailMapName.clear();
+  surfaceWindowOffset = 0;
+  world = nullptr;
+  map = nullptr;
 }
 
 bool SStateGame::IsBusy() const {
@@ -27,3 +44,110 @@ bool SStateGame::IsBusy() const {
 }
 
 void SStateGame::ReleaseHeldInput() {}
+
+void SStateGame::LookUpSpecialPictures() {
+  CallTrace::Note("SStateGame::LookUpSpecialPictures");
+}
+
+void SStateGame::WriteBlock(SArchive& archive, SaveBlock& block) {
+  archive.SerializeTag(kSaveTag);
+  archive.SerializeInt(block.facing);
+  archive.SerializeInt(block.cellX);
+  archive.SerializeInt(block.cellY);
+  archive.SerializeInt(block.previousCellX);
+  archive.SerializeInt(block.previousCellY);
+  archive.SerializeInt(block.drawDistance);
+  archive.SerializeInt(block.lastStepDirection);
+  archive.SerializeUInt(block.gameMinutes);
+  archive.SerializeInt(block.cloudLevel);
+  archive.SerializeString(block.skyName);
+  archive.SerializeInt(block.rainStrength);
+  archive.SerializeInt(block.rainTarget);
+  archive.SerializeInt(block.rainCountdown);
+  archive.SerializeInt(block.rainDirection);
+  archive.SerializeInt(block.playMode);
+  archive.SerializeInt(block.jailFlag);
+  archive.SerializeInt(block.jailStart);
+  archive.SerializeString(block.jailMapName);
+}
+
+void SStateGame::ReadBlock(SArchive& archive, int version, SaveBlock& block) {
+  archive.SerializeTag(kSaveTag);
+  archive.SerializeInt(block.facing);
+  block.facing = block.facing / 90 * 90;
+  archive.SerializeInt(block.cellX);
+  archive.SerializeInt(block.cellY);
+  archive.SerializeInt(block.previousCellX);
+  archive.SerializeInt(block.previousCellY);
+  block.drawDistance = 7;
+  if (version >= 126) archive.SerializeInt(block.drawDistance);
+  archive.SerializeInt(block.lastStepDirection);
+  archive.SerializeUInt(block.gameMinutes);
+  archive.SerializeInt(block.cloudLevel);
+  archive.SerializeString(block.skyName);
+  archive.SerializeInt(block.rainStrength);
+  if (version >= 99) {
+    archive.SerializeInt(block.rainTarget);
+    archive.SerializeInt(block.rainCountdown);
+    archive.SerializeInt(block.rainDirection);
+  }
+  archive.SerializeInt(block.playMode);
+  block.playMode = 1;
+  archive.SerializeInt(block.jailFlag);
+  archive.SerializeInt(block.jailStart);
+  archive.SerializeString(block.jailMapName);
+}
+
+void SStateGame::SaveState(SArchive& archive, int) {
+  SaveBlock block;
+  block.facing = facing;
+  block.cellX = cellX;
+  block.cellY = cellY;
+  block.previousCellX = previousCellX;
+  block.previousCellY = previousCellY;
+  block.drawDistance = game != nullptr ? game->viewRadius : 7;
+  block.lastStepDirection = lastStepDirection;
+  block.gameMinutes = gameMinutes;
+  block.cloudLevel = cloudLevel;
+  block.skyName = skyName;
+  block.rainStrength = rainStrength;
+  block.rainTarget = rainTarget;
+  block.rainCountdown = rainCountdown;
+  block.rainDirection = rainDirection;
+  block.playMode = playMode;
+  block.jailFlag = jailFlag;
+  block.jailStart = jailStart;
+  block.jailMapName = jailMapName;
+  WriteBlock(archive, block);
+}
+
+void SStateGame::LoadState(SArchive& archive, int version) {
+  SaveBlock block;
+  ReadBlock(archive, version, block);
+  if (archive.HasFailed()) return;
+  facing = block.facing;
+  cellX = block.cellX;
+  cellY = block.cellY;
+  previousCellX = block.previousCellX;
+  previousCellY = block.previousCellY;
+  lastStepDirection = block.lastStepDirection;
+  gameMinutes = block.gameMinutes;
+  cloudLevel = block.cloudLevel;
+  skyName = block.skyName;
+  rainStrength = block.rainStrength;
+  rainTarget = block.rainTarget;
+  rainCountdown = block.rainCountdown;
+  rainDirection = block.rainDirection;
+  playMode = block.playMode;
+  jailFlag = block.jailFlag;
+  jailStart = block.jailStart;
+  jailMapName = block.jailMapName;
+  surfaceWindowOffset = (game != nullptr ? game->viewRadius : 7) - block.drawDistance;
+}
+
+void SStateGame::ApplySurfaceWindowOffset() {
+  cellX += surfaceWindowOffset;
+  cellY += surfaceWindowOffset;
+  previousCellX += surfaceWindowOffset;
+  previousCellY += surfaceWindowOffset;
+}

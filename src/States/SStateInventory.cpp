@@ -1,5 +1,7 @@
 #include "States/SStateInventory.h"
 
+#include "Core/SArchive.h"
+
 SStateInventory::SStateInventory() = default;
 
 SStateInventory::~SStateInventory() = default;
@@ -12,4 +14,36 @@ int32_t SStateInventory::Enter(int32_t p1, int32_t p2, int32_t p3, int32_t p4) {
   modalChild = nullptr;
   hoveredControl = nullptr;
   return 0;
+}
+
+void SStateInventory::SerializeBlock(SArchive& archive, SaveBlock& block) {
+  archive.SerializeTag(kSaveTag);
+  archive.SerializeInt(block.mode);
+  archive.SerializeInt(block.previousMode);
+  archive.SerializeInt(block.characterSubPage);
+  archive.SerializeInt(block.equipmentHidden);
+  archive.SerializeInt(block.itemFilter);
+  archive.SerializeInt(block.effectFilter);
+  archive.SerializeInt(block.questFilter);
+  archive.SerializeInt(block.spellPage);
+}
+
+void SStateInventory::SaveState(SArchive& archive) {
+  SaveBlock block{mode,       previousMode, characterSubPage, equipmentHidden ? 1 : 0,
+                  itemFilter, effectFilter, questFilter,      spellPage};
+  SerializeBlock(archive, block);
+}
+
+void SStateInventory::LoadState(SArchive& archive) {
+  SaveBlock block;
+  SerializeBlock(archive, block);
+  if (archive.HasFailed()) return;
+  mode = block.mode;
+  previousMode = block.previousMode;
+  characterSubPage = block.characterSubPage > 4 ? 0 : block.characterSubPage;
+  equipmentHidden = block.equipmentHidden != 0;
+  itemFilter = block.itemFilter;
+  effectFilter = block.effectFilter;
+  questFilter = block.questFilter;
+  spellPage = block.spellPage;
 }

@@ -263,7 +263,8 @@ TEST_F(Mixer, ALoopingStreamEqualsAContinuousDecodeAcrossTheLoop) {
 
 TEST_F(Mixer, TwoStreamsOnOneChannelNeverMix) {
   Open(false);
-  Daxo::Opus first(OrvaneTools::OggOpusWriter::Encode(Tone(20000, 1, 200), 1));
+  // A stereo stream first: the channel's decoder must be made anew for the mono one.
+  Daxo::Opus first(OrvaneTools::OggOpusWriter::Encode(Tone(20000, 2, 200), 2));
   Daxo::Opus second(OrvaneTools::OggOpusWriter::Encode(Tone(3000, 1, 500), 1));
   hssSound a, b;
   a.AttachOpus(&first);

@@ -1,0 +1,702 @@
+#include "Game/SSaveManager.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Core/PdbFile.h"
+#include "Core/PdbWriter.h"
+#include "Core/SArchive.h"
+#include "Core/SFileStore.h"
+#include "Daxo/OS/AtomicFile.h"
+#include "Game/GameFixture.h"
+#include "Game/SDungeonWorld.h"
+#include "support/TestWorlds.h"
+
+namespace OrvaneTest {
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+using Strings = std::vector<std::string>;
+
+std::string Id(const SDungeonWorld* world) {
+  return world ? std::string(world->id, strnlen(world->id, 4)) : "(none)";
+}
+
+SDungeonMap* Map(SDungeonWorld* world, const std::string& name) {
+  for (const auto& map : world->maps) {
+    if (map->name == name) return map.get();
+  }
+  return nullptr;
+}
+
+// A game object with a file store in the user data folder and the in-memory worlds, started on a
+// new game.
+class SaveTest : public GameFixture {
+ protected:
+  void SetUp() override {
+    GameFixture::SetUp();
+    // The game owns its file store: its shutdown deletes it.
+    game->fileStore = new SFileStore(game.get(), temp / "Orvane");
+    game->saveManager.game = game.get();
+    game->player.AttachGame(game.get());
+    game->viewRadius = 7;
+    TestWorlds::Install(*game);
+    ASSERT_TRUE(game->saveManager.StartNewGame());
+  }
+
+  void TearDown() override {
+    game.reset();
+    Daxo::AtomicFile::SetFailureInjector(nullptr);
+    TestWorlds::Remove();
+    GameFixture::TearDown();
+  }
+
+  SDungeonWorld* World(const char* id) { return game->worldList.FindWorld(id); }
+
+  // A game worth saving: on base_s0609 of the base world, with state in every record.
+  void MakeState() {
+    SDungeonWorld* base = World("base");
+    game->currentWorld = base;
+    base->currentMap = Map(base, "base_s0609");
+    base->partyX = 40;
+    base->partyY = -3;
+    base->partyTime = 9000;
+    Map(base, "base_town")->lastVisit = 1200;
+    Map(base, "base_town")->nextMonsterId = 9;
+    Map(base, "base_d3")->exploredState = 1;
+    Map(World("isle"), "isle_cave")->nextPileId = 4;
+    game->scriptGlobals.Find("gate_open")->value = -77;
+    game->scriptGlobals.Find("innkeeper")->text = "Hild";
+    game->GetMapNotes("base_town")[12 * 10000 + 5] = SMapNote{5, 12, "the smith"};
+    game->GetMapNotes("base_town")[0] = SMapNote{0, 0, "corner"};
+    game->GetMapNotes("isle_cave")[3 * 10000 + 4] = SMapNote{4, 3, "%s%n%x"};
+    game->GetMapNotes("base_d1");  // an entry without notes
+    game->player.name = "Ysolde";
+    game->player.hitPoints = 37;
+    SStateGame& view = *game->stateGame;
+    view.facing = 270;
+    view.cellX = 19;
+    view.cellY = 21;
+    view.previousCellX = 18;
+    view.previousCellY = 21;
+    view.lastStepDirection = 3;
+    view.gameMinutes = 1500;
+    view.cloudLevel = 60;
+    view.skyName = "bres_sky_dusk";
+    view.rainStrength = 420;
+    view.rainTarget = 500;
+    view.rainCountdown = 12;
+    view.rainDirection = -1;
+    view.jailFlag = 1;
+    view.jailStart = 1400;
+    view.jailMapName = "base_town";
+    for (size_t i = 0; i < view.thumbnail.size(); ++i) view.thumbnail[i] = uint8_t(i * 7 + i / 512);
+    SStateInventory& inventory = *game->stateInventory;
+    inventory.mode = 2;
+    inventory.previousMode = 1;
+    inventory.characterSubPage = 3;
+    inventory.equipmentHidden = true;
+    inventory.itemFilter = 4;
+    inventory.effectFilter = 1;
+    inventory.questFilter = 2;
+    inventory.spellPage = 5;
+  }
+
+  std::string SlotPath(uint32_t slot) { return temp / ("Orvane/" + SSaveManager::SlotFileName(slot)); }
+  Bytes ReadSlot(uint32_t slot) {
+    std::string text = ReadWholeFile(SlotPath(slot));
+    return Bytes(text.begin(), text.end());
+  }
+  void WriteSlot(uint32_t slot, const Bytes& bytes) {
+    temp.WriteFile("Orvane/" + SSaveManager::SlotFileName(slot), std::string(bytes.begin(), bytes.end()));
+  }
+};
+
+// Where a record starts in a save's bytes (the container's own table).
+struct RecordAt {
+  uint32_t offset;
+  uint32_t size;
+  size_t entry;  // the table entry's offset
+};
+RecordAt Locate(const Bytes& bytes, uint16_t id) {
+  SFileStore store(nullptr, "/nonexistent");
+  PdbFile file(nullptr, &store);
+  EXPECT_TRUE(file.OpenBytes("save", bytes, nullptr));
+  const auto& table = file.GetRecordTable();
+  for (size_t i = 0; i < table.size(); ++i) {
+    if (table[i].id == id) return {table[i].offset, table[i].size, PdbHeader::kSize + 8 * i};
+  }
+  ADD_FAILURE() << "no record " << id;
+  return {0, 0, 0};
+}
+
+std::vector<uint16_t> RecordIds(const Bytes& bytes) {
+  SFileStore store(nullptr, "/nonexistent");
+  PdbFile file(nullptr, &store);
+  EXPECT_TRUE(file.OpenBytes("save", bytes, nullptr));
+  std::vector<uint16_t> ids;
+  for (const auto& entry : file.GetRecordTable()) ids.push_back(entry.id);
+  return ids;
+}
+
+TEST_F(SaveTest, SaveThenLoadRestoresTheGame) {
+  MakeState();
+  ASSERT_TRUE(game->saveManager.SaveToSlot(3));
+  ASSERT_TRUE(game->saveManager.StartNewGame());
+  EXPECT_EQ(game->player.name, "Adventurer");
+  EXPECT_TRUE(game->mapNotes.empty());
+
+  game->missingWorldName = "stale";
+  ASSERT_TRUE(game->saveManager.LoadFromSlot(3));
+  SDungeonWorld* base = World("base");
+  SDungeonWorld* isle = World("isle");
+  ASSERT_NE(isle, nullptr);
+  EXPECT_EQ(game->currentWorld, base);
+  EXPECT_EQ(base->currentMap, Map(base, "base_s0609"));
+  EXPECT_EQ(game->stateGame->world, base);
+  EXPECT_EQ(game->stateGame->map, Map(base, "base_s0609"));
+  EXPECT_EQ(base->partyX, 40);
+  EXPECT_EQ(base->partyY, -3);
+  EXPECT_EQ(base->partyTime, 9000);
+  EXPECT_EQ(Map(base, "base_town")->lastVisit, 1200u);
+  EXPECT_EQ(Map(base, "base_town")->nextMonsterId, 9);
+  EXPECT_EQ(Map(base, "base_d3")->exploredState, 1);
+  EXPECT_EQ(Map(isle, "isle_cave")->nextPileId, 4);
+  EXPECT_EQ(game->scriptGlobals.Find("gate_open")->value, -77);
+  EXPECT_FALSE(game->scriptGlobals.Find("gate_open")->isText);
+  EXPECT_EQ(game->scriptGlobals.Find("innkeeper")->text, "Hild");
+  EXPECT_TRUE(game->scriptGlobals.Find("innkeeper")->isText);
+
+  ASSERT_EQ(game->mapNotes.size(), 2u) << "the entry without notes is not saved";
+  const MapNoteTable& town = game->mapNotes["base_town"];
+  ASSERT_EQ(town.size(), 2u);
+  EXPECT_EQ(town.at(120005).text, "the smith");
+  EXPECT_EQ(town.at(120005).x, 5);
+  EXPECT_EQ(town.at(120005).y, 12);
+  EXPECT_EQ(game->mapNotes["isle_cave"].at(30004).text, "%s%n%x");
+
+  EXPECT_EQ(game->player.name, "Ysolde");
+  EXPECT_EQ(game->player.hitPoints, 37);
+  SStateGame& view = *game->stateGame;
+  EXPECT_EQ(view.facing, 270);
+  // A surface tile: positions shift by the draw distance difference, none here.
+  EXPECT_EQ(view.cellX, 19);
+  EXPECT_EQ(view.cellY, 21);
+  EXPECT_EQ(view.previousCellX, 18);
+  EXPECT_EQ(view.lastStepDirection, 3);
+  EXPECT_EQ(view.gameMinutes, 1500u);
+  EXPECT_EQ(view.cloudLevel, 60);
+  EXPECT_EQ(view.skyName, "bres_sky_dusk");
+  EXPECT_EQ(view.rainStrength, 420);
+  EXPECT_EQ(view.rainTarget, 500);
+  EXPECT_EQ(view.rainCountdown, 12);
+  EXPECT_EQ(view.rainDirection, -1);
+  EXPECT_EQ(view.jailFlag, 1);
+  EXPECT_EQ(view.jailStart, 1400);
+  EXPECT_EQ(view.jailMapName, "base_town");
+  SStateInventory& inventory = *game->stateInventory;
+  EXPECT_EQ(inventory.mode, 2);
+  EXPECT_EQ(inventory.previousMode, 1);
+  EXPECT_EQ(inventory.characterSubPage, 3);
+  EXPECT_TRUE(inventory.equipmentHidden);
+  EXPECT_EQ(inventory.itemFilter, 4);
+  EXPECT_EQ(inventory.effectFilter, 1);
+  EXPECT_EQ(inventory.questFilter, 2);
+  EXPECT_EQ(inventory.spellPage, 5);
+  EXPECT_EQ(game->missingWorldName, "stale") << "only a missing world sets it";
+}
+
+TEST_F(SaveTest, RecordsComeInTheirOrderWithTheHeaderAndWorldList) {
+  MakeState();
+  ASSERT_TRUE(game->saveManager.WriteSave("QuickSave.save"));
+  std::string text = temp.ReadFile("Orvane/QuickSave.save");
+  Bytes bytes(text.begin(), text.end());
+  // base has 12 maps: 3010 .. 3022; bres and bsnd are never saved; isle follows at 3023.
+  std::vector<uint16_t> expected = {3000, 3001};
+  for (uint16_t id = 3010; id <= 3025; ++id) expected.push_back(id);
+  for (uint16_t id : {3002, 3007, 3003, 3004, 3005, 3006}) expected.push_back(id);
+  EXPECT_EQ(RecordIds(bytes), expected);
+
+  ASSERT_GE(bytes.size(), 78u);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(&bytes[0])), "QuickSave.save");
+  EXPECT_EQ(bytes[32] << 8 | bytes[33], 9) << "attributes";
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(&bytes[60]), 8), "OrvSOrvS");
+
+  RecordAt header = Locate(bytes, 3000);
+  const uint8_t start[8] = {0x02, 0x03, 0xFF, 0x85, 0x00, 0x20, 0x01, 0x00};
+  EXPECT_EQ(std::memcmp(&bytes[header.offset], start, 8), 0);
+  EXPECT_EQ(std::memcmp(&bytes[header.offset + 8], game->stateGame->thumbnail.data(), 73728), 0);
+  EXPECT_STREQ(reinterpret_cast<const char*>(&bytes[header.offset + 73736]), "Green Hills");
+  EXPECT_STREQ(reinterpret_cast<const char*>(&bytes[header.offset + 73736 + 12]), "Jour: 2, 1:00 am");
+
+  PdbRecord list;
+  RecordAt at = Locate(bytes, 3001);
+  list.data = std::make_unique<uint8_t[]>(at.size);
+  std::memcpy(list.data.get(), &bytes[at.offset], at.size);
+  list.size = at.size;
+  SArchive archive(nullptr);
+  archive.AttachRecord(list);
+  uint32_t count = 0, record = 0;
+  std::string text1, text2;
+  uint8_t code = 0;
+  archive.SerializeUInt(count);
+  EXPECT_EQ(count, 2u);
+  archive.SerializeString(text1);
+  archive.SerializeString(text2);
+  archive.SerializeByte(code);
+  EXPECT_EQ(text1 + "/" + text2, "base/base_s0609");
+  EXPECT_EQ(code, 2);
+  Strings worlds;
+  for (uint32_t i = 0; i < count; ++i) {
+    archive.SerializeString(text1);
+    archive.SerializeString(text2);
+    archive.SerializeUInt(record);
+    worlds.push_back(text1 + " " + text2 + " " + std::to_string(record));
+  }
+  EXPECT_EQ(worlds, (Strings{"base Orvane 3010", "isle The Isle 3023"}));
+}
+
+TEST_F(SaveTest, DayAndTimeText) {
+  struct Case {
+    uint32_t minutes;
+    const char* text;
+  };
+  for (Case c : {Case{0, "Jour: 1, 12:00 am"}, Case{720, "Jour: 1, 12:00 pm"}, Case{1500, "Jour: 2, 1:00 am"},
+                 Case{1439, "Jour: 1, 11:59 pm"}, Case{780, "Jour: 1, 1:00 pm"}}) {
+    EXPECT_EQ(SSaveManager::FormatDayAndTime(c.minutes), c.text) << c.minutes;
+  }
+}
+
+TEST_F(SaveTest, FailedWriteKeepsTheOldSlotAndAnswersFalse) {
+  MakeState();
+  ASSERT_TRUE(game->saveManager.SaveToSlot(1));
+  Bytes before = ReadSlot(1);
+  game->player.name = "Changed";
+  Daxo::AtomicFile::SetFailureInjector([](const std::string&) { return true; });
+  EXPECT_FALSE(game->saveManager.SaveToSlot(1));
+  EXPECT_FALSE(game->saveManager.WriteSave("QuickSave.save"));
+  Daxo::AtomicFile::SetFailureInjector(nullptr);
+  EXPECT_EQ(ReadSlot(1), before);
+  EXPECT_FALSE(std::filesystem::exists(temp / "Orvane/QuickSave.save"));
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(temp / "Orvane"), {}), 1)
+      << "no temporary left";
+}
+
+// A damaged or foreign save fails before anything changes; its summary shows as unreadable when
+// the summary's own records are hit.
+TEST_F(SaveTest, BrokenSavesFailWithTheGameUntouched) {
+  MakeState();
+  ASSERT_TRUE(game->saveManager.SaveToSlot(2));
+  const Bytes good = ReadSlot(2);
+  auto patch = [&](uint16_t record, uint32_t at, std::vector<uint8_t> with) {
+    return [=](Bytes& bytes) {
+      uint32_t offset = Locate(bytes, record).offset + at;
+      std::copy(with.begin(), with.end(), bytes.begin() + offset);
+    };
+  };
+  struct Case {
+    const char* name;
+    std::function<void(Bytes&)> mutate;
+    bool summaryReadable;
+  };
+  std::vector<Case> cases = {
+      {"cut in half", [](Bytes& b) { b.resize(b.size() / 2); }, false},
+      {"header only", [](Bytes& b) { b.resize(78); }, false},
+      {"cut inside the last record", [](Bytes& b) { b.resize(b.size() - 3); }, false},
+      {"empty file", [](Bytes& b) { b.clear(); }, false},
+      {"another type", [](Bytes& b) { std::memcpy(&b[60], "OrvW", 4); }, false},
+      {"another creator", [](Bytes& b) { std::memcpy(&b[64], "Orva", 4); }, false},
+      {"header tag", patch(3000, 2, {0xFE}), false},
+      {"newer version", patch(3000, 3, {134}), false},
+      {"old version with the large thumbnail", patch(3000, 3, {126}), false},
+      {"thumbnail length", patch(3000, 4, {0x40, 0x1F, 0, 0}), false},
+      {"dictionary tag", patch(3006, 0, {'u'}), false},
+      {"player tag", patch(3003, 1, {'y'}), false},
+      {"exploration tag", patch(3004, 0, {'w'}), true},
+      {"inventory tag", patch(3005, 0, {'x'}), true},
+      {"map notes tag", patch(3007, 0, {'G'}), true},
+      {"map notes count", patch(3007, 4, {0xFF, 0xFF, 0xFF, 0xFF}), true},
+      {"world record tag", patch(3010, 0, {'W'}), true},
+      {"map record tag", patch(3024, 0, {3}), true},
+      {"explored state", patch(3013, 12, {7}), true},
+      {"script globals count", patch(3002, 2, {0xFF, 0xFF}), true},
+      {"world list count", patch(3001, 0, {0xFF, 0xFF, 0xFF, 0x7F}), true},
+      {"player record renamed", [](Bytes& b) { b[Locate(b, 3003).entry + 7] = 0x99; }, false},
+      {"world record renamed", [](Bytes& b) { b[Locate(b, 3023).entry + 7] = 0x99; }, true},
+  };
+  SDungeonWorld* current = game->currentWorld;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Bytes bytes = good;
+    c.mutate(bytes);
+    ASSERT_NE(bytes, good);
+    WriteSlot(2, bytes);
+    CallTrace::Clear();
+    EXPECT_FALSE(game->saveManager.LoadFromSlot(2));
+    EXPECT_TRUE(CallTrace::Entries().empty()) << "the game was reset";
+    EXPECT_EQ(game->currentWorld, current);
+    EXPECT_EQ(game->worldList.worlds.size(), 4u);
+    EXPECT_EQ(game->player.name, "Ysolde");
+    EXPECT_EQ(game->mapNotes.size(), 3u);
+    EXPECT_EQ(game->stateGame->gameMinutes, 1500u);
+    EXPECT_EQ(game->missingWorldName, "");
+    EXPECT_EQ(game->saveManager.ReadSlotInfo(2) != nullptr, c.summaryReadable);
+  }
+  WriteSlot(2, good);
+  EXPECT_TRUE(game->saveManager.LoadFromSlot(2)) << "the good file still loads";
+}
+
+TEST_F(SaveTest, MissingWorldAbortsWithItsTitleAndAnEmptyGame) {
+  MakeState();
+  game->stateGame->gameRunning = 1;
+  ASSERT_TRUE(game->saveManager.SaveToSlot(4));
+  TestWorlds::isleAvailable = false;
+  EXPECT_FALSE(game->saveManager.LoadFromSlot(4));
+  EXPECT_EQ(game->missingWorldName, "The Isle");
+  EXPECT_EQ(game->stateGame->gameRunning, 0);
+  Strings ids;
+  for (const auto& world : game->worldList.worlds) ids.push_back(Id(world.get()));
+  EXPECT_EQ(ids, (Strings{"bsnd", "bres", "base"})) << "the packages are open again";
+  EXPECT_TRUE(game->mapNotes.empty());
+  EXPECT_EQ(game->player.name, "Adventurer");
+}
+
+// Saves of older versions, written record by record in their own layout.
+Bytes OldSave(uint8_t version) {
+  PdbWriter writer(nullptr, nullptr);
+  writer.header.Init(true, true);
+  std::memcpy(writer.header.type, "OrvS", 4);
+  std::memcpy(writer.header.creator, "OrvS", 4);
+  SArchive a(nullptr);
+  a.BeginWrite();
+  auto add = [&](uint16_t id) {
+    writer.AddRecord(id, a.GetBuffer(), a.GetSize());
+    a.Rewind();
+  };
+  auto text = [&](std::string t) { a.SerializeString(t); };
+  auto u8 = [&](uint8_t v) { a.SerializeByte(v); };
+  auto u16 = [&](uint16_t v) { a.SerializeShort(v); };
+  auto u32 = [&](uint32_t v) { a.SerializeUInt(v); };
+
+  for (uint8_t b : {2, 3, 255, int(version)}) u8(b);
+  if (version >= 127) {
+    Bytes pixels(73728, 0x11);
+    const uint8_t* data = pixels.data();
+    uint32_t length = 73728;
+    a.SerializeBuffer32(data, length);
+  } else {
+    Bytes pixels(8000, 0x22);
+    const uint8_t* data = pixels.data();
+    uint16_t length = 8000;
+    a.SerializeBuffer16(data, length);
+  }
+  text("Old Quarter");
+  text("Jour: 3, 4:05 am");
+  add(3000);
+
+  u32(1);
+  text("base");
+  text("no_such_map");
+  if (version >= 121) u8(1);
+  text("base");
+  if (version >= 133) text("Orvane");
+  u32(3010);
+  add(3001);
+
+  u8('V');
+  u32(11);
+  u32(12);
+  u32(13);
+  u16(1);
+  text("base_town");
+  u16(3011);
+  add(3010);
+  u8(2);
+  u32(0);
+  u8(5);
+  u8(6);
+  u16(0);
+  u8(1);
+  add(3011);
+
+  u8(16);
+  u16(0);
+  add(3002);
+  // Present but not read below version 129.
+  u8('g');
+  u32(1);
+  text("base_town");
+  u32(1);
+  u32(1);
+  u32(2);
+  text("late note");
+  add(3007);
+
+  u8('2');
+  u8('Y');
+  if (version >= 123) u16(0);
+  if (version >= 124) u32(0);
+  text("Old Hero");
+  text("bres_head1");
+  u8(1);
+  u16(0);  // health 0 loads as 1
+  u16(50);
+  u8(3);
+  for (int i = 0; i < 5; ++i) u32(0);
+  u16(0);
+  u32(0);
+  u32(2);
+  u8(0);
+  u8('Z');
+  for (int i = 0; i < 12; ++i) u16(15);
+  u8('[');
+  for (int i = 0; i < 20; ++i) u8(uint8_t(i + 1));
+  for (int i = 0; i < 61; ++i) u16(10);
+  u8('\\');
+  for (int i = 0; i < 7; ++i) u16(0);
+  u8(']');
+  u16(0);
+  u8('^');
+  for (int i = 0; i < 13; ++i) u16(0xFFFF);
+  if (version >= 124) u32(0);
+  u8('_');
+  u8(0);
+  u8(0);
+  u8('`');
+  u16(0);
+  u8('a');
+  u16(0);
+  u8('b');
+  u16(0);
+  u8('f');
+  u16(0);
+  for (uint8_t tag : {'c', 'd', 'e'}) {
+    u8(tag);
+    u16(0);
+  }
+  add(3003);
+
+  u8('W');
+  for (int i = 0; i < 5; ++i) u32(i == 0 ? 95 : 30);  // facing 95 reads as 90
+  if (version >= 126) u32(5);
+  u32(0);
+  u32(600);
+  u32(0);
+  text("");
+  u32(0);
+  if (version >= 99) {
+    u32(0);
+    u32(0);
+    u32(0);
+  }
+  u32(0);
+  u32(0);
+  u32(0);
+  text("");
+  add(3004);
+
+  u8('X');
+  for (int i = 0; i < 8; ++i) u32(0);
+  add(3005);
+
+  u8('U');
+  for (int i = 0; i < 3; ++i) {
+    u16(1);
+    text("");
+  }
+  add(3006);
+  Bytes image;
+  writer.BuildImage(image);
+  return image;
+}
+
+TEST_F(SaveTest, OlderVersionsFollowTheirGates) {
+  for (uint8_t version : {120, 126, 128}) {
+    SCOPED_TRACE(int(version));
+    WriteSlot(6, OldSave(version));
+    std::unique_ptr<SSaveSlotInfo> info = game->saveManager.ReadSlotInfo(6);
+    ASSERT_NE(info, nullptr);
+    EXPECT_EQ(info->version, version);
+    EXPECT_EQ(info->slot, 6);
+    EXPECT_EQ(info->mapTitle, "Old Quarter");
+    EXPECT_EQ(info->timeText, "Jour: 3, 4:05 am");
+    EXPECT_EQ(info->playerName, "Old Hero");
+    EXPECT_EQ(info->thumbnailWidth, version >= 127 ? 256 : 80);
+    EXPECT_EQ(info->thumbnailHeight, version >= 127 ? 144 : 50);
+    EXPECT_EQ(info->thumbnailPixels[0], version >= 127 ? 0x11 : 0x22);
+
+    game->GetMapNotes("old")[1] = SMapNote{1, 0, "before"};
+    ASSERT_TRUE(game->saveManager.LoadFromSlot(6));
+    EXPECT_TRUE(game->mapNotes.empty()) << "no record 3007 below version 129";
+    EXPECT_EQ(game->player.name, "Old Hero");
+    EXPECT_EQ(game->player.hitPoints, 1);
+    EXPECT_EQ(game->stateGame->facing, 90);
+    EXPECT_EQ(game->stateGame->gameMinutes, 600u);
+    EXPECT_EQ(World("base")->partyTime, 13);
+    EXPECT_EQ(Map(World("base"), "base_town")->nextMonsterId, 5);
+    // The saved map is gone: the start tile by the start-location code (3 before version 121).
+    SDungeonWorld* base = World("base");
+    const char* start = version >= 121 ? "base_s0403" : "base_s0804";
+    EXPECT_EQ(base->currentMap, Map(base, start));
+    EXPECT_EQ(game->currentWorld, base);
+    EXPECT_EQ(game->stateGame->cellX, version >= 121 ? 7 + 7 : 7 + 11);
+    EXPECT_EQ(game->stateGame->cellY, version >= 121 ? 7 + 12 : 7 + 17);
+  }
+}
+
+TEST_F(SaveTest, SurfaceTileShiftsByTheDrawDistanceDifference) {
+  MakeState();
+  ASSERT_TRUE(game->saveManager.SaveToSlot(8));
+  game->viewRadius = 10;
+  ASSERT_TRUE(game->saveManager.LoadFromSlot(8));
+  EXPECT_EQ(game->stateGame->cellX, 22);
+  EXPECT_EQ(game->stateGame->cellY, 24);
+  EXPECT_EQ(game->stateGame->previousCellX, 21);
+
+  game->currentWorld->currentMap = Map(game->currentWorld, "base_town");
+  game->viewRadius = 7;
+  ASSERT_TRUE(game->saveManager.SaveToSlot(8));
+  game->viewRadius = 10;
+  ASSERT_TRUE(game->saveManager.LoadFromSlot(8));
+  EXPECT_EQ(game->stateGame->cellX, 22) << "not moved in a dungeon";
+}
+
+TEST_F(SaveTest, SlotsSummariesAndDeletion) {
+  EXPECT_EQ(SSaveManager::SlotFileName(7), "Save7.save");
+  EXPECT_EQ(SSaveManager::SlotFileName(12), "Save12.save");
+  EXPECT_EQ(SSaveManager::SlotFileName(0), "Save0.save");
+  MakeState();
+  SSaveManager& saves = game->saveManager;
+  ASSERT_TRUE(saves.SaveToSlot(7));
+  EXPECT_TRUE(std::filesystem::exists(temp / "Orvane/Save7.save"));
+  EXPECT_TRUE(saves.SlotExists(7));
+  EXPECT_FALSE(saves.SlotExists(8));
+
+  std::unique_ptr<SSaveSlotInfo> info = saves.ReadSlotInfo(7);
+  ASSERT_NE(info, nullptr);
+  EXPECT_EQ(info->version, 133u);
+  EXPECT_EQ(info->mapTitle, "Green Hills");
+  EXPECT_EQ(info->timeText, "Jour: 2, 1:00 am");
+  EXPECT_EQ(info->playerName, "Ysolde");
+  EXPECT_EQ(info->thumbnailWidth, 256);
+  EXPECT_EQ(info->thumbnailHeight, 144);
+  EXPECT_EQ(std::memcmp(info->thumbnailPixels, game->stateGame->thumbnail.data(), 73728), 0);
+  EXPECT_EQ(game->player.name, "Ysolde") << "a summary reads into its own player";
+
+  EXPECT_EQ(saves.ReadSlotInfo(8), nullptr) << "no file";
+  temp.WriteFile("Orvane/Save9.save", "not a save at all");
+  EXPECT_EQ(saves.ReadSlotInfo(9), nullptr);
+
+  EXPECT_TRUE(saves.DeleteSlot(7));
+  EXPECT_FALSE(saves.SlotExists(7));
+  EXPECT_TRUE(saves.DeleteSlot(7)) << "nothing to delete";
+  EXPECT_NE(info->thumbnailPixels, nullptr) << "the summary outlives its file";
+  EXPECT_EQ(info->thumbnailPixels[1], game->stateGame->thumbnail[1]);
+
+  std::filesystem::create_directories(temp / "Orvane/Save10.save/inside");
+  EXPECT_FALSE(saves.DeleteSlot(10)) << "something remains";
+}
+
+TEST_F(SaveTest, QuickSaveNewerAndTheContinueRule) {
+  SSaveManager& saves = game->saveManager;
+  auto stamp = [&](const char* name, int secondsAgo) {
+    temp.WriteFile(std::string("Orvane/") + name, "x");
+    auto now = std::filesystem::file_time_type::clock::now();
+    std::filesystem::last_write_time(temp / (std::string("Orvane/") + name),
+                                     now - std::chrono::seconds(secondsAgo));
+  };
+  auto remove = [&](const char* name) { std::filesystem::remove(temp / (std::string("Orvane/") + name)); };
+
+  EXPECT_EQ(saves.ChooseContinueSave(), "QuickSave.save") << "neither exists";
+  stamp("QuickSave.save", 100);
+  EXPECT_EQ(saves.ChooseContinueSave(), "QuickSave.save") << "no slot 0";
+  stamp("Save0.save", 50);
+  EXPECT_FALSE(saves.IsQuickSaveNewer());
+  EXPECT_EQ(saves.ChooseContinueSave(), "Save0.save");
+  stamp("QuickSave.save", 10);
+  EXPECT_TRUE(saves.IsQuickSaveNewer());
+  EXPECT_EQ(saves.ChooseContinueSave(), "QuickSave.save");
+  stamp("QuickSave.save", 50);
+  EXPECT_FALSE(saves.IsQuickSaveNewer()) << "the same second";
+  EXPECT_EQ(saves.ChooseContinueSave(), "Save0.save");
+  remove("QuickSave.save");
+  EXPECT_EQ(saves.ChooseContinueSave(), "Save0.save");
+}
+
+TEST_F(SaveTest, NewGameOpensThePackagesAndTheEnabledWorlds) {
+  game->worldList.fileEntries[0].loadWithGame = 0;
+  game->GetMapNotes("x")[0] = SMapNote{};
+  CallTrace::Clear();
+  ASSERT_TRUE(game->saveManager.StartNewGame());
+  Strings ids;
+  for (const auto& world : game->worldList.worlds) ids.push_back(Id(world.get()));
+  EXPECT_EQ(ids, (Strings{"bsnd", "bres", "base"}));
+  EXPECT_EQ(game->currentWorld, World("base"));
+  EXPECT_TRUE(game->mapNotes.empty());
+  EXPECT_EQ(game->player.name, "Adventurer");
+  EXPECT_EQ(game->player.hitPoints, 100);
+  const Strings& trace = CallTrace::Entries();
+  auto at = [&](const std::string& what) {
+    return std::find(trace.begin(), trace.end(), what) - trace.begin();
+  };
+  EXPECT_LT(at("SSounds::MarkUsedSounds"), at("SMediaStore::PublishTables"));
+  EXPECT_LT(at("SMediaStore::PublishTables"), at("SPlayer::NewCharacter"));
+  EXPECT_LT(at("SPlayer::NewCharacter"), long(trace.size()));
+}
+
+TEST_F(SaveTest, DictionariesStartWithTheEmptyName) {
+  SSaveManager& saves = game->saveManager;
+  saves.ResetDictionaries();
+  EXPECT_EQ(saves.GetItemTypeIndex("sword", nullptr), 1);
+  EXPECT_EQ(saves.GetItemTypeIndex("shield", nullptr), 2);
+  EXPECT_EQ(saves.GetItemTypeIndex("sword", nullptr), 1);
+  EXPECT_EQ(saves.GetItemTypeIndex(nullptr, nullptr), 0) << "a missing name is the empty one";
+  EXPECT_EQ(saves.GetSpellIndex("Sword", nullptr), 1) << "each dictionary on its own; case counts";
+  EXPECT_EQ(saves.GetMonsterTypeIndex("rat", nullptr), 1);
+
+  SArchive archive(nullptr);
+  archive.BeginWrite();
+  saves.SerializeDictionaries(archive);
+  PdbRecord record;
+  record.size = archive.GetSize();
+  record.data = std::make_unique<uint8_t[]>(record.size);
+  std::memcpy(record.data.get(), archive.GetBuffer(), record.size);
+  saves.ResetDictionaries();
+  EXPECT_EQ(saves.itemTypes.count, 1);
+  SArchive reader(nullptr);
+  reader.AttachRecord(record);
+  saves.DeserializeDictionaries(reader);
+  EXPECT_EQ(saves.itemTypes.count, 3);
+  EXPECT_STREQ(saves.itemTypes.entries[2]->name.name, "shield");
+  EXPECT_EQ(saves.itemTypes.entries[2]->index, 2);
+  EXPECT_EQ(saves.spells.count, 2);
+  EXPECT_EQ(saves.GetItemTypeIndex("shield", nullptr), 2);
+}
+
+// Writes the fuzz seeds into $ORVANE_SEED_DIR (see fuzz/corpus/fuzz_save/README.md).
+TEST_F(SaveTest, DISABLED_WriteFuzzSeeds) {
+  const char* folder = std::getenv("ORVANE_SEED_DIR");
+  ASSERT_NE(folder, nullptr);
+  MakeState();
+  ASSERT_TRUE(game->saveManager.SaveToSlot(1));
+  Bytes current = ReadSlot(1);
+  Bytes old = OldSave(126);
+  for (auto [name, bytes] : {std::pair{"current.save", &current}, std::pair{"version126.save", &old}}) {
+    std::FILE* out = std::fopen((std::string(folder) + "/" + name).c_str(), "wb");
+    ASSERT_NE(out, nullptr);
+    std::fwrite(bytes->data(), 1, bytes->size(), out);
+    std::fclose(out);
+  }
+}
+
+}  // namespace
+}  // namespace OrvaneTest

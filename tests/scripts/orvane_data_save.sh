@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# orvane-data save on the fuzz seeds and on files that are not saves.
+set -eu
+tool="$1/bin/orvane-data"
+seeds="$2/fuzz/corpus/fuzz_save"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+"$tool" save "$seeds/current.save" > "$work/current.txt"
+head -10 "$work/current.txt" > "$work/head.txt"
+cat > "$work/head.expected" <<'OUT'
+version: 133
+map: Green Hills
+time: Jour: 2, 1:00 am
+thumbnail: 256x144
+player: Ysolde, 37 hit points
+current: base / base_s0609, start location 2
+world: base "Orvane" from record 3010
+world: isle "The Isle" from record 3023
+dictionaries: 1 item types, 1 monster types, 1 spells
+map notes: 3 on 2 maps
+OUT
+diff -u "$work/head.expected" "$work/head.txt"
+grep -qx 'records: 24' "$work/current.txt"
+[ "$(sed -n '13p' "$work/current.txt" | cut -f1)" = 3000 ]
+[ "$(tail -1 "$work/current.txt" | cut -f1)" = 3006 ]
+
+"$tool" save "$seeds/version126.save" > "$work/old.txt"
+grep -qx 'thumbnail: 80x50' "$work/old.txt"
+! grep -q '^map notes' "$work/old.txt"
+
+! "$tool" save "$2/tests/fixtures/pdb/world.pdb" 2> "$work/err.txt"
+grep -q 'not a save' "$work/err.txt"
+! "$tool" save "$work/missing.save" 2> /dev/null
+echo ok

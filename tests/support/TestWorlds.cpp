@@ -1,0 +1,78 @@
+#include "support/TestWorlds.h"
+
+#include <cstring>
+#include <memory>
+
+#include "Game/SDungeonWorld.h"
+#include "Game/SGame.h"
+#include "Game/SWorldList.h"
+
+namespace OrvaneTest {
+namespace {
+
+void AddMap(SDungeonWorld& world, const std::string& name, const std::string& title, bool surface) {
+  auto map = std::make_unique<SDungeonMap>();
+  map->name = name;
+  map->title = title;
+  map->surfaceTile = surface ? 1 : 0;
+  world.maps.push_back(std::move(map));
+}
+
+void Open(SWorldList& list, const std::string& name) {
+  auto world = std::make_unique<SDungeonWorld>();
+  if (name == "OrvaneSound") {
+    std::memcpy(world->id, "bsnd", 4);
+  } else if (name == "OrvaneRes") {
+    std::memcpy(world->id, "bres", 4);
+  } else if (name == "OrvaneBase") {
+    std::memcpy(world->id, "base", 4);
+    world->title = "Orvane";
+    world->startLocation = 2;
+    AddMap(*world, "base_town", "Harbour Town", false);
+    AddMap(*world, "base_s0403", "North Shore", true);
+    AddMap(*world, "base_s0609", "Green Hills", true);
+    AddMap(*world, "base_s0804", "South Marsh", true);
+    for (int i = 1; i <= 8; ++i)
+      AddMap(*world, "base_d" + std::to_string(i), "Deep " + std::to_string(i), false);
+    if (list.game != nullptr) {
+      SScriptGlobals::Global gate;
+      gate.name = "gate_open";
+      SScriptGlobals::Global innkeeper;
+      innkeeper.name = "innkeeper";
+      innkeeper.isText = true;
+      innkeeper.text = "Berta";
+      list.game->scriptGlobals.globals.push_back(gate);
+      list.game->scriptGlobals.globals.push_back(innkeeper);
+    }
+  } else if (name == "isle.pdb") {
+    if (!TestWorlds::isleAvailable) return;
+    std::memcpy(world->id, "isle", 4);
+    world->title = "The Isle";
+    AddMap(*world, "isle_beach", "Beach", true);
+    AddMap(*world, "isle_cave", "Cave", false);
+  } else {
+    return;
+  }
+  list.AddWorld(std::move(world));
+}
+
+}  // namespace
+
+void TestWorlds::Install(SGame& game) {
+  isleAvailable = true;
+  game.worldList.SetGame(&game);
+  SWorldList::SetWorldOpener(&Open);
+  SWorldFileEntry isle;
+  isle.fileName = "isle.pdb";
+  isle.worldId = "isle";
+  isle.title = "The Isle";
+  isle.loadWithGame = 1;
+  game.worldList.fileEntries = {isle};
+}
+
+void TestWorlds::Remove() {
+  SWorldList::SetWorldOpener(nullptr);
+  isleAvailable = true;
+}
+
+}  // namespace OrvaneTest
