@@ -18,6 +18,9 @@ class MainWindow;
 class SDungeonView;
 class SFontFace;
 class SGame;
+struct ViewItemPile;
+struct ViewObject;
+struct ViewSpriteRect;
 class SMediaObject;
 class SMediaVariant;
 struct SColourRanges;
@@ -189,6 +192,65 @@ class Display {
   void CommitLitPolygon(int32_t count, uint16_t light, int32_t tie) {
     drawList.CommitLitPolygon(clip, camera, count, light, tie);
   }
+  // The cell builders: each appends one family of a visited cell's polygons to the draw list.
+  // (dx, dy) is the cell's offset from the camera's cell; anchors are cell-local (x, height, z).
+  int32_t GetCellKind2Mask(int32_t cellIndex) const;
+  void BuildOutsideCell(int32_t column, int32_t row);
+  void BuildFloor(int32_t column, int32_t row);
+  void BuildCeiling(int32_t column, int32_t row);
+  bool IsSunkenCell(int32_t cellIndex) const;
+  void SetPitWallNorth(int32_t dx, int32_t dy, int32_t band);
+  void SetPitWallWest(int32_t dx, int32_t dy, int32_t band);
+  void SetPitWallSouth(int32_t dx, int32_t dy, int32_t band);
+  void SetPitWallEast(int32_t dx, int32_t dy, int32_t band);
+  void SetUnitTexCoords();
+  void SetPitWallFactors(int32_t band);
+  void BuildWallBlock(int32_t column, int32_t row);
+  void SetWallFaceNorth(float bottom, float top, int32_t dx, int32_t dy);
+  void SetWallFaceWest(float bottom, float top, int32_t dx, int32_t dy);
+  void SetWallFaceSouth(float bottom, float top, int32_t dx, int32_t dy);
+  void SetWallFaceEast(float bottom, float top, int32_t dx, int32_t dy);
+  void BuildTerrainModel(int32_t column, int32_t row);
+  void BuildCentreObject(int32_t column, int32_t row);
+  void BuildUpperObject(int32_t column, int32_t row);
+  bool EmitAnchoredSprite(int32_t tie, int32_t dx, int32_t dy, const ViewPoint& anchor, float k, bool hang,
+                          bool noSplit, uint16_t image, uint16_t variant, uint16_t light,
+                          ViewSpriteRect& placed);
+  void EmitAttachedSprite(int32_t tie, float offsetX, float offsetY, float spriteScale, float depth,
+                          uint16_t image, uint16_t variant, uint16_t light, float parentLeft,
+                          float parentTop);
+  void EmitAttachedSpriteSource(int32_t tie, float offsetX, float offsetY, float depth, uint16_t image,
+                                uint16_t variant, uint16_t light, const ViewTextureRef& parentSize,
+                                const ViewSpriteRect& parent, float parentSourceWidth,
+                                float parentSourceHeight);
+  void EmitFloorSprite(int32_t dx, int32_t dy, const ViewPoint& anchor, uint16_t image, uint16_t variant,
+                       bool mirrored, int32_t cellIndex);
+  void BuildStandingObject(int32_t dx, int32_t dy, int32_t cellIndex, const ViewObject& object);
+  void BuildCornerSprites(int32_t dx, int32_t dy, int32_t cellIndex, const ViewObject& object);
+  void BuildDecorationGroup(int32_t dx, int32_t dy, int32_t cellIndex, const ViewObject& object);
+  void BuildPlacedObject(int32_t dx, int32_t dy, int32_t cellIndex, const ViewObject& object);
+  void BuildSpriteSet(int32_t dx, int32_t dy, int32_t cellIndex, const ViewObject& object);
+  void BuildDoorPanel(int32_t dx, int32_t dy, int32_t cellIndex, const ViewObject& object, int32_t column,
+                      int32_t row);
+  void BuildDoorPanelSource(int32_t dx, int32_t dy, int32_t cellIndex, const ViewObject& object,
+                            int32_t column, int32_t row);
+  void BuildWallPanels(int32_t dx, int32_t dy, int32_t cellIndex, const ViewObject& object, int32_t column,
+                       int32_t row);
+  void BuildWallPanelsSource(int32_t dx, int32_t dy, int32_t cellIndex, const ViewObject& object,
+                             int32_t column, int32_t row);
+  void BuildBridgePanel(int32_t dx, int32_t dy, int32_t cellIndex, const ViewObject& object);
+  void BuildCrossPanel(int32_t dx, int32_t dy, int32_t cellIndex, const ViewObject& object);
+  void BuildSideDecorations(int32_t column, int32_t row, int32_t storey);
+  void BuildShelfItems(int32_t dx, int32_t dy, const ViewItemPile& pile, const ViewPoint& anchor,
+                       int32_t cellIndex);
+  void BuildMonsters(int32_t column, int32_t row);
+  void BuildItemPile(int32_t column, int32_t row);
+  void BuildOccupant(int32_t column, int32_t row, int32_t slot);
+  // The sprite scale factor of an image's name (1 when it has none) and whether a decoration of that
+  // name hangs from the ceiling.
+  float GetSpriteScaleFactor(uint16_t image) const;
+  bool IsHangingDecoration(uint16_t image) const;
+
   void GetViewImageSize(ViewTextureRef& ref, uint16_t image) const;
   void GetViewImageSizes(ViewTextureRef& ref, uint16_t image, float& sourceWidth, float& sourceHeight) const;
   void MakeTextureRef(ViewTextureRef& ref, uint16_t image, uint16_t variant, int32_t unit, bool transposed);

@@ -62,15 +62,6 @@ void Display::VisitViewCells(const float p0[2], const float p1[2], const float p
   ViewTraversal::Visit(p0, p1, p2, [this](int32_t column, int32_t row) { BuildCell(column, row); });
 }
 
-void Display::BuildCell(int32_t column, int32_t row) {
-  const SDungeonView& view = *dungeonView;
-  // The cell builders run here in their fixed order for a cell of the grid; a position outside it
-  // gets the outside fill only.
-  (void)view;
-  (void)column;
-  (void)row;
-}
-
 void Display::TestOcclusion() {
   const int32_t columnLimit = static_cast<int32_t>(std::ceil(viewRect[0] + viewRect[2]));
   occlusion.TestOcclusion(drawList, columnLimit);
