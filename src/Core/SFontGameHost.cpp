@@ -12,8 +12,7 @@ std::string SFontGameHost::GetFontName() const {
   return game_->preferences.font;
 }
 
-// The display's text run arrives with the 2D primitives; until then the line is only noted.
 void SFontGameHost::DrawTextRecord(const SFontDrawState& state) {
-  (void)state;
   CallTrace::Note("Display::DrawTextRecord");
+  if (game_->display) game_->display->DrawTextRecord(state);
 }

@@ -1,8 +1,9 @@
 #include "Display/Display.h"
 
-#include "Daxo/Memory/FatalError.h"
+#include <algorithm>
 
 #include "Core/Preferences.h"
+#include "Daxo/Memory/FatalError.h"
 #include "Display/Driver/DisplayDriverGL.h"
 #include "Display/SDungeonView.h"
 #include "Game/SGame.h"
@@ -18,6 +19,7 @@ std::unique_ptr<DisplayDriver> CreatePlatformDriver(Display* display) {
 Display::Display(SGame* owner, DriverFactory factory) : game(owner) {
   driver = factory != nullptr ? factory(this) : CreatePlatformDriver(this);
   sharper2D = owner != nullptr && owner->preferences.sharper2D;
+  random.Seed();
   if (owner != nullptr) camera.SetViewWidth(owner->preferences.extraViewSize);
 }
 
@@ -34,20 +36,28 @@ void Display::AttachWindow(MainWindow* window, int32_t width, int32_t height) {
   driver->GetClientSize(&client);
   clientWidth = client.width;
   clientHeight = client.height;
-  logicalWidth = width;
-  logicalHeight = height;
-  const float scaleH = float(clientHeight) / float(logicalHeight);
-  const float scaleW = float(clientWidth) / float(logicalWidth);
-  if (float(clientWidth) >= float(logicalWidth) * scaleH) {
+  ComputeLetterbox(clientWidth, clientHeight, width, height);
+  driver->ResetViewport();
+}
+
+void Display::ComputeLetterbox(int32_t clientW, int32_t clientH, int32_t logicalW, int32_t logicalH) {
+  logicalWidth = logicalW;
+  logicalHeight = logicalH;
+  const float cw = static_cast<float>(clientW);
+  const float ch = static_cast<float>(clientH);
+  const float lw = static_cast<float>(logicalW);
+  const float lh = static_cast<float>(logicalH);
+  const float scaleH = ch / lh;
+  const float scaleW = cw / lw;
+  if (cw >= lw * scaleH) {
     scale = scaleH;
-    offsetX = (float(clientWidth) - float(logicalWidth) * scaleH) * 0.5f;
+    offsetX = (cw - lw * scaleH) * 0.5f;
     offsetY = 0.0f;
   } else {
     scale = scaleW;
     offsetX = 0.0f;
-    offsetY = (float(clientHeight) - float(logicalHeight) * scaleW) * 0.5f;
+    offsetY = (ch - lh * scaleW) * 0.5f;
   }
-  driver->ResetViewport();
 }
 
 void Display::ReleaseDevice() {
@@ -76,4 +86,67 @@ void Display::UpdateViewRect() {
   if (dungeonView == nullptr) return;
   ViewCamera::MapViewRect(dungeonView->viewX, dungeonView->viewY, dungeonView->viewWidth,
                           dungeonView->viewHeight, scale, offsetX, offsetY, viewRect);
+}
+
+void Display::CaptureSize(int32_t vw, int32_t vh, int32_t* width, int32_t* height) {
+  // At most as wide as 16:9: full height. Wider: full width, fewer rows.
+  *width = vh > 0 ? vw * kThumbnailHeight / vh : 0;
+  *height = kThumbnailHeight;
+  if (*width > kThumbnailWidth) {
+    *width = kThumbnailWidth;
+    *height = vw > 0 ? vh * kThumbnailWidth / vw : 0;
+  }
+}
+
+void Display::CaptureView(uint16_t* thumbnail, uint16_t fill) {
+  const int32_t vx = static_cast<int32_t>(viewRect[0]);
+  const int32_t vy = static_cast<int32_t>(viewRect[1]);
+  const int32_t vw = static_cast<int32_t>(viewRect[2]);
+  const int32_t vh = static_cast<int32_t>(viewRect[3]);
+  int32_t w = 0;
+  int32_t h = 0;
+  CaptureSize(vw, vh, &w, &h);
+  const auto fillAll = [&] { std::fill(thumbnail, thumbnail + kThumbnailWidth * kThumbnailHeight, fill); };
+  // A picture without pixels (a view of extreme shape) is no surface to make.
+  if (w < 1 || h < 1) {
+    fillAll();
+    return;
+  }
+  if (driver->HasCaptureSurfaces()) {
+    int32_t cw = 0;
+    int32_t ch = 0;
+    driver->GetCaptureSize(&cw, &ch);
+    if (cw != w || ch != h) {
+      driver->ReleaseCaptureSurfaces();
+      driver->CreateCaptureSurfaces(w, h, 3);
+    }
+  } else {
+    driver->CreateCaptureSurfaces(w, h, 3);
+  }
+  CaptureLock lock{0, nullptr};
+  driver->LockCapture(&lock, vx, vy, vw, vh);
+  if (lock.pixels == nullptr) {
+    fillAll();
+    return;
+  }
+  const auto* source = static_cast<const uint16_t*>(lock.pixels);
+  const int32_t sourcePitch = lock.pitch / 2;
+  if (h < kThumbnailHeight) {
+    const int32_t y0 = (kThumbnailHeight - h) / 2;
+    std::fill(thumbnail, thumbnail + y0 * kThumbnailWidth, fill);
+    for (int32_t row = 0; row < h; ++row) {
+      std::copy(source + row * sourcePitch, source + row * sourcePitch + kThumbnailWidth,
+                thumbnail + (y0 + row) * kThumbnailWidth);
+    }
+    std::fill(thumbnail + (y0 + h) * kThumbnailWidth, thumbnail + kThumbnailHeight * kThumbnailWidth, fill);
+  } else {
+    const int32_t x0 = (kThumbnailWidth - w) / 2;
+    for (int32_t row = 0; row < kThumbnailHeight; ++row) {
+      uint16_t* out = thumbnail + row * kThumbnailWidth;
+      std::fill(out, out + x0, fill);
+      std::copy(source + row * sourcePitch, source + row * sourcePitch + w, out + x0);
+      std::fill(out + x0 + w, out + kThumbnailWidth, fill);
+    }
+  }
+  driver->UnlockCapture();
 }

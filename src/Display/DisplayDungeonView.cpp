@@ -10,6 +10,8 @@
 namespace {
 
 constexpr uint16_t kOpenSky = 1u << 0;
+constexpr uint16_t kRain = 1u << 2;
+constexpr uint16_t kNoRainOverHands = 1u << 3;
 
 }  // namespace
 
@@ -31,7 +33,10 @@ void Display::RenderDungeonView() {
   driver->SetSampling3D();
   SubmitViewPolygons();
   driver->SetSampling2D();
+  const bool rain = (view.flags & kRain) != 0 && (game == nullptr || !game->preferences.dontDrawRain);
+  if (rain) DrawRain(true);
   DrawHands();
+  if (rain && (view.flags & kNoRainOverHands) == 0) DrawRain(false);
   driver->ResetViewport();
 }
 
@@ -55,15 +60,6 @@ void Display::SetUpCamera() {
 
 void Display::VisitViewCells(const float p0[2], const float p1[2], const float p2[2]) {
   ViewTraversal::Visit(p0, p1, p2, [this](int32_t column, int32_t row) { BuildCell(column, row); });
-}
-
-void Display::BuildCell(int32_t column, int32_t row) {
-  const SDungeonView& view = *dungeonView;
-  // The cell builders run here in their fixed order for a cell of the grid; a position outside it
-  // gets the outside fill only.
-  (void)view;
-  (void)column;
-  (void)row;
 }
 
 void Display::TestOcclusion() {

@@ -52,9 +52,15 @@ void Display::GetViewImageSizes(ViewTextureRef& ref, uint16_t image, float& sour
                                 float& sourceHeight) const {
   GetViewImageSize(ref, image);
   const SMediaObject* media = MediaOf(*dungeonView, image);
-  const bool hasImage = media != nullptr && media->image != nullptr;
-  sourceWidth = hasImage ? static_cast<float>(media->image->width) : 0.0f;
-  sourceHeight = hasImage ? static_cast<float>(media->image->height) : 0.0f;
+  if (media != nullptr && media->image != nullptr) {
+    sourceWidth = static_cast<float>(media->image->width);
+    sourceHeight = static_cast<float>(media->image->height);
+    return;
+  }
+  // A raw-only picture answers with its own size.
+  const SRawBitmap* raw = RawOf(*dungeonView, image);
+  sourceWidth = raw != nullptr ? static_cast<float>(raw->width) : 0.0f;
+  sourceHeight = raw != nullptr ? static_cast<float>(raw->height) : 0.0f;
 }
 
 void Display::MakeTextureRef(ViewTextureRef& ref, uint16_t image, uint16_t variant, int32_t unit,

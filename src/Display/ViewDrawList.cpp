@@ -81,6 +81,30 @@ void ViewDrawList::Commit(const ViewClip& clip, const ViewCamera& camera, int32_
   key.tie = tie;
 }
 
+void ViewDrawList::CommitFlatPolygon(const ViewClip& clip, int32_t count, int8_t sortClass) {
+  if (!ViewSortKey::IsValidClass(sortClass)) FATAL_ERROR("Display/ViewDrawList", 52);
+  if (count < 3 || count > ViewClip::kCapacity || polygons.empty()) FATAL_ERROR("Display/ViewDrawList", 53);
+  ViewPolygon& polygon = polygons.back();
+  ViewSortKey& key = sortKeys.back();
+  polygon.drawMode = 0;
+  polygon.firstPosition = static_cast<int32_t>(positionStore.size());
+  polygon.pointCount = count;
+  polygon.firstTexCoord = static_cast<int32_t>(texCoordStore.size());
+  polygon.firstShade = static_cast<int32_t>(shadeStore.size());
+  positionStore.insert(positionStore.end(), clip.projected.begin(), clip.projected.begin() + count);
+  float farDepth = clip.projected[0].z;
+  float nearDepth = clip.projected[0].z;
+  for (int32_t i = 1; i < count; ++i) {
+    farDepth = std::max(farDepth, clip.projected[static_cast<size_t>(i)].z);
+    nearDepth = std::min(nearDepth, clip.projected[static_cast<size_t>(i)].z);
+  }
+  key.farDepth = farDepth;
+  key.nearDepth = nearDepth;
+  key.sortClass = sortClass;
+  key.polygon = static_cast<int32_t>(sortKeys.size()) - 1;
+  key.tie = 0;
+}
+
 ViewPolygon& ViewDrawList::AddScreenQuad(const ViewPoint points[4], const ViewTexCoord* texCoords,
                                          const float* shades, int8_t drawMode) {
   ViewPolygon& polygon = AppendPolygon();

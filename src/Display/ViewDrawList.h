@@ -29,6 +29,10 @@ class ViewDrawList {
   void CommitLitPolygon(const ViewClip& clip, const ViewCamera& camera, int32_t count, uint16_t light,
                         int32_t tie);
 
+  // A flat-colour polygon (draw mode 0) from the first `count` projected points: positions only,
+  // sort depths from them, tie 0.
+  void CommitFlatPolygon(const ViewClip& clip, int32_t count, int8_t sortClass);
+
   // A screen-space quad of the background: four points (top-left, top-right, bottom-right,
   // bottom-left) at one depth, class 0, tie 0; texture coordinates and shades only when given.
   ViewPolygon& AddScreenQuad(const ViewPoint points[4], const ViewTexCoord* texCoords, const float* shades,

@@ -21,6 +21,10 @@ class SDungeonWorld {
   SDungeonWorld();
   ~SDungeonWorld();
 
+  // Reads the header record 3999: id, title, kinds and the surface; a missing record or a wrong tag is
+  // fatal. Answers true.
+  bool ReadInfo(PdbFile& database);
+
   // Writes the world's own state record under the number and one record per map under the numbers
   // that follow; false when a number would pass the 16-bit record ids.
   bool SaveState(PdbWriter& writer, SArchive& archive, uint32_t recordNumber, SSaveManager& saveManager);
@@ -36,6 +40,11 @@ class SDungeonWorld {
   std::vector<std::unique_ptr<SDungeonMap>> maps;
   SDungeonMap* currentMap = nullptr;
   uint8_t startLocation = 0;  // 1, 2 or another value
+  uint8_t version = 0;
+  uint8_t secondKind = 0;
+  uint16_t surfaceWidth = 0;
+  uint16_t surfaceHeight = 0;
+  std::string surfacePrefix;
   // The party on the world map and the game minute it was placed there.
   int32_t partyX = 0;
   int32_t partyY = 0;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "Core/Preferences.h"
+#include "Game/SControlPictures.h"
 #include "Game/SMapNote.h"
 #include "Game/SMediaStore.h"
 #include "Game/SPlayer.h"
@@ -41,6 +42,7 @@
 #include "Script/SScripts.h"
 
 class Display;
+class DisplayDriver;
 class PdbFile;
 class SArchive;
 class Random;
@@ -71,7 +73,7 @@ class Counter;
 
 // The one central object of a run: every part reaches the renderer, preferences, sound, worlds,
 // player, tables and states through it.
-class SGame {
+class SGame : public SControlPictures {
  public:
   // State codes.
   enum : int32_t {
@@ -96,12 +98,25 @@ class SGame {
 
   // The process-wide pointer to the single instance (set while one exists).
   static SGame* instance;
+  // The map-object table and the media store of the running game, for index lookups elsewhere.
+  static SMapObjects* mapObjectTable;
+  static SMediaStore* mediaStoreTable;
+
+  static constexpr const char* kGameDatabase = "OrvaneData";
+  // The display driver the start-up makes; null means the platform's (tests give the recording one).
+  using DriverFactory = std::unique_ptr<DisplayDriver> (*)(Display* display);
+  static DriverFactory displayDriverFactory;
+  // Called after each release step of the shutdown with the step's name (tests).
+  using ShutdownObserver = void (*)(SGame& game, const char* step);
+  static ShutdownObserver shutdownObserver;
 
   SGame();
   ~SGame();
   SGame(const SGame&) = delete;
   SGame& operator=(const SGame&) = delete;
 
+  // Creates everything the game owns, loads the control pictures, builds the states, opens the built-in
+  // packages and enters the main menu. `window` is the main window.
   void StartUp(int32_t screenLayoutCode, const int32_t* logicalSize, void* window);
   void Shutdown();
 
@@ -167,18 +182,18 @@ class SGame {
   int32_t logicalHeight = 0;
   int32_t screenLayoutCode = 0;
   // Neighbour directions and angles (filled by the start-up).
-  int32_t neighbourOffsets[8] = {};
+  int32_t neighbourDx[8] = {};
+  int32_t neighbourDy[8] = {};
   int32_t neighbourBits[8] = {};
   int32_t diagonalMasks[4] = {};
   int32_t diagonalBits[4] = {};
-  int16_t angleTableA[7] = {};
-  int16_t angleTableB[7] = {};
+  int32_t pairedAngles[7] = {};  // 16-bit angles, 65,536 a full turn
+  int32_t ascendingAngles[7] = {};
 
   Preferences preferences;
   SWorldList worldList;
   SDungeonWorld* currentWorld = nullptr;  // not owned
   SSaveManager saveManager;
-  std::string shipTravelPictures[16];
   SMediaStore mediaStore;
 
   SAttributes attributes;
@@ -208,13 +223,13 @@ class SGame {
   SCards cards;
   SPlayer player;
 
-  // Game-wide timing (the start-up sets them).
+  // Exploration timing (the start-up sets them).
   int32_t tickPeriod = 0;
-  int32_t monsterStepPeriod = 0;
-  int32_t townsfolkStepPeriod = 0;
+  int32_t monsterStepFactor = 0;
+  int32_t townsfolkStepFactor = 0;
   int32_t secondTickPeriod = 0;
-  uint32_t animationCounters[4] = {};
-  int32_t tickerTimes[18] = {};
+  int32_t tickTime = 0;
+  int32_t tickerTimes[17] = {};
 
   // Input, view and bookkeeping.
   SCtrl* pressedControl = nullptr;  // the one pressed control
@@ -257,6 +272,9 @@ class SGame {
 
  private:
   SState* StateForCode(int32_t code) const;
+  template <class State>
+  std::unique_ptr<State> Attached(std::unique_ptr<State> state);
+  void NoteShutdownStep(const char* step);
   // Hands the statistics text to the font; the text drawer fills it in.
   void DrawStatisticsText(const char* text);
 

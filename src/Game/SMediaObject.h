@@ -4,6 +4,7 @@
 
 #include "Core/SName.h"
 
+class PdbFile;
 struct PdbRecord;
 struct SRawBitmap;
 namespace Daxo {
@@ -15,9 +16,14 @@ class SMediaObject : public SName {
  public:
   SMediaObject() = default;
 
+  // A control picture: nothing when the picture already has pixels; otherwise the override file of
+  // the record id when the resources hold one, else the record itself (missing or damaged: fatal).
+  void LoadFromRecord(PdbFile& database, uint16_t id);
+
   PdbRecord* record = nullptr;  // owned
   const SRawBitmap* rawBitmap = nullptr;
   const Daxo::Image* image = nullptr;  // the resource system's; preferred when present
+  uint16_t recordId = 0;
   uint16_t tableIndex = 0;
   float scale = 1.0f;
 };

@@ -41,7 +41,11 @@ void SWorldList::OpenWorld(const char* packageName) {
   PdbFile database(game, game->fileStore);
   if (!database.Open(packageName, "Orva", false)) return;
   SDungeonWorld* world = AddWorld(std::make_unique<SDungeonWorld>());
-  if (worldReader != nullptr) worldReader(game, database, *world);
+  // Without the world loader a package still names itself by its header.
+  if (worldReader != nullptr)
+    worldReader(game, database, *world);
+  else
+    world->ReadInfo(database);
 }
 
 void SWorldList::OpenWorldFile(const SWorldFileEntry& entry) {

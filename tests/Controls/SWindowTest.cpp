@@ -348,7 +348,8 @@ TEST_F(SWindowTest, LayoutCodesOutsideTheTwelveShapesAreFatal) {
 
 TEST_F(SWindowTest, StateLeaveClearsTheSuspendedFlagAndTheChildren) {
   LoggingCtrl control("c", &calls, kAll);
-  SStateMain state;
+  // The shop keeps the default Leave and Resume.
+  SStateShop state;
   state.Attach(game.get());
   state.AddChild(&control);
   state.suspended = 1;

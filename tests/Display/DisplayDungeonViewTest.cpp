@@ -293,6 +293,35 @@ TEST_F(ViewFixture, HandsAreDrawnOverTheView) {
   EXPECT_EQ(names.back(), "ResetViewport");
 }
 
+TEST_F(ViewFixture, RainFallsBehindAndInFrontOfTheHands) {
+  view.mainHandImage = 1;
+  view.mainHandWidthPercent = 50;
+  view.mainHandHeightPercent = 100;
+  display.random.SeedWith(5);
+  display.StartRain(20, 10 * kUnit, 8 * kUnit, 20 * kUnit, 400 * kUnit, 600 * kUnit, 0xFFFF);
+  const struct {
+    uint16_t flags;
+    std::vector<size_t> lineCounts;  // vertices of each line draw
+  } cases[] = {{0, {}}, {1u << 2, {36, 4}}, {1u << 2 | 1u << 3, {36}}};
+  for (const auto& c : cases) {
+    view.flags = c.flags;
+    driver->ClearCalls();
+    display.RenderDungeonView();
+    SCOPED_TRACE(driver->Transcript());
+    std::vector<size_t> lineCounts;
+    std::vector<std::string> order;
+    for (const auto& call : driver->Calls()) {
+      if (call.name == "DrawLines") lineCounts.push_back(call.vertices.size());
+      if (call.name == "DrawLines" || call.name == "DrawQuad" || call.name == "SetSampling2D")
+        order.push_back(call.name);
+    }
+    EXPECT_EQ(lineCounts, c.lineCounts);
+    if (c.lineCounts.size() == 2) {
+      EXPECT_EQ(order, (std::vector<std::string>{"SetSampling2D", "DrawLines", "DrawQuad", "DrawLines"}));
+    }
+  }
+}
+
 TEST(SDungeonViewTest, HandSpritesEaseWithTheRaiseCounters) {
   SDungeonView view;
   EXPECT_EQ(view.offHandTargetHeight, 96);

@@ -10,6 +10,7 @@
 #include "Controls/SState.h"
 #include "Core/CallTrace.h"
 #include "Daxo/OS/Counter.h"
+#include "Daxo/ResourceSystem/ResourceSystem.h"
 #include "Display/Display.h"
 #include "Display/Driver/DisplayDriverRecording.h"
 #include "Game/SGame.h"
@@ -124,6 +125,8 @@ class GameFixture : public ::testing::Test {
     Platform::Folders::SetSavedGamesOverride(temp.path());
     Platform::Folders::CreateFolder(temp / "Orvane");
     FakeClock::Install();
+    // The game data reset looks the creature sprites up among the resources.
+    Daxo::ResourceSystem::Initialize();
     CallTrace::Clear();
     CallTrace::Enable(true);
     game = std::make_unique<SGame>();

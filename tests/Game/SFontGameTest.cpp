@@ -4,6 +4,7 @@
 #include "Core/SFont.h"
 #include "Daxo/ResourceSystem/Font.h"
 #include "Game/GameFixture.h"
+#include "support/FatalHook.h"
 #include "support/FontResources.h"
 
 namespace {
@@ -38,6 +39,22 @@ TEST_F(SFontGameTest, InitReadsTheGameAndItsDisplay) {
   EXPECT_EQ(state.x, 10);
   EXPECT_EQ(state.y, 10);
   EXPECT_EQ(state.gradient[0], 0xff80ffffu);
+
+  // The line reaches the driver in window pixels, its colour as four fractions.
+  const auto* text = driver->LastCall("DrawText");
+  ASSERT_NE(text, nullptr);
+  EXPECT_EQ(text->text, "25.0  100.0  50.0");
+  EXPECT_EQ(text->pointers[0], &game->font->GetFace());
+  const std::vector<double> expected = {5, 5, 128 / 255.0, 1, 1, 1, 0, 0, 0, 1, 0, 0, 0, 0.625};
+  ASSERT_EQ(text->numbers.size(), expected.size());
+  for (size_t i = 0; i < expected.size(); ++i) EXPECT_NEAR(text->numbers[i], expected[i], 1e-5) << i;
+}
+
+TEST_F(SFontGameTest, DrawingTextWithoutAnEngineFontIsFatal) {
+  SFontDrawState state;
+  EXPECT_FATAL_AT(game->display->DrawTextRecord(state), "Display/DisplayDraw2D", 413);
+  game->font = new SFont;
+  EXPECT_FATAL_AT(game->display->DrawTextRecord(state), "Display/DisplayDraw2D", 413);
 }
 
 }  // namespace

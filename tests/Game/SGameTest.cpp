@@ -145,9 +145,14 @@ TEST_F(SGameTest, DestructorStopsSoundSavesAndShutsDownInOrder) {
   StartPlaying();
   game->SwitchState(SGame::kStateInventory);
   CallTrace::Clear();
+  SGame::shutdownObserver = [](SGame&, const char* step) {
+    if (std::string(step) == "world data") CallTrace::Note("SGame::Shutdown");
+  };
   game.reset();
+  SGame::shutdownObserver = nullptr;
   EXPECT_EQ(CallTrace::Entries(), (Strings{"SSoundManager::StopSoundEffects", "SSoundManager::StopMusic",
-                                           "SSaveManager::SaveToSlot 0", "SGame::Shutdown"}));
+                                           "SSaveManager::SaveToSlot 0", "SGame::LoadCreatureSprites",
+                                           "SItemTypes::Clear", "SSkills::Reset", "SGame::Shutdown"}));
   std::string ini = temp.ReadFile("Orvane/config.ini");
   EXPECT_NE(ini.find("crashedInSaveLoad=false"), std::string::npos) << ini;
 }

@@ -44,8 +44,8 @@ class SaveTest : public GameFixture {
  protected:
   void SetUp() override {
     GameFixture::SetUp();
-    store = std::make_unique<SFileStore>(game.get(), temp / "Orvane");
-    game->fileStore = store.get();
+    // The game owns its file store: its shutdown deletes it.
+    game->fileStore = new SFileStore(game.get(), temp / "Orvane");
     game->saveManager.game = game.get();
     game->player.AttachGame(game.get());
     game->viewRadius = 7;
@@ -54,9 +54,7 @@ class SaveTest : public GameFixture {
   }
 
   void TearDown() override {
-    // The destructor's automatic save still uses the file store.
     game.reset();
-    store.reset();
     Daxo::AtomicFile::SetFailureInjector(nullptr);
     TestWorlds::Remove();
     GameFixture::TearDown();
@@ -121,8 +119,6 @@ class SaveTest : public GameFixture {
   void WriteSlot(uint32_t slot, const Bytes& bytes) {
     temp.WriteFile("Orvane/" + SSaveManager::SlotFileName(slot), std::string(bytes.begin(), bytes.end()));
   }
-
-  std::unique_ptr<SFileStore> store;
 };
 
 // Where a record starts in a save's bytes (the container's own table).

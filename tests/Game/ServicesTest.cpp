@@ -98,6 +98,8 @@ TEST_F(ServicesTest, FindImageSearchesFromIndexOne) {
   EXPECT_EQ(store.FindImage(nullptr), nullptr);
   EXPECT_EQ(a.scale, 1.0f);
   EXPECT_EQ(sizeof(SColourRanges), 27u);
+  // The pictures are the test's own: the game's shutdown must not delete them.
+  for (int i = 0; i < 4; ++i) store.images[size_t(i)] = nullptr;
 }
 
 TEST_F(ServicesTest, WorldListFindsWorldsByIdAndMapsByName) {

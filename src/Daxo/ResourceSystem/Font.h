@@ -21,6 +21,9 @@ class Font {
 
   // The measures of a code point's glyph; glyph 0, the missing glyph, for a code point the font lacks.
   const GlyphMetrics& GetGlyph(uint32_t codePoint) const;
+  // The index of a code point's glyph in glyphs (its textures start at index x subPixelPositions);
+  // 0 for a code point the font lacks.
+  uint32_t GetGlyphIndex(uint32_t codePoint) const;
 
   static constexpr uint32_t kPageSize = 128;
 

@@ -7,6 +7,9 @@
 
 #include "Display/Driver/DisplayDriver.h"
 
+namespace Daxo {
+class Font;
+}
 namespace Platform {
 class Window;
 }
@@ -118,6 +121,20 @@ class DisplayDriverGL : public DisplayDriver {
   void SetAlphaBlend(bool enabled) override;
 
  private:
+  // One glyph quad of a text layer: the glyph image of its font, window pixels and colour.
+  struct GlyphEntry {
+    int32_t image;
+    float x0, y0, x1, y1;
+    float colour[4];
+  };
+  // A picture drawn inside a line of text.
+  struct PictureEntry {
+    TextureHandle texture;
+    float x, y, width, height;
+    float sourceWidth, sourceHeight;
+    uint32_t colour;
+  };
+
   // Which conversion made a bitmap-cache entry: part of its key, with the transposed flag.
   enum class Kind : uint8_t { kRgb565, kBitmap, kBitmapKeyed, kAlphaMask, kPalettedKeyed };
 
@@ -161,6 +178,11 @@ class DisplayDriverGL : public DisplayDriver {
   void RotatedQuad(int32_t program, TextureHandle handle, float cx, float cy, float w, float h, float sx,
                    float sy, float sw, float sh, float angle, uint32_t colour);
   int32_t QuadProgram(bool colourised);
+  // Appends the glyph of `code` at the pen; false for a blank glyph.
+  static bool PlaceGlyph(const Daxo::Font& font, uint32_t code, float penX, float baseline,
+                         const float colour[4], std::vector<GlyphEntry>& list);
+  // One triangle strip for a whole glyph list, textured from the font's atlas.
+  void DrawGlyphList(const std::vector<GlyphEntry>& list, const Daxo::Font& font);
 
   Display* display_;
   Platform::Window* window_ = nullptr;
@@ -198,6 +220,12 @@ class DisplayDriverGL : public DisplayDriver {
   Cache opaqueCache_;
   Cache keyedCache_;
   std::unordered_map<const void*, std::unique_ptr<Texture>> imageCache_;
+  // Text layers, kept between lines.
+  std::vector<GlyphEntry> fillGlyphs_;
+  std::vector<GlyphEntry> outlineGlyphs_;
+  std::vector<GlyphEntry> shadowGlyphs_;
+  std::vector<PictureEntry> pictureGlyphs_;
+
   std::vector<uint16_t> scratch16_;
   std::vector<uint16_t> scratch16b_;
   std::vector<uint8_t> scratch8_;

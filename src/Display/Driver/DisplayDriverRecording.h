@@ -43,6 +43,8 @@ class DisplayDriverRecording : public DisplayDriver {
   bool alphaBlend() const { return alphaBlend_; }
   int32_t reservedCount() const { return reserved_; }
   Display* display() const { return display_; }
+  // The pixels that LockCapture hands out; a test paints them.
+  std::vector<uint16_t>& captureBuffer() { return captureBuffer_; }
 
   void CreateDevice(MainWindow* window) override;
   void ReleaseDevice() override;

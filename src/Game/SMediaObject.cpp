@@ -1,0 +1,67 @@
+#include "Game/SMediaObject.h"
+
+#include <algorithm>
+
+#include "Core/PdbFile.h"
+#include "Daxo/Graphics/Image.h"
+#include "Daxo/Memory/FatalError.h"
+#include "Daxo/ResourceSystem/ResourceSystem.h"
+#include "Display/SRawBitmap.h"
+#include "Game/SMediaStore.h"
+
+namespace {
+
+// True when the record holds the header, every index and every palette entry an index can select.
+bool HoldsRawBitmap(const PdbRecord& record) {
+  if (record.size < sizeof(SRawBitmap)) return false;
+  const uint8_t* data = record.data.get();
+  const uint8_t format = data[0];
+  const uint32_t width = uint32_t(data[2] | data[3] << 8);
+  const uint32_t height = uint32_t(data[4] | data[5] << 8);
+  const uint32_t pixels = width * height;
+  uint32_t indexBytes;
+  if (format == 0) {
+    indexBytes = pixels;
+  } else if (format == 1) {
+    indexBytes = pixels / 4;
+  } else if (format == 2) {
+    indexBytes = pixels / 2;
+  } else {
+    return false;
+  }
+  const uint64_t paletteStart = sizeof(SRawBitmap) + uint64_t(indexBytes) + (indexBytes % 2);
+  if (paletteStart > record.size) return false;
+  uint32_t largest = 0;
+  if (format == 2) {
+    for (uint32_t i = 0; i + 1 < indexBytes; i += 2)
+      largest = std::max<uint32_t>(largest, uint32_t(data[8 + i] | data[9 + i] << 8));
+  } else {
+    for (uint32_t i = 0; i < indexBytes; ++i) largest = std::max<uint32_t>(largest, data[8 + i]);
+  }
+  // Formats 1 and 2 select blocks of four colours.
+  const uint64_t entries = format == 0 ? uint64_t(largest) + 1 : (uint64_t(largest) + 1) * 4;
+  return indexBytes == 0 || paletteStart + entries * 2 <= record.size;
+}
+
+}  // namespace
+
+void SMediaObject::LoadFromRecord(PdbFile& database, uint16_t id) {
+  if (rawBitmap != nullptr || image != nullptr) return;
+  recordId = id;
+  if (const char* override = SMediaStore::FindControlImageOverride(id)) {
+    Daxo::ResourceSystem& resources = Daxo::ResourceSystem::Instance();
+    if (resources.Exists(override)) {
+      image = resources.GetOrFail<Daxo::Image>(override);
+      return;
+    }
+  }
+  std::unique_ptr<PdbRecord> loaded = database.ReadRecord(id);
+  if (loaded == nullptr)
+    FATAL_ERROR_DETAIL("Game/SMediaStore", 66, "Picture record %u is missing from \"%s\"", unsigned(id),
+                       database.GetName().c_str());
+  if (!HoldsRawBitmap(*loaded))
+    FATAL_ERROR_DETAIL("Game/SMediaStore", 67, "Picture record %u of \"%s\" is damaged", unsigned(id),
+                       database.GetName().c_str());
+  record = loaded.release();
+  rawBitmap = reinterpret_cast<const SRawBitmap*>(record->data.get());
+}

@@ -1,0 +1,84 @@
+#include "Main/GameSetup.h"
+
+#include <mutex>
+
+#include "Daxo/Graphics/Image.h"
+#include "Daxo/OS/DirectoryIterator.h"
+#include "Daxo/OS/Environment.h"
+#include "Daxo/OS/Path.h"
+#include "Daxo/ResourceSystem/Blob.h"
+#include "Daxo/ResourceSystem/FontBuilder.h"
+#include "Daxo/ResourceSystem/Opus.h"
+#include "Daxo/ResourceSystem/ResourceSystem.h"
+#include "Daxo/ResourceSystem/Typeface.h"
+#include "Daxo/Sound/Sound.h"
+#include "Daxo/Windows/DialogResource.h"
+#include "Platform/Folders.h"
+
+namespace {
+
+bool EndsWith(const std::string& text, const char* ending) {
+  const std::string suffix(ending);
+  return text.size() >= suffix.size() &&
+         text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
+}
+
+std::string Join(const std::string& folder, const char* name) {
+  Daxo::Path path(folder);
+  path.Append(name);
+  return path.Text();
+}
+
+}  // namespace
+
+GameSetup::Folders GameSetup::FromEnvironment() {
+  Folders folders;
+  folders.resourceFolder = Daxo::Environment::GetResourceDirectory();
+  folders.currentFolder = Daxo::Environment::GetCurrentDirectory();
+  folders.executableFolder = Daxo::Environment::GetExecutableDirectory();
+  folders.documentsFolder = Daxo::Environment::GetDocumentsDirectory();
+  return folders;
+}
+
+void GameSetup::SetUp(const Folders& folders) {
+  RegisterResourceFactories();
+  AddResourceLocations(folders);
+  // The builder's code points are the process's; a second set-up (tests re-mount) keeps them.
+  static std::once_flag prepared;
+  std::call_once(prepared, [] { Daxo::FontBuilder::Instance().AddBasicLatinRange(); });
+}
+
+void GameSetup::RegisterResourceFactories() {
+  Daxo::ResourceSystem& resources = Daxo::ResourceSystem::Instance();
+  resources.RegisterFactory(".dds", &Daxo::Image::Create);
+  resources.RegisterFactory(".bmp", &Daxo::Image::Create);
+  resources.RegisterFactory(".dialog", &Daxo::DialogResource::Create);
+  resources.RegisterFactory(".ttf", &Daxo::Typeface::Create);
+  resources.RegisterFactory(".otf", &Daxo::Typeface::Create);
+  resources.RegisterFactory(".pdb", &Daxo::Blob::Create);
+  resources.RegisterFactory(".wav", &Daxo::Sound::Create);
+  resources.RegisterFactory(".ogg", &Daxo::Opus::Create);
+}
+
+void GameSetup::AddResourceLocations(const Folders& folders) {
+  Daxo::ResourceSystem& resources = Daxo::ResourceSystem::Instance();
+  resources.AddPath(Join(folders.resourceFolder, "data.pak"));
+  resources.AddPath(Join(folders.currentFolder, "data.pak"));
+  resources.AddPath(Join(folders.resourceFolder, "data"));
+  resources.AddPath(Join(folders.currentFolder, "data"));
+  MountFolder(Join(folders.executableFolder, "expansions"));
+  MountFolder(Join(folders.currentFolder, "expansions"));
+  // Workshop items come only through the Steam client, which this platform does not have.
+  resources.AddPath(Join(folders.documentsFolder, "Orvane"));
+  MountFolder(Join(folders.documentsFolder, "Orvane/expansions"));
+}
+
+void GameSetup::MountFolder(const std::string& folder) {
+  if (!Daxo::Path(folder).GetStatus().IsDirectory()) return;
+  Daxo::ResourceSystem& resources = Daxo::ResourceSystem::Instance();
+  for (Daxo::DirectoryIterator it(folder); !it.AtEnd(); it.Increment()) {
+    const std::string& entry = it.EntryPath();
+    if (it.IsDirectory() || EndsWith(entry, ".pak") || EndsWith(entry, ".orvaneworld"))
+      resources.AddPath(entry);
+  }
+}

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <string>
+
+// The process set-up that every way of starting the game shares (the program, the offscreen driver and
+// the tests): the resource factories by file extension, the resource locations in their order and the
+// font builder's code points.
+class GameSetup {
+ public:
+  // The folders the resource locations are found in ('/'-separated UTF-8).
+  struct Folders {
+    std::string resourceFolder;    // "data.pak" and "data" beside the program
+    std::string currentFolder;     // "data.pak" and "data" in the working folder
+    std::string executableFolder;  // its "expansions"
+    std::string documentsFolder;   // the user's Documents: "Orvane" and "Orvane/expansions"
+  };
+
+  // The program's own folders, from the environment.
+  static Folders FromEnvironment();
+
+  // Registers the factories, adds the locations (later ones override earlier ones, a missing one is
+  // skipped) and prepares the font builder for the code points 32 to 126.
+  static void SetUp(const Folders& folders);
+  static void RegisterResourceFactories();
+  static void AddResourceLocations(const Folders& folders);
+
+  // Adds every subfolder of the folder and every file ending exactly in ".pak" or ".orvaneworld" as
+  // a location, in listing order; nothing when the folder does not exist.
+  static void MountFolder(const std::string& folder);
+};

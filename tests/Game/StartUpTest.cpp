@@ -1,0 +1,401 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "Core/PdbFile.h"
+#include "Core/PdbWriter.h"
+#include "Core/Random.h"
+#include "Daxo/Graphics/Image.h"
+#include "Daxo/OS/Counter.h"
+#include "Daxo/ResourceSystem/ResourceSystem.h"
+#include "Display/Display.h"
+#include "Display/Driver/DisplayDriverRecording.h"
+#include "Display/SRawBitmap.h"
+#include "Game/SDungeonWorld.h"
+#include "Game/SGame.h"
+#include "Game/SMediaObject.h"
+#include "Main/GameSetup.h"
+#include "Objects/SSound.h"
+#include "Platform/Audio/ManualAudioDevice.h"
+#include "Platform/Folders.h"
+#include "States/SStateCard.h"
+#include "States/SStateGame.h"
+#include "States/SStateMain.h"
+#include "hss/hssDevice.h"
+#include "support/FatalHook.h"
+#include "support/TempDir.h"
+
+namespace fs = std::filesystem;
+using OrvaneTest::FatalHead;
+
+namespace {
+
+const std::string kSampleData = std::string(ORVANE_BINARY_DIR) + "/sampledata-out";
+
+std::unique_ptr<DisplayDriver> RecordingDriver(Display* display) {
+  auto driver = std::make_unique<DisplayDriverRecording>(display);
+  driver->clientSize = {1920, 1080};
+  return driver;
+}
+
+// A clock that moves one millisecond at every reading, so that frames advance without waiting.
+uint32_t SteppedClock() {
+  static uint32_t now = 5000;
+  return now++;
+}
+
+// The sample game database rewritten: a record dropped, records replaced, another creator.
+std::vector<uint8_t> GameDatabase(int drop = -1, const std::map<int, std::vector<uint8_t>>& replace = {},
+                                  const char* creator = "Orva") {
+  std::string bytes = OrvaneTest::ReadWholeFile(kSampleData + "/pdbs/OrvaneData.pdb");
+  PdbFile sample(nullptr, nullptr);
+  EXPECT_TRUE(sample.OpenBytes("OrvaneData", std::vector<uint8_t>(bytes.begin(), bytes.end())));
+  PdbWriter writer(nullptr, nullptr);
+  writer.header.Init(false, false);
+  writer.header.SetName("OrvaneData");
+  std::memcpy(writer.header.type, "OrvD", 4);
+  std::memcpy(writer.header.creator, creator, 4);
+  for (const auto& entry : sample.GetRecordTable()) {
+    if (entry.id == drop) continue;
+    auto found = replace.find(entry.id);
+    if (found != replace.end()) {
+      writer.AddRecord(entry.id, found->second.data(), uint32_t(found->second.size()));
+    } else {
+      auto record = sample.ReadRecord(entry.id);
+      writer.AddRecord(entry.id, record->data.get(), record->size);
+    }
+  }
+  std::vector<uint8_t> image;
+  writer.BuildImage(image);
+  return image;
+}
+
+class StartUpTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(fs::exists(kSampleData + "/pdbs/OrvaneData.pdb")) << "build the sample-data target first";
+    Platform::Folders::SetSavedGamesOverride(temp / "saved");
+    Platform::Folders::SetDocumentsOverride(temp / "docs");
+    fs::create_directories(temp / "saved");
+    fs::create_directories(temp / "docs/Orvane");
+    Daxo::Counter::SetTimeSource(&SteppedClock);
+    Random::SetSeedOverride(7);
+    hssDevice::SetFactory(&Platform::ManualAudioDevice::Create);
+    SGame::displayDriverFactory = &RecordingDriver;
+    Daxo::ResourceSystem::Initialize();
+    Resources().RemovePaths();
+    Resources().ClearCache();
+  }
+
+  void TearDown() override {
+    game.reset();
+    SGame::displayDriverFactory = nullptr;
+    SGame::shutdownObserver = nullptr;
+    hssDevice::SetFactory(nullptr);
+    Random::SetSeedOverride(std::nullopt);
+    Daxo::Counter::SetTimeSource(nullptr);
+    Resources().RemovePaths();
+    Resources().ClearCache();
+    Platform::Folders::SetSavedGamesOverride("");
+    Platform::Folders::SetDocumentsOverride("");
+  }
+
+  static Daxo::ResourceSystem& Resources() { return Daxo::ResourceSystem::Instance(); }
+
+  // The program's set-up with `data` as the "data" folder beside the program.
+  void Mount(const std::string& data = kSampleData) {
+    fs::create_directories(temp / "program");
+    fs::create_directory_symlink(data, temp / "program/data");
+    GameSetup::SetUp({temp / "program", temp / "nowhere", temp / "program", temp / "docs"});
+  }
+
+  // A file in the user's own resource folder, which overrides the data folder.
+  void AddUserFile(const std::string& name, const std::vector<uint8_t>& bytes) {
+    fs::create_directories(fs::path(temp / ("docs/Orvane/" + name)).parent_path());
+    temp.WriteFile("docs/Orvane/" + name, std::string(bytes.begin(), bytes.end()));
+  }
+
+  // A copy of the sample data without one file.
+  std::string SampleWithout(const std::string& name) {
+    fs::copy(kSampleData, temp / "copy", fs::copy_options::recursive);
+    EXPECT_TRUE(fs::remove(temp / ("copy/" + name))) << name;
+    return temp / "copy";
+  }
+
+  void Start(int32_t code = 19, int32_t width = 1920, int32_t height = 1080) {
+    game = std::make_unique<SGame>();
+    const int32_t size[2] = {width, height};
+    game->StartUp(code, size, nullptr);
+  }
+
+  OrvaneTest::TempDir temp;
+  std::unique_ptr<SGame> game;
+};
+
+TEST_F(StartUpTest, StartsOnTheSampleDataIntoTheMainMenu) {
+  Mount();
+  Start();
+  SGame& g = *game;
+  EXPECT_EQ(g.currentState, static_cast<SState*>(g.stateMain.get()));
+  for (int32_t p : g.stateMain->entryParams) EXPECT_EQ(p, 0);
+  EXPECT_TRUE(g.suspendedStates.empty());
+  EXPECT_EQ(g.logicalWidth, 1920);
+  EXPECT_EQ(g.screenLayoutCode, 19);
+  EXPECT_EQ(g.userDataFolder, temp / "saved/Orvane");
+  EXPECT_TRUE(fs::is_directory(g.userDataFolder));
+
+  // Everything the game owns through a pointer exists; the frame statistics only on request.
+  EXPECT_TRUE(g.stateGame && g.stateDialog && g.stateDialogInterior && g.stateInventory && g.stateShop &&
+              g.stateDeath && g.stateLoadSave && g.stateMain && g.stateGenerate && g.stateScene &&
+              g.stateCard && g.stateSettings && g.stateWorkshopWorlds);
+  EXPECT_TRUE(g.random && g.display && g.gameData && g.fileStore && g.engineRun && g.engineManager &&
+              g.soundManager && g.font);
+  EXPECT_EQ(g.frameCounter, nullptr);
+  EXPECT_TRUE(g.frameTimes.empty());
+  EXPECT_TRUE(g.display->driver->HasDevice());
+  EXPECT_EQ(g.display->dungeonView, &g.stateGame->dungeonView);
+  // Attached states hold the game's display and database.
+  EXPECT_EQ(g.stateMain->display, g.display.get());
+  EXPECT_EQ(g.stateCard->gameData, g.gameData);
+  EXPECT_EQ(g.stateGame->game, &g);
+  EXPECT_EQ(g.player.game, &g);
+  EXPECT_EQ(SGame::mediaStoreTable, &g.mediaStore);
+
+  // The built-in packages: "OrvaneRes" then "OrvaneBase", the last one current; no world files.
+  ASSERT_EQ(g.worldList.worlds.size(), 2u);
+  EXPECT_EQ(std::string(g.worldList.worlds[0]->id, 4), "bres");
+  EXPECT_EQ(std::string(g.worldList.worlds[1]->id, 4), "base");
+  EXPECT_EQ(g.currentWorld, g.worldList.worlds[1].get());
+  EXPECT_TRUE(g.worldList.fileEntries.empty());
+
+  // Tables of the start-up.
+  const int32_t dx[8] = {0, 1, 1, 1, 0, -1, -1, -1};
+  const int32_t dy[8] = {-1, -1, 0, 1, 1, 1, 0, -1};
+  for (int i = 0; i < 8; ++i) {
+    EXPECT_EQ(g.neighbourDx[i], dx[i]);
+    EXPECT_EQ(g.neighbourDy[i], dy[i]);
+    EXPECT_EQ(g.neighbourBits[i], 1 << i);
+  }
+  // Each diagonal mask is the pair of straight neighbours around its diagonal bit.
+  for (int i = 0; i < 4; ++i) {
+    int bit = g.diagonalBits[i];
+    int around = ((bit >> 1) | (bit << 1)) & 0xFF;
+    EXPECT_EQ(g.diagonalMasks[i], around | (bit == 128 ? 1 : 0));
+  }
+  EXPECT_EQ(g.pairedAngles[0], 0x2000);
+  EXPECT_EQ(g.pairedAngles[6], 0x8000);
+  EXPECT_EQ(g.ascendingAngles[6], 0xE000);
+  EXPECT_EQ(g.tickPeriod, 17);
+  EXPECT_EQ(g.monsterStepFactor, 4);
+  EXPECT_EQ(g.townsfolkStepFactor, 8);
+  EXPECT_EQ(g.secondTickPeriod, 12);
+
+  // The catalogue: frames without a centre leave it empty, race 0 has no head, one picture serves
+  // both slots of the transparent button and three serve the eight of the pattern border.
+  EXPECT_EQ(g.frame3090.pieces[4], nullptr);
+  ASSERT_NE(g.frame3090.pieces[0], nullptr);
+  EXPECT_NE(g.frame3090.pieces[0]->rawBitmap, nullptr);
+  EXPECT_NE(g.frame3140.pieces[4], nullptr);
+  EXPECT_EQ(g.raceHeads[0], nullptr);
+  for (int i = 1; i < 6; ++i) EXPECT_NE(g.raceHeads[i], nullptr);
+  EXPECT_EQ(g.transparentButton[0], g.transparentButton[1]);
+  std::set<const Daxo::Image*> pattern(g.patternBorder.pieces, g.patternBorder.pieces + 8);
+  EXPECT_EQ(pattern.size(), 3u);
+  EXPECT_EQ(g.borderSet8.pieces[12], Resources().Load("controls/general/border8x"));
+  EXPECT_EQ(g.selectBorder.pieces[8], nullptr);
+  EXPECT_NE(g.mapIcons[38], nullptr);
+  EXPECT_NE(g.mapIcons[38]->rawBitmap, nullptr) << "record 4198 has no override file";
+  EXPECT_EQ(g.messageButtonTextColour, 0xFF95C8E5u);
+  EXPECT_EQ(g.messageButtonPressedTextColour, 0xFF4294C6u);
+  EXPECT_EQ(g.travelPictureIds[0], "controls/travel/travel01");
+  EXPECT_EQ(g.travelPictureIds[15], "controls/travel/travel16");
+  ASSERT_TRUE(g.clickSound && g.resultClickSound);
+  ASSERT_NE(g.clickSound->record, nullptr);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(g.clickSound->record->data.get()), 4), "RIFF");
+}
+
+TEST_F(StartUpTest, ViewRadiusFollowsTheDrawDistance) {
+  Mount();
+  const int32_t cases[][3] = {{7, 7, 35}, {14, 14, 49}, {21, 21, 63}};
+  for (const auto& c : cases) {
+    game = std::make_unique<SGame>();
+    game->preferences.drawDistance = c[0];
+    const int32_t size[2] = {1728, 1080};
+    game->StartUp(20, size, nullptr);
+    EXPECT_EQ(game->viewRadius, c[1]);
+    EXPECT_EQ(game->viewWindowSize, c[2]);
+    game.reset();
+  }
+}
+
+TEST_F(StartUpTest, FrameStatisticsExistOnlyWhenAskedFor) {
+  Mount();
+  game = std::make_unique<SGame>();
+  game->preferences.fpsDisplayIsEnabled = true;
+  const int32_t size[2] = {1920, 1080};
+  game->StartUp(19, size, nullptr);
+  EXPECT_NE(game->frameCounter, nullptr);
+  EXPECT_EQ(game->frameTimes.size(), size_t(SGame::kFrameTimeSlots));
+}
+
+TEST_F(StartUpTest, ShutdownReleasesInOrderAndWritesNoSave) {
+  Mount();
+  Start();
+  game->Update();
+  game->Render();
+
+  // At each step: which owned objects still exist.
+  static std::vector<std::string> steps;
+  steps.clear();
+  SGame::shutdownObserver = [](SGame& g, const char* step) {
+    std::string line = step;
+    line += g.background ? " pictures" : "";
+    line += g.clickSound ? " sounds" : "";
+    line += g.stateMain ? " states" : "";
+    line += g.font ? " font" : "";
+    line += g.gameData ? " database" : "";
+    line += g.soundManager ? " sound" : "";
+    line += g.display ? " display" : "";
+    line += g.engineRun ? " scripts" : "";
+    steps.push_back(line);
+  };
+  game.reset();
+  EXPECT_EQ(steps, (std::vector<std::string>{
+                       "world data pictures sounds states font database sound display scripts",
+                       "control pictures sounds states font database sound display scripts",
+                       "interface sounds states font database sound display scripts",
+                       "states font database sound display scripts",
+                       "script manager font database sound display scripts",
+                       "script interpreter font database sound display",
+                       "random font database sound display",
+                       "file store font database sound display",
+                       "font database sound display",
+                       "game database sound display",
+                       "sound manager display",
+                       "display",
+                   }));
+  // Quitting from the menu writes the options and nothing else.
+  std::vector<std::string> files;
+  for (const auto& entry : fs::directory_iterator(temp / "saved/Orvane"))
+    files.push_back(entry.path().filename());
+  EXPECT_EQ(files, std::vector<std::string>{"config.ini"});
+}
+
+TEST_F(StartUpTest, AMissingGameDatabaseIsFatalNamingIt) {
+  Mount(SampleWithout("pdbs/OrvaneData.pdb"));
+  EXPECT_FATAL_DETAIL(Start(), FatalHead("Daxo/ResourceSystem/ResourceSystem.h", 41),
+                      "Failed to load \"pdbs/OrvaneData\"");
+}
+
+TEST_F(StartUpTest, AGameDatabaseThatDoesNotOpenAsOursIsFatalNamingIt) {
+  Mount();
+  AddUserFile("pdbs/OrvaneData.pdb", GameDatabase(-1, {}, "Othr"));
+  EXPECT_FATAL_DETAIL(Start(), FatalHead("Game/SGame", 612),
+                      "The game database \"OrvaneData\" cannot be opened");
+}
+
+TEST_F(StartUpTest, AMissingRecordIsFatalNamingIt) {
+  struct Case {
+    int record;
+    int line;
+    const char* source;
+    const char* detail;
+  };
+  const Case cases[] = {
+      {3090, 66, "Game/SMediaStore", "Picture record 3090 is missing from \"OrvaneData\""},
+      {4198, 66, "Game/SMediaStore", "Picture record 4198 is missing from \"OrvaneData\""},
+      {4032, 212, "Game/SControlPictures", "Record 4032 is missing from \"OrvaneData\""},
+  };
+  Mount();
+  for (const Case& c : cases) {
+    // The user's folder is added after the sample data, so its database is the one opened.
+    AddUserFile("pdbs/OrvaneData.pdb", GameDatabase(c.record));
+    Resources().ClearCache();
+    EXPECT_FATAL_DETAIL(Start(), FatalHead(c.source, c.line), c.detail);
+    game.reset();
+  }
+}
+
+TEST_F(StartUpTest, ADamagedPictureRecordIsFatal) {
+  Mount();
+  // Width and height promise more indexes than the record holds.
+  std::vector<uint8_t> damaged = {0, 0, 64, 0, 64, 0, 0, 0, 1, 2, 3, 4};
+  AddUserFile("pdbs/OrvaneData.pdb", GameDatabase(-1, {{3091, damaged}}));
+  EXPECT_FATAL_DETAIL(Start(), FatalHead("Game/SMediaStore", 67),
+                      "Picture record 3091 of \"OrvaneData\" is damaged");
+}
+
+TEST_F(StartUpTest, AMissingPictureFileIsFatalNamingIt) {
+  Mount(SampleWithout("controls/inventory/equipp.bmp"));
+  EXPECT_FATAL_DETAIL(Start(), FatalHead("Daxo/ResourceSystem/ResourceSystem.h", 41),
+                      "Failed to load \"controls/inventory/equipp\"");
+}
+
+TEST_F(StartUpTest, AnOverrideFileReplacesItsDatabaseRecord) {
+  Mount();
+  Start();
+  // The sample data has the file: the picture is that file and the record is not read.
+  ASSERT_NE(game->background, nullptr);
+  EXPECT_EQ(game->background->image, Resources().Load("controls/general/background"));
+  EXPECT_EQ(game->background->rawBitmap, nullptr);
+  EXPECT_EQ(game->background->record, nullptr);
+  // One file replaces both records that name it.
+  EXPECT_EQ(game->questStateIcons[0]->image, game->questSolvedMark->image);
+  EXPECT_NE(game->questSolvedMark->image, nullptr);
+}
+
+TEST_F(StartUpTest, WithoutTheOverrideFileTheRecordIsRead) {
+  Mount(SampleWithout("controls/general/background.bmp"));
+  Start();
+  ASSERT_NE(game->background, nullptr);
+  EXPECT_EQ(game->background->image, nullptr);
+  ASSERT_NE(game->background->rawBitmap, nullptr);
+  EXPECT_EQ(game->background->recordId, 3200);
+  EXPECT_EQ(game->background->rawBitmap->width, 256);
+}
+
+TEST_F(StartUpTest, TheMainMenuShowsItsBackgroundAndLogo) {
+  struct Case {
+    int32_t code, width, height;
+    const char* background;
+    int32_t logoY;
+  };
+  const Case cases[] = {{19, 1920, 1080, "controls/main/background16x9", 40},
+                        {20, 1728, 1080, "controls/main/background16x10", 80}};
+  Mount();
+  for (const Case& c : cases) {
+    Start(c.code, c.width, c.height);
+    auto* driver = static_cast<DisplayDriverRecording*>(game->display->driver.get());
+    driver->ClearCalls();
+    game->Update();
+    game->Render();
+    // Image textures, then their quads: the background over the whole screen, the logo centred.
+    std::vector<const void*> images;
+    std::vector<std::vector<double>> quads;
+    for (const auto& call : driver->Calls()) {
+      if (call.name == "GetImageTexture") images.push_back(call.pointers[0]);
+      if (call.name == "DrawQuad") quads.push_back(call.numbers);
+    }
+    const auto* background = Resources().Load<Daxo::Image>(c.background);
+    const auto* logo = Resources().Load<Daxo::Image>("controls/main/logo");
+    ASSERT_EQ(images, (std::vector<const void*>{background, logo})) << c.code;
+    ASSERT_EQ(quads.size(), 2u);
+    // The client is 1920 x 1080: the narrower layout is centred with 96 pixels either side.
+    const double offset = (1920 - c.width) / 2;
+    EXPECT_EQ(quads[0],
+              (std::vector<double>{offset, 0, double(c.width), 1080, 0, 0, double(background->width),
+                                   double(background->height), double(0xFFFFFFFFu)}));
+    EXPECT_EQ(quads[1][0], offset + double((c.width - logo->width) / 2));
+    EXPECT_EQ(quads[1][1], double(c.logoY));
+    EXPECT_EQ(quads[1][2], double(logo->width));
+    game.reset();
+  }
+}
+
+}  // namespace

@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# orvane-data build makes the sample data as a folder and as a zip, and leaves foreign folders alone.
+set -eu
+build="$1"
+source="$2"
+out=$(mktemp -d)
+trap 'rm -rf "$out"' EXIT
+export XDG_DATA_HOME="$out"
+tool="$build/bin/orvane-data"
+
+"$tool" build "$out/data" --source "$source/sampledata" --pak "$out/data.pak" >/dev/null
+for file in pdbs/OrvaneData.pdb pdbs/OrvaneRes.pdb pdbs/OrvaneBase.pdb pdbs/OrvaneSound.pdb fonts/orvane.ttf \
+  fonts/orvane-licence.txt fonts/images/gold.bmp controls/main/background16x9.dds controls/main/logo.bmp \
+  music/title.ogg music/tavern.ogg; do
+  [ -s "$out/data/$file" ] || { echo "missing $file"; exit 1; }
+done
+# The archive holds the same resources: a picture read back through it is the folder's.
+"$tool" ls "$out/data.pak" pdbs | grep -q OrvaneData || { echo "data.pak: no pdbs/OrvaneData"; exit 1; }
+"$tool" cat "$out/data.pak" controls/main/logo >"$out/logo-from-pak.bmp"
+cmp "$out/logo-from-pak.bmp" "$out/data/controls/main/logo.bmp"
+
+# Building again replaces what an earlier build made.
+"$tool" build "$out/data" --source "$source/sampledata" >/dev/null
+[ -s "$out/data/pdbs/OrvaneData.pdb" ]
+
+# A folder holding anything else is refused and kept.
+mkdir "$out/mine"
+echo keep >"$out/mine/notes.txt"
+if "$tool" build "$out/mine" --source "$source/sampledata" >/dev/null 2>&1; then
+  echo "a foreign folder was emptied"
+  exit 1
+fi
+[ "$(cat "$out/mine/notes.txt")" = keep ]
+
+# A broken description names its line.
+mkdir "$out/broken"
+cp "$source"/sampledata/*.txt "$out/broken/"
+echo "nine 1,2,3 16 frame" >>"$out/broken/interface.txt"
+if "$tool" build "$out/bad" --source "$out/broken" 2>"$out/err.txt"; then
+  echo "a broken description was accepted"
+  exit 1
+fi
+grep -q "interface.txt line" "$out/err.txt" || { cat "$out/err.txt"; exit 1; }

@@ -1,0 +1,86 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "Display/SDungeonView.h"
+#include "Display/ViewCell.h"
+#include "Display/ViewFloor.h"
+#include "Display/ViewItemPile.h"
+#include "Display/ViewMonster.h"
+#include "Display/ViewObject.h"
+#include "Display/ViewSide.h"
+#include "Display/ViewUpperCell.h"
+
+class SMediaObject;
+struct SRawBitmap;
+
+namespace OrvaneTools {
+
+// A small hand-made first-person scene with procedural pictures, for golden frames and the view
+// benchmark: a dungeon (a corridor with a half-open door into a room with a pit, wall decorations,
+// a standing sprite, a monster and an item pile) or an outdoor tile with terrain under the sky.
+class ViewScene {
+ public:
+  enum Picture : uint16_t {
+    kNone = 0,
+    kStoneWall,
+    kFlagstones,
+    kCeiling,
+    kPitWall,
+    kDoorFrame,
+    kDoorLeaf,
+    kCreature,
+    kBarrel,
+    kTorch,
+    kBanner,
+    kBannerSide,
+    kCrack,
+    kCoin,
+    kGem,
+    kPotion,
+    kSparkle,
+    kGrass,
+    kBank,
+    kTree,
+    kBush,
+    kSky,
+    kPictureCount
+  };
+
+  ViewScene();
+  ~ViewScene();
+  ViewScene(const ViewScene&) = delete;
+  ViewScene& operator=(const ViewScene&) = delete;
+
+  void MakeDungeon();
+  void MakeOutdoor();
+  // The player in the middle of a cell, facing in whole degrees (0 north, 90 west).
+  void Place(int32_t column, int32_t row, int32_t facingDegrees);
+
+  SDungeonView view;
+
+ private:
+  void Reset(uint16_t width, uint16_t height);
+  ViewCell& CellAt(int32_t column, int32_t row);
+  ViewUpperCell& UpperAt(int32_t column, int32_t row);
+  uint16_t AddObject(const ViewObject& object);
+  uint16_t AddSide(const ViewSide& side);
+  void Publish();
+
+  std::vector<std::vector<uint16_t>> words_;
+  std::vector<std::unique_ptr<SMediaObject>> media_;
+  std::vector<SMediaObject*> images_;
+  std::vector<SRawBitmap*> raws_;
+  std::vector<int16_t> feet_;
+  std::vector<ViewCell> cells_;
+  std::vector<ViewUpperCell> upper_;
+  std::vector<ViewFloor> floors_;
+  std::vector<ViewObject> objects_;
+  std::vector<ViewSide> sides_;
+  std::vector<ViewItemPile> piles_;
+  std::vector<ViewMonster> monsters_;
+};
+
+}  // namespace OrvaneTools

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace OrvaneTools {
+
+// Writes the records of a world database with the game's own archive and container code.
+class WorldRecordWriter {
+ public:
+  struct Header {
+    int32_t headerValue = 0;
+    uint8_t version = 133;
+    uint8_t byteA = 1;
+    uint8_t byteB = 40;
+    std::string title;
+    std::string worldId;  // four characters
+    std::string furtherText;
+    uint8_t kind = 1;        // written from version 119
+    uint8_t secondKind = 0;  // written from version 122
+    uint16_t surfaceWidth = 0;
+    uint16_t surfaceHeight = 0;
+    std::string surfacePrefix;
+  };
+
+  static constexpr uint16_t kHeaderRecord = 3999;
+
+  // The header record (3999): tags 0x9E, 0x49, 0x11, the version and the texts.
+  static std::vector<uint8_t> HeaderRecord(const Header& header);
+
+  // A whole world database (type "OrvW", creator "Orva") holding the header record and the given
+  // further records, in order.
+  struct Record {
+    uint16_t id;
+    std::vector<uint8_t> bytes;
+  };
+  static std::vector<uint8_t> Database(const std::string& name, const Header& header,
+                                       const std::vector<Record>& records = {});
+};
+
+}  // namespace OrvaneTools

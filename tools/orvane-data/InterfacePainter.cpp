@@ -1,0 +1,848 @@
+#include "InterfacePainter.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <stdexcept>
+#include <vector>
+
+namespace OrvaneData {
+
+using OrvaneTools::Canvas;
+using OrvaneTools::RgbaImage;
+using Colour = Canvas::Colour;
+using Sdf = Canvas::Sdf;
+
+namespace {
+
+constexpr float kPi = 3.14159265358979f;
+
+struct Scheme {
+  Colour base, light, dark, rim, accent;
+};
+
+const Scheme& SchemeByName(const std::string& name) {
+  static const std::map<std::string, Scheme> schemes = {
+      {"slate",
+       {Colour::Hex(0x2a3548), Colour::Hex(0x3e4e68), Colour::Hex(0x141a25), Colour::Hex(0x9fb7d0),
+        Colour::Hex(0x95c8e5)}},
+      {"bronze",
+       {Colour::Hex(0x4a3a24), Colour::Hex(0x6e5634), Colour::Hex(0x241a10), Colour::Hex(0xd8b56a),
+        Colour::Hex(0xf2d898)}},
+      {"stone",
+       {Colour::Hex(0x4c4f56), Colour::Hex(0x6b6f78), Colour::Hex(0x25272c), Colour::Hex(0xb0b4bc),
+        Colour::Hex(0xe4e8ee)}},
+      {"parchment",
+       {Colour::Hex(0xd9c8a0), Colour::Hex(0xeee2c4), Colour::Hex(0xa08a60), Colour::Hex(0x6e5430),
+        Colour::Hex(0x4a3820)}},
+      {"jade",
+       {Colour::Hex(0x1f4a42), Colour::Hex(0x2f6a5e), Colour::Hex(0x0e231e), Colour::Hex(0x7fd1b0),
+        Colour::Hex(0xbff2dc)}},
+      {"ember",
+       {Colour::Hex(0x5a2620), Colour::Hex(0x7c3a2e), Colour::Hex(0x2a100d), Colour::Hex(0xe89a6a),
+        Colour::Hex(0xffd2a6)}},
+  };
+  auto found = schemes.find(name.empty() ? "slate" : name);
+  if (found == schemes.end()) throw std::invalid_argument("unknown scheme \"" + name + "\"");
+  return found->second;
+}
+
+// Points of a shape designed in a [-1, 1] box, rotated by quarter turns (0 north, 1 west, 2 south,
+// 3 east) and an extra angle, then scaled into the box around (cx, cy).
+struct Frame2 {
+  float cx, cy, half, angle;
+  void Local(float x, float y, float& lx, float& ly) const {
+    float dx = (x - cx) / half, dy = (y - cy) / half;
+    float c = std::cos(-angle), s = std::sin(-angle);
+    lx = dx * c - dy * s;
+    ly = dx * s + dy * c;
+  }
+};
+
+// A shape in unit space turned into a pixel-space distance.
+Sdf Unit(const Frame2& f, std::function<float(float, float)> shape) {
+  return [f, shape](float x, float y) {
+    float lx, ly;
+    f.Local(x, y, lx, ly);
+    return shape(lx, ly) * f.half;
+  };
+}
+
+float UCircle(float x, float y, float cx, float cy, float r) {
+  return std::hypot(x - cx, y - cy) - r;
+}
+
+float UBox(float x, float y, float cx, float cy, float hx, float hy, float r = 0) {
+  float qx = std::fabs(x - cx) - hx + r, qy = std::fabs(y - cy) - hy + r;
+  return std::hypot(std::max(qx, 0.0f), std::max(qy, 0.0f)) + std::min(std::max(qx, qy), 0.0f) - r;
+}
+
+float USeg(float x, float y, float ax, float ay, float bx, float by, float w) {
+  float px = x - ax, py = y - ay, dx = bx - ax, dy = by - ay;
+  float l2 = dx * dx + dy * dy;
+  float t = l2 > 0 ? std::clamp((px * dx + py * dy) / l2, 0.0f, 1.0f) : 0.0f;
+  return std::hypot(px - dx * t, py - dy * t) - w;
+}
+
+float UPoly(float x, float y, const std::vector<float>& pts) {
+  return Canvas::Polygon(pts)(x, y);
+}
+
+float Min(std::initializer_list<float> values) {
+  return *std::min_element(values.begin(), values.end());
+}
+
+// Symbols in unit space: negative inside.
+std::function<float(float, float)> GlyphShape(const std::string& g) {
+  if (g == "up") return [](float x, float y) { return UPoly(x, y, {0, -0.55f, 0.6f, 0.35f, -0.6f, 0.35f}); };
+  if (g == "down")
+    return [](float x, float y) { return UPoly(x, y, {0, 0.55f, 0.6f, -0.35f, -0.6f, -0.35f}); };
+  if (g == "left")
+    return [](float x, float y) { return UPoly(x, y, {-0.55f, 0, 0.35f, -0.6f, 0.35f, 0.6f}); };
+  if (g == "right")
+    return [](float x, float y) { return UPoly(x, y, {0.55f, 0, -0.35f, -0.6f, -0.35f, 0.6f}); };
+  if (g == "up2")
+    return [](float x, float y) {
+      return Min({USeg(x, y, -0.5f, -0.05f, 0, -0.5f, 0.12f), USeg(x, y, 0, -0.5f, 0.5f, -0.05f, 0.12f),
+                  USeg(x, y, -0.5f, 0.45f, 0, 0.0f, 0.12f), USeg(x, y, 0, 0.0f, 0.5f, 0.45f, 0.12f)});
+    };
+  if (g == "down2")
+    return [](float x, float y) {
+      return Min({USeg(x, y, -0.5f, 0.05f, 0, 0.5f, 0.12f), USeg(x, y, 0, 0.5f, 0.5f, 0.05f, 0.12f),
+                  USeg(x, y, -0.5f, -0.45f, 0, 0.0f, 0.12f), USeg(x, y, 0, 0.0f, 0.5f, -0.45f, 0.12f)});
+    };
+  if (g == "plus")
+    return [](float x, float y) {
+      return std::min(UBox(x, y, 0, 0, 0.55f, 0.14f), UBox(x, y, 0, 0, 0.14f, 0.55f));
+    };
+  if (g == "minus") return [](float x, float y) { return UBox(x, y, 0, 0, 0.55f, 0.14f); };
+  if (g == "cross")
+    return [](float x, float y) {
+      return std::min(USeg(x, y, -0.45f, -0.45f, 0.45f, 0.45f, 0.13f),
+                      USeg(x, y, -0.45f, 0.45f, 0.45f, -0.45f, 0.13f));
+    };
+  if (g == "check")
+    return [](float x, float y) {
+      return std::min(USeg(x, y, -0.5f, 0.0f, -0.15f, 0.4f, 0.13f),
+                      USeg(x, y, -0.15f, 0.4f, 0.55f, -0.45f, 0.13f));
+    };
+  if (g == "dot") return [](float x, float y) { return UCircle(x, y, 0, 0, 0.32f); };
+  if (g == "none")
+    return [](float x, float y) {
+      return std::min(std::fabs(UCircle(x, y, 0, 0, 0.5f)) - 0.1f,
+                      USeg(x, y, -0.35f, 0.35f, 0.35f, -0.35f, 0.1f));
+    };
+  if (g == "empty") return [](float, float) { return 1.0f; };
+  if (g == "menu")
+    return [](float x, float y) {
+      return Min({UBox(x, y, 0, -0.4f, 0.55f, 0.1f, 0.08f), UBox(x, y, 0, 0, 0.55f, 0.1f, 0.08f),
+                  UBox(x, y, 0, 0.4f, 0.55f, 0.1f, 0.08f)});
+    };
+  if (g == "lines")
+    return [](float x, float y) {
+      return Min({UBox(x, y, 0, -0.45f, 0.55f, 0.07f), UBox(x, y, -0.1f, -0.15f, 0.45f, 0.07f),
+                  UBox(x, y, 0, 0.15f, 0.55f, 0.07f), UBox(x, y, -0.15f, 0.45f, 0.4f, 0.07f)});
+    };
+  if (g == "grid" || g == "all")
+    return [](float x, float y) {
+      return Min(
+          {UBox(x, y, -0.28f, -0.28f, 0.22f, 0.22f, 0.05f), UBox(x, y, 0.28f, -0.28f, 0.22f, 0.22f, 0.05f),
+           UBox(x, y, -0.28f, 0.28f, 0.22f, 0.22f, 0.05f), UBox(x, y, 0.28f, 0.28f, 0.22f, 0.22f, 0.05f)});
+    };
+  if (g == "dots")
+    return [](float x, float y) {
+      return Min(
+          {UCircle(x, y, -0.45f, 0, 0.14f), UCircle(x, y, 0, 0, 0.14f), UCircle(x, y, 0.45f, 0, 0.14f)});
+    };
+  if (g == "bag")
+    return [](float x, float y) {
+      return std::min(UBox(x, y, 0, 0.2f, 0.5f, 0.4f, 0.2f),
+                      std::fabs(UCircle(x, y, 0, -0.25f, 0.25f)) - 0.08f);
+    };
+  if (g == "person")
+    return [](float x, float y) {
+      return std::min(UCircle(x, y, 0, -0.4f, 0.22f), UBox(x, y, 0, 0.35f, 0.42f, 0.3f, 0.25f));
+    };
+  if (g == "scroll")
+    return [](float x, float y) {
+      return Min({UBox(x, y, 0, 0, 0.4f, 0.45f, 0.03f), UCircle(x, y, -0.4f, -0.45f, 0.14f),
+                  UCircle(x, y, 0.4f, 0.45f, 0.14f), UBox(x, y, 0, -0.5f, 0.4f, 0.1f),
+                  UBox(x, y, 0, 0.5f, 0.4f, 0.1f)});
+    };
+  if (g == "star")
+    return [](float x, float y) {
+      std::vector<float> pts;
+      for (int i = 0; i < 10; ++i) {
+        float r = i % 2 ? 0.26f : 0.62f;
+        float a = -kPi / 2 + float(i) * kPi / 5;
+        pts.push_back(r * std::cos(a));
+        pts.push_back(r * std::sin(a) + 0.05f);
+      }
+      return UPoly(x, y, pts);
+    };
+  if (g == "sword")
+    return [](float x, float y) {
+      return Min({USeg(x, y, -0.45f, 0.45f, 0.45f, -0.45f, 0.08f),
+                  USeg(x, y, -0.42f, 0.12f, -0.12f, 0.42f, 0.08f),
+                  USeg(x, y, -0.5f, 0.5f, -0.35f, 0.35f, 0.12f)});
+    };
+  if (g == "shield")
+    return [](float x, float y) {
+      return UPoly(x, y, {-0.48f, -0.5f, 0.48f, -0.5f, 0.45f, 0.05f, 0.0f, 0.58f, -0.45f, 0.05f});
+    };
+  if (g == "ring")
+    return [](float x, float y) {
+      return std::min(std::fabs(UCircle(x, y, 0, 0.12f, 0.36f)) - 0.09f,
+                      UPoly(x, y, {0, -0.62f, 0.2f, -0.38f, 0, -0.18f, -0.2f, -0.38f}));
+    };
+  if (g == "book")
+    return [](float x, float y) {
+      return std::max(
+          std::min(UBox(x, y, 0.05f, 0, 0.42f, 0.52f, 0.05f), UBox(x, y, -0.42f, 0, 0.1f, 0.52f, 0.05f)),
+          -UBox(x, y, 0.12f, -0.2f, 0.22f, 0.05f));
+    };
+  if (g == "leaf")
+    return [](float x, float y) {
+      float a = std::max(UCircle(x, y, -0.25f, 0.25f, 0.62f), UCircle(x, y, 0.25f, -0.25f, 0.62f));
+      return std::min(a, USeg(x, y, -0.5f, 0.5f, -0.25f, 0.25f, 0.06f));
+    };
+  if (g == "flask")
+    return [](float x, float y) {
+      return Min({UCircle(x, y, 0, 0.22f, 0.38f), UBox(x, y, 0, -0.3f, 0.13f, 0.25f),
+                  UBox(x, y, 0, -0.55f, 0.2f, 0.06f)});
+    };
+  if (g == "wand")
+    return [](float x, float y) {
+      std::vector<float> pts;
+      for (int i = 0; i < 8; ++i) {
+        float r = i % 2 ? 0.1f : 0.3f;
+        float a = float(i) * kPi / 4;
+        pts.push_back(0.3f + r * std::cos(a));
+        pts.push_back(-0.3f + r * std::sin(a));
+      }
+      return std::min(USeg(x, y, -0.5f, 0.5f, 0.2f, -0.2f, 0.08f), UPoly(x, y, pts));
+    };
+  if (g == "heart")
+    return [](float x, float y) {
+      return Min({UCircle(x, y, -0.22f, -0.15f, 0.27f), UCircle(x, y, 0.22f, -0.15f, 0.27f),
+                  UPoly(x, y, {-0.47f, -0.05f, 0.47f, -0.05f, 0, 0.55f})});
+    };
+  if (g == "flame")
+    return [](float x, float y) {
+      return std::min(UCircle(x, y, 0, 0.2f, 0.35f), UPoly(x, y, {-0.33f, 0.1f, 0.05f, -0.6f, 0.33f, 0.1f}));
+    };
+  if (g == "drop")
+    return [](float x, float y) {
+      return std::min(UCircle(x, y, 0, 0.2f, 0.33f), UPoly(x, y, {-0.3f, 0.07f, 0, -0.58f, 0.3f, 0.07f}));
+    };
+  if (g == "eye")
+    return [](float x, float y) {
+      float almond = std::max(UCircle(x, y, 0, 0.45f, 0.72f), UCircle(x, y, 0, -0.45f, 0.72f));
+      return std::max(almond, -std::max(UCircle(x, y, 0, 0, 0.24f), -UCircle(x, y, 0, 0, 0.11f)));
+    };
+  if (g == "skull")
+    return [](float x, float y) {
+      float head = std::min(UCircle(x, y, 0, -0.12f, 0.45f), UBox(x, y, 0, 0.35f, 0.25f, 0.18f, 0.06f));
+      float holes = Min({UCircle(x, y, -0.17f, -0.08f, 0.12f), UCircle(x, y, 0.17f, -0.08f, 0.12f),
+                         UBox(x, y, 0, 0.42f, 0.03f, 0.12f)});
+      return std::max(head, -holes);
+    };
+  if (g == "letter")
+    return [](float x, float y) {
+      float body = UBox(x, y, 0, 0, 0.55f, 0.38f, 0.04f);
+      float fold =
+          std::min(USeg(x, y, -0.5f, -0.32f, 0, 0.05f, 0.06f), USeg(x, y, 0, 0.05f, 0.5f, -0.32f, 0.06f));
+      return std::max(body, -fold);
+    };
+  if (g == "hammer")
+    return [](float x, float y) {
+      return std::min(USeg(x, y, -0.4f, 0.5f, 0.15f, -0.05f, 0.08f),
+                      Unit({0, 0, 1, kPi / 4}, [](float u, float v) {
+                        return UBox(u, v, 0.1f, -0.3f, 0.35f, 0.16f, 0.04f);
+                      })(x, y));
+    };
+  if (g == "lock")
+    return [](float x, float y) {
+      float body = std::max(UBox(x, y, 0, 0.2f, 0.42f, 0.32f, 0.06f), -UCircle(x, y, 0, 0.15f, 0.09f));
+      return std::min(body, std::max(std::fabs(UCircle(x, y, 0, -0.15f, 0.27f)) - 0.08f, y + 0.1f));
+    };
+  if (g == "sun")
+    return [](float x, float y) {
+      float rays = 1e9f;
+      for (int i = 0; i < 8; ++i) {
+        float a = float(i) * kPi / 4;
+        rays = std::min(rays, USeg(x, y, 0.42f * std::cos(a), 0.42f * std::sin(a), 0.6f * std::cos(a),
+                                   0.6f * std::sin(a), 0.06f));
+      }
+      return std::min(rays, UCircle(x, y, 0, 0, 0.3f));
+    };
+  if (g == "moon")
+    return [](float x, float y) {
+      return std::max(UCircle(x, y, 0, 0, 0.5f), -UCircle(x, y, 0.25f, -0.15f, 0.42f));
+    };
+  if (g == "globe")
+    return [](float x, float y) {
+      float ring = std::fabs(UCircle(x, y, 0, 0, 0.5f)) - 0.07f;
+      float meridian =
+          std::fabs(std::max(UCircle(x, y, -0.3f, 0, 0.55f), UCircle(x, y, 0.3f, 0, 0.55f))) - 0.06f;
+      float equator = UBox(x, y, 0, 0, 0.5f, 0.05f);
+      return std::max(Min({ring, meridian, equator}), UCircle(x, y, 0, 0, 0.57f));
+    };
+  if (g == "coin")
+    return [](float x, float y) {
+      return std::max(UCircle(x, y, 0, 0, 0.55f), -(std::fabs(UCircle(x, y, 0, 0, 0.38f)) - 0.04f));
+    };
+  if (g == "pickup")
+    return [](float x, float y) {
+      return Min({UPoly(x, y, {0, -0.6f, 0.38f, -0.18f, -0.38f, -0.18f}), UBox(x, y, 0, 0.05f, 0.12f, 0.25f),
+                  UBox(x, y, 0, 0.5f, 0.5f, 0.08f)});
+    };
+  if (g == "putdown")
+    return [](float x, float y) {
+      return Min({UPoly(x, y, {0, 0.3f, 0.38f, -0.1f, -0.38f, -0.1f}), UBox(x, y, 0, -0.35f, 0.12f, 0.25f),
+                  UBox(x, y, 0, 0.52f, 0.5f, 0.08f)});
+    };
+  if (g == "cube")
+    return [](float x, float y) {
+      return UPoly(x, y, {0, -0.6f, 0.52f, -0.3f, 0.52f, 0.3f, 0, 0.6f, -0.52f, 0.3f, -0.52f, -0.3f});
+    };
+  if (g == "one")
+    return [](float x, float y) {
+      return std::min(UBox(x, y, 0.05f, 0, 0.1f, 0.5f), USeg(x, y, 0.05f, -0.5f, -0.2f, -0.28f, 0.09f));
+    };
+  if (g == "two")
+    return [](float x, float y) {
+      float arc = std::max(std::fabs(UCircle(x, y, 0, -0.2f, 0.28f)) - 0.09f, y + 0.1f - x * 0.6f);
+      return Min({arc, USeg(x, y, 0.25f, -0.05f, -0.3f, 0.45f, 0.09f), UBox(x, y, 0, 0.45f, 0.3f, 0.09f)});
+    };
+  throw std::invalid_argument("unknown glyph \"" + g + "\"");
+}
+
+// A hash of two integers into 0..1, for placing stars.
+float Hash(int a, int b) {
+  uint32_t h = uint32_t(a) * 374761393u + uint32_t(b) * 668265263u;
+  h = (h ^ (h >> 13)) * 1274126177u;
+  return float((h ^ (h >> 16)) & 0xFFFFFF) / float(0x1000000);
+}
+
+void PaintTile(Canvas& c, const Scheme& s) {
+  // Only periods that divide the size, so the tile repeats seamlessly.
+  int w = c.Width(), h = c.Height();
+  c.Fill([](float, float) { return -1.0f; },
+         [&](float x, float y) {
+           float diag = std::sin(2 * kPi * (x + y) / float(std::max(w, h) / 8));
+           float weave = std::sin(2 * kPi * x / float(w / 4)) * std::sin(2 * kPi * y / float(h / 4));
+           return s.base.Scaled(1.0f + 0.035f * diag + 0.05f * weave);
+         });
+}
+
+// A bevelled frame over the whole canvas: outer rim, a band, an inner rim, and the centre when wanted.
+void PaintFrame(Canvas& c, const Scheme& s, float band, bool centre) {
+  float w = float(c.Width()), h = float(c.Height());
+  float radius = band * 0.9f;
+  Sdf outer = Canvas::RoundRect(0.5f, 0.5f, w - 0.5f, h - 0.5f, radius);
+  Sdf inner = Canvas::RoundRect(band, band, w - band, h - band, std::max(1.0f, radius - band * 0.6f));
+  if (centre) c.Fill(inner, s.base);
+  Sdf bandShape = Canvas::Subtract(outer, inner);
+  c.Fill(bandShape, [&](float x, float y) {
+    // Shade across the band only, so that straight edges repeat along their length.
+    float d = -outer(x, y) / band;
+    float t = std::clamp(d, 0.0f, 1.0f);
+    Colour mid = s.light.Mix(s.base, 0.3f);
+    return t < 0.5f ? mid.Mix(s.light, 1 - t * 2) : mid.Mix(s.dark, (t - 0.5f) * 2);
+  });
+  c.Outline(outer, std::max(1.0f, band * 0.14f), s.rim);
+  c.Fill(Canvas::Ring(inner, std::max(0.5f, band * 0.07f)), s.rim.Scaled(0.75f));
+  c.Outline(Canvas::RoundRect(band * 0.45f, band * 0.45f, w - band * 0.45f, h - band * 0.45f, radius * 0.6f),
+            std::max(1.0f, band * 0.08f), s.dark.WithAlpha(0.6f));
+}
+
+// A raised (or pressed) button face over the whole canvas.
+void PaintButtonFace(Canvas& c, const Scheme& s, bool pressed, bool idle, float radius) {
+  float w = float(c.Width()), h = float(c.Height());
+  Scheme k = s;
+  if (idle) {
+    auto grey = [](const Colour& col) {
+      float v = col.r * 0.3f + col.g * 0.59f + col.b * 0.11f;
+      return col.Mix(Colour(v, v, v, col.a), 0.7f).Scaled(0.8f);
+    };
+    k = {grey(s.base), grey(s.light), grey(s.dark), grey(s.rim), grey(s.accent)};
+  }
+  Sdf outer = Canvas::RoundRect(0.5f, 0.5f, w - 0.5f, h - 0.5f, radius);
+  c.Fill(outer, [&](float, float y) {
+    float t = y / h;
+    return pressed ? k.dark.Mix(k.base, t) : k.light.Mix(k.base, std::min(1.0f, t * 1.4f));
+  });
+  float rim = std::max(1.5f, std::min(w, h) * 0.06f);
+  c.Outline(outer, rim, pressed ? k.accent.Scaled(0.8f) : k.rim);
+  if (!pressed) {
+    // A light line under the top rim.
+    c.Fill(Canvas::RoundRect(rim + 1, rim + 1, w - rim - 1, rim + 2.5f, 1),
+           k.light.Mix(Colour(1, 1, 1), 0.25f).WithAlpha(0.5f));
+  } else {
+    c.Fill(Canvas::RoundRect(rim, rim, w - rim, rim + 3, 1), Colour(0, 0, 0, 0.35f));
+  }
+}
+
+Colour GlyphColour(const Scheme& s, bool pressed, bool idle) {
+  if (idle) return Colour(0.55f, 0.55f, 0.55f);
+  return pressed ? s.accent.Scaled(0.82f) : s.accent;
+}
+
+void PaintMapIcon(Canvas& c, const std::string& name) {
+  float w = float(c.Width());
+  float half = w / 2;
+  // Orientation from the last letters: n, w, s, e (and ne, se, sw, nw for borders; ns, we for axes).
+  auto ends = [&](const std::string& suffix) {
+    return name.size() > suffix.size() &&
+           name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0;
+  };
+  std::string base = name;
+  float angle = 0;
+  bool diagonal = false;
+  const char* diag[] = {"ne", "se", "sw", "nw"};
+  const float diagAngle[] = {0, -kPi / 2, kPi, kPi / 2};
+  bool found = false;
+  for (int i = 0; i < 4 && !found; ++i) {
+    if (name.rfind("border", 0) == 0 && ends(diag[i])) {
+      base = name.substr(0, name.size() - 2);
+      angle = diagAngle[i];
+      diagonal = true;
+      found = true;
+    }
+  }
+  const std::string dirs = "nwse";
+  if (!found && name.size() > 1 && dirs.find(name.back()) != std::string::npos) {
+    static const std::map<char, float> quarter = {{'n', 0}, {'w', -kPi / 2}, {'s', kPi}, {'e', kPi / 2}};
+    std::string stem = name.substr(0, name.size() - 1);
+    static const char* oriented[] = {"citydoor", "citywindow", "container",      "lever",  "npc",
+                                     "shelf",    "walldecor",  "wallfloordecor", "player", "border"};
+    for (const char* o : oriented) {
+      if (stem == o) {
+        base = stem;
+        angle = quarter.at(name.back());
+        found = true;
+      }
+    }
+  }
+  if (!found && (ends("ns") || ends("we"))) {
+    angle = ends("we") ? kPi / 2 : 0;
+    base = name.substr(0, name.size() - 2);
+    found = true;
+  }
+  Frame2 f{half, half, half, angle};
+  Colour floor = Colour::Hex(0x5b5f66), wall = Colour::Hex(0x2a2c31), rim = Colour::Hex(0x9fb7d0);
+  Colour wood = Colour::Hex(0x8a6236), green = Colour::Hex(0x3f8a4e), water = Colour::Hex(0x2f6fa8);
+  Colour gold = Colour::Hex(0xf2d898), red = Colour::Hex(0xd0503c), blue = Colour::Hex(0x6ab8f0);
+  auto fillU = [&](std::function<float(float, float)> shape, const Colour& col) {
+    c.Fill(Unit(f, shape), col);
+  };
+  auto tile = [&](const Colour& col) { c.Fill([](float, float) { return -1.0f; }, col); };
+
+  if (base == "unexp") {
+    tile(Colour::Hex(0x101318));
+    return;
+  }
+  if (base == "block" || base == "wall") {
+    tile(wall);
+    fillU([](float x, float y) { return std::fabs(UBox(x, y, 0, 0, 0.9f, 0.9f)) - 0.04f; },
+          wall.Mix(rim, 0.35f));
+    if (base == "block")
+      fillU(
+          [](float x, float y) {
+            return std::min(USeg(x, y, -0.8f, -0.8f, 0.8f, 0.8f, 0.05f),
+                            USeg(x, y, -0.8f, 0.8f, 0.8f, -0.8f, 0.05f));
+          },
+          wall.Mix(rim, 0.3f));
+    return;
+  }
+  if (base == "water") {
+    tile(water);
+    fillU([](float x, float y) { return std::fabs(y - 0.15f * std::sin(x * 6)) - 0.06f; }, blue);
+    return;
+  }
+  if (base == "road") {
+    tile(Colour::Hex(0x7a6446));
+    return;
+  }
+  tile(floor);
+  if (base == "floor") {
+    fillU([](float x, float y) { return std::fabs(UBox(x, y, 0, 0, 0.92f, 0.92f)) - 0.03f; },
+          floor.Scaled(1.2f));
+  } else if (base == "border") {
+    if (diagonal)
+      fillU([](float x, float y) { return UBox(x, y, 0.7f, -0.7f, 0.3f, 0.3f); }, wall);
+    else
+      fillU([](float x, float y) { return UBox(x, y, 0, -0.8f, 1.0f, 0.2f); }, wall);
+  } else if (base == "bush" || base == "tree") {
+    if (base == "tree") fillU([](float x, float y) { return UBox(x, y, 0, 0.5f, 0.1f, 0.35f); }, wood);
+    fillU(
+        [](float x, float y) {
+          return Min({UCircle(x, y, -0.25f, 0, 0.38f), UCircle(x, y, 0.25f, 0, 0.38f),
+                      UCircle(x, y, 0, -0.3f, 0.38f)});
+        },
+        green);
+  } else if (base == "flower") {
+    for (int i = 0; i < 5; ++i) {
+      float a = float(i) * 2 * kPi / 5;
+      fillU([a](float x, float y) { return UCircle(x, y, 0.35f * std::cos(a), 0.35f * std::sin(a), 0.2f); },
+            Colour::Hex(0xe07aa0));
+    }
+    fillU([](float x, float y) { return UCircle(x, y, 0, 0, 0.18f); }, gold);
+  } else if (base == "citydoor" || base == "citywindow" || base == "walldecor" || base == "wallfloordecor") {
+    fillU([](float x, float y) { return UBox(x, y, 0, -0.8f, 1.0f, 0.2f); }, wall);
+    if (base == "citydoor") fillU([](float x, float y) { return UBox(x, y, 0, -0.75f, 0.35f, 0.15f); }, wood);
+    if (base == "citywindow")
+      fillU([](float x, float y) { return UBox(x, y, 0, -0.8f, 0.35f, 0.08f); }, blue);
+    if (base == "walldecor") fillU([](float x, float y) { return UCircle(x, y, 0, -0.5f, 0.18f); }, gold);
+    if (base == "wallfloordecor")
+      fillU([](float x, float y) { return UBox(x, y, 0, -0.35f, 0.4f, 0.12f); }, gold);
+  } else if (base == "container") {
+    fillU([](float x, float y) { return UBox(x, y, 0, -0.35f, 0.55f, 0.35f, 0.08f); }, wood);
+    fillU([](float x, float y) { return UBox(x, y, 0, -0.35f, 0.55f, 0.05f); }, gold);
+  } else if (base == "ddoor") {
+    fillU([](float x, float y) { return UBox(x, y, 0, 0, 1.0f, 0.22f); }, wood);
+    fillU([](float x, float y) { return std::fabs(UBox(x, y, 0, 0, 1.0f, 0.22f)) - 0.05f; }, wall);
+  } else if (base == "floorswitch") {
+    fillU([](float x, float y) { return UBox(x, y, 0, 0, 0.4f, 0.4f, 0.08f); }, floor.Scaled(0.7f));
+    fillU([](float x, float y) { return UCircle(x, y, 0, 0, 0.15f); }, gold);
+  } else if (base == "hole") {
+    fillU([](float x, float y) { return UCircle(x, y, 0, 0, 0.6f); }, Colour::Hex(0x050608));
+  } else if (base == "lever") {
+    fillU([](float x, float y) { return UBox(x, y, 0, -0.8f, 1.0f, 0.2f); }, wall);
+    fillU([](float x, float y) { return USeg(x, y, 0, -0.6f, 0.3f, -0.05f, 0.09f); }, gold);
+  } else if (base == "npc" || base == "player") {
+    Colour col = base == "player" ? gold : blue;
+    fillU([](float x, float y) { return UPoly(x, y, {0, -0.75f, 0.55f, 0.6f, 0, 0.3f, -0.55f, 0.6f}); }, col);
+  } else if (base == "pillar" || base == "stand") {
+    fillU([](float x, float y) { return UCircle(x, y, 0, 0, 0.5f); },
+          base == "pillar" ? rim.Scaled(0.7f) : wood);
+  } else if (base == "shelf") {
+    fillU([](float x, float y) { return UBox(x, y, 0, -0.65f, 0.75f, 0.25f); }, wood);
+  } else if (base == "stairs") {
+    for (int i = 0; i < 4; ++i) {
+      float y0 = -0.75f + float(i) * 0.5f;
+      fillU([y0](float x, float y) { return UBox(x, y, 0, y0, 0.8f, 0.12f); },
+            floor.Scaled(1.35f - 0.12f * float(i)));
+    }
+  } else if (base == "table") {
+    fillU([](float x, float y) { return UBox(x, y, 0, 0, 0.65f, 0.45f, 0.1f); }, wood);
+  } else if (base == "teleport") {
+    fillU([](float x, float y) { return std::fabs(UCircle(x, y, 0, 0, 0.55f)) - 0.1f; }, blue);
+    fillU([](float x, float y) { return UCircle(x, y, 0, 0, 0.2f); }, blue.Scaled(1.2f));
+  } else if (base == "trap") {
+    fillU(
+        [](float x, float y) {
+          return std::min(USeg(x, y, -0.5f, -0.5f, 0.5f, 0.5f, 0.12f),
+                          USeg(x, y, -0.5f, 0.5f, 0.5f, -0.5f, 0.12f));
+        },
+        red);
+  } else if (base == "wallofforce") {
+    fillU([](float x, float y) { return UBox(x, y, 0, 0, 0.16f, 1.0f); }, blue);
+  } else if (base == "web") {
+    fillU(
+        [](float x, float y) {
+          return Min({USeg(x, y, 0, -1, 0, 1, 0.04f), USeg(x, y, -0.7f, -0.7f, 0.7f, 0.7f, 0.04f),
+                      USeg(x, y, -0.7f, 0.7f, 0.7f, -0.7f, 0.04f),
+                      std::fabs(UCircle(x, y, 0, 0, 0.45f)) - 0.04f});
+        },
+        Colour::Hex(0xdadde2));
+  } else {
+    // Anything else: a plain marker, so that the icon still shows.
+    fillU([](float x, float y) { return UCircle(x, y, 0, 0, 0.35f); }, rim);
+  }
+}
+
+void PaintBackdrop(Canvas& c) {
+  int w = c.Width(), h = c.Height();
+  float fw = float(w), fh = float(h);
+  Colour top = Colour::Hex(0x070b16), horizon = Colour::Hex(0x33406a), glow = Colour::Hex(0x6a6f9a);
+  float moonX = fw * 0.74f, moonY = fh * 0.24f, moonR = fh * 0.07f;
+  c.Fill([](float, float) { return -1.0f; },
+         [&](float x, float y) {
+           float t = std::clamp(y / (fh * 0.72f), 0.0f, 1.0f);
+           Colour sky = top.Mix(horizon, t * t);
+           float d = std::hypot(x - moonX, y - moonY) / (fh * 0.5f);
+           return sky.Mix(glow, std::max(0.0f, 0.35f * (1 - d)));
+         });
+  // Stars: a fixed scatter, fewer towards the horizon.
+  for (int i = 0; i < w * h / 5000; ++i) {
+    float sx = Hash(i, 1) * fw, sy = Hash(i, 2) * fh * 0.6f;
+    float bright = 0.35f + 0.65f * Hash(i, 3);
+    if (Hash(i, 4) > 1.0f - sy / (fh * 0.6f)) continue;
+    float r = 0.6f + 0.9f * Hash(i, 5);
+    for (int y = int(sy - 2); y <= int(sy + 2); ++y)
+      for (int x = int(sx - 2); x <= int(sx + 2); ++x)
+        c.Blend(x, y, Colour(0.9f, 0.93f, 1.0f, bright),
+                std::clamp(r - std::hypot(float(x) + 0.5f - sx, float(y) + 0.5f - sy), 0.0f, 1.0f));
+  }
+  c.Fill(Canvas::Circle(moonX, moonY, moonR), [&](float x, float y) {
+    float shade = 1.0f - 0.15f * ((x - moonX) + (y - moonY)) / moonR;
+    return Colour::Hex(0xe9e4d2).Scaled(std::clamp(shade, 0.85f, 1.05f));
+  });
+  c.Fill(Canvas::Circle(moonX - moonR * 0.3f, moonY + moonR * 0.2f, moonR * 0.18f),
+         Colour::Hex(0xcfc9b4, 0.7f));
+  c.Fill(Canvas::Circle(moonX + moonR * 0.35f, moonY - moonR * 0.3f, moonR * 0.12f),
+         Colour::Hex(0xcfc9b4, 0.6f));
+  // Ridges, far to near: each a sum of slow waves, each darker and lower.
+  struct Ridge {
+    float base, amp, phase;
+    Colour col;
+  };
+  const Ridge ridges[] = {{0.62f, 0.08f, 0.0f, Colour::Hex(0x28304f)},
+                          {0.72f, 0.07f, 1.7f, Colour::Hex(0x1b2139)},
+                          {0.83f, 0.05f, 3.1f, Colour::Hex(0x10142a)},
+                          {0.93f, 0.03f, 4.6f, Colour::Hex(0x080a16)}};
+  for (const Ridge& r : ridges) {
+    auto height = [&](float x) {
+      float u = x / fh;  // the same hills whatever the width
+      return fh * (r.base -
+                   r.amp * (0.55f * std::sin(u * 2.1f + r.phase) + 0.3f * std::sin(u * 5.3f + r.phase * 2) +
+                            0.15f * std::sin(u * 11.0f + r.phase * 3)));
+    };
+    std::vector<float> crest(static_cast<size_t>(w));
+    for (int x = 0; x < w; ++x) crest[size_t(x)] = height(float(x) + 0.5f);
+    for (int x = 0; x < w; ++x) {
+      for (int y = std::max(0, int(crest[size_t(x)]) - 1); y < h; ++y) {
+        float coverage = std::clamp(float(y) + 1.0f - crest[size_t(x)], 0.0f, 1.0f);
+        float mist = std::clamp((float(y) - crest[size_t(x)]) / (fh * 0.12f), 0.0f, 1.0f);
+        c.Blend(x, y, r.col.Mix(r.col.Scaled(0.7f), mist), coverage);
+      }
+    }
+  }
+  // A darker band at the bottom for the version line.
+  c.Fill([](float, float) { return -1.0f; },
+         [&](float, float y) {
+           return Colour(0, 0, 0, std::clamp((y - fh * 0.86f) / (fh * 0.14f), 0.0f, 1.0f) * 0.5f);
+         });
+}
+
+}  // namespace
+
+void InterfacePainter::DrawGlyph(Canvas& canvas, const std::string& glyph, float cx, float cy, float size,
+                                 const Colour& colour) {
+  if (glyph.empty()) return;
+  Frame2 f{cx, cy, size / 2, 0};
+  auto shape = GlyphShape(glyph);
+  // A soft dark edge first, so that light symbols read on light faces too.
+  canvas.Fill(Unit(f, [shape](float x, float y) { return shape(x, y) - 0.06f; }), Colour(0, 0, 0, 0.35f));
+  canvas.Fill(Unit(f, shape), colour);
+}
+
+RgbaImage InterfacePainter::Paint(const Request& q) const {
+  if (q.width < 1 || q.height < 1) throw std::invalid_argument("picture size must be positive");
+  const Scheme& s = SchemeByName(q.scheme);
+  const float w = float(q.width), h = float(q.height);
+
+  // Piece sets are drawn whole and cut, so that the pieces meet without seams.
+  if (q.look == "frame" || q.look == "bar") {
+    int cols = 3, rows = q.look == "frame" ? 3 : 1;
+    RgbaImage whole(q.width * cols, q.height * rows);
+    Canvas c(whole);
+    if (q.look == "frame") {
+      PaintFrame(c, s, std::min(w, h) * 0.8f, q.pieceCount == 9);
+    } else {
+      PaintButtonFace(c, s, q.pressed, false, h * 0.3f);
+    }
+    // Nine-patch order runs down the columns: tl, l, bl, t, c, b, tr, r, br.
+    int col = rows == 3 ? q.piece / 3 : q.piece;
+    int row = rows == 3 ? q.piece % 3 : 0;
+    RgbaImage out(q.width, q.height);
+    for (int y = 0; y < q.height; ++y)
+      for (int x = 0; x < q.width; ++x) {
+        const uint8_t* src = whole.At(col * q.width + x, row * q.height + y);
+        std::copy(src, src + 4, out.At(x, y));
+      }
+    return out;
+  }
+
+  RgbaImage image(q.width, q.height);
+  Canvas c(image);
+  const float glyphBox = std::min(w, h) * 0.62f;
+
+  if (q.look == "tile") {
+    PaintTile(c, s);
+  } else if (q.look == "button") {
+    PaintButtonFace(c, s, q.pressed, q.idle, std::min(w, h) * 0.2f);
+    float shift = q.pressed ? 1.0f : 0.0f;
+    Colour ink = GlyphColour(s, q.pressed, q.idle);
+    if (!q.label.empty()) {
+      int size = int(h * 0.42f);
+      c.Text(font_, size, q.label, w / 2 + shift, h / 2 + shift, ink, 1.5f, Colour(0, 0, 0, 0.55f));
+    } else {
+      DrawGlyph(c, q.glyph, w / 2 + shift, h / 2 + shift, glyphBox, ink);
+    }
+  } else if (q.look == "icon") {
+    c.Fill(Canvas::RoundRect(1, 1, w - 1, h - 1, w * 0.16f),
+           [&](float, float y) { return s.light.Mix(s.dark, y / h); });
+    c.Outline(Canvas::RoundRect(1, 1, w - 1, h - 1, w * 0.16f), std::max(1.5f, w * 0.04f), s.rim);
+    DrawGlyph(c, q.glyph, w / 2, h / 2, glyphBox, s.accent);
+  } else if (q.look == "mark") {
+    c.Fill(Canvas::Circle(w / 2, h / 2, w / 2 - 1),
+           [&](float, float y) { return s.light.Mix(s.dark, y / h); });
+    c.Outline(Canvas::Circle(w / 2, h / 2, w / 2 - 1), std::max(1.2f, w * 0.07f), s.rim);
+    DrawGlyph(c, q.glyph, w / 2, h / 2, w * 0.58f, s.accent);
+  } else if (q.look == "glyph") {
+    Colour col = q.glyph == "coin"   ? Colour::Hex(0xf0c04a)
+                 : q.glyph == "cube" ? Colour::Hex(0xffffff)
+                 : q.glyph == "wand" ? Colour::Hex(0xb890f0)
+                                     : Colour::Hex(0xeadcb8);
+    DrawGlyph(c, q.glyph, w / 2, h / 2, w * 0.98f, col);
+    if (q.glyph == "cube") {
+      // Two shaded faces make it read as a solid.
+      Frame2 f{w / 2, h / 2, w * 0.49f, 0};
+      c.Fill(Unit(f,
+                  [](float x, float y) {
+                    return UPoly(x, y, {0, 0, 0.52f, -0.3f, 0.52f, 0.3f, 0, 0.6f});
+                  }),
+             Colour(0, 0, 0, 0.25f));
+      c.Fill(Unit(f,
+                  [](float x, float y) {
+                    return UPoly(x, y, {0, 0, -0.52f, -0.3f, 0, -0.6f, 0.52f, -0.3f});
+                  }),
+             Colour(1, 1, 1, 0.25f));
+    }
+  } else if (q.look == "mapicon") {
+    PaintMapIcon(c, q.name);
+  } else if (q.look == "border") {
+    float t = std::max(2.0f, w * 0.3f);
+    float m = w / 2;
+    // Which arms each piece has: up, left, down, right.
+    static const int arms[13][4] = {{0, 0, 1, 1}, {1, 0, 1, 0}, {1, 0, 0, 1}, {0, 1, 0, 1}, {0, 1, 0, 1},
+                                    {0, 1, 1, 0}, {1, 0, 1, 0}, {1, 1, 0, 0}, {0, 1, 1, 1}, {1, 0, 1, 1},
+                                    {1, 1, 0, 1}, {1, 1, 1, 0}, {1, 1, 1, 1}};
+    const int* a = arms[std::clamp(q.piece, 0, 12)];
+    Sdf shape = Canvas::Circle(m, m, t / 2);
+    const float ends[4][2] = {{m, -1}, {-1, m}, {m, h + 1}, {w + 1, m}};
+    for (int i = 0; i < 4; ++i)
+      if (a[i]) shape = Canvas::Union(shape, Canvas::Segment(m, m, ends[i][0], ends[i][1], t / 2));
+    c.Fill(shape, [&](float x, float y) {
+      float across = (a[0] || a[2]) && !(a[1] || a[3]) ? std::fabs(x - m) : std::fabs(y - m);
+      return s.rim.Mix(s.base, std::clamp(across / (t / 2), 0.0f, 1.0f) * 0.7f);
+    });
+  } else if (q.look == "checkbox") {
+    bool on = q.name.find("-on") != std::string::npos;
+    bool round = q.name.back() == '2';
+    Sdf box =
+        round ? Canvas::Circle(w / 2, h / 2, w / 2 - 2) : Canvas::RoundRect(2, 2, w - 2, h - 2, w * 0.15f);
+    c.Fill(box, [&](float, float y) { return s.dark.Mix(s.base, y / h); });
+    c.Outline(box, std::max(1.5f, w * 0.08f), s.rim);
+    if (on) DrawGlyph(c, round ? "dot" : "check", w / 2, h / 2, w * 0.7f, s.accent);
+  } else if (q.look == "overlay") {
+    c.Fill([](float, float) { return -1.0f; },
+           [&](float x, float y) {
+             float d = std::hypot((x - w / 2) / (w / 2), (y - h / 2) / (h / 2));
+             return s.light.Mix(s.rim, 0.3f).WithAlpha(std::clamp((d - 0.55f) * 1.2f, 0.0f, 0.65f));
+           });
+  } else if (q.look == "target") {
+    Colour col = Colour::Hex(0xf2d898);
+    c.Fill(Canvas::Ring(Canvas::Circle(w / 2, h / 2, w * 0.3f), w * 0.025f), col);
+    for (int i = 0; i < 4; ++i) {
+      float a = float(i) * kPi / 2;
+      c.Fill(Canvas::Segment(w / 2 + std::cos(a) * w * 0.18f, h / 2 + std::sin(a) * h * 0.18f,
+                             w / 2 + std::cos(a) * w * 0.46f, h / 2 + std::sin(a) * h * 0.46f, w * 0.025f),
+             col);
+    }
+  } else if (q.look == "figure") {
+    Colour col = s.rim.WithAlpha(0.55f);
+    Frame2 f{w / 2, h / 2, h / 2, 0};
+    c.Fill(Unit(f,
+                [](float x, float y) {
+                  return Min({UCircle(x, y, 0, -0.72f, 0.13f), UBox(x, y, 0, -0.25f, 0.22f, 0.3f, 0.08f),
+                              USeg(x, y, -0.28f, -0.45f, -0.42f, 0.05f, 0.06f),
+                              USeg(x, y, 0.28f, -0.45f, 0.42f, 0.05f, 0.06f),
+                              USeg(x, y, -0.11f, 0.08f, -0.16f, 0.82f, 0.08f),
+                              USeg(x, y, 0.11f, 0.08f, 0.16f, 0.82f, 0.08f)});
+                }),
+           col);
+  } else if (q.look == "head") {
+    static const std::map<std::string, unsigned> skins = {{"head00_raceundead", 0x9aa88e},
+                                                          {"head00_raceetherim", 0xb8cce8},
+                                                          {"head00_raceseiry", 0xd8a878},
+                                                          {"head00_racederth", 0x8a6448},
+                                                          {"head00_racenogur", 0x7f9a6a}};
+    auto found = skins.find(q.name);
+    Colour skin = Colour::Hex(found != skins.end() ? found->second : 0xc0a080);
+    c.Fill(Canvas::Circle(w / 2, h / 2, w / 2 - 1),
+           [&](float, float y) { return s.light.Mix(s.dark, y / h); });
+    Frame2 f{w / 2, h / 2, w / 2, 0};
+    c.Fill(
+        Unit(f, [](float x,
+                   float y) { return std::max(UCircle(x, y, 0, 1.15f, 0.72f), UCircle(x, y, 0, 0, 0.97f)); }),
+        skin.Scaled(0.55f));
+    c.Fill(Unit(f, [](float x, float y) { return UBox(x, y, 0, 0.32f, 0.14f, 0.2f); }), skin.Scaled(0.85f));
+    c.Fill(Unit(f, [](float x, float y) { return UCircle(x, y, 0, -0.1f, 0.36f); }), skin);
+    c.Fill(Unit(f,
+                [](float x, float y) {
+                  return std::min(UCircle(x, y, -0.13f, -0.12f, 0.05f), UCircle(x, y, 0.13f, -0.12f, 0.05f));
+                }),
+           Colour::Hex(0x1a1a1a));
+    c.Outline(Canvas::Circle(w / 2, h / 2, w / 2 - 1), std::max(2.0f, w * 0.04f), s.rim);
+  } else if (q.look == "campfire") {
+    float phase = 2 * kPi * float(q.frame) / float(std::max(1, q.frameCount));
+    Frame2 f{w / 2, h / 2, w / 2, 0};
+    Colour wood = Colour::Hex(0x6a4426);
+    c.Fill(Unit(f,
+                [](float x, float y) {
+                  return std::min(USeg(x, y, -0.6f, 0.75f, 0.5f, 0.5f, 0.09f),
+                                  USeg(x, y, 0.6f, 0.75f, -0.5f, 0.5f, 0.09f));
+                }),
+           wood);
+    const Colour flames[3] = {Colour::Hex(0xd8502a), Colour::Hex(0xf0a030), Colour::Hex(0xfff0b0)};
+    for (int i = 0; i < 3; ++i) {
+      float scale = 1.0f - 0.28f * float(i);
+      float sway = 0.12f * std::sin(phase + float(i)) * scale;
+      float tip = -0.75f * scale + 0.06f * std::sin(phase * 2 + float(i));
+      c.Fill(Unit(f,
+                  [=](float x, float y) {
+                    return std::min(UCircle(x, y, 0, 0.3f, 0.32f * scale),
+                                    UPoly(x, y, {-0.3f * scale, 0.22f, sway, tip, 0.3f * scale, 0.22f}));
+                  }),
+             flames[i]);
+    }
+  } else if (q.look == "card") {
+    Sdf card = Canvas::RoundRect(1, 1, w - 1, h - 1, w * 0.08f);
+    if (q.glyph == "empty") {
+      c.Fill(Canvas::Ring(Canvas::RoundRect(3, 3, w - 3, h - 3, w * 0.07f), 1.2f), s.rim.WithAlpha(0.7f));
+    } else {
+      bool face = q.glyph == "none" || q.glyph == "dot";
+      const Scheme& k = face ? SchemeByName("parchment") : s;
+      c.Fill(card, [&](float, float y) { return k.light.Mix(k.base, y / h); });
+      c.Outline(card, std::max(2.0f, w * 0.03f), k.rim);
+      c.Outline(Canvas::RoundRect(w * 0.07f, w * 0.07f, w - w * 0.07f, h - w * 0.07f, w * 0.05f), 1.2f,
+                k.rim.WithAlpha(0.6f));
+      if (q.glyph != "none") DrawGlyph(c, q.glyph, w / 2, h / 2, w * (face ? 0.2f : 0.55f), k.accent);
+    }
+  } else if (q.look == "backdrop") {
+    PaintBackdrop(c);
+  } else if (q.look == "logo") {
+    // The name in a gold gradient with a dark edge, over a thin rule with a diamond.
+    RgbaImage mask(q.width, q.height);
+    Canvas m(mask);
+    int size = int(h * 0.58f);
+    m.Text(font_, size, "ORVANE", w / 2, h * 0.42f, Colour(1, 1, 1), 0, Colour());
+    c.Text(font_, size, "ORVANE", w / 2 + 3, h * 0.42f + 4, Colour(0, 0, 0, 0.6f), 5, Colour(0, 0, 0, 0.45f));
+    Colour top = Colour::Hex(0xfff0c0), bottom = Colour::Hex(0xb07a2c);
+    for (int y = 0; y < q.height; ++y)
+      for (int x = 0; x < q.width; ++x) {
+        float a = float(mask.At(x, y)[3]) / 255.0f;
+        if (a > 0)
+          c.Blend(x, y, top.Mix(bottom, std::clamp((float(y) - h * 0.15f) / (h * 0.55f), 0.0f, 1.0f)), a);
+      }
+    Colour rule = Colour::Hex(0xd8b56a);
+    c.Fill(Canvas::Segment(w * 0.12f, h * 0.86f, w * 0.44f, h * 0.86f, 1.5f), rule);
+    c.Fill(Canvas::Segment(w * 0.56f, h * 0.86f, w * 0.88f, h * 0.86f, 1.5f), rule);
+    c.Fill(Canvas::Polygon(
+               {w / 2, h * 0.86f - 12, w / 2 + 16, h * 0.86f, w / 2, h * 0.86f + 12, w / 2 - 16, h * 0.86f}),
+           rule);
+  } else if (q.look == "clear") {
+    // Nothing: a picture that only takes clicks.
+  } else {
+    throw std::invalid_argument("unknown look \"" + q.look + "\"");
+  }
+  return image;
+}
+
+}  // namespace OrvaneData

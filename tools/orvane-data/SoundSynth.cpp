@@ -1,0 +1,110 @@
+#include "SoundSynth.h"
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+#include "common/OggOpusWriter.h"
+#include "common/WavWriter.h"
+
+namespace OrvaneData {
+
+namespace {
+
+constexpr float kPi = 3.14159265358979f;
+
+// A note name such as "A3", "C#4" or "Eb5" as a frequency; "-" (a rest) gives 0.
+float NoteFrequency(const std::string& note) {
+  if (note == "-") return 0;
+  static const int semitones[] = {9, 11, 0, 2, 4, 5, 7};  // A B C D E F G from C
+  if (note.size() < 2 || note[0] < 'A' || note[0] > 'G')
+    throw std::invalid_argument("bad note \"" + note + "\"");
+  int semitone = semitones[note[0] - 'A'];
+  size_t at = 1;
+  if (note[at] == '#') {
+    ++semitone;
+    ++at;
+  } else if (note[at] == 'b') {
+    --semitone;
+    ++at;
+  }
+  if (at + 1 != note.size() || note[at] < '0' || note[at] > '8')
+    throw std::invalid_argument("bad note \"" + note + "\"");
+  int midi = 12 * (note[at] - '0' + 1) + semitone;
+  return 440.0f * std::pow(2.0f, float(midi - 69) / 12.0f);
+}
+
+}  // namespace
+
+std::vector<int16_t> SoundSynth::Click(int rate, int milliseconds, float frequency) {
+  size_t count = size_t(rate) * size_t(milliseconds) / 1000;
+  std::vector<int16_t> samples(count);
+  for (size_t i = 0; i < count; ++i) {
+    float t = float(i) / float(rate);
+    float attack = std::min(1.0f, t / 0.002f);
+    float decay = std::exp(-t * 5000.0f / float(milliseconds * 10));
+    float tone = std::sin(2 * kPi * frequency * t) + 0.3f * std::sin(2 * kPi * frequency * 2.01f * t);
+    samples[i] = int16_t(std::lround(tone * attack * decay * 0.45f * 32767.0f / 1.3f));
+  }
+  return samples;
+}
+
+std::vector<uint8_t> SoundSynth::InterfaceSound(const std::vector<std::string>& row) {
+  if (row.size() != 4 || row[1] != "click")
+    throw std::invalid_argument("sounds.txt: expected RECORD click MS HZ");
+  int ms = std::stoi(row[2]);
+  float hz = std::stof(row[3]);
+  if (ms < 1 || ms > 2000 || hz < 20 || hz > 20000)
+    throw std::invalid_argument("sounds.txt: value out of range");
+  return OrvaneTools::WavWriter::Build16(1, 44100, Click(44100, ms, hz));
+}
+
+std::vector<int16_t> SoundSynth::Melody(int rate, float beatsPerMinute,
+                                        const std::vector<std::string>& notes) {
+  const float beat = 60.0f / beatsPerMinute;
+  const size_t beatSamples = size_t(float(rate) * beat);
+  const size_t total = beatSamples * (notes.size() + 2);
+  std::vector<float> left(total, 0.0f), right(total, 0.0f);
+  float drone = 0;
+  for (const std::string& n : notes) {
+    if ((drone = NoteFrequency(n)) > 0) break;
+  }
+  for (size_t i = 0; i < notes.size(); ++i) {
+    float f = NoteFrequency(notes[i]);
+    if (f <= 0) continue;
+    // Each note rings on into the next beats; alternate notes lean left and right.
+    float pan = i % 2 ? 0.35f : 0.65f;
+    size_t start = i * beatSamples;
+    for (size_t k = 0; k < beatSamples * 3 && start + k < total; ++k) {
+      float t = float(k) / float(rate);
+      float env = std::min(1.0f, t / 0.02f) * std::exp(-t * 1.6f / beat);
+      float v = (std::sin(2 * kPi * f * t) + 0.25f * std::sin(4 * kPi * f * t)) * env * 0.22f;
+      left[start + k] += v * (1 - pan);
+      right[start + k] += v * pan;
+    }
+  }
+  // A quiet drone an octave below the first note, fading in and out so the loop point is soft.
+  for (size_t k = 0; k < total; ++k) {
+    float t = float(k) / float(rate);
+    float fade = std::min({1.0f, t / 0.5f, float(total - k) / float(rate) / 0.5f});
+    float v = std::sin(2 * kPi * drone * 0.5f * t) * 0.08f * fade;
+    left[k] += v;
+    right[k] += v;
+  }
+  std::vector<int16_t> samples(total * 2);
+  for (size_t k = 0; k < total; ++k) {
+    samples[2 * k] = int16_t(std::lround(std::clamp(left[k], -1.0f, 1.0f) * 32000.0f));
+    samples[2 * k + 1] = int16_t(std::lround(std::clamp(right[k], -1.0f, 1.0f) * 32000.0f));
+  }
+  return samples;
+}
+
+std::vector<uint8_t> SoundSynth::MusicStream(const std::vector<std::string>& row) {
+  if (row.size() < 3) throw std::invalid_argument("music.txt: expected ID TEMPO NOTES...");
+  float tempo = std::stof(row[1]);
+  if (tempo < 20 || tempo > 400) throw std::invalid_argument("music.txt: tempo out of range");
+  std::vector<std::string> notes(row.begin() + 2, row.end());
+  return OrvaneTools::OggOpusWriter::Encode(Melody(48000, tempo, notes), 2);
+}
+
+}  // namespace OrvaneData

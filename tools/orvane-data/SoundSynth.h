@@ -1,0 +1,22 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace OrvaneData {
+
+// Synthesises the sample sounds from their descriptions in sampledata/.
+class SoundSynth {
+ public:
+  // sounds.txt row: RECORD KIND MILLISECONDS FREQUENCY; a WAVE image (16-bit mono, 44,100 Hz).
+  static std::vector<uint8_t> InterfaceSound(const std::vector<std::string>& row);
+  // music.txt row: ID TEMPO NOTES...; an Ogg Opus stream, 48,000 Hz stereo.
+  static std::vector<uint8_t> MusicStream(const std::vector<std::string>& row);
+  // Interleaved stereo samples of the notes ("A3", "Eb4", "-" for a rest), one per beat.
+  static std::vector<int16_t> Melody(int rate, float beatsPerMinute, const std::vector<std::string>& notes);
+  // The samples of a click: a short decaying tone with a soft attack.
+  static std::vector<int16_t> Click(int rate, int milliseconds, float frequency);
+};
+
+}  // namespace OrvaneData

@@ -1,0 +1,266 @@
+// orvane-data build: makes the sample data from the readable sources in sampledata/.
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "Core/PdbWriter.h"
+#include "InterfaceList.h"
+#include "InterfacePainter.h"
+#include "SoundSynth.h"
+#include "Verb.h"
+#include "common/BmpWriter.h"
+#include "common/Canvas.h"
+#include "common/DdsWriter.h"
+#include "common/PngWriter.h"
+#include "common/RawBitmapWriter.h"
+#include "common/WorldRecordWriter.h"
+#include "common/ZipWriter.h"
+
+#ifndef ORVANE_SAMPLEDATA_DIR
+#define ORVANE_SAMPLEDATA_DIR "sampledata"
+#endif
+
+namespace fs = std::filesystem;
+
+namespace OrvaneData {
+namespace {
+
+constexpr const char* kMarker = ".orvane-sample-data";
+constexpr const char* kFontFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+constexpr const char* kCaptionFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+constexpr const char* kFontLicence = "/usr/share/doc/fonts-dejavu-core/copyright";
+
+std::string ReadText(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw std::runtime_error("cannot read " + path.string());
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+void WriteBytes(const fs::path& path, const std::vector<uint8_t>& bytes) {
+  fs::create_directories(path.parent_path());
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+  if (!out) throw std::runtime_error("cannot write " + path.string());
+}
+
+// Lines of "KEY VALUE..." with '#' comments, split on blanks.
+std::vector<std::vector<std::string>> ReadTable(const fs::path& path) {
+  std::vector<std::vector<std::string>> rows;
+  std::istringstream lines(ReadText(path));
+  std::string line;
+  while (std::getline(lines, line)) {
+    size_t hash = line.find('#');
+    if (hash != std::string::npos) line.resize(hash);
+    std::istringstream fields(line);
+    std::vector<std::string> row;
+    std::string field;
+    while (fields >> field) row.push_back(field);
+    if (!row.empty()) rows.push_back(row);
+  }
+  return rows;
+}
+
+std::vector<uint8_t> DatabaseImage(const char* name, const char* type,
+                                   const std::map<int, std::vector<uint8_t>>& records) {
+  PdbWriter writer(nullptr, nullptr);
+  writer.header.Init(false, false);
+  writer.header.SetName(name);
+  std::memcpy(writer.header.type, type, 4);
+  std::memcpy(writer.header.creator, "Orva", 4);
+  for (const auto& [id, bytes] : records)
+    writer.AddRecord(uint16_t(id), bytes.data(), uint32_t(bytes.size()));
+  std::vector<uint8_t> image;
+  writer.BuildImage(image);
+  return image;
+}
+
+// A contact sheet of small pictures on a checkerboard, for looking at the set in one go.
+void AddToSheet(std::vector<OrvaneTools::RgbaImage>& sheets, const OrvaneTools::RgbaImage& picture, int& x,
+                int& y, int& rowHeight) {
+  const int kSheet = 1600;
+  if (picture.width > kSheet || picture.height > 600) return;
+  if (sheets.empty() || x + picture.width > kSheet) {
+    x = 4;
+    y += rowHeight + 4;
+    rowHeight = 0;
+  }
+  if (sheets.empty() || y + picture.height > kSheet) {
+    sheets.emplace_back(kSheet, kSheet);
+    auto& sheet = sheets.back();
+    for (int j = 0; j < kSheet; ++j)
+      for (int i = 0; i < kSheet; ++i) {
+        uint8_t v = ((i / 8 + j / 8) % 2) ? 70 : 90;
+        uint8_t* p = sheet.At(i, j);
+        p[0] = p[1] = p[2] = v;
+        p[3] = 255;
+      }
+    x = 4;
+    y = 4;
+    rowHeight = 0;
+  }
+  auto& sheet = sheets.back();
+  for (int j = 0; j < picture.height; ++j)
+    for (int i = 0; i < picture.width; ++i) {
+      const uint8_t* s = picture.At(i, j);
+      uint8_t* d = sheet.At(x + i, y + j);
+      for (int k = 0; k < 3; ++k) d[k] = uint8_t((s[k] * s[3] + d[k] * (255 - s[3])) / 255);
+    }
+  x += picture.width + 4;
+  rowHeight = std::max(rowHeight, picture.height);
+}
+
+int Run(const std::vector<std::string>& args) {
+  fs::path out, source = ORVANE_SAMPLEDATA_DIR, pak, previews;
+  for (size_t i = 0; i < args.size(); ++i) {
+    if (args[i] == "--source" && i + 1 < args.size()) {
+      source = args[++i];
+    } else if (args[i] == "--pak" && i + 1 < args.size()) {
+      pak = args[++i];
+    } else if (args[i] == "--previews" && i + 1 < args.size()) {
+      previews = args[++i];
+    } else if (out.empty() && !args[i].empty() && args[i][0] != '-') {
+      out = args[i];
+    } else {
+      std::fprintf(stderr, "orvane-data build: unexpected argument \"%s\"\n", args[i].c_str());
+      return 2;
+    }
+  }
+  if (out.empty()) {
+    std::fprintf(stderr, "usage: orvane-data build OUTDIR [--source DIR] [--pak FILE] [--previews DIR]\n");
+    return 2;
+  }
+
+  try {
+    // Only a folder that an earlier build made is emptied; anything else is left alone.
+    if (fs::exists(out)) {
+      if (!fs::is_directory(out)) throw std::runtime_error(out.string() + " is not a folder");
+      if (!fs::is_empty(out) && !fs::exists(out / kMarker))
+        throw std::runtime_error(out.string() +
+                                 " holds files that are not sample data; choose another folder");
+      fs::remove_all(out);
+    }
+    fs::create_directories(out);
+    WriteBytes(out / kMarker, {});
+    if (!previews.empty()) fs::create_directories(previews);
+
+    std::map<int, std::vector<uint8_t>> gameData;
+    std::set<std::string> written;
+    std::vector<OrvaneTools::RgbaImage> sheets;
+    int sheetX = 0, sheetY = 0, sheetRow = 0;
+
+    // Interface pictures: records as raw bitmaps, files as BMP (large opaque ones as DDS).
+    InterfacePainter painter(kCaptionFont);
+    for (const auto& picture : InterfaceList::Parse(ReadText(source / "interface.txt"))) {
+      bool needRecord = picture.record >= 0 && gameData.count(picture.record) == 0;
+      bool needFile = !picture.resource.empty() && written.count(picture.resource) == 0;
+      if (!needRecord && !needFile) continue;
+      OrvaneTools::RgbaImage image;
+      try {
+        image = painter.Paint(picture.request);
+      } catch (const std::exception& e) {
+        throw std::runtime_error("interface.txt line " + std::to_string(picture.line) + ": " + e.what());
+      }
+      if (needRecord) gameData[picture.record] = OrvaneTools::RawBitmapWriter::Write(image);
+      if (needFile) {
+        written.insert(picture.resource);
+        bool large = image.width * image.height >= 512 * 512 && image.width % 4 == 0 && image.height % 4 == 0;
+        if (large) {
+          WriteBytes(out / (picture.resource + ".dds"),
+                     OrvaneTools::DdsWriter::Write(image, OrvaneTools::DdsWriter::Format::Dxt1));
+        } else {
+          WriteBytes(out / (picture.resource + ".bmp"), OrvaneTools::BmpWriter::Write(image, 32));
+        }
+      }
+      if (!previews.empty()) AddToSheet(sheets, image, sheetX, sheetY, sheetRow);
+      if (!previews.empty() && image.width >= 900)
+        OrvaneTools::PngWriter::Write((previews / (picture.request.name + ".png")).string(), image);
+    }
+
+    // The text drawer's glyph strip (loaded, not drawn): the printable characters on one row.
+    {
+      std::string printable;
+      for (char c = 32; c < 127; ++c) printable += c;
+      int width = OrvaneTools::Canvas::TextWidth(kFontFile, 14, printable) + 4;
+      OrvaneTools::RgbaImage strip(width, 18);
+      OrvaneTools::Canvas canvas(strip);
+      canvas.Clear(OrvaneTools::Canvas::Colour(0, 0, 0, 1));
+      canvas.Text(kFontFile, 14, printable, float(width) / 2, 9, OrvaneTools::Canvas::Colour(1, 1, 1));
+      gameData[3014] = OrvaneTools::RawBitmapWriter::Write(strip, false);
+    }
+
+    // Interface sounds: WAVE images as the records hold them.
+    for (const auto& row : ReadTable(source / "sounds.txt")) {
+      if (row.size() < 2) throw std::runtime_error("sounds.txt: expected RECORD KIND ...");
+      gameData[std::stoi(row[0])] = SoundSynth::InterfaceSound(row);
+    }
+    WriteBytes(out / "pdbs/OrvaneData.pdb", DatabaseImage("OrvaneData", "OrvD", gameData));
+
+    // Music streams.
+    for (const auto& row : ReadTable(source / "music.txt")) {
+      if (row.size() < 3) throw std::runtime_error("music.txt: expected ID TEMPO NOTES...");
+      WriteBytes(out / (row[0] + ".ogg"), SoundSynth::MusicStream(row));
+    }
+
+    // The built-in packages.
+    for (const auto& row : ReadTable(source / "packages.txt")) {
+      if (row.size() < 3 || row[1].size() != 4)
+        throw std::runtime_error("packages.txt: expected NAME ID TITLE...");
+      OrvaneTools::WorldRecordWriter::Header header;
+      header.worldId = row[1];
+      for (size_t i = 2; i < row.size(); ++i) header.title += (i > 2 ? " " : "") + row[i];
+      WriteBytes(out / ("pdbs/" + row[0] + ".pdb"), OrvaneTools::WorldRecordWriter::Database(row[0], header));
+    }
+
+    // The typeface, with its licence beside it.
+    fs::create_directories(out / "fonts");
+    fs::copy_file(kFontFile, out / "fonts/orvane.ttf", fs::copy_options::overwrite_existing);
+    fs::copy_file(kFontLicence, out / "fonts/orvane-licence.txt", fs::copy_options::overwrite_existing);
+
+    if (!previews.empty()) {
+      fs::create_directories(previews);
+      for (size_t i = 0; i < sheets.size(); ++i)
+        OrvaneTools::PngWriter::Write((previews / ("sheet" + std::to_string(i) + ".png")).string(),
+                                      sheets[i]);
+    }
+
+    if (!pak.empty()) {
+      OrvaneTools::ZipWriter zip;
+      std::vector<fs::path> files;
+      for (const auto& entry : fs::recursive_directory_iterator(out))
+        if (entry.is_regular_file() && entry.path().filename() != kMarker) files.push_back(entry.path());
+      std::sort(files.begin(), files.end());
+      for (const fs::path& file : files) {
+        std::string name = fs::relative(file, out).generic_string();
+        std::string bytes = ReadText(file);
+        // Already compressed streams gain nothing from deflate.
+        if (file.extension() == ".ogg")
+          zip.AddStored(name, bytes);
+        else
+          zip.AddDeflated(name, bytes, 6);
+      }
+      if (!pak.parent_path().empty()) fs::create_directories(pak.parent_path());
+      if (!zip.WriteTo(pak.string())) throw std::runtime_error("cannot write " + pak.string());
+    }
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "orvane-data build: %s\n", e.what());
+    return 1;
+  }
+  return 0;
+}
+
+RegisterVerb reg({"build", "OUTDIR [--source DIR] [--pak FILE] [--previews DIR]",
+                  "makes the sample data from sampledata/ as a resource folder (and as a zip with --pak)",
+                  &Run});
+
+}  // namespace
+}  // namespace OrvaneData
