@@ -11,6 +11,7 @@
 #include "Controls/SState.h"
 #include "Core/Preferences.h"
 #include "Core/SSoundManager.h"
+#include "Daxo/ResourceSystem/ResourceSystem.h"
 #include "Display/Display.h"
 #include "Display/Driver/DisplayDriverRecording.h"
 #include "Game/SGame.h"
@@ -68,6 +69,8 @@ class MainWindowTest : public ::testing::Test {
     Platform::Folders::SetSavedGamesOverride(saved.path());
     Platform::Folders::SetDocumentsOverride(documents.path());
     hssDevice::SetFactory(&Platform::ManualAudioDevice::Create);
+    // The game object's shutdown releases what it took from the resources.
+    Daxo::ResourceSystem::Initialize();
     SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
   }
 
