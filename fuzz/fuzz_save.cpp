@@ -7,6 +7,7 @@
 #include <string>
 
 #include "Core/SFileStore.h"
+#include "Daxo/ResourceSystem/ResourceSystem.h"
 #include "Game/SGame.h"
 #include "Platform/Folders.h"
 #include "States/SStateDialog.h"
@@ -20,6 +21,8 @@ namespace {
 
 struct Fixture {
   Fixture() {
+    // A game reset asks the resource system for creature frames.
+    Daxo::ResourceSystem::Initialize();
     Platform::Folders::SetSavedGamesOverride(folder.path());
     store = std::make_unique<SFileStore>(&game, folder.path());
     game.fileStore = store.get();
