@@ -166,8 +166,8 @@ void SArchive::SerializeBytes(void* data, uint16_t count) {
   }
 }
 
-void SArchive::SerializeBuffer16(const uint8_t*& data, uint16_t& length) {
-  SerializeShort(length);
+template <class Length>
+void SArchive::SerializeBufferBytes(const uint8_t*& data, Length& length) {
   if (writing_) {
     if (data)
       Put(data, length);
@@ -180,18 +180,14 @@ void SArchive::SerializeBuffer16(const uint8_t*& data, uint16_t& length) {
   }
 }
 
+void SArchive::SerializeBuffer16(const uint8_t*& data, uint16_t& length) {
+  SerializeShort(length);
+  SerializeBufferBytes(data, length);
+}
+
 void SArchive::SerializeBuffer32(const uint8_t*& data, uint32_t& length) {
   SerializeUInt(length);
-  if (writing_) {
-    if (data)
-      Put(data, length);
-    else
-      PutZeros(length);
-  } else {
-    const uint8_t* at = Take(length);
-    if (!at) length = 0;
-    data = length ? at : nullptr;
-  }
+  SerializeBufferBytes(data, length);
 }
 
 // Length of the NUL-terminated text under the cursor; a text without its NUL inside the record
@@ -224,34 +220,28 @@ void SArchive::SerializeStringInPlace(std::string& text) {
   SerializeString(text);
 }
 
-void SArchive::SerializeOwnedCString(char*& text) {
+// Writes a C text (null as empty); reads one back as a pointer into the record, null when it is
+// empty or damaged.
+const char* SArchive::SerializeCText(const char* text) {
   if (writing_) {
     const char* value = text ? text : "";
     Put(value, std::strlen(value) + 1);
-  } else {
-    size_t length = TextLength();
-    if (length == kNoText) {
-      String::ReplaceCopy(text, nullptr);
-      return;
-    }
-    const char* at = reinterpret_cast<const char*>(Take(length + 1));
-    String::ReplaceCopy(text, length ? at : nullptr);
+    return text;
   }
+  size_t length = TextLength();
+  if (length == kNoText) return nullptr;
+  const char* at = reinterpret_cast<const char*>(Take(length + 1));
+  return length ? at : nullptr;
+}
+
+void SArchive::SerializeOwnedCString(char*& text) {
+  const char* at = SerializeCText(text);
+  if (!writing_) String::ReplaceCopy(text, at);
 }
 
 void SArchive::SerializeCString(const char*& text) {
-  if (writing_) {
-    const char* value = text ? text : "";
-    Put(value, std::strlen(value) + 1);
-  } else {
-    size_t length = TextLength();
-    if (length == kNoText) {
-      text = nullptr;
-      return;
-    }
-    const char* at = reinterpret_cast<const char*>(Take(length + 1));
-    text = length ? at : nullptr;
-  }
+  const char* at = SerializeCText(text);
+  if (!writing_) text = at;
 }
 
 void SArchive::SerializeTag(uint8_t tag) {

@@ -82,6 +82,10 @@ class SArchive {
   void Put(const void* data, size_t count);
   void PutZeros(size_t count);
   const uint8_t* Take(size_t count);
+  // The bytes of a buffer whose length has just been serialized.
+  template <class Length>
+  void SerializeBufferBytes(const uint8_t*& data, Length& length);
+  const char* SerializeCText(const char* text);
   static constexpr size_t kNoText = ~size_t{0};
   size_t TextLength();
   [[noreturn]] void Damaged() const;

@@ -1,8 +1,8 @@
 #include "hss/hssSound.h"
 
+#include "Daxo/Memory/ByteCursor.h"
 #include "Daxo/ResourceSystem/Opus.h"
 #include "Daxo/Sound/Sound.h"
-#include "Daxo/Sound/SoundCursor.h"
 
 hssSound::hssSound() = default;
 
@@ -20,7 +20,7 @@ int hssSound::LoadWave(const uint8_t* image, size_t size) {
   Destroy();
   stream = nullptr;
   if (!image) return -10;
-  Daxo::SoundCursor cursor(image, size);
+  Daxo::ByteCursor cursor(image, size);
   cursor.Seek(12);
   if (!cursor.Tag("fmt ")) return -300;
   uint32_t formatSize = cursor.U32();
@@ -29,7 +29,7 @@ int hssSound::LoadWave(const uint8_t* image, size_t size) {
   uint32_t sampleRate = cursor.U32();
   cursor.Seek(34);
   uint16_t bits = cursor.U16();
-  if (!cursor.ok() || (bits != 8 && bits != 16) || (channels != 1 && channels != 2)) return -100;
+  if (!cursor.Ok() || (bits != 8 && bits != 16) || (channels != 1 && channels != 2)) return -100;
 
   // Walk the chunks behind the format chunk up to "data"; every size must stay inside the image.
   uint64_t offset = 20 + static_cast<uint64_t>(formatSize);

@@ -1,37 +1,13 @@
 #include "Platform/Folders.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
+#include "support/ScopedEnv.h"
 #include "support/TempDir.h"
 
 namespace {
 
-// Restores an environment variable when the test ends.
-class ScopedEnv {
- public:
-  ScopedEnv(const char* name, const char* value) : name_(name) {
-    if (const char* old = getenv(name)) {
-      had_ = true;
-      old_ = old;
-    }
-    if (value)
-      setenv(name, value, 1);
-    else
-      unsetenv(name);
-  }
-  ~ScopedEnv() {
-    if (had_)
-      setenv(name_, old_.c_str(), 1);
-    else
-      unsetenv(name_);
-  }
-
- private:
-  const char* name_;
-  bool had_ = false;
-  std::string old_;
-};
+using OrvaneTest::ScopedEnv;
 
 TEST(Folders, SavedGamesFollowsXdgDataHomeAndIsCreated) {
   OrvaneTest::TempDir dir;

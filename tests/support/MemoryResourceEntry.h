@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cstdint>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "Daxo/ResourceSystem/ResourceEntry.h"
 

@@ -21,6 +21,20 @@ std::unique_ptr<Daxo::ResourcePath> OpenLocation(Daxo::ResourceSystem& system, c
   return std::make_unique<Daxo::ZipResourcePath>(&system, path);
 }
 
+LocatedEntry FindInLocation(const std::string& path, const std::string& id) {
+  LocatedEntry found;
+  if (!Daxo::ResourceSystem::IsValidId(id)) {
+    std::fprintf(stderr, "orvane-data: \"%s\" is not a resource id\n", id.c_str());
+    return found;
+  }
+  found.system = std::make_unique<Daxo::ResourceSystem>();
+  found.location = OpenLocation(*found.system, path);
+  if (!found.location) return found;
+  found.entry = found.location->Find(id);
+  if (!found.entry) std::fprintf(stderr, "orvane-data: no \"%s\" in \"%s\"\n", id.c_str(), path.c_str());
+  return found;
+}
+
 void ReportFatalErrorsOnStderr() {
   Daxo::SetFatalReportHook([](const char* message, const char* detail) {
     if (detail)

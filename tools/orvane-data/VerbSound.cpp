@@ -22,18 +22,9 @@ int Run(const std::vector<std::string>& args) {
   }
   ReportFatalErrorsOnStderr();
   const std::string& id = args[1];
-  if (!Daxo::ResourceSystem::IsValidId(id)) {
-    std::fprintf(stderr, "orvane-data: \"%s\" is not a resource id\n", id.c_str());
-    return 1;
-  }
-  Daxo::ResourceSystem system;
-  auto location = OpenLocation(system, args[0]);
-  if (!location) return 1;
-  Daxo::ResourceEntry* entry = location->Find(id);
-  if (!entry) {
-    std::fprintf(stderr, "orvane-data: no \"%s\" in \"%s\"\n", id.c_str(), args[0].c_str());
-    return 1;
-  }
+  LocatedEntry found = FindInLocation(args[0], id);
+  if (!found.entry) return 1;
+  Daxo::ResourceEntry* entry = found.entry;
 
   std::vector<uint8_t> wave;
   const std::string extension = entry->GetExtension();

@@ -88,7 +88,7 @@ KeyValues ReadKeyValues(ByteCursor& file, uint32_t byteCount) {
   KeyValues pairs;
   while (region.Remaining() > 0) {
     const uint32_t pairSize = region.U32();
-    const size_t start = region.Offset();
+    const size_t start = region.Position();
     const uint8_t* pair = region.Bytes(pairSize);
     const uint8_t* end = static_cast<const uint8_t*>(std::memchr(pair, 0, pairSize));
     if (!end) throw InvalidHeader();
@@ -146,7 +146,7 @@ void LoadImage(Image& image, const uint8_t* data, size_t size) {
   CheckOrientation(pairs);
 
   // First pass: every level's size is checked against its dimensions and against the file.
-  const size_t dataStart = file.Offset();
+  const size_t dataStart = file.Position();
   uint64_t pixelBytes = 0;
   for (uint32_t level = 0; level < mipmapLevels; ++level) {
     const uint32_t imageSize = file.U32();

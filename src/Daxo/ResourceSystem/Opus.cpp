@@ -3,9 +3,9 @@
 #include <cstring>
 #include <utility>
 
+#include "Daxo/Memory/ByteCursor.h"
 #include "Daxo/Memory/FatalError.h"
 #include "Daxo/ResourceSystem/ResourceEntry.h"
-#include "Daxo/Sound/SoundCursor.h"
 
 namespace Daxo {
 
@@ -75,7 +75,7 @@ void Opus::Destroy() {
 }
 
 void Opus::ReadPage(size_t pageOffset, size_t destination, PageInfo& page) {
-  SoundCursor cursor(data.data(), data.size());
+  ByteCursor cursor(data.data(), data.size());
   if (!cursor.Has(pageOffset, kPageHeaderSize)) FATAL_ERROR("Daxo/ResourceSystem/Opus", 117);
   cursor.Seek(pageOffset);
   if (!cursor.Tag("OggS")) FATAL_ERROR("Daxo/ResourceSystem/Opus", 118);
@@ -91,7 +91,7 @@ void Opus::ReadPage(size_t pageOffset, size_t destination, PageInfo& page) {
 
   size_t payloadLength = 0;
   for (size_t i = 0; i < segmentCount; ++i) payloadLength += lacing[i];
-  if (!cursor.Has(cursor.position(), payloadLength)) FATAL_ERROR("Daxo/ResourceSystem/Opus", 121);
+  if (!cursor.Has(cursor.Position(), payloadLength)) FATAL_ERROR("Daxo/ResourceSystem/Opus", 121);
 
   // From the third page on, every lacing value below 255 ends a packet; a run of 255s carries
   // over into the next page when a packet continues there.
@@ -106,7 +106,7 @@ void Opus::ReadPage(size_t pageOffset, size_t destination, PageInfo& page) {
     }
   }
 
-  size_t payloadOffset = cursor.position();
+  size_t payloadOffset = cursor.Position();
   std::memmove(data.data() + destination, data.data() + payloadOffset, payloadLength);
   page.pageLength = kPageHeaderSize + segmentCount + payloadLength;
   page.payloadLength = payloadLength;
@@ -114,7 +114,7 @@ void Opus::ReadPage(size_t pageOffset, size_t destination, PageInfo& page) {
 
 void Opus::CheckHeader(size_t firstPayloadLength) {
   if (firstPayloadLength < kIdHeaderSize) FATAL_ERROR("Daxo/ResourceSystem/Opus", 167);
-  SoundCursor cursor(data.data(), data.size());
+  ByteCursor cursor(data.data(), data.size());
   if (!cursor.Tag("OpusHead")) FATAL_ERROR("Daxo/ResourceSystem/Opus", 168);
   if (cursor.U8() != 1) FATAL_ERROR("Daxo/ResourceSystem/Opus", 169);
   channelCount = cursor.U8();

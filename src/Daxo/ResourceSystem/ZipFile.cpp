@@ -4,8 +4,8 @@
 
 #include <algorithm>
 
+#include "Daxo/Memory/ByteCursor.h"
 #include "Daxo/Memory/FatalError.h"
-#include "Daxo/Memory/ReadCursor.h"
 #include "Daxo/OS/Path.h"
 
 // Every structural fault names the archive; the line tells what was wrong.
@@ -41,16 +41,16 @@ void ZipFile::ReadDirectory() {
   uint8_t endRecord[kEndRecordSize];
   if (!file_.SeekFromStart(static_cast<int64_t>(fileSize_ - kEndRecordSize))) ZIP_FAULT(66);
   if (!file_.Read(endRecord, kEndRecordSize)) ZIP_FAULT(69);
-  ReadCursor end(endRecord, kEndRecordSize);
+  ByteCursor end(endRecord, kEndRecordSize);
   uint32_t signature = 0;
   uint16_t totalEntries = 0, commentLength = 0;
   uint32_t directoryOffset = 0;
-  end.ReadU32(signature);
+  end.Read(signature);
   end.Skip(6);
-  end.ReadU16(totalEntries);
+  end.Read(totalEntries);
   end.Skip(4);
-  end.ReadU32(directoryOffset);
-  end.ReadU16(commentLength);
+  end.Read(directoryOffset);
+  end.Read(commentLength);
   if (signature != kEndSignature || commentLength != 0) ZIP_FAULT(62);
   uint64_t directoryEnd = fileSize_ - kEndRecordSize;
   if (directoryOffset > directoryEnd) ZIP_FAULT(78);
@@ -58,27 +58,28 @@ void ZipFile::ReadDirectory() {
   if (!file_.SeekFromStart(directoryOffset)) ZIP_FAULT(78);
   if (!file_.Read(directory.data(), directory.size())) ZIP_FAULT(78);
 
-  ReadCursor cursor(directory.data(), directory.size());
+  ByteCursor cursor(directory.data(), directory.size());
   uint32_t largestDeflated = 0;
   for (uint32_t i = 0; i < totalEntries; ++i) {
     uint16_t method = 0, nameLength = 0, extraLength = 0, entryCommentLength = 0;
     uint32_t compressedSize = 0, uncompressedSize = 0, localHeaderOffset = 0;
     const uint8_t* name = nullptr;
     if (!cursor.Skip(10)) ZIP_FAULT(91);
-    if (!cursor.ReadU16(method)) ZIP_FAULT(94);
+    if (!cursor.Read(method)) ZIP_FAULT(94);
     if (method != 0 && method != 8) ZIP_FAULT(95);
     if (!cursor.Skip(8)) ZIP_FAULT(97);
-    if (!cursor.ReadU32(compressedSize)) ZIP_FAULT(100);
+    if (!cursor.Read(compressedSize)) ZIP_FAULT(100);
     if (compressedSize >= kSizeLimit) ZIP_FAULT(101);
-    if (!cursor.ReadU32(uncompressedSize)) ZIP_FAULT(104);
+    if (!cursor.Read(uncompressedSize)) ZIP_FAULT(104);
     if (uncompressedSize >= kSizeLimit) ZIP_FAULT(105);
     if (method == 0 && compressedSize != uncompressedSize) ZIP_FAULT(106);
-    if (!cursor.ReadU16(nameLength)) ZIP_FAULT(109);
-    if (!cursor.ReadU16(extraLength)) ZIP_FAULT(112);
-    if (!cursor.ReadU16(entryCommentLength)) ZIP_FAULT(115);
+    if (!cursor.Read(nameLength)) ZIP_FAULT(109);
+    if (!cursor.Read(extraLength)) ZIP_FAULT(112);
+    if (!cursor.Read(entryCommentLength)) ZIP_FAULT(115);
     if (!cursor.Skip(8)) ZIP_FAULT(117);
-    if (!cursor.ReadU32(localHeaderOffset)) ZIP_FAULT(120);
-    if (!cursor.View(name, nameLength)) ZIP_FAULT(123);
+    if (!cursor.Read(localHeaderOffset)) ZIP_FAULT(120);
+    name = cursor.Bytes(nameLength);
+    if (!name) ZIP_FAULT(123);
     // The data lies between the local header and the central directory.
     if (uint64_t{localHeaderOffset} + kLocalHeaderSize + nameLength + compressedSize > directoryOffset)
       ZIP_FAULT(125);
@@ -127,13 +128,13 @@ bool ZipFile::List(const std::string& folderId, std::vector<std::string>& names)
 bool ZipFile::FindData(const Entry& entry, uint64_t& dataOffset) {
   uint8_t header[kLocalHeaderSize];
   if (!file_.SeekFromStart(entry.localHeaderOffset) || !file_.Read(header, kLocalHeaderSize)) return false;
-  ReadCursor cursor(header, kLocalHeaderSize);
+  ByteCursor cursor(header, kLocalHeaderSize);
   uint32_t signature = 0;
   uint16_t nameLength = 0, extraLength = 0;
-  cursor.ReadU32(signature);
+  cursor.Read(signature);
   cursor.Skip(22);
-  cursor.ReadU16(nameLength);
-  cursor.ReadU16(extraLength);
+  cursor.Read(nameLength);
+  cursor.Read(extraLength);
   if (signature != kLocalSignature) return false;
   dataOffset = uint64_t{entry.localHeaderOffset} + kLocalHeaderSize + nameLength + extraLength;
   return dataOffset + entry.compressedSize <= fileSize_;

@@ -1,7 +1,7 @@
 // The WAVE reader of Sound: one fixed 44-byte header, all little-endian.
+#include "Daxo/Memory/ByteCursor.h"
 #include "Daxo/Memory/FatalError.h"
 #include "Daxo/Sound/Sound.h"
-#include "Daxo/Sound/SoundCursor.h"
 
 namespace Daxo {
 
@@ -11,7 +11,7 @@ constexpr size_t kHeaderSize = 44;
 
 void Sound::ParseWav(const std::vector<uint8_t>& file) {
   if (file.size() < kHeaderSize) FATAL_ERROR("Daxo/Sound/Wav", 64);
-  SoundCursor cursor(file.data(), file.size());
+  ByteCursor cursor(file.data(), file.size());
 
   cursor.Seek(0);
   bool riff = cursor.Tag("RIFF");
@@ -25,7 +25,7 @@ void Sound::ParseWav(const std::vector<uint8_t>& file) {
   cursor.Seek(34);
   uint16_t bits = cursor.U16();
   bool dataTag = cursor.Tag("data");
-  if (!cursor.ok() || !riff || !wave || !fmt || formatSize != 16 || formatTag != 1 || !dataTag)
+  if (!cursor.Ok() || !riff || !wave || !fmt || formatSize != 16 || formatTag != 1 || !dataTag)
     FATAL_ERROR("Daxo/Sound/Wav", 94);
   uint32_t dataSize = cursor.U32();
   if (dataSize >= 0x80000000u) FATAL_ERROR("Daxo/Sound/Wav", 71);

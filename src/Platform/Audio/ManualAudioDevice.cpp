@@ -28,15 +28,9 @@ ManualAudioDevice* ManualAudioDevice::Last() {
 
 int ManualAudioDevice::Open(const hssFormat* format, uint32_t requestedFrames, hssMixCallback callback,
                             void* user) {
-  if (open_) return kAlreadyOpen;
-  if (!format || !callback || (format->channels != 1 && format->channels != 2) || format->rate == 0)
-    return kBadFormat;
-  bufferCount_ = BufferCount(format->rate, requestedFrames);
-  bufferBytes_ = BufferBytes(format->rate, format->channels);
+  if (int result = Accept(format, requestedFrames, callback, user); result != kOk) return result;
   channels_ = format->channels;
   buffer_.assign(bufferBytes_, 0);
-  callback_ = callback;
-  user_ = user;
   open_ = true;
   paused_ = true;
   return kOk;
@@ -48,14 +42,6 @@ int ManualAudioDevice::Close() {
   open_ = false;
   paused_ = true;
   return kOk;
-}
-
-void ManualAudioDevice::Lock() {
-  if (open_) lock_.lock();
-}
-
-void ManualAudioDevice::Unlock() {
-  if (open_) lock_.unlock();
 }
 
 void ManualAudioDevice::Pause() {

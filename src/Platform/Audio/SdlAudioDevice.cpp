@@ -17,19 +17,12 @@ SdlAudioDevice::~SdlAudioDevice() {
 
 int SdlAudioDevice::Open(const hssFormat* format, uint32_t requestedFrames, hssMixCallback callback,
                          void* user) {
-  if (open_) return kAlreadyOpen;
-  if (!format || !callback || (format->channels != 1 && format->channels != 2) || format->rate == 0)
-    return kBadFormat;
-
-  bufferCount_ = BufferCount(format->rate, requestedFrames);
-  bufferBytes_ = BufferBytes(format->rate, format->channels);
+  if (int result = Accept(format, requestedFrames, callback, user); result != kOk) return result;
   try {
     memory_.assign(size_t{bufferCount_} * bufferBytes_, 0);
   } catch (const std::bad_alloc&) {
     return kOutOfMemory;
   }
-  callback_ = callback;
-  user_ = user;
   head_ = 0;
   queued_ = bufferCount_;  // every buffer starts queued with silence
   playOffset_ = 0;
@@ -84,14 +77,6 @@ int SdlAudioDevice::Close() {
   open_ = false;
   paused_ = true;
   return kOk;
-}
-
-void SdlAudioDevice::Lock() {
-  if (open_) lock_.lock();
-}
-
-void SdlAudioDevice::Unlock() {
-  if (open_) lock_.unlock();
 }
 
 void SdlAudioDevice::Pause() {

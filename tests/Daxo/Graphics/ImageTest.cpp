@@ -5,6 +5,7 @@
 #include "Daxo/ResourceSystem/ResourceSystem.h"
 #include "PictureBytes.h"
 #include "support/FatalHook.h"
+#include "support/MemoryResourceEntry.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -51,7 +52,7 @@ std::string FixtureText(const std::string& name) {
 }
 
 TEST(Image, CreateReadsTheEntryItWasMadeFrom) {
-  PictureTest::BytesEntry entry("walls/stone", ".bmp", FixtureText("rgb24.bmp"));
+  OrvaneTest::MemoryResourceEntry entry(nullptr, "walls/stone", ".bmp", FixtureText("rgb24.bmp"));
   const std::unique_ptr<Daxo::Resource> resource = Daxo::Image::Create(entry);
   const auto* image = dynamic_cast<const Daxo::Image*>(resource.get());
   ASSERT_NE(image, nullptr);
@@ -60,15 +61,15 @@ TEST(Image, CreateReadsTheEntryItWasMadeFrom) {
   EXPECT_EQ(image->width, 5);
   EXPECT_EQ(image->mipLevelCount, 1);
 
-  PictureTest::BytesEntry broken("walls/moss", ".dds", FixtureText("rgb24.bmp"));
+  OrvaneTest::MemoryResourceEntry broken(nullptr, "walls/moss", ".dds", FixtureText("rgb24.bmp"));
   EXPECT_FATAL(Daxo::Image::Create(broken),
                OrvaneTest::FatalHead("Daxo/Graphics/Image", 130) + " (Invalid DDS format: walls/moss)");
 }
 
 // An entry whose reads fail.
-class UnreadableEntry : public PictureTest::BytesEntry {
+class UnreadableEntry : public OrvaneTest::MemoryResourceEntry {
  public:
-  UnreadableEntry() : BytesEntry("x", ".bmp", "BM") {}
+  UnreadableEntry() : MemoryResourceEntry(nullptr, "x", ".bmp", "BM") {}
   bool ReadAll(std::vector<uint8_t>&, uint64_t) override { return false; }
 };
 
@@ -78,7 +79,7 @@ TEST(Image, LoadNeedsAnEmptyImageWithASource) {
   UnreadableEntry unreadable;
   image.source = &unreadable;
   EXPECT_FATAL_AT(image.Load(), "Daxo/Graphics/Image", 123);
-  PictureTest::BytesEntry entry("x", ".bmp", FixtureText("rgb24.bmp"));
+  OrvaneTest::MemoryResourceEntry entry(nullptr, "x", ".bmp", FixtureText("rgb24.bmp"));
   image.source = &entry;
   image.Load();
   EXPECT_FATAL_AT(image.Load(), "Daxo/Graphics/Image", 119);

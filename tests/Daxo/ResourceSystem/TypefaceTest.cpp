@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "../Graphics/PictureBytes.h"
 #include "Daxo/ResourceSystem/ResourceSystem.h"
 #include "support/FatalHook.h"
+#include "support/MemoryResourceEntry.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -71,11 +71,11 @@ TEST(Typeface, GlyphMetricsAreUnscaledFontUnits) {
 }
 
 // An entry that fails to give its size or its bytes.
-class FailingEntry : public PictureTest::BytesEntry {
+class FailingEntry : public OrvaneTest::MemoryResourceEntry {
  public:
   FailingEntry(bool sizeFails, std::string bytes)
-      : BytesEntry("fonts/x", ".ttf", std::move(bytes)), sizeFails_(sizeFails) {}
-  bool GetSize(uint64_t& size) override { return !sizeFails_ && BytesEntry::GetSize(size); }
+      : MemoryResourceEntry(nullptr, "fonts/x", ".ttf", std::move(bytes)), sizeFails_(sizeFails) {}
+  bool GetSize(uint64_t& size) override { return !sizeFails_ && MemoryResourceEntry::GetSize(size); }
   bool Read(void*, uint64_t) override { return false; }
 
  private:
@@ -83,7 +83,7 @@ class FailingEntry : public PictureTest::BytesEntry {
 };
 
 TEST(Typeface, ReadsItsEntry) {
-  PictureTest::BytesEntry entry("fonts/tiny", ".ttf", FontFixture("tiny.ttf"));
+  OrvaneTest::MemoryResourceEntry entry(nullptr, "fonts/tiny", ".ttf", FontFixture("tiny.ttf"));
   const std::unique_ptr<Daxo::Resource> resource = Daxo::Typeface::Create(entry);
   const auto* typeface = dynamic_cast<const Daxo::Typeface*>(resource.get());
   ASSERT_NE(typeface, nullptr);

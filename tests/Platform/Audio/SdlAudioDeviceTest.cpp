@@ -1,7 +1,6 @@
 #include "Platform/Audio/SdlAudioDevice.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <chrono>
 #include <cmath>
@@ -11,33 +10,14 @@
 #include "Platform/Audio/ManualAudioDevice.h"
 #include "hss/hssSound.h"
 #include "hss/hssSpeaker.h"
+#include "support/ScopedEnv.h"
 #include "support/TempDir.h"
 
 namespace {
 
+using OrvaneTest::ScopedEnv;
+
 constexpr size_t kBufferFrames = 1440;
-
-class ScopedEnv {
- public:
-  ScopedEnv(const char* name, const std::string& value) : name_(name) {
-    if (const char* old = getenv(name)) {
-      had_ = true;
-      old_ = old;
-    }
-    setenv(name, value.c_str(), 1);
-  }
-  ~ScopedEnv() {
-    if (had_)
-      setenv(name_, old_.c_str(), 1);
-    else
-      unsetenv(name_);
-  }
-
- private:
-  const char* name_;
-  bool had_ = false;
-  std::string old_;
-};
 
 void NoMix(void*, void* buffer, uint32_t bytes) {
   std::memset(buffer, 0, bytes);
