@@ -81,3 +81,23 @@ void SCtrl::Release() {
   state &= ~kPressed;
   if (game != nullptr && game->pressedControl == this) game->pressedControl = nullptr;
 }
+
+int32_t SCtrl::FireOnHit(int32_t px, int32_t py) const {
+  return HitTest(px, py) ? id : 0;
+}
+
+int32_t SCtrl::DragAsPress(int32_t px, int32_t py, bool leftHeld) {
+  return leftHeld ? OnPointerDown(px, py) : 0;
+}
+
+bool SCtrl::TouchActionIsEnabled() const {
+  return game != nullptr && game->preferences.touchActionIsEnabled;
+}
+
+int32_t SCtrl::FireOnTouchDown(int32_t px, int32_t py) const {
+  return TouchActionIsEnabled() ? FireOnHit(px, py) : 0;
+}
+
+int32_t SCtrl::FireOnRelease(int32_t px, int32_t py) const {
+  return TouchActionIsEnabled() ? 0 : FireOnHit(px, py);
+}

@@ -47,6 +47,18 @@ class SCtrl {
   void Press();
   void Release();
 
+  // Operations that several controls take as their own.
+  // The id on a hit.
+  int32_t FireOnHit(int32_t px, int32_t py) const;
+  // With the left button held, this control's OnPointerDown; else 0.
+  int32_t DragAsPress(int32_t px, int32_t py, bool leftHeld);
+  // The touch-action pair: the id on a hit, on the press with touchActionIsEnabled set and on the
+  // release with it clear; else 0.
+  int32_t FireOnTouchDown(int32_t px, int32_t py) const;
+  int32_t FireOnRelease(int32_t px, int32_t py) const;
+  // The touchActionIsEnabled preference, read at every event.
+  bool TouchActionIsEnabled() const;
+
   SWindow* owner = nullptr;
   int32_t id = 0;
   int32_t x = 0;
