@@ -65,6 +65,7 @@ class ControlsFixture : public GameFixture {
     picture->name = name;
     picture->image = MakeImage(width, height);
     SMediaStore& store = game->mediaStore;
+    picture->tableIndex = store.imageCount;
     store.images[store.imageCount] = picture;
     ++store.imageCount;
     return picture;
