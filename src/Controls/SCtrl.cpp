@@ -46,6 +46,10 @@ int32_t SCtrl::Update() {
 void SCtrl::Draw() {}
 void SCtrl::OnHide() {}
 
+void SCtrl::AddToWindow(SWindow* window, Position position, Size size, int32_t command) {
+  AddToWindowAt(window, position.x, position.y, size.width, size.height, command);
+}
+
 void SCtrl::AddToWindowAt(SWindow* window, int32_t px, int32_t py, int32_t w, int32_t h, int32_t command) {
   Attach(window);
   id = command;
@@ -82,7 +86,7 @@ void SCtrl::Release() {
   if (game != nullptr && game->pressedControl == this) game->pressedControl = nullptr;
 }
 
-int32_t SCtrl::FireOnHit(int32_t px, int32_t py) const {
+int32_t SCtrl::FireOnHit(int32_t px, int32_t py) {
   return HitTest(px, py) ? id : 0;
 }
 
@@ -94,10 +98,10 @@ bool SCtrl::TouchActionIsEnabled() const {
   return game != nullptr && game->preferences.touchActionIsEnabled;
 }
 
-int32_t SCtrl::FireOnTouchDown(int32_t px, int32_t py) const {
+int32_t SCtrl::FireOnTouchDown(int32_t px, int32_t py) {
   return TouchActionIsEnabled() ? FireOnHit(px, py) : 0;
 }
 
-int32_t SCtrl::FireOnRelease(int32_t px, int32_t py) const {
+int32_t SCtrl::FireOnRelease(int32_t px, int32_t py) {
   return TouchActionIsEnabled() ? 0 : FireOnHit(px, py);
 }

@@ -97,3 +97,8 @@ int32_t SMediaObject::GetHeight() const {
   if (image != nullptr) return image->height;
   return rawBitmap != nullptr ? rawBitmap->height : 0;
 }
+
+void SMediaObject::GetSize(int32_t& width, int32_t& height) const {
+  width = GetWidth();
+  height = GetHeight();
+}

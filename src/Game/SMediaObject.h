@@ -22,9 +22,11 @@ class SMediaObject : public SName {
   // A world picture: nothing when it already has pixels; otherwise the picture file its name makes
   // when the resources hold one, then the raw picture of its record when it has a database.
   void Load();
-  // The engine image's size when there is one, else the raw picture's; 0 without pixels.
+
+  // The engine image's size when there is one, else the raw bitmap's; 0 without either.
   int32_t GetWidth() const;
   int32_t GetHeight() const;
+  void GetSize(int32_t& width, int32_t& height) const;
 
   PdbRecord* record = nullptr;  // owned
   PdbFile* database = nullptr;  // where a world picture's record is read from; not owned
