@@ -94,6 +94,16 @@ void SImageCtrl::DrawPicture() {
   } else {
     display->DrawScaled(picture, drawX, drawY, drawWidth, drawHeight);
   }
+  if (frame == 0) return;
+  constexpr int32_t kAllEdges = SGame::kEdgeTop | SGame::kEdgeLeft | SGame::kEdgeBottom | SGame::kEdgeRight;
+  const int32_t fx = drawX - frameInsetX;
+  const int32_t fy = drawY - frameInsetY;
+  const int32_t fw = drawWidth + 2 * frameInsetX;
+  const int32_t fh = drawHeight + 2 * frameInsetY;
+  if (frameBorder != nullptr)
+    game->DrawBorderSet(frameBorder, fx, fy, fw, fh, kAllEdges, 0, false);
+  else if (frameNinePatch != nullptr)
+    game->DrawFrameEdges(frameNinePatch, true, fx, fy, fw, fh, kAllEdges, 0);
 }
 
 void SImageCtrl::Draw() {

@@ -324,6 +324,11 @@ void SListBoxCtrl::Draw() {
     else
       display->FillRect(backgroundColour, x, y, width, height);
   }
+  if (drawFrame != 0) {
+    constexpr int32_t kAllEdges = SGame::kEdgeTop | SGame::kEdgeLeft | SGame::kEdgeBottom | SGame::kEdgeRight;
+    game->DrawBorderSet(&game->borderSet8, x - kFrameInset, y - kFrameInset, width + 2 * kFrameInset,
+                        height + 2 * kFrameInset, kAllEdges, 0, false);
+  }
   const int32_t textWidth = sideColumn != 0 ? width - sideColumnWidth : width;
   const int32_t textOffset = (rowHeight - font->GetLineHeight()) / 2;
   for (int32_t row = top; row >= 0 && row < top + visibleRows && size_t(row) < rows.size(); ++row)

@@ -21,5 +21,7 @@ void SPanelCtrl::Draw() {
       display->DrawTiledKeyed(tilePicture, x, y, width, height);
     else
       display->DrawTiled(tilePicture, x, y, width, height);
+  } else if (ninePatch != nullptr) {
+    game->DrawNinePatch(ninePatch, keyed != 0, x, y, width, height);
   }
 }

@@ -8,13 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "Controls/SWindow.h"
-#include "Core/SFont.h"
+#include "Controls/ControlFixture.h"
 #include "Daxo/Graphics/Image.h"
-#include "Game/GameFixture.h"
 #include "Game/SMediaObject.h"
 #include "common/BmpWriter.h"
-#include "support/FontResources.h"
 
 namespace OrvaneTest {
 
@@ -24,20 +21,14 @@ struct DrawnQuad {
   double x, y, w, h, sx, sy, sw, sh;
 };
 
-// A game with the text drawer on the recording display, a window to hold controls, engine images
-// written as resources and media-store pictures of any size. Controls live in the test bodies, so
-// that they go before the game does.
-class ControlsFixture : public GameFixture {
+// The control fixture with a media store, engine images written as resources and pictures of any
+// size. Controls live in the test bodies, so that they go before the game does.
+class ControlsFixture : public ControlFixture {
  protected:
   void SetUp() override {
-    GameFixture::SetUp();
-    fonts = std::make_unique<FontResources>();
-    fonts->Mount();
-    game->font = new SFont;
-    game->font->Init(game.get());
+    ControlFixture::SetUp();
     game->mediaStore.Init(game.get());
     game->mediaStore.imageCount = 1;  // index 0 stays empty
-    window.Attach(game.get());
     game->ResetClock();
     driver->ClearCalls();
   }
@@ -47,9 +38,9 @@ class ControlsFixture : public GameFixture {
     OrvaneTools::RgbaImage picture(width, height);
     for (size_t i = 0; i < picture.pixels.size(); ++i) picture.pixels[i] = 200;
     std::vector<uint8_t> bmp = OrvaneTools::BmpWriter::Write(picture, 32);
-    const std::filesystem::path file = fonts->dir / (id + ".bmp");
+    const std::filesystem::path file = fonts.dir / (id + ".bmp");
     std::filesystem::create_directories(file.parent_path());
-    fonts->dir.WriteFile(id + ".bmp", std::string(bmp.begin(), bmp.end()));
+    fonts.dir.WriteFile(id + ".bmp", std::string(bmp.begin(), bmp.end()));
   }
 
   // A picture of that size (an engine image in memory) that the test owns.
@@ -112,10 +103,8 @@ class ControlsFixture : public GameFixture {
     game->TickClock();
   }
 
-  std::unique_ptr<FontResources> fonts;
   std::vector<std::unique_ptr<Daxo::Image>> images;
   std::vector<std::unique_ptr<SMediaObject>> loose;
-  SWindow window;
 };
 
 inline void PrintTo(const DrawnQuad& q, std::ostream* os) {

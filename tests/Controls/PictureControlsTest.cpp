@@ -117,6 +117,39 @@ TEST_F(PictureControlsTest, ImagePlacementUnscaledStretchedOrFitted) {
   }
 }
 
+TEST_F(PictureControlsTest, ImageFramesAndPanelPieces) {
+  SImageCtrl image;
+  image.AddToWindowAt(&window, 100, 100, 64, 64, 0);
+  image.SetPicture(LoosePicture(64, 64));
+  image.frame = 1;
+  image.frameInsetX = 4;
+  image.frameInsetY = 6;
+  image.frameBorder = &pictures.border;
+  image.frameNinePatch = &pictures.panel;
+  image.Draw();
+  auto quads = Quads();
+  ASSERT_GT(quads.size(), 1u);
+  EXPECT_EQ(quads[1].x, 96);  // the border's top-left corner
+  EXPECT_EQ(quads[1].y, 94);
+  EXPECT_EQ(quads[1].w, 8);
+  // Without a border set the nine pieces frame it.
+  image.frameBorder = nullptr;
+  driver->ClearCalls();
+  image.Draw();
+  quads = Quads();
+  ASSERT_GT(quads.size(), 1u);
+  EXPECT_EQ(quads[1].x, 96);
+  EXPECT_EQ(quads[1].w, 16);
+
+  SPanelCtrl panel;
+  panel.AddToWindowAt(&window, 0, 0, 80, 48, 0);
+  panel.ninePatch = &pictures.panel;
+  driver->ClearCalls();
+  panel.Draw();
+  EXPECT_GE(Quads().size(), 9u);
+  EXPECT_EQ(Quads()[0].x, 0);
+}
+
 TEST_F(PictureControlsTest, ImageFallsBackToTheDefaultPictureCentred) {
   game->picture3530 = ControlPicture(20, 10);
   SImageCtrl image;
@@ -193,22 +226,11 @@ class MapPictureTest : public ControlsFixture {
     ControlsFixture::TearDown();
   }
 
-  // A window that counts the commands its map reports.
-  class MapWindow : public SWindow {
-   public:
-    int32_t OnCommand(int32_t command) override {
-      commands.push_back(command);
-      return 0;
-    }
-    std::vector<int32_t> commands;
-  };
-
   SDungeonWorld world;
 };
 
 TEST_F(MapPictureTest, PressesAndDragsGoToTheOwner) {
-  MapWindow owner;
-  owner.Attach(game.get());
+  CommandLog& owner = window;
   SMapPictureCtrl map;
   map.AddToWindowAt(&owner, 100, 100, 300, 200, 61);
   EXPECT_EQ(map.OnPointerDown(150, 120), 0);

@@ -311,5 +311,25 @@ TEST_F(SListBoxCtrlTest, DrawingHighlightsTheSelectedRowInverted) {
   EXPECT_EQ(texts[2]->text, "row5");
 }
 
+TEST_F(SListBoxCtrlTest, TheFrameSurroundsTheListEightPixelsOut) {
+  SListBoxCtrl list;
+  Fill(list, 2, 3);
+  list.Draw();
+  // The thin border's corners lie 8 pixels outside every edge.
+  auto drawnAt = [&](double x, double y) {
+    for (const DrawnQuad& quad : Quads())
+      if (quad.x == x && quad.y == y && quad.w == 8 && quad.h == 8) return true;
+    return false;
+  };
+  EXPECT_TRUE(drawnAt(92, 42));
+  EXPECT_TRUE(drawnAt(400, 42));
+  EXPECT_TRUE(drawnAt(92, 50 + list.height));
+  EXPECT_TRUE(drawnAt(400, 50 + list.height));
+  list.drawFrame = 0;
+  driver->ClearCalls();
+  list.Draw();
+  EXPECT_FALSE(drawnAt(92, 42));
+}
+
 }  // namespace
 }  // namespace OrvaneTest
