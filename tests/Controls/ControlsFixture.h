@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -9,9 +10,14 @@
 #include <vector>
 
 #include "Controls/ControlFixture.h"
+#include "Core/PdbRecord.h"
 #include "Daxo/Graphics/Image.h"
+#include "Display/SRawBitmap.h"
 #include "Game/SMediaObject.h"
+#include "Game/SMediaStore.h"
 #include "common/BmpWriter.h"
+#include "common/RawBitmapWriter.h"
+#include "support/TempDir.h"
 
 namespace OrvaneTest {
 
@@ -21,6 +27,37 @@ struct DrawnQuad {
   double x, y, w, h, sx, sy, sw, sh;
 };
 
+// Writes a picture as the engine image resource `id` (a 32-bit bitmap) into a resource folder.
+inline void WriteImageResource(const TempDir& dir, const std::string& id,
+                               const OrvaneTools::RgbaImage& picture) {
+  std::vector<uint8_t> bmp = OrvaneTools::BmpWriter::Write(picture, 32);
+  std::filesystem::create_directories(std::filesystem::path(dir / (id + ".bmp")).parent_path());
+  dir.WriteFile(id + ".bmp", std::string(bmp.begin(), bmp.end()));
+}
+
+// A new picture whose raw bitmap (colour-keyed where the picture is transparent, when `keyed`) lives
+// in its own record; whoever takes it frees the record and the picture.
+inline SMediaObject* NewRawPicture(const OrvaneTools::RgbaImage& picture, bool keyed) {
+  const std::vector<uint8_t> raw = OrvaneTools::RawBitmapWriter::Write(picture, keyed);
+  auto* made = new SMediaObject;
+  made->record = new PdbRecord;
+  made->record->data = std::make_unique<uint8_t[]>(raw.size());
+  std::copy(raw.begin(), raw.end(), made->record->data.get());
+  made->record->size = uint32_t(raw.size());
+  made->rawBitmap = reinterpret_cast<const SRawBitmap*>(made->record->data.get());
+  return made;
+}
+
+// Puts a picture into the media store's next slot under a name; the store owns it from then on.
+inline SMediaObject* AddToMediaStore(SMediaStore& store, const char* name, SMediaObject* picture) {
+  if (store.imageCount == 0) store.imageCount = 1;  // index 0 stays empty
+  picture->name = name;
+  picture->tableIndex = store.imageCount;
+  store.images[store.imageCount] = picture;
+  ++store.imageCount;
+  return picture;
+}
+
 // The control fixture with a media store, engine images written as resources and pictures of any
 // size. Controls live in the test bodies, so that they go before the game does.
 class ControlsFixture : public ControlFixture {
@@ -28,7 +65,6 @@ class ControlsFixture : public ControlFixture {
   void SetUp() override {
     ControlFixture::SetUp();
     game->mediaStore.Init(game.get());
-    game->mediaStore.imageCount = 1;  // index 0 stays empty
     game->ResetClock();
     driver->ClearCalls();
   }
@@ -36,11 +72,8 @@ class ControlsFixture : public ControlFixture {
   // An engine image of that size as the resource `id`, one colour.
   void AddImageResource(const std::string& id, int width, int height) {
     OrvaneTools::RgbaImage picture(width, height);
-    for (size_t i = 0; i < picture.pixels.size(); ++i) picture.pixels[i] = 200;
-    std::vector<uint8_t> bmp = OrvaneTools::BmpWriter::Write(picture, 32);
-    const std::filesystem::path file = fonts.dir / (id + ".bmp");
-    std::filesystem::create_directories(file.parent_path());
-    fonts.dir.WriteFile(id + ".bmp", std::string(bmp.begin(), bmp.end()));
+    std::fill(picture.pixels.begin(), picture.pixels.end(), uint8_t(200));
+    WriteImageResource(fonts.dir, id, picture);
   }
 
   // A picture of that size (an engine image in memory) that the test owns.
@@ -53,13 +86,8 @@ class ControlsFixture : public ControlFixture {
   // A named picture of that size in the media store, which owns it.
   SMediaObject* StorePicture(const char* name, int width, int height) {
     auto* picture = new SMediaObject;
-    picture->name = name;
     picture->image = MakeImage(width, height);
-    SMediaStore& store = game->mediaStore;
-    picture->tableIndex = store.imageCount;
-    store.images[store.imageCount] = picture;
-    ++store.imageCount;
-    return picture;
+    return AddToMediaStore(game->mediaStore, name, picture);
   }
 
   // A picture for a slot of the game's control pictures, which the shutdown frees.
