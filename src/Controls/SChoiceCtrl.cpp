@@ -4,26 +4,10 @@
 
 #include "Core/SFont.h"
 
-void SChoiceCtrl::SetupNumbered(const char* newText, char keyCharacter, int32_t command, int32_t px,
-                                int32_t py, int32_t w, int32_t h, uint32_t normal, uint32_t shade) {
+void SChoiceCtrl::Setup(const char* newText, char keyCharacter, int32_t command, uint32_t normal,
+                        uint32_t highlight, uint32_t shade) {
   text = newText != nullptr ? newText : "";
   key[0] = keyCharacter;
-  id = command;
-  x = px;
-  y = py;
-  width = w;
-  height = h;
-  normalColour = normal;
-  highlightColour = kHighlightColour;
-  shadeColour = shade;
-  hotkeys.assign(1, 0);
-  Layout();
-}
-
-void SChoiceCtrl::SetupBulleted(const char* newText, int32_t command, uint32_t normal, uint32_t highlight,
-                                uint32_t shade) {
-  text = newText != nullptr ? newText : "";
-  key[0] = '\0';
   id = command;
   normalColour = normal;
   highlightColour = highlight;
@@ -32,13 +16,27 @@ void SChoiceCtrl::SetupBulleted(const char* newText, int32_t command, uint32_t n
   Layout();
 }
 
+void SChoiceCtrl::SetupNumbered(const char* newText, char keyCharacter, int32_t command, int32_t px,
+                                int32_t py, int32_t w, int32_t h, uint32_t normal, uint32_t shade) {
+  x = px;
+  y = py;
+  width = w;
+  height = h;
+  Setup(newText, keyCharacter, command, normal, kHighlightColour, shade);
+}
+
+void SChoiceCtrl::SetupBulleted(const char* newText, int32_t command, uint32_t normal, uint32_t highlight,
+                                uint32_t shade) {
+  Setup(newText, '\0', command, normal, highlight, shade);
+}
+
 void SChoiceCtrl::Create(const char* newText, int32_t command, int32_t px, int32_t py, int32_t w, int32_t h,
                          int32_t hotkey) {
   x = px;
   y = py;
   width = w;
   height = h;
-  SetupBulleted(newText, command, kNormalColour, kHighlightColour, kMenuShadeColour);
+  Setup(newText, '\0', command, kNormalColour, kHighlightColour, kMenuShadeColour);
   hotkeys.assign(1, hotkey);
 }
 

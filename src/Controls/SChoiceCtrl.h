@@ -47,5 +47,7 @@ class SChoiceCtrl : public SCtrl {
   uint32_t shadeColour = kMenuShadeColour;
 
  private:
+  void Setup(const char* newText, char keyCharacter, int32_t command, uint32_t normal, uint32_t highlight,
+             uint32_t shade);
   void Layout();
 };
