@@ -121,7 +121,8 @@ void SMessageBox::Draw() {
 }
 
 void SMessageBox::PlayClick() {
-  if (game->preferences.clickSoundIsEnabled && game->soundManager != nullptr)
+  if (game->preferences.clickSoundIsEnabled && game->soundManager != nullptr &&
+      game->resultClickSound != nullptr)
     game->soundManager->PlaySound(game->resultClickSound.get(), 8, false, false);
 }
 

@@ -8,8 +8,13 @@
 
 #include "Controls/ControlFixture.h"
 #include "Controls/DialogText.h"
+#include "Core/SSoundManager.h"
 #include "Main/MainWindow.h"
+#include "Objects/SSound.h"
+#include "Platform/Audio/ManualAudioDevice.h"
 #include "States/SStateGame.h"
+#include "hss/hssSpeaker.h"
+#include "support/TestSounds.h"
 
 namespace OrvaneTest {
 namespace {
@@ -263,6 +268,27 @@ TEST_F(SMessageBoxTest, ShownInTheViewAndMovedByRelayout) {
   box->Relayout();
   EXPECT_EQ(Button(1).x, okX + 100);
   EXPECT_EQ(body->y, bodyY + 20);
+}
+
+// Answers and Continue click with the game's second interface sound at level 8, while the option is on.
+TEST_F(SMessageBoxTest, AnswersClickWithTheClosingSound) {
+  hssDevice::SetFactory(&Platform::ManualAudioDevice::Create);
+  game->soundManager = std::make_unique<SSoundManager>(game.get());
+  game->soundManager->Open(true, 10, 10, &game->musicChannels);
+  game->clickSound = WaveEntry(100, 10);
+  game->resultClickSound = WaveEntry(200, 10);
+  ShowMessage(Lines(12), 1);
+  game->preferences.clickSoundIsEnabled = false;
+  window.OnKeyDown(kUse);  // Continue
+  EXPECT_EQ(game->resultClickSound->mixerSound, nullptr);
+  game->preferences.clickSoundIsEnabled = true;
+  window.OnKeyDown(kUse);  // OK
+  EXPECT_EQ(window.commands, Commands{1});
+  EXPECT_NE(game->resultClickSound->mixerSound, nullptr);
+  EXPECT_EQ(game->clickSound->mixerSound, nullptr);
+  EXPECT_EQ(game->soundManager->GetSpeaker()->GetChannel(0)->volume, SSoundManager::MixerVolume(8));
+  game->soundManager.reset();
+  hssDevice::SetFactory(nullptr);
 }
 
 }  // namespace
