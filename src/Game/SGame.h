@@ -41,6 +41,7 @@
 #include "Objects/SSpells.h"
 #include "Script/SScripts.h"
 
+class DialogText;
 class Display;
 class DisplayDriver;
 class PdbFile;
@@ -52,6 +53,7 @@ class SEngineManager;
 class SEngineRun;
 class SFileStore;
 class SFont;
+class SMessageBox;
 class SSoundManager;
 class SState;
 class SStateCard;
@@ -187,6 +189,9 @@ class SGame : public SControlPictures {
   // instead of the inside.
   void DrawBorderSet(const SBorderSet* border, int32_t x, int32_t y, int32_t width, int32_t height,
                      int32_t mask, uint32_t fillColour, bool fillWhole);
+  // Fills the body with the text and shows the box centred on the screen with the buttons of the
+  // mask; the caller then makes the box its modal child and itself the box's parent.
+  void ShowMessageBox(const char* text, int32_t mask, DialogText* body, SMessageBox* box);
 
   // Game clock, engine-clock milliseconds.
   uint64_t realTimeSample = 0;

@@ -1,7 +1,10 @@
+#include "Controls/DialogText.h"
+#include "Controls/SMessageBox.h"
 #include "Daxo/Graphics/Image.h"
 #include "Display/Display.h"
 #include "Game/SGame.h"
 #include "Game/SMediaObject.h"
+#include "States/SStateGame.h"
 
 namespace {
 
@@ -152,4 +155,21 @@ void SGame::DrawBorderSet(const SBorderSet* border, int32_t x, int32_t y, int32_
       [&](Piece piece, int32_t px, int32_t py, int32_t pw, int32_t ph) {
         if (p[piece] != nullptr) display->DrawImageTiled(px, py, p[piece], pw, ph, 0, 0);
       });
+}
+
+void SGame::ShowMessageBox(const char* text, int32_t mask, DialogText* body, SMessageBox* box) {
+  constexpr uint32_t kTop = 0xff151c34;
+  constexpr uint32_t kBottom = 0xff94d6e7;
+  body->width = stateGame != nullptr ? stateGame->GetMessageWidth()
+                                     : SStateGame::MessageWidth(logicalWidth, screenLayoutCode);
+  body->Attach(box);
+  body->Clear();
+  body->AddText(text, 1, false);
+  body->Setup(kTop, kTop, 0xff2e3d6e, kBottom, scrollFrame.pieces[4], true);
+  body->bulletWidth = 0;
+  box->Show(body, mask, true);
+  // Sized by the box now: the rows follow its height.
+  body->Setup(kTop, kTop, 0xff455ca5, kBottom, scrollFrame.pieces[4], true);
+  body->bulletWidth = 0;
+  body->Start();
 }

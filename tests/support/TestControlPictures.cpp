@@ -70,15 +70,15 @@ RgbaImage BorderPiece(bool up, bool down, bool left, bool right) {
 }
 
 RgbaImage CheckBox(bool on, unsigned face, unsigned rim, unsigned mark) {
-  RgbaImage rgba(24, 24);
+  RgbaImage rgba(32, 32);
   Canvas canvas(rgba);
-  const Canvas::Sdf box = Canvas::RoundRect(1, 1, 23, 23, 4);
+  const Canvas::Sdf box = Canvas::RoundRect(2, 2, 30, 30, 5);
   canvas.Fill(box, Colour::Hex(face));
-  canvas.Outline(box, 2, Colour::Hex(rim));
+  canvas.Outline(box, 2.5f, Colour::Hex(rim));
   if (on) {
-    canvas.Fill(Canvas::Union(Canvas::Segment(6.5f, 12.5f, 10.5f, 16.5f, 1.8f),
-                              Canvas::Segment(10.5f, 16.5f, 17.5f, 7.5f, 1.8f)),
-                Colour::Hex(mark));
+    canvas.Fill(
+        Canvas::Union(Canvas::Segment(9, 16.5f, 14, 22, 2.4f), Canvas::Segment(14, 22, 23.5f, 10, 2.4f)),
+        Colour::Hex(mark));
   }
   return rgba;
 }
@@ -123,11 +123,11 @@ TestControlPictures::TestControlPictures() {
   checkBoxes[2] = Keep(ToImage(CheckBox(false, 0xf4e6c4, 0x6b4c2a, 0x8a3a1f)));
   checkBoxes[3] = Keep(ToImage(CheckBox(true, 0xf4e6c4, 0x6b4c2a, 0x8a3a1f)));
 
-  buttonPair[0] = Keep(ToImage(Button(160, 44, 8, 0x4a6090, 0x26324c, 0x8ca4cc)));
-  buttonPair[1] = Keep(ToImage(Button(160, 44, 8, 0x1e2840, 0x2e3d60, 0x5c7096)));
-  pictureSet[0] = Picture(Keep(ToImage(Button(160, 44, 8, 0x5f9a6a, 0x2f5a3a, 0xa6d4ae))));
-  pictureSet[1] = Picture(Keep(ToImage(Button(160, 44, 8, 0x244a2e, 0x386a44, 0x7aa884))));
-  pictureSet[2] = Picture(Keep(ToImage(Button(160, 44, 8, 0x8a8a8a, 0x626262, 0xb4b4b4))));
+  buttonPair[0] = Keep(ToImage(Button(160, 64, 10, 0x4a6090, 0x26324c, 0x8ca4cc)));
+  buttonPair[1] = Keep(ToImage(Button(160, 64, 10, 0x1e2840, 0x2e3d60, 0x5c7096)));
+  pictureSet[0] = Picture(Keep(ToImage(Button(160, 64, 10, 0x5f9a6a, 0x2f5a3a, 0xa6d4ae))));
+  pictureSet[1] = Picture(Keep(ToImage(Button(160, 64, 10, 0x244a2e, 0x386a44, 0x7aa884))));
+  pictureSet[2] = Picture(Keep(ToImage(Button(160, 64, 10, 0x8a8a8a, 0x626262, 0xb4b4b4))));
 }
 
 TestControlPictures::~TestControlPictures() = default;

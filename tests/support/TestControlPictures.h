@@ -18,7 +18,7 @@ namespace OrvaneTest {
 // Small interface pictures that tests draw controls with, generated in memory as engine images:
 // a parchment panel in nine pieces of 16 x 16, light message buttons and their pressed look in three
 // pieces 40 high (ends 14 wide, middle 4), a bronze border of thirteen pieces of 8 x 8 whose line runs
-// through the pieces' centre, check boxes of 24 x 24 in two styles, a dark button pair of 160 x 44 and
+// through the pieces' centre, check boxes of 32 x 32 in two styles, a dark button pair of 160 x 64 and
 // a green picture set (normal, pressed, disabled) of the same size.
 class TestControlPictures {
  public:
