@@ -11,8 +11,8 @@
 #include "Daxo/Graphics/Color32.h"
 #include "Objects/SSound.h"
 #include "Platform/Audio/ManualAudioDevice.h"
-#include "common/WavWriter.h"
 #include "hss/hssSpeaker.h"
+#include "support/TestSounds.h"
 
 namespace OrvaneTest {
 namespace {
@@ -158,12 +158,7 @@ TEST_F(SListBoxCtrlTest, TheSelectionSoundPlaysOnlyWhenTheSelectionMoves) {
   game->soundManager = std::make_unique<SSoundManager>(game.get());
   game->soundManager->Open(true, 10, 10, &game->musicChannels);
   ASSERT_TRUE(game->soundManager->GetSpeaker()->IsOpen());
-  std::vector<uint8_t> wave = OrvaneTools::WavWriter::Build16(1, 48000, std::vector<int16_t>(480000, 1000));
-  game->clickSound = std::make_unique<SSound>();
-  game->clickSound->record = std::make_unique<PdbRecord>();
-  game->clickSound->record->data = std::make_unique<uint8_t[]>(wave.size());
-  std::copy(wave.begin(), wave.end(), game->clickSound->record->data.get());
-  game->clickSound->record->size = uint32_t(wave.size());
+  game->clickSound = WaveEntry(1000, 480000);
   auto playing = [&] {
     int count = 0;
     for (int i = 0; i < 16; ++i) count += game->soundManager->GetSpeaker()->GetChannel(i)->stopped ? 0 : 1;
