@@ -169,7 +169,11 @@ void Window::PollEvents(std::vector<WindowEvent>& out) {
 
 void Window::WaitEvents(std::vector<WindowEvent>& out) {
   SDL_Event event;
-  if (SDL_WaitEvent(&event) != 0 && Accepts(event)) translator_.Translate(event, window_, out);
+  // A wait that fails would turn the idle loop into a busy one that never sees an event again.
+  if (SDL_WaitEvent(&event) == 0) {
+    FATAL_ERROR_DETAIL("Platform/Window", 173, "SDL: %s", SDL_GetError());
+  }
+  if (Accepts(event)) translator_.Translate(event, window_, out);
   PollEvents(out);
 }
 
