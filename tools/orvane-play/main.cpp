@@ -7,8 +7,14 @@
 #include <iterator>
 #include <string>
 
+#include "common/LeakSuppressions.h"
 #include "common/PlayDriver.h"
 #include "common/PlayScript.h"
+
+// Leaks inside the graphics and windowing stack, which the game does not own.
+extern "C" const char* __lsan_default_suppressions() {
+  return OrvaneTools::kForeignLeakSuppressions;
+}
 
 namespace {
 
