@@ -46,6 +46,10 @@ int32_t SCtrl::Update() {
 void SCtrl::Draw() {}
 void SCtrl::OnHide() {}
 
+void SCtrl::AddToWindow(SWindow* window, Position position, Size size, int32_t command) {
+  AddToWindowAt(window, position.x, position.y, size.width, size.height, command);
+}
+
 void SCtrl::AddToWindowAt(SWindow* window, int32_t px, int32_t py, int32_t w, int32_t h, int32_t command) {
   Attach(window);
   id = command;
@@ -80,4 +84,12 @@ void SCtrl::Press() {
 void SCtrl::Release() {
   state &= ~kPressed;
   if (game != nullptr && game->pressedControl == this) game->pressedControl = nullptr;
+}
+
+int32_t SCtrl::FireOnHit(int32_t px, int32_t py) {
+  return HitTest(px, py) ? id : 0;
+}
+
+int32_t SCtrl::DragAsPress(int32_t px, int32_t py, bool leftHeld) {
+  return leftHeld ? OnPointerDown(px, py) : 0;
 }

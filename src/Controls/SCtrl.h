@@ -23,6 +23,16 @@ class SCtrl {
   static constexpr uint8_t kInputPointer = 2;
   static constexpr uint8_t kInputUpdate = 4;
 
+  // A control's place and size in a layout routine.
+  struct Position {
+    int32_t x;
+    int32_t y;
+  };
+  struct Size {
+    int32_t width;
+    int32_t height;
+  };
+
   SCtrl() = default;
   SCtrl(const SCtrl&) = delete;
   SCtrl& operator=(const SCtrl&) = delete;
@@ -41,11 +51,19 @@ class SCtrl {
   virtual void Draw();
   virtual void OnHide();
 
+  // Attaches the control, sets its id and rectangle and adds it to the window's children (once).
+  void AddToWindow(SWindow* window, Position position, Size size, int32_t id);
   void AddToWindowAt(SWindow* window, int32_t x, int32_t y, int32_t width, int32_t height, int32_t id);
   bool HitTest(int32_t px, int32_t py) const;
   bool IsVisible() const { return (state & (kVisible | kInWindow)) == (kVisible | kInWindow); }
+  // Makes this the game object's one pressed control; the one pressed before loses its pressed bit.
   void Press();
   void Release();
+
+  // Shared operations that controls take as their own: the id on a hit (as OnPointerDown), and a
+  // move with the left button held acting as a press (as OnPointerMove).
+  int32_t FireOnHit(int32_t px, int32_t py);
+  int32_t DragAsPress(int32_t px, int32_t py, bool leftHeld);
 
   SWindow* owner = nullptr;
   int32_t id = 0;

@@ -4,6 +4,7 @@
 
 #include "Controls/SCtrl.h"
 #include "Core/Preferences.h"
+#include "Core/SFont.h"
 #include "Daxo/Memory/FatalError.h"
 #include "Display/Display.h"
 #include "Game/SGame.h"
@@ -26,20 +27,24 @@ void SWindow::Relayout() {
   if (modalChild != nullptr) modalChild->Relayout();
   int32_t oldX = x;
   int32_t oldY = y;
-  const SStateGame* view = game->stateGame.get();
-  // Without an exploration state there is no view to centre in: the screen stands in for it.
-  if (centreOnScreen != 0 || view == nullptr) {
-    x = (game->logicalWidth - width) / 2;
-    y = (game->logicalHeight - height) / 2;
-  } else {
-    x = view->viewX + (view->viewWidth - width) / 2;
-    y = view->viewY + (view->viewHeight - height) / 2;
-  }
+  CentredPosition(&x, &y);
   for (SCtrl* child : children) {
     child->x += x - oldX;
     child->y += y - oldY;
   }
   hoveredControl = nullptr;
+}
+
+void SWindow::CentredPosition(int32_t* cx, int32_t* cy) const {
+  const SStateGame* view = game->stateGame.get();
+  // Without an exploration state there is no view to centre in: the screen stands in for it.
+  if (centreOnScreen != 0 || view == nullptr) {
+    *cx = (game->logicalWidth - width) / 2;
+    *cy = (game->logicalHeight - height) / 2;
+  } else {
+    *cx = view->viewX + (view->viewWidth - width) / 2;
+    *cy = view->viewY + (view->viewHeight - height) / 2;
+  }
 }
 
 void SWindow::Attach(SGame* g) {
@@ -236,14 +241,27 @@ void SWindow::ComputeTooltip(const SCtrl* control, int32_t pointerX, int32_t poi
                          game->logicalWidth, game->logicalHeight);
 }
 
-void SWindow::MeasureTooltipText(const std::string&, int32_t, int32_t* advanceWidth, int32_t* lineCount,
-                                 int32_t* lineHeight) const {
-  if (advanceWidth != nullptr) *advanceWidth = 0;
-  if (lineCount != nullptr) *lineCount = 0;
-  if (lineHeight != nullptr) *lineHeight = 0;
+void SWindow::MeasureTooltipText(const std::string& text, int32_t wrapWidth, int32_t* advanceWidth,
+                                 int32_t* lineCount, int32_t* lineHeight) const {
+  if (advanceWidth != nullptr) *advanceWidth = font != nullptr ? font->GetAdvanceWidth(text.c_str()) : 0;
+  if (lineCount != nullptr) {
+    int32_t widest = 0;
+    *lineCount = 0;
+    if (font != nullptr) font->MeasureTextBlock(text.c_str(), wrapWidth, widest, *lineCount);
+  }
+  if (lineHeight != nullptr) *lineHeight = font != nullptr ? font->GetLineHeight() : 0;
 }
 
-void SWindow::DrawTooltipFrameAndText() {}
+void SWindow::DrawTooltipFrameAndText() {
+  const int32_t inset = kTooltipFrameInset + kTooltipTextInsetX;
+  const int32_t insetY = kTooltipFrameInset + kTooltipTextInsetY;
+  game->DrawBorderSet(&game->borderSet8, tooltip.x, tooltip.y, tooltip.width, tooltip.height,
+                      SGame::kEdgeTop | SGame::kEdgeLeft | SGame::kEdgeBottom | SGame::kEdgeRight, 0, false);
+  if (font == nullptr) return;
+  font->SetColors(0xffdcdcdcu, 0xff000000u);
+  font->DrawTextInRect(tooltip.x + inset, tooltip.y + insetY, tooltip.x + tooltip.width - inset,
+                       tooltip.y + tooltip.height - insetY, hoveredControl->tooltipText.c_str(), 0);
+}
 
 void SWindow::AddChild(SCtrl* control) {
   if (std::find(children.begin(), children.end(), control) == children.end()) children.push_back(control);

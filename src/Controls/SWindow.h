@@ -65,6 +65,10 @@ class SWindow {
   void ClearChildren();
   void DrawBackground();
 
+  // Where the window goes when it recentres: the middle of the logical screen with centreOnScreen,
+  // else the middle of the exploration view.
+  void CentredPosition(int32_t* cx, int32_t* cy) const;
+
   // The game object's screen layout code; anything outside 19..30 is fatal at the caller's site.
   int32_t ScreenLayoutCode(LayoutSite site) const;
 
@@ -99,7 +103,7 @@ class SWindow {
   int32_t DispatchToChildren(Dispatch what, int32_t a, int32_t b, int32_t c, bool held);
   bool ShowsTooltip(const SCtrl* control) const;
   void ComputeTooltip(const SCtrl* control, int32_t pointerX, int32_t pointerY);
-  // Text metrics and the tooltip's frame and text come with the text drawer; until then they are empty.
+  // Without a font the text measures nothing.
   void MeasureTooltipText(const std::string& text, int32_t wrapWidth, int32_t* advanceWidth,
                           int32_t* lineCount, int32_t* lineHeight) const;
   void DrawTooltipFrameAndText();

@@ -65,3 +65,18 @@ void SMediaObject::LoadFromRecord(PdbFile& database, uint16_t id) {
   record = loaded.release();
   rawBitmap = reinterpret_cast<const SRawBitmap*>(record->data.get());
 }
+
+int32_t SMediaObject::GetWidth() const {
+  if (image != nullptr) return image->width;
+  return rawBitmap != nullptr ? rawBitmap->width : 0;
+}
+
+int32_t SMediaObject::GetHeight() const {
+  if (image != nullptr) return image->height;
+  return rawBitmap != nullptr ? rawBitmap->height : 0;
+}
+
+void SMediaObject::GetSize(int32_t& width, int32_t& height) const {
+  width = GetWidth();
+  height = GetHeight();
+}

@@ -20,6 +20,11 @@ class SMediaObject : public SName {
   // the record id when the resources hold one, else the record itself (missing or damaged: fatal).
   void LoadFromRecord(PdbFile& database, uint16_t id);
 
+  // The engine image's size when there is one, else the raw bitmap's; 0 without either.
+  int32_t GetWidth() const;
+  int32_t GetHeight() const;
+  void GetSize(int32_t& width, int32_t& height) const;
+
   PdbRecord* record = nullptr;  // owned
   const SRawBitmap* rawBitmap = nullptr;
   const Daxo::Image* image = nullptr;  // the resource system's; preferred when present

@@ -151,3 +151,13 @@ void SStateGame::ApplySurfaceWindowOffset() {
   previousCellX += surfaceWindowOffset;
   previousCellY += surfaceWindowOffset;
 }
+
+int32_t SStateGame::GetMessageWidth() const {
+  return MessageWidth(viewWidth, game->screenLayoutCode);
+}
+
+int32_t SStateGame::MessageWidth(int32_t width, int32_t layoutCode) {
+  if (layoutCode == 27 || layoutCode == 29) return 4 * width / 5;
+  if (layoutCode == 28 || layoutCode == 30) return 3 * width / 4;
+  return 2 * width / 3;
+}

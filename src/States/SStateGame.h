@@ -55,6 +55,9 @@ class SStateGame : public SState {
   // A step or turn animates, a dialog is open, something is pending or the state is not in play.
   bool IsBusy() const;
   void ReleaseHeldInput();
+  // The width that message texts wrap to: a share of the view width by the screen layout code.
+  int32_t GetMessageWidth() const;
+  static int32_t MessageWidth(int32_t viewWidth, int32_t layoutCode);
   // Looks up the state's special pictures after a world is loaded.
   void LookUpSpecialPictures();
 

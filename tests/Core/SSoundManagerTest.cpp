@@ -7,25 +7,14 @@
 #include "Core/Preferences.h"
 #include "Objects/SSound.h"
 #include "Platform/Audio/ManualAudioDevice.h"
-#include "common/WavWriter.h"
 #include "hss/hssSound.h"
 #include "hss/hssSpeaker.h"
+#include "support/TestSounds.h"
 
 namespace {
 
+using OrvaneTest::WaveEntry;
 using Platform::ManualAudioDevice;
-
-// An entry whose source is a RIFF/WAVE image of a constant 16-bit mono sample.
-std::unique_ptr<SSound> WaveEntry(int16_t value, size_t frames) {
-  std::vector<int16_t> samples(frames, value);
-  std::vector<uint8_t> image = OrvaneTools::WavWriter::Build16(1, 48000, samples);
-  auto entry = std::make_unique<SSound>();
-  entry->record = std::make_unique<PdbRecord>();
-  entry->record->data = std::make_unique<uint8_t[]>(image.size());
-  std::memcpy(entry->record->data.get(), image.data(), image.size());
-  entry->record->size = static_cast<uint32_t>(image.size());
-  return entry;
-}
 
 class SoundManager : public ::testing::Test {
  protected:

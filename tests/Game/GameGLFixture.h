@@ -1,0 +1,70 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+
+#include "Core/SFont.h"
+#include "Display/Display.h"
+#include "Display/Driver/DisplayDriverGL.h"
+#include "Game/GameFixture.h"
+#include "Platform/Window/Window.h"
+#include "common/RgbaImage.h"
+#include "support/FontResources.h"
+#include "support/TestControlPictures.h"
+
+namespace OrvaneTest {
+
+// The game fixture drawing for real: an offscreen window with the OpenGL driver, the logical screen
+// letterboxed into it, the game's font and the test's control pictures. Golden-frame tests of panels,
+// windows and controls use it.
+class GameGLFixture : public GameFixture {
+ protected:
+  // A window of windowWidth x windowHeight showing a logical screen of the layout code; a frame is
+  // open afterwards.
+  void OpenScreen(int32_t windowWidth, int32_t windowHeight, int32_t logicalWidth, int32_t logicalHeight,
+                  int32_t layoutCode) {
+    game->logicalWidth = logicalWidth;
+    game->logicalHeight = logicalHeight;
+    game->screenLayoutCode = layoutCode;
+    window = std::make_unique<Platform::Window>("controls", windowWidth, windowHeight,
+                                                Platform::Window::kWindowed);
+    driver = nullptr;
+    game->display = std::make_unique<Display>(game.get(), [](Display* d) -> std::unique_ptr<DisplayDriver> {
+      return std::make_unique<DisplayDriverGL>(d);
+    });
+    gl = static_cast<DisplayDriverGL*>(game->display->driver.get());
+    gl->CreateDeviceOnWindow(window.get(), false);
+    game->display->ComputeLetterbox(windowWidth, windowHeight, logicalWidth, logicalHeight);
+    fonts.Mount();
+    game->font = new SFont;
+    game->font->Init(game.get());
+    pictures.Install(*game);
+    ASSERT_TRUE(gl->BeginScene());
+    gl->SetSampling2D();
+  }
+
+  OrvaneTools::RgbaImage Frame() {
+    gl->EndScene();
+    OrvaneTools::RgbaImage image;
+    gl->ReadBackBuffer(image.pixels, &image.width, &image.height);
+    return image;
+  }
+
+  void TearDown() override {
+    if (game != nullptr) {
+      delete game->font;
+      game->font = nullptr;
+    }
+    GameFixture::TearDown();
+    window.reset();
+  }
+
+  FontResources fonts;
+  TestControlPictures pictures;
+  std::unique_ptr<Platform::Window> window;
+  DisplayDriverGL* gl = nullptr;
+};
+
+}  // namespace OrvaneTest
