@@ -1,6 +1,8 @@
 #include "Main/GameSetup.h"
 
+#include <algorithm>
 #include <mutex>
+#include <vector>
 
 #include "Daxo/Graphics/Image.h"
 #include "Daxo/OS/DirectoryIterator.h"
@@ -14,6 +16,9 @@
 #include "Daxo/Sound/Sound.h"
 #include "Daxo/Windows/DialogResource.h"
 #include "Platform/Folders.h"
+#include "Platform/Steam/SteamClient.h"
+#include "Steam/StateWorkshopWorlds.h"
+#include "Steam/StatsAndAchievements.h"
 
 namespace {
 
@@ -68,17 +73,42 @@ void GameSetup::AddResourceLocations(const Folders& folders) {
   resources.AddPath(Join(folders.currentFolder, "data"));
   MountFolder(Join(folders.executableFolder, "expansions"));
   MountFolder(Join(folders.currentFolder, "expansions"));
-  // Workshop items come only through the Steam client, which this platform does not have.
+  if (StatsAndAchievements::instance != nullptr) MountWorkshopItems();
   resources.AddPath(Join(folders.documentsFolder, "Orvane"));
   MountFolder(Join(folders.documentsFolder, "Orvane/expansions"));
 }
 
 void GameSetup::MountFolder(const std::string& folder) {
   if (!Daxo::Path(folder).GetStatus().IsDirectory()) return;
-  Daxo::ResourceSystem& resources = Daxo::ResourceSystem::Instance();
+  std::vector<std::string> entries;
   for (Daxo::DirectoryIterator it(folder); !it.AtEnd(); it.Increment()) {
     const std::string& entry = it.EntryPath();
     if (it.IsDirectory() || EndsWith(entry, ".pak") || EndsWith(entry, ".orvaneworld"))
-      resources.AddPath(entry);
+      entries.push_back(entry);
+  }
+  // By name, so that which expansion overrides which does not depend on the file system.
+  std::sort(entries.begin(), entries.end());
+  Daxo::ResourceSystem& resources = Daxo::ResourceSystem::Instance();
+  for (const std::string& entry : entries) resources.AddPath(entry);
+}
+
+void GameSetup::MountWorkshopItems() {
+  Platform::SteamClient& steam = Platform::SteamClient::Get();
+  std::vector<uint64_t> ids(steam.GetNumSubscribedItems());
+  ids.resize(std::min<size_t>(ids.size(), steam.GetSubscribedItems(ids.data(), uint32_t(ids.size()))));
+  StatsAndAchievements::instance->QueryWorkshopItems(ids.data(), uint32_t(ids.size()));
+  auto& items = StateWorkshopWorlds::workshopItems;
+  items.assign(ids.size(), StateWorkshopWorlds::WorkshopItem{});
+  for (size_t i = 0; i < ids.size(); ++i) {
+    items[i].publishedFileId = ids[i];
+    items[i].title = "?";
+    if ((steam.GetItemState(ids[i]) & Platform::SteamClient::kItemInstalled) == 0) continue;
+    uint64_t sizeOnDisk = 0;
+    uint32_t timeStamp = 0;
+    char installFolder[261] = {};
+    if (!steam.GetItemInstallInfo(ids[i], &sizeOnDisk, installFolder, sizeof(installFolder), &timeStamp))
+      continue;
+    installFolder[sizeof(installFolder) - 1] = '\0';
+    MountFolder(installFolder);
   }
 }

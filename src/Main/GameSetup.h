@@ -19,12 +19,16 @@ class GameSetup {
   static Folders FromEnvironment();
 
   // Registers the factories, adds the locations (later ones override earlier ones, a missing one is
-  // skipped) and prepares the font builder for the code points 32 to 126.
+  // skipped; workshop items only while the Steam stats exist) and prepares the font builder for the code
+  // points 32 to 126.
   static void SetUp(const Folders& folders);
   static void RegisterResourceFactories();
   static void AddResourceLocations(const Folders& folders);
 
   // Adds every subfolder of the folder and every file ending exactly in ".pak" or ".orvaneworld" as
-  // a location, in listing order; nothing when the folder does not exist.
+  // a location, in name order; nothing when the folder does not exist.
   static void MountFolder(const std::string& folder);
+  // With the Steam client running: fills the workshop item list from the user's subscriptions, asks
+  // for their details and mounts the folder of every installed item.
+  static void MountWorkshopItems();
 };

@@ -1,6 +1,5 @@
-#include <cstdio>
+#include "Main/ProgramEntry.h"
 
 int main() {
-  std::fprintf(stderr, "Orvane: the game cannot start yet.\n");
-  return 1;
+  return ProgramEntry::Run();
 }

@@ -1,5 +1,7 @@
 #include "Steam/StateWorkshopWorlds.h"
 
+std::vector<StateWorkshopWorlds::WorkshopItem> StateWorkshopWorlds::workshopItems;
+
 StateWorkshopWorlds::StateWorkshopWorlds() = default;
 
 StateWorkshopWorlds::~StateWorkshopWorlds() = default;

@@ -3,12 +3,11 @@
 #include <cstdlib>
 
 #include "Daxo/Memory/FatalError.h"
+#include "common/LeakSuppressions.h"
 
 // Leaks inside the graphics and windowing stack, which the tests do not own.
 extern "C" const char* __lsan_default_suppressions() {
-  return "leak:libGL\nleak:libGLX\nleak:libEGL\nleak:libglapi\nleak:libgallium\nleak:swrast_dri\n"
-         "leak:llvmpipe\nleak:libLLVM\nleak:libSDL2\nleak:libX11\nleak:libxcb\nleak:libepoxy\n"
-         "leak:libdbus\n";
+  return OrvaneTools::kForeignLeakSuppressions;
 }
 
 namespace OrvaneTest {

@@ -555,11 +555,27 @@ void PaintMapIcon(Canvas& c, const std::string& name) {
   }
 }
 
+// The large backdrops are stored as DXT1, whose colours are 5-6-5: a dark sky's slow gradients would
+// come out as bands. An ordered dither of one such step lets the blocks' in-between colours smooth them.
+void DitherFor565(RgbaImage& image) {
+  static const int kBayer[4][4] = {{0, 8, 2, 10}, {12, 4, 14, 6}, {3, 11, 1, 9}, {15, 7, 13, 5}};
+  for (int y = 0; y < image.height; ++y)
+    for (int x = 0; x < image.width; ++x) {
+      const float offset = (float(kBayer[y & 3][x & 3]) + 0.5f) / 16.0f - 0.5f;
+      uint8_t* p = image.At(x, y);
+      for (int channel = 0; channel < 3; ++channel) {
+        const float step = channel == 1 ? 4.0f : 8.0f;
+        p[channel] = uint8_t(std::clamp(std::lround(float(p[channel]) + offset * step), 0L, 255L));
+      }
+    }
+}
+
 void PaintBackdrop(Canvas& c) {
   int w = c.Width(), h = c.Height();
   float fw = float(w), fh = float(h);
   Colour top = Colour::Hex(0x070b16), horizon = Colour::Hex(0x33406a), glow = Colour::Hex(0x6a6f9a);
-  float moonX = fw * 0.74f, moonY = fh * 0.24f, moonR = fh * 0.07f;
+  // The moon keeps clear of the centred logo and of the menu below it.
+  float moonX = fw - fh * 0.3f, moonY = fh * 0.3f, moonR = fh * 0.07f;
   c.Fill([](float, float) { return -1.0f; },
          [&](float x, float y) {
            float t = std::clamp(y / (fh * 0.72f), 0.0f, 1.0f);
@@ -817,6 +833,7 @@ RgbaImage InterfacePainter::Paint(const Request& q) const {
     }
   } else if (q.look == "backdrop") {
     PaintBackdrop(c);
+    DitherFor565(image);
   } else if (q.look == "logo") {
     // The name in a gold gradient with a dark edge, over a thin rule with a diamond.
     RgbaImage mask(q.width, q.height);

@@ -13,6 +13,8 @@ namespace {
 SDL_GLContext g_context = nullptr;
 int32_t g_major = 0;
 int32_t g_minor = 0;
+bool g_desktopOverridden = false;
+WindowMode g_desktopOverride{};
 
 void InitVideo() {
   if (SDL_WasInit(SDL_INIT_VIDEO) != 0) return;
@@ -169,7 +171,11 @@ void Window::PollEvents(std::vector<WindowEvent>& out) {
 
 void Window::WaitEvents(std::vector<WindowEvent>& out) {
   SDL_Event event;
-  if (SDL_WaitEvent(&event) != 0 && Accepts(event)) translator_.Translate(event, window_, out);
+  // A wait that fails would turn the idle loop into a busy one that never sees an event again.
+  if (SDL_WaitEvent(&event) == 0) {
+    FATAL_ERROR_DETAIL("Platform/Window", 173, "SDL: %s", SDL_GetError());
+  }
+  if (Accepts(event)) translator_.Translate(event, window_, out);
   PollEvents(out);
 }
 
@@ -182,6 +188,10 @@ void Window::PostQuit() {
 
 void Window::GetDesktopMode(WindowMode* mode) {
   InitVideo();
+  if (g_desktopOverridden) {
+    *mode = g_desktopOverride;
+    return;
+  }
   SDL_DisplayMode desktop{};
   if (SDL_GetDesktopDisplayMode(0, &desktop) != 0) {
     FATAL_ERROR_DETAIL("Platform/Window", 176, "SDL: %s", SDL_GetError());
@@ -189,6 +199,11 @@ void Window::GetDesktopMode(WindowMode* mode) {
   mode->width = uint32_t(desktop.w);
   mode->height = uint32_t(desktop.h);
   mode->refreshRate = uint32_t(desktop.refresh_rate);
+}
+
+void Window::SetDesktopModeOverride(const WindowMode* mode) {
+  g_desktopOverridden = mode != nullptr;
+  if (mode != nullptr) g_desktopOverride = *mode;
 }
 
 void Window::SetSwapInterval(bool vsync) {

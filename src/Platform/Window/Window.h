@@ -69,6 +69,9 @@ class Window {
   static void ListDisplayModes(std::vector<WindowMode>& modes);
   // The size of the primary display's desktop, and its mode.
   static void GetDesktopMode(WindowMode* mode);
+  // A display without a screen (SDL's "offscreen" driver) has a small made-up desktop; the offscreen
+  // game driver gives it the size it plays at. Null restores the display's own.
+  static void SetDesktopModeOverride(const WindowMode* mode);
   // The name of SDL's video driver in use, e.g. "x11" or "offscreen".
   static const char* GetVideoDriver();
 

@@ -1,0 +1,91 @@
+#!/usr/bin/env bash
+# The real game in a real window: Xvfb at 1920x1080, the default config (a borderless window at the
+# desktop's size), no sound device. The screen must show the golden main menu within 30 s; SIGTERM must
+# end the game cleanly within 10 s with config.ini written in full.
+set -eu
+build="$1"
+source="$2"
+golden="$source/tests/golden/main_menu_1920x1080.png"
+diff="$build/golden-diff/main_menu_1920x1080.diff.png"
+for tool in xvfb-run xwd convert; do
+  command -v "$tool" >/dev/null || { echo "$tool is missing: run scripts/install-deps"; exit 1; }
+done
+[ -f "$golden" ] || { echo "no reference frame $golden"; exit 1; }
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+mkdir -p "$work/home" "$work/data" "$work/cwd"
+
+# Runs inside the X server: starts the game, waits for the main menu, closes the game.
+cat > "$work/inside.sh" <<'INSIDE'
+set -u
+build="$1" golden="$2" diff="$3" work="$4"
+cd "$work/cwd"
+"$build/bin/orvane" > "$work/game.out" 2>&1 &
+game=$!
+# An ended child stays a zombie until it is waited for.
+running() {
+  local state=""
+  [ -r "/proc/$game/stat" ] && read -r _ _ state _ < "/proc/$game/stat"
+  [ -n "$state" ] && [ "$state" != Z ]
+}
+shown=0
+deadline=$((SECONDS + 30))
+while [ "$SECONDS" -lt "$deadline" ]; do
+  sleep 0.5
+  if ! running; then
+    echo "the game ended before the main menu was shown"
+    cat "$work/game.out"
+    exit 1
+  fi
+  xwd -root -silent | convert xwd:- "PNG32:$work/screen.png" 2>/dev/null || continue
+  if "$build/bin/orvane-data" compare "$work/screen.png" "$golden" "$diff" > "$work/compare.out"; then
+    shown=1
+    break
+  fi
+done
+if [ "$shown" -ne 1 ]; then
+  echo "the screen did not show the main menu within 30 s: $(cat "$work/compare.out")"
+  kill -KILL "$game"
+  exit 1
+fi
+# SDL turns the signal into the quit request, as closing the window does.
+kill -TERM "$game"
+for _ in $(seq 100); do
+  running || break
+  sleep 0.1
+done
+if running; then
+  echo "the game did not end within 10 s of the quit request"
+  kill -KILL "$game"
+  exit 1
+fi
+wait "$game"
+status=$?
+if [ "$status" -ne 0 ]; then
+  echo "the game ended with status $status"
+  cat "$work/game.out"
+  exit 1
+fi
+INSIDE
+
+env -u SDL_VIDEODRIVER -u XDG_DOCUMENTS_DIR -u XDG_CONFIG_HOME \
+  HOME="$work/home" XDG_DATA_HOME="$work/data" \
+  SDL_AUDIODRIVER=dummy LIBGL_ALWAYS_SOFTWARE=1 GALLIUM_DRIVER=llvmpipe \
+  xvfb-run -a -s "-screen 0 1920x1080x24" bash "$work/inside.sh" "$build" "$golden" "$diff" "$work"
+
+config="$work/data/Orvane/config.ini"
+[ -f "$config" ] || { echo "config.ini was not written"; exit 1; }
+# Every key the preferences know, each on a line of its own.
+keys=$("$build/bin/orvane-data" prefs /dev/null | cut -d= -f1)
+[ "$(echo "$keys" | wc -l)" -eq 62 ]
+for key in $keys; do
+  grep -q "^$key=" "$config" || { echo "config.ini has no $key"; exit 1; }
+done
+grep -q "^videoMode=1" "$config"
+if [ -e "$work/data/Orvane/logs/errorlog.txt" ]; then
+  echo "the game reported an error:"
+  cat "$work/data/Orvane/logs/errorlog.txt"
+  exit 1
+fi
+echo ok

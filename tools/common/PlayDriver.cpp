@@ -1,0 +1,258 @@
+#include "common/PlayDriver.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cstdlib>
+#include <filesystem>
+#include <stdexcept>
+
+#include "Core/Preferences.h"
+#include "Core/Random.h"
+#include "Core/SSoundManager.h"
+#include "Daxo/OS/Counter.h"
+#include "Daxo/ResourceSystem/ResourceSystem.h"
+#include "Display/Display.h"
+#include "Display/Driver/DisplayDriverGL.h"
+#include "Game/SGame.h"
+#include "Main/GameSetup.h"
+#include "Main/MainWindow.h"
+#include "Platform/Audio/ManualAudioDevice.h"
+#include "Platform/Folders.h"
+#include "Platform/Window/Window.h"
+#include "common/PngWriter.h"
+#include "hss/hssDevice.h"
+#include "hss/hssSpeaker.h"
+
+namespace fs = std::filesystem;
+
+namespace OrvaneTools {
+
+namespace {
+
+// The driver that holds the process's hooks.
+std::atomic<PlayDriver*> activeDriver{nullptr};
+
+// The stepped clock: a pass starts at frameStart; readings within it move on a millisecond each.
+std::atomic<int64_t> frameStart{1000};
+int64_t lastReading = 999;  // read and written under the clock's own lock
+
+uint32_t SteppedClock() {
+  lastReading = std::max(frameStart.load(), lastReading + 1);
+  return uint32_t(lastReading);
+}
+
+void NoSleep(uint32_t) {}
+
+// Enough passes for the close request to post the quit request and the quit request to arrive.
+constexpr int kPassesToQuit = 10;
+
+bool Fail(std::string* error, const PlayScript::Step& step, const std::string& what) {
+  *error = step.where + ": " + what;
+  return false;
+}
+
+}  // namespace
+
+PlayDriver::PlayDriver(const Options& options) : options_(options), folder_("orvane-play-") {
+  PlayDriver* none = nullptr;
+  if (!activeDriver.compare_exchange_strong(none, this))
+    throw std::logic_error("only one offscreen game runs at a time");
+  fs::create_directories(SavedGamesFolder());
+  fs::create_directories(DocumentsFolder());
+}
+
+PlayDriver::~PlayDriver() {
+  try {
+    Close();
+  } catch (...) {
+    // A fatal report while closing (tests make it throw) leaves nothing more to close.
+  }
+  RemoveProcessHooks();
+  activeDriver.store(nullptr);
+}
+
+SGame* PlayDriver::game() const {
+  return main_ != nullptr ? main_->game.get() : nullptr;
+}
+
+void PlayDriver::InstallProcessHooks() {
+  // Mesa's software rasteriser with no display: the same pixels on every machine.
+  setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
+  setenv("GALLIUM_DRIVER", "llvmpipe", 1);
+  hooksInstalled_ = true;
+  Platform::Folders::SetSavedGamesOverride(SavedGamesFolder());
+  Platform::Folders::SetDocumentsOverride(DocumentsFolder());
+  const Platform::WindowMode desktop{uint32_t(options_.width), uint32_t(options_.height), 60};
+  Platform::Window::SetDesktopModeOverride(&desktop);
+  Daxo::Counter::SetTimeSource(&SteppedClock);
+  Daxo::Counter::SetSleepFunction(&NoSleep);
+  Random::SetSeedOverride(options_.seed);
+  hssDevice::SetFactory(&Platform::ManualAudioDevice::Create);
+}
+
+void PlayDriver::RemoveProcessHooks() {
+  if (!hooksInstalled_) return;
+  hooksInstalled_ = false;
+  Daxo::ResourceSystem::Initialize();
+  Daxo::ResourceSystem::Instance().RemovePaths();
+  Daxo::ResourceSystem::Instance().ClearCache();
+  hssDevice::SetFactory(nullptr);
+  Random::SetSeedOverride(std::nullopt);
+  Daxo::Counter::SetSleepFunction(nullptr);
+  Daxo::Counter::SetTimeSource(nullptr);
+  Platform::Window::SetDesktopModeOverride(nullptr);
+  Platform::Folders::SetDocumentsOverride("");
+  Platform::Folders::SetSavedGamesOverride("");
+}
+
+void PlayDriver::Start() {
+  if (main_ != nullptr) throw std::logic_error("the game has started already");
+  std::string data = options_.data;
+  if (data.empty()) {
+    std::string programFolder;
+    if (Platform::Folders::GetExecutableDirectory(programFolder)) data = programFolder + "/data.pak";
+  }
+  std::error_code ignored;
+  if (data.empty() || !fs::exists(data, ignored))
+    throw std::runtime_error("no game data at \"" + data + "\"");
+
+  // The data goes where the program looks for its own: "data.pak" or "data" in its folder.
+  const std::string program = folder_ / "program";
+  fs::create_directories(program);
+  if (fs::is_directory(data)) {
+    fs::create_directory_symlink(fs::absolute(data), program + "/data");
+  } else {
+    fs::create_symlink(fs::absolute(data), program + "/data.pak");
+  }
+
+  InstallProcessHooks();
+  Daxo::ResourceSystem::Initialize();
+  Daxo::ResourceSystem::Instance().RemovePaths();
+  Daxo::ResourceSystem::Instance().ClearCache();
+  GameSetup::SetUp({program, folder_ / "work", program, DocumentsFolder()});
+
+  // The window the player configured: windowed at the size asked for.
+  Preferences preferences;
+  preferences.Load();
+  preferences.videoMode = MainWindow::kWindowed;
+  preferences.windowWidth = options_.width;
+  preferences.windowHeight = options_.height;
+  preferences.Save();
+
+  main_ = std::make_unique<MainWindow>();
+  main_->Create();
+  running_ = true;
+}
+
+bool PlayDriver::Pass() {
+  if (!running_) return false;
+  frameStart += kFrameMilliseconds;
+  if (!main_->PumpEvents()) {
+    running_ = false;
+    return false;
+  }
+  if (main_->RunFrame()) ++framesRun_;
+  MixSound();
+  return true;
+}
+
+bool PlayDriver::RunFrames(int32_t count) {
+  for (int32_t i = 0; i < count; ++i) {
+    if (!Pass()) return false;
+  }
+  return running_;
+}
+
+void PlayDriver::MixSound() {
+  SSoundManager* sound = game() != nullptr ? game()->soundManager.get() : nullptr;
+  hssSpeaker* speaker = sound != nullptr ? sound->GetSpeaker() : nullptr;
+  auto* device =
+      speaker != nullptr ? dynamic_cast<Platform::ManualAudioDevice*>(speaker->GetDevice()) : nullptr;
+  if (device == nullptr) return;
+  sound_.clear();
+  device->MixBuffers(1, sound_);
+}
+
+RgbaImage PlayDriver::Capture() const {
+  RgbaImage image;
+  SGame* g = game();
+  auto* driver = g != nullptr && g->display != nullptr
+                     ? dynamic_cast<DisplayDriverGL*>(g->display->driver.get())
+                     : nullptr;
+  if (driver != nullptr && driver->HasDevice())
+    driver->ReadBackBuffer(image.pixels, &image.width, &image.height);
+  return image;
+}
+
+void PlayDriver::Close() {
+  if (main_ == nullptr) return;
+  if (running_) {
+    Platform::SyntheticInput::Close();
+    for (int i = 0; i < kPassesToQuit && Pass(); ++i) {
+    }
+  }
+  running_ = false;
+  main_->Destroy();
+  main_.reset();
+}
+
+bool PlayDriver::Run(const PlayScript& script, std::string* error) {
+  using Kind = PlayScript::Step::Kind;
+  using Platform::SyntheticInput;
+  for (const PlayScript::Step& step : script.steps) {
+    if (!running_) return Fail(error, step, "the game has ended");
+    switch (step.kind) {
+      case Kind::kWait:
+        RunFrames(step.count);
+        break;
+      case Kind::kKey:
+        input_.Key(step.text, true);
+        input_.Key(step.text, false);
+        break;
+      case Kind::kKeyDown:
+      case Kind::kKeyUp:
+        input_.Key(step.text, step.kind == Kind::kKeyDown);
+        break;
+      case Kind::kChar:
+        input_.Text(step.text);
+        break;
+      case Kind::kMove:
+        input_.Move(step.x, step.y);
+        break;
+      case Kind::kClick:
+      case Kind::kRightClick: {
+        const uint8_t button = step.kind == Kind::kClick ? SyntheticInput::kLeft : SyntheticInput::kRight;
+        input_.Move(step.x, step.y);
+        input_.Button(button, true, step.x, step.y);
+        input_.Button(button, false, step.x, step.y);
+        break;
+      }
+      case Kind::kDoubleClick:
+        input_.Move(step.x, step.y);
+        for (uint8_t clicks = 1; clicks <= 2; ++clicks) {
+          input_.Button(SyntheticInput::kLeft, true, step.x, step.y, clicks);
+          input_.Button(SyntheticInput::kLeft, false, step.x, step.y, clicks);
+        }
+        break;
+      case Kind::kPress:
+      case Kind::kRelease:
+        input_.Move(step.x, step.y);
+        input_.Button(SyntheticInput::kLeft, step.kind == Kind::kPress, step.x, step.y);
+        break;
+      case Kind::kWheel:
+        input_.Move(step.x, step.y);
+        input_.Wheel(step.x, step.y, step.count);
+        break;
+      case Kind::kShot: {
+        if (framesRun_ == 0) return Fail(error, step, "no frame has been drawn yet (wait first)");
+        if (!PngWriter::Write(step.text, Capture()))
+          return Fail(error, step, "cannot write \"" + step.text + "\"");
+        break;
+      }
+    }
+  }
+  return true;
+}
+
+}  // namespace OrvaneTools
