@@ -93,3 +93,15 @@ int32_t SCtrl::FireOnHit(int32_t px, int32_t py) {
 int32_t SCtrl::DragAsPress(int32_t px, int32_t py, bool leftHeld) {
   return leftHeld ? OnPointerDown(px, py) : 0;
 }
+
+bool SCtrl::TouchActionIsEnabled() const {
+  return game != nullptr && game->preferences.touchActionIsEnabled;
+}
+
+int32_t SCtrl::FireOnTouchDown(int32_t px, int32_t py) {
+  return TouchActionIsEnabled() ? FireOnHit(px, py) : 0;
+}
+
+int32_t SCtrl::FireOnRelease(int32_t px, int32_t py) {
+  return TouchActionIsEnabled() ? 0 : FireOnHit(px, py);
+}

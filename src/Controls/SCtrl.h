@@ -64,6 +64,12 @@ class SCtrl {
   // move with the left button held acting as a press (as OnPointerMove).
   int32_t FireOnHit(int32_t px, int32_t py);
   int32_t DragAsPress(int32_t px, int32_t py, bool leftHeld);
+  // The touch-action pair: the id on a hit, on the press with touchActionIsEnabled set and on the
+  // release with it clear; else 0.
+  int32_t FireOnTouchDown(int32_t px, int32_t py);
+  int32_t FireOnRelease(int32_t px, int32_t py);
+  // The touchActionIsEnabled preference, read at every event.
+  bool TouchActionIsEnabled() const;
 
   SWindow* owner = nullptr;
   int32_t id = 0;

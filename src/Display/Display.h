@@ -71,6 +71,9 @@ class Display {
                   int32_t sh);
   void DrawRegionKeyed(const SMediaObject* picture, int32_t x, int32_t y, int32_t sx, int32_t sy, int32_t sw,
                        int32_t sh);
+  // The part (sx, sy, sw, sh) stretched to width x height at x, y, colour-keyed.
+  void DrawRegionScaledKeyed(const SMediaObject* picture, int32_t x, int32_t y, int32_t sx, int32_t sy,
+                             int32_t sw, int32_t sh, int32_t width, int32_t height);
   void DrawRegionColourised(const SMediaObject* picture, const SMediaVariant* variant, int32_t x, int32_t y,
                             int32_t sx, int32_t sy, int32_t sw, int32_t sh);
   void DrawTiled(const SMediaObject* picture, int32_t x, int32_t y, int32_t width, int32_t height);

@@ -144,6 +144,20 @@ void Display::DrawRegionKeyed(const SMediaObject* picture, int32_t x, int32_t y,
   DrawBitmapRegionKeyed(x, y, r.pixels, r.palette, r.width, r.height, r.format, sx, sy, sw, sh, false);
 }
 
+void Display::DrawRegionScaledKeyed(const SMediaObject* picture, int32_t x, int32_t y, int32_t sx, int32_t sy,
+                                    int32_t sw, int32_t sh, int32_t width, int32_t height) {
+  if (picture == nullptr) FATAL_ERROR("Display/Display", 458);
+  TextureHandle texture = nullptr;
+  if (const Daxo::Image* image = picture->image) {
+    driver->GetImageTexture(&texture, image);
+  } else {
+    Raw r;
+    if (!RawOf(picture, r)) return;
+    driver->GetBitmapTextureKeyed(&texture, r.pixels, r.palette, r.format, r.width, r.height, false);
+  }
+  Quad(texture, x, y, width, height, sx, sy, sw, sh, 0xFFFFFFFFu, false, false);
+}
+
 void Display::DrawRegionColourised(const SMediaObject* picture, const SMediaVariant* variant, int32_t x,
                                    int32_t y, int32_t sx, int32_t sy, int32_t sw, int32_t sh) {
   if (picture == nullptr) FATAL_ERROR("Display/Display", 446);

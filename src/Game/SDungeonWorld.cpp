@@ -7,10 +7,13 @@
 #include "Core/PdbWriter.h"
 #include "Core/SArchive.h"
 #include "Daxo/Memory/FatalError.h"
+#include "Game/SMediaObject.h"
 
 SDungeonWorld::SDungeonWorld() = default;
 
-SDungeonWorld::~SDungeonWorld() = default;
+SDungeonWorld::~SDungeonWorld() {
+  if (worldMapPicture != nullptr) delete worldMapPicture->record;
+}
 
 bool SDungeonWorld::SaveState(PdbWriter& writer, SArchive& archive, uint32_t recordNumber, SSaveManager&) {
   if (recordNumber + maps.size() > 0xFFFF) return false;

@@ -10,6 +10,7 @@
 class PdbFile;
 class PdbWriter;
 class SArchive;
+class SMediaObject;
 class SSaveManager;
 
 // A loaded world: its id, title and maps.
@@ -49,4 +50,7 @@ class SDungeonWorld {
   int32_t partyX = 0;
   int32_t partyY = 0;
   int32_t partyTime = 0;
+  // The world map: the world's own picture (owned), else the media-store picture of that name.
+  std::unique_ptr<SMediaObject> worldMapPicture;
+  std::string worldMapName;
 };

@@ -7,14 +7,14 @@
 #include "Daxo/Memory/FatalError.h"
 #include "Daxo/ResourceSystem/ResourceSystem.h"
 #include "Display/SRawBitmap.h"
+#include "Display/WorldPath.h"
 #include "Game/SMediaStore.h"
 
 namespace {
 
-// True when the record holds the header, every index and every palette entry an index can select.
-bool HoldsRawBitmap(const PdbRecord& record) {
-  if (record.size < sizeof(SRawBitmap)) return false;
-  const uint8_t* data = record.data.get();
+// True when the bytes hold the header, every index and every palette entry an index can select.
+bool HoldsRawBitmap(const uint8_t* data, uint32_t size) {
+  if (size < sizeof(SRawBitmap)) return false;
   const uint8_t format = data[0];
   const uint32_t width = uint32_t(data[2] | data[3] << 8);
   const uint32_t height = uint32_t(data[4] | data[5] << 8);
@@ -30,7 +30,7 @@ bool HoldsRawBitmap(const PdbRecord& record) {
     return false;
   }
   const uint64_t paletteStart = sizeof(SRawBitmap) + uint64_t(indexBytes) + (indexBytes % 2);
-  if (paletteStart > record.size) return false;
+  if (paletteStart > size) return false;
   uint32_t largest = 0;
   if (format == 2) {
     for (uint32_t i = 0; i + 1 < indexBytes; i += 2)
@@ -40,7 +40,7 @@ bool HoldsRawBitmap(const PdbRecord& record) {
   }
   // Formats 1 and 2 select blocks of four colours.
   const uint64_t entries = format == 0 ? uint64_t(largest) + 1 : (uint64_t(largest) + 1) * 4;
-  return indexBytes == 0 || paletteStart + entries * 2 <= record.size;
+  return indexBytes == 0 || paletteStart + entries * 2 <= size;
 }
 
 }  // namespace
@@ -59,11 +59,33 @@ void SMediaObject::LoadFromRecord(PdbFile& database, uint16_t id) {
   if (loaded == nullptr)
     FATAL_ERROR_DETAIL("Game/SMediaStore", 66, "Picture record %u is missing from \"%s\"", unsigned(id),
                        database.GetName().c_str());
-  if (!HoldsRawBitmap(*loaded))
+  if (!HoldsRawBitmap(loaded->data.get(), loaded->size))
     FATAL_ERROR_DETAIL("Game/SMediaStore", 67, "Picture record %u of \"%s\" is damaged", unsigned(id),
                        database.GetName().c_str());
   record = loaded.release();
   rawBitmap = reinterpret_cast<const SRawBitmap*>(record->data.get());
+}
+
+void SMediaObject::Load() {
+  if (rawBitmap != nullptr || image != nullptr) return;
+  Daxo::ResourceSystem& resources = Daxo::ResourceSystem::Instance();
+  const std::string id = WorldPath::FromName(name);
+  if (!id.empty() && resources.Exists(id)) image = resources.GetOrFail<Daxo::Image>(id);
+  if (database == nullptr) return;
+  std::unique_ptr<PdbRecord> loaded = database->ReadRecord(recordId);
+  if (loaded == nullptr)
+    FATAL_ERROR_DETAIL("Game/SMediaStore", 103, "Picture record %u is missing from \"%s\"",
+                       unsigned(recordId), database->GetName().c_str());
+  // A world picture's record starts with its tag and three spare bytes.
+  if (loaded->size < 4 || loaded->data[0] != '>')
+    FATAL_ERROR_DETAIL("Game/SMediaStore", 104, "Picture record %u of \"%s\" has no picture tag",
+                       unsigned(recordId), database->GetName().c_str());
+  if (!HoldsRawBitmap(loaded->data.get() + 4, loaded->size - 4))
+    FATAL_ERROR_DETAIL("Game/SMediaStore", 105, "Picture record %u of \"%s\" is damaged", unsigned(recordId),
+                       database->GetName().c_str());
+  delete record;
+  record = loaded.release();
+  rawBitmap = reinterpret_cast<const SRawBitmap*>(record->data.get() + 4);
 }
 
 int32_t SMediaObject::GetWidth() const {

@@ -62,3 +62,13 @@ SMediaObject* SMediaStore::FindImage(const char* name) const {
   }
   return nullptr;
 }
+
+SMediaObject* SMediaStore::GetImage(uint32_t index) const {
+  if (index >= images.size()) FATAL_ERROR("Game/SMediaStore", 595);
+  return images[index];
+}
+
+SMediaVariant* SMediaStore::GetVariant(uint32_t index) const {
+  if (index >= variants.size()) FATAL_ERROR("Game/SMediaStore", 681);
+  return variants[index];
+}

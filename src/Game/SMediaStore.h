@@ -22,6 +22,9 @@ class SMediaStore {
   void GrowImages(uint16_t n);
   // The first picture from index 1 with that name, or null.
   SMediaObject* FindImage(const char* name) const;
+  // The picture or variant in a slot (null when empty); an index outside the table is fatal.
+  SMediaObject* GetImage(uint32_t index) const;
+  SMediaVariant* GetVariant(uint32_t index) const;
   // The resource id of a picture file that replaces the game database's record, or null.
   static const char* FindControlImageOverride(uint16_t recordId);
   // Lets the driver drop its textures (keyed by our pixel buffers) before the records go.

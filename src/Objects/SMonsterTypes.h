@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Core/PointerArray.h"
+#include "Objects/SMonsterAppearance.h"
 #include "Objects/STypeTable.h"
 
 class SMonsterTypes : public STypeTable {
@@ -10,4 +12,12 @@ class SMonsterTypes : public STypeTable {
   void ResolveImageIndexes();
   // The record of that name, or null.
   const void* FindByName(const char* name) const;
+  // The first look of that name, or null.
+  const SMonsterAppearance* FindAppearance(const char* name) const {
+    return appearances.FindItemByName(name);
+  }
+  // The looks go on a game reset.
+  void Clear() { appearances.DeleteNamedItems(); }
+
+  PointerArray<SMonsterAppearance> appearances;
 };

@@ -1,0 +1,36 @@
+#include "Controls/SEditCtrl.h"
+
+#include "Core/SFont.h"
+#include "Display/Display.h"
+#include "Game/SGame.h"
+
+uint32_t SEditCtrl::Now() const {
+  return game != nullptr ? game->Milliseconds() : 0;
+}
+
+void SEditCtrl::AppendChar(char character) {
+  if (maxLength < 0 || text.size() >= size_t(maxLength)) return;
+  // A NUL would end the text: it adds nothing.
+  if (character != '\0') {
+    text.push_back(character);
+    if (font->GetAdvanceWidth(text.c_str()) > width) text.pop_back();
+  }
+  caretOn = 1;
+  lastBlink = Now();
+}
+
+int32_t SEditCtrl::Update() {
+  const uint32_t now = Now();
+  if (now - lastBlink >= kBlinkMs) {
+    lastBlink = now;
+    caretOn = caretOn != 0 ? 0 : 1;
+  }
+  return 0;
+}
+
+void SEditCtrl::Draw() {
+  font->SetColors(topColour, bottomColour);
+  font->DrawTextInRect(x, y, x + width, y + height, text.c_str(), 0);
+  if (caretOn != 0)
+    display->FillRect565(caretColour, x + font->GetAdvanceWidth(text.c_str()), y, kCaretWidth, height);
+}

@@ -1,0 +1,122 @@
+#include "Controls/SMapPictureCtrl.h"
+
+#include <algorithm>
+
+#include "Controls/SWindow.h"
+#include "Core/SFont.h"
+#include "Display/Display.h"
+#include "Game/SDungeonWorld.h"
+#include "Game/SGame.h"
+#include "Game/SMediaObject.h"
+
+namespace {
+
+constexpr uint32_t kBlack = 0xFF000000u;
+
+// The offset on one axis: centred when the control is larger than the map, else the party's side.
+int32_t AxisOffset(int32_t control, int32_t map, int32_t party) {
+  if (control > map) return (control - map) / 2;
+  return party - 2 > control / 2 ? -(control / 2) : 20;
+}
+
+}  // namespace
+
+void SMapPictureCtrl::LoadWorldMap() {
+  mapPicture = nullptr;
+  mapWidth = mapHeight = 0;
+  const SDungeonWorld* world = game->currentWorld;
+  if (world != nullptr) {
+    if (world->worldMapPicture != nullptr)
+      mapPicture = world->worldMapPicture.get();
+    else if (!world->worldMapName.empty())
+      mapPicture = game->mediaStore.FindImage(world->worldMapName.c_str());
+  }
+  if (mapPicture != nullptr) {
+    mapPicture->Load();
+    mapWidth = mapPicture->GetWidth();
+    mapHeight = mapPicture->GetHeight();
+  }
+  hereMarker = game->worldMapMarkers[0];
+  targetMarker = game->worldMapMarkers[1];
+  hereWidth = hereMarker != nullptr ? 2 * hereMarker->GetWidth() : 0;
+  hereHeight = hereMarker != nullptr ? 2 * hereMarker->GetHeight() : 0;
+  targetWidth = targetMarker != nullptr ? 2 * targetMarker->GetWidth() : 0;
+  targetHeight = targetMarker != nullptr ? 2 * targetMarker->GetHeight() : 0;
+  if (mapPicture != nullptr && world != nullptr) {
+    offsetX = AxisOffset(width, mapWidth, world->partyX);
+    offsetY = AxisOffset(height, mapHeight, world->partyY);
+  }
+}
+
+void SMapPictureCtrl::Report() {
+  if (owner != nullptr) owner->OnCommand(id);
+}
+
+int32_t SMapPictureCtrl::OnPointerDown(int32_t px, int32_t py) {
+  if (!HitTest(px, py)) {
+    pressed = 0;
+    return 0;
+  }
+  if (pressed == 0) {
+    pressed = 1;
+    pointerX = px;
+    pointerY = py;
+    Report();
+  }
+  return 0;
+}
+
+int32_t SMapPictureCtrl::OnPointerMove(int32_t px, int32_t py, bool leftHeld) {
+  if (!HitTest(px, py)) {
+    pressed = 0;
+  } else if (leftHeld) {
+    pointerX = px;
+    pointerY = py;
+    Report();
+  }
+  return 0;
+}
+
+int32_t SMapPictureCtrl::OnPointerUp(int32_t, int32_t) {
+  pressed = 0;
+  return 0;
+}
+
+void SMapPictureCtrl::DrawClipped(const SMediaObject* shown, int32_t px, int32_t py, int32_t w, int32_t h,
+                                  int32_t factor, bool keyedPicture) {
+  const int32_t left = std::max(px, x);
+  const int32_t top = std::max(py, y);
+  const int32_t right = std::min(px + w, x + width);
+  const int32_t bottom = std::min(py + h, y + height);
+  if (right <= left || bottom <= top) return;
+  const int32_t sx = (left - px) / factor;
+  const int32_t sy = (top - py) / factor;
+  const int32_t sw = std::max(1, (right - left) / factor);
+  const int32_t sh = std::max(1, (bottom - top) / factor);
+  if (keyedPicture)
+    display->DrawRegionScaledKeyed(shown, left, top, sx, sy, sw, sh, right - left, bottom - top);
+  else
+    display->DrawRegion(shown, left, top, sx, sy, sw, sh);
+}
+
+void SMapPictureCtrl::Draw() {
+  if (game->mapIcons[0] != nullptr) display->DrawTiled(game->mapIcons[0], x, y, width, height);
+  if (mapPicture == nullptr) {
+    const int32_t line = font->GetLineHeight();
+    const int32_t textY = y + (height - line) / 2;
+    font->SetColors(kBlack, kBlack);
+    font->DrawTextInRect(x, textY, x + width, textY + line, kNoMapText, SFont::kCentred);
+  } else {
+    DrawClipped(mapPicture, x + offsetX, y + offsetY, mapWidth, mapHeight, 1, false);
+  }
+  const SDungeonWorld* world = game->currentWorld;
+  if (hereMarker != nullptr && world != nullptr) {
+    DrawClipped(hereMarker, x + offsetX + kPixelsPerCell * world->partyX - 4,
+                y + offsetY + 4 + kPixelsPerCell * (world->partyY - hereHeight / 2), hereWidth, hereHeight, 2,
+                true);
+  }
+  if (targetMarker != nullptr && targetColumn != -1 && targetRow != -1) {
+    DrawClipped(targetMarker, x + offsetX + kPixelsPerTile * targetColumn,
+                y + offsetY + kPixelsPerTile * targetRow, targetWidth, targetHeight, 2, true);
+  }
+}
