@@ -13,7 +13,7 @@ int32_t SDialogCardBet::OnCommand(int32_t command) {
 }
 
 int32_t SDialogCardBet::Update() {
-  // The commands of the children are not passed on.
+  // The children's commands reach OnCommand; what it answers goes no further.
   SWindow::Update();
   return 0;
 }

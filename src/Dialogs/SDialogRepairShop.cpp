@@ -19,7 +19,7 @@ int32_t SDialogRepairShop::OnCommand(int32_t command) {
 }
 
 int32_t SDialogRepairShop::Update() {
-  // The commands of the children are not passed on.
+  // The children's commands reach OnCommand; what it answers goes no further.
   SWindow::Update();
   return 0;
 }
