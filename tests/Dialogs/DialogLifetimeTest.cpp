@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "Controls/SCtrl.h"
@@ -21,17 +20,23 @@ using OrvaneTest::DestroyProbe;
 
 class DialogLifetimeTest : public OrvaneTest::GameFixture {
  protected:
-  // Places the control in its window and makes it the game's pressed control, then destroys the
-  // dialog that holds both.
-  template <class Dialog>
-  void DestroyWithPressed(std::unique_ptr<Dialog> dialog, std::pair<SWindow*, SCtrl*> (*pick)(Dialog&),
-                          const char* what) {
+  // A control and the window it is placed in.
+  struct Held {
+    SWindow* window;
+    SCtrl* control;
+  };
+
+  // Places the control the dialog holds in its window and makes it the game's pressed control, then
+  // destroys the dialog.
+  template <class Dialog, class Pick>
+  void DestroyWithPressed(Pick pick, const char* what) {
+    auto dialog = std::make_unique<Dialog>();
     dialog->Attach(game.get());
-    auto [window, control] = pick(*dialog);
-    window->Attach(game.get());
-    control->AddToWindowAt(window, 0, 0, 10, 10, 1);
-    control->Press();
-    ASSERT_EQ(game->pressedControl, control) << what;
+    Held held = pick(*dialog);
+    held.window->Attach(game.get());
+    held.control->AddToWindowAt(held.window, 0, 0, 10, 10, 1);
+    held.control->Press();
+    ASSERT_EQ(game->pressedControl, held.control) << what;
     dialog.reset();
     EXPECT_EQ(game->pressedControl, nullptr) << what;
   }
@@ -48,41 +53,23 @@ TEST_F(DialogLifetimeTest, TheRepairShopDeletesTheEntriesLeftInItsList) {
 }
 
 TEST_F(DialogLifetimeTest, DestroyingADialogHoldingThePressedControlClearsIt) {
-  DestroyWithPressed(
-      std::make_unique<SDialogRepairShop>(),
-      +[](SDialogRepairShop& d) {
-        return std::pair<SWindow*, SCtrl*>{&d, &d.buttons[2]};
-      },
-      "repair shop");
-  DestroyWithPressed(
-      std::make_unique<SDialogTraining>(),
-      +[](SDialogTraining& d) {
-        return std::pair<SWindow*, SCtrl*>{&d, &d.labels[3]};
-      },
-      "training");
-  DestroyWithPressed(
-      std::make_unique<SDialogCardBet>(),
-      +[](SDialogCardBet& d) {
-        return std::pair<SWindow*, SCtrl*>{&d, &d.choices[0]};
-      },
-      "card stake");
-  DestroyWithPressed(
-      std::make_unique<SDialogEnchantRechargeWand>(),
-      +[](SDialogEnchantRechargeWand& d) {
-        return std::pair<SWindow*, SCtrl*>{&d, &d.description};
+  DestroyWithPressed<SDialogRepairShop>([](auto& d) { return Held{&d, &d.buttons[2]}; }, "repair shop");
+  DestroyWithPressed<SDialogTraining>([](auto& d) { return Held{&d, &d.labels[3]}; }, "training");
+  DestroyWithPressed<SDialogCardBet>([](auto& d) { return Held{&d, &d.choices[0]}; }, "card stake");
+  DestroyWithPressed<SDialogEnchantRechargeWand>(
+      [](auto& d) {
+        return Held{&d, &d.description};
       },
       "wand recharge");
-  // Controls of the windows a dialog holds: a message box button, the wand-recharge dialog's list.
-  DestroyWithPressed(
-      std::make_unique<SDialogEnchantItem>(),
-      +[](SDialogEnchantItem& d) {
-        return std::pair<SWindow*, SCtrl*>{&d.messageBox, &d.messageBox.buttons[4]};
+  // Controls of the windows a dialog holds: a message box button, a wand-recharge dialog button.
+  DestroyWithPressed<SDialogEnchantItem>(
+      [](auto& d) {
+        return Held{&d.messageBox, &d.messageBox.buttons[4]};
       },
       "enchant item, message box");
-  DestroyWithPressed(
-      std::make_unique<SDialogEnchantItem>(),
-      +[](SDialogEnchantItem& d) {
-        return std::pair<SWindow*, SCtrl*>{&d.rechargeWand, &d.rechargeWand.buttons[1]};
+  DestroyWithPressed<SDialogEnchantItem>(
+      [](auto& d) {
+        return Held{&d.rechargeWand, &d.rechargeWand.buttons[1]};
       },
       "enchant item, wand recharge");
 }
