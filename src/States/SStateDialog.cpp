@@ -2,7 +2,22 @@
 
 SStateDialog::SStateDialog() = default;
 
-SStateDialog::~SStateDialog() = default;
+SStateDialog::~SStateDialog() {
+  // The children are hidden before the controls go.
+  SStateDialog::Leave();
+}
+
+void SStateDialog::Relayout() {
+  SWindow::Relayout();
+}
+
+void SStateDialog::Attach(SGame* owner) {
+  SWindow::Attach(owner);
+}
+
+int32_t SStateDialog::OnCommand(int32_t command) {
+  return SWindow::OnCommand(command);
+}
 
 int32_t SStateDialog::Enter(int32_t p1, int32_t p2, int32_t p3, int32_t p4) {
   entryParams[0] = p1;
@@ -12,4 +27,8 @@ int32_t SStateDialog::Enter(int32_t p1, int32_t p2, int32_t p3, int32_t p4) {
   modalChild = nullptr;
   hoveredControl = nullptr;
   return 0;
+}
+
+void SStateDialog::Leave() {
+  SState::Leave();
 }

@@ -2,7 +2,30 @@
 
 SStateShop::SStateShop() = default;
 
-SStateShop::~SStateShop() = default;
+SStateShop::~SStateShop() {
+  // The children are hidden before the controls go.
+  SState::Leave();
+}
+
+void SStateShop::Relayout() {
+  SWindow::Relayout();
+}
+
+int32_t SStateShop::OnCommand(int32_t command) {
+  return SWindow::OnCommand(command);
+}
+
+int32_t SStateShop::OnKeyDown(int32_t gameKey) {
+  return SWindow::OnKeyDown(gameKey);
+}
+
+int32_t SStateShop::OnDoubleClick(int32_t px, int32_t py) {
+  return OnPointerDown(px, py);
+}
+
+int32_t SStateShop::Update() {
+  return SWindow::Update();
+}
 
 int32_t SStateShop::Enter(int32_t p1, int32_t p2, int32_t p3, int32_t p4) {
   entryParams[0] = p1;

@@ -25,9 +25,14 @@
 #include "Platform/Audio/ManualAudioDevice.h"
 #include "Platform/Folders.h"
 #include "States/SStateCard.h"
+#include "States/SStateDialog.h"
+#include "States/SStateDialogInterior.h"
 #include "States/SStateGame.h"
 #include "States/SStateMain.h"
+#include "States/SStateSettings.h"
+#include "States/SStateShop.h"
 #include "hss/hssDevice.h"
+#include "support/DestroyProbe.h"
 #include "support/FatalHook.h"
 #include "support/TempDir.h"
 
@@ -285,6 +290,56 @@ TEST_F(StartUpTest, ShutdownReleasesInOrderAndWritesNoSave) {
   for (const auto& entry : fs::directory_iterator(temp / "saved/Orvane"))
     files.push_back(entry.path().filename());
   EXPECT_EQ(files, std::vector<std::string>{"config.ini"});
+}
+
+TEST_F(StartUpTest, ConversationShopCardAndOptionsStatesAreBuiltAttachedAndReleasedInOrder) {
+  Mount();
+  Start();
+  SGame& g = *game;
+  const SState* built[] = {g.stateDialog.get(), g.stateShop.get(), g.stateCard.get(), g.stateSettings.get()};
+  for (const SState* state : built) {
+    ASSERT_NE(state, nullptr);
+    EXPECT_EQ(state->game, &g);
+    EXPECT_EQ(state->display, g.display.get());
+    EXPECT_EQ(state->font, g.font);
+    EXPECT_EQ(state->gameData, g.gameData);
+    EXPECT_EQ(state->stateValue, 0);
+    for (int32_t p : state->entryParams) EXPECT_EQ(p, 0);
+    EXPECT_EQ(state->suspended, 0);
+  }
+
+  // Probes in the states' message boxes see what still exists as each state goes; the options
+  // screen, which has no box, holds the pressed control, cleared when it goes.
+  static std::vector<std::string> steps;
+  steps.clear();
+  auto look = [] {
+    const SGame& now = *SGame::instance;
+    std::string line;
+    line += now.display ? " display" : "";
+    line += now.font ? " font" : "";
+    line += now.gameData ? " database" : "";
+    line += now.engineRun && now.engineManager ? " scripts" : "";
+    line += now.pressedControl != nullptr ? " options" : "";
+    return line;
+  };
+  OrvaneTest::DestroyProbe::Plant(g.stateDialog->messageBox, "conversation", &steps, look);
+  OrvaneTest::DestroyProbe::Plant(g.stateDialogInterior->enchantItem.messageBox, "interior", &steps, look);
+  OrvaneTest::DestroyProbe::Plant(g.stateShop->messageBox, "shop", &steps, look);
+  OrvaneTest::DestroyProbe::Plant(g.stateCard->messageBox, "card game", &steps, look);
+  g.stateSettings->panel.Attach(g.stateSettings.get());
+  g.stateSettings->panel.Press();
+  SGame::shutdownObserver = [](SGame& now, const char* step) {
+    if (std::string(step) == "states")
+      steps.push_back(now.pressedControl != nullptr ? "states options" : "states");
+  };
+  game.reset();
+  EXPECT_EQ(steps, (std::vector<std::string>{
+                       "conversation display font database scripts options",
+                       "interior display font database scripts options",
+                       "shop display font database scripts options",
+                       "card game display font database scripts options",
+                       "states",
+                   }));
 }
 
 TEST_F(StartUpTest, AMissingGameDatabaseIsFatalNamingIt) {

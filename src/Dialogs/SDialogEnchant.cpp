@@ -1,0 +1,5 @@
+#include "Dialogs/SDialogEnchant.h"
+
+SDialogEnchant::SDialogEnchant() = default;
+
+SDialogEnchant::~SDialogEnchant() = default;
