@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "Controls/GameKey.h"
 #include "Controls/Rgb565.h"
 #include "Core/SFont.h"
 #include "Core/SSoundManager.h"
@@ -202,10 +203,10 @@ int32_t SListBoxCtrl::OnKeyDown(int32_t gameKey) {
   activated = 0;
   const int32_t before = selection;
   switch (gameKey) {
-    case kKeyUp:
+    case kKeyForward:
       MoveUp();
       return Changed(before);
-    case kKeyDown:
+    case kKeyBack:
       MoveDown();
       return Changed(before);
     case kKeyPageUp:
@@ -214,7 +215,7 @@ int32_t SListBoxCtrl::OnKeyDown(int32_t gameKey) {
     case kKeyPageDown:
       PageDown();
       return Changed(before);
-    case kKeyActivate:
+    case kKeyUse:
       if (!HasValidSelection() || mayActivate == 0) return 0;
       activated = 1;
       return id;

@@ -17,12 +17,6 @@ class SListBoxCtrl : public SCtrl {
   static constexpr int32_t kAutoSizeRows = 8;
   static constexpr int32_t kFrameInset = 8;
   static constexpr int32_t kSoundLevel = 8;
-  // Game keys the list answers.
-  static constexpr int32_t kKeyUp = 1;
-  static constexpr int32_t kKeyDown = 2;
-  static constexpr int32_t kKeyActivate = 7;
-  static constexpr int32_t kKeyPageUp = 16;
-  static constexpr int32_t kKeyPageDown = 17;
 
   SListBoxCtrl() { inputMask = kInputKeys | kInputPointer; }
 

@@ -4,11 +4,11 @@
 #include <bit>
 
 #include "Controls/DialogText.h"
+#include "Controls/GameKey.h"
 #include "Core/Preferences.h"
 #include "Core/SFont.h"
 #include "Core/SSoundManager.h"
 #include "Game/SGame.h"
-#include "Main/MainWindow.h"
 #include "States/SStateGame.h"
 
 const char* const SMessageBox::kCaptions[kButtonCount] = {"OK",   "Cancel", "Yes",  "No",     "Continue",
@@ -159,8 +159,8 @@ int32_t SMessageBox::AnswerFirstShown(std::initializer_list<int32_t> flags) {
 
 int32_t SMessageBox::OnKeyDown(int32_t gameKey) {
   if (children.empty()) return OnCommand(0);
-  const bool use = gameKey == MainWindow::kKeyUse;
-  const bool cancel = gameKey == MainWindow::kKeyCancel;
+  const bool use = gameKey == kKeyUse;
+  const bool cancel = gameKey == kKeyCancel;
   if (children.size() == 1 && (use || cancel)) return AnswerFirstShown({kContinue, kOk, kYes, kCancel, kNo});
   if (children.size() == 2 && IsShown(kCancel)) {
     if (use) return AnswerFirstShown({kForce, kDisarm, kOpen});

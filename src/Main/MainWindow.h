@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "Controls/GameKey.h"
 #include "Platform/Window/Window.h"
 #include "Platform/Window/WindowEvent.h"
 
@@ -14,34 +15,6 @@ class SGame;
 // mode, re-creates it on a mode change, and turns the window's events into calls on the game.
 class MainWindow {
  public:
-  // Game keys the states receive in OnKeyDown and OnKeyUp (0 is none; 11 and 18 are never produced).
-  enum GameKey : int32_t {
-    kKeyNone = 0,
-    kKeyForward = 1,
-    kKeyBack = 2,
-    kKeyStrafeLeft = 3,
-    kKeyStrafeRight = 4,
-    kKeyTurnLeft = 5,
-    kKeyTurnRight = 6,
-    kKeyUse = 7,
-    kKeyHit = 8,
-    kKeyCast = 9,
-    kKeyCancel = 10,
-    kKeyInventory = 12,
-    kKeyCharacter = 13,
-    kKeyQuests = 14,
-    kKeySpells = 15,
-    kKeyPageUp = 16,
-    kKeyPageDown = 17,
-    kKeyBackspace = 19,
-    kKeyDrink = 20,
-    kKeyMap = 21,
-    kKeyQuickSave = 22,
-    kKeyQuickLoad = 23,
-    kKeySwitchWeapons = 24,
-    kKeyDropItem = 25,
-  };
-
   // Video modes (the preference videoMode).
   enum : int32_t { kWindowed = 0, kBorderless = 1, kFullScreen = 2 };
   // Screen layout codes this window chooses, and their logical sizes.

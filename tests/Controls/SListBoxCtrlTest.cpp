@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "Controls/ControlsFixture.h"
+#include "Controls/GameKey.h"
 #include "Controls/Rgb565.h"
 #include "Core/SSoundManager.h"
 #include "Daxo/Graphics/Color32.h"
@@ -42,10 +43,10 @@ TEST_F(SListBoxCtrlTest, MovingPastThePageJumpsAWholePage) {
   EXPECT_EQ(list.selection, 0);
   list.SetSelection(7);
   EXPECT_EQ(list.top, 0);
-  EXPECT_EQ(list.OnKeyDown(SListBoxCtrl::kKeyDown), kId);
+  EXPECT_EQ(list.OnKeyDown(kKeyBack), kId);
   EXPECT_EQ(list.selection, 8);
   EXPECT_EQ(list.top, 8);  // rows 8..15, not 1..8
-  EXPECT_EQ(list.OnKeyDown(SListBoxCtrl::kKeyUp), kId);
+  EXPECT_EQ(list.OnKeyDown(kKeyForward), kId);
   EXPECT_EQ(list.top, 0);
 }
 
@@ -53,18 +54,18 @@ TEST_F(SListBoxCtrlTest, BothEndsWithAndWithoutWrap) {
   SListBoxCtrl list;
   Fill(list, 20, 8);
   // Wrap off: the ends hold and nothing is returned.
-  EXPECT_EQ(list.OnKeyDown(SListBoxCtrl::kKeyUp), 0);
+  EXPECT_EQ(list.OnKeyDown(kKeyForward), 0);
   EXPECT_EQ(list.selection, 0);
   list.SetSelection(19);
   EXPECT_EQ(list.top, 16);
-  EXPECT_EQ(list.OnKeyDown(SListBoxCtrl::kKeyDown), 0);
+  EXPECT_EQ(list.OnKeyDown(kKeyBack), 0);
   EXPECT_EQ(list.selection, 19);
   // Wrap on: past an end to the other one, with the view following.
   list.wrap = 1;
-  EXPECT_EQ(list.OnKeyDown(SListBoxCtrl::kKeyDown), kId);
+  EXPECT_EQ(list.OnKeyDown(kKeyBack), kId);
   EXPECT_EQ(list.selection, 0);
   EXPECT_EQ(list.top, 0);
-  EXPECT_EQ(list.OnKeyDown(SListBoxCtrl::kKeyUp), kId);
+  EXPECT_EQ(list.OnKeyDown(kKeyForward), kId);
   EXPECT_EQ(list.selection, 19);
   EXPECT_EQ(list.top, 16);
   // Without a selection, up takes the last row and down the first.
@@ -86,14 +87,12 @@ TEST_F(SListBoxCtrlTest, PagingKeepsTheSelectionOnThePage) {
     int32_t selection;
     int32_t result;
   } steps[] = {
-      {SListBoxCtrl::kKeyPageDown, 8, 8, kId},    // the selection moves onto the new page
-      {SListBoxCtrl::kKeyPageDown, 12, 12, kId},  // the last page ends with the last row
-      {SListBoxCtrl::kKeyPageDown, 12, 19, kId},  // nothing below: the last row
-      {SListBoxCtrl::kKeyPageDown, 12, 19, 0},
-      {SListBoxCtrl::kKeyPageUp, 4, 11, kId},  // below the page: its last row
-      {SListBoxCtrl::kKeyPageUp, 0, 7, kId},
-      {SListBoxCtrl::kKeyPageUp, 0, 0, kId},  // at the top: row 0
-      {SListBoxCtrl::kKeyPageUp, 0, 0, 0},
+      {kKeyPageDown, 8, 8, kId},                              // the selection moves onto the new page
+      {kKeyPageDown, 12, 12, kId},                            // the last page ends with the last row
+      {kKeyPageDown, 12, 19, kId},                            // nothing below: the last row
+      {kKeyPageDown, 12, 19, 0},   {kKeyPageUp, 4, 11, kId},  // below the page: its last row
+      {kKeyPageUp, 0, 7, kId},     {kKeyPageUp, 0, 0, kId},   // at the top: row 0
+      {kKeyPageUp, 0, 0, 0},
   };
   for (const auto& step : steps) {
     SCOPED_TRACE(::testing::Message() << "key " << step.key << " to top " << step.top);
@@ -128,11 +127,11 @@ TEST_F(SListBoxCtrlTest, AListWithoutAVisibleRowScrollsAsIfItHadOne) {
   SListBoxCtrl list;
   Fill(list, 3, 0);
   EXPECT_EQ(list.visibleRows, 0);
-  EXPECT_EQ(list.OnKeyDown(SListBoxCtrl::kKeyDown), kId);
+  EXPECT_EQ(list.OnKeyDown(kKeyBack), kId);
   EXPECT_EQ(list.top, 1);
-  EXPECT_EQ(list.OnKeyDown(SListBoxCtrl::kKeyPageDown), kId);
+  EXPECT_EQ(list.OnKeyDown(kKeyPageDown), kId);
   EXPECT_EQ(list.selection, 2);
-  EXPECT_EQ(list.OnKeyDown(SListBoxCtrl::kKeyPageUp), kId);
+  EXPECT_EQ(list.OnKeyDown(kKeyPageUp), kId);
   EXPECT_EQ(list.selection, 1);
   // The pointer never finds a row in a list no row high.
   EXPECT_EQ(list.OnPointerDown(110, 50), 0);
@@ -168,13 +167,13 @@ TEST_F(SListBoxCtrlTest, TheSelectionSoundPlaysOnlyWhenTheSelectionMoves) {
   SListBoxCtrl list;
   Fill(list, 5, 5);
   game->preferences.clickSoundIsEnabled = true;
-  list.OnKeyDown(SListBoxCtrl::kKeyDown);
+  list.OnKeyDown(kKeyBack);
   EXPECT_EQ(playing(), 0);  // the list's own switch is off
   list.clickSound = 1;
-  list.OnKeyDown(SListBoxCtrl::kKeyUp);
+  list.OnKeyDown(kKeyForward);
   EXPECT_EQ(playing(), 1);
   EXPECT_EQ(game->soundManager->GetSpeaker()->GetChannel(0)->volume, SSoundManager::MixerVolume(8));
-  list.OnKeyDown(SListBoxCtrl::kKeyUp);  // already on row 0
+  list.OnKeyDown(kKeyForward);  // already on row 0
   EXPECT_EQ(playing(), 1);
   game->preferences.clickSoundIsEnabled = false;
   list.OnWheel(0, 0, -120, false);
@@ -215,13 +214,13 @@ TEST_F(SListBoxCtrlTest, ActivationByReleaseKeyAndTouch) {
   const int32_t rowY = 50 + list.rowHeight * 2 + 1;
   EXPECT_EQ(list.OnPointerUp(110, rowY), 0);  // selects without activating
   EXPECT_EQ(list.selection, 2);
-  EXPECT_EQ(list.OnKeyDown(SListBoxCtrl::kKeyActivate), 0);
+  EXPECT_EQ(list.OnKeyDown(kKeyUse), 0);
   list.mayActivate = 1;
   EXPECT_EQ(list.OnPointerUp(110, rowY), kId);
   EXPECT_EQ(list.activated, 1);
-  EXPECT_EQ(list.OnKeyDown(SListBoxCtrl::kKeyDown), kId);
+  EXPECT_EQ(list.OnKeyDown(kKeyBack), kId);
   EXPECT_EQ(list.activated, 0);  // every event starts by clearing it
-  EXPECT_EQ(list.OnKeyDown(SListBoxCtrl::kKeyActivate), kId);
+  EXPECT_EQ(list.OnKeyDown(kKeyUse), kId);
   EXPECT_EQ(list.activated, 1);
   // Touch mode: the press selects and activates, the release does nothing.
   game->preferences.touchActionIsEnabled = true;

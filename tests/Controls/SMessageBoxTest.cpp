@@ -20,8 +20,8 @@ namespace OrvaneTest {
 namespace {
 
 using Commands = std::vector<int32_t>;
-constexpr int32_t kUse = MainWindow::kKeyUse;
-constexpr int32_t kCancel = MainWindow::kKeyCancel;
+constexpr int32_t kUse = kKeyUse;
+constexpr int32_t kCancel = kKeyCancel;
 
 // "Line 1" to "Line n", one per line.
 std::string Lines(int n) {

@@ -291,15 +291,15 @@ TEST_F(MainWindowTest, BindingsComeBeforeFixedKeysInTheirOrder) {
     const int32_t old = (prefs().*b.field).current;
     (prefs().*b.field).current = kF12;
     EXPECT_EQ(main->KeyToGameKey(kF12, false), b.gameKey);
-    EXPECT_EQ(main->KeyToGameKey(old, false), MainWindow::kKeyNone) << b.gameKey;
+    EXPECT_EQ(main->KeyToGameKey(old, false), kKeyNone) << b.gameKey;
     (prefs().*b.field).current = old;
   }
 
   // Two bindings on one key: the earlier in the order wins.
   prefs().keyHit.current = 'C';
-  EXPECT_EQ(main->KeyToGameKey('C', false), MainWindow::kKeyCast);
+  EXPECT_EQ(main->KeyToGameKey('C', false), kKeyCast);
   prefs().keyCancel.current = 'W';
-  EXPECT_EQ(main->KeyToGameKey('W', false), MainWindow::kKeyForward);
+  EXPECT_EQ(main->KeyToGameKey('W', false), kKeyForward);
 
   // A binding wins over a fixed key: Enter bound to cancel cancels; arrows bound are no longer fixed.
   prefs().keyCancel.current = VK::kReturn;
@@ -307,7 +307,7 @@ TEST_F(MainWindowTest, BindingsComeBeforeFixedKeysInTheirOrder) {
             (Log{"KeyDown 10", "Raw 13", "Char 13"}));
   prefs().keyTurnLeft.current = 'J';
   prefs().keyLeft.current = VK::kLeft;
-  EXPECT_EQ(main->KeyToGameKey(VK::kLeft, false), MainWindow::kKeyStrafeLeft);
+  EXPECT_EQ(main->KeyToGameKey(VK::kLeft, false), kKeyStrafeLeft);
 }
 
 TEST_F(MainWindowTest, SideKeysResolveAsWindowsResolvesThem) {
