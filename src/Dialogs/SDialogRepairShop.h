@@ -1,6 +1,5 @@
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -32,12 +31,16 @@ class SDialogRepairShop : public SWindow {
   // Deletes every entry of the item list.
   void DeleteEntries();
 
-  SFrameCtrl frame;
-  std::array<SLabelCtrl, 2> labels;
+  SFrameCtrl dialogFrame;
+  SLabelCtrl titleLabel;
+  SLabelCtrl promptLabel;
   SFrameCtrl listFrame;
-  SListBoxCtrl list;
-  std::array<SButtonCtrl, 4> buttons;
+  SListBoxCtrl itemList;
+  SButtonCtrl pageUpButton;
+  SButtonCtrl pageDownButton;
+  SButtonCtrl repairButton;
+  SButtonCtrl closeButton;
+  int32_t priceFactor = 0;  // the smith's, in tenths (10 is the normal price)
   SLabelCtrl goldLabel;
-  SFrameCtrl goldFrame;
   std::vector<std::unique_ptr<Entry>> entries;
 };

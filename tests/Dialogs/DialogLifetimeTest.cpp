@@ -53,7 +53,7 @@ TEST_F(DialogLifetimeTest, TheRepairShopDeletesTheEntriesLeftInItsList) {
 }
 
 TEST_F(DialogLifetimeTest, DestroyingADialogHoldingThePressedControlClearsIt) {
-  DestroyWithPressed<SDialogRepairShop>([](auto& d) { return Held{&d, &d.buttons[2]}; }, "repair shop");
+  DestroyWithPressed<SDialogRepairShop>([](auto& d) { return Held{&d, &d.repairButton}; }, "repair shop");
   DestroyWithPressed<SDialogTraining>([](auto& d) { return Held{&d, &d.labels[3]}; }, "training");
   DestroyWithPressed<SDialogCardBet>([](auto& d) { return Held{&d, &d.choices[0]}; }, "card stake");
   DestroyWithPressed<SDialogEnchantRechargeWand>(
