@@ -1,6 +1,5 @@
 #pragma once
 
-#include <array>
 #include <cstdint>
 
 #include "Controls/SButtonCtrl.h"
@@ -8,6 +7,8 @@
 #include "Controls/SFrameCtrl.h"
 #include "Controls/SLabelCtrl.h"
 #include "Controls/SWindow.h"
+
+class SNpcType;
 
 // The stake of a card match, agreed before the match starts.
 class SDialogCardBet : public SWindow {
@@ -18,10 +19,22 @@ class SDialogCardBet : public SWindow {
   int32_t OnCommand(int32_t command) override;
   int32_t Update() override;
 
-  SFrameCtrl frame;
+  int32_t stake = 0;
+  int32_t limit = 0;  // the opponent's
+  int32_t step = 0;   // one plus or minus press, and the smallest stake
+  SFrameCtrl dialogFrame;
   SLabelCtrl titleLabel;
-  std::array<SButtonCtrl, 4> stakeButtons;
-  std::array<SLabelCtrl, 2> labels;
-  std::array<SChoiceCtrl, 4> choices;
-  std::array<SButtonCtrl, 2> buttons;
+  SButtonCtrl plusButton;
+  SButtonCtrl minusButton;
+  SButtonCtrl maximumButton;
+  SButtonCtrl minimumButton;
+  SLabelCtrl stakeLabel;
+  SLabelCtrl deckLabel;
+  SChoiceCtrl warriorChoice;
+  SChoiceCtrl sorcererChoice;
+  SChoiceCtrl necromancerChoice;
+  SChoiceCtrl randomChoice;
+  SButtonCtrl okButton;
+  SButtonCtrl cancelButton;
+  SNpcType* opponent = nullptr;
 };

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <array>
 #include <cstdint>
 
 #include "Controls/DialogText.h"
@@ -11,6 +10,10 @@
 #include "Controls/STextPanelCtrl.h"
 #include "Controls/SWindow.h"
 
+class SEnchantment;
+class SItemEntry;
+class SNpcType;
+
 // Recharging a wand, opened from the enchant-item dialog.
 class SDialogEnchantRechargeWand : public SWindow {
  public:
@@ -19,11 +22,21 @@ class SDialogEnchantRechargeWand : public SWindow {
   void Relayout() override;
   int32_t OnCommand(int32_t command) override;
 
-  SFrameCtrl frame;
+  int32_t state = 0;  // 0 asking, 1 the not-enough-gold message shown, 2 the result message shown
+  int32_t price = 0;  // gold for the recharge
+  SNpcType* enchanter = nullptr;
+  SItemEntry* item = nullptr;  // the wand or staff
+  // The first effect of the item's own enchantments, else of its type's: its value is the full charge
+  // count and its name the wand's spell.
+  const SEnchantment* firstEffect = nullptr;
+  SFrameCtrl dialogFrame;
   SLabelCtrl titleLabel;
-  STextPanelCtrl description;
-  std::array<SLabelCtrl, 3> labels;
-  std::array<SButtonCtrl, 2> buttons;
+  STextPanelCtrl textPanel;  // never placed
+  SLabelCtrl nameLabel;
+  SLabelCtrl chargesLabel;
+  SLabelCtrl costLabel;
+  SButtonCtrl okButton;
+  SButtonCtrl cancelButton;
   DialogText messageText;
   SMessageBox messageBox;
 };

@@ -2,7 +2,9 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <unordered_set>
+#include <vector>
 
 #include "Controls/DialogText.h"
 #include "Controls/SBorderLinesCtrl.h"
@@ -19,8 +21,12 @@
 #include "Dialogs/SDialogEnchantItem.h"
 #include "Dialogs/SDialogRepairShop.h"
 #include "Dialogs/SDialogTraining.h"
+#include "States/SNpcTopic.h"
 
+class SMapEntry;
+class SNpcConversation;
 class SNpcDialogNode;
+class SNpcType;
 
 // The conversation with one NPC (state code 2), with the services it offers as dialogs.
 class SStateDialog : public SState {
@@ -33,25 +39,52 @@ class SStateDialog : public SState {
   int32_t Enter(int32_t p1, int32_t p2, int32_t p3, int32_t p4) override;
   void Leave() override;
 
-  SBorderLinesCtrl lines;
-  std::array<SFrameCtrl, 4> frames;
+  uint8_t doorFlag = 0;  // the talk started at an NPC door
+  // Built with the state but given no part in the screen: spareLines, spareFrames, spareLine.
+  SBorderLinesCtrl spareLines;
+  SFrameCtrl speechFrame;
+  SFrameCtrl namePanel;
+  std::array<SFrameCtrl, 2> spareFrames;
   SPortraitCtrl portrait;
   SLabelCtrl nameLabel;
   DialogText speechBox;
   SImageCtrl playerFrame;
-  std::array<SChoiceCtrl, 6> menuLines;
+  // The column in which the options menu is stacked, set by the layout.
+  int32_t menuX = 0;
+  int32_t menuTop = 0;
+  int32_t menuWidth = 0;
+  std::vector<std::unique_ptr<SNpcTopic>> topics;  // the topic lines of the current menu
+  std::array<SChoiceCtrl, 5> serviceLines;         // trade, train, repair, enchant, play cards
+  SChoiceCtrl spareLine;
   SBorderLinesCtrl optionsSeparator;
   SChoiceCtrl farewellLine;
   SBorderLinesCtrl farewellSeparator;
   std::array<SChoiceCtrl, 4> answerLines;
+  int32_t answerLineCount = 0;  // text lines the visible answers take
   SListBoxCtrl choiceList;
-  std::array<SButtonCtrl, 5> buttons;
+  SButtonCtrl pageUpButton;
+  SButtonCtrl pageDownButton;
+  SButtonCtrl okButton;
+  SButtonCtrl cancelButton;
+  uint8_t listOpenFlag = 0;  // the choice list accepts rows
+  SButtonCtrl continueButton;
   SDialogRepairShop repairShop;
   SDialogTraining training;
   SDialogEnchantItem enchantItem;
   SDialogCardBet cardBet;
   DialogText messageText;
   SMessageBox messageBox;
+  int32_t bulletWidth = 0;  // of "- " in the game font
+  // 1 talking; 2 repair, 3 enchanting, 4 training, 6 stake dialog open.
+  int32_t mode = 0;
+  SNpcType* npcType = nullptr;
+  SMapEntry* startObject = nullptr;  // handed on to the shop
+  const SNpcConversation* currentConversation = nullptr;
+  const SNpcDialogNode* currentNode = nullptr;  // null when the talk has nothing to say
+  uint8_t farewellFlag = 0;
+  uint8_t choiceListFlag = 0;
+  uint8_t goNextFlag = 0;
+  uint8_t goFirstFlag = 0;
   // The nodes whose program already ran in the current exchange.
   std::unordered_set<const SNpcDialogNode*> runNodes;
 };

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <array>
 #include <cstdint>
 
 #include "Controls/DialogText.h"
@@ -15,6 +14,10 @@
 #include "Controls/SState.h"
 #include "Controls/STextPanelCtrl.h"
 
+class SItemList;
+class SMapEntry;
+class SNpcType;
+
 // Buying from and selling to a merchant (state code 5).
 class SStateShop : public SState {
  public:
@@ -28,20 +31,37 @@ class SStateShop : public SState {
   int32_t Update() override;
   int32_t Enter(int32_t p1, int32_t p2, int32_t p3, int32_t p4) override;
 
-  std::array<SFrameCtrl, 5> frames;
-  SPortraitCtrl portrait;
-  SLabelCtrl nameLabel;
+  bool buying = false;  // the buying mode, else the selling mode
+  SNpcType* npcType = nullptr;
+  SMapEntry* npcEntry = nullptr;  // the merchant on the current map; its id byte names the stock
+  SItemList* stock = nullptr;     // null when the map has no such pile
+  // 0 none, 1 the merchant's purse below the selling price, 2 buying, 3 selling confirmation.
+  int32_t pendingPrompt = 0;
+  // A timed message holds the description panel until messageEnd (game milliseconds).
+  bool messageShown = false;
+  int32_t messageEnd = 0;
+  // The cell and the time (game milliseconds) of the last single click on the grid, for the
+  // double-click test.
+  int32_t lastClickIndex = -1;
+  int32_t lastClickTime = 0;
   SImageCtrl portraitFrame;
+  SPortraitCtrl portrait;
   SFrameCtrl nameFrame;
-  std::array<SChoiceCtrl, 2> tabs;  // buy, sell
+  SLabelCtrl nameLabel;
+  SChoiceCtrl buyTab;
+  SChoiceCtrl sellTab;
   SItemGridCtrl itemGrid;
   SFrameCtrl descriptionFrame;
-  STextPanelCtrl description;
-  std::array<SButtonCtrl, 7> buttons;
-  SLabelCtrl statusLabel;
+  STextPanelCtrl descriptionPanel;
+  SButtonCtrl descriptionPageUpButton;
+  SButtonCtrl descriptionPageDownButton;
+  SButtonCtrl gridPageUpButton;
+  SButtonCtrl gridPageDownButton;
+  SButtonCtrl leaveButton;
+  SButtonCtrl buyButton;
+  SButtonCtrl sellButton;
   SFrameCtrl statusFrame;
+  SLabelCtrl statusLabel;
   DialogText messageText;
   SMessageBox messageBox;
-  // When the item grid was last clicked (game milliseconds), for the double-click test.
-  int32_t lastClickTime = 0;
 };

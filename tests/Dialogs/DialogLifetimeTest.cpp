@@ -54,11 +54,11 @@ TEST_F(DialogLifetimeTest, TheRepairShopDeletesTheEntriesLeftInItsList) {
 
 TEST_F(DialogLifetimeTest, DestroyingADialogHoldingThePressedControlClearsIt) {
   DestroyWithPressed<SDialogRepairShop>([](auto& d) { return Held{&d, &d.repairButton}; }, "repair shop");
-  DestroyWithPressed<SDialogTraining>([](auto& d) { return Held{&d, &d.labels[3]}; }, "training");
-  DestroyWithPressed<SDialogCardBet>([](auto& d) { return Held{&d, &d.choices[0]}; }, "card stake");
+  DestroyWithPressed<SDialogTraining>([](auto& d) { return Held{&d, &d.goldLabel}; }, "training");
+  DestroyWithPressed<SDialogCardBet>([](auto& d) { return Held{&d, &d.warriorChoice}; }, "card stake");
   DestroyWithPressed<SDialogEnchantRechargeWand>(
       [](auto& d) {
-        return Held{&d, &d.description};
+        return Held{&d, &d.textPanel};
       },
       "wand recharge");
   // Controls of the windows a dialog holds: a message box button, a wand-recharge dialog button.
@@ -69,7 +69,7 @@ TEST_F(DialogLifetimeTest, DestroyingADialogHoldingThePressedControlClearsIt) {
       "enchant item, message box");
   DestroyWithPressed<SDialogEnchantItem>(
       [](auto& d) {
-        return Held{&d.rechargeWand, &d.rechargeWand.buttons[1]};
+        return Held{&d.rechargeDialog, &d.rechargeDialog.cancelButton};
       },
       "enchant item, wand recharge");
 }
@@ -80,19 +80,19 @@ TEST_F(DialogLifetimeTest, TheEnchantItemDialogGoesBoxFirstThenItsControlsThenTh
   for (bool first : {true, false}) {
     auto dialog = std::make_unique<SDialogEnchantItem>();
     dialog->Attach(game.get());
-    SCtrl& own = first ? static_cast<SCtrl&>(dialog->frames[0]) : dialog->messageText;
+    SCtrl& own = first ? static_cast<SCtrl&>(dialog->dialogFrame) : dialog->messageText;
     own.Attach(dialog.get());
     own.Press();
     std::vector<std::string> log;
     auto look = [this] { return std::string(game->pressedControl != nullptr ? " pressed" : " released"); };
     DestroyProbe::Plant(dialog->messageBox, "box", &log, look);
-    DestroyProbe::Plant(dialog->rechargeWand.messageBox, "wand", &log, look);
+    DestroyProbe::Plant(dialog->rechargeDialog.messageBox, "wand", &log, look);
     dialog.reset();
     EXPECT_EQ(log, (std::vector<std::string>{"box pressed", "wand released"})) << first;
   }
   // The enchanting dialog lies before the wand-recharge dialog, so it goes after it.
   SDialogEnchantItem dialog;
-  EXPECT_LT(reinterpret_cast<uintptr_t>(&dialog.enchant), reinterpret_cast<uintptr_t>(&dialog.rechargeWand));
+  EXPECT_LT(reinterpret_cast<uintptr_t>(&dialog.editor), reinterpret_cast<uintptr_t>(&dialog.rechargeDialog));
 }
 
 }  // namespace
