@@ -4,19 +4,15 @@
 #include <string>
 #include <vector>
 
-#include "Display/Display.h"
-#include "Display/Driver/DisplayDriverGL.h"
 #include "Display/SDungeonView.h"
 #include "Display/SRawBitmap.h"
+#include "Display/ViewGLFixture.h"
 #include "Game/SMediaObject.h"
-#include "Platform/Window/Window.h"
 #include "support/Golden.h"
 
 namespace OrvaneTest {
 namespace {
 
-constexpr int32_t kWidth = 380;
-constexpr int32_t kHeight = 240;
 constexpr int32_t kUnit = 65536;
 
 uint16_t Rgb565(int r, int g, int b) {
@@ -72,17 +68,10 @@ std::vector<uint16_t> MakeHand() {
   return MakeRaw(64, 96, indexes, palette);
 }
 
-std::unique_ptr<DisplayDriver> MakeGL(Display* display) {
-  return std::make_unique<DisplayDriverGL>(display);
-}
-
-class DungeonViewGoldenTest : public ::testing::Test {
+class DungeonViewGoldenTest : public ViewGLFixture {
  protected:
   void SetUp() override {
-    window_ = std::make_unique<Platform::Window>("view", kWidth, kHeight, Platform::Window::kWindowed);
-    display_ = std::make_unique<Display>(nullptr, &MakeGL);
-    static_cast<DisplayDriverGL*>(display_->driver.get())->CreateDeviceOnWindow(window_.get(), false);
-    display_->camera.SetViewWidth(0);
+    ViewGLFixture::SetUp();
     sky_ = MakeSky();
     hand_ = MakeHand();
     for (auto* words : {&sky_, &hand_}) {
@@ -99,23 +88,7 @@ class DungeonViewGoldenTest : public ::testing::Test {
     view_.playerY = 4 * kUnit + kUnit / 2;
     view_.viewWidth = kWidth;
     view_.viewHeight = kHeight;
-    display_->dungeonView = &view_;
-  }
-
-  void TearDown() override {
-    display_.reset();
-    window_.reset();
-  }
-
-  OrvaneTools::RgbaImage Render() {
-    auto* driver = static_cast<DisplayDriverGL*>(display_->driver.get());
-    EXPECT_TRUE(driver->BeginScene());
-    driver->FillRect(0xFF000000u, 0, 0, kWidth, kHeight);
-    display_->RenderDungeonView();
-    driver->EndScene();
-    OrvaneTools::RgbaImage image;
-    driver->ReadBackBuffer(image.pixels, &image.width, &image.height);
-    return image;
+    display().dungeonView = &view_;
   }
 
   void Outdoor() {
@@ -135,8 +108,6 @@ class DungeonViewGoldenTest : public ::testing::Test {
     view_.fogEnd = 4 * 336;
   }
 
-  std::unique_ptr<Platform::Window> window_;
-  std::unique_ptr<Display> display_;
   SDungeonView view_;
   std::vector<uint16_t> sky_;
   std::vector<uint16_t> hand_;
