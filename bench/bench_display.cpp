@@ -11,13 +11,13 @@
 
 #include "BenchScreen.h"
 #include "Core/SFont.h"
-#include "Core/SFontHost.h"
 #include "Daxo/Graphics/Image.h"
 #include "Daxo/ResourceSystem/Font.h"
 #include "Daxo/ResourceSystem/FontBuilder.h"
 #include "Display/Display.h"
 #include "Display/Driver/DisplayDriverGL.h"
 #include "Display/SRawBitmap.h"
+#include "common/DisplayFontHost.h"
 
 namespace {
 
@@ -30,25 +30,11 @@ std::string ReadFile(const char* path) {
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-class Host : public SFontHost {
- public:
-  Host(Display* display, SFont* font) : display_(display), font_(font) {}
-  float GetScale() const override { return display_->scale; }
-  std::string GetFontName() const override { return "orvane"; }
-  void DrawTextRecord(const SFontDrawState& state) override {
-    display_->DrawTextWith(state, font_->GetFace());
-  }
-
- private:
-  Display* display_;
-  SFont* font_;
-};
-
 struct Bench : BenchScreen {
   std::unique_ptr<Daxo::Font> engineFont;
   Daxo::Image icons[SFont::kPictureCount];
   SFont font;
-  Host host{nullptr, nullptr};
+  OrvaneTools::DisplayFontHost host{display, &font};
   std::vector<std::string> page;
   Daxo::Image tile;
   std::vector<uint16_t> raw;
@@ -72,7 +58,6 @@ struct Bench : BenchScreen {
       icon.pixels.assign(16 * 16 * 4, 200);
     }
     Daxo::Image* const pictures[SFont::kPictureCount] = {&icons[0], &icons[1], &icons[2], &icons[3]};
-    host = Host(display, &font);
     font.Bind(&host, nullptr);
     font.InstallFont(engineFont.get(), pictures);
     for (int i = 0; i < kLines; ++i) {

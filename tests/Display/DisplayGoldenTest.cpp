@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "Core/SFont.h"
-#include "Core/SFontHost.h"
 #include "Daxo/Graphics/Image.h"
 #include "Daxo/ResourceSystem/Font.h"
 #include "Daxo/ResourceSystem/FontBuilder.h"
@@ -16,6 +15,7 @@
 #include "Display/SRawBitmap.h"
 #include "Game/SMediaObject.h"
 #include "Game/SMediaVariant.h"
+#include "common/DisplayFontHost.h"
 #include "common/OffscreenDisplay.h"
 #include "support/Golden.h"
 #include "support/TempDir.h"
@@ -188,21 +188,6 @@ TEST_F(DisplayGoldenTest, RainOverAPlainView) {
   EXPECT_TRUE(MatchesGoldenFrame(Frame(), "display_rain"));
 }
 
-// Routes the text drawer's lines to the display under test.
-class DisplayHost : public SFontHost {
- public:
-  DisplayHost(Display* display, SFont* font) : display_(display), font_(font) {}
-  float GetScale() const override { return display_->scale; }
-  std::string GetFontName() const override { return "orvane"; }
-  void DrawTextRecord(const SFontDrawState& state) override {
-    display_->DrawTextWith(state, font_->GetFace());
-  }
-
- private:
-  Display* display_;
-  SFont* font_;
-};
-
 // Small pictures for the four inline picture glyphs: gold, cube, wand, scroll.
 std::unique_ptr<Daxo::Image> MakeIcon(uint8_t r, uint8_t g, uint8_t b) {
   auto icon = std::make_unique<Daxo::Image>();
@@ -248,7 +233,7 @@ TEST_F(DisplayGoldenTest, TextPanel) {
   d.FillRect565(Rgb565(52, 60, 84), 0, 0, 360, 220);
   d.FillRect565(Rgb565(90, 100, 130), 10, 10, 340, 200);
   SFont font;
-  DisplayHost host(&d, &font);
+  OrvaneTools::DisplayFontHost host(&d, &font);
   std::unique_ptr<Daxo::Image> icons[SFont::kPictureCount] = {
       MakeIcon(230, 190, 40), MakeIcon(200, 200, 210), MakeIcon(150, 80, 200), MakeIcon(220, 200, 150)};
   Daxo::Image* const pictures[SFont::kPictureCount] = {icons[0].get(), icons[1].get(), icons[2].get(),
