@@ -8,6 +8,7 @@
 #include "Display/SRawBitmap.h"
 #include "Display/ViewGLFixture.h"
 #include "Game/SMediaObject.h"
+#include "common/RawBitmapWords.h"
 #include "support/Golden.h"
 
 namespace OrvaneTest {
@@ -17,20 +18,6 @@ constexpr int32_t kUnit = 65536;
 
 uint16_t Rgb565(int r, int g, int b) {
   return static_cast<uint16_t>((r >> 3) << 11 | (g >> 2) << 5 | (b >> 3));
-}
-
-// A format-0 raw bitmap of w x h with a palette of up to 256 colours.
-std::vector<uint16_t> MakeRaw(int w, int h, const std::vector<uint8_t>& indexes,
-                              const std::vector<uint16_t>& palette) {
-  const size_t pixelBytes = static_cast<size_t>(w) * h;
-  std::vector<uint16_t> words(4 + (pixelBytes + 1) / 2 + palette.size(), 0);
-  auto* raw = reinterpret_cast<SRawBitmap*>(words.data());
-  raw->format = 0;
-  raw->width = static_cast<uint16_t>(w);
-  raw->height = static_cast<uint16_t>(h);
-  std::copy(indexes.begin(), indexes.end(), reinterpret_cast<uint8_t*>(words.data() + 4));
-  std::copy(palette.begin(), palette.end(), const_cast<uint16_t*>(raw->GetPalette()));
-  return words;
 }
 
 // A sky of 128 x 44: blue deepening upwards, a band of clouds, a warm strip at the horizon, and a
@@ -51,7 +38,7 @@ std::vector<uint16_t> MakeSky() {
       indexes.push_back(index);
     }
   }
-  return MakeRaw(128, 44, indexes, palette);
+  return OrvaneTools::RawBitmapWords(128, 44, indexes, palette);
 }
 
 // A hand: a skin-coloured block with a darker outline on a transparent key.
@@ -65,7 +52,7 @@ std::vector<uint16_t> MakeHand() {
       indexes.push_back(edge ? 2 : inside ? 1 : 0);
     }
   }
-  return MakeRaw(64, 96, indexes, palette);
+  return OrvaneTools::RawBitmapWords(64, 96, indexes, palette);
 }
 
 class DungeonViewGoldenTest : public ViewGLFixture {
