@@ -3,22 +3,21 @@
 // finish, so the figures are whole frames; compare each with EmptyFrame.
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "BenchScreen.h"
 #include "Core/SFont.h"
-#include "Core/SFontHost.h"
 #include "Daxo/Graphics/Image.h"
 #include "Daxo/ResourceSystem/Font.h"
 #include "Daxo/ResourceSystem/FontBuilder.h"
 #include "Display/Display.h"
 #include "Display/Driver/DisplayDriverGL.h"
 #include "Display/SRawBitmap.h"
-#include "Platform/Window/Window.h"
+#include "common/DisplayFontHost.h"
 
 namespace {
 
@@ -31,44 +30,16 @@ std::string ReadFile(const char* path) {
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-class Host : public SFontHost {
- public:
-  Host(Display* display, SFont* font) : display_(display), font_(font) {}
-  float GetScale() const override { return display_->scale; }
-  std::string GetFontName() const override { return "orvane"; }
-  void DrawTextRecord(const SFontDrawState& state) override {
-    display_->DrawTextWith(state, font_->GetFace());
-  }
-
- private:
-  Display* display_;
-  SFont* font_;
-};
-
-struct Bench {
-  std::unique_ptr<Platform::Window> window;
-  std::unique_ptr<Display> display;
-  DisplayDriverGL* driver = nullptr;
+struct Bench : BenchScreen {
   std::unique_ptr<Daxo::Font> engineFont;
   Daxo::Image icons[SFont::kPictureCount];
   SFont font;
-  Host host{nullptr, nullptr};
+  OrvaneTools::DisplayFontHost host{display, &font};
   std::vector<std::string> page;
   Daxo::Image tile;
   std::vector<uint16_t> raw;
 
-  Bench() {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
-    setenv("GALLIUM_DRIVER", "llvmpipe", 0);
-    window = std::make_unique<Platform::Window>("bench", kWidth, kHeight, Platform::Window::kWindowed);
-    display = std::make_unique<Display>(nullptr, [](Display* owner) -> std::unique_ptr<DisplayDriver> {
-      return std::make_unique<DisplayDriverGL>(owner);
-    });
-    driver = static_cast<DisplayDriverGL*>(display->driver.get());
-    driver->CreateDeviceOnWindow(window.get(), false);
-    driver->CreateCaptureSurfaces(1, 1, 3);
-
+  Bench() : BenchScreen(kWidth, kHeight) {
     // The game's own text setup: DejaVu Sans with an outline, eight sub-pixel positions.
     const std::string typeface = ReadFile("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
     Daxo::FontBuilder builder;
@@ -87,7 +58,6 @@ struct Bench {
       icon.pixels.assign(16 * 16 * 4, 200);
     }
     Daxo::Image* const pictures[SFont::kPictureCount] = {&icons[0], &icons[1], &icons[2], &icons[3]};
-    host = Host(display.get(), &font);
     font.Bind(&host, nullptr);
     font.InstallFont(engineFont.get(), pictures);
     for (int i = 0; i < kLines; ++i) {
@@ -116,15 +86,6 @@ struct Bench {
     const bool began = driver->BeginScene();
     driver->SetSampling2D();
     return began;
-  }
-
-  void Finish() {
-    driver->EndScene();
-    driver->Present();
-    CaptureLock lock{};
-    driver->LockCapture(&lock, 0, 0, 1, 1);
-    benchmark::DoNotOptimize(lock.pixels);
-    driver->UnlockCapture();
   }
 
   const SRawBitmap* Raw() const { return reinterpret_cast<const SRawBitmap*>(raw.data()); }

@@ -2,23 +2,18 @@
 // which waits for the GL to finish, so the figures are whole frames; compare each with EmptyFrame.
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <memory>
 #include <vector>
 
+#include "BenchScreen.h"
 #include "Display/Display.h"
 #include "Display/Driver/DisplayDriverGL.h"
-#include "Platform/Window/Window.h"
 
 namespace {
 
 constexpr int32_t kWidth = 1920;
 constexpr int32_t kHeight = 1080;
 
-struct Bench {
-  std::unique_ptr<Platform::Window> window;
-  std::unique_ptr<Display> display;
-  DisplayDriverGL* driver = nullptr;
+struct Bench : BenchScreen {
   std::vector<uint8_t> picture;
   std::vector<uint8_t> atlas;
   uint32_t maskBits[256 * 256 / 32] = {};
@@ -27,17 +22,7 @@ struct Bench {
   TextureHandle glyphs = nullptr;
   TextureHandle mask = nullptr;
 
-  Bench() {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
-    setenv("GALLIUM_DRIVER", "llvmpipe", 0);
-    window = std::make_unique<Platform::Window>("bench", kWidth, kHeight, Platform::Window::kWindowed);
-    display = std::make_unique<Display>(nullptr, [](Display* owner) -> std::unique_ptr<DisplayDriver> {
-      return std::make_unique<DisplayDriverGL>(owner);
-    });
-    driver = static_cast<DisplayDriverGL*>(display->driver.get());
-    driver->CreateDeviceOnWindow(window.get(), false);
-    driver->CreateCaptureSurfaces(1, 1, 3);
+  Bench() : BenchScreen(kWidth, kHeight) {
     picture.resize(256 * 256 * 4);
     for (size_t i = 0; i < picture.size(); ++i) picture[i] = static_cast<uint8_t>(i * 7 + (i >> 10));
     driver->GetImageDataTexture(&texture, &picture,
@@ -50,15 +35,6 @@ struct Bench {
     for (size_t i = 0; i < std::size(maskBits); ++i) maskBits[i] = 0x0F0F0F0Fu ^ static_cast<uint32_t>(i);
     AlphaMask alphaMask{256, 256, maskBits};
     driver->GetAlphaTexture(&mask, &alphaMask);
-  }
-
-  void Finish() {
-    driver->EndScene();
-    driver->Present();
-    CaptureLock lock{};
-    driver->LockCapture(&lock, 0, 0, 1, 1);
-    benchmark::DoNotOptimize(lock.pixels);
-    driver->UnlockCapture();
   }
 
   void FullScreenFan() {

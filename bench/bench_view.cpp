@@ -3,13 +3,11 @@
 // whole frames; compare each with EmptyFrame.
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <memory>
 #include <string>
 
+#include "BenchScreen.h"
 #include "Display/Display.h"
 #include "Display/Driver/DisplayDriverGL.h"
-#include "Platform/Window/Window.h"
 #include "common/ViewScene.h"
 
 namespace {
@@ -17,37 +15,15 @@ namespace {
 constexpr int32_t kWidth = 1920;
 constexpr int32_t kHeight = 1080;
 
-struct Bench {
-  std::unique_ptr<Platform::Window> window;
-  std::unique_ptr<Display> display;
-  DisplayDriverGL* driver = nullptr;
+struct Bench : BenchScreen {
   OrvaneTools::ViewScene scene;
 
-  Bench() {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
-    setenv("GALLIUM_DRIVER", "llvmpipe", 0);
-    window = std::make_unique<Platform::Window>("bench", kWidth, kHeight, Platform::Window::kWindowed);
-    display = std::make_unique<Display>(nullptr, [](Display* owner) -> std::unique_ptr<DisplayDriver> {
-      return std::make_unique<DisplayDriverGL>(owner);
-    });
-    driver = static_cast<DisplayDriverGL*>(display->driver.get());
-    driver->CreateDeviceOnWindow(window.get(), false);
-    driver->CreateCaptureSurfaces(1, 1, 3);
+  Bench() : BenchScreen(kWidth, kHeight) {
     display->camera.SetViewWidth(0);
     scene.MakeDungeon();
     scene.view.viewWidth = kWidth;
     scene.view.viewHeight = kHeight;
     display->dungeonView = &scene.view;
-  }
-
-  void Finish() {
-    driver->EndScene();
-    driver->Present();
-    CaptureLock lock{};
-    driver->LockCapture(&lock, 0, 0, 1, 1);
-    benchmark::DoNotOptimize(lock.pixels);
-    driver->UnlockCapture();
   }
 };
 

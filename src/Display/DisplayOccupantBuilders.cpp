@@ -19,10 +19,6 @@ constexpr float kPlaces[10][2] = {
     {0.5f, 0.5f},      {0.4277f, 0.4882f}, {0.5644f, 0.5078f}, {0.4843f, 0.4277f}, {0.5156f, 0.5644f},
     {0.4335f, 0.458f}, {0.458f, 0.5566f},  {0.5468f, 0.4423f}, {0.58f, 0.5341f},   {0.4638f, 0.5185f}};
 
-float FootOf(const SDungeonView& view, uint16_t image) {
-  return view.footOffsets != nullptr ? static_cast<float>(view.footOffsets[image]) : 0.0f;
-}
-
 }  // namespace
 
 void Display::BuildMonsters(int32_t column, int32_t row) {
@@ -38,27 +34,15 @@ void Display::BuildMonsters(int32_t column, int32_t row) {
         camera.levelHeights[2] + static_cast<float>(monster.height) / 65536.0f * camera.storeyRatio;
     const ViewPoint anchor{static_cast<float>(monster.x) / 65536.0f, height,
                            static_cast<float>(monster.z) / 65536.0f};
-    ViewPoint p{};
-    CellPointToCamera(dx, dy, anchor, p);
-    const float depth = p.z;
-    if (depth >= camera.farDepth || depth <= camera.spriteNearDepth) continue;
-    const float ax = p.x * camera.focalLength / depth + camera.viewPixelWidth * 0.5f;
-    const float ay = ViewBuild::HorizonRow(camera) - height * camera.focalLength / depth;
+    ViewBuild::SpriteAnchor at{};
+    if (!ViewBuild::ProjectAnchor(*this, dx, dy, anchor, at)) continue;
     ViewTextureRef size;
     GetViewImageSize(size, monster.image);
-    const float s = ViewBuild::SpriteScale(camera, 0.0f, depth) * GetSpriteScaleFactor(monster.image);
-    const float w = static_cast<float>(size.width);
-    const float f = FootOf(view, monster.image);
+    const float s = ViewBuild::SpriteScale(camera, 0.0f, at.depth) * GetSpriteScaleFactor(monster.image);
     const bool mirrored = (monster.flags & ViewMonster::kMirrored) != 0;
-    ViewBuild::ScreenQuad quad{};
-    quad.left = ax - w * s * 0.5f;
-    quad.right = quad.left + w * s;
-    quad.top = ay - (static_cast<float>(size.height) - f) * s;
-    quad.bottom = ay + f * s;
-    quad.depth = depth;
-    quad.u0 = mirrored ? 1.0f : 0.0f;
-    quad.u1 = mirrored ? 0.0f : 1.0f;
-    quad.v1 = 1.0f;
+    const ViewBuild::ScreenQuad quad =
+        ViewBuild::StandingQuad(at, static_cast<float>(size.width), static_cast<float>(size.height), s,
+                                ViewBuild::FootOf(view, monster.image), mirrored);
     ViewBuild::CommitSplitSprite(*this, quad, monster.image, monster.variant, 0, cell.light, cellIndex);
 
     if (monster.effectSize == 0) continue;
@@ -88,7 +72,7 @@ void Display::BuildMonsters(int32_t column, int32_t row) {
     effect.right = cx + effectWidth * e * 0.5f;
     effect.top = cy - effectHeight * e * 0.5f;
     effect.bottom = cy + effectHeight * e * 0.5f;
-    effect.depth = depth - ViewBuild::kNudge;
+    effect.depth = at.depth - ViewBuild::kNudge;
     effect.u1 = 1.0f;
     effect.v1 = 1.0f;
     ViewBuild::CommitSplitSprite(*this, effect, effectImage, 0, flags, cell.light, cellIndex);
@@ -196,24 +180,14 @@ void Display::BuildItemPile(int32_t column, int32_t row) {
     if (image == 0) continue;
     const ViewPoint place{(kPlaces[i][0] - kPileCentreX) * sx + kPileCentreX + u, floor,
                           (kPlaces[i][1] - kPileCentreZ) * sz + kPileCentreZ + v};
-    ViewPoint p{};
-    CellPointToCamera(dx, dy, place, p);
-    const float depth = p.z;
-    if (depth >= camera.farDepth || depth <= camera.spriteNearDepth) continue;
-    const float ax = p.x * camera.focalLength / depth + camera.viewPixelWidth * 0.5f;
-    const float ay = ViewBuild::HorizonRow(camera) - floor * camera.focalLength / depth;
+    ViewBuild::SpriteAnchor at{};
+    if (!ViewBuild::ProjectAnchor(*this, dx, dy, place, at)) continue;
     ViewTextureRef size;
     GetViewImageSize(size, image);
-    const float s = ViewBuild::SpriteScale(camera, -0.1f, depth) * GetSpriteScaleFactor(image);
-    const float f = FootOf(view, image);
-    ViewBuild::ScreenQuad quad{};
-    quad.left = ax - static_cast<float>(size.width) * s * 0.5f;
-    quad.right = quad.left + static_cast<float>(size.width) * s;
-    quad.top = ay - (static_cast<float>(size.height) - f) * s;
-    quad.bottom = ay + f * s;
-    quad.depth = depth;
-    quad.u1 = 1.0f;
-    quad.v1 = 1.0f;
+    const float s = ViewBuild::SpriteScale(camera, -0.1f, at.depth) * GetSpriteScaleFactor(image);
+    const ViewBuild::ScreenQuad quad =
+        ViewBuild::StandingQuad(at, static_cast<float>(size.width), static_cast<float>(size.height), s,
+                                ViewBuild::FootOf(view, image), false);
     ViewBuild::CommitScreenQuad(*this, quad, image, 0, 0, cell.light, ViewSortKey::kLower, cellIndex);
   }
 }
@@ -228,21 +202,18 @@ void Display::BuildOccupant(int32_t column, int32_t row, int32_t slot) {
       camera.levelHeights[2] + static_cast<float>(cell.occupantHeight[slot]) / 65536.0f * camera.storeyRatio;
   const ViewPoint anchor{static_cast<float>(cell.occupantX[slot]) / 65536.0f, height,
                          static_cast<float>(cell.occupantZ[slot]) / 65536.0f};
-  ViewPoint p{};
-  CellPointToCamera(column - camera.cameraCell[0], row - camera.cameraCell[1], anchor, p);
-  const float depth = p.z;
-  if (depth >= camera.farDepth || depth <= camera.spriteNearDepth) return;
-  const float ax = p.x * camera.focalLength / depth + camera.viewPixelWidth * 0.5f;
-  const float ay = ViewBuild::HorizonRow(camera) - height * camera.focalLength / depth;
+  ViewBuild::SpriteAnchor at{};
+  if (!ViewBuild::ProjectAnchor(*this, column - camera.cameraCell[0], row - camera.cameraCell[1], anchor, at))
+    return;
   ViewTextureRef size;
   GetViewImageSize(size, image);
-  const float s = ViewBuild::SpriteScale(camera, 0.5f, depth) * GetSpriteScaleFactor(image);
+  const float s = ViewBuild::SpriteScale(camera, 0.5f, at.depth) * GetSpriteScaleFactor(image);
   ViewBuild::ScreenQuad quad{};
-  quad.left = ax - static_cast<float>(size.width) * s * 0.5f;
+  quad.left = at.x - static_cast<float>(size.width) * s * 0.5f;
   quad.right = quad.left + static_cast<float>(size.width) * s;
-  quad.bottom = ay;
-  quad.top = ay - static_cast<float>(size.height) * s;
-  quad.depth = depth;
+  quad.bottom = at.y;
+  quad.top = at.y - static_cast<float>(size.height) * s;
+  quad.depth = at.depth;
   quad.u1 = 1.0f;
   quad.v1 = 1.0f;
   ViewBuild::CommitSplitSprite(*this, quad, image, cell.occupantVariant[slot], 0, cell.light, cellIndex);

@@ -268,8 +268,7 @@ void BuildPanels(Display& display, int32_t dx, int32_t dy, int32_t cellIndex, co
   const float w = static_cast<float>(size.width);
   const float h = static_cast<float>(size.height);
   if (!(h > 0.0f)) return;
-  const float foot =
-      view.footOffsets != nullptr ? static_cast<float>(view.footOffsets[object.image[0]]) : 0.0f;
+  const float foot = ViewBuild::FootOf(view, object.image[0]);
   const float floor = display.camera.levelHeights[2];
   const float bottom = floor - foot / 336.0f;
   const float top = floor + (h - foot) / 336.0f;

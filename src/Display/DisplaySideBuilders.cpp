@@ -26,10 +26,6 @@ Packed Unpack(uint16_t position) {
                 static_cast<int32_t>((position >> 10) & 31u) - 1};
 }
 
-float FootOf(const SDungeonView& view, uint16_t image) {
-  return view.footOffsets != nullptr ? static_cast<float>(view.footOffsets[image]) : 0.0f;
-}
-
 // The shade of a point at a depth, as the commit computes it.
 float ShadeAt(const ViewCamera& camera, float depth, uint16_t light) {
   return (camera.fogEndDepth - depth) * (static_cast<float>(light) * 0.00390625f) /
@@ -66,17 +62,12 @@ void Display::BuildSideDecorations(int32_t column, int32_t row, int32_t storey) 
 
   // A decoration drawn as a sprite standing at a point near the wall.
   auto sprite = [&](float x, float h, float z, uint16_t image, uint16_t variant) {
-    ViewPoint p{};
-    CellPointToCamera(dx, dy, ViewPoint{x, base + h, z}, p);
-    const float depth = p.z;
-    if (depth >= camera.farDepth || depth <= camera.spriteNearDepth) return;
-    const float ax = p.x * camera.focalLength / depth + camera.viewPixelWidth * 0.5f;
-    const float ay = ViewBuild::HorizonRow(camera) - (base + h) * camera.focalLength / depth;
+    ViewBuild::SpriteAnchor at{};
+    if (!ViewBuild::ProjectAnchor(*this, dx, dy, ViewPoint{x, base + h, z}, at)) return;
+    const float depth = at.depth;
     ViewTextureRef size;
     GetViewImageSize(size, image);
     const float s = ViewBuild::SpriteScale(camera, 0.0f, depth) * GetSpriteScaleFactor(image);
-    const float w = static_cast<float>(size.width);
-    const float f = FootOf(view, image);
     bool mirrored;
     if (facing < 45.0f || facing >= 315.0f) {
       mirrored = x < 0.5f;
@@ -87,15 +78,9 @@ void Display::BuildSideDecorations(int32_t column, int32_t row, int32_t storey) 
     } else {
       mirrored = z < 0.5f;
     }
-    ViewBuild::ScreenQuad quad{};
-    quad.left = ax - w * s * 0.5f;
-    quad.right = quad.left + w * s;
-    quad.top = ay - (static_cast<float>(size.height) - f) * s;
-    quad.bottom = ay + f * s;
-    quad.depth = depth;
-    quad.u0 = mirrored ? 1.0f : 0.0f;
-    quad.u1 = mirrored ? 0.0f : 1.0f;
-    quad.v1 = 1.0f;
+    const ViewBuild::ScreenQuad quad =
+        ViewBuild::StandingQuad(at, static_cast<float>(size.width), static_cast<float>(size.height), s,
+                                ViewBuild::FootOf(view, image), mirrored);
     const float line = ViewBuild::StoreyLine(camera, depth);
     if (storey == 0 && quad.top < line && line < quad.bottom) {
       const float cut = (line - quad.top) / (quad.bottom - quad.top);
@@ -198,8 +183,8 @@ void Display::BuildSideDecorations(int32_t column, int32_t row, int32_t storey) 
     const float hI = static_cast<float>(sizeI.height);
     const float wJ = static_cast<float>(sizeJ.width);
     const float hJ = static_cast<float>(sizeJ.height);
-    const float fI = FootOf(view, imageI);
-    const float fJ = FootOf(view, imageJ);
+    const float fI = ViewBuild::FootOf(view, imageI);
+    const float fJ = ViewBuild::FootOf(view, imageJ);
     const float c = (wall == kWest || wall == kEast) ? z : x;
     const float o = wI / 672.0f;
 
@@ -383,29 +368,18 @@ void Display::BuildSideDecorations(int32_t column, int32_t row, int32_t storey) 
 void Display::BuildShelfItems(int32_t dx, int32_t dy, const ViewItemPile& pile, const ViewPoint& anchor,
                               int32_t cellIndex) {
   const SDungeonView& view = *dungeonView;
-  ViewPoint p{};
-  CellPointToCamera(dx, dy, anchor, p);
-  const float depth = p.z;
-  if (depth >= camera.farDepth || depth <= camera.spriteNearDepth) return;
-  const float ax = p.x * camera.focalLength / depth + camera.viewPixelWidth * 0.5f;
-  const float ay = ViewBuild::HorizonRow(camera) - anchor.y * camera.focalLength / depth;
+  ViewBuild::SpriteAnchor at{};
+  if (!ViewBuild::ProjectAnchor(*this, dx, dy, anchor, at)) return;
   const uint16_t light = ViewBuild::CellAt(view, cellIndex).light;
   for (int32_t i = 0; i < 10; ++i) {
     const uint16_t image = pile.image[i];
     if (image == 0) continue;
     ViewTextureRef size;
     GetViewImageSize(size, image);
-    const float s = ViewBuild::SpriteScale(camera, -0.1f, depth) * GetSpriteScaleFactor(image);
-    const float w = static_cast<float>(size.width);
-    const float f = FootOf(view, image);
-    ViewBuild::ScreenQuad quad{};
-    quad.left = ax - w * s * 0.5f;
-    quad.right = quad.left + w * s;
-    quad.top = ay - (static_cast<float>(size.height) - f) * s;
-    quad.bottom = ay + f * s;
-    quad.depth = depth;
-    quad.u1 = 1.0f;
-    quad.v1 = 1.0f;
+    const float s = ViewBuild::SpriteScale(camera, -0.1f, at.depth) * GetSpriteScaleFactor(image);
+    const ViewBuild::ScreenQuad quad =
+        ViewBuild::StandingQuad(at, static_cast<float>(size.width), static_cast<float>(size.height), s,
+                                ViewBuild::FootOf(view, image), false);
     const int32_t key =
         ViewBuild::CommitScreenQuad(*this, quad, image, 0, 0, light, ViewSortKey::kLower, cellIndex);
     drawList.sortKeys[static_cast<size_t>(key)].farDepth -= static_cast<float>(i + 11) / 1024.0f;

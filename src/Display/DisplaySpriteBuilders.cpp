@@ -32,28 +32,24 @@ void EmitQuad(Display& display, const ViewBuild::ScreenQuad& quad, bool noSplit,
 bool Display::EmitAnchoredSprite(int32_t tie, int32_t dx, int32_t dy, const ViewPoint& anchor, float k,
                                  bool hang, bool noSplit, uint16_t image, uint16_t variant, uint16_t light,
                                  ViewSpriteRect& placed) {
-  ViewPoint p{};
-  CellPointToCamera(dx, dy, anchor, p);
-  const float z = p.z;
-  if (z >= camera.farDepth || z <= camera.spriteNearDepth) return false;
-  const float ax = p.x * camera.focalLength / z + camera.viewPixelWidth * 0.5f;
-  const float ay = ViewBuild::HorizonRow(camera) - anchor.y * camera.focalLength / z;
+  ViewBuild::SpriteAnchor at{};
+  if (!ViewBuild::ProjectAnchor(*this, dx, dy, anchor, at)) return false;
+  const float z = at.depth;
   ViewTextureRef size;
   GetViewImageSize(size, image);
   const float s = ViewBuild::SpriteScale(camera, k, z) * GetSpriteScaleFactor(image);
   const float w = static_cast<float>(size.width);
   const float h = static_cast<float>(size.height);
-  const float f =
-      dungeonView->footOffsets != nullptr ? static_cast<float>(dungeonView->footOffsets[image]) : 0.0f;
+  const float f = ViewBuild::FootOf(*dungeonView, image);
   ViewBuild::ScreenQuad quad{};
-  quad.left = ax - w * s * 0.5f;
+  quad.left = at.x - w * s * 0.5f;
   quad.right = quad.left + w * s;
   if (hang) {
-    quad.top = ay - f * s;
-    quad.bottom = ay + (h - f) * s;
+    quad.top = at.y - f * s;
+    quad.bottom = at.y + (h - f) * s;
   } else {
-    quad.top = ay - (h - f) * s;
-    quad.bottom = ay + f * s;
+    quad.top = at.y - (h - f) * s;
+    quad.bottom = at.y + f * s;
   }
   quad.depth = z;
   quad.u1 = 1.0f;
@@ -106,20 +102,17 @@ void Display::EmitAttachedSpriteSource(int32_t tie, float offsetX, float offsetY
 
 void Display::EmitFloorSprite(int32_t dx, int32_t dy, const ViewPoint& anchor, uint16_t image,
                               uint16_t variant, bool mirrored, int32_t cellIndex) {
-  ViewPoint p{};
-  CellPointToCamera(dx, dy, anchor, p);
-  const float z = p.z;
-  if (z >= camera.farDepth || z <= camera.spriteNearDepth) return;
-  const float ax = p.x * camera.focalLength / z + camera.viewPixelWidth * 0.5f;
-  const float ay = ViewBuild::HorizonRow(camera) - anchor.y * camera.focalLength / z;
+  ViewBuild::SpriteAnchor at{};
+  if (!ViewBuild::ProjectAnchor(*this, dx, dy, anchor, at)) return;
+  const float z = at.depth;
   ViewTextureRef size;
   GetViewImageSize(size, image);
   const float s = ViewBuild::SpriteScale(camera, 0.0f, z) * GetSpriteScaleFactor(image);
   ViewBuild::ScreenQuad quad{};
-  quad.left = ax - static_cast<float>(size.width) * s * 0.5f;
+  quad.left = at.x - static_cast<float>(size.width) * s * 0.5f;
   quad.right = quad.left + static_cast<float>(size.width) * s;
-  quad.bottom = ay;
-  quad.top = ay - static_cast<float>(size.height) * s;
+  quad.bottom = at.y;
+  quad.top = at.y - static_cast<float>(size.height) * s;
   quad.depth = z;
   quad.u0 = mirrored ? 1.0f : 0.0f;
   quad.u1 = mirrored ? 0.0f : 1.0f;

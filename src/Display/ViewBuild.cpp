@@ -59,6 +59,23 @@ float SpriteScale(const ViewCamera& camera, float k, float depth) {
   return (camera.focalDistance + k) * camera.viewPixelWidth / camera.viewWidth / depth;
 }
 
+float FootOf(const SDungeonView& view, uint16_t image) {
+  return view.footOffsets != nullptr ? static_cast<float>(view.footOffsets[image]) : 0.0f;
+}
+
+bool ProjectAnchor(const Display& display, int32_t dx, int32_t dy, const ViewPoint& anchor,
+                   SpriteAnchor& out) {
+  const ViewCamera& camera = display.camera;
+  ViewPoint p{};
+  display.CellPointToCamera(dx, dy, anchor, p);
+  const float depth = p.z;
+  if (depth >= camera.farDepth || depth <= camera.spriteNearDepth) return false;
+  out.x = p.x * camera.focalLength / depth + camera.viewPixelWidth * 0.5f;
+  out.y = HorizonRow(camera) - anchor.y * camera.focalLength / depth;
+  out.depth = depth;
+  return true;
+}
+
 void SetLocalPoint(Display& display, int32_t i, int32_t dx, int32_t dy, float x, float height, float z,
                    float u, float v) {
   ViewPoint& p = display.clip.input[static_cast<size_t>(i)];
@@ -78,6 +95,20 @@ void CommitFlat(Display& display, int32_t count, int8_t sortClass) {
   display.AppendViewPolygon();
   display.clip.workCount = -1;
   display.drawList.CommitFlatPolygon(display.clip, count, sortClass);
+}
+
+ScreenQuad StandingQuad(const SpriteAnchor& at, float width, float height, float s, float foot,
+                        bool mirrored) {
+  ScreenQuad quad{};
+  quad.left = at.x - width * s * 0.5f;
+  quad.right = quad.left + width * s;
+  quad.top = at.y - (height - foot) * s;
+  quad.bottom = at.y + foot * s;
+  quad.depth = at.depth;
+  quad.u0 = mirrored ? 1.0f : 0.0f;
+  quad.u1 = mirrored ? 0.0f : 1.0f;
+  quad.v1 = 1.0f;
+  return quad;
 }
 
 int32_t CommitScreenQuad(Display& display, const ScreenQuad& quad, uint16_t image, uint16_t variant,

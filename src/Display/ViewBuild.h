@@ -32,6 +32,19 @@ float StoreyLine(const ViewCamera& camera, float depth);
 // Window pixels per view unit at a depth for the focal offset k.
 float SpriteScale(const ViewCamera& camera, float k, float depth);
 
+// Texels from the bottom of a picture up to the row it stands on; 0 without foot offsets.
+float FootOf(const SDungeonView& view, uint16_t image);
+
+// A sprite's anchor on the screen: its column, its row and its depth.
+struct SpriteAnchor {
+  float x;
+  float y;
+  float depth;
+};
+// Projects a cell-local anchor (its height in y); false when it lies outside the sprites' depth range.
+bool ProjectAnchor(const Display& display, int32_t dx, int32_t dy, const ViewPoint& anchor,
+                   SpriteAnchor& out);
+
 // Working point i from a cell-local point with its height.
 void SetLocalPoint(Display& display, int32_t i, int32_t dx, int32_t dy, float x, float height, float z,
                    float u, float v);
@@ -53,6 +66,10 @@ struct ScreenQuad {
   float v0;  // top edge
   float v1;  // bottom edge
 };
+// A picture of width x height texels at the scale s standing on the anchor: centred on its column,
+// the row `foot` texels above the picture's bottom on its row; mirrored swaps the u edges.
+ScreenQuad StandingQuad(const SpriteAnchor& at, float width, float height, float s, float foot,
+                        bool mirrored);
 // Commits the quad; returns the index of its sort key.
 int32_t CommitScreenQuad(Display& display, const ScreenQuad& quad, uint16_t image, uint16_t variant,
                          uint32_t flags, uint16_t light, int8_t sortClass, int32_t tie);

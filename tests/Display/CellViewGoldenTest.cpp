@@ -1,47 +1,17 @@
 #include <gtest/gtest.h>
 
-#include <memory>
-
-#include "Display/Display.h"
-#include "Display/Driver/DisplayDriverGL.h"
-#include "Platform/Window/Window.h"
+#include "Display/ViewGLFixture.h"
 #include "common/ViewScene.h"
 #include "support/Golden.h"
 
 namespace OrvaneTest {
 namespace {
 
-constexpr int32_t kWidth = 380;
-constexpr int32_t kHeight = 240;
-
-std::unique_ptr<DisplayDriver> MakeGL(Display* display) {
-  return std::make_unique<DisplayDriverGL>(display);
-}
-
-class CellViewGoldenTest : public ::testing::Test {
+class CellViewGoldenTest : public ViewGLFixture {
  protected:
   void SetUp() override {
-    window_ = std::make_unique<Platform::Window>("cells", kWidth, kHeight, Platform::Window::kWindowed);
-    display_ = std::make_unique<Display>(nullptr, &MakeGL);
-    static_cast<DisplayDriverGL*>(display_->driver.get())->CreateDeviceOnWindow(window_.get(), false);
-    display_->camera.SetViewWidth(0);
-    display_->dungeonView = &scene_.view;
-  }
-
-  void TearDown() override {
-    display_.reset();
-    window_.reset();
-  }
-
-  OrvaneTools::RgbaImage Render() {
-    auto* driver = static_cast<DisplayDriverGL*>(display_->driver.get());
-    EXPECT_TRUE(driver->BeginScene());
-    driver->FillRect(0xFF000000u, 0, 0, kWidth, kHeight);
-    display_->RenderDungeonView();
-    driver->EndScene();
-    OrvaneTools::RgbaImage image;
-    driver->ReadBackBuffer(image.pixels, &image.width, &image.height);
-    return image;
+    ViewGLFixture::SetUp();
+    display().dungeonView = &scene_.view;
   }
 
   struct Shot {
@@ -56,8 +26,6 @@ class CellViewGoldenTest : public ::testing::Test {
     EXPECT_TRUE(MatchesGoldenFrame(Render(), shot.name));
   }
 
-  std::unique_ptr<Platform::Window> window_;
-  std::unique_ptr<Display> display_;
   OrvaneTools::ViewScene scene_;
 };
 

@@ -2,11 +2,11 @@
 
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "Core/SFont.h"
-#include "Core/SFontHost.h"
 #include "Daxo/Graphics/Image.h"
 #include "Daxo/ResourceSystem/Font.h"
 #include "Daxo/ResourceSystem/FontBuilder.h"
@@ -15,7 +15,8 @@
 #include "Display/SRawBitmap.h"
 #include "Game/SMediaObject.h"
 #include "Game/SMediaVariant.h"
-#include "Platform/Window/Window.h"
+#include "common/DisplayFontHost.h"
+#include "common/OffscreenDisplay.h"
 #include "support/Golden.h"
 #include "support/TempDir.h"
 
@@ -26,10 +27,6 @@ constexpr int32_t kUnit = 65536;
 
 uint16_t Rgb565(int r, int g, int b) {
   return static_cast<uint16_t>((r >> 3) << 11 | (g >> 2) << 5 | (b >> 3));
-}
-
-std::unique_ptr<DisplayDriver> MakeGL(Display* display) {
-  return std::make_unique<DisplayDriverGL>(display);
 }
 
 // A gem of 16 x 16: a red-to-yellow diamond with a blue rim on a transparent ground, as an engine
@@ -84,36 +81,23 @@ struct TestPicture {
 class DisplayGoldenTest : public ::testing::Test {
  protected:
   void Open(int32_t width, int32_t height) {
-    window_ = std::make_unique<Platform::Window>("display", width, height, Platform::Window::kWindowed);
-    display_ = std::make_unique<Display>(nullptr, &MakeGL);
-    driver_ = static_cast<DisplayDriverGL*>(display_->driver.get());
-    driver_->CreateDeviceOnWindow(window_.get(), false);
-    display_->camera.SetViewWidth(0);
-    ASSERT_TRUE(driver_->BeginScene());
-    driver_->SetSampling2D();
+    screen_.emplace("display", width, height);
+    screen_->display().camera.SetViewWidth(0);
+    ASSERT_TRUE(screen_->driver().BeginScene());
+    screen_->driver().SetSampling2D();
   }
 
-  void TearDown() override {
-    display_.reset();
-    window_.reset();
-  }
+  void TearDown() override { screen_.reset(); }
 
-  OrvaneTools::RgbaImage Frame() {
-    driver_->EndScene();
-    OrvaneTools::RgbaImage image;
-    driver_->ReadBackBuffer(image.pixels, &image.width, &image.height);
-    return image;
-  }
+  OrvaneTools::RgbaImage Frame() { return OrvaneTools::EndFrame(screen_->driver()); }
 
-  std::unique_ptr<Platform::Window> window_;
-  std::unique_ptr<Display> display_;
-  DisplayDriverGL* driver_ = nullptr;
+  std::optional<OrvaneTools::OffscreenDisplay> screen_;
 };
 
 // Each picture operation in a column: the engine image in the top row, the raw bitmap below.
 TEST_F(DisplayGoldenTest, PictureOperations) {
   Open(600, 120);
-  Display& d = *display_;
+  Display& d = screen_->display();
   d.FillRect565(Rgb565(96, 104, 112), 0, 0, 600, 120);
   TestPicture gem;
   SMediaVariant greener;
@@ -152,7 +136,7 @@ TEST_F(DisplayGoldenTest, PictureOperations) {
 // tiles on two sides, and a translucent panel over both.
 TEST_F(DisplayGoldenTest, TiledBackground) {
   Open(320, 200);
-  Display& d = *display_;
+  Display& d = screen_->display();
   TestPicture gem;
   d.DrawImageTiled(0, 0, &gem.image, 320, 200, 5, 9);
   d.FillRect(0xC0203040u, 40, 30, 240, 140);
@@ -173,7 +157,7 @@ TEST_F(DisplayGoldenTest, LetterboxedFrames) {
   TestPicture gem;
   for (const auto& f : frames) {
     Open(f.width, f.height);
-    Display& d = *display_;
+    Display& d = screen_->display();
     d.ComputeLetterbox(f.width, f.height, f.logicalWidth, f.logicalHeight);
     d.DrawTiled(&gem.withImage, 0, 0, f.logicalWidth, f.logicalHeight);
     d.FillRect565(Rgb565(30, 40, 60), 40, 40, f.logicalWidth - 80, f.logicalHeight - 80);
@@ -187,7 +171,7 @@ TEST_F(DisplayGoldenTest, LetterboxedFrames) {
 // Rain on a fixed seed over a plain view rectangle: drops that moved for a while, both passes.
 TEST_F(DisplayGoldenTest, RainOverAPlainView) {
   Open(380, 240);
-  Display& d = *display_;
+  Display& d = screen_->display();
   d.viewRect[0] = 20;
   d.viewRect[1] = 16;
   d.viewRect[2] = 340;
@@ -197,27 +181,12 @@ TEST_F(DisplayGoldenTest, RainOverAPlainView) {
   d.random.SeedWith(20240611);
   d.StartRain(400, 10 * kUnit, 8 * kUnit, 20 * kUnit, 400 * kUnit, 600 * kUnit, Rgb565(165, 165, 165));
   for (int step = 0; step < 12; ++step) d.UpdateRain(kUnit / 30);
-  driver_->SetViewport(20, 16, 340, 200);
+  screen_->driver().SetViewport(20, 16, 340, 200);
   d.DrawRain(true);
   d.DrawRain(false);
-  driver_->ResetViewport();
+  screen_->driver().ResetViewport();
   EXPECT_TRUE(MatchesGoldenFrame(Frame(), "display_rain"));
 }
-
-// Routes the text drawer's lines to the display under test.
-class DisplayHost : public SFontHost {
- public:
-  DisplayHost(Display* display, SFont* font) : display_(display), font_(font) {}
-  float GetScale() const override { return display_->scale; }
-  std::string GetFontName() const override { return "orvane"; }
-  void DrawTextRecord(const SFontDrawState& state) override {
-    display_->DrawTextWith(state, font_->GetFace());
-  }
-
- private:
-  Display* display_;
-  SFont* font_;
-};
 
 // Small pictures for the four inline picture glyphs: gold, cube, wand, scroll.
 std::unique_ptr<Daxo::Image> MakeIcon(uint8_t r, uint8_t g, uint8_t b) {
@@ -260,11 +229,11 @@ TEST_F(DisplayGoldenTest, TextPanel) {
   ASSERT_NE(built->outline, nullptr);
 
   Open(360, 220);
-  Display& d = *display_;
+  Display& d = screen_->display();
   d.FillRect565(Rgb565(52, 60, 84), 0, 0, 360, 220);
   d.FillRect565(Rgb565(90, 100, 130), 10, 10, 340, 200);
   SFont font;
-  DisplayHost host(&d, &font);
+  OrvaneTools::DisplayFontHost host(&d, &font);
   std::unique_ptr<Daxo::Image> icons[SFont::kPictureCount] = {
       MakeIcon(230, 190, 40), MakeIcon(200, 200, 210), MakeIcon(150, 80, 200), MakeIcon(220, 200, 150)};
   Daxo::Image* const pictures[SFont::kPictureCount] = {icons[0].get(), icons[1].get(), icons[2].get(),

@@ -4,37 +4,20 @@
 #include <string>
 #include <vector>
 
-#include "Display/Display.h"
-#include "Display/Driver/DisplayDriverGL.h"
 #include "Display/SDungeonView.h"
 #include "Display/SRawBitmap.h"
+#include "Display/ViewGLFixture.h"
 #include "Game/SMediaObject.h"
-#include "Platform/Window/Window.h"
+#include "common/RawBitmapWords.h"
 #include "support/Golden.h"
 
 namespace OrvaneTest {
 namespace {
 
-constexpr int32_t kWidth = 380;
-constexpr int32_t kHeight = 240;
 constexpr int32_t kUnit = 65536;
 
 uint16_t Rgb565(int r, int g, int b) {
   return static_cast<uint16_t>((r >> 3) << 11 | (g >> 2) << 5 | (b >> 3));
-}
-
-// A format-0 raw bitmap of w x h with a palette of up to 256 colours.
-std::vector<uint16_t> MakeRaw(int w, int h, const std::vector<uint8_t>& indexes,
-                              const std::vector<uint16_t>& palette) {
-  const size_t pixelBytes = static_cast<size_t>(w) * h;
-  std::vector<uint16_t> words(4 + (pixelBytes + 1) / 2 + palette.size(), 0);
-  auto* raw = reinterpret_cast<SRawBitmap*>(words.data());
-  raw->format = 0;
-  raw->width = static_cast<uint16_t>(w);
-  raw->height = static_cast<uint16_t>(h);
-  std::copy(indexes.begin(), indexes.end(), reinterpret_cast<uint8_t*>(words.data() + 4));
-  std::copy(palette.begin(), palette.end(), const_cast<uint16_t*>(raw->GetPalette()));
-  return words;
 }
 
 // A sky of 128 x 44: blue deepening upwards, a band of clouds, a warm strip at the horizon, and a
@@ -55,7 +38,7 @@ std::vector<uint16_t> MakeSky() {
       indexes.push_back(index);
     }
   }
-  return MakeRaw(128, 44, indexes, palette);
+  return OrvaneTools::RawBitmapWords(128, 44, indexes, palette);
 }
 
 // A hand: a skin-coloured block with a darker outline on a transparent key.
@@ -69,20 +52,13 @@ std::vector<uint16_t> MakeHand() {
       indexes.push_back(edge ? 2 : inside ? 1 : 0);
     }
   }
-  return MakeRaw(64, 96, indexes, palette);
+  return OrvaneTools::RawBitmapWords(64, 96, indexes, palette);
 }
 
-std::unique_ptr<DisplayDriver> MakeGL(Display* display) {
-  return std::make_unique<DisplayDriverGL>(display);
-}
-
-class DungeonViewGoldenTest : public ::testing::Test {
+class DungeonViewGoldenTest : public ViewGLFixture {
  protected:
   void SetUp() override {
-    window_ = std::make_unique<Platform::Window>("view", kWidth, kHeight, Platform::Window::kWindowed);
-    display_ = std::make_unique<Display>(nullptr, &MakeGL);
-    static_cast<DisplayDriverGL*>(display_->driver.get())->CreateDeviceOnWindow(window_.get(), false);
-    display_->camera.SetViewWidth(0);
+    ViewGLFixture::SetUp();
     sky_ = MakeSky();
     hand_ = MakeHand();
     for (auto* words : {&sky_, &hand_}) {
@@ -99,23 +75,7 @@ class DungeonViewGoldenTest : public ::testing::Test {
     view_.playerY = 4 * kUnit + kUnit / 2;
     view_.viewWidth = kWidth;
     view_.viewHeight = kHeight;
-    display_->dungeonView = &view_;
-  }
-
-  void TearDown() override {
-    display_.reset();
-    window_.reset();
-  }
-
-  OrvaneTools::RgbaImage Render() {
-    auto* driver = static_cast<DisplayDriverGL*>(display_->driver.get());
-    EXPECT_TRUE(driver->BeginScene());
-    driver->FillRect(0xFF000000u, 0, 0, kWidth, kHeight);
-    display_->RenderDungeonView();
-    driver->EndScene();
-    OrvaneTools::RgbaImage image;
-    driver->ReadBackBuffer(image.pixels, &image.width, &image.height);
-    return image;
+    display().dungeonView = &view_;
   }
 
   void Outdoor() {
@@ -135,8 +95,6 @@ class DungeonViewGoldenTest : public ::testing::Test {
     view_.fogEnd = 4 * 336;
   }
 
-  std::unique_ptr<Platform::Window> window_;
-  std::unique_ptr<Display> display_;
   SDungeonView view_;
   std::vector<uint16_t> sky_;
   std::vector<uint16_t> hand_;

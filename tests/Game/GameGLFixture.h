@@ -10,6 +10,7 @@
 #include "Display/Driver/DisplayDriverGL.h"
 #include "Game/GameFixture.h"
 #include "Platform/Window/Window.h"
+#include "common/OffscreenDisplay.h"
 #include "common/RgbaImage.h"
 #include "support/FontResources.h"
 #include "support/TestControlPictures.h"
@@ -31,11 +32,8 @@ class GameGLFixture : public GameFixture {
     window = std::make_unique<Platform::Window>("controls", windowWidth, windowHeight,
                                                 Platform::Window::kWindowed);
     driver = nullptr;
-    game->display = std::make_unique<Display>(game.get(), [](Display* d) -> std::unique_ptr<DisplayDriver> {
-      return std::make_unique<DisplayDriverGL>(d);
-    });
-    gl = static_cast<DisplayDriverGL*>(game->display->driver.get());
-    gl->CreateDeviceOnWindow(window.get(), false);
+    game->display = OrvaneTools::MakeGLDisplay(game.get(), window.get());
+    gl = &OrvaneTools::GLDriverOf(*game->display);
     game->display->ComputeLetterbox(windowWidth, windowHeight, logicalWidth, logicalHeight);
     fonts.Mount();
     game->font = new SFont;
@@ -45,12 +43,7 @@ class GameGLFixture : public GameFixture {
     gl->SetSampling2D();
   }
 
-  OrvaneTools::RgbaImage Frame() {
-    gl->EndScene();
-    OrvaneTools::RgbaImage image;
-    gl->ReadBackBuffer(image.pixels, &image.width, &image.height);
-    return image;
-  }
+  OrvaneTools::RgbaImage Frame() { return OrvaneTools::EndFrame(*gl); }
 
   void TearDown() override {
     if (game != nullptr) {

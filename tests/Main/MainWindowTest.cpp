@@ -20,11 +20,14 @@
 #include "Platform/Shell/Shell.h"
 #include "Platform/Window/VirtualKey.h"
 #include "hss/hssDevice.h"
+#include "support/SdlEvents.h"
 #include "support/TempDir.h"
 
 namespace {
 
 namespace VK = Platform::VirtualKey;
+using OrvaneTest::ButtonEvent;
+using OrvaneTest::KeyEvent;
 using Platform::WindowEvent;
 using Platform::WindowMode;
 
@@ -127,27 +130,6 @@ class MainWindowTest : public ::testing::Test {
     return state.log;
   }
 
-  static SDL_Event Key(uint32_t type, SDL_Scancode scancode, SDL_Keycode keycode, uint16_t mod,
-                       bool repeat = false) {
-    SDL_Event e{};
-    e.type = type;
-    e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
-    e.key.repeat = repeat ? 1 : 0;
-    e.key.keysym.scancode = scancode;
-    e.key.keysym.sym = keycode;
-    e.key.keysym.mod = mod;
-    return e;
-  }
-  static SDL_Event Button(uint32_t type, uint8_t button, uint8_t clicks, int x, int y) {
-    SDL_Event e{};
-    e.type = type;
-    e.button.button = button;
-    e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-    e.button.clicks = clicks;
-    e.button.x = x;
-    e.button.y = y;
-    return e;
-  }
   static SDL_Event Motion(int x, int y, uint32_t buttons = 0) {
     SDL_Event e{};
     e.type = SDL_MOUSEMOTION;
@@ -250,8 +232,8 @@ TEST_F(MainWindowTest, EveryDefaultBindingAndFixedKeyReachesTheState) {
   };
   for (const KeyCase& c : cases) {
     SCOPED_TRACE(std::string(SDL_GetScancodeName(c.scancode)) + " mod " + std::to_string(c.mod));
-    Log log = Pump(Key(SDL_KEYDOWN, c.scancode, c.keycode, c.mod));
-    const Log up = Pump(Key(SDL_KEYUP, c.scancode, c.keycode, c.mod));
+    Log log = Pump(KeyEvent(SDL_KEYDOWN, c.scancode, c.keycode, c.mod));
+    const Log up = Pump(KeyEvent(SDL_KEYUP, c.scancode, c.keycode, c.mod));
     log.insert(log.end(), up.begin(), up.end());
     EXPECT_EQ(log, c.expected);
   }
@@ -303,7 +285,7 @@ TEST_F(MainWindowTest, BindingsComeBeforeFixedKeysInTheirOrder) {
 
   // A binding wins over a fixed key: Enter bound to cancel cancels; arrows bound are no longer fixed.
   prefs().keyCancel.current = VK::kReturn;
-  EXPECT_EQ(Pump(Key(SDL_KEYDOWN, SDL_SCANCODE_RETURN, SDLK_RETURN, 0)),
+  EXPECT_EQ(Pump(KeyEvent(SDL_KEYDOWN, SDL_SCANCODE_RETURN, SDLK_RETURN, 0)),
             (Log{"KeyDown 10", "Raw 13", "Char 13"}));
   prefs().keyTurnLeft.current = 'J';
   prefs().keyLeft.current = VK::kLeft;
@@ -322,15 +304,15 @@ TEST_F(MainWindowTest, SideKeysResolveAsWindowsResolvesThem) {
 
 TEST_F(MainWindowTest, RepeatAndAltKeysAreIgnoredAndAltF4Closes) {
   Open();
-  EXPECT_EQ(Pump(Key(SDL_KEYDOWN, SDL_SCANCODE_W, SDLK_w, 0)), (Log{"KeyDown 1", "Raw 87"}));
-  EXPECT_EQ(Pump(Key(SDL_KEYDOWN, SDL_SCANCODE_W, SDLK_w, 0, true)), Log{});
-  EXPECT_EQ(Pump(Key(SDL_KEYDOWN, SDL_SCANCODE_W, SDLK_w, 0, true)), Log{});
-  EXPECT_EQ(Pump(Key(SDL_KEYUP, SDL_SCANCODE_W, SDLK_w, 0)), (Log{"KeyUp 1"}));
+  EXPECT_EQ(Pump(KeyEvent(SDL_KEYDOWN, SDL_SCANCODE_W, SDLK_w, 0)), (Log{"KeyDown 1", "Raw 87"}));
+  EXPECT_EQ(Pump(KeyEvent(SDL_KEYDOWN, SDL_SCANCODE_W, SDLK_w, 0, true)), Log{});
+  EXPECT_EQ(Pump(KeyEvent(SDL_KEYDOWN, SDL_SCANCODE_W, SDLK_w, 0, true)), Log{});
+  EXPECT_EQ(Pump(KeyEvent(SDL_KEYUP, SDL_SCANCODE_W, SDLK_w, 0)), (Log{"KeyUp 1"}));
   // Held with Alt: no press, but the release still arrives.
-  EXPECT_EQ(Pump(Key(SDL_KEYDOWN, SDL_SCANCODE_S, SDLK_s, KMOD_LALT)), Log{});
-  EXPECT_EQ(Pump(Key(SDL_KEYUP, SDL_SCANCODE_S, SDLK_s, KMOD_LALT)), (Log{"KeyUp 2"}));
+  EXPECT_EQ(Pump(KeyEvent(SDL_KEYDOWN, SDL_SCANCODE_S, SDLK_s, KMOD_LALT)), Log{});
+  EXPECT_EQ(Pump(KeyEvent(SDL_KEYUP, SDL_SCANCODE_S, SDLK_s, KMOD_LALT)), (Log{"KeyUp 2"}));
 
-  EXPECT_EQ(Pump(Key(SDL_KEYDOWN, SDL_SCANCODE_F4, SDLK_F4, KMOD_LALT)), Log{});
+  EXPECT_EQ(Pump(KeyEvent(SDL_KEYDOWN, SDL_SCANCODE_F4, SDLK_F4, KMOD_LALT)), Log{});
   EXPECT_FALSE(main->PumpEvents());
   EXPECT_FALSE(main->PumpEvents());
 }
@@ -380,15 +362,15 @@ TEST_F(MainWindowTest, PointerMapsThroughTheInverseLetterbox) {
   EXPECT_EQ(Pump(Motion(0, 0)), (Log{"Move -240 0"}));
   EXPECT_EQ(game().pointerX, -240);
   EXPECT_EQ(Pump(Motion(620, 300, SDL_BUTTON_LMASK)), (Log{"Move 1000 600 held"}));
-  EXPECT_EQ(Pump(Button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 1, 130, 10)), (Log{"Down 20 20"}));
+  EXPECT_EQ(Pump(ButtonEvent(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 1, 130, 10)), (Log{"Down 20 20"}));
   EXPECT_TRUE(game().pointerHeld);
   EXPECT_EQ(Pump(Wheel(320, 50, 1)), (Log{"Wheel 400 100 120 held"}));
-  EXPECT_EQ(Pump(Button(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 1, 140, 20)), (Log{"Up 40 40"}));
+  EXPECT_EQ(Pump(ButtonEvent(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 1, 140, 20)), (Log{"Up 40 40"}));
   EXPECT_FALSE(game().pointerHeld);
   EXPECT_EQ(game().pointerX, 40);
   // The right button does not move the stored position.
-  EXPECT_EQ(Pump(Button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_RIGHT, 1, 220, 30)), (Log{"RightDown 200 60"}));
-  EXPECT_EQ(Pump(Button(SDL_MOUSEBUTTONUP, SDL_BUTTON_RIGHT, 1, 220, 30)), (Log{"RightUp 200 60"}));
+  EXPECT_EQ(Pump(ButtonEvent(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_RIGHT, 1, 220, 30)), (Log{"RightDown 200 60"}));
+  EXPECT_EQ(Pump(ButtonEvent(SDL_MOUSEBUTTONUP, SDL_BUTTON_RIGHT, 1, 220, 30)), (Log{"RightUp 200 60"}));
   EXPECT_EQ(game().pointerX, 40);
   EXPECT_EQ(Pump(Wheel(120, 0, -2)), (Log{"Wheel 0 0 -240"}));
 
@@ -409,17 +391,17 @@ TEST_F(MainWindowTest, DoubleClicks) {
   Open();
   Log log;
   for (uint8_t clicks = 1; clicks <= 3; ++clicks) {
-    for (const auto& line : Pump(Button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, clicks, 10, 10)))
+    for (const auto& line : Pump(ButtonEvent(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, clicks, 10, 10)))
       log.push_back(line);
-    for (const auto& line : Pump(Button(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, clicks, 10, 10)))
+    for (const auto& line : Pump(ButtonEvent(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, clicks, 10, 10)))
       log.push_back(line);
   }
   EXPECT_EQ(log, (Log{"Down 10 10", "Up 10 10", "DoubleClick 10 10", "Up 10 10", "Down 10 10", "Up 10 10"}));
   // A double click does not hold the button; its release clears it anyway.
-  Pump(Button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 2, 10, 10));
+  Pump(ButtonEvent(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 2, 10, 10));
   EXPECT_FALSE(game().pointerHeld);
   // The right button's double click is a second press.
-  EXPECT_EQ(Pump(Button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_RIGHT, 2, 4, 5)), (Log{"RightDown 4 5"}));
+  EXPECT_EQ(Pump(ButtonEvent(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_RIGHT, 2, 4, 5)), (Log{"RightDown 4 5"}));
 }
 
 // ---- Virtual screen ----

@@ -4,6 +4,7 @@
 
 #include "Daxo/Memory/FatalError.h"
 #include "common/LeakSuppressions.h"
+#include "common/OffscreenDisplay.h"
 
 // Leaks inside the graphics and windowing stack, which the tests do not own.
 extern "C" const char* __lsan_default_suppressions() {
@@ -22,10 +23,8 @@ void ThrowingHook(const char* message, const char* detail) {
 
 void SetUpTestProcess() {
   // Same pixels on every machine: Mesa's software rasteriser, no display, no sound card.
-  setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  OrvaneTools::PinSoftwareRenderer(OrvaneTools::Overwrite::kNo, OrvaneTools::Overwrite::kYes);
   setenv("SDL_AUDIODRIVER", "dummy", 0);
-  setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
-  setenv("GALLIUM_DRIVER", "llvmpipe", 1);
   Daxo::SetFatalReportHook(&ThrowingHook);
 }
 

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
 
@@ -19,6 +18,7 @@
 #include "Platform/Audio/ManualAudioDevice.h"
 #include "Platform/Folders.h"
 #include "Platform/Window/Window.h"
+#include "common/OffscreenDisplay.h"
 #include "common/PngWriter.h"
 #include "hss/hssDevice.h"
 #include "hss/hssSpeaker.h"
@@ -77,9 +77,7 @@ SGame* PlayDriver::game() const {
 
 void PlayDriver::InstallProcessHooks() {
   // Mesa's software rasteriser with no display: the same pixels on every machine.
-  setenv("SDL_VIDEODRIVER", "offscreen", 1);
-  setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
-  setenv("GALLIUM_DRIVER", "llvmpipe", 1);
+  PinSoftwareRenderer(Overwrite::kYes, Overwrite::kYes);
   hooksInstalled_ = true;
   Platform::Folders::SetSavedGamesOverride(SavedGamesFolder());
   Platform::Folders::SetDocumentsOverride(DocumentsFolder());

@@ -6,6 +6,7 @@
 
 #include "Display/SRawBitmap.h"
 #include "Game/SMediaObject.h"
+#include "common/RawBitmapWords.h"
 
 namespace OrvaneTools {
 
@@ -68,15 +69,7 @@ std::vector<uint16_t> Paint(int w, int h, const std::function<uint16_t(int, int)
       indexes[static_cast<size_t>(y) * w + x] = static_cast<uint8_t>(it - palette.begin());
     }
   }
-  const size_t pixelBytes = indexes.size();
-  std::vector<uint16_t> words(4 + (pixelBytes + 1) / 2 + palette.size(), 0);
-  auto* raw = reinterpret_cast<SRawBitmap*>(words.data());
-  raw->format = 0;
-  raw->width = static_cast<uint16_t>(w);
-  raw->height = static_cast<uint16_t>(h);
-  std::copy(indexes.begin(), indexes.end(), reinterpret_cast<uint8_t*>(words.data() + 4));
-  std::copy(palette.begin(), palette.end(), const_cast<uint16_t*>(raw->GetPalette()));
-  return words;
+  return RawBitmapWords(w, h, indexes, palette);
 }
 
 // Quantised shade so that palettes stay small.

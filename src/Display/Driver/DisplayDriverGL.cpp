@@ -704,14 +704,20 @@ int32_t DisplayDriverGL::QuadProgram(bool colourised) {
                               n0, 0);
 }
 
-void DisplayDriverGL::QuadCore(int32_t program, TextureHandle handle, float x, float y, float w, float h,
-                               float sx, float sy, float sw, float sh, uint32_t colour, bool mirrored) {
+const DisplayDriverGL::Texture* DisplayDriverGL::SetUpQuad(int32_t program, TextureHandle handle,
+                                                           uint32_t colour) {
   const Texture* texture = CheckTexture(handle);
   // A translucent vertex colour blends even over a texture without alpha.
   SetAlphaBlend(texture->hasAlpha || (colour >> 24) < 255);
   UseProgram(program);
   LoadTexSize(texture);
   if (program >= PixelPrograms::Index(PixelPrograms::kColourisedQuad, 1, 0)) LoadColourRanges(1);
+  return texture;
+}
+
+void DisplayDriverGL::QuadCore(int32_t program, TextureHandle handle, float x, float y, float w, float h,
+                               float sx, float sy, float sw, float sh, uint32_t colour, bool mirrored) {
+  const Texture* texture = SetUpQuad(program, handle, colour);
   const float W = static_cast<float>(texture->width);
   const float H = static_cast<float>(texture->height);
   float uLeft = sx / W;
@@ -734,11 +740,7 @@ void DisplayDriverGL::RotatedQuad(int32_t program, TextureHandle handle, float c
     QuadCore(program, handle, cx - w / 2, cy - h / 2, w, h, sx, sy, sw, sh, colour, false);
     return;
   }
-  const Texture* texture = CheckTexture(handle);
-  SetAlphaBlend(texture->hasAlpha || (colour >> 24) < 255);
-  UseProgram(program);
-  LoadTexSize(texture);
-  if (program >= PixelPrograms::Index(PixelPrograms::kColourisedQuad, 1, 0)) LoadColourRanges(1);
+  const Texture* texture = SetUpQuad(program, handle, colour);
   const float W = static_cast<float>(texture->width);
   const float H = static_cast<float>(texture->height);
   const float c = std::cos(angle);

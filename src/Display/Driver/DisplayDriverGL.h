@@ -173,6 +173,8 @@ class DisplayDriverGL : public DisplayDriver {
   void BindTexture(int32_t unit, const Texture* texture);
   int32_t ActiveRanges(int32_t unit) const;
   void DrawVertices(uint32_t mode, int32_t count);
+  // The states of a one-texture quad drawn with `program`; returns its texture.
+  const Texture* SetUpQuad(int32_t program, TextureHandle handle, uint32_t colour);
   void QuadCore(int32_t program, TextureHandle handle, float x, float y, float w, float h, float sx, float sy,
                 float sw, float sh, uint32_t colour, bool mirrored);
   void RotatedQuad(int32_t program, TextureHandle handle, float cx, float cy, float w, float h, float sx,

@@ -5,6 +5,7 @@
 #include "Display/Driver/DisplayDriverGL.h"
 #include "Platform/Window/Window.h"
 #include "common/DxtEncoder.h"
+#include "common/OffscreenDisplay.h"
 #include "support/Golden.h"
 
 namespace OrvaneTest {
@@ -28,12 +29,7 @@ class DisplayDriverGLGoldenTest : public ::testing::Test {
     window_.reset();
   }
 
-  OrvaneTools::RgbaImage Frame() {
-    driver_->EndScene();
-    OrvaneTools::RgbaImage image;
-    driver_->ReadBackBuffer(image.pixels, &image.width, &image.height);
-    return image;
-  }
+  OrvaneTools::RgbaImage Frame() { return OrvaneTools::EndFrame(*driver_); }
 
   // A 16 x 16 picture: a diagonal colour ramp with a ring whose alpha fades out.
   static uint32_t Picture(int x, int y, bool alpha) {

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "Display/Display.h"
 #include "Display/Driver/DriverGLFixture.h"
 #include "Display/Driver/PixelPrograms.h"
+#include "common/OffscreenDisplay.h"
 #include "support/FatalHook.h"
 
 namespace OrvaneTest {
@@ -125,13 +128,10 @@ TEST_F(DisplayDriverGLTextureTest, UploadsImageFormatsAndChecksTheirSizes) {
 
 // The sharper filter is the identity where texels meet pixels one to one.
 TEST_F(DisplayDriverGLTextureTest, SharperFilterKeepsTexelsAtOneToOne) {
-  Display display(nullptr, [](Display* owner) -> std::unique_ptr<DisplayDriver> {
-    return std::make_unique<DisplayDriverGL>(owner);
-  });
-  display.sharper2D = true;
   driver_.reset();
-  auto* driver = static_cast<DisplayDriverGL*>(display.driver.get());
-  driver->CreateDeviceOnWindow(window_.get(), false);
+  const std::unique_ptr<Display> display = OrvaneTools::MakeGLDisplay(nullptr, window_.get());
+  display->sharper2D = true;
+  DisplayDriverGL* driver = &OrvaneTools::GLDriverOf(*display);
   ASSERT_TRUE(driver->BeginScene());
   driver->SetSampling2D();
   std::vector<uint32_t> texels(64);

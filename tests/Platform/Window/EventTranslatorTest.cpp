@@ -9,6 +9,7 @@
 
 #include "Platform/Window/VirtualKey.h"
 #include "Platform/Window/Window.h"
+#include "support/SdlEvents.h"
 
 namespace {
 
@@ -17,28 +18,8 @@ using Kind = Platform::WindowEvent::Kind;
 using Platform::EventTranslator;
 using Platform::WindowEvent;
 
-SDL_Event KeyEvent(uint32_t type, SDL_Scancode scancode, SDL_Keycode keycode, uint16_t mod,
-                   bool repeat = false) {
-  SDL_Event e{};
-  e.type = type;
-  e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
-  e.key.repeat = repeat ? 1 : 0;
-  e.key.keysym.scancode = scancode;
-  e.key.keysym.sym = keycode;
-  e.key.keysym.mod = mod;
-  return e;
-}
-
-SDL_Event ButtonEvent(uint32_t type, uint8_t button, uint8_t clicks, int x, int y) {
-  SDL_Event e{};
-  e.type = type;
-  e.button.button = button;
-  e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-  e.button.clicks = clicks;
-  e.button.x = x;
-  e.button.y = y;
-  return e;
-}
+using OrvaneTest::ButtonEvent;
+using OrvaneTest::KeyEvent;
 
 std::vector<WindowEvent> Translate(EventTranslator& translator, const SDL_Event& event) {
   std::vector<WindowEvent> out;
