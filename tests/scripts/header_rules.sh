@@ -23,38 +23,30 @@ posix=$(grep -rlE '#include *<(unistd\.h|fcntl\.h|sys/[^>]*|dirent\.h|pthread\.h
         grep -v "^$src/Platform/" | grep -vE 'Linux\.(cpp|h)$' || true)
 [ -z "$posix" ] || report "POSIX headers outside src/Platform and *Linux files" "$posix"
 
-# The layer of a path under src/ (a file, or the file an include names), from the ground up.
-layer() {
-  case "$1" in
-    Game/SGameStartUp.cpp | Game/SGameStates.cpp | Main/*) echo 7 ;;
-    States/* | Dialogs/* | Steam/StateWorkshopWorlds.*) echo 6 ;;
-    Controls/*) echo 5 ;;
-    Display/Driver/*) echo 3 ;;
-    Display/*) echo 4 ;;
-    Objects/* | MapObjects/* | Script/* | Game/* | Steam/*) echo 2 ;;
-    Core/*) echo 1 ;;
-    Daxo/* | hss/* | Platform/*) echo 0 ;;
-    *) echo "" ;;
-  esac
-}
-layer_name=(engine Core model "display driver" Display Controls "states and dialogs" "composition root")
-
-# One rule per layer line: a file includes only its own layer and those below it.
-upward=""
-while IFS= read -r line; do
-  file=${line%%:*}
-  target=${line#*:}
-  target=${target#*\"}
-  target=${target%%\"*}
-  rel=${file#"$src"/}
-  from=$(layer "$rel")
-  to=$(layer "$target")
-  [ -n "$from" ] && [ -n "$to" ] || continue
-  if [ "$to" -gt "$from" ]; then
-    upward+="$rel (${layer_name[$from]}) includes $target (${layer_name[$to]})"$'\n'
-  fi
-done < <(grep -rE '^#include *"' "$src" --include='*.cpp' --include='*.h')
-[ -z "$upward" ] || report "Includes up the layers" "${upward%$'\n'}"
+# One rule per layer line: a file includes only its own layer and those below it. Layers from the
+# ground up, as docs/ARCHITECTURE.md lists them.
+upward=$(cd "$src" && grep -rE '^#include *"' . --include='*.cpp' --include='*.h' | awk '
+  function layer(path) {
+    if (path ~ /^(Game\/SGameStartUp\.cpp|Game\/SGameStates\.cpp|Main\/)/) return 7
+    if (path ~ /^(States|Dialogs)\// || path ~ /^Steam\/StateWorkshopWorlds\./) return 6
+    if (path ~ /^Controls\//) return 5
+    if (path ~ /^Display\/Driver\//) return 3
+    if (path ~ /^Display\//) return 4
+    if (path ~ /^(Objects|MapObjects|Script|Game|Steam)\//) return 2
+    if (path ~ /^Core\//) return 1
+    if (path ~ /^(Daxo|hss|Platform)\//) return 0
+    return -1
+  }
+  BEGIN {
+    split("engine,Core,model,display driver,Display,Controls,states and dialogs,composition root", name, ",")
+  }
+  {
+    file = $0; sub(/^\.\//, "", file); sub(/:.*/, "", file)
+    target = $0; sub(/^[^"]*"/, "", target); sub(/".*/, "", target)
+    from = layer(file); to = layer(target)
+    if (from >= 0 && to > from) print file " (" name[from + 1] ") includes " target " (" name[to + 1] ")"
+  }')
+[ -z "$upward" ] || report "Includes up the layers" "$upward"
 
 # The display driver knows only the engine, Core and itself: the window comes in as the platform's.
 driver=$(grep -rE '^#include *"' "$src/Display/Driver" | grep -vE '#include *"(Daxo|hss|Platform|Core|Display/Driver)/' || true)
