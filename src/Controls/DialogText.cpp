@@ -7,7 +7,7 @@
 #include "Core/SFont.h"
 #include "Daxo/Memory/FatalError.h"
 #include "Display/Display.h"
-#include "Game/SGame.h"
+#include "Game/SGameContext.h"
 
 namespace {
 
@@ -85,7 +85,7 @@ void DialogText::Start() {
     RevealAll();
     return;
   }
-  nextRevealTime = game != nullptr ? game->Milliseconds() : 0;
+  nextRevealTime = game != nullptr ? Context().Milliseconds() : 0;
   RevealNextLine();
 }
 
@@ -153,7 +153,7 @@ void DialogText::RevealAll() {
 int32_t DialogText::Update() {
   if (game == nullptr) return 0;
   // Slow frames reveal several lines at once; the clock may wrap.
-  while (revealState == kRevealing && int32_t(game->Milliseconds() - nextRevealTime) >= 0) {
+  while (revealState == kRevealing && int32_t(Context().Milliseconds() - nextRevealTime) >= 0) {
     RevealNextLine();
     nextRevealTime += uint32_t(revealInterval);
   }

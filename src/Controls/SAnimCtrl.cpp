@@ -4,8 +4,9 @@
 #include "Daxo/Memory/FatalError.h"
 #include "Daxo/ResourceSystem/ResourceSystem.h"
 #include "Display/Display.h"
-#include "Game/SGame.h"
+#include "Game/SGameContext.h"
 #include "Game/SMediaObject.h"
+#include "Game/SMediaStore.h"
 #include "Objects/SInteriorPicture.h"
 
 namespace {
@@ -17,7 +18,7 @@ SAnimCtrl::SAnimCtrl() {
 }
 
 uint32_t SAnimCtrl::Now() const {
-  return game != nullptr ? game->Milliseconds() : 0;
+  return game != nullptr ? Context().Milliseconds() : 0;
 }
 
 void SAnimCtrl::NotePictureSize(const SMediaObject* picture) {
@@ -30,7 +31,7 @@ void SAnimCtrl::StartInteriorPicture() {
   frame = 1;
   if (interiorPicture == nullptr) FATAL_ERROR("Controls/SAnimCtrl", 40);
   const SInteriorFrame& base = interiorPicture->GetFrame(0);
-  basePicture = game->mediaStore.FindImage(base.pictureName);
+  basePicture = Context().Media().FindImage(base.pictureName);
   if (basePicture == nullptr) FATAL_ERROR("Controls/SAnimCtrl", 42);
   NotePictureSize(basePicture);
   frameStart = Now();
@@ -91,7 +92,7 @@ void SAnimCtrl::DrawInterior() {
     display->Draw(basePicture, x, y);
   if (frame <= 0 || size_t(frame) >= interiorPicture->frames.size()) return;
   const SInteriorFrame& shown = interiorPicture->GetFrame(frame);
-  const SMediaObject* overlay = game->mediaStore.FindImage(shown.pictureName);
+  const SMediaObject* overlay = Context().Media().FindImage(shown.pictureName);
   if (overlay == nullptr) FATAL_ERROR("Controls/SAnimCtrl", 149);
   if (scaleToControl == 0) {
     display->Draw(overlay, x + shown.x, y + shown.y);

@@ -2,11 +2,12 @@
 
 #include <algorithm>
 
+#include "Controls/SPanels.h"
 #include "Core/Preferences.h"
 #include "Core/SFont.h"
 #include "Daxo/Graphics/Image.h"
 #include "Display/Display.h"
-#include "Game/SGame.h"
+#include "Game/SGameContext.h"
 
 SButtonCtrl::SButtonCtrl() {
   inputMask = kInputKeys | kInputPointer;
@@ -76,13 +77,13 @@ int32_t SButtonCtrl::OnPointerDown(int32_t px, int32_t py) {
     return 0;
   }
   if (fireOnPress == 0 && (state & kPressed) == 0) Press();
-  return game->preferences.touchActionIsEnabled || fireOnPress != 0 ? command : 0;
+  return Context().GetPreferences().touchActionIsEnabled || fireOnPress != 0 ? command : 0;
 }
 
 int32_t SButtonCtrl::OnPointerUp(int32_t px, int32_t py) {
   if ((state & kPressed) == 0) return 0;
   if (fireOnPress == 0) Release();
-  const bool firesOnRelease = !game->preferences.touchActionIsEnabled && fireOnPress == 0;
+  const bool firesOnRelease = !Context().GetPreferences().touchActionIsEnabled && fireOnPress == 0;
   return firesOnRelease && HitTest(px, py) ? command : 0;
 }
 
@@ -99,7 +100,8 @@ void SButtonCtrl::Draw() {
     else
       display->DrawScaled(picture, x, y, width, height);
   } else if (pictureMode == 0) {
-    game->DrawThreePatch(looksPressed ? pressedStrip : normalStrip, keyed != 0, x, y, width, height);
+    SPanels::DrawThreePatch(Context().GetDisplay(), looksPressed ? pressedStrip : normalStrip, keyed != 0, x,
+                            y, width, height);
   }
   if (hasCaption == 0 || font == nullptr) return;
   const bool enabled = (state & kEnabled) != 0;

@@ -6,14 +6,15 @@
 #include "Core/SFont.h"
 #include "Daxo/Graphics/Image.h"
 #include "Display/Display.h"
-#include "Game/SGame.h"
+#include "Game/SControlPictures.h"
+#include "Game/SGameContext.h"
 
 SCheckBoxCtrl::SCheckBoxCtrl() {
   inputMask = kInputKeys | kInputPointer;
 }
 
 int32_t SCheckBoxCtrl::BoxWidth() const {
-  const Daxo::Image* off = game->checkBoxPictures[0];
+  const Daxo::Image* off = Context().Pictures().checkBoxPictures[0];
   return off != nullptr ? off->width : 0;
 }
 
@@ -42,21 +43,21 @@ int32_t SCheckBoxCtrl::OnPointerDown(int32_t px, int32_t py) {
   }
   if (state & kPressed) return 0;
   Press();
-  return game->preferences.touchActionIsEnabled || fireOnPress != 0 ? command : 0;
+  return Context().GetPreferences().touchActionIsEnabled || fireOnPress != 0 ? command : 0;
 }
 
 int32_t SCheckBoxCtrl::OnPointerUp(int32_t px, int32_t py) {
   // Only the box that the press went to answers its release.
   if ((state & kPressed) == 0) return 0;
   Release();
-  const bool firesOnRelease = !game->preferences.touchActionIsEnabled && fireOnPress == 0;
+  const bool firesOnRelease = !Context().GetPreferences().touchActionIsEnabled && fireOnPress == 0;
   return firesOnRelease && HitTest(px, py) ? command : 0;
 }
 
 void SCheckBoxCtrl::Draw() {
   const int style = secondStyle != 0 ? 2 : 0;
-  const Daxo::Image* off = game->checkBoxPictures[style];
-  const Daxo::Image* picture = game->checkBoxPictures[style + (checked != 0 ? 1 : 0)];
+  const Daxo::Image* off = Context().Pictures().checkBoxPictures[style];
+  const Daxo::Image* picture = Context().Pictures().checkBoxPictures[style + (checked != 0 ? 1 : 0)];
   if (picture != nullptr && off != nullptr)
     display->DrawImage(x, y + (height - off->height) / 2, picture, false);
   if (font == nullptr) return;

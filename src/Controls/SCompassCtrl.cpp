@@ -6,7 +6,7 @@
 #include "Daxo/ResourceSystem/ResourceSystem.h"
 #include "Display/Display.h"
 #include "Game/SExplorationHost.h"
-#include "Game/SGame.h"
+#include "Game/SGameContext.h"
 
 void SCompassCtrl::Create(SWindow* window, const char* stripName, int32_t px, int32_t py) {
   AddToWindowAt(window, px, py, kWidth, kHeight, kId);
@@ -31,7 +31,7 @@ void SCompassCtrl::Draw() {
   if (strip != nullptr && strip->width > 0) {
     const int32_t stripWidth = strip->width;
     const int32_t stripHeight = strip->height;
-    const SExplorationHost* exploration = game != nullptr ? game->Exploration() : nullptr;
+    const SExplorationHost* exploration = game != nullptr ? Context().Exploration() : nullptr;
     const int32_t heading = exploration != nullptr ? exploration->facing : 0;
     const int32_t angle = ((360 - heading) % 360 + 360) % 360;
     const int32_t off = std::min(int32_t(float(angle) / degreesPerPixel), stripWidth - 1);

@@ -1,18 +1,19 @@
 #include "Controls/SCtrl.h"
 
 #include "Controls/SWindow.h"
-#include "Game/SGame.h"
+#include "Core/Preferences.h"
+#include "Game/SGameContext.h"
 
 SCtrl::~SCtrl() {
-  if (game != nullptr && game->pressedControl == this) game->pressedControl = nullptr;
+  if (game != nullptr && Context().PressedControl() == this) Context().PressedControl() = nullptr;
 }
 
 void SCtrl::Attach(SWindow* window) {
   owner = window;
   game = window->game;
   if (game != nullptr) {
-    display = game->display.get();
-    font = game->font;
+    display = Context().GetDisplay();
+    font = Context().GetFont();
   }
 }
 
@@ -73,17 +74,17 @@ void SCtrl::Press() {
     state |= kPressed;
     return;
   }
-  if (SCtrl* before = game->pressedControl; before != nullptr) {
+  if (SCtrl* before = Context().PressedControl(); before != nullptr) {
     before->state &= ~kPressed;
-    if (game->pressedControl == before) game->pressedControl = nullptr;
+    if (Context().PressedControl() == before) Context().PressedControl() = nullptr;
   }
   state |= kPressed;
-  game->pressedControl = this;
+  Context().PressedControl() = this;
 }
 
 void SCtrl::Release() {
   state &= ~kPressed;
-  if (game != nullptr && game->pressedControl == this) game->pressedControl = nullptr;
+  if (game != nullptr && Context().PressedControl() == this) Context().PressedControl() = nullptr;
 }
 
 int32_t SCtrl::FireOnHit(int32_t px, int32_t py) {
@@ -95,7 +96,7 @@ int32_t SCtrl::DragAsPress(int32_t px, int32_t py, bool leftHeld) {
 }
 
 bool SCtrl::TouchActionIsEnabled() const {
-  return game != nullptr && game->preferences.touchActionIsEnabled;
+  return game != nullptr && Context().GetPreferences().touchActionIsEnabled;
 }
 
 int32_t SCtrl::FireOnTouchDown(int32_t px, int32_t py) {

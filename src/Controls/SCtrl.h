@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string>
 
+#include "Game/SGameContext.h"
+
 class Display;
 class SFont;
 class SGame;
@@ -70,6 +72,8 @@ class SCtrl {
   int32_t FireOnRelease(int32_t px, int32_t py);
   // The touchActionIsEnabled preference, read at every event.
   bool TouchActionIsEnabled() const;
+  // The running game as controls see it (read through `game`).
+  SGameContext Context() const { return SGameContext(game); }
 
   SWindow* owner = nullptr;
   int32_t id = 0;

@@ -2,10 +2,10 @@
 
 #include "Core/SFont.h"
 #include "Display/Display.h"
-#include "Game/SGame.h"
+#include "Game/SGameContext.h"
 
 uint32_t SEditCtrl::Now() const {
-  return game != nullptr ? game->Milliseconds() : 0;
+  return game != nullptr ? Context().Milliseconds() : 0;
 }
 
 void SEditCtrl::AppendChar(char character) {

@@ -1,10 +1,12 @@
 #include "Controls/SImageCtrl.h"
 
 #include "Controls/Rgb565.h"
+#include "Controls/SPanels.h"
 #include "Daxo/Graphics/Image.h"
 #include "Daxo/ResourceSystem/ResourceSystem.h"
 #include "Display/Display.h"
-#include "Game/SGame.h"
+#include "Game/SControlPictures.h"
+#include "Game/SGameContext.h"
 #include "Game/SMediaObject.h"
 
 void SImageCtrl::SetFillBlack() {
@@ -95,15 +97,16 @@ void SImageCtrl::DrawPicture() {
     display->DrawScaled(picture, drawX, drawY, drawWidth, drawHeight);
   }
   if (frame == 0) return;
-  constexpr int32_t kAllEdges = SGame::kEdgeTop | SGame::kEdgeLeft | SGame::kEdgeBottom | SGame::kEdgeRight;
+  constexpr int32_t kAllEdges =
+      SPanels::kEdgeTop | SPanels::kEdgeLeft | SPanels::kEdgeBottom | SPanels::kEdgeRight;
   const int32_t fx = drawX - frameInsetX;
   const int32_t fy = drawY - frameInsetY;
   const int32_t fw = drawWidth + 2 * frameInsetX;
   const int32_t fh = drawHeight + 2 * frameInsetY;
   if (frameBorder != nullptr)
-    game->DrawBorderSet(frameBorder, fx, fy, fw, fh, kAllEdges, 0, false);
+    SPanels::DrawBorderSet(Context().GetDisplay(), frameBorder, fx, fy, fw, fh, kAllEdges, 0, false);
   else if (frameNinePatch != nullptr)
-    game->DrawFrameEdges(frameNinePatch, true, fx, fy, fw, fh, kAllEdges, 0);
+    SPanels::DrawFrameEdges(Context().GetDisplay(), frameNinePatch, true, fx, fy, fw, fh, kAllEdges, 0);
 }
 
 void SImageCtrl::Draw() {
@@ -117,7 +120,7 @@ void SImageCtrl::Draw() {
     drawX = x;
     drawY = y;
     if (fill != 0) FillControl();
-    const SMediaObject* shown = fallback != nullptr ? fallback : game->picture3530;
+    const SMediaObject* shown = fallback != nullptr ? fallback : Context().Pictures().picture3530;
     if (shown != nullptr)
       display->DrawKeyed(shown, x + (width - shown->GetWidth()) / 2, y + (height - shown->GetHeight()) / 2);
   }

@@ -4,9 +4,12 @@
 
 #include "Controls/GameKey.h"
 #include "Controls/Rgb565.h"
+#include "Controls/SPanels.h"
+#include "Core/Preferences.h"
 #include "Core/SFont.h"
 #include "Display/Display.h"
-#include "Game/SGame.h"
+#include "Game/SControlPictures.h"
+#include "Game/SGameContext.h"
 #include "Game/SMediaObject.h"
 #include "Game/SSoundManager.h"
 
@@ -188,9 +191,9 @@ void SListBoxCtrl::PageDown() {
 }
 
 void SListBoxCtrl::PlaySelectionSound() {
-  if (clickSound == 0 || game == nullptr || !game->preferences.clickSoundIsEnabled) return;
-  if (game->soundManager != nullptr)
-    game->soundManager->PlaySound(game->clickSound.get(), kSoundLevel, false, false);
+  if (clickSound == 0 || game == nullptr || !Context().GetPreferences().clickSoundIsEnabled) return;
+  if (Context().Sound() != nullptr)
+    Context().Sound()->PlaySound(Context().Pictures().clickSound.get(), kSoundLevel, false, false);
 }
 
 int32_t SListBoxCtrl::Changed(int32_t before) {
@@ -326,9 +329,11 @@ void SListBoxCtrl::Draw() {
       display->FillRect(backgroundColour, x, y, width, height);
   }
   if (drawFrame != 0) {
-    constexpr int32_t kAllEdges = SGame::kEdgeTop | SGame::kEdgeLeft | SGame::kEdgeBottom | SGame::kEdgeRight;
-    game->DrawBorderSet(&game->borderSet8, x - kFrameInset, y - kFrameInset, width + 2 * kFrameInset,
-                        height + 2 * kFrameInset, kAllEdges, 0, false);
+    constexpr int32_t kAllEdges =
+        SPanels::kEdgeTop | SPanels::kEdgeLeft | SPanels::kEdgeBottom | SPanels::kEdgeRight;
+    SPanels::DrawBorderSet(Context().GetDisplay(), &Context().Pictures().borderSet8, x - kFrameInset,
+                           y - kFrameInset, width + 2 * kFrameInset, height + 2 * kFrameInset, kAllEdges, 0,
+                           false);
   }
   const int32_t textWidth = sideColumn != 0 ? width - sideColumnWidth : width;
   const int32_t textOffset = (rowHeight - font->GetLineHeight()) / 2;

@@ -5,9 +5,11 @@
 #include "Controls/SWindow.h"
 #include "Core/SFont.h"
 #include "Display/Display.h"
+#include "Game/SControlPictures.h"
 #include "Game/SDungeonWorld.h"
-#include "Game/SGame.h"
+#include "Game/SGameContext.h"
 #include "Game/SMediaObject.h"
+#include "Game/SMediaStore.h"
 
 namespace {
 
@@ -24,20 +26,20 @@ int32_t AxisOffset(int32_t control, int32_t map, int32_t party) {
 void SMapPictureCtrl::LoadWorldMap() {
   mapPicture = nullptr;
   mapWidth = mapHeight = 0;
-  const SDungeonWorld* world = game->currentWorld;
+  const SDungeonWorld* world = Context().CurrentWorld();
   if (world != nullptr) {
     if (world->worldMapPicture != nullptr)
       mapPicture = world->worldMapPicture.get();
     else if (!world->worldMapName.empty())
-      mapPicture = game->mediaStore.FindImage(world->worldMapName.c_str());
+      mapPicture = Context().Media().FindImage(world->worldMapName.c_str());
   }
   if (mapPicture != nullptr) {
     mapPicture->Load();
     mapWidth = mapPicture->GetWidth();
     mapHeight = mapPicture->GetHeight();
   }
-  hereMarker = game->worldMapMarkers[0];
-  targetMarker = game->worldMapMarkers[1];
+  hereMarker = Context().Pictures().worldMapMarkers[0];
+  targetMarker = Context().Pictures().worldMapMarkers[1];
   hereWidth = hereMarker != nullptr ? 2 * hereMarker->GetWidth() : 0;
   hereHeight = hereMarker != nullptr ? 2 * hereMarker->GetHeight() : 0;
   targetWidth = targetMarker != nullptr ? 2 * targetMarker->GetWidth() : 0;
@@ -100,7 +102,8 @@ void SMapPictureCtrl::DrawClipped(const SMediaObject* shown, int32_t px, int32_t
 }
 
 void SMapPictureCtrl::Draw() {
-  if (game->mapIcons[0] != nullptr) display->DrawTiled(game->mapIcons[0], x, y, width, height);
+  if (Context().Pictures().mapIcons[0] != nullptr)
+    display->DrawTiled(Context().Pictures().mapIcons[0], x, y, width, height);
   if (mapPicture == nullptr) {
     const int32_t line = font->GetLineHeight();
     const int32_t textY = y + (height - line) / 2;
@@ -109,7 +112,7 @@ void SMapPictureCtrl::Draw() {
   } else {
     DrawClipped(mapPicture, x + offsetX, y + offsetY, mapWidth, mapHeight, 1, false);
   }
-  const SDungeonWorld* world = game->currentWorld;
+  const SDungeonWorld* world = Context().CurrentWorld();
   if (hereMarker != nullptr && world != nullptr) {
     DrawClipped(hereMarker, x + offsetX + kPixelsPerCell * world->partyX - 4,
                 y + offsetY + 4 + kPixelsPerCell * (world->partyY - hereHeight / 2), hereWidth, hereHeight, 2,

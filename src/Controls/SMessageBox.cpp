@@ -5,10 +5,12 @@
 
 #include "Controls/DialogText.h"
 #include "Controls/GameKey.h"
+#include "Controls/SPanels.h"
 #include "Core/Preferences.h"
 #include "Core/SFont.h"
+#include "Game/SControlPictures.h"
 #include "Game/SExplorationHost.h"
-#include "Game/SGame.h"
+#include "Game/SGameContext.h"
 #include "Game/SSoundManager.h"
 
 const char* const SMessageBox::kCaptions[kButtonCount] = {"OK",   "Cancel", "Yes",  "No",     "Continue",
@@ -73,9 +75,10 @@ void SMessageBox::Show(DialogText* text, int32_t mask, bool onScreen) {
 
   const int32_t row = GetButtonRowWidth();
   const int32_t minimum = row + 30;
-  const SExplorationHost* exploration = game->Exploration();
+  const SExplorationHost* exploration = Context().Exploration();
   const int32_t wrapWidth = SExplorationHost::MessageWidth(
-      exploration != nullptr ? exploration->GetViewRect().width : game->logicalWidth, game->screenLayoutCode);
+      exploration != nullptr ? exploration->GetViewRect().width : Context().LogicalWidth(),
+      Context().ScreenLayoutCode());
   int32_t widest = 0;
   const int32_t lines = body != nullptr ? std::min(body->MeasureLines(wrapWidth, widest), kMaxLines) : 0;
 
@@ -115,15 +118,16 @@ void SMessageBox::Relayout() {
 }
 
 void SMessageBox::Draw() {
-  game->DrawNinePatch(&game->scrollFrame, true, x, y, width, height);
+  SPanels::DrawNinePatch(Context().GetDisplay(), &Context().Pictures().scrollFrame, true, x, y, width,
+                         height);
   if (body != nullptr) body->Draw();
   for (SCtrl* button : children) button->Draw();
 }
 
 void SMessageBox::PlayClick() {
-  if (game->preferences.clickSoundIsEnabled && game->soundManager != nullptr &&
-      game->resultClickSound != nullptr)
-    game->soundManager->PlaySound(game->resultClickSound.get(), 8, false, false);
+  if (Context().GetPreferences().clickSoundIsEnabled && Context().Sound() != nullptr &&
+      Context().Pictures().resultClickSound != nullptr)
+    Context().Sound()->PlaySound(Context().Pictures().resultClickSound.get(), 8, false, false);
 }
 
 int32_t SMessageBox::OnCommand(int32_t command) {
@@ -175,11 +179,11 @@ int32_t SMessageBox::OnKeyDown(int32_t gameKey) {
 int32_t SMessageBox::OnPointerDown(int32_t px, int32_t py) {
   if (!children.empty()) return SWindow::OnPointerDown(px, py);
   const bool inside = px >= x && px < x + width && py >= y && py < y + height;
-  return game->preferences.touchActionIsEnabled && inside ? OnCommand(0) : 0;
+  return Context().GetPreferences().touchActionIsEnabled && inside ? OnCommand(0) : 0;
 }
 
 int32_t SMessageBox::OnPointerUp(int32_t px, int32_t py) {
   if (!children.empty()) return SWindow::OnPointerUp(px, py);
   const bool inside = px >= x && px < x + width && py >= y && py < y + height;
-  return !game->preferences.touchActionIsEnabled && inside ? OnCommand(0) : 0;
+  return !Context().GetPreferences().touchActionIsEnabled && inside ? OnCommand(0) : 0;
 }

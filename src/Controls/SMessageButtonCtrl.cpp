@@ -1,8 +1,10 @@
 #include "Controls/SMessageButtonCtrl.h"
 
+#include "Controls/SPanels.h"
 #include "Core/Preferences.h"
 #include "Core/SFont.h"
-#include "Game/SGame.h"
+#include "Game/SControlPictures.h"
+#include "Game/SGameContext.h"
 #include "Game/SMediaObject.h"
 
 SMessageButtonCtrl::SMessageButtonCtrl() {
@@ -18,8 +20,8 @@ void SMessageButtonCtrl::Setup(const char* text, int32_t flag) {
   int32_t lines = 0;
   if (font != nullptr) font->MeasureTextBlock(caption.c_str(), 1000, widest, lines);
   width = widest + 85;
-  normalPieces = &game->messageButton;
-  pressedPieces = &game->messageButtonPressed;
+  normalPieces = &Context().Pictures().messageButton;
+  pressedPieces = &Context().Pictures().messageButtonPressed;
   const SMediaObject* left = pressedPieces->pieces[0];
   height = left != nullptr ? left->GetHeight() : 0;
   state = kVisible | kInWindow;
@@ -33,22 +35,23 @@ int32_t SMessageButtonCtrl::OnPointerDown(int32_t px, int32_t py) {
   }
   if (!HitTest(px, py)) return 0;
   Press();
-  return game->preferences.touchActionIsEnabled ? command : 0;
+  return Context().GetPreferences().touchActionIsEnabled ? command : 0;
 }
 
 int32_t SMessageButtonCtrl::OnPointerUp(int32_t px, int32_t py) {
   // Only the button that the press went to answers its release.
   if ((state & kPressed) == 0) return 0;
   Release();
-  return !game->preferences.touchActionIsEnabled && HitTest(px, py) ? command : 0;
+  return !Context().GetPreferences().touchActionIsEnabled && HitTest(px, py) ? command : 0;
 }
 
 void SMessageButtonCtrl::Draw() {
   const bool pressed = (state & kPressed) != 0;
-  game->DrawThreePatch(pressed ? pressedPieces : normalPieces, true, x, y, width, height);
+  SPanels::DrawThreePatch(Context().GetDisplay(), pressed ? pressedPieces : normalPieces, true, x, y, width,
+                          height);
   if (font == nullptr) return;
-  font->SetColors(kCaptionTopColour,
-                  pressed ? game->messageButtonPressedTextColour : game->messageButtonTextColour);
+  font->SetColors(kCaptionTopColour, pressed ? Context().Pictures().messageButtonPressedTextColour
+                                             : Context().Pictures().messageButtonTextColour);
   const int32_t top = y + (height - font->GetTextHeight()) / 2 + (pressed ? 2 : 0);
   font->DrawTextInRect(x, top, x + width, y + height, caption.c_str(), SFont::kCentred);
 }

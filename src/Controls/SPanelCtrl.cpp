@@ -1,9 +1,10 @@
 #include "Controls/SPanelCtrl.h"
 
+#include "Controls/SPanels.h"
 #include "Daxo/Graphics/Image.h"
 #include "Daxo/ResourceSystem/ResourceSystem.h"
 #include "Display/Display.h"
-#include "Game/SGame.h"
+#include "Game/SGameContext.h"
 
 void SPanelCtrl::LoadCloudsPicture() {
   tileImage = Daxo::ResourceSystem::Instance().GetOrFail<Daxo::Image>(kCloudsPicture);
@@ -22,6 +23,6 @@ void SPanelCtrl::Draw() {
     else
       display->DrawTiled(tilePicture, x, y, width, height);
   } else if (ninePatch != nullptr) {
-    game->DrawNinePatch(ninePatch, keyed != 0, x, y, width, height);
+    SPanels::DrawNinePatch(Context().GetDisplay(), ninePatch, keyed != 0, x, y, width, height);
   }
 }

@@ -2,8 +2,11 @@
 
 #include "Controls/Rgb565.h"
 #include "Display/Display.h"
-#include "Game/SGame.h"
+#include "Game/SGameContext.h"
 #include "Game/SMediaObject.h"
+#include "Game/SMediaStore.h"
+#include "Objects/SFace.h"
+#include "Objects/SMonsterAppearance.h"
 
 namespace {
 constexpr uint32_t kBlack = 0xFF000000u;
@@ -19,12 +22,12 @@ void SPortraitCtrl::TakePicture(SMediaObject* found) {
 
 void SPortraitCtrl::SetByName(const char* name, uint32_t abgrColour) {
   const char* pictureName = nullptr;
-  if (const SFace* face = game->faces.Find(name)) {
+  if (const SFace* face = Context().FindFace(name)) {
     pictureName = face->name;
-  } else if (const SMonsterAppearance* look = game->monsterTypes.FindAppearance(name)) {
+  } else if (const SMonsterAppearance* look = Context().FindMonsterAppearance(name)) {
     pictureName = look->GetPortraitName();
   }
-  if (pictureName != nullptr) TakePicture(game->mediaStore.FindImage(pictureName));
+  if (pictureName != nullptr) TakePicture(Context().Media().FindImage(pictureName));
   colour = abgrColour;
   overlay = nullptr;
   overlayVariant = nullptr;
@@ -33,7 +36,7 @@ void SPortraitCtrl::SetByName(const char* name, uint32_t abgrColour) {
 void SPortraitCtrl::SetMediaPicture(const char* pictureName, uint32_t abgrColour) {
   picture = nullptr;
   pictureWidth = pictureHeight = 0;
-  TakePicture(game->mediaStore.FindImage(pictureName));
+  TakePicture(Context().Media().FindImage(pictureName));
   colour = abgrColour;
   overlay = nullptr;
   overlayVariant = nullptr;
@@ -49,9 +52,9 @@ void SPortraitCtrl::SetPicture(SMediaObject* shown) {
 }
 
 void SPortraitCtrl::SetOverlay(uint32_t pictureIndex, uint32_t variantIndex) {
-  overlay = game->mediaStore.GetImage(pictureIndex);
+  overlay = Context().Media().GetImage(pictureIndex);
   overlayVariant =
-      variantIndex != 0 && variantIndex != 0xFFFF ? game->mediaStore.GetVariant(variantIndex) : nullptr;
+      variantIndex != 0 && variantIndex != 0xFFFF ? Context().Media().GetVariant(variantIndex) : nullptr;
   overlayKeyed = 0;
 }
 

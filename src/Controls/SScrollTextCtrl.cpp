@@ -4,14 +4,14 @@
 #include <cstring>
 
 #include "Core/SFont.h"
-#include "Game/SGame.h"
+#include "Game/SGameContext.h"
 
 uint32_t SScrollTextCtrl::Now() const {
-  return game != nullptr ? game->Milliseconds() : 0;
+  return game != nullptr ? Context().Milliseconds() : 0;
 }
 
 void SScrollTextCtrl::SetText(const char* newText) {
-  bottomColour = SGame::kStandardTextColour;
+  bottomColour = SGameContext::kStandardTextColour;
   baseColour = kBaseColour;
   reachedEnd = 0;
   lines.clear();

@@ -3,12 +3,14 @@
 #include <algorithm>
 
 #include "Controls/SCtrl.h"
+#include "Controls/SPanels.h"
 #include "Core/Preferences.h"
 #include "Core/SFont.h"
 #include "Daxo/Memory/FatalError.h"
 #include "Display/Display.h"
+#include "Game/SControlPictures.h"
 #include "Game/SExplorationHost.h"
-#include "Game/SGame.h"
+#include "Game/SGameContext.h"
 
 namespace {
 
@@ -36,11 +38,11 @@ void SWindow::Relayout() {
 }
 
 void SWindow::CentredPosition(int32_t* cx, int32_t* cy) const {
-  const SExplorationHost* exploration = game->Exploration();
+  const SExplorationHost* exploration = Context().Exploration();
   // Without an exploration state there is no view to centre in: the screen stands in for it.
   if (centreOnScreen != 0 || exploration == nullptr) {
-    *cx = (game->logicalWidth - width) / 2;
-    *cy = (game->logicalHeight - height) / 2;
+    *cx = (Context().LogicalWidth() - width) / 2;
+    *cy = (Context().LogicalHeight() - height) / 2;
   } else {
     const Rect view = exploration->GetViewRect();
     *cx = view.x + (view.width - width) / 2;
@@ -50,9 +52,10 @@ void SWindow::CentredPosition(int32_t* cx, int32_t* cy) const {
 
 void SWindow::Attach(SGame* g) {
   game = g;
-  display = g->display.get();
-  font = g->font;
-  gameData = g->gameData;
+  const SGameContext context(g);
+  display = context.GetDisplay();
+  font = context.GetFont();
+  gameData = context.GetGameData();
   hoveredControl = nullptr;
 }
 
@@ -209,7 +212,8 @@ int32_t SWindow::OnPointerMove(int32_t px, int32_t py, bool leftHeld) {
 }
 
 bool SWindow::ShowsTooltip(const SCtrl* control) const {
-  bool wanted = control->alwaysShowTooltip != 0 || (game != nullptr && game->preferences.showTooltips);
+  bool wanted =
+      control->alwaysShowTooltip != 0 || (game != nullptr && Context().GetPreferences().showTooltips);
   return wanted && Has(control, kDispatchBits) && !control->tooltipText.empty();
 }
 
@@ -234,11 +238,11 @@ void SWindow::ComputeTooltip(const SCtrl* control, int32_t pointerX, int32_t poi
   int32_t lines = 0;
   int32_t lineHeight = 0;
   MeasureTooltipText(control->tooltipText, -1, &advance, nullptr, nullptr);
-  Rect first = PlaceTooltip(advance, control->minTooltipWidth, 0, 0, pointerX, pointerY, game->logicalWidth,
-                            game->logicalHeight);
+  Rect first = PlaceTooltip(advance, control->minTooltipWidth, 0, 0, pointerX, pointerY,
+                            Context().LogicalWidth(), Context().LogicalHeight());
   MeasureTooltipText(control->tooltipText, first.width - 36, nullptr, &lines, &lineHeight);
   tooltip = PlaceTooltip(advance, control->minTooltipWidth, lines, lineHeight, pointerX, pointerY,
-                         game->logicalWidth, game->logicalHeight);
+                         Context().LogicalWidth(), Context().LogicalHeight());
 }
 
 void SWindow::MeasureTooltipText(const std::string& text, int32_t wrapWidth, int32_t* advanceWidth,
@@ -255,8 +259,10 @@ void SWindow::MeasureTooltipText(const std::string& text, int32_t wrapWidth, int
 void SWindow::DrawTooltipFrameAndText() {
   const int32_t inset = kTooltipFrameInset + kTooltipTextInsetX;
   const int32_t insetY = kTooltipFrameInset + kTooltipTextInsetY;
-  game->DrawBorderSet(&game->borderSet8, tooltip.x, tooltip.y, tooltip.width, tooltip.height,
-                      SGame::kEdgeTop | SGame::kEdgeLeft | SGame::kEdgeBottom | SGame::kEdgeRight, 0, false);
+  SPanels::DrawBorderSet(Context().GetDisplay(), &Context().Pictures().borderSet8, tooltip.x, tooltip.y,
+                         tooltip.width, tooltip.height,
+                         SPanels::kEdgeTop | SPanels::kEdgeLeft | SPanels::kEdgeBottom | SPanels::kEdgeRight,
+                         0, false);
   if (font == nullptr) return;
   font->SetColors(0xffdcdcdcu, 0xff000000u);
   font->DrawTextInRect(tooltip.x + inset, tooltip.y + insetY, tooltip.x + tooltip.width - inset,
@@ -297,7 +303,7 @@ void SWindow::DrawBackground() {
 }
 
 int32_t SWindow::ScreenLayoutCode(LayoutSite site) const {
-  int32_t code = game->screenLayoutCode;
+  int32_t code = Context().ScreenLayoutCode();
   if (code < 19 || code > 30) Daxo::FatalError(site.sourceId, site.line);
   return code;
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "Core/Geometry.h"
+#include "Game/SGameContext.h"
 
 class Display;
 class PdbFile;
@@ -59,6 +60,8 @@ class SWindow {
   void RemoveChild(SCtrl* control);
   void ClearChildren();
   void DrawBackground();
+  // The running game as windows and controls see it (read through `game`).
+  SGameContext Context() const { return SGameContext(game); }
 
   // Where the window goes when it recentres: the middle of the logical screen with centreOnScreen,
   // else the middle of the exploration view.

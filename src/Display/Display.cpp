@@ -6,7 +6,7 @@
 #include "Daxo/Memory/FatalError.h"
 #include "Display/Driver/DisplayDriverGL.h"
 #include "Display/SDungeonView.h"
-#include "Game/SGame.h"
+#include "Game/SGameContext.h"
 
 namespace {
 
@@ -18,9 +18,9 @@ std::unique_ptr<DisplayDriver> CreatePlatformDriver(Display* display) {
 
 Display::Display(SGame* owner, DriverFactory factory) : game(owner) {
   driver = factory != nullptr ? factory(this) : CreatePlatformDriver(this);
-  settings.sharper2D = owner != nullptr && owner->preferences.sharper2D;
+  settings.sharper2D = owner != nullptr && SGameContext(owner).GetPreferences().sharper2D;
   random.Seed();
-  if (owner != nullptr) camera.SetViewWidth(owner->preferences.extraViewSize);
+  if (owner != nullptr) camera.SetViewWidth(SGameContext(owner).GetPreferences().extraViewSize);
 }
 
 Display::~Display() {
@@ -30,9 +30,9 @@ Display::~Display() {
 
 void Display::AttachWindow(Platform::Window* window, int32_t width, int32_t height) {
   if (driver->HasDevice()) FATAL_ERROR("Display/Display", 72);
-  camera.SetNearDepths(game != nullptr ? game->screenLayoutCode : 0);
+  camera.SetNearDepths(game != nullptr ? SGameContext(game).ScreenLayoutCode() : 0);
   // The device takes the preference as it is when the device is made.
-  settings.vsync = game != nullptr && game->preferences.vsyncIsEnabled;
+  settings.vsync = game != nullptr && SGameContext(game).GetPreferences().vsyncIsEnabled;
   driver->CreateDevice(window);
   ClientSize client{0, 0};
   driver->GetClientSize(&client);

@@ -7,7 +7,7 @@
 #include "Daxo/Graphics/Image.h"
 #include "Daxo/Memory/FatalError.h"
 #include "Display/Display.h"
-#include "Game/SGame.h"
+#include "Game/SGameContext.h"
 
 namespace {
 
@@ -292,10 +292,11 @@ void Display::DrawRgb565Scaled(const uint16_t* pixels, int32_t pw, int32_t ph, i
 // ---- Text ----
 
 void Display::DrawTextRecord(const SFontDrawState& state) {
-  if (game == nullptr || game->font == nullptr || game->font->GetEngineFont() == nullptr) {
+  SFont* font = game != nullptr ? SGameContext(game).GetFont() : nullptr;
+  if (font == nullptr || font->GetEngineFont() == nullptr) {
     FATAL_ERROR("Display/DisplayDraw2D", 413);
   }
-  DrawTextWith(state, game->font->GetFace());
+  DrawTextWith(state, font->GetFace());
 }
 
 void Display::DrawTextWith(const SFontDrawState& state, const SFontFace& face) {

@@ -5,7 +5,7 @@
 #include "Display/SDungeonView.h"
 #include "Display/ViewSky.h"
 #include "Display/ViewTraversal.h"
-#include "Game/SGame.h"
+#include "Game/SGameContext.h"
 
 namespace {
 
@@ -25,7 +25,7 @@ void Display::RenderDungeonView() {
                          view.ceilingVariant);
   VisitViewCells(camera.cameraPos, camera.traversalLeft, camera.traversalRight);
   drawList.Sort();
-  const bool occlusionTest = game == nullptr || game->preferences.occlusionTestIsEnabled;
+  const bool occlusionTest = game == nullptr || SGameContext(game).GetPreferences().occlusionTestIsEnabled;
   if (occlusionTest) TestOcclusion();
 
   driver->SetViewport(static_cast<int32_t>(viewRect[0]), static_cast<int32_t>(viewRect[1]),
@@ -33,7 +33,8 @@ void Display::RenderDungeonView() {
   driver->SetSampling3D();
   SubmitViewPolygons();
   driver->SetSampling2D();
-  const bool rain = (view.flags & kRain) != 0 && (game == nullptr || !game->preferences.dontDrawRain);
+  const bool rain =
+      (view.flags & kRain) != 0 && (game == nullptr || !SGameContext(game).GetPreferences().dontDrawRain);
   if (rain) DrawRain(true);
   DrawHands();
   if (rain && (view.flags & kNoRainOverHands) == 0) DrawRain(false);
@@ -48,7 +49,7 @@ void Display::SetUpViewDepths() {
   inputs.fogEnd = view.fogEnd;
   inputs.outdoor = view.outdoor != 0;
   inputs.gameMinutes = view.gameMinutes;
-  inputs.viewRadius = game != nullptr ? game->viewRadius : 0;
+  inputs.viewRadius = game != nullptr ? SGameContext(game).ViewRadius() : 0;
   inputs.skyName = view.skyName;
   camera.SetUpViewDepths(viewRect, inputs);
 }

@@ -5,7 +5,7 @@
 #include "Daxo/Graphics/Image.h"
 #include "Display/Display.h"
 #include "Display/SDungeonView.h"
-#include "Game/SGame.h"
+#include "Game/SGameContext.h"
 #include "Game/SMediaObject.h"
 #include "Game/SMediaVariant.h"
 #include "Game/SRawBitmap.h"
@@ -179,7 +179,7 @@ void Display::FillFanVertices(const ViewPolygon& polygon, uint16_t colour, bool 
 }
 
 void Display::SubmitViewPolygons() {
-  const bool occlusionTest = game == nullptr || game->preferences.occlusionTestIsEnabled;
+  const bool occlusionTest = game == nullptr || SGameContext(game).GetPreferences().occlusionTestIsEnabled;
   for (const ViewSortKey& key : drawList.sortKeys) {
     const ViewPolygon& polygon = drawList.polygons[key.polygon];
     if (occlusionTest && (polygon.flags & ViewPolygon::kVisible) == 0) continue;

@@ -5,30 +5,32 @@
 #include "Core/SFont.h"
 
 #include "Core/CallTrace.h"
+#include "Core/Preferences.h"
 #include "Display/Display.h"
-#include "Game/SGame.h"
+#include "Game/SGameContext.h"
 
 float SFontGameHost::GetScale() const {
-  return game_->display ? game_->display->scale : 1.0f;
+  return game_.GetDisplay() ? game_.GetDisplay()->scale : 1.0f;
 }
 
 std::string SFontGameHost::GetFontName() const {
-  return game_->preferences.font;
+  return game_.GetPreferences().font;
 }
 
 void SFontGameHost::DrawTextRecord(const SFontDrawState& state) {
   CallTrace::Note("Display::DrawTextRecord");
-  if (game_->display) game_->display->DrawTextRecord(state);
+  if (game_.GetDisplay()) game_.GetDisplay()->DrawTextRecord(state);
 }
 
 // The font's binding to the running game lives beside the host it draws through.
 void SFont::Init(SGame* owner) {
   game = owner;
-  display = owner->display.get();
+  const SGameContext context(owner);
+  display = context.GetDisplay();
   gameHost = std::make_unique<SFontGameHost>(owner);
   std::unique_ptr<PdbRecord> strip =
-      owner->gameData ? owner->gameData->ReadRecord(SBitmapFont::kRecordId) : nullptr;
+      context.GetGameData() ? context.GetGameData()->ReadRecord(SBitmapFont::kRecordId) : nullptr;
   Bind(gameHost.get(), std::move(strip));
-  bitmapFont->database = owner->gameData;
+  bitmapFont->database = context.GetGameData();
   LoadFont();
 }

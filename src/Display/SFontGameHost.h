@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Core/SFontHost.h"
+#include "Game/SGameContext.h"
 
 class SGame;
 
@@ -14,5 +15,5 @@ class SFontGameHost : public SFontHost {
   void DrawTextRecord(const SFontDrawState& state) override;
 
  private:
-  SGame* game_;
+  SGameContext game_;
 };

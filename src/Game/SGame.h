@@ -11,6 +11,7 @@
 
 #include "Core/Preferences.h"
 #include "Game/SControlPictures.h"
+#include "Game/SGameContext.h"
 #include "Game/SMapNote.h"
 #include "Game/SMediaStore.h"
 #include "Game/SPlayer.h"
@@ -102,7 +103,7 @@ class SGame : public SControlPictures {
   };
   static constexpr int kFrameTimeSlots = 120;
   static constexpr uint32_t kFrameLimitMs = 30;
-  static constexpr uint32_t kStandardTextColour = 0xFF95C8E5;
+  static constexpr uint32_t kStandardTextColour = SGameContext::kStandardTextColour;
 
   // The process-wide pointer to the single instance (set while one exists).
   static SGame* instance;
@@ -180,7 +181,7 @@ class SGame : public SControlPictures {
   // The last statistics text drawn.
   const char* fpsText() const { return fpsText_; }
 
-  // ---- Panels and message boxes ----
+  // ---- Panels and message boxes (forwarding to SPanels, which the controls call) ----
   // Edge mask bits of the frame routines.
   static constexpr int32_t kEdgeTop = 1;
   static constexpr int32_t kEdgeLeft = 2;

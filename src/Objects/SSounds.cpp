@@ -2,19 +2,20 @@
 
 #include "Core/CallTrace.h"
 #include "Game/SExplorationHost.h"
-#include "Game/SGame.h"
+#include "Game/SGameContext.h"
 #include "Game/SSoundManager.h"
 
 void SSounds::Clear() {
   if (game == nullptr) return;
-  SExplorationHost* exploration = game->Exploration();
+  SExplorationHost* exploration = SGameContext(game).Exploration();
   if (exploration != nullptr && exploration->areaSoundChannel >= 0) {
-    if (game->soundManager != nullptr) game->soundManager->StopChannel(exploration->areaSoundChannel);
+    if (SGameContext(game).Sound() != nullptr)
+      SGameContext(game).Sound()->StopChannel(exploration->areaSoundChannel);
     exploration->areaSoundChannel = -1;
   }
-  if (game->soundManager != nullptr) {
-    game->soundManager->StopSoundEffects();
-    game->soundManager->StopMusic();
+  if (SGameContext(game).Sound() != nullptr) {
+    SGameContext(game).Sound()->StopSoundEffects();
+    SGameContext(game).Sound()->StopMusic();
   }
 }
 

@@ -2,7 +2,7 @@
 
 #include "Core/CallTrace.h"
 #include "Core/SArchive.h"
-#include "Game/SGame.h"
+#include "Game/SGameContext.h"
 
 SStateGame::SStateGame() = default;
 
@@ -67,7 +67,7 @@ void SStateGame::SaveState(SArchive& archive, int) {
   block.cellY = cellY;
   block.previousCellX = previousCellX;
   block.previousCellY = previousCellY;
-  block.drawDistance = game != nullptr ? game->viewRadius : 7;
+  block.drawDistance = game != nullptr ? SGameContext(game).ViewRadius() : 7;
   block.lastStepDirection = lastStepDirection;
   block.gameMinutes = gameMinutes;
   block.cloudLevel = cloudLevel;
@@ -104,7 +104,7 @@ void SStateGame::LoadState(SArchive& archive, int version) {
   jailFlag = block.jailFlag;
   jailStart = block.jailStart;
   jailMapName = block.jailMapName;
-  surfaceWindowOffset = (game != nullptr ? game->viewRadius : 7) - block.drawDistance;
+  surfaceWindowOffset = (game != nullptr ? SGameContext(game).ViewRadius() : 7) - block.drawDistance;
 }
 
 void SStateGame::ApplySurfaceWindowOffset() {
@@ -115,5 +115,5 @@ void SStateGame::ApplySurfaceWindowOffset() {
 }
 
 int32_t SStateGame::GetMessageWidth() const {
-  return MessageWidth(viewWidth, game->screenLayoutCode);
+  return MessageWidth(viewWidth, SGameContext(game).ScreenLayoutCode());
 }

@@ -3,7 +3,7 @@
 #include "Daxo/Graphics/Image.h"
 #include "Daxo/ResourceSystem/ResourceSystem.h"
 #include "Display/Display.h"
-#include "Game/SGame.h"
+#include "Game/SGameContext.h"
 
 namespace {
 
@@ -49,8 +49,8 @@ void SStateMain::BuildMenu() {
   hoveredControl = nullptr;
   const int32_t code = ScreenLayoutCode({"States/SStateMain", 151});
   const MenuLayout& layout = kLayouts[code - 19];
-  const int32_t w = game->logicalWidth;
-  const int32_t h = game->logicalHeight;
+  const int32_t w = SGameContext(game).LogicalWidth();
+  const int32_t h = SGameContext(game).LogicalHeight();
   Daxo::ResourceSystem& resources = Daxo::ResourceSystem::Instance();
 
   background = {resources.GetOrFail<Daxo::Image>(layout.background), 0, 0, w, h};
@@ -103,7 +103,7 @@ int32_t SStateMain::Enter(int32_t p1, int32_t p2, int32_t p3, int32_t p4) {
   hoveredControl = nullptr;
   pendingPrompt = 0;
   BuildMenu();
-  lastClickTime = int32_t(game->Milliseconds());
+  lastClickTime = int32_t(SGameContext(game).Milliseconds());
   return 0;
 }
 

@@ -27,7 +27,7 @@ posix=$(grep -rlE '#include *<(unistd\.h|fcntl\.h|sys/[^>]*|dirent\.h|pthread\.h
 # ground up, as docs/ARCHITECTURE.md lists them.
 upward=$(cd "$src" && grep -rE '^#include *"' . --include='*.cpp' --include='*.h' | awk '
   function layer(path) {
-    if (path ~ /^(Game\/SGameStartUp\.cpp|Game\/SGameStates\.cpp|Main\/)/) return 7
+    if (path ~ /^(Game\/SGame(StartUp|States|Panels)\.cpp|Main\/)/) return 7
     if (path ~ /^(States|Dialogs)\// || path ~ /^Steam\/StateWorkshopWorlds\./) return 6
     if (path ~ /^Controls\//) return 5
     if (path ~ /^Display\/Driver\//) return 3
@@ -47,6 +47,10 @@ upward=$(cd "$src" && grep -rE '^#include *"' . --include='*.cpp' --include='*.h
     if (from >= 0 && to > from) print file " (" name[from + 1] ") includes " target " (" name[to + 1] ")"
   }')
 [ -z "$upward" ] || report "Includes up the layers" "$upward"
+
+# Controls see the game through its narrow context (Game/SGameContext.h), never the game object.
+controls=$(grep -lE '#include *"Game/SGame\.h"' "$src"/Controls/* || true)
+[ -z "$controls" ] || report "Controls that include the game object" "$controls"
 
 # The display driver knows only the engine, Core and itself: the window comes in as the platform's.
 driver=$(grep -rE '^#include *"' "$src/Display/Driver" | grep -vE '#include *"(Daxo|hss|Platform|Core|Display/Driver)/' || true)

@@ -1,9 +1,12 @@
+#include "Controls/SPanels.h"
+
 #include "Controls/DialogText.h"
 #include "Controls/SMessageBox.h"
 #include "Daxo/Graphics/Image.h"
 #include "Display/Display.h"
+#include "Game/SControlPictures.h"
 #include "Game/SExplorationHost.h"
-#include "Game/SGame.h"
+#include "Game/SGameContext.h"
 #include "Game/SMediaObject.h"
 
 namespace {
@@ -27,8 +30,8 @@ void DrawEdges(const FrameMetrics& m, int32_t x, int32_t y, int32_t w, int32_t h
                Tile tile) {
   const int32_t innerWidth = w - m.left - m.right;
   const int32_t innerHeight = h - m.top - m.bottom;
-  const bool top = (mask & SGame::kEdgeTop) != 0;
-  const bool bottom = (mask & SGame::kEdgeBottom) != 0;
+  const bool top = (mask & SPanels::kEdgeTop) != 0;
+  const bool bottom = (mask & SPanels::kEdgeBottom) != 0;
   if (top) {
     corner(kTopLeft, x, y);
     tile(kTop, x + m.left, y, innerWidth, m.top);
@@ -39,12 +42,12 @@ void DrawEdges(const FrameMetrics& m, int32_t x, int32_t y, int32_t w, int32_t h
     tile(kBottom, x + m.left, y + h - m.bottom, innerWidth, m.bottom);
     corner(kBottomRight, x + w - m.right, y + h - m.bottom);
   }
-  if (mask & SGame::kEdgeLeft) {
+  if (mask & SPanels::kEdgeLeft) {
     if (!top) corner(kTopLeft, x, y);
     tile(kLeft, x, y + m.top, m.left, innerHeight);
     if (!bottom) corner(kBottomLeft, x, y + h - m.bottom);
   }
-  if (mask & SGame::kEdgeRight) {
+  if (mask & SPanels::kEdgeRight) {
     if (!top) corner(kTopRight, x + w - m.right, y);
     tile(kRight, x + w - m.right, y + m.top, m.right, innerHeight);
     if (!bottom) corner(kBottomRight, x + w - m.right, y + h - m.bottom);
@@ -86,7 +89,8 @@ int32_t HeightOf(const Daxo::Image* image) {
 
 }  // namespace
 
-void SGame::DrawNinePatch(const SNinePatch* set, bool keyed, int32_t x, int32_t y, int32_t w, int32_t h) {
+void SPanels::DrawNinePatch(Display* display, const SNinePatch* set, bool keyed, int32_t x, int32_t y,
+                            int32_t w, int32_t h) {
   if (set == nullptr || display == nullptr) return;
   SMediaObject* const* p = set->pieces;
   const int32_t left = WidthOf(p[0]);
@@ -107,7 +111,8 @@ void SGame::DrawNinePatch(const SNinePatch* set, bool keyed, int32_t x, int32_t 
   draw.AtOwnSize(p[8], x + w - right, y + h - bottom);
 }
 
-void SGame::DrawThreePatch(const SThreePatch* set, bool keyed, int32_t x, int32_t y, int32_t w, int32_t h) {
+void SPanels::DrawThreePatch(Display* display, const SThreePatch* set, bool keyed, int32_t x, int32_t y,
+                             int32_t w, int32_t h) {
   if (set == nullptr || display == nullptr) return;
   SMediaObject* const* p = set->pieces;
   const int32_t left = WidthOf(p[0]);
@@ -118,8 +123,8 @@ void SGame::DrawThreePatch(const SThreePatch* set, bool keyed, int32_t x, int32_
   draw.AtOwnSize(p[2], x + w - right, y);
 }
 
-void SGame::DrawFrameEdges(const SNinePatch* set, bool keyed, int32_t x, int32_t y, int32_t w, int32_t h,
-                           int32_t mask, uint32_t fillColour) {
+void SPanels::DrawFrameEdges(Display* display, const SNinePatch* set, bool keyed, int32_t x, int32_t y,
+                             int32_t w, int32_t h, int32_t mask, uint32_t fillColour) {
   if (set == nullptr || display == nullptr) return;
   SMediaObject* const* p = set->pieces;
   const FrameMetrics m{WidthOf(p[0]), WidthOf(p[6]), HeightOf(p[0]), HeightOf(p[2])};
@@ -134,8 +139,8 @@ void SGame::DrawFrameEdges(const SNinePatch* set, bool keyed, int32_t x, int32_t
       });
 }
 
-void SGame::DrawBorderSet(const SBorderSet* border, int32_t x, int32_t y, int32_t w, int32_t h, int32_t mask,
-                          uint32_t fillColour, bool fillWhole) {
+void SPanels::DrawBorderSet(Display* display, const SBorderSet* border, int32_t x, int32_t y, int32_t w,
+                            int32_t h, int32_t mask, uint32_t fillColour, bool fillWhole) {
   if (border == nullptr || display == nullptr) return;
   const Daxo::Image* const* p = border->pieces;
   const FrameMetrics m{WidthOf(p[kTopLeft]), WidthOf(p[kTopRight]), HeightOf(p[kTopLeft]),
@@ -157,12 +162,15 @@ void SGame::DrawBorderSet(const SBorderSet* border, int32_t x, int32_t y, int32_
       });
 }
 
-void SGame::ShowMessageBox(const char* text, int32_t mask, DialogText* body, SMessageBox* box) {
+void SPanels::ShowMessageBox(const SGameContext& game, const char* text, int32_t mask, DialogText* body,
+                             SMessageBox* box) {
   constexpr uint32_t kTop = 0xff151c34;
   constexpr uint32_t kBottom = 0xff94d6e7;
-  const SExplorationHost* exploration = Exploration();
-  body->width = exploration != nullptr ? exploration->GetMessageWidth()
-                                       : SExplorationHost::MessageWidth(logicalWidth, screenLayoutCode);
+  const SExplorationHost* exploration = game.Exploration();
+  body->width = exploration != nullptr
+                    ? exploration->GetMessageWidth()
+                    : SExplorationHost::MessageWidth(game.LogicalWidth(), game.ScreenLayoutCode());
+  const SNinePatch& scrollFrame = game.Pictures().scrollFrame;
   body->Attach(box);
   body->Clear();
   body->AddText(text, 1, false);

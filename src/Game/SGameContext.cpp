@@ -1,0 +1,71 @@
+#include "Game/SGameContext.h"
+
+#include "Game/SGame.h"
+
+Display* SGameContext::GetDisplay() const {
+  return game_->display.get();
+}
+
+SFont* SGameContext::GetFont() const {
+  return game_->font;
+}
+
+PdbFile* SGameContext::GetGameData() const {
+  return game_->gameData;
+}
+
+uint32_t SGameContext::Milliseconds() const {
+  return game_->Milliseconds();
+}
+
+const Preferences& SGameContext::GetPreferences() const {
+  return game_->preferences;
+}
+
+int32_t SGameContext::LogicalWidth() const {
+  return game_->logicalWidth;
+}
+
+int32_t SGameContext::LogicalHeight() const {
+  return game_->logicalHeight;
+}
+
+int32_t SGameContext::ScreenLayoutCode() const {
+  return game_->screenLayoutCode;
+}
+
+int32_t SGameContext::ViewRadius() const {
+  return game_->viewRadius;
+}
+
+SControlPictures& SGameContext::Pictures() const {
+  return *game_;
+}
+
+SMediaStore& SGameContext::Media() const {
+  return game_->mediaStore;
+}
+
+const SFace* SGameContext::FindFace(const char* name) const {
+  return game_->faces.Find(name);
+}
+
+const SMonsterAppearance* SGameContext::FindMonsterAppearance(const char* name) const {
+  return game_->monsterTypes.FindAppearance(name);
+}
+
+SDungeonWorld* SGameContext::CurrentWorld() const {
+  return game_->currentWorld;
+}
+
+SExplorationHost* SGameContext::Exploration() const {
+  return game_->Exploration();
+}
+
+SSoundManager* SGameContext::Sound() const {
+  return game_->soundManager.get();
+}
+
+SCtrl*& SGameContext::PressedControl() const {
+  return game_->pressedControl;
+}

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <cstdint>
+
+class Display;
+class PdbFile;
+class Preferences;
+class SControlPictures;
+class SCtrl;
+class SDungeonWorld;
+class SExplorationHost;
+class SFace;
+class SFont;
+class SGame;
+class SMediaStore;
+class SMonsterAppearance;
+class SSoundManager;
+
+// The running game as windows and controls see it: the display and font they draw with, the clock,
+// the pictures and their lookups, the preferences they read and the input state. Controls include
+// this in place of SGame.h, so that a change to a table does not rebuild them.
+class SGameContext {
+ public:
+  static constexpr uint32_t kStandardTextColour = 0xFF95C8E5;
+
+  explicit SGameContext(SGame* game) : game_(game) {}
+
+  bool IsValid() const { return game_ != nullptr; }
+  Display* GetDisplay() const;
+  SFont* GetFont() const;
+  PdbFile* GetGameData() const;
+  // The game clock's milliseconds (SGame::Milliseconds).
+  uint32_t Milliseconds() const;
+  const Preferences& GetPreferences() const;
+  int32_t LogicalWidth() const;
+  int32_t LogicalHeight() const;
+  int32_t ScreenLayoutCode() const;
+  // The first-person view's radius in cells.
+  int32_t ViewRadius() const;
+
+  // Pictures: the control catalogue, the media store and the portraits by name.
+  SControlPictures& Pictures() const;
+  SMediaStore& Media() const;
+  const SFace* FindFace(const char* name) const;
+  const SMonsterAppearance* FindMonsterAppearance(const char* name) const;
+  SDungeonWorld* CurrentWorld() const;
+  SExplorationHost* Exploration() const;
+  // Null before the start-up made it.
+  SSoundManager* Sound() const;
+
+  // The one pressed control.
+  SCtrl*& PressedControl() const;
+
+ private:
+  SGame* game_;
+};
