@@ -48,6 +48,10 @@ GameSetup::Folders GameSetup::FromEnvironment() {
 void GameSetup::SetUp(const Folders& folders) {
   RegisterResourceFactories();
   AddResourceLocations(folders);
+  PrepareFontBuilder();
+}
+
+void GameSetup::PrepareFontBuilder() {
   // The builder's code points are the process's; a second set-up (tests re-mount) keeps them.
   static std::once_flag prepared;
   std::call_once(prepared, [] { Daxo::FontBuilder::Instance().AddBasicLatinRange(); });

@@ -23,6 +23,8 @@ class GameSetup {
   // points 32 to 126.
   static void SetUp(const Folders& folders);
   static void RegisterResourceFactories();
+  // Gives the process-wide font builder its code points, once per process.
+  static void PrepareFontBuilder();
   static void AddResourceLocations(const Folders& folders);
 
   // Adds every subfolder of the folder and every file ending exactly in ".pak" or ".orvaneworld" as

@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "Daxo/Graphics/Image.h"
-#include "Daxo/ResourceSystem/FontBuilder.h"
 #include "Daxo/ResourceSystem/ResourceSystem.h"
 #include "Daxo/ResourceSystem/Typeface.h"
+#include "Main/GameSetup.h"
 #include "common/BmpWriter.h"
 
 namespace OrvaneTest {
@@ -17,9 +17,8 @@ constexpr const char* kFonts = "/usr/share/fonts/truetype/dejavu/";
 }
 
 FontResources::FontResources() {
-  static bool rangeAdded = false;
-  if (!rangeAdded) Daxo::FontBuilder::Instance().AddBasicLatinRange();
-  rangeAdded = true;
+  // The same once-per-process code points as the game's own set-up, so either may come first.
+  GameSetup::PrepareFontBuilder();
 
   Daxo::ResourceSystem::Initialize();
   Daxo::ResourceSystem& resources = Daxo::ResourceSystem::Instance();
