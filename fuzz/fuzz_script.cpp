@@ -9,18 +9,16 @@
 #include "Game/SEngineManager.h"
 #include "Script/SEngineRun.h"
 #include "Script/SScripts.h"
-#include "common/WorldRecordWriter.h"
 #include "support/Fuzz.h"
+#include "support/WorldFixtures.h"
 
 ORVANE_FUZZ_TARGET(data, size) {
   if (size < 1) return;
   const int version = data[0] & 1 ? 52 : 51;
-  OrvaneTools::WorldRecordWriter::Header header;
-  header.worldId = "fuzz";
-  const std::vector<uint8_t> database = OrvaneTools::WorldRecordWriter::Database(
-      "fuzz", header, {{4000, {39, 0, 1, 0}}, {4001, std::vector<uint8_t>(data + 1, data + size)}});
-  PdbFile file(nullptr, nullptr);
-  if (!file.OpenBytes("fuzz", database, nullptr)) return;
+  OrvaneTest::OpenedWorld world(
+      OrvaneTest::RecordsImage({{39, 0, 1, 0}, OrvaneTest::Bytes(data + 1, data + size)}));
+  PdbFile& file = world.file();
+  if (!file.IsOpen()) return;
 
   SEngineRun run;
   run.Init(nullptr);

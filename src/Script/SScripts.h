@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <string>
 
-#include "Core/PdbRecord.h"
 #include "Core/PointerArray.h"
+#include "Objects/STypeTable.h"
 #include "Script/SScriptProgram.h"
 
 class PdbFile;
@@ -14,7 +14,7 @@ class SEngineRun;
 class SGame;
 
 // The named script programs of the loaded worlds.
-class SScripts {
+class SScripts : public STypeTable {
  public:
   static constexpr uint8_t kChunkTag = 39;
 
@@ -26,7 +26,7 @@ class SScripts {
   // Runs the first program of that name: -1 when there is none, 0 when it has no code, else 1 when
   // it ended normally and 0 when it failed.
   int Run(const char* name);
-  // Deletes the programs and frees their records.
+  // Deletes the programs, then frees their records.
   void Clear();
 
   // The chunk's header record in both directions: the chunk tag, a pad byte and the count.
@@ -34,9 +34,7 @@ class SScripts {
   // "\"NAME\" (DATABASE record ID)": the program and its world, for reports.
   static std::string Label(const SScriptProgram& program);
 
-  SGame* game = nullptr;
   SEngineRun* engineRun = nullptr;
   SEngineManager* engineManager = nullptr;
   PointerArray<SScriptProgram> programs;
-  PointerArray<PdbRecord> keptRecords;
 };

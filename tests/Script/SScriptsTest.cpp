@@ -11,13 +11,11 @@
 #include "Core/SArchive.h"
 #include "Script/ScriptFixture.h"
 #include "common/ScriptChunkWriter.h"
-#include "common/WorldRecordWriter.h"
 #include "support/FatalHook.h"
+#include "support/WorldFixtures.h"
 
 namespace OrvaneTest {
 namespace {
-
-using Bytes = std::vector<uint8_t>;
 
 // An empty program: the end code, then a names table of no names.
 const Bytes kEmpty = {0x00, 0x00, 0x05, 0x00, 0x00, 0x00, 0x00};
@@ -30,16 +28,10 @@ class SScriptsTest : public ScriptFixture {
     scripts.engineManager = &manager;
   }
 
-  // A world database named `name` whose records from 4000 on are the given ones.
+  // A database named `name` whose records from 4000 on are the given ones.
   PdbFile& Database(const std::string& name, const std::vector<Bytes>& records) {
-    std::vector<OrvaneTools::WorldRecordWriter::Record> list;
-    for (size_t i = 0; i < records.size(); ++i) list.push_back({uint16_t(4000 + i), records[i]});
-    OrvaneTools::WorldRecordWriter::Header header;
-    header.worldId = "test";
-    databases.push_back(std::make_unique<PdbFile>(nullptr, nullptr));
-    EXPECT_TRUE(
-        databases.back()->OpenBytes(name, OrvaneTools::WorldRecordWriter::Database(name, header, list)));
-    return *databases.back();
+    worlds.push_back(std::make_unique<OpenedWorld>(RecordsImage(records, name), name));
+    return worlds.back()->file();
   }
 
   uint32_t Load(PdbFile& database, int version) {
@@ -50,7 +42,7 @@ class SScriptsTest : public ScriptFixture {
   }
 
   SScripts scripts;
-  std::vector<std::unique_ptr<PdbFile>> databases;
+  std::vector<std::unique_ptr<OpenedWorld>> worlds;
 };
 
 TEST_F(SScriptsTest, HandLaidChunkReads) {
@@ -164,8 +156,8 @@ TEST_F(SScriptsTest, BrokenChunksAreFatalAndNameTheWorld) {
   cut[4] = 0xFF;
   EXPECT_FATAL_DETAIL(Load(Database("cut", {{39, 0, 1, 0}, cut}), 52), FatalHead("Core/SArchive", 152),
                       "Damaged record \"cut record 4001\"");
-  EXPECT_FATAL_DETAIL(Load(Database("short", {{39, 0, 2, 0}, program}), 52), FatalHead("Script/SScripts", 47),
-                      "The world \"short\" has no record 4002");
+  EXPECT_FATAL_DETAIL(Load(Database("short", {{39, 0, 2, 0}, program}), 52), FatalHead("Core/PdbFile", 217),
+                      "Missing record \"short record 4002\"");
 
   // A program that does not hold together is reported when it runs, with its name and its world.
   Bytes bad = OrvaneTools::ScriptChunkWriter::ProgramRecord(

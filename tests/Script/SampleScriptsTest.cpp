@@ -5,9 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "Core/PdbFile.h"
+#include "Core/SArchive.h"
+#include "Script/SScripts.h"
 #include "Script/ScriptFixture.h"
 #include "common/ScriptDisassembler.h"
 #include "common/TempDir.h"
+#include "support/WorldFixtures.h"
 
 namespace OrvaneTest {
 namespace {
@@ -93,6 +97,48 @@ TEST_F(SampleScriptsTest, TheWelcomeAsksThenActsOnTheAnswer) {
     EXPECT_TRUE(Run(source)) << c.answer;
     EXPECT_EQ(run.lastOutcome, 0);
     EXPECT_EQ(Calls(), c.calls) << c.answer;
+  }
+}
+
+TEST_F(SampleScriptsTest, TheBuiltBasePackageHoldsThem) {
+  const std::string image =
+      OrvaneTools::ReadWholeFile(std::string(ORVANE_BINARY_DIR) + "/sampledata-out/pdbs/OrvaneBase.pdb");
+  ASSERT_FALSE(image.empty()) << "the sample data is built with the tree";
+  OpenedWorld world(Bytes(image.begin(), image.end()), "OrvaneBase");
+  std::unique_ptr<PdbRecord> header = world.file().ReadRecord(3999);
+  ASSERT_TRUE(header != nullptr && header->size > 7);
+  const int version = header->data[7];
+
+  // The chunk's header record is the one followed by a program record.
+  const auto& table = world.file().GetRecordTable();
+  uint32_t cursor = 0;
+  for (size_t i = 0; i + 1 < table.size() && cursor == 0; ++i) {
+    std::unique_ptr<PdbRecord> first = world.file().ReadRecord(table[i].id);
+    std::unique_ptr<PdbRecord> second = world.file().ReadRecord(table[i + 1].id);
+    if (first->size > 0 && first->data[0] == SScripts::kChunkTag && second->size > 0 &&
+        second->data[0] == SScriptProgram::kRecordTag)
+      cursor = table[i].id;
+  }
+  ASSERT_NE(cursor, 0u);
+  SScripts scripts;
+  scripts.engineRun = &run;
+  scripts.engineManager = &manager;
+  SArchive archive(nullptr);
+  scripts.Load(world.file(), cursor, archive, version);
+  ASSERT_EQ(scripts.programs.Size(), 6);
+  EXPECT_STREQ(scripts.programs[5]->GetName(), "base_welcome");
+
+  recorder.results["gettime"] = SScriptValue(1);
+  recorder.results["answer"] = SScriptValue(0);
+  for (const SScriptProgram* program : scripts.programs) {
+    recorder.calls.clear();
+    EXPECT_EQ(scripts.Run(program->GetName()), 1) << program->GetName();
+    EXPECT_EQ(Run(Source(program->GetName())), true);
+    const size_t half = recorder.calls.size() / 2;
+    for (size_t i = 0; i < half; ++i)
+      EXPECT_EQ(OrvaneTools::ScriptRecorder::Format(recorder.calls[i]),
+                OrvaneTools::ScriptRecorder::Format(recorder.calls[half + i]))
+          << program->GetName() << ": the packaged program calls what its source calls";
   }
 }
 

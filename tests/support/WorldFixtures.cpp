@@ -27,11 +27,10 @@ OpenedWorld::OpenedWorld(const Bytes& image, const std::string& name)
   file_.OpenBytes(name, image);
 }
 
-uint32_t ReadChunkFixture(const std::vector<Bytes>& records,
-                          const std::function<void(PdbFile&, uint32_t&, SArchive&)>& read) {
+Bytes RecordsImage(const std::vector<Bytes>& records, const std::string& name) {
   PdbWriter writer(nullptr, nullptr);
   writer.header.Init(false, false);
-  writer.header.SetName("OrvaneTest");
+  writer.header.SetName(name.c_str());
   std::memcpy(writer.header.type, "OrvW", 4);
   std::memcpy(writer.header.creator, "Orva", 4);
   for (size_t i = 0; i < records.size(); ++i)
@@ -39,7 +38,12 @@ uint32_t ReadChunkFixture(const std::vector<Bytes>& records,
                      static_cast<uint32_t>(records[i].size()));
   Bytes image;
   writer.BuildImage(image);
-  OpenedWorld world(image);
+  return image;
+}
+
+uint32_t ReadChunkFixture(const std::vector<Bytes>& records,
+                          const std::function<void(PdbFile&, uint32_t&, SArchive&)>& read) {
+  OpenedWorld world(RecordsImage(records));
   SArchive archive(nullptr);
   uint32_t cursor = 4000;
   read(world.file(), cursor, archive);

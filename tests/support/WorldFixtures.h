@@ -32,6 +32,9 @@ class OpenedWorld {
   PdbFile file_;
 };
 
+// A database image whose records from 4000 on are the given ones, and nothing else.
+Bytes RecordsImage(const std::vector<Bytes>& records, const std::string& name = "OrvaneTest");
+
 // Runs a chunk reader on records laid out by hand, as records 4000 on of a database "OrvaneTest";
 // answers the cursor after the reader.
 uint32_t ReadChunkFixture(const std::vector<Bytes>& records,

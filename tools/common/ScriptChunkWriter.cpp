@@ -1,6 +1,7 @@
 #include "common/ScriptChunkWriter.h"
 
 #include <stdexcept>
+#include <utility>
 
 #include "Core/SArchive.h"
 #include "Script/SScriptProgram.h"
@@ -58,6 +59,12 @@ std::vector<std::vector<uint8_t>> ScriptChunkWriter::Records(const std::vector<P
     records.push_back(ProgramRecord(program.name, version, code, program.kind));
   }
   return records;
+}
+
+WorldRecordWriter::ChunkWriter ScriptChunkWriter::Chunk(std::vector<Program> programs) {
+  return [programs = std::move(programs)](ChunkRecords& out) {
+    for (std::vector<uint8_t>& record : Records(programs, out.version)) out.AddBytes(std::move(record));
+  };
 }
 
 }  // namespace OrvaneTools

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "common/WorldRecordWriter.h"
+
 namespace OrvaneTools {
 
 // Writes the chunk of named script programs (tag 39) with the game's own two-way serializers: a
@@ -25,6 +27,8 @@ class ScriptChunkWriter {
   // The whole chunk, in order: the header record, then the programs' records. A source the assembler
   // refuses throws its error with the program's name.
   static std::vector<std::vector<uint8_t>> Records(const std::vector<Program>& programs, int version);
+  // The chunk for the world writer, at the world's version.
+  static WorldRecordWriter::ChunkWriter Chunk(std::vector<Program> programs);
 };
 
 }  // namespace OrvaneTools
