@@ -58,6 +58,59 @@ bool IsAssignment(int op) {
          (op >= Code::kAddAssign && op <= Code::kModuloAssign);
 }
 
+using Operation = void (SScriptValue::*)(SScriptValue&);
+using Comparison = bool (SScriptValue::*)(SScriptValue&) const;
+
+// The operation of an arithmetic operator or of a compound assignment; null for any other code.
+Operation ArithmeticOf(int op) {
+  switch (op) {
+    case Code::kPlus:
+    case Code::kAddAssign:
+      return &SScriptValue::Add;
+    case Code::kMinus:
+    case Code::kSubtractAssign:
+      return &SScriptValue::Subtract;
+    case Code::kTimes:
+    case Code::kMultiplyAssign:
+      return &SScriptValue::Multiply;
+    case Code::kDivide:
+    case Code::kDivideAssign:
+      return &SScriptValue::Divide;
+    case Code::kModulo:
+    case Code::kModuloAssign:
+      return &SScriptValue::Modulo;
+    case Code::kBitAnd:
+      return &SScriptValue::BitAnd;
+    case Code::kBitOr:
+      return &SScriptValue::BitOr;
+    default:
+      return nullptr;
+  }
+}
+
+// The comparison behind a comparing or logical operator (!= is the negated ==); null for any other.
+Comparison ComparisonOf(int op) {
+  switch (op) {
+    case Code::kEqual:
+    case Code::kNotEqual:
+      return &SScriptValue::Equals;
+    case Code::kAnd:
+      return &SScriptValue::LogicalAnd;
+    case Code::kLessOrEqual:
+      return &SScriptValue::LessOrEqual;
+    case Code::kLess:
+      return &SScriptValue::Less;
+    case Code::kGreaterOrEqual:
+      return &SScriptValue::GreaterOrEqual;
+    case Code::kGreater:
+      return &SScriptValue::Greater;
+    case Code::kOr:
+      return &SScriptValue::LogicalOr;
+    default:
+      return nullptr;
+  }
+}
+
 }  // namespace
 
 void SEngineRun::Init(SGame* owner) {
@@ -630,105 +683,34 @@ int SEngineRun::ApplyOperator(int op) {
   if (assignment) {
     SScriptValue* variable = left.variable;
     if (variable == nullptr) return kLvalueRequired;
-    switch (op) {
-      case SScriptCode::kIncrement:
-        variable->Increment();
-        return kSuccess;
-      case SScriptCode::kDecrement:
-        variable->Decrement();
-        return kSuccess;
-      case SScriptCode::kAssign:
-        variable->Assign(right->value);
-        return kSuccess;
-      default:
-        break;
-    }
-    // A compound assignment starts from the value the variable had when it was pushed.
-    variable->Assign(left.value);
-    switch (op) {
-      case SScriptCode::kAddAssign:
-        variable->Add(right->value);
-        break;
-      case SScriptCode::kSubtractAssign:
-        variable->Subtract(right->value);
-        break;
-      case SScriptCode::kMultiplyAssign:
-        variable->Multiply(right->value);
-        break;
-      case SScriptCode::kDivideAssign:
-        variable->Divide(right->value);
-        break;
-      default:
-        variable->Modulo(right->value);
-        break;
+    if (op == SScriptCode::kIncrement) {
+      variable->Increment();
+    } else if (op == SScriptCode::kDecrement) {
+      variable->Decrement();
+    } else if (op == SScriptCode::kAssign) {
+      variable->Assign(right->value);
+    } else {
+      // A compound assignment starts from the value the variable had when it was pushed.
+      variable->Assign(left.value);
+      (variable->*ArithmeticOf(op))(right->value);
     }
     return kSuccess;
   }
 
   SScriptValue result(0);
   int outcome = kSuccess;
-  SScriptValue& l = left.value;
-  switch (op) {
-    case SScriptCode::kNotEqual:
-      result.number = l.Equals(right->value) ? 0 : 1;
-      break;
-    case SScriptCode::kAnd:
-      result.number = l.LogicalAnd(right->value) ? 1 : 0;
-      break;
-    case SScriptCode::kLessOrEqual:
-      result.number = l.LessOrEqual(right->value) ? 1 : 0;
-      break;
-    case SScriptCode::kLess:
-      result.number = l.Less(right->value) ? 1 : 0;
-      break;
-    case SScriptCode::kEqual:
-      result.number = l.Equals(right->value) ? 1 : 0;
-      break;
-    case SScriptCode::kGreaterOrEqual:
-      result.number = l.GreaterOrEqual(right->value) ? 1 : 0;
-      break;
-    case SScriptCode::kGreater:
-      result.number = l.Greater(right->value) ? 1 : 0;
-      break;
-    case SScriptCode::kOr:
-      result.number = l.LogicalOr(right->value) ? 1 : 0;
-      break;
-    case SScriptCode::kNot:
-      result.Assign(l);
-      result.Not();
-      break;
-    case SScriptCode::kPlus:
-      result.Assign(l);
-      result.Add(right->value);
-      break;
-    case SScriptCode::kMinus:
-      result.Assign(l);
-      result.Subtract(right->value);
-      break;
-    case SScriptCode::kTimes:
-      result.Assign(l);
-      result.Multiply(right->value);
-      break;
-    case SScriptCode::kDivide:
-      result.Assign(l);
-      result.Divide(right->value);
-      break;
-    case SScriptCode::kModulo:
-      result.Assign(l);
-      result.Modulo(right->value);
-      break;
-    case SScriptCode::kBitAnd:
-      result.Assign(l);
-      result.BitAnd(right->value);
-      break;
-    case SScriptCode::kBitOr:
-      result.Assign(l);
-      result.BitOr(right->value);
-      break;
-    default:
-      // An operator code without an operation.
-      outcome = kInvalidToken;
-      break;
+  if (op == SScriptCode::kNot) {
+    result.Assign(left.value);
+    result.Not();
+  } else if (const Comparison comparison = ComparisonOf(op)) {
+    const bool holds = (left.value.*comparison)(right->value);
+    result.number = (op == SScriptCode::kNotEqual ? !holds : holds) ? 1 : 0;
+  } else if (const Operation operation = ArithmeticOf(op)) {
+    result.Assign(left.value);
+    (result.*operation)(right->value);
+  } else {
+    // An operator code without an operation.
+    outcome = kInvalidToken;
   }
   Push(nullptr, result);
   return outcome;

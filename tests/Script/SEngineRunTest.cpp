@@ -17,6 +17,18 @@ using Code = SScriptCode;
 
 class SEngineRunTest : public ScriptFixture {};
 
+// A program run in an interpreter of its own, so that no case sees another's variables.
+struct FreshRun {
+  explicit FreshRun(const char* source) : block(OrvaneTools::ScriptAssembler::Assemble(source, 0)) {
+    run.Init(nullptr);
+    run.Load(block.data(), uint32_t(block.size()), 0, "\"case\"");
+    ended = run.Run();
+  }
+  std::vector<uint8_t> block;
+  SEngineRun run;
+  bool ended = false;
+};
+
 TEST_F(SEngineRunTest, OperatorsBindAsTheStepsMakeThem) {
   struct Case {
     const char* source;
@@ -44,13 +56,10 @@ TEST_F(SEngineRunTest, OperatorsBindAsTheStepsMakeThem) {
       {"x = \"3\"; if (x) y = 1; else y = 2; x = y;", 1},
   };
   for (const Case& c : cases) {
-    SEngineRun fresh;
-    fresh.Init(nullptr);
-    auto block = OrvaneTools::ScriptAssembler::Assemble(c.source, 0);
-    fresh.Load(block.data(), uint32_t(block.size()), 0, "\"case\"");
-    EXPECT_TRUE(fresh.Run()) << c.source << ": outcome " << fresh.lastOutcome;
-    EXPECT_EQ(fresh.FindVariable("x")->value.GetInt(), c.x) << c.source;
-    EXPECT_TRUE(fresh.stack.empty()) << c.source;
+    FreshRun fresh(c.source);
+    EXPECT_TRUE(fresh.ended) << c.source << ": outcome " << fresh.run.lastOutcome;
+    EXPECT_EQ(fresh.run.FindVariable("x")->value.GetInt(), c.x) << c.source;
+    EXPECT_TRUE(fresh.run.stack.empty()) << c.source;
   }
 }
 
@@ -107,14 +116,11 @@ TEST_F(SEngineRunTest, ControlFlow) {
       {"a = 1", false, 11, {}, {}},
   };
   for (const Case& c : cases) {
-    SEngineRun fresh;
-    fresh.Init(nullptr);
-    auto block = OrvaneTools::ScriptAssembler::Assemble(c.source, 0);
-    fresh.Load(block.data(), uint32_t(block.size()), 0, "\"case\"");
-    EXPECT_EQ(fresh.Run(), c.ended) << c.source;
-    EXPECT_EQ(fresh.lastOutcome, c.outcome) << c.source;
+    FreshRun fresh(c.source);
+    EXPECT_EQ(fresh.ended, c.ended) << c.source;
+    EXPECT_EQ(fresh.run.lastOutcome, c.outcome) << c.source;
     std::vector<std::string> names;
-    for (const auto& variable : fresh.variables) names.push_back(variable->name);
+    for (const auto& variable : fresh.run.variables) names.push_back(variable->name);
     for (const std::string& name : c.set)
       EXPECT_NE(std::find(names.begin(), names.end(), name), names.end()) << c.source << ": " << name;
     for (const std::string& name : c.unset)
@@ -167,12 +173,9 @@ TEST_F(SEngineRunTest, ProgramsThatCannotGoOnEndWithAnError) {
       {"door1.x;", 13},
   };
   for (const Case& c : cases) {
-    SEngineRun fresh;
-    fresh.Init(nullptr);
-    auto block = OrvaneTools::ScriptAssembler::Assemble(c.source, 0);
-    fresh.Load(block.data(), uint32_t(block.size()), 0, "\"case\"");
-    EXPECT_FALSE(fresh.Run()) << c.source;
-    EXPECT_EQ(fresh.lastOutcome, c.outcome) << c.source;
+    FreshRun fresh(c.source);
+    EXPECT_FALSE(fresh.ended) << c.source;
+    EXPECT_EQ(fresh.run.lastOutcome, c.outcome) << c.source;
   }
   EXPECT_FALSE(Run("x = y = 3;"));
   EXPECT_EQ(Var("y").GetInt(), 3) << "what ran before the error stays done";
