@@ -4,9 +4,9 @@
 #include <iterator>
 
 #include "Daxo/Memory/FatalError.h"
+#include "Game/SExplorationHost.h"
 #include "Game/SGame.h"
 #include "Script/SEngineRun.h"
-#include "States/SStateGame.h"
 
 namespace {
 
@@ -219,6 +219,7 @@ int SEngineManager::CallFunction(const char* target, int id, SScriptValue& first
 }
 
 void SEngineManager::SetRain(int32_t strength) {
-  if (game == nullptr || game->stateGame == nullptr) return;
-  game->stateGame->rainStrength = strength < 0 ? 0 : (strength > 999 ? 999 : strength);
+  SExplorationHost* exploration = game != nullptr ? game->Exploration() : nullptr;
+  if (exploration == nullptr) return;
+  exploration->rainStrength = strength < 0 ? 0 : (strength > 999 ? 999 : strength);
 }
