@@ -16,7 +16,7 @@ ORVANE_FUZZ_TARGET(data, size) {
   if (size < 1) return;
   const int version = data[0] & 1 ? 52 : 51;
   OrvaneTest::OpenedWorld world(
-      OrvaneTest::RecordsImage({{39, 0, 1, 0}, OrvaneTest::Bytes(data + 1, data + size)}));
+      OrvaneTest::DatabaseImage({{39, 0, 1, 0}, OrvaneTest::Bytes(data + 1, data + size)}));
   PdbFile& file = world.file();
   if (!file.IsOpen()) return;
 

@@ -30,7 +30,7 @@ class SScriptsTest : public ScriptFixture {
 
   // A database named `name` whose records from 4000 on are the given ones.
   PdbFile& Database(const std::string& name, const std::vector<Bytes>& records) {
-    worlds.push_back(std::make_unique<OpenedWorld>(RecordsImage(records, name), name));
+    worlds.push_back(std::make_unique<OpenedWorld>(DatabaseImage(records), name));
     return worlds.back()->file();
   }
 

@@ -27,10 +27,10 @@ OpenedWorld::OpenedWorld(const Bytes& image, const std::string& name)
   file_.OpenBytes(name, image);
 }
 
-Bytes RecordsImage(const std::vector<Bytes>& records, const std::string& name) {
+Bytes DatabaseImage(const std::vector<Bytes>& records) {
   PdbWriter writer(nullptr, nullptr);
   writer.header.Init(false, false);
-  writer.header.SetName(name.c_str());
+  writer.header.SetName("OrvaneTest");
   std::memcpy(writer.header.type, "OrvW", 4);
   std::memcpy(writer.header.creator, "Orva", 4);
   for (size_t i = 0; i < records.size(); ++i)
@@ -43,7 +43,7 @@ Bytes RecordsImage(const std::vector<Bytes>& records, const std::string& name) {
 
 uint32_t ReadChunkFixture(const std::vector<Bytes>& records,
                           const std::function<void(PdbFile&, uint32_t&, SArchive&)>& read) {
-  OpenedWorld world(RecordsImage(records));
+  OpenedWorld world(DatabaseImage(records));
   SArchive archive(nullptr);
   uint32_t cursor = 4000;
   read(world.file(), cursor, archive);

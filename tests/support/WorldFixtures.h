@@ -32,8 +32,8 @@ class OpenedWorld {
   PdbFile file_;
 };
 
-// A database image whose records from 4000 on are the given ones, and nothing else.
-Bytes RecordsImage(const std::vector<Bytes>& records, const std::string& name = "OrvaneTest");
+// A database "OrvaneTest" of type "OrvW" holding the records at 4000 on.
+Bytes DatabaseImage(const std::vector<Bytes>& records);
 
 // Runs a chunk reader on records laid out by hand, as records 4000 on of a database "OrvaneTest";
 // answers the cursor after the reader.
