@@ -15,6 +15,12 @@
 namespace {
 
 constexpr uint32_t kTextureMagic = 0x54584752;  // "RGXT"
+
+bool GlRanOutOfMemory() {
+  return glGetError() == GL_OUT_OF_MEMORY;
+}
+
+DisplayDriverGL::OutOfMemoryProbe outOfMemoryProbe = &GlRanOutOfMemory;
 constexpr int32_t kRingVertices = 1 << 17;
 constexpr int32_t kUnits = 5;
 
@@ -64,6 +70,10 @@ size_t DisplayDriverGL::KeyHash::operator()(const Key& key) const {
   seed ^= (static_cast<size_t>(key.kind) << 1 | static_cast<size_t>(key.transposed)) + 0x9e3779b9 +
           (seed << 6) + (seed >> 2);
   return seed;
+}
+
+void DisplayDriverGL::SetOutOfMemoryProbe(OutOfMemoryProbe probe) {
+  outOfMemoryProbe = probe != nullptr ? probe : &GlRanOutOfMemory;
 }
 
 DisplayDriverGL::DisplayDriverGL(Display* display)
@@ -409,23 +419,38 @@ DisplayDriverGL::Texture* DisplayDriverGL::Upload(Format format, int32_t width, 
   const FormatInfo info = Info(format);
   if (!info.compressed && levels != 1) FATAL_ERROR("Display/Driver/DisplayDriverGL", 394);
   auto texture = std::make_unique<Texture>();
-  *texture = Texture{kTextureMagic, 0, format, width, height, levels, info.hasAlpha};
-  glGenTextures(1, &texture->name);
+  *texture = Texture{kTextureMagic, 0, format, width, height, levels, info.hasAlpha, draws_};
+  if (!FillLevels(*texture, data, size)) {
+    // Out of memory: free what the caches hold and try once more.
+    ReleaseTexturesNotInDraw();
+    if (!FillLevels(*texture, data, size)) {
+      FATAL_ERROR_DETAIL("Display/Driver/DisplayDriverGL", 429,
+                         "OpenGL: Failed to create texture. Out of video memory.");
+    }
+  }
+  return texture.release();
+}
+
+bool DisplayDriverGL::FillLevels(Texture& texture, const void* data, size_t size) {
+  // A texture that ran out of memory is left undefined: each try starts from a new one.
+  if (texture.name != 0) glDeleteTextures(1, &texture.name);
+  glGenTextures(1, &texture.name);
   glActiveTexture(GL_TEXTURE0);
-  glBindTexture(GL_TEXTURE_2D, texture->name);
-  boundTextures_[0] = texture->name;
+  glBindTexture(GL_TEXTURE_2D, texture.name);
+  boundTextures_[0] = texture.name;
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, 0);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, levels - 1);
-  if (format == Format::kA8) {
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, texture.levels - 1);
+  if (texture.format == Format::kA8) {
     const GLint swizzle[4] = {GL_ZERO, GL_ZERO, GL_ZERO, GL_RED};
     glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, swizzle);
   }
+  const FormatInfo info = Info(texture.format);
   const auto* bytes = static_cast<const uint8_t*>(data);
   if (info.compressed) {
     size_t offset = 0;
-    int32_t w = width;
-    int32_t h = height;
-    for (int32_t level = 0; level < levels; ++level) {
+    int32_t w = texture.width;
+    int32_t h = texture.height;
+    for (int32_t level = 0; level < texture.levels; ++level) {
       const size_t levelSize = static_cast<size_t>((w + 3) / 4) * ((h + 3) / 4) * info.bytesPerPixel;
       if (offset + levelSize > size) FATAL_ERROR("Display/Driver/DisplayDriverGL", 414);
       glCompressedTexImage2D(GL_TEXTURE_2D, level, info.internalFormat, w, h, 0,
@@ -435,17 +460,14 @@ DisplayDriverGL::Texture* DisplayDriverGL::Upload(Format format, int32_t width, 
       h = h / 2 > 0 ? h / 2 : 1;
     }
   } else {
-    if (static_cast<size_t>(width) * height * info.bytesPerPixel > size) {
+    if (static_cast<size_t>(texture.width) * texture.height * info.bytesPerPixel > size) {
       FATAL_ERROR("Display/Driver/DisplayDriverGL", 423);
     }
-    glTexImage2D(GL_TEXTURE_2D, 0, info.internalFormat, width, height, 0, info.format, info.type, bytes);
+    glTexImage2D(GL_TEXTURE_2D, 0, info.internalFormat, texture.width, texture.height, 0, info.format,
+                 info.type, bytes);
   }
   // Uploads are rare, so asking here costs no frame time.
-  if (glGetError() == GL_OUT_OF_MEMORY) {
-    FATAL_ERROR_DETAIL("Display/Driver/DisplayDriverGL", 429,
-                       "OpenGL: Failed to create texture. Out of memory.");
-  }
-  return texture.release();
+  return !outOfMemoryProbe();
 }
 
 void DisplayDriverGL::DestroyTexture(std::unique_ptr<Texture>& texture) {
@@ -472,22 +494,43 @@ size_t DisplayDriverGL::CachedTextureCount() const {
   return opaqueCache_.size() + keyedCache_.size() + imageCache_.size();
 }
 
+TextureHandle DisplayDriverGL::Hand(Texture* texture) {
+  texture->handedAt = draws_;
+  return texture;
+}
+
+void DisplayDriverGL::ReleaseTexturesNotInDraw() {
+  auto release = [this](auto& cache) {
+    for (auto it = cache.begin(); it != cache.end();) {
+      if (it->second->handedAt == draws_) {
+        ++it;
+        continue;
+      }
+      DestroyTexture(it->second);
+      it = cache.erase(it);
+    }
+  };
+  release(opaqueCache_);
+  release(keyedCache_);
+  release(imageCache_);
+}
+
 TextureHandle DisplayDriverGL::Cached(Cache& cache, const Key& key) {
   auto found = cache.find(key);
-  return found != cache.end() ? found->second.get() : nullptr;
+  return found != cache.end() ? Hand(found->second.get()) : nullptr;
 }
 
 void DisplayDriverGL::StoreBitmap(TextureHandle* out, Cache& cache, const Key& key, Format format,
                                   const void* pixels, size_t size, int32_t width, int32_t height) {
   std::unique_ptr<Texture> texture(Upload(format, width, height, 1, pixels, size, "bitmap"));
-  *out = texture.get();
+  *out = Hand(texture.get());
   cache.emplace(key, std::move(texture));
 }
 
 void DisplayDriverGL::GetImageDataTexture(TextureHandle* out, const void* key, const ImageData& image) {
   auto found = imageCache_.find(key);
   if (found != imageCache_.end()) {
-    *out = found->second.get();
+    *out = Hand(found->second.get());
     return;
   }
   Format format;
@@ -528,7 +571,7 @@ void DisplayDriverGL::GetImageDataTexture(TextureHandle* out, const void* key, c
   }
   std::unique_ptr<Texture> texture(
       Upload(format, image.width, image.height, image.levels, pixels, size, image.name));
-  *out = texture.get();
+  *out = Hand(texture.get());
   imageCache_.emplace(key, std::move(texture));
 }
 
@@ -691,6 +734,7 @@ void DisplayDriverGL::DrawVertices(uint32_t mode, int32_t count) {
   glUnmapBuffer(GL_ARRAY_BUFFER);
   glDrawArrays(mode, ringFirst_, count);
   ringFirst_ += count;
+  ++draws_;
 }
 
 int32_t DisplayDriverGL::QuadProgram(bool colourised) {

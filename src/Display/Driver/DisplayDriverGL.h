@@ -31,7 +31,13 @@ class DisplayDriverGL : public DisplayDriver {
     int32_t height;
     int32_t levels;
     bool hasAlpha;
+    uint64_t handedAt;  // the draw count when the texture was last handed out
   };
+
+  // Tells whether GL ran out of memory making the texture just uploaded; tests replace it to make
+  // texture creation fail.
+  using OutOfMemoryProbe = bool (*)();
+  static void SetOutOfMemoryProbe(OutOfMemoryProbe probe);
 
   // Engine image data as the image cache uploads it (format code, stored size, levels, bytes).
   struct ImageData {
@@ -129,7 +135,7 @@ class DisplayDriverGL : public DisplayDriver {
   };
   // A picture drawn inside a line of text.
   struct PictureEntry {
-    TextureHandle texture;
+    const Daxo::Image* image;
     float x, y, width, height;
     float sourceWidth, sourceHeight;
     uint32_t colour;
@@ -158,6 +164,13 @@ class DisplayDriverGL : public DisplayDriver {
   void ReleaseTargets();
   Texture* Upload(Format format, int32_t width, int32_t height, int32_t levels, const void* data, size_t size,
                   const char* name);
+  // Fills the bound texture's levels; false when GL ran out of memory.
+  bool FillLevels(Texture& texture, const void* data, size_t size);
+  // Hands a cached texture out to a caller, which may hold it until its next draw.
+  TextureHandle Hand(Texture* texture);
+  // Frees every cached texture but those handed out since the last draw, which the draw being put
+  // together still needs.
+  void ReleaseTexturesNotInDraw();
   void DestroyTexture(std::unique_ptr<Texture>& texture);
   Texture* CheckTexture(TextureHandle handle) const;
   TextureHandle Cached(Cache& cache, const Key& key);
@@ -191,6 +204,7 @@ class DisplayDriverGL : public DisplayDriver {
 
   std::unique_ptr<ScreenVertex[]> vertices_;
   int32_t reserved_ = 0;
+  uint64_t draws_ = 0;  // draws sent since the device was made
 
   // GL objects of the device.
   uint32_t backFramebuffer_ = 0;

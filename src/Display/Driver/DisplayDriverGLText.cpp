@@ -115,7 +115,7 @@ void DisplayDriverGL::DrawText(const char* text, float x, float y, const SFontFa
     if (const SPictureGlyph* picture = face->FindPicture(code)) {
       if (picture->width != 0 && picture->picture != nullptr) {
         PictureEntry entry;
-        GetImageTexture(&entry.texture, picture->picture);
+        entry.image = picture->picture;
         entry.x = penX + static_cast<float>(picture->leftBearing) * s;
         entry.y = baseline - static_cast<float>(picture->topBearing) * s;
         entry.width = static_cast<float>(picture->width) * s;
@@ -173,7 +173,10 @@ void DisplayDriverGL::DrawText(const char* text, float x, float y, const SFontFa
     DrawGlyphList(fillGlyphs_, font);
   }
   for (const PictureEntry& picture : pictureGlyphs_) {
-    QuadCore(QuadProgram(false), picture.texture, picture.x, picture.y, picture.width, picture.height, 0.0f,
-             0.0f, picture.sourceWidth, picture.sourceHeight, picture.colour, false);
+    // Fetched just before its draw, so that a texture made for a later one cannot free it first.
+    TextureHandle texture = nullptr;
+    GetImageTexture(&texture, picture.image);
+    QuadCore(QuadProgram(false), texture, picture.x, picture.y, picture.width, picture.height, 0.0f, 0.0f,
+             picture.sourceWidth, picture.sourceHeight, picture.colour, false);
   }
 }
