@@ -14,6 +14,7 @@
 #include "Daxo/OS/Counter.h"
 #include "Daxo/OS/Environment.h"
 #include "Daxo/OS/Path.h"
+#include "Display/CreatureSprites.h"
 #include "Display/Display.h"
 #include "Game/SDungeonWorld.h"
 #include "Game/SEngineManager.h"
@@ -92,6 +93,7 @@ void SGame::StartUp(int32_t layoutCode, const int32_t* logicalSize, void* window
   viewRadius = preferences.drawDistance;
   viewWindowSize = 2 * preferences.drawDistance + 21;
   saveManager.game = this;
+  saveManager.summaryPlayer.AttachGame(this);
 
   stateGame = std::make_unique<SStateGame>();
   fileStore = new SFileStore(this, userDataFolder);
@@ -241,6 +243,8 @@ void SGame::Shutdown() {
   NoteShutdownStep("sound manager");
   display.reset();
   NoteShutdownStep("display");
+  CreatureSprites::FreeTable();
+  NoteShutdownStep("creature sprites");
 }
 
 void SGame::ResetClock() {
