@@ -2,8 +2,10 @@
 
 #include <epoxy/gl.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 #include "Daxo/Memory/FatalError.h"
 #include "Display/Display.h"
@@ -185,6 +187,18 @@ void DisplayDriverGL::CreateTargets() {
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(kRingVertices) * sizeof(ScreenVertex), nullptr,
                GL_STREAM_DRAW);
   ringFirst_ = 0;
+  // Quads of four vertices each as two triangles: (0, 1, 2) and (2, 1, 3), as a strip would split them.
+  std::vector<uint16_t> indices(static_cast<size_t>(kMaxQuads) * 6);
+  for (int32_t q = 0; q < kMaxQuads; ++q) {
+    const auto first = static_cast<uint16_t>(4 * q);
+    const uint16_t corners[6] = {first, uint16_t(first + 1), uint16_t(first + 2),
+                                 uint16_t(first + 2), uint16_t(first + 1), uint16_t(first + 3)};
+    std::copy(corners, corners + 6, indices.begin() + 6 * q);
+  }
+  glGenBuffers(1, &quadIndexBuffer_);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, quadIndexBuffer_);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint16_t)),
+               indices.data(), GL_STATIC_DRAW);
   const GLsizei stride = sizeof(ScreenVertex);
   glEnableVertexAttribArray(0);
   glVertexAttribPointer(0, 4, GL_FLOAT, GL_FALSE, stride,
@@ -218,8 +232,9 @@ void DisplayDriverGL::ReleaseTargets() {
   glBindVertexArray(0);
   glDeleteVertexArrays(1, &vertexArray_);
   glDeleteBuffers(1, &vertexBuffer_);
+  glDeleteBuffers(1, &quadIndexBuffer_);
   glDeleteSamplers(3, samplers_);
-  backFramebuffer_ = backColour_ = vertexArray_ = vertexBuffer_ = 0;
+  backFramebuffer_ = backColour_ = vertexArray_ = vertexBuffer_ = quadIndexBuffer_ = 0;
   samplers_[0] = samplers_[1] = samplers_[2] = 0;
 }
 
@@ -720,6 +735,21 @@ int32_t DisplayDriverGL::ActiveRanges(int32_t unit) const {
 }
 
 void DisplayDriverGL::DrawVertices(uint32_t mode, int32_t count) {
+  StreamVertices(count);
+  glDrawArrays(mode, ringFirst_, count);
+  ringFirst_ += count;
+  ++draws_;
+}
+
+void DisplayDriverGL::DrawQuads(int32_t quads) {
+  const int32_t count = 4 * quads;
+  StreamVertices(count);
+  glDrawElementsBaseVertex(GL_TRIANGLES, 6 * quads, GL_UNSIGNED_SHORT, nullptr, ringFirst_);
+  ringFirst_ += count;
+  ++draws_;
+}
+
+void DisplayDriverGL::StreamVertices(int32_t count) {
   if (ringFirst_ + count > kRingVertices) {
     // Start a fresh buffer rather than wait for the GL to finish with the old one.
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(kRingVertices) * sizeof(ScreenVertex), nullptr,
@@ -732,9 +762,6 @@ void DisplayDriverGL::DrawVertices(uint32_t mode, int32_t count) {
                        GL_MAP_WRITE_BIT | GL_MAP_INVALIDATE_RANGE_BIT | GL_MAP_UNSYNCHRONIZED_BIT);
   std::memcpy(target, vertices_.get(), static_cast<size_t>(bytes));
   glUnmapBuffer(GL_ARRAY_BUFFER);
-  glDrawArrays(mode, ringFirst_, count);
-  ringFirst_ += count;
-  ++draws_;
 }
 
 int32_t DisplayDriverGL::QuadProgram(bool colourised) {

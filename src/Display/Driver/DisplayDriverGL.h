@@ -185,7 +185,11 @@ class DisplayDriverGL : public DisplayDriver {
   void LoadTexSize(const Texture* texture);
   void BindTexture(int32_t unit, const Texture* texture);
   int32_t ActiveRanges(int32_t unit) const;
+  // Copies the first `count` reserved vertices to the streaming buffer at ringFirst_.
+  void StreamVertices(int32_t count);
   void DrawVertices(uint32_t mode, int32_t count);
+  // The first 4 x `quads` reserved vertices as quads, each two triangles.
+  void DrawQuads(int32_t quads);
   // The states of a one-texture quad drawn with `program`; returns its texture.
   const Texture* SetUpQuad(int32_t program, TextureHandle handle, uint32_t colour);
   void QuadCore(int32_t program, TextureHandle handle, float x, float y, float w, float h, float sx, float sy,
@@ -213,6 +217,8 @@ class DisplayDriverGL : public DisplayDriver {
   int32_t backHeight_ = 0;
   uint32_t vertexArray_ = 0;
   uint32_t vertexBuffer_ = 0;
+  uint32_t quadIndexBuffer_ = 0;  // six indices a quad, for every quad the vertex array holds
+  static constexpr int32_t kMaxQuads = kMaxVertices / 4;
   int32_t ringFirst_ = 0;             // next free vertex of the streaming buffer
   uint32_t samplers_[3] = {0, 0, 0};  // point, bilinear, trilinear with anisotropy
   float maxAnisotropy_ = 1.0f;
