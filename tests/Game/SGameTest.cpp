@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "Core/Preferences.h"
-#include "Core/SSoundManager.h"
 #include "Game/GameFixture.h"
+#include "Game/SSoundManager.h"
 #include "Platform/Audio/ManualAudioDevice.h"
 #include "hss/hssSpeaker.h"
 #include "support/FatalHook.h"

@@ -8,10 +8,8 @@
 #include <vector>
 
 #include "Daxo/Memory/FatalError.h"
-#include "Display/Display.h"
 #include "Display/Driver/PixelPrograms.h"
 #include "Display/Driver/TextureConversion.h"
-#include "Game/SGame.h"
 #include "Platform/Window/Window.h"
 
 namespace {
@@ -78,8 +76,8 @@ void DisplayDriverGL::SetOutOfMemoryProbe(OutOfMemoryProbe probe) {
   outOfMemoryProbe = probe != nullptr ? probe : &GlRanOutOfMemory;
 }
 
-DisplayDriverGL::DisplayDriverGL(Display* display)
-    : display_(display), vertices_(std::make_unique<ScreenVertex[]>(kMaxVertices)) {
+DisplayDriverGL::DisplayDriverGL(const DisplaySettings* settings)
+    : settings_(settings), vertices_(std::make_unique<ScreenVertex[]>(kMaxVertices)) {
   std::memset(vertices_.get(), 0, sizeof(ScreenVertex) * kMaxVertices);
 }
 
@@ -88,19 +86,13 @@ DisplayDriverGL::~DisplayDriverGL() {
 }
 
 bool DisplayDriverGL::Sharper2D() const {
-  return display_ != nullptr && display_->sharper2D;
-}
-
-bool DisplayDriverGL::VsyncPreference() const {
-  return display_ != nullptr && display_->game != nullptr && display_->game->preferences.vsyncIsEnabled;
+  return settings_ != nullptr && settings_->sharper2D;
 }
 
 // ---- Device ----
 
-void DisplayDriverGL::CreateDevice(MainWindow* window) {
-  // MainWindow keeps its window object as its first member.
-  Platform::Window* platformWindow = *reinterpret_cast<Platform::Window**>(window);
-  CreateDeviceOnWindow(platformWindow, VsyncPreference());
+void DisplayDriverGL::CreateDevice(Platform::Window* window) {
+  CreateDeviceOnWindow(window, settings_ != nullptr && settings_->vsync);
 }
 
 void DisplayDriverGL::CreateDeviceOnWindow(Platform::Window* window, bool vsync) {
@@ -191,8 +183,12 @@ void DisplayDriverGL::CreateTargets() {
   std::vector<uint16_t> indices(static_cast<size_t>(kMaxQuads) * 6);
   for (int32_t q = 0; q < kMaxQuads; ++q) {
     const auto first = static_cast<uint16_t>(4 * q);
-    const uint16_t corners[6] = {first, uint16_t(first + 1), uint16_t(first + 2),
-                                 uint16_t(first + 2), uint16_t(first + 1), uint16_t(first + 3)};
+    const uint16_t corners[6] = {first,
+                                 uint16_t(first + 1),
+                                 uint16_t(first + 2),
+                                 uint16_t(first + 2),
+                                 uint16_t(first + 1),
+                                 uint16_t(first + 3)};
     std::copy(corners, corners + 6, indices.begin() + 6 * q);
   }
   glGenBuffers(1, &quadIndexBuffer_);
