@@ -24,8 +24,7 @@ struct Fixture {
     // A game reset asks the resource system for creature frames.
     Daxo::ResourceSystem::Initialize();
     Platform::Folders::SetSavedGamesOverride(folder.path());
-    store = std::make_unique<SFileStore>(&game, folder.path());
-    game.fileStore = store.get();
+    game.fileStore = std::make_unique<SFileStore>(&game, folder.path());
     game.saveManager.game = &game;
     game.player.AttachGame(&game);
     game.viewRadius = 7;
@@ -38,10 +37,7 @@ struct Fixture {
     OrvaneTest::TestWorlds::Install(game);
     Restart();
   }
-  ~Fixture() {
-    game.fileStore = nullptr;
-    OrvaneTest::TestWorlds::Remove();
-  }
+  ~Fixture() { OrvaneTest::TestWorlds::Remove(); }
 
   // A running game with something in every record.
   void Restart() {
@@ -66,7 +62,6 @@ struct Fixture {
 
   OrvaneTest::TempDir folder;
   SGame game;
-  std::unique_ptr<SFileStore> store;
 };
 
 Fixture& GetFixture() {

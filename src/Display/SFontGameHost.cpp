@@ -4,7 +4,6 @@
 #include "Core/SBitmapFont.h"
 #include "Core/SFont.h"
 
-#include "Core/CallTrace.h"
 #include "Core/Preferences.h"
 #include "Display/Display.h"
 #include "Game/SGameContext.h"
@@ -18,7 +17,6 @@ std::string SFontGameHost::GetFontName() const {
 }
 
 void SFontGameHost::DrawTextRecord(const SFontDrawState& state) {
-  CallTrace::Note("Display::DrawTextRecord");
   if (game_.GetDisplay()) game_.GetDisplay()->DrawTextRecord(state);
 }
 

@@ -2,7 +2,6 @@
 
 #include <cstdio>
 
-#include "Core/CallTrace.h"
 #include "Core/SArchive.h"
 #include "Core/SFont.h"
 #include "Daxo/OS/Counter.h"
@@ -75,7 +74,6 @@ void SGame::DrawFpsText(float mean, float smallest, float largest) {
 // Drawn with the font's gradient 0xff80ffff over 0xff000000 in (10, 10)-(logicalWidth, logicalHeight),
 // no flags, once the text drawer exists.
 void SGame::DrawStatisticsText(const char* text) {
-  CallTrace::Note("SGame::DrawStatisticsText");
   if (!font) return;
   font->SetColors(0xff80ffffu, 0xff000000u);
   font->DrawTextInRect(10, 10, logicalWidth, logicalHeight, text, 0);

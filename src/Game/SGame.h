@@ -80,6 +80,19 @@ namespace Platform {
 class Window;
 }
 
+class SGame;
+
+// What a start-up may be given besides the window: a run without a platform display hands in its own
+// driver, and a run that watches its shutdown an observer.
+struct SGameStartUpOptions {
+  using DriverFactory = std::unique_ptr<DisplayDriver> (*)(Display* display);
+  using ShutdownObserver = void (*)(SGame& game, const char* step);
+  // The display driver the start-up makes; null means the platform's.
+  DriverFactory displayDriver = nullptr;
+  // Called after each release step of the shutdown with the step's name.
+  ShutdownObserver shutdownObserver = nullptr;
+};
+
 // The one central object of a run: every part reaches the renderer, preferences, sound, worlds,
 // player, tables and states through it.
 class SGame : public SControlPictures {
@@ -112,12 +125,7 @@ class SGame : public SControlPictures {
   static SMediaStore* mediaStoreTable;
 
   static constexpr const char* kGameDatabase = "OrvaneData";
-  // The display driver the start-up makes; null means the platform's (tests give the recording one).
-  using DriverFactory = std::unique_ptr<DisplayDriver> (*)(Display* display);
-  static DriverFactory displayDriverFactory;
-  // Called after each release step of the shutdown with the step's name (tests).
-  using ShutdownObserver = void (*)(SGame& game, const char* step);
-  static ShutdownObserver shutdownObserver;
+  using StartUpOptions = SGameStartUpOptions;
 
   SGame();
   ~SGame();
@@ -126,7 +134,8 @@ class SGame : public SControlPictures {
 
   // Creates everything the game owns, loads the control pictures, builds the states, opens the built-in
   // packages and enters the main menu on the main window's platform window.
-  void StartUp(int32_t screenLayoutCode, const int32_t* logicalSize, Platform::Window* window);
+  void StartUp(int32_t screenLayoutCode, const int32_t* logicalSize, Platform::Window* window,
+               const StartUpOptions& options = {});
   void Shutdown();
 
   // The states as the model calls them; null while the state does not exist.
@@ -286,15 +295,16 @@ class SGame : public SControlPictures {
   int32_t frameTimeIndex = 0;
   std::mutex preferencesLock;
   std::string missingWorldName;
+  StartUpOptions startUpOptions;
   std::unique_ptr<Daxo::Counter> frameCounter;
 
   // Owned from the start-up to the shutdown, null outside. Declared last so that, should any remain,
   // they go before the members they use.
   std::unique_ptr<Random> random;
   std::unique_ptr<Display> display;
-  SFont* font = nullptr;            // owned; deleted by the shutdown
-  PdbFile* gameData = nullptr;      // owned; deleted by the shutdown
-  SFileStore* fileStore = nullptr;  // owned; deleted by the shutdown
+  std::unique_ptr<SFont> font;
+  std::unique_ptr<PdbFile> gameData;
+  std::unique_ptr<SFileStore> fileStore;
   std::unique_ptr<SEngineRun> engineRun;
   std::unique_ptr<SEngineManager> engineManager;
   std::unique_ptr<SSoundManager> soundManager;

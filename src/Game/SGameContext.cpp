@@ -7,11 +7,11 @@ Display* SGameContext::GetDisplay() const {
 }
 
 SFont* SGameContext::GetFont() const {
-  return game_->font;
+  return game_->font.get();
 }
 
 PdbFile* SGameContext::GetGameData() const {
-  return game_->gameData;
+  return game_->gameData.get();
 }
 
 uint32_t SGameContext::Milliseconds() const {

@@ -1,7 +1,6 @@
 #include <cstring>
 #include <memory>
 
-#include "Core/CallTrace.h"
 #include "Core/PdbRecord.h"
 #include "Core/WorldPath.h"
 #include "Daxo/Graphics/Image.h"
@@ -13,7 +12,6 @@
 #include "Game/SRawBitmap.h"
 
 void SGame::LoadCreatureSprites() {
-  CallTrace::Note("SGame::LoadCreatureSprites");
   CreatureSprites::BuildTable();
   Daxo::ResourceSystem& resources = Daxo::ResourceSystem::Instance();
   for (const auto& [setName, set] : CreatureSprites::GetTable()) {

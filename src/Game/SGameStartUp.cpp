@@ -37,9 +37,6 @@ SGame::SGame() {
   instance = this;
 }
 
-SGame::DriverFactory SGame::displayDriverFactory = nullptr;
-SGame::ShutdownObserver SGame::shutdownObserver = nullptr;
-
 SGame::~SGame() {
   if (soundManager != nullptr) {
     soundManager->StopSoundEffects();
@@ -54,7 +51,9 @@ SGame::~SGame() {
   if (instance == this) instance = nullptr;
 }
 
-void SGame::StartUp(int32_t layoutCode, const int32_t* logicalSize, Platform::Window* window) {
+void SGame::StartUp(int32_t layoutCode, const int32_t* logicalSize, Platform::Window* window,
+                    const StartUpOptions& options) {
+  startUpOptions = options;
   logicalWidth = logicalSize[0];
   logicalHeight = logicalSize[1];
 
@@ -90,17 +89,17 @@ void SGame::StartUp(int32_t layoutCode, const int32_t* logicalSize, Platform::Wi
   saveManager.summaryPlayer.AttachGame(this);
 
   stateGame = std::make_unique<SStateGame>();
-  fileStore = new SFileStore(this, userDataFolder);
+  fileStore = std::make_unique<SFileStore>(this, userDataFolder);
   random = std::make_unique<Random>();
   random->Seed();
 
-  gameData = new PdbFile(this, fileStore);
+  gameData = std::make_unique<PdbFile>(this, fileStore.get());
   // A database that is there but does not open as ours would leave every record read empty.
   if (!gameData->Open(kGameDatabase, "Orva"))
     FATAL_ERROR_DETAIL("Game/SGame", 612, "The game database \"%s\" cannot be opened", kGameDatabase);
 
   screenLayoutCode = layoutCode;
-  display = std::make_unique<Display>(this, displayDriverFactory);
+  display = std::make_unique<Display>(this, startUpOptions.displayDriver);
   display->dungeonView = &stateGame->dungeonView;
   RestoreDungeonViewRect();
   display->AttachWindow(window, logicalWidth, logicalHeight);
@@ -108,7 +107,7 @@ void SGame::StartUp(int32_t layoutCode, const int32_t* logicalSize, Platform::Wi
   soundManager = std::make_unique<SSoundManager>(this);
   soundManager->Init(this);
 
-  font = new SFont();
+  font = std::make_unique<SFont>();
   font->Init(this);
 
   LoadControlPictures(*gameData);
@@ -186,7 +185,7 @@ std::unique_ptr<State> SGame::Attached(std::unique_ptr<State> state) {
 }
 
 void SGame::NoteShutdownStep(const char* step) {
-  if (shutdownObserver != nullptr) shutdownObserver(*this, step);
+  if (startUpOptions.shutdownObserver != nullptr) startUpOptions.shutdownObserver(*this, step);
 }
 
 void SGame::Shutdown() {
@@ -220,17 +219,11 @@ void SGame::Shutdown() {
   NoteShutdownStep("script interpreter");
   random.reset();
   NoteShutdownStep("random");
-  delete fileStore;
-  fileStore = nullptr;
+  fileStore.reset();
   NoteShutdownStep("file store");
-  delete font;
-  font = nullptr;
+  font.reset();
   NoteShutdownStep("font");
-  if (gameData != nullptr) {
-    std::unique_ptr<PdbFile> owned(gameData);
-    gameData = nullptr;
-    PdbFile::CloseAndDelete(owned);
-  }
+  if (gameData != nullptr) PdbFile::CloseAndDelete(gameData);
   NoteShutdownStep("game database");
   // Deleting the manager closes the speaker, which ends the feeder thread and closes the device.
   soundManager.reset();

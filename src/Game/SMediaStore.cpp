@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "Core/CallTrace.h"
 #include "Core/PdbRecord.h"
 
 #include "Daxo/Memory/FatalError.h"
@@ -50,9 +49,7 @@ void SMediaStore::Release() {
   variantCount = 0;
 }
 
-void SMediaStore::PublishTables() {
-  CallTrace::Note("SMediaStore::PublishTables");
-}
+void SMediaStore::PublishTables() {}
 
 SMediaObject* SMediaStore::FindImage(const char* name) const {
   for (uint32_t i = 1; i < imageCount && i < images.size(); ++i) {

@@ -1,6 +1,5 @@
 #include "Game/SPlayer.h"
 
-#include "Core/CallTrace.h"
 #include "Core/SArchive.h"
 #include "Game/SGame.h"
 
@@ -116,9 +115,7 @@ void SPlayer::Reset() {
   hitPoints = 100;
 }
 
-void SPlayer::NewCharacter() {
-  CallTrace::Note("SPlayer::NewCharacter");
-}
+void SPlayer::NewCharacter() {}
 
 // What the player does not keep yet is written with its new-game value, so that the record has its
 // full shape.

@@ -5,7 +5,6 @@
 #include <cstring>
 #include <unordered_map>
 
-#include "Core/CallTrace.h"
 #include "Core/PdbFile.h"
 #include "Core/PdbWriter.h"
 #include "Core/SArchive.h"
@@ -156,7 +155,7 @@ bool SSaveManager::WriteSave(const std::string& fileName) {
   if (game == nullptr || game->fileStore == nullptr) return false;
   if (StatsAndAchievements::instance != nullptr) StatsAndAchievements::instance->StoreStats();
 
-  PdbWriter writer(game, game->fileStore);
+  PdbWriter writer(game, game->fileStore.get());
   writer.header.Init(true, true);
   writer.header.SetName(fileName.c_str());
   std::memcpy(writer.header.type, kSaveCode, 4);
@@ -379,7 +378,7 @@ void SSaveManager::OpenGameWorlds() {
 
 bool SSaveManager::LoadSave(const std::string& fileName) {
   if (game == nullptr) return false;
-  PdbFile file(game, game->fileStore);
+  PdbFile file(game, game->fileStore.get());
   uint8_t version = 0;
   // A save is outside input: all of it is vetted before the running game is touched.
   if (!OpenSaveFile(fileName, file) || !CheckSave(file, version)) return false;
@@ -495,9 +494,6 @@ bool SSaveManager::RestoreGame(PdbFile& file, uint8_t version) {
 // ---- slots
 
 bool SSaveManager::SaveToSlot(uint32_t slot) {
-  char note[48];
-  std::snprintf(note, sizeof(note), "SSaveManager::SaveToSlot %u", slot);
-  CallTrace::Note(note);
   return WriteSave(SlotFileName(slot));
 }
 
@@ -518,7 +514,7 @@ bool SSaveManager::DeleteSlot(uint32_t slot) {
 
 std::unique_ptr<SSaveSlotInfo> SSaveManager::ReadSlotInfo(int32_t slot) {
   if (game == nullptr) return nullptr;
-  PdbFile file(game, game->fileStore);
+  PdbFile file(game, game->fileStore.get());
   if (!OpenSaveFile(SlotFileName(static_cast<uint32_t>(slot)), file)) return nullptr;
 
   auto info = std::make_unique<SSaveSlotInfo>();

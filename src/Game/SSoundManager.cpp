@@ -5,7 +5,6 @@
 #include <utility>
 #include <vector>
 
-#include "Core/CallTrace.h"
 #include "Core/Preferences.h"
 #include "Game/SGame.h"
 #include "Objects/SSound.h"
@@ -21,7 +20,7 @@ SSoundManager::~SSoundManager() {
 
 void SSoundManager::Init(SGame* owner) {
   game = owner;
-  database = owner->gameData;
+  database = owner->gameData.get();
   Open(owner->preferences, &owner->musicChannels);
 }
 
@@ -59,7 +58,6 @@ int SSoundManager::PlaySound(SSound* sound, int level, bool loop, bool music) {
 }
 
 void SSoundManager::StopSoundEffects() {
-  CallTrace::Note("SSoundManager::StopSoundEffects");
   if (!speaker_) return;
   hssDeviceLock lock(speaker_->GetDevice());
   std::vector<std::pair<hssChannel*, uint8_t>> kept;
@@ -78,7 +76,6 @@ void SSoundManager::StopSoundEffects() {
 }
 
 void SSoundManager::StopMusic() {
-  CallTrace::Note("SSoundManager::StopMusic");
   if (!speaker_ || !musicChannels_) return;
   {
     hssDeviceLock lock(speaker_->GetDevice());

@@ -38,7 +38,7 @@ void SWorldList::OpenWorld(const char* packageName) {
     return;
   }
   if (game == nullptr || game->fileStore == nullptr) return;
-  PdbFile database(game, game->fileStore);
+  PdbFile database(game, game->fileStore.get());
   if (!database.Open(packageName, "Orva", false)) return;
   SDungeonWorld* world = AddWorld(std::make_unique<SDungeonWorld>());
   // Without the world loader a package still names itself by its header.
@@ -54,7 +54,7 @@ void SWorldList::OpenWorldFile(const SWorldFileEntry& entry) {
     return;
   }
   if (game == nullptr || game->fileStore == nullptr) return;
-  PdbFile database(game, game->fileStore);
+  PdbFile database(game, game->fileStore.get());
   if (!database.OpenData(entry)) return;
   SDungeonWorld* world = AddWorld(std::make_unique<SDungeonWorld>());
   if (worldReader != nullptr) worldReader(game, database, *world);
@@ -62,7 +62,7 @@ void SWorldList::OpenWorldFile(const SWorldFileEntry& entry) {
 
 void SWorldList::ScanWorldFiles() {
   if (game == nullptr || game->fileStore == nullptr) return;
-  PdbFile scanner(game, game->fileStore);
+  PdbFile scanner(game, game->fileStore.get());
   scanner.ListWorldFiles(fileEntries);
 }
 

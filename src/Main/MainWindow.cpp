@@ -50,7 +50,7 @@ void MainWindow::Create() {
                                uint32_t(p.fullscreenRefreshRate)};
   CreateWindowForMode(p.videoMode, desired);
   const int32_t logicalSize[2] = {logicalWidth, logicalHeight};
-  game->StartUp(screenLayoutCode, logicalSize, window);
+  game->StartUp(screenLayoutCode, logicalSize, window.get());
 }
 
 void MainWindow::CreateGame() {
@@ -98,7 +98,8 @@ void MainWindow::CreateWindowForMode(int32_t mode, Platform::WindowMode& desired
 
   busy = true;
   // Created hidden and centred; shown once its mode is set.
-  window = new Platform::Window(kTitle, modeWidth, modeHeight, style | Platform::Window::kHidden);
+  window =
+      std::make_unique<Platform::Window>(kTitle, modeWidth, modeHeight, style | Platform::Window::kHidden);
   if (mode == kFullScreen) window->SetFullScreenMode(desired);
   if (mode == kWindowed) window->GetClientSize(&p.windowWidth, &p.windowHeight);
   p.videoMode = mode;
@@ -128,8 +129,7 @@ void MainWindow::Destroy() {
 }
 
 void MainWindow::DestroyPlatformWindow() {
-  delete window;
-  window = nullptr;
+  window.reset();
 }
 
 void MainWindow::ReattachDisplay() {
@@ -140,7 +140,7 @@ void MainWindow::ReattachDisplay() {
   if (display == nullptr) return;
   // The new logical size may have changed extraViewSize.
   display->camera.SetViewWidth(game->preferences.extraViewSize);
-  display->AttachWindow(window, logicalWidth, logicalHeight);
+  display->AttachWindow(window.get(), logicalWidth, logicalHeight);
   // Glyphs are built for the display's scale.
   if (game->font != nullptr) game->font->LoadFont();
 }

@@ -97,7 +97,7 @@ class MainWindow {
   bool ShellOpen(const std::string& pathOrAddress) const;
   bool ShellExplore(const std::string& folder) const;
 
-  Platform::Window* window = nullptr;  // owned
+  std::unique_ptr<Platform::Window> window;
   int32_t modeWidth = 0;
   int32_t modeHeight = 0;
   int32_t logicalWidth = 0;

@@ -1,7 +1,5 @@
 #include "Objects/SMonsterTypes.h"
 
-#include "Core/CallTrace.h"
-
 void SMonsterTypes::Init(SGame* owner) {
   SetGame(owner);
 }
@@ -10,6 +8,4 @@ const void* SMonsterTypes::FindByName(const char*) const {
   return nullptr;
 }
 
-void SMonsterTypes::ResolveImageIndexes() {
-  CallTrace::Note("SMonsterTypes::ResolveImageIndexes");
-}
+void SMonsterTypes::ResolveImageIndexes() {}

@@ -1,11 +1,7 @@
 #include "Objects/SSkills.h"
 
-#include "Core/CallTrace.h"
-
 void SSkills::Init(SGame* owner) {
   SetGame(owner);
 }
 
-void SSkills::Reset() {
-  CallTrace::Note("SSkills::Reset");
-}
+void SSkills::Reset() {}

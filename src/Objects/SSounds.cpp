@@ -1,6 +1,5 @@
 #include "Objects/SSounds.h"
 
-#include "Core/CallTrace.h"
 #include "Game/SExplorationHost.h"
 #include "Game/SGameContext.h"
 #include "Game/SSoundManager.h"
@@ -19,6 +18,4 @@ void SSounds::Clear() {
   }
 }
 
-void SSounds::MarkUsedSounds() {
-  CallTrace::Note("SSounds::MarkUsedSounds");
-}
+void SSounds::MarkUsedSounds() {}

@@ -1,6 +1,5 @@
 #include "States/SStateGame.h"
 
-#include "Core/CallTrace.h"
 #include "Core/SArchive.h"
 #include "Game/SGameContext.h"
 
@@ -56,9 +55,7 @@ void SStateGame::ClearHandSprites() {
   dungeonView.mainHandVariant = 0;
 }
 
-void SStateGame::LookUpSpecialPictures() {
-  CallTrace::Note("SStateGame::LookUpSpecialPictures");
-}
+void SStateGame::LookUpSpecialPictures() {}
 
 void SStateGame::SaveState(SArchive& archive, int) {
   SaveBlock block;

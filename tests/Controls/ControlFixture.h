@@ -31,15 +31,14 @@ class ControlFixture : public GameFixture {
   void SetUp() override {
     GameFixture::SetUp();
     fonts.Mount();
-    game->font = new SFont;
+    game->font = std::make_unique<SFont>();
     game->font->Init(game.get());
     pictures.Install(*game);
     window.Attach(game.get());
     lineHeight = game->font->GetLineHeight();
   }
   void TearDown() override {
-    delete game->font;
-    game->font = nullptr;
+    game->font.reset();
     GameFixture::TearDown();
   }
 

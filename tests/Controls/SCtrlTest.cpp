@@ -34,7 +34,7 @@ TEST_F(SCtrlTest, AddToWindowPlacesOnceAndMarksTheControlShown) {
   EXPECT_EQ(window.children.size(), 1u);
   EXPECT_EQ(control.owner, &window);
   EXPECT_EQ(control.game, game.get());
-  EXPECT_EQ(control.font, game->font);
+  EXPECT_EQ(control.font, game->font.get());
   EXPECT_EQ(control.id, 8);
   EXPECT_EQ(control.x, 11);
   EXPECT_EQ(control.height, 41);

@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "Display/Display.h"
-#include "Display/Driver/DisplayDriverRecording.h"
 #include "Display/SDungeonView.h"
 #include "Display/TerrainModel.h"
 #include "Display/ViewCell.h"
@@ -18,6 +17,7 @@
 #include "Display/ViewUpperCell.h"
 #include "Game/SMediaObject.h"
 #include "Game/SRawBitmap.h"
+#include "support/DisplayDriverRecording.h"
 
 namespace {
 

@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "Display/Display.h"
-#include "Display/Driver/DisplayDriverRecording.h"
 #include "Display/SDungeonView.h"
 #include "Game/SMediaObject.h"
 #include "Game/SMediaVariant.h"
 #include "Game/SRawBitmap.h"
+#include "support/DisplayDriverRecording.h"
 
 namespace {
 

@@ -6,10 +6,10 @@
 
 #include "Daxo/Graphics/Image.h"
 #include "Display/Display.h"
-#include "Display/Driver/DisplayDriverRecording.h"
 #include "Game/SMediaObject.h"
 #include "Game/SMediaVariant.h"
 #include "Game/SRawBitmap.h"
+#include "support/DisplayDriverRecording.h"
 #include "support/FatalHook.h"
 
 namespace {

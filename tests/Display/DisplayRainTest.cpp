@@ -5,7 +5,7 @@
 
 #include "Daxo/Graphics/Color32.h"
 #include "Display/Display.h"
-#include "Display/Driver/DisplayDriverRecording.h"
+#include "support/DisplayDriverRecording.h"
 #include "support/FatalHook.h"
 
 namespace {

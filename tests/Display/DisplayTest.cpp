@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "Display/Driver/DisplayDriverRecording.h"
+#include "support/DisplayDriverRecording.h"
 #include "support/FatalHook.h"
 
 namespace {

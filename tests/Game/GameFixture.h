@@ -8,11 +8,9 @@
 #include <vector>
 
 #include "Controls/SState.h"
-#include "Core/CallTrace.h"
 #include "Daxo/OS/Counter.h"
 #include "Daxo/ResourceSystem/ResourceSystem.h"
 #include "Display/Display.h"
-#include "Display/Driver/DisplayDriverRecording.h"
 #include "Game/SGame.h"
 #include "Platform/Folders.h"
 #include "States/SStateCard.h"
@@ -28,6 +26,7 @@
 #include "States/SStateSettings.h"
 #include "States/SStateShop.h"
 #include "Steam/StateWorkshopWorlds.h"
+#include "support/DisplayDriverRecording.h"
 #include "support/TempDir.h"
 
 namespace OrvaneTest {
@@ -127,8 +126,6 @@ class GameFixture : public ::testing::Test {
     FakeClock::Install();
     // The game data reset looks the creature sprites up among the resources.
     Daxo::ResourceSystem::Initialize();
-    CallTrace::Clear();
-    CallTrace::Enable(true);
     game = std::make_unique<SGame>();
     game->logicalWidth = 1920;
     game->logicalHeight = 1080;
@@ -157,8 +154,6 @@ class GameFixture : public ::testing::Test {
 
   void TearDown() override {
     game.reset();
-    CallTrace::Enable(false);
-    CallTrace::Clear();
     FakeClock::Remove();
     Platform::Folders::SetSavedGamesOverride("");
   }
@@ -183,7 +178,6 @@ class GameFixture : public ::testing::Test {
     game->stateGame->gameRunning = 1;
     game->player.hitPoints = 10;
     log.clear();
-    CallTrace::Clear();
   }
 
   TempDir temp;

@@ -36,7 +36,7 @@ class GameGLFixture : public GameFixture {
     gl = &OrvaneTools::GLDriverOf(*game->display);
     game->display->ComputeLetterbox(windowWidth, windowHeight, logicalWidth, logicalHeight);
     fonts.Mount();
-    game->font = new SFont;
+    game->font = std::make_unique<SFont>();
     game->font->Init(game.get());
     pictures.Install(*game);
     ASSERT_TRUE(gl->BeginScene());
@@ -47,8 +47,7 @@ class GameGLFixture : public GameFixture {
 
   void TearDown() override {
     if (game != nullptr) {
-      delete game->font;
-      game->font = nullptr;
+      game->font.reset();
     }
     GameFixture::TearDown();
     window.reset();

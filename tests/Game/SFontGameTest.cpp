@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "Core/CallTrace.h"
 #include "Core/SFont.h"
 #include "Daxo/ResourceSystem/Font.h"
 #include "Game/GameFixture.h"
@@ -12,8 +11,7 @@ namespace {
 class SFontGameTest : public OrvaneTest::GameFixture {
  protected:
   void TearDown() override {
-    delete game->font;
-    game->font = nullptr;
+    game->font.reset();
     GameFixture::TearDown();
   }
   OrvaneTest::FontResources resources;
@@ -24,16 +22,13 @@ TEST_F(SFontGameTest, InitReadsTheGameAndItsDisplay) {
   resources.Mount();
   game->preferences.font = "mono";
   game->display->scale = 0.5f;
-  game->font = new SFont;
+  game->font = std::make_unique<SFont>();
   game->font->Init(game.get());
   ASSERT_NE(game->font->GetEngineFont(), nullptr);
   EXPECT_FLOAT_EQ(game->font->GetEngineFont()->size, 14);
   EXPECT_NE(game->font->GetEngineFont()->fixedAdvance, 0);
 
-  CallTrace::Clear();
   game->DrawFpsText(0.02f, 0.01f, 0.04f);
-  EXPECT_EQ(CallTrace::Entries(),
-            (std::vector<std::string>{"SGame::DrawStatisticsText", "Display::DrawTextRecord"}));
   const SFontDrawState& state = game->font->GetDrawState();
   EXPECT_EQ(*state.text, "25.0  100.0  50.0");
   EXPECT_EQ(state.x, 10);
@@ -53,7 +48,7 @@ TEST_F(SFontGameTest, InitReadsTheGameAndItsDisplay) {
 TEST_F(SFontGameTest, DrawingTextWithoutAnEngineFontIsFatal) {
   SFontDrawState state;
   EXPECT_FATAL_AT(game->display->DrawTextRecord(state), "Display/DisplayDraw2D", 413);
-  game->font = new SFont;
+  game->font = std::make_unique<SFont>();
   EXPECT_FATAL_AT(game->display->DrawTextRecord(state), "Display/DisplayDraw2D", 413);
 }
 

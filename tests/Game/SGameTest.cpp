@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "Core/Preferences.h"
+#include "Core/SFileStore.h"
 #include "Game/GameFixture.h"
 #include "Game/SSoundManager.h"
 #include "Platform/Audio/ManualAudioDevice.h"
@@ -20,14 +21,20 @@ namespace {
 
 using Strings = std::vector<std::string>;
 
-bool Noted(const std::string& what) {
-  for (const std::string& entry : CallTrace::Entries()) {
-    if (entry == what) return true;
+// The automatic save is slot 0 of the user data folder.
+class SGameTest : public GameFixture {
+ protected:
+  void KeepSaves() {
+    game->fileStore = std::make_unique<SFileStore>(game.get(), temp / "Orvane");
+    game->saveManager.game = game.get();
   }
-  return false;
-}
-
-class SGameTest : public GameFixture {};
+  bool TakeAutomaticSave() {
+    const std::string path = temp / "Orvane/Save0.save";
+    const bool there = std::filesystem::exists(path);
+    std::filesystem::remove(path);
+    return there;
+  }
+};
 
 TEST_F(SGameTest, ConstructionLoadsNothingAndTouchesNoFile) {
   const auto filesNow = [this] {
@@ -109,60 +116,66 @@ TEST_F(SGameTest, UnknownCodeWithoutACurrentStateChangesNothing) {
 }
 
 TEST_F(SGameTest, ConversationAndCutSceneWriteTheAutomaticSaveOnlyWhenEnabled) {
+  KeepSaves();
   for (int32_t code : {SGame::kStateDialog, SGame::kStateScene}) {
     for (bool enabled : {true, false}) {
       SCOPED_TRACE(std::to_string(code) + (enabled ? " enabled" : " disabled"));
       game->preferences.autosaveIsEnabled = enabled;
       StartPlaying();
       game->SwitchState(code);
-      EXPECT_EQ(CallTrace::Entries(), enabled ? Strings{"SSaveManager::SaveToSlot 0"} : Strings{});
+      EXPECT_EQ(TakeAutomaticSave(), enabled);
     }
   }
 }
 
 TEST_F(SGameTest, AutomaticSaveNeedsARunningGameALivingPlayerAndNoConversationOrScene) {
+  KeepSaves();
   game->preferences.autosaveIsEnabled = true;
   StartPlaying();
   game->stateGame->gameRunning = 0;
   game->SwitchState(SGame::kStateDialog);
-  EXPECT_TRUE(CallTrace::Entries().empty()) << "no game running";
+  EXPECT_FALSE(TakeAutomaticSave()) << "no game running";
 
   StartPlaying();
   game->player.hitPoints = 0;
   game->SwitchState(SGame::kStateScene);
-  EXPECT_TRUE(CallTrace::Entries().empty()) << "dead player";
+  EXPECT_FALSE(TakeAutomaticSave()) << "dead player";
 
   StartPlaying();
   game->SwitchState(SGame::kStateDialog);
-  CallTrace::Clear();
+  ASSERT_TRUE(TakeAutomaticSave());
   game->SwitchState(SGame::kStateScene);
-  EXPECT_TRUE(CallTrace::Entries().empty()) << "from a conversation";
+  EXPECT_FALSE(TakeAutomaticSave()) << "from a conversation";
 }
 
 TEST_F(SGameTest, AutomaticSaveIsWrittenWhileTheOutgoingStateIsStillCurrent) {
+  KeepSaves();
   game->preferences.autosaveIsEnabled = true;
   StartPlaying();
   game->SwitchState(SGame::kStateDialog);
   // The exploration state was left before the save and the conversation entered after it.
   EXPECT_EQ(log, (Strings{"game.Leave", "dialog.Enter(0,0,0,0)"}));
-  EXPECT_TRUE(Noted("SSaveManager::SaveToSlot 0"));
+  EXPECT_TRUE(TakeAutomaticSave());
 }
 
-TEST_F(SGameTest, DestructorStopsSoundSavesAndShutsDownInOrder) {
+TEST_F(SGameTest, DestructorSavesBeforeItShutsDownAndClearsTheCrashMark) {
+  KeepSaves();
   game->soundManager = std::make_unique<SSoundManager>(game.get());
-  game->preferences.autosaveIsEnabled = false;
+  game->preferences.autosaveIsEnabled = false;  // the save at exit does not ask
   game->preferences.crashedInSaveLoad = true;
   StartPlaying();
   game->SwitchState(SGame::kStateInventory);
-  CallTrace::Clear();
-  SGame::shutdownObserver = [](SGame&, const char* step) {
-    if (std::string(step) == "world data") CallTrace::Note("SGame::Shutdown");
+  // The save is on disk by the shutdown's first step, while the file store still exists.
+  static bool savedBeforeShutdown;
+  static std::string saveName;
+  savedBeforeShutdown = false;
+  saveName = temp / "Orvane/Save0.save";
+  game->startUpOptions.shutdownObserver = [](SGame& g, const char* step) {
+    if (std::string(step) == "world data")
+      savedBeforeShutdown = g.fileStore != nullptr && std::filesystem::exists(saveName);
   };
   game.reset();
-  SGame::shutdownObserver = nullptr;
-  EXPECT_EQ(CallTrace::Entries(), (Strings{"SSoundManager::StopSoundEffects", "SSoundManager::StopMusic",
-                                           "SSaveManager::SaveToSlot 0", "SGame::LoadCreatureSprites",
-                                           "SItemTypes::Clear", "SSkills::Reset", "SGame::Shutdown"}));
+  EXPECT_TRUE(savedBeforeShutdown);
   std::string ini = temp.ReadFile("Orvane/config.ini");
   EXPECT_NE(ini.find("crashedInSaveLoad=false"), std::string::npos) << ini;
 }
@@ -177,13 +190,13 @@ TEST_F(SGameTest, QuittingFromTheMenuAConversationOrASceneWritesNoSave) {
     SCOPED_TRACE(c.code);
     TearDown();
     SetUp();
+    KeepSaves();
     game->preferences.autosaveIsEnabled = false;
     StartPlaying();
     game->stateGame->gameRunning = c.running ? 1 : 0;
     game->SwitchState(c.code);
-    CallTrace::Clear();
     game.reset();
-    EXPECT_FALSE(Noted("SSaveManager::SaveToSlot 0"));
+    EXPECT_FALSE(TakeAutomaticSave());
   }
 }
 
@@ -220,7 +233,6 @@ TEST_F(SGameTest, ResumeClockSkipsThePausedTimeAndDoesNothingWhenRunning) {
   game->TickClock();
   uint64_t before = game->gameTime;
 
-  CallTrace::Clear();
   FakeClock::now += 5;
   game->ResumeClock();  // not paused
   EXPECT_TRUE(output->IsPaused());
@@ -396,7 +408,6 @@ TEST_F(SGameTest, StatisticsAverageAllSlotsAndShowInfinityUntilTheRingIsFull) {
   frame(10000000);
   EXPECT_EQ(game->frameTimeIndex, 0);
   EXPECT_STREQ(game->fpsText(), "50.0  200.0  99.6");
-  EXPECT_TRUE(Noted("SGame::DrawStatisticsText"));
   Daxo::Counter::SetTickSource(nullptr);
 }
 

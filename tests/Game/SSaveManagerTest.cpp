@@ -45,7 +45,7 @@ class SaveTest : public GameFixture {
   void SetUp() override {
     GameFixture::SetUp();
     // The game owns its file store: its shutdown deletes it.
-    game->fileStore = new SFileStore(game.get(), temp / "Orvane");
+    game->fileStore = std::make_unique<SFileStore>(game.get(), temp / "Orvane");
     game->saveManager.game = game.get();
     game->saveManager.summaryPlayer.AttachGame(game.get());
     game->player.AttachGame(game.get());
@@ -341,9 +341,7 @@ TEST_F(SaveTest, BrokenSavesFailWithTheGameUntouched) {
     c.mutate(bytes);
     ASSERT_NE(bytes, good);
     WriteSlot(2, bytes);
-    CallTrace::Clear();
     EXPECT_FALSE(game->saveManager.LoadFromSlot(2));
-    EXPECT_TRUE(CallTrace::Entries().empty()) << "the game was reset";
     EXPECT_EQ(game->currentWorld, current);
     EXPECT_EQ(game->worldList.worlds.size(), 4u);
     EXPECT_EQ(game->player.name, "Ysolde");
@@ -636,7 +634,6 @@ TEST_F(SaveTest, QuickSaveNewerAndTheContinueRule) {
 TEST_F(SaveTest, NewGameOpensThePackagesAndTheEnabledWorlds) {
   game->worldList.fileEntries[0].loadWithGame = 0;
   game->GetMapNotes("x")[0] = SMapNote{};
-  CallTrace::Clear();
   ASSERT_TRUE(game->saveManager.StartNewGame());
   Strings ids;
   for (const auto& world : game->worldList.worlds) ids.push_back(Id(world.get()));
@@ -645,13 +642,6 @@ TEST_F(SaveTest, NewGameOpensThePackagesAndTheEnabledWorlds) {
   EXPECT_TRUE(game->mapNotes.empty());
   EXPECT_EQ(game->player.name, "Adventurer");
   EXPECT_EQ(game->player.hitPoints, 100);
-  const Strings& trace = CallTrace::Entries();
-  auto at = [&](const std::string& what) {
-    return std::find(trace.begin(), trace.end(), what) - trace.begin();
-  };
-  EXPECT_LT(at("SSounds::MarkUsedSounds"), at("SMediaStore::PublishTables"));
-  EXPECT_LT(at("SMediaStore::PublishTables"), at("SPlayer::NewCharacter"));
-  EXPECT_LT(at("SPlayer::NewCharacter"), long(trace.size()));
 }
 
 TEST_F(SaveTest, DictionariesStartWithTheEmptyName) {

@@ -15,7 +15,6 @@
 #include "Daxo/OS/Counter.h"
 #include "Daxo/ResourceSystem/ResourceSystem.h"
 #include "Display/Display.h"
-#include "Display/Driver/DisplayDriverRecording.h"
 #include "Game/CreatureSprites.h"
 #include "Game/SDungeonWorld.h"
 #include "Game/SGame.h"
@@ -35,6 +34,7 @@
 #include "States/SStateShop.h"
 #include "hss/hssDevice.h"
 #include "support/DestroyProbe.h"
+#include "support/DisplayDriverRecording.h"
 #include "support/FatalHook.h"
 #include "support/TempDir.h"
 
@@ -49,6 +49,12 @@ std::unique_ptr<DisplayDriver> RecordingDriver(Display* display) {
   auto driver = std::make_unique<DisplayDriverRecording>(display);
   driver->clientSize = {1920, 1080};
   return driver;
+}
+
+SGame::StartUpOptions Headless() {
+  SGame::StartUpOptions options;
+  options.displayDriver = &RecordingDriver;
+  return options;
 }
 
 // A clock that moves one millisecond at every reading, so that frames advance without waiting.
@@ -94,7 +100,6 @@ class StartUpTest : public ::testing::Test {
     Daxo::Counter::SetTimeSource(&SteppedClock);
     Random::SetSeedOverride(7);
     hssDevice::SetFactory(&Platform::ManualAudioDevice::Create);
-    SGame::displayDriverFactory = &RecordingDriver;
     Daxo::ResourceSystem::Initialize();
     Resources().RemovePaths();
     Resources().ClearCache();
@@ -102,8 +107,6 @@ class StartUpTest : public ::testing::Test {
 
   void TearDown() override {
     game.reset();
-    SGame::displayDriverFactory = nullptr;
-    SGame::shutdownObserver = nullptr;
     hssDevice::SetFactory(nullptr);
     Random::SetSeedOverride(std::nullopt);
     Daxo::Counter::SetTimeSource(nullptr);
@@ -138,7 +141,7 @@ class StartUpTest : public ::testing::Test {
   void Start(int32_t code = 19, int32_t width = 1920, int32_t height = 1080) {
     game = std::make_unique<SGame>();
     const int32_t size[2] = {width, height};
-    game->StartUp(code, size, nullptr);
+    game->StartUp(code, size, nullptr, Headless());
   }
 
   OrvaneTest::TempDir temp;
@@ -169,7 +172,7 @@ TEST_F(StartUpTest, StartsOnTheSampleDataIntoTheMainMenu) {
   EXPECT_EQ(g.display->dungeonView, &g.stateGame->dungeonView);
   // Attached states hold the game's display and database.
   EXPECT_EQ(g.stateMain->display, g.display.get());
-  EXPECT_EQ(g.stateCard->gameData, g.gameData);
+  EXPECT_EQ(g.stateCard->gameData, g.gameData.get());
   EXPECT_EQ(g.stateGame->game, &g);
   EXPECT_EQ(g.player.game, &g);
   // The save manager's summary player is bound before any slot is read.
@@ -238,7 +241,7 @@ TEST_F(StartUpTest, ViewRadiusFollowsTheDrawDistance) {
     game = std::make_unique<SGame>();
     game->preferences.drawDistance = c[0];
     const int32_t size[2] = {1728, 1080};
-    game->StartUp(20, size, nullptr);
+    game->StartUp(20, size, nullptr, Headless());
     EXPECT_EQ(game->viewRadius, c[1]);
     EXPECT_EQ(game->viewWindowSize, c[2]);
     game.reset();
@@ -250,7 +253,7 @@ TEST_F(StartUpTest, FrameStatisticsExistOnlyWhenAskedFor) {
   game = std::make_unique<SGame>();
   game->preferences.fpsDisplayIsEnabled = true;
   const int32_t size[2] = {1920, 1080};
-  game->StartUp(19, size, nullptr);
+  game->StartUp(19, size, nullptr, Headless());
   EXPECT_NE(game->frameCounter, nullptr);
   EXPECT_EQ(game->frameTimes.size(), size_t(SGame::kFrameTimeSlots));
 }
@@ -264,7 +267,7 @@ TEST_F(StartUpTest, ShutdownReleasesInOrderAndWritesNoSave) {
   // At each step: which owned objects still exist.
   static std::vector<std::string> steps;
   steps.clear();
-  SGame::shutdownObserver = [](SGame& g, const char* step) {
+  game->startUpOptions.shutdownObserver = [](SGame& g, const char* step) {
     std::string line = step;
     line += g.background ? " pictures" : "";
     line += g.clickSound ? " sounds" : "";
@@ -309,8 +312,8 @@ TEST_F(StartUpTest, ConversationShopCardAndOptionsStatesAreBuiltAttachedAndRelea
     ASSERT_NE(state, nullptr);
     EXPECT_EQ(state->game, &g);
     EXPECT_EQ(state->display, g.display.get());
-    EXPECT_EQ(state->font, g.font);
-    EXPECT_EQ(state->gameData, g.gameData);
+    EXPECT_EQ(state->font, g.font.get());
+    EXPECT_EQ(state->gameData, g.gameData.get());
     EXPECT_EQ(state->stateValue, 0);
     for (int32_t p : state->entryParams) EXPECT_EQ(p, 0);
     EXPECT_EQ(state->suspended, 0);
@@ -336,7 +339,7 @@ TEST_F(StartUpTest, ConversationShopCardAndOptionsStatesAreBuiltAttachedAndRelea
   OrvaneTest::DestroyProbe::Plant(g.stateCard->messageBox, "card game", &steps, look);
   g.stateSettings->panel.Attach(g.stateSettings.get());
   g.stateSettings->panel.Press();
-  SGame::shutdownObserver = [](SGame& now, const char* step) {
+  game->startUpOptions.shutdownObserver = [](SGame& now, const char* step) {
     if (std::string(step) == "states")
       steps.push_back(now.pressedControl != nullptr ? "states options" : "states");
   };

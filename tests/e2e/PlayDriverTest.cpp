@@ -96,9 +96,8 @@ TEST_F(PlayDriverTest, StartsRunsFramesOnASteppedClockAndShutsDownInOrder) {
   EXPECT_EQ(game.currentState, static_cast<SState*>(game.stateMain.get()));
 
   steps.clear();
-  SGame::shutdownObserver = &NoteStep;
+  game.startUpOptions.shutdownObserver = &NoteStep;
   driver.Close();
-  SGame::shutdownObserver = nullptr;
   EXPECT_FALSE(driver.IsRunning());
   EXPECT_EQ(driver.mainWindow(), nullptr);
   // The device goes before the window, the window before the game; the states go while everything

@@ -9,8 +9,8 @@
 #include "Display/Driver/DisplayDriver.h"
 
 // A driver without a graphics API: it logs every call with its arguments (and, for fans and lines,
-// the reserved vertices), answers from fields that a test sets, and keeps the contract's checks.
-// Logic tests and tools use it where no window exists.
+// the reserved vertices), answers from fields that a test sets, and keeps the contract's checks with the
+// platform driver's own fatal reports. Logic tests use it where no window exists.
 class DisplayDriverRecording : public DisplayDriver {
  public:
   struct Call {

@@ -1,4 +1,4 @@
-#include "Display/Driver/DisplayDriverRecording.h"
+#include "support/DisplayDriverRecording.h"
 
 #include <cstdio>
 
@@ -144,7 +144,7 @@ void DisplayDriverRecording::UnlockCapture() {
 
 void DisplayDriverRecording::CreateCaptureSurfaces(int32_t width, int32_t height, int32_t format) {
   Log(12, "CreateCaptureSurfaces").numbers = {double(width), double(height), double(format)};
-  if (format != 3) FATAL_ERROR("Display/Driver/DisplayDriverRecording", 140);
+  if (format != 3) FATAL_ERROR("Display/Driver/DisplayDriverGL", 324);
   if (width <= 0 || height <= 0) FATAL_ERROR("Display/Driver/DisplayDriverRecording", 141);
   captureWidth_ = width;
   captureHeight_ = height;
@@ -239,7 +239,7 @@ void DisplayDriverRecording::FillRect(uint32_t colour, float x, float y, float w
 
 ScreenVertex* DisplayDriverRecording::ReserveVertices(int32_t count) {
   Log(31, "ReserveVertices").numbers = {double(count)};
-  if (count < 1 || count > kMaxVertices) FATAL_ERROR("Display/Driver/DisplayDriverRecording", 212);
+  if (count < 1 || count > kMaxVertices) FATAL_ERROR("Display/Driver/DisplayDriverGL", 763);
   reserved_ = count;
   return vertices_;
 }
