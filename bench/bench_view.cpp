@@ -19,7 +19,7 @@ struct Bench : BenchScreen {
   OrvaneTools::ViewScene scene;
 
   Bench() : BenchScreen(kWidth, kHeight) {
-    display->camera.SetViewWidth(0);
+    display->view.camera.SetViewWidth(0);
     scene.MakeDungeon();
     scene.view.viewWidth = kWidth;
     scene.view.viewHeight = kHeight;
@@ -62,7 +62,7 @@ void DungeonViewFrame(benchmark::State& state) {
     b.driver->BeginScene();
     b.display->RenderDungeonView();
     b.Finish();
-    polygons = b.display->drawList.polygons.size();
+    polygons = b.display->view.drawList.polygons.size();
   }
   state.SetLabel(std::string(spot.label) + ", " + std::to_string(polygons) + " polygons");
 }

@@ -20,7 +20,7 @@ Display::Display(SGame* owner, DriverFactory factory) : game(owner) {
   driver = factory != nullptr ? factory(this) : CreatePlatformDriver(this);
   settings.sharper2D = owner != nullptr && SGameContext(owner).GetPreferences().sharper2D;
   random.Seed();
-  if (owner != nullptr) camera.SetViewWidth(SGameContext(owner).GetPreferences().extraViewSize);
+  if (owner != nullptr) view.camera.SetViewWidth(SGameContext(owner).GetPreferences().extraViewSize);
 }
 
 Display::~Display() {
@@ -30,7 +30,7 @@ Display::~Display() {
 
 void Display::AttachWindow(Platform::Window* window, int32_t width, int32_t height) {
   if (driver->HasDevice()) FATAL_ERROR("Display/Display", 72);
-  camera.SetNearDepths(game != nullptr ? SGameContext(game).ScreenLayoutCode() : 0);
+  view.camera.SetNearDepths(game != nullptr ? SGameContext(game).ScreenLayoutCode() : 0);
   // The device takes the preference as it is when the device is made.
   settings.vsync = game != nullptr && SGameContext(game).GetPreferences().vsyncIsEnabled;
   driver->CreateDevice(window);

@@ -8,18 +8,11 @@
 #include "Core/Random.h"
 #include "Display/Driver/DisplayDriver.h"
 #include "Display/RainDrop.h"
-#include "Display/ViewCamera.h"
-#include "Display/ViewClip.h"
-#include "Display/ViewDrawList.h"
-#include "Display/ViewOcclusion.h"
-#include "Display/ViewTextureRef.h"
+#include "Display/View/ViewRenderer.h"
 
 class SDungeonView;
 class SFontFace;
 class SGame;
-struct ViewItemPile;
-struct ViewObject;
-struct ViewSpriteRect;
 class SMediaObject;
 class SMediaVariant;
 struct SColourRanges;
@@ -169,99 +162,9 @@ class Display {
   void SetColourRanges(const SColourRanges& ranges, int32_t unit);
   void ClearColourRanges(int32_t unit);
 
-  // The first-person view: one frame from the dungeon view state.
-  void RenderDungeonView();
-  void SetUpViewDepths();
-  void SetUpCamera();
-  void VisitViewCells(const float p0[2], const float p1[2], const float p2[2]);
-  void BuildCell(int32_t column, int32_t row);
-  void TestOcclusion();
-  void DrawHands();
-
-  // Clipping and projection for the cell builders.
-  void CellToCamera(int32_t cellX, int32_t cellY, float out[2]) const {
-    ViewClip::CellToCamera(camera, cellX, cellY, out);
-  }
-  void CellPointToCamera(int32_t cellX, int32_t cellY, const ViewPoint& local, ViewPoint& out) const {
-    ViewClip::CellPointToCamera(camera, cellX, cellY, local, out);
-  }
-  int32_t ClipQuad() { return clip.ClipQuad(camera); }
-  int32_t ClipPolygonUV(int32_t count) { return clip.ClipPolygonUV(camera, count); }
-  int32_t ClipQuadUVLit() { return clip.ClipQuadUVLit(camera); }
-
-  // The draw list.
-  ViewPolygon& AppendViewPolygon() { return drawList.AppendPolygon(); }
-  void CommitPolygon(int32_t count, int8_t drawMode, uint16_t light, int8_t sortClass, int32_t tie) {
-    drawList.CommitPolygon(clip, camera, count, drawMode, light, sortClass, tie);
-  }
-  void CommitLitPolygon(int32_t count, uint16_t light, int32_t tie) {
-    drawList.CommitLitPolygon(clip, camera, count, light, tie);
-  }
-  // The cell builders: each appends one family of a visited cell's polygons to the draw list.
-  // (dx, dy) is the cell's offset from the camera's cell; anchors are cell-local (x, height, z).
-  int32_t GetCellKind2Mask(int32_t cellIndex) const;
-  void BuildOutsideCell(int32_t column, int32_t row);
-  void BuildFloor(int32_t column, int32_t row);
-  void BuildCeiling(int32_t column, int32_t row);
-  bool IsSunkenCell(int32_t cellIndex) const;
-  void SetPitWallNorth(int32_t dx, int32_t dy, int32_t band);
-  void SetPitWallWest(int32_t dx, int32_t dy, int32_t band);
-  void SetPitWallSouth(int32_t dx, int32_t dy, int32_t band);
-  void SetPitWallEast(int32_t dx, int32_t dy, int32_t band);
-  void SetUnitTexCoords();
-  void SetPitWallFactors(int32_t band);
-  void BuildWallBlock(int32_t column, int32_t row);
-  void SetWallFaceNorth(float bottom, float top, int32_t dx, int32_t dy);
-  void SetWallFaceWest(float bottom, float top, int32_t dx, int32_t dy);
-  void SetWallFaceSouth(float bottom, float top, int32_t dx, int32_t dy);
-  void SetWallFaceEast(float bottom, float top, int32_t dx, int32_t dy);
-  void BuildTerrainModel(int32_t column, int32_t row);
-  void BuildCentreObject(int32_t column, int32_t row);
-  void BuildUpperObject(int32_t column, int32_t row);
-  bool EmitAnchoredSprite(int32_t tie, int32_t dx, int32_t dy, const ViewPoint& anchor, float k, bool hang,
-                          bool noSplit, uint16_t image, uint16_t variant, uint16_t light,
-                          ViewSpriteRect& placed);
-  void EmitAttachedSprite(int32_t tie, float offsetX, float offsetY, float spriteScale, float depth,
-                          uint16_t image, uint16_t variant, uint16_t light, float parentLeft,
-                          float parentTop);
-  void EmitAttachedSpriteSource(int32_t tie, float offsetX, float offsetY, float depth, uint16_t image,
-                                uint16_t variant, uint16_t light, const ViewTextureRef& parentSize,
-                                const ViewSpriteRect& parent, float parentSourceWidth,
-                                float parentSourceHeight);
-  void EmitFloorSprite(int32_t dx, int32_t dy, const ViewPoint& anchor, uint16_t image, uint16_t variant,
-                       bool mirrored, int32_t cellIndex);
-  void BuildStandingObject(int32_t dx, int32_t dy, int32_t cellIndex, const ViewObject& object);
-  void BuildCornerSprites(int32_t dx, int32_t dy, int32_t cellIndex, const ViewObject& object);
-  void BuildDecorationGroup(int32_t dx, int32_t dy, int32_t cellIndex, const ViewObject& object);
-  void BuildPlacedObject(int32_t dx, int32_t dy, int32_t cellIndex, const ViewObject& object);
-  void BuildSpriteSet(int32_t dx, int32_t dy, int32_t cellIndex, const ViewObject& object);
-  void BuildDoorPanel(int32_t dx, int32_t dy, int32_t cellIndex, const ViewObject& object, int32_t column,
-                      int32_t row);
-  void BuildDoorPanelSource(int32_t dx, int32_t dy, int32_t cellIndex, const ViewObject& object,
-                            int32_t column, int32_t row);
-  void BuildWallPanels(int32_t dx, int32_t dy, int32_t cellIndex, const ViewObject& object, int32_t column,
-                       int32_t row);
-  void BuildWallPanelsSource(int32_t dx, int32_t dy, int32_t cellIndex, const ViewObject& object,
-                             int32_t column, int32_t row);
-  void BuildBridgePanel(int32_t dx, int32_t dy, int32_t cellIndex, const ViewObject& object);
-  void BuildCrossPanel(int32_t dx, int32_t dy, int32_t cellIndex, const ViewObject& object);
-  void BuildSideDecorations(int32_t column, int32_t row, int32_t storey);
-  void BuildShelfItems(int32_t dx, int32_t dy, const ViewItemPile& pile, const ViewPoint& anchor,
-                       int32_t cellIndex);
-  void BuildMonsters(int32_t column, int32_t row);
-  void BuildItemPile(int32_t column, int32_t row);
-  void BuildOccupant(int32_t column, int32_t row, int32_t slot);
-  // The sprite scale factor of an image's name (1 when it has none) and whether a decoration of that
-  // name hangs from the ceiling.
-  float GetSpriteScaleFactor(uint16_t image) const;
-  bool IsHangingDecoration(uint16_t image) const;
-
-  void GetViewImageSize(ViewTextureRef& ref, uint16_t image) const;
-  void GetViewImageSizes(ViewTextureRef& ref, uint16_t image, float& sourceWidth, float& sourceHeight) const;
-  void MakeTextureRef(ViewTextureRef& ref, uint16_t image, uint16_t variant, int32_t unit, bool transposed);
-  void MakeMaskRef(ViewMaskRef& ref, uint16_t image) const;
-  void MakeRawTextureRef(ViewTextureRef& ref, const SRawBitmap* picture) const;
-  void SubmitViewPolygons();
+  // The first-person view: one frame from the dungeon view state, drawn by the view renderer.
+  void RenderDungeonView() { view.Render(); }
+  void DrawHands() { view.DrawHands(); }
 
   float scale = 1.0f;
 
@@ -294,18 +197,10 @@ class Display {
   // The line being drawn, kept so that its memory is reused.
   std::string textLine;
 
-  // The first-person view's constants and camera values, its clipper, draw list and occlusion test.
-  ViewCamera camera;
-  ViewClip clip;
-  ViewDrawList drawList;
-  ViewOcclusion occlusion;
+  // The first-person view: camera, clipper, draw list, occlusion test and the cell builders.
+  ViewRenderer view{*this};
 
  private:
-  // One polygon of the sorted list through the driver; false when a texture of it is missing.
-  bool SubmitPolygon(const ViewPolygon& polygon);
-  void FillFanVertices(const ViewPolygon& polygon, uint16_t colour, bool coloured, bool flat);
-  TextureHandle TextureOf(const ViewTextureRef& ref, bool keyed, bool transposed);
-  TextureHandle MaskOf(const ViewMaskRef& ref);
   // Logical position and size to window pixels, and one quad through the driver.
   void Quad(TextureHandle texture, int32_t x, int32_t y, int32_t width, int32_t height, int32_t sx,
             int32_t sy, int32_t sw, int32_t sh, uint32_t colour, bool colourised, bool mirrored);

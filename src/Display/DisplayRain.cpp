@@ -33,7 +33,7 @@ void Display::SetRainParameters(int32_t count, int32_t angle, int32_t minLength,
   const float a = static_cast<float>(angle) / 65536.0f * 3.1415927f / 180.0f;
   const float vh = viewRect[3];
   // Pixels per view unit.
-  const float f = viewRect[2] / camera.viewWidth;
+  const float f = viewRect[2] / view.camera.viewWidth;
   const float s = std::sin(a);
   const float c = std::cos(a);
   rainDirX = s;

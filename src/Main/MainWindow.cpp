@@ -139,7 +139,7 @@ void MainWindow::ReattachDisplay() {
   Display* display = game->display.get();
   if (display == nullptr) return;
   // The new logical size may have changed extraViewSize.
-  display->camera.SetViewWidth(game->preferences.extraViewSize);
+  display->view.camera.SetViewWidth(game->preferences.extraViewSize);
   display->AttachWindow(window.get(), logicalWidth, logicalHeight);
   // Glyphs are built for the display's scale.
   if (game->font != nullptr) game->font->LoadFont();

@@ -7,14 +7,14 @@
 
 #include "Display/Display.h"
 #include "Display/SDungeonView.h"
-#include "Display/TerrainModel.h"
-#include "Display/ViewCell.h"
-#include "Display/ViewFloor.h"
-#include "Display/ViewItemPile.h"
-#include "Display/ViewMonster.h"
-#include "Display/ViewObject.h"
-#include "Display/ViewSide.h"
-#include "Display/ViewUpperCell.h"
+#include "Display/View/TerrainModel.h"
+#include "Display/View/ViewCell.h"
+#include "Display/View/ViewFloor.h"
+#include "Display/View/ViewItemPile.h"
+#include "Display/View/ViewMonster.h"
+#include "Display/View/ViewObject.h"
+#include "Display/View/ViewSide.h"
+#include "Display/View/ViewUpperCell.h"
 #include "Game/SMediaObject.h"
 #include "Game/SRawBitmap.h"
 #include "support/DisplayDriverRecording.h"
@@ -103,7 +103,7 @@ struct CellBuilders : ::testing::Test {
     view.effectPicture = reinterpret_cast<SRawBitmap*>(special2.data());
     Publish();
     display.dungeonView = &view;
-    display.camera.SetViewWidth(0);
+    display.view.camera.SetViewWidth(0);
     static_cast<DisplayDriverRecording*>(display.driver.get())->CreateDevice(nullptr);
     Place(2, 4, 0);
   }
@@ -124,9 +124,9 @@ struct CellBuilders : ::testing::Test {
     view.playerY = row * kUnit + kUnit / 2;
     view.facing = facingDegrees * kUnit;
     Publish();
-    display.SetUpViewDepths();
-    display.SetUpCamera();
-    display.drawList.Clear();
+    display.view.SetUpViewDepths();
+    display.view.SetUpCamera();
+    display.view.drawList.Clear();
   }
 
   ViewCell& Cell(int column, int row) { return cells[static_cast<size_t>(column + row * kGrid)]; }
@@ -148,34 +148,34 @@ struct CellBuilders : ::testing::Test {
     return object;
   }
 
-  size_t Count() const { return display.drawList.polygons.size(); }
-  const ViewPolygon& Polygon(size_t i) const { return display.drawList.polygons[i]; }
-  const ViewSortKey& Key(size_t i) const { return display.drawList.sortKeys[i]; }
+  size_t Count() const { return display.view.drawList.polygons.size(); }
+  const ViewPolygon& Polygon(size_t i) const { return display.view.drawList.polygons[i]; }
+  const ViewSortKey& Key(size_t i) const { return display.view.drawList.sortKeys[i]; }
   const ViewPoint& Point(size_t i, int k) const {
-    return display.drawList.positionStore[static_cast<size_t>(Polygon(i).firstPosition + k)];
+    return display.view.drawList.positionStore[static_cast<size_t>(Polygon(i).firstPosition + k)];
   }
   const ViewTexCoord& Uv(size_t i, int k) const {
-    return display.drawList.texCoordStore[static_cast<size_t>(Polygon(i).firstTexCoord + k)];
+    return display.view.drawList.texCoordStore[static_cast<size_t>(Polygon(i).firstTexCoord + k)];
   }
   float Shade(size_t i, int k) const {
-    return display.drawList.shadeStore[static_cast<size_t>(Polygon(i).firstShade + k)];
+    return display.view.drawList.shadeStore[static_cast<size_t>(Polygon(i).firstShade + k)];
   }
   // Screen row of a camera-space height at a depth.
   float Row(float height, float depth) const {
-    return -display.camera.projOffsetY - height * display.camera.focalLength / depth;
+    return -display.view.camera.projOffsetY - height * display.view.camera.focalLength / depth;
   }
   int Index(int column, int row) const { return column + row * kGrid; }
 };
 
 TEST_F(CellBuilders, CellsOutsideTheGridGetFlatFillsAndTheDispatchSkipsOtherKinds) {
-  display.BuildCell(-1, 2);
+  display.view.BuildCell(-1, 2);
   ASSERT_EQ(Count(), 2u);
   EXPECT_EQ(Polygon(0).drawMode, 0);
   EXPECT_EQ(Key(0).sortClass, ViewSortKey::kFloor);
   EXPECT_EQ(Key(1).sortClass, ViewSortKey::kCeiling);
   EXPECT_EQ(Key(0).tie, 0);
-  EXPECT_TRUE(display.drawList.texCoordStore.empty());
-  EXPECT_TRUE(display.drawList.shadeStore.empty());
+  EXPECT_TRUE(display.view.drawList.texCoordStore.empty());
+  EXPECT_TRUE(display.view.drawList.shadeStore.empty());
   // Sort depths come from the projected points.
   float nearest = Point(0, 0).z;
   for (int k = 1; k < Polygon(0).pointCount; ++k) nearest = std::min(nearest, Point(0, k).z);
@@ -183,18 +183,18 @@ TEST_F(CellBuilders, CellsOutsideTheGridGetFlatFillsAndTheDispatchSkipsOtherKind
 
   view.flags = 1;
   Place(2, 4, 0);
-  display.BuildCell(kGrid, 2);
+  display.view.BuildCell(kGrid, 2);
   EXPECT_EQ(Count(), 1u);
 
   // Wall blocks, decals, bridges and terrain draw nothing as centre objects; unknown kinds neither.
   for (uint8_t kind : {0, 2, 6, 8, 11, 14, 200}) {
     Cell(2, 2).centreObject = Add(Object(kind, kSmall));
     Place(2, 4, 0);
-    display.BuildCentreObject(2, 2);
+    display.view.BuildCentreObject(2, 2);
     EXPECT_EQ(Count(), 0u) << int(kind);
   }
   Upper(2, 2).upperObject = Add(Object(ViewKindStanding, kSmall));
-  display.BuildUpperObject(2, 2);
+  display.view.BuildUpperObject(2, 2);
   EXPECT_EQ(Count(), 0u);
 }
 
@@ -206,10 +206,10 @@ TEST_F(CellBuilders, WallMaskComesFromCentreAndUpperObjects) {
   Cell(2, 0).centreObject = block;
   Upper(2, 0).upperObject = block;
   Cell(3, 0).centreObject = terrain;
-  EXPECT_EQ(display.GetCellKind2Mask(Index(0, 0)), 1);
-  EXPECT_EQ(display.GetCellKind2Mask(Index(1, 0)), 2);
-  EXPECT_EQ(display.GetCellKind2Mask(Index(2, 0)), 3);
-  EXPECT_EQ(display.GetCellKind2Mask(Index(3, 0)), 0);
+  EXPECT_EQ(display.view.GetCellKind2Mask(Index(0, 0)), 1);
+  EXPECT_EQ(display.view.GetCellKind2Mask(Index(1, 0)), 2);
+  EXPECT_EQ(display.view.GetCellKind2Mask(Index(2, 0)), 3);
+  EXPECT_EQ(display.view.GetCellKind2Mask(Index(3, 0)), 0);
 }
 
 TEST_F(CellBuilders, FloorDrawModeFollowsItsLayersAndDecal) {
@@ -236,7 +236,7 @@ TEST_F(CellBuilders, FloorDrawModeFollowsItsLayersAndDecal) {
     floors[1].mask[0] = kMask;
     Cell(2, 2).centreObject = c.decal ? decal : 0;
     Place(2, 4, 0);
-    display.BuildFloor(2, 2);
+    display.view.BuildFloor(2, 2);
     ASSERT_EQ(Count(), 1u);
     EXPECT_EQ(Polygon(0).drawMode, c.mode);
     EXPECT_EQ(Polygon(0).image[0], kFloor);
@@ -251,20 +251,20 @@ TEST_F(CellBuilders, FloorDrawModeFollowsItsLayersAndDecal) {
   EXPECT_FLOAT_EQ(Uv(0, 0).u, 0.0f);
   EXPECT_FLOAT_EQ(Uv(0, 0).v, 0.0f);
   EXPECT_LT(Point(0, 0).x, Point(0, 1).x);
-  EXPECT_NEAR(Point(0, 0).y, Row(display.camera.levelHeights[2], Point(0, 0).z), 1e-3);
+  EXPECT_NEAR(Point(0, 0).y, Row(display.view.camera.levelHeights[2], Point(0, 0).z), 1e-3);
 
   // Terrain in the cell and a solid lower storey take the floor away.
   Cell(2, 2).centreObject = Add(Object(ViewKindTerrain, kWall));
   Place(2, 4, 0);
-  display.BuildFloor(2, 2);
+  display.view.BuildFloor(2, 2);
   Cell(2, 2).centreObject = Add(Object(ViewKindWallBlock, kWall));
-  display.BuildFloor(2, 2);
+  display.view.BuildFloor(2, 2);
   EXPECT_EQ(Count(), 0u);
 }
 
 TEST_F(CellBuilders, PitShowsTheBandsTurnedToTheViewerAndAFlatBottom) {
   Cell(2, 2).floor = 2;
-  display.BuildFloor(2, 2);
+  display.view.BuildFloor(2, 2);
   // North, west and east walls in two bands each; the south wall is seen from behind.
   ASSERT_EQ(Count(), 7u);
   for (size_t i = 0; i < 6; ++i) {
@@ -273,7 +273,7 @@ TEST_F(CellBuilders, PitShowsTheBandsTurnedToTheViewerAndAFlatBottom) {
     EXPECT_EQ(Polygon(i).image[0], kWall);
   }
   // The upper band fades to 0.7629 at level 1 with deepFarFill; the lower band from there to 0.
-  const ViewCamera& camera = display.camera;
+  const ViewCamera& camera = display.view.camera;
   const float range = camera.fogEndDepth - camera.fogStartDepth;
   EXPECT_NEAR(Shade(0, 0), (camera.fogEndDepth - Point(0, 0).z) / range, 1e-5);
   EXPECT_NEAR(Shade(0, 2), (camera.fogEndDepth - Point(0, 2).z) * 0.7629f / range, 1e-5);
@@ -286,14 +286,14 @@ TEST_F(CellBuilders, PitShowsTheBandsTurnedToTheViewerAndAFlatBottom) {
   // Sunken neighbours on all sides leave only the bottom.
   for (auto [c, r] : {std::pair{2, 1}, {1, 2}, {3, 2}, {2, 3}}) Cell(c, r).floor = 2;
   Place(2, 4, 0);
-  display.BuildFloor(2, 2);
+  display.view.BuildFloor(2, 2);
   ASSERT_EQ(Count(), 1u);
   EXPECT_EQ(Polygon(0).drawMode, 0);
 
   // On the grid's border the band is built whatever lies beyond.
   Cell(0, 2).floor = 2;
   Place(0, 4, 0);
-  display.BuildFloor(0, 2);
+  display.view.BuildFloor(0, 2);
   size_t bands = 0;
   for (size_t i = 0; i < Count(); ++i) bands += Polygon(i).drawMode == 8 ? 1 : 0;
   EXPECT_EQ(bands, 4u);  // north and west in two bands; the east neighbour (1, 2) is sunken
@@ -328,13 +328,13 @@ TEST_F(CellBuilders, CeilingDependsOnTheWallMaskAndTheSky) {
     Cell(2, 2).centreObject = c.centre;
     Upper(2, 2).upperObject = c.upperObject;
     Place(2, 4, 0);
-    display.BuildCeiling(2, 2);
+    display.view.BuildCeiling(2, 2);
     ASSERT_EQ(Count(), c.count);
     if (c.count == 0) continue;
     EXPECT_EQ(Polygon(0).drawMode, 6);
     EXPECT_EQ(Polygon(0).image[0], c.image);
     EXPECT_EQ(Key(0).sortClass, c.sortClass);
-    EXPECT_NEAR(Point(0, 0).y, Row(display.camera.levelHeights[c.level], Point(0, 0).z), 1e-3);
+    EXPECT_NEAR(Point(0, 0).y, Row(display.view.camera.levelHeights[c.level], Point(0, 0).z), 1e-3);
   }
 }
 
@@ -342,7 +342,7 @@ TEST_F(CellBuilders, WallBlockFacesTheOpenSideWithOverlayAndNeighbourLight) {
   const uint16_t block = Add(Object(ViewKindWallBlock, kWall));
   Cell(2, 1).centreObject = block;
   Cell(2, 2).light = 128;
-  display.BuildWallBlock(2, 1);
+  display.view.BuildWallBlock(2, 1);
   // Only the south face looks at a viewer standing south of the block.
   ASSERT_EQ(Count(), 1u);
   EXPECT_EQ(Polygon(0).drawMode, 7);
@@ -352,7 +352,7 @@ TEST_F(CellBuilders, WallBlockFacesTheOpenSideWithOverlayAndNeighbourLight) {
   const float shade = Shade(0, 0);
   Cell(2, 2).light = 256;
   Place(2, 4, 0);
-  display.BuildWallBlock(2, 1);
+  display.view.BuildWallBlock(2, 1);
   EXPECT_NEAR(Shade(0, 0), 2.0f * shade, 1e-5);
 
   // A painted overlay of the front cell's north side; a non-negative position is a sprite instead.
@@ -361,24 +361,24 @@ TEST_F(CellBuilders, WallBlockFacesTheOpenSideWithOverlayAndNeighbourLight) {
   side.overlayImage[0] = kSmall;
   Cell(2, 2).side = AddSide(side);
   Place(2, 4, 0);
-  display.BuildWallBlock(2, 1);
+  display.view.BuildWallBlock(2, 1);
   EXPECT_EQ(Polygon(0).drawMode, 9);
   EXPECT_EQ(Polygon(0).image[1], kSmall);
   sides.back().overlayPosition[0] = 0x21;
   Place(2, 4, 0);
-  display.BuildWallBlock(2, 1);
+  display.view.BuildWallBlock(2, 1);
   EXPECT_EQ(Polygon(0).drawMode, 7);
 
   // A neighbouring block hides the face between them; an upper block adds its own face, class 5.
   Cell(2, 2).centreObject = block;
   Place(2, 4, 0);
-  display.BuildWallBlock(2, 1);
+  display.view.BuildWallBlock(2, 1);
   EXPECT_EQ(Count(), 0u);
   Cell(2, 2).centreObject = 0;
   Upper(2, 1).upperObject = block;
   Upper(2, 2).upperLight = 64;
   Place(2, 4, 0);
-  display.BuildWallBlock(2, 1);
+  display.view.BuildWallBlock(2, 1);
   ASSERT_EQ(Count(), 2u);
   EXPECT_EQ(Key(1).sortClass, ViewSortKey::kUpper);
 
@@ -386,7 +386,7 @@ TEST_F(CellBuilders, WallBlockFacesTheOpenSideWithOverlayAndNeighbourLight) {
   Cell(0, 2).centreObject = block;
   Cell(0, 2).light = 32;
   Place(1, 2, 90);
-  display.BuildWallBlock(0, 2);
+  display.view.BuildWallBlock(0, 2);
   ASSERT_EQ(Count(), 1u);  // its east face
 }
 
@@ -422,7 +422,7 @@ TEST_F(CellBuilders, TerrainModelPicksItsBaseByTheRules) {
   terrain.image[1] = kSmall;
   terrain.mode = 48;
   Cell(2, 2).centreObject = Add(terrain);
-  display.BuildTerrainModel(2, 2);
+  display.view.BuildTerrainModel(2, 2);
   ASSERT_EQ(Count(), 1u);
   EXPECT_EQ(Polygon(0).drawMode, 10);
   EXPECT_EQ(Polygon(0).image[0], kLayer);
@@ -432,7 +432,7 @@ TEST_F(CellBuilders, TerrainModelPicksItsBaseByTheRules) {
   Cell(2, 2).centreObject = Add(Object(ViewKindWallBlock, kWall));
   Upper(2, 2).upperObject = Add(terrain);
   Place(2, 4, 0);
-  display.BuildTerrainModel(2, 2);
+  display.view.BuildTerrainModel(2, 2);
   ASSERT_EQ(Count(), 1u);
   EXPECT_EQ(Polygon(0).image[0], kSmall);
   EXPECT_EQ(Key(0).sortClass, ViewSortKey::kUpper);
@@ -441,7 +441,7 @@ TEST_F(CellBuilders, TerrainModelPicksItsBaseByTheRules) {
   Cell(2, 2).centreObject = Add(terrain);
   Upper(2, 2).upperObject = 0;
   Place(2, 4, 0);
-  display.BuildTerrainModel(2, 2);
+  display.view.BuildTerrainModel(2, 2);
   EXPECT_EQ(Count(), 0u);
 }
 
@@ -453,9 +453,9 @@ TEST_F(CellBuilders, StandingSpriteIsPlacedOnItsAnchorAndSplitAtTheStoreyLine) {
   object.x[1] = 10;
   object.y[1] = static_cast<uint16_t>(-20);
   Cell(2, 2).centreObject = Add(object);
-  display.BuildCentreObject(2, 2);
+  display.view.BuildCentreObject(2, 2);
   ASSERT_EQ(Count(), 2u);
-  const ViewCamera& camera = display.camera;
+  const ViewCamera& camera = display.view.camera;
   const float z = camera.cameraPos[1] - 2.5f;
   const float s = (camera.focalDistance + 0.5f) * 380.0f / camera.viewWidth / z;
   EXPECT_EQ(Polygon(0).drawMode, 11);
@@ -473,7 +473,7 @@ TEST_F(CellBuilders, StandingSpriteIsPlacedOnItsAnchorAndSplitAtTheStoreyLine) {
   // A tall sprite is cut at the storey line: the lower part first with class 3, then class 5.
   objects.back().image[0] = kTall;
   Place(2, 4, 0);
-  display.BuildCentreObject(2, 2);
+  display.view.BuildCentreObject(2, 2);
   ASSERT_GE(Count(), 2u);
   const float line = Row(camera.levelHeights[3], z);
   EXPECT_EQ(Key(0).sortClass, ViewSortKey::kLower);
@@ -486,7 +486,7 @@ TEST_F(CellBuilders, StandingSpriteIsPlacedOnItsAnchorAndSplitAtTheStoreyLine) {
   // Under an upper terrain piece it is never split.
   Upper(2, 2).upperObject = Add(Object(ViewKindTerrain, kWall));
   Place(2, 4, 0);
-  display.BuildCentreObject(2, 2);
+  display.view.BuildCentreObject(2, 2);
   EXPECT_EQ(Key(0).sortClass, ViewSortKey::kLower);
   EXPECT_EQ(Key(1).sortClass, ViewSortKey::kUpper);  // the attached element is split on its own
   EXPECT_EQ(Polygon(0).pointCount, 4);
@@ -495,10 +495,10 @@ TEST_F(CellBuilders, StandingSpriteIsPlacedOnItsAnchorAndSplitAtTheStoreyLine) {
   // Culled by depth: neither the picture nor its elements.
   Upper(2, 2).upperObject = 0;
   Place(2, 4, 0);
-  display.BuildCentreObject(2, 0);
+  display.view.BuildCentreObject(2, 0);
   objects.back().y[0] = 0xFFFF;
   Cell(2, 3).centreObject = static_cast<uint16_t>(objects.size() - 1);
-  display.BuildCentreObject(2, 3);  // the anchor lies behind the sprite near depth
+  display.view.BuildCentreObject(2, 3);  // the anchor lies behind the sprite near depth
   EXPECT_EQ(Count(), 0u);
 }
 
@@ -509,18 +509,18 @@ TEST_F(CellBuilders, HangingObjectHangsFromTheCeilingOfItsStorey) {
   Cell(2, 2).centreObject = Add(object);
   ViewObject upperBlock = Object(ViewKindWallBlock, kWall);
   Upper(2, 2).upperObject = Add(upperBlock);
-  display.BuildCentreObject(2, 2);
-  const float z = display.camera.cameraPos[1] - 2.5f;
+  display.view.BuildCentreObject(2, 2);
+  const float z = display.view.camera.cameraPos[1] - 2.5f;
   ASSERT_EQ(Count(), 1u);
   EXPECT_EQ(Key(0).sortClass, ViewSortKey::kLower);
-  EXPECT_NEAR(Point(0, 0).y, Row(display.camera.levelHeights[3], z), 1e-3);
+  EXPECT_NEAR(Point(0, 0).y, Row(display.view.camera.levelHeights[3], z), 1e-3);
 
   // In an open two-storey cell it hangs from level 4 and is split.
   Upper(2, 2).upperObject = 0;
   Place(2, 4, 0);
-  display.BuildCentreObject(2, 2);
+  display.view.BuildCentreObject(2, 2);
   ASSERT_EQ(Count(), 2u);
-  EXPECT_NEAR(Point(1, 0).y, Row(display.camera.levelHeights[4], z), 1e-3);
+  EXPECT_NEAR(Point(1, 0).y, Row(display.view.camera.levelHeights[4], z), 1e-3);
   EXPECT_EQ(Key(1).sortClass, ViewSortKey::kUpper);
 }
 
@@ -536,7 +536,7 @@ TEST_F(CellBuilders, CornerSpritesMirrorTheCopiesLeftOfTheSightLine) {
   const Case cases[] = {{2, 0, 0x9}, {3, 0, 0xF}, {1, 0, 0x0}, {2, 45, 0x0}, {3, 315, 0xF}};
   for (const Case& c : cases) {
     Place(c.column, 4, c.facing);
-    display.BuildCentreObject(2, 1);
+    display.view.BuildCentreObject(2, 1);
     ASSERT_EQ(Count(), 4u) << c.facing;
     for (size_t i = 0; i < 4; ++i) {
       const bool mirrored = Uv(i, 0).u == 1.0f;
@@ -557,7 +557,7 @@ TEST_F(CellBuilders, DoorLeavesFollowTheirOpeningMode) {
 
   // Closed, splitting in the middle without a second picture: frame, two halves meeting, fitting.
   objects.back().mode = 2;
-  display.BuildCentreObject(2, 2);
+  display.view.BuildCentreObject(2, 2);
   ASSERT_EQ(Count(), 4u);
   for (size_t i = 0; i < 4; ++i) EXPECT_EQ(Polygon(i).drawMode, 14);
   EXPECT_EQ(Polygon(1).image[0], kLeaf);
@@ -569,18 +569,18 @@ TEST_F(CellBuilders, DoorLeavesFollowTheirOpeningMode) {
   EXPECT_NEAR(Key(2).farDepth, k + 1.0f / 1024.0f, 1e-6);
   EXPECT_NEAR(Key(3).farDepth, k - 1.0f / 1024.0f, 1e-6);
   // The frame stands in the middle of the cell (inset about half a cell for a 224-unit frame).
-  const float d = display.camera.focalDistance;
+  const float d = display.view.camera.focalDistance;
   const float inset = 336.0f * d / 224.0f - d;
-  EXPECT_NEAR(k, display.camera.cameraPos[1] - 3.0f + inset - 1.0f / 256.0f, 1e-4);
+  EXPECT_NEAR(k, display.view.camera.cameraPos[1] - 3.0f + inset - 1.0f / 256.0f, 1e-4);
 
   // Fully open: no leaf. Half open sliding: the leaf's right end moves left, its u starts at p.
   objects.back().mode = static_cast<uint8_t>(63 << 2 | 3);
   Place(2, 4, 0);
-  display.BuildCentreObject(2, 2);
+  display.view.BuildCentreObject(2, 2);
   EXPECT_EQ(Count(), 2u);
   objects.back().mode = static_cast<uint8_t>(21 << 2 | 3);
   Place(2, 4, 0);
-  display.BuildCentreObject(2, 2);
+  display.view.BuildCentreObject(2, 2);
   ASSERT_EQ(Count(), 3u);
   EXPECT_NEAR(Uv(1, 0).u, 21.0f / 63.0f, 1e-6);
 
@@ -588,7 +588,7 @@ TEST_F(CellBuilders, DoorLeavesFollowTheirOpeningMode) {
   objects.back().mode = static_cast<uint8_t>(21 << 2 | 0);
   objects.back().height = 1;
   Place(2, 4, 0);
-  display.BuildCentreObject(2, 2);
+  display.view.BuildCentreObject(2, 2);
   ASSERT_EQ(Count(), 3u);
   EXPECT_NEAR(Uv(1, 2).v, 1.0f - 21.0f / 63.0f, 1e-6);
   EXPECT_EQ(Polygon(1).flags & ViewPolygon::kOwnLight, ViewPolygon::kOwnLight);
@@ -605,7 +605,7 @@ TEST_F(CellBuilders, DoorPassageRunsEastWestBetweenBlocksNorthAndSouth) {
   Cell(2, 1).centreObject = block;
   Cell(2, 3).centreObject = block;
   Place(4, 2, 90);  // east of the door, looking west
-  display.BuildCentreObject(2, 2);
+  display.view.BuildCentreObject(2, 2);
   ASSERT_EQ(Count(), 1u);
   // The plane x = M seen from the east: its depth is the same at both ends.
   EXPECT_NEAR(Point(0, 0).z, Point(0, 1).z, 1e-4);
@@ -616,7 +616,7 @@ TEST_F(CellBuilders, WallPanelsAndCrossPanels) {
   ViewObject panels = Object(ViewKindWallPanels, kBanner);
   panels.image[1] = kSmall;
   Cell(2, 2).centreObject = Add(panels);
-  display.BuildCentreObject(2, 2);
+  display.view.BuildCentreObject(2, 2);
   // Both walls, each with its element; never split, class 3.
   ASSERT_EQ(Count(), 4u);
   for (size_t i = 0; i < 4; ++i) EXPECT_EQ(Key(i).sortClass, ViewSortKey::kLower);
@@ -626,18 +626,18 @@ TEST_F(CellBuilders, WallPanelsAndCrossPanels) {
   sheet.mode = 1;
   Cell(2, 2).centreObject = Add(sheet);
   Place(2, 4, 0);
-  display.BuildCentreObject(2, 2);
+  display.view.BuildCentreObject(2, 2);
   ASSERT_EQ(Count(), 1u);
   EXPECT_EQ(Polygon(0).drawMode, 14);
   // The plane z = 0.5 + 0.3046875 lies across the cell; its sort depth is nudged by 5/512.
-  EXPECT_NEAR(Key(0).farDepth, display.camera.cameraPos[1] - 2.0f - 0.8046875f - 5.0f / 512.0f, 1e-4);
+  EXPECT_NEAR(Key(0).farDepth, display.view.camera.cameraPos[1] - 2.0f - 0.8046875f - 5.0f / 512.0f, 1e-4);
   EXPECT_LT(Point(0, 0).x, Point(0, 1).x);
 
   ViewObject bridge = Object(ViewKindBridge, kBanner);
   Upper(2, 2).upperObject = Add(bridge);
   Upper(2, 2).upperLight = 100;
   Place(2, 4, 0);
-  display.BuildUpperObject(2, 2);
+  display.view.BuildUpperObject(2, 2);
   ASSERT_EQ(Count(), 1u);
   EXPECT_EQ(Key(0).sortClass, ViewSortKey::kUpper);
 }
@@ -654,7 +654,7 @@ TEST_F(CellBuilders, SideDecorationsFrontalGrazingAndStandingOut) {
   side.panel[3] = kSide;
   side.position[3] = packed(0, 15, 6);
   Cell(2, 2).side = AddSide(side);
-  display.BuildSideDecorations(2, 2, 0);
+  display.view.BuildSideDecorations(2, 2, 0);
   ASSERT_EQ(Count(), 2u);
   EXPECT_EQ(Polygon(0).drawMode, 14);
   EXPECT_EQ(Polygon(0).image[0], kBanner);
@@ -668,7 +668,7 @@ TEST_F(CellBuilders, SideDecorationsFrontalGrazingAndStandingOut) {
   // Standing out instead of grazing when bit 15 is set.
   sides.back().position[3] |= ViewSide::kStandsOut;
   Place(2, 4, 0);
-  display.BuildSideDecorations(2, 2, 0);
+  display.view.BuildSideDecorations(2, 2, 0);
   ASSERT_EQ(Count(), 2u);
   EXPECT_EQ(Polygon(1).drawMode, 14);
   EXPECT_EQ(Polygon(1).image[0], kSide);
@@ -681,7 +681,7 @@ TEST_F(CellBuilders, SideDecorationsFrontalGrazingAndStandingOut) {
   feet[kBanner] = 60;
   Upper(2, 2).upperSide = AddSide(high);
   Place(2, 4, 0);
-  display.BuildSideDecorations(2, 2, 1);
+  display.view.BuildSideDecorations(2, 2, 1);
   ASSERT_EQ(Count(), 2u);
   EXPECT_EQ(Key(0).sortClass, ViewSortKey::kUpper);
   EXPECT_EQ(Key(1).sortClass, ViewSortKey::kLower);
@@ -697,7 +697,7 @@ TEST_F(CellBuilders, SpriteDecorationsSplitAndShelvesStackTenItems) {
   side.overlayImage[1] = kSmall;
   side.overlayPosition[1] = static_cast<int16_t>(packed(28, 15, 0));
   Cell(2, 2).side = AddSide(side);
-  display.BuildSideDecorations(2, 2, 0);
+  display.view.BuildSideDecorations(2, 2, 0);
   // The tall sprite crosses the storey line: lower part first, upper part nudged nearer.
   ASSERT_EQ(Count(), 3u);
   EXPECT_EQ(Key(0).sortClass, ViewSortKey::kLower);
@@ -715,7 +715,7 @@ TEST_F(CellBuilders, SpriteDecorationsSplitAndShelvesStackTenItems) {
   withShelf.shelf[0] = 1;
   Cell(2, 2).side = AddSide(withShelf);
   Place(2, 4, 0);
-  display.BuildSideDecorations(2, 2, 0);
+  display.view.BuildSideDecorations(2, 2, 0);
   ASSERT_EQ(Count(), 11u);
   for (size_t i = 1; i < 11; ++i) {
     EXPECT_EQ(Polygon(i).drawMode, 11);
@@ -733,7 +733,7 @@ TEST_F(CellBuilders, MonstersWithEffectsPilesAndOccupants) {
   monsters.push_back(monster);
   Cell(2, 2).monster[1] = 1;
   Place(2, 4, 0);
-  display.BuildMonsters(2, 2);
+  display.view.BuildMonsters(2, 2);
   ASSERT_EQ(Count(), 2u);
   EXPECT_FLOAT_EQ(Uv(0, 0).u, 1.0f);  // mirrored
   EXPECT_EQ(Polygon(1).flags, ViewPolygon::kSpecialPicture1);
@@ -748,13 +748,13 @@ TEST_F(CellBuilders, MonstersWithEffectsPilesAndOccupants) {
   monsters.back().effectFrame = 1;
   monsters.back().flags = ViewMonster::kSecondSpecial;
   Place(2, 4, 0);
-  display.BuildMonsters(2, 2);
+  display.view.BuildMonsters(2, 2);
   ASSERT_EQ(Count(), 2u);
   EXPECT_EQ(Polygon(1).image[0], kLeaf);
   EXPECT_EQ(Polygon(1).flags, 0u);
   monsters.back().effectAnimation = nullptr;
   Place(2, 4, 0);
-  display.BuildMonsters(2, 2);
+  display.view.BuildMonsters(2, 2);
   EXPECT_EQ(Polygon(1).flags, ViewPolygon::kSpecialPicture2);
 
   // A pile two cells ahead of a north-facing player is shifted 0.1523 toward the viewer.
@@ -763,14 +763,14 @@ TEST_F(CellBuilders, MonstersWithEffectsPilesAndOccupants) {
   piles.push_back(pile);
   Cell(2, 2).pile = static_cast<uint16_t>(piles.size() - 1);
   Place(2, 4, 0);
-  display.BuildItemPile(2, 2);
+  display.view.BuildItemPile(2, 2);
   ASSERT_EQ(Count(), 1u);
   // The floor seen from this low view is nearer than the pile's box: the layout shrinks in z.
-  const float nearestFloor = display.camera.nearFloorMargin;
+  const float nearestFloor = display.view.camera.nearFloorMargin;
   ASSERT_LT(nearestFloor, 0.1377f);
   const float sz = (nearestFloor - 1.0f / 512.0f) * 7.2621636f;
   const float placeZ = (0.5f - 0.49655f) * sz + 0.49655f + 0.1523f;
-  EXPECT_NEAR(Key(0).farDepth, display.camera.cameraPos[1] - 2.0f - placeZ, 1e-4);
+  EXPECT_NEAR(Key(0).farDepth, display.view.camera.cameraPos[1] - 2.0f - placeZ, 1e-4);
   EXPECT_EQ(Key(0).sortClass, ViewSortKey::kLower);  // items are never split
 
   // An occupant in slot 1 only.
@@ -778,11 +778,11 @@ TEST_F(CellBuilders, MonstersWithEffectsPilesAndOccupants) {
   Cell(2, 2).occupantX[1] = kUnit / 2;
   Cell(2, 2).occupantZ[1] = kUnit / 2;
   Place(2, 4, 0);
-  display.BuildOccupant(2, 2, 0);
+  display.view.BuildOccupant(2, 2, 0);
   EXPECT_EQ(Count(), 0u);
-  display.BuildOccupant(2, 2, 1);
+  display.view.BuildOccupant(2, 2, 1);
   ASSERT_EQ(Count(), 1u);
-  EXPECT_NEAR(Point(0, 2).y, Row(display.camera.levelHeights[2], Key(0).farDepth), 1e-3);
+  EXPECT_NEAR(Point(0, 2).y, Row(display.view.camera.levelHeights[2], Key(0).farDepth), 1e-3);
 }
 
 TEST_F(CellBuilders, FullFrameReachesTheDriver) {

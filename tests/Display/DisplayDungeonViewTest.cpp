@@ -79,7 +79,7 @@ struct ViewFixture : ::testing::Test {
     view.ambientColour = 0xF800;  // red fog
     view.polygonPicture = reinterpret_cast<SRawBitmap*>(special.data());
     display.dungeonView = &view;
-    display.camera.SetViewWidth(0);
+    display.view.camera.SetViewWidth(0);
     driver->CreateDevice(nullptr);
   }
 
@@ -90,7 +90,7 @@ struct ViewFixture : ::testing::Test {
     const ViewPoint points[4] = {{10, 10, 2.0f}, {50, 10, 2.0f}, {50, 40, 2.0f}, {10, 40, 2.0f}};
     const ViewTexCoord uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
     const float shades[4] = {0.5f, 0.5f, 1.5f, -1.0f};
-    ViewPolygon& polygon = display.drawList.AddScreenQuad(points, uv, shades, mode);
+    ViewPolygon& polygon = display.view.drawList.AddScreenQuad(points, uv, shades, mode);
     polygon.flags = flags;
     polygon.image[0] = 1;
     polygon.image[1] = 2;
@@ -117,11 +117,11 @@ TEST_F(ViewFixture, EachDrawModeReachesItsFan) {
       {11, "DrawFan1", true, "k"},       {13, "DrawFan1", true, "k"},   {14, "DrawFan1", true, "k"},
   };
   for (const Case& c : cases) {
-    display.drawList.Clear();
+    display.view.drawList.Clear();
     AddQuad(c.mode);
     driver->SetAlphaBlend(!c.blend);
     driver->ClearCalls();
-    display.SubmitViewPolygons();
+    display.view.SubmitViewPolygons();
     SCOPED_TRACE(driver->Transcript());
     ASSERT_EQ(driver->CountCalls(c.fan), 1) << int(c.mode);
     EXPECT_EQ(driver->alphaBlend(), c.blend) << int(c.mode);
@@ -161,7 +161,7 @@ TEST_F(ViewFixture, VertexColoursCarryFogAndShade) {
   AddQuad(0);
   AddQuad(0, ViewPolygon::kVisible | ViewPolygon::kOwnLight);
   AddQuad(1, ViewPolygon::kVisible | ViewPolygon::kOwnLight);
-  display.SubmitViewPolygons();
+  display.view.SubmitViewPolygons();
   const auto& calls = driver->Calls();
   std::vector<const DisplayDriverRecording::Call*> fans;
   for (const auto& call : calls) {
@@ -185,7 +185,7 @@ TEST_F(ViewFixture, InvalidModesAndHiddenPolygonsAreSkipped) {
   AddQuad(-1);
   AddQuad(1, 0);  // not marked visible by the occlusion test
   driver->ClearCalls();
-  display.SubmitViewPolygons();
+  display.view.SubmitViewPolygons();
   EXPECT_EQ(driver->CountCalls("SetAlphaBlend"), 0);
   EXPECT_EQ(driver->CountCalls("DrawFan1"), 0);
   EXPECT_EQ(driver->CountCalls("ReserveVertices"), 0);
@@ -194,7 +194,7 @@ TEST_F(ViewFixture, InvalidModesAndHiddenPolygonsAreSkipped) {
 TEST_F(ViewFixture, VariantsColouriseAndReplaceThePalette) {
   ViewPolygon& polygon = AddQuad(1);
   polygon.variant[0] = 1;
-  display.SubmitViewPolygons();
+  display.view.SubmitViewPolygons();
   const auto* texture = driver->LastCall("GetBitmapTexture");
   ASSERT_NE(texture, nullptr);
   EXPECT_EQ(texture->pointers[1], replacementPalette);
@@ -206,9 +206,9 @@ TEST_F(ViewFixture, VariantsColouriseAndReplaceThePalette) {
   EXPECT_FLOAT_EQ(block.ranges[0][1].active, 0.0f);
 
   // A special picture of a sprite clears the ranges the previous polygon left.
-  display.drawList.Clear();
+  display.view.drawList.Clear();
   AddQuad(11, ViewPolygon::kVisible | ViewPolygon::kSpecialPicture1);
-  display.SubmitViewPolygons();
+  display.view.SubmitViewPolygons();
   EXPECT_EQ(driver->LastCall("GetBitmapTextureKeyed")->pointers[0],
             reinterpret_cast<SRawBitmap*>(special.data())->Pixels());
   EXPECT_EQ(block.loaded[0], nullptr);
@@ -252,7 +252,7 @@ TEST_F(ViewFixture, DungeonFrameDrawsTheFarFillInTheViewport) {
   ASSERT_EQ(fill->vertices.size(), 4u);
   EXPECT_FLOAT_EQ(fill->vertices[0].x, 10.0f);
   EXPECT_FLOAT_EQ(fill->vertices[1].x, 390.0f);
-  EXPECT_FLOAT_EQ(fill->vertices[0].y, 20.0f + display.camera.farFillTop);
+  EXPECT_FLOAT_EQ(fill->vertices[0].y, 20.0f + display.view.camera.farFillTop);
   EXPECT_EQ(fill->vertices[0].colour, 0xFFFF0000u);
   EXPECT_EQ(driver->CountCalls("DrawFan1"), 0);
 }

@@ -82,7 +82,7 @@ class DisplayGoldenTest : public ::testing::Test {
  protected:
   void Open(int32_t width, int32_t height) {
     screen_.emplace("display", width, height);
-    screen_->display().camera.SetViewWidth(0);
+    screen_->display().view.camera.SetViewWidth(0);
     ASSERT_TRUE(screen_->driver().BeginScene());
     screen_->driver().SetSampling2D();
   }

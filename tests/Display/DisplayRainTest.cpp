@@ -25,7 +25,7 @@ class DisplayRainTest : public ::testing::Test {
     display.viewRect[1] = 10.0f;
     display.viewRect[2] = 380.0f;
     display.viewRect[3] = 240.0f;
-    display.camera.SetViewWidth(0);
+    display.view.camera.SetViewWidth(0);
   }
 
   void Start(int32_t count, int32_t angleDegrees) {

@@ -86,8 +86,8 @@ TEST_F(DisplayFixture, AttachingLetterboxesTheLogicalScreen) {
 TEST_F(DisplayFixture, AttachingTwiceWithoutAReleaseIsFatal) {
   display.AttachWindow(nullptr, 1920, 1080);
   // Without a game the layout is none of the special ones.
-  EXPECT_EQ(display.camera.nearClipDepth, 0.4375f);
-  EXPECT_EQ(display.camera.spriteNearDepth, 0.625f);
+  EXPECT_EQ(display.view.camera.nearClipDepth, 0.4375f);
+  EXPECT_EQ(display.view.camera.spriteNearDepth, 0.625f);
   EXPECT_FATAL_AT(display.AttachWindow(nullptr, 1920, 1080), "Display/Display", 72);
   display.ReleaseDevice();
   display.AttachWindow(nullptr, 1920, 1080);

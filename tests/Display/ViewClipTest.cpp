@@ -1,8 +1,8 @@
-#include "Display/ViewClip.h"
+#include "Display/View/ViewClip.h"
 
 #include <gtest/gtest.h>
 
-#include "Display/ViewCamera.h"
+#include "Display/View/ViewCamera.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
-#include "Display/ViewDrawList.h"
+#include "Display/View/ViewDrawList.h"
 
 #include <gtest/gtest.h>
 
-#include "Display/ViewCamera.h"
-#include "Display/ViewClip.h"
-#include "Display/ViewSky.h"
+#include "Display/View/ViewCamera.h"
+#include "Display/View/ViewClip.h"
+#include "Display/View/ViewSky.h"
 #include "support/FatalHook.h"
 
 namespace {

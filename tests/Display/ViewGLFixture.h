@@ -21,7 +21,7 @@ class ViewGLFixture : public ::testing::Test {
 
   void SetUp() override {
     screen_.emplace("view", kWidth, kHeight);
-    display().camera.SetViewWidth(0);
+    display().view.camera.SetViewWidth(0);
   }
 
   void TearDown() override { screen_.reset(); }

@@ -1,8 +1,8 @@
-#include "Display/ViewOcclusion.h"
+#include "Display/View/ViewOcclusion.h"
 
 #include <gtest/gtest.h>
 
-#include "Display/ViewDrawList.h"
+#include "Display/View/ViewDrawList.h"
 
 namespace {
 

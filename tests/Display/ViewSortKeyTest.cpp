@@ -1,4 +1,4 @@
-#include "Display/ViewSortKey.h"
+#include "Display/View/ViewSortKey.h"
 
 #include <gtest/gtest.h>
 

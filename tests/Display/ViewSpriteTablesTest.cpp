@@ -6,8 +6,8 @@
 
 #include "Core/SName.h"
 #include "Core/WorldPath.h"
-#include "Display/HangingSprites.h"
-#include "Display/SpriteScaleFactors.h"
+#include "Display/View/HangingSprites.h"
+#include "Display/View/SpriteScaleFactors.h"
 #include "Game/CreatureSprites.h"
 #include "Game/SRawBitmap.h"
 

@@ -1,4 +1,4 @@
-#include "Display/ViewTraversal.h"
+#include "Display/View/ViewTraversal.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "Display/ViewCamera.h"
+#include "Display/View/ViewCamera.h"
 
 namespace {
 

@@ -631,13 +631,13 @@ TEST_F(MainWindowTest, ResizeReattachesTheDisplayAndResumes) {
   EXPECT_EQ(d.clientWidth, 1280);
   EXPECT_EQ(d.logicalWidth, 1920);
   EXPECT_FLOAT_EQ(d.scale, 720.0f / 1080.0f);
-  EXPECT_FLOAT_EQ(d.camera.viewWidth, 420.0f);
+  EXPECT_FLOAT_EQ(d.view.camera.viewWidth, 420.0f);
 
   main->window->SetSize(1280, 800);
   ASSERT_TRUE(main->PumpEvents());
   EXPECT_EQ(game().screenLayoutCode, 20);
   EXPECT_EQ(d.logicalWidth, 1728);
-  EXPECT_FLOAT_EQ(d.camera.viewWidth, 380.0f);
+  EXPECT_FLOAT_EQ(d.view.camera.viewWidth, 380.0f);
   EXPECT_EQ(Pump(Motion(640, 400)), (Log{"Move 864 540"}));
 
   // The same size again, a minimised window and any full-screen mode change nothing.

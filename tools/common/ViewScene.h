@@ -5,13 +5,13 @@
 #include <vector>
 
 #include "Display/SDungeonView.h"
-#include "Display/ViewCell.h"
-#include "Display/ViewFloor.h"
-#include "Display/ViewItemPile.h"
-#include "Display/ViewMonster.h"
-#include "Display/ViewObject.h"
-#include "Display/ViewSide.h"
-#include "Display/ViewUpperCell.h"
+#include "Display/View/ViewCell.h"
+#include "Display/View/ViewFloor.h"
+#include "Display/View/ViewItemPile.h"
+#include "Display/View/ViewMonster.h"
+#include "Display/View/ViewObject.h"
+#include "Display/View/ViewSide.h"
+#include "Display/View/ViewUpperCell.h"
 
 class SMediaObject;
 struct SRawBitmap;

@@ -1,4 +1,4 @@
-#include "Display/TerrainModel.h"
+#include "Display/View/TerrainModel.h"
 
 #include <array>
 #include <cstddef>

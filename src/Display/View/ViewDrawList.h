@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "Display/ViewPoint.h"
-#include "Display/ViewPolygon.h"
-#include "Display/ViewSortKey.h"
+#include "Display/View/ViewPoint.h"
+#include "Display/View/ViewPolygon.h"
+#include "Display/View/ViewSortKey.h"
 
 struct ViewCamera;
 class ViewClip;

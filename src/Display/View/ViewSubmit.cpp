@@ -5,6 +5,7 @@
 #include "Daxo/Graphics/Image.h"
 #include "Display/Display.h"
 #include "Display/SDungeonView.h"
+#include "Display/View/ViewRenderer.h"
 #include "Game/SGameContext.h"
 #include "Game/SMediaObject.h"
 #include "Game/SMediaVariant.h"
@@ -29,8 +30,8 @@ void Expand565(uint16_t colour, uint32_t& r, uint32_t& g, uint32_t& b) {
 
 }  // namespace
 
-void Display::GetViewImageSize(ViewTextureRef& ref, uint16_t image) const {
-  const SDungeonView& view = *dungeonView;
+void ViewRenderer::GetViewImageSize(ViewTextureRef& ref, uint16_t image) const {
+  const SDungeonView& view = *display.dungeonView;
   const SMediaObject* media = MediaOf(view, image);
   const SRawBitmap* raw = RawOf(view, image);
   if (media != nullptr && media->image != nullptr && raw == nullptr) {
@@ -48,33 +49,33 @@ void Display::GetViewImageSize(ViewTextureRef& ref, uint16_t image) const {
   }
 }
 
-void Display::GetViewImageSizes(ViewTextureRef& ref, uint16_t image, float& sourceWidth,
-                                float& sourceHeight) const {
+void ViewRenderer::GetViewImageSizes(ViewTextureRef& ref, uint16_t image, float& sourceWidth,
+                                     float& sourceHeight) const {
   GetViewImageSize(ref, image);
-  const SMediaObject* media = MediaOf(*dungeonView, image);
+  const SMediaObject* media = MediaOf(*display.dungeonView, image);
   if (media != nullptr && media->image != nullptr) {
     sourceWidth = static_cast<float>(media->image->width);
     sourceHeight = static_cast<float>(media->image->height);
     return;
   }
   // A raw-only picture answers with its own size.
-  const SRawBitmap* raw = RawOf(*dungeonView, image);
+  const SRawBitmap* raw = RawOf(*display.dungeonView, image);
   sourceWidth = raw != nullptr ? static_cast<float>(raw->width) : 0.0f;
   sourceHeight = raw != nullptr ? static_cast<float>(raw->height) : 0.0f;
 }
 
-void Display::MakeTextureRef(ViewTextureRef& ref, uint16_t image, uint16_t variant, int32_t unit,
-                             bool transposed) {
-  const SDungeonView& view = *dungeonView;
+void ViewRenderer::MakeTextureRef(ViewTextureRef& ref, uint16_t image, uint16_t variant, int32_t unit,
+                                  bool transposed) {
+  const SDungeonView& view = *display.dungeonView;
   const SMediaObject* media = MediaOf(view, image);
   ref.image = media != nullptr ? media->image : nullptr;
   const SMediaVariant* mediaVariant =
       (variant != 0 && view.variants != nullptr) ? view.variants[variant] : nullptr;
   if (mediaVariant != nullptr) {
-    SetColourRanges(mediaVariant->ranges, unit);
+    display.SetColourRanges(mediaVariant->ranges, unit);
     ref.colourised = 1;
   } else {
-    ClearColourRanges(unit);
+    display.ClearColourRanges(unit);
     ref.colourised = 0;
   }
   GetViewImageSize(ref, image);
@@ -93,8 +94,8 @@ void Display::MakeTextureRef(ViewTextureRef& ref, uint16_t image, uint16_t varia
   ref.transposed = transposed ? 1 : 0;
 }
 
-void Display::MakeMaskRef(ViewMaskRef& ref, uint16_t image) const {
-  const SDungeonView& view = *dungeonView;
+void ViewRenderer::MakeMaskRef(ViewMaskRef& ref, uint16_t image) const {
+  const SDungeonView& view = *display.dungeonView;
   const SMediaObject* media = MediaOf(view, image);
   const SRawBitmap* raw = RawOf(view, image);
   if (media != nullptr && media->image != nullptr && raw == nullptr) {
@@ -110,7 +111,7 @@ void Display::MakeMaskRef(ViewMaskRef& ref, uint16_t image) const {
   }
 }
 
-void Display::MakeRawTextureRef(ViewTextureRef& ref, const SRawBitmap* picture) const {
+void ViewRenderer::MakeRawTextureRef(ViewTextureRef& ref, const SRawBitmap* picture) const {
   ref = ViewTextureRef{};
   if (picture == nullptr) return;
   ref.format = picture->format;
@@ -120,33 +121,34 @@ void Display::MakeRawTextureRef(ViewTextureRef& ref, const SRawBitmap* picture) 
   ref.palette = picture->GetPalette();
 }
 
-TextureHandle Display::TextureOf(const ViewTextureRef& ref, bool keyed, bool transposed) {
+TextureHandle ViewRenderer::TextureOf(const ViewTextureRef& ref, bool keyed, bool transposed) {
   TextureHandle handle = nullptr;
   if (ref.image != nullptr) {
-    driver->GetImageTexture(&handle, ref.image);
+    display.driver->GetImageTexture(&handle, ref.image);
   } else if (keyed) {
-    driver->GetBitmapTextureKeyed(&handle, ref.pixels, ref.palette, ref.format, ref.width, ref.height,
-                                  transposed);
+    display.driver->GetBitmapTextureKeyed(&handle, ref.pixels, ref.palette, ref.format, ref.width, ref.height,
+                                          transposed);
   } else {
-    driver->GetBitmapTexture(&handle, ref.pixels, ref.palette, ref.format, ref.width, ref.height, transposed);
+    display.driver->GetBitmapTexture(&handle, ref.pixels, ref.palette, ref.format, ref.width, ref.height,
+                                     transposed);
   }
   return handle;
 }
 
-TextureHandle Display::MaskOf(const ViewMaskRef& ref) {
+TextureHandle ViewRenderer::MaskOf(const ViewMaskRef& ref) {
   TextureHandle handle = nullptr;
   if (ref.image != nullptr) {
-    driver->GetImageTexture(&handle, ref.image);
+    display.driver->GetImageTexture(&handle, ref.image);
   } else {
     const AlphaMask mask{ref.width, ref.height, static_cast<const uint32_t*>(ref.pixels)};
-    driver->GetAlphaTexture(&handle, &mask);
+    display.driver->GetAlphaTexture(&handle, &mask);
   }
   return handle;
 }
 
-void Display::FillFanVertices(const ViewPolygon& polygon, uint16_t colour, bool coloured, bool flat) {
+void ViewRenderer::FillFanVertices(const ViewPolygon& polygon, uint16_t colour, bool coloured, bool flat) {
   const int32_t n = polygon.pointCount;
-  ScreenVertex* vertices = driver->ReserveVertices(n);
+  ScreenVertex* vertices = display.driver->ReserveVertices(n);
   uint32_t r;
   uint32_t g;
   uint32_t b;
@@ -154,8 +156,8 @@ void Display::FillFanVertices(const ViewPolygon& polygon, uint16_t colour, bool 
   for (int32_t i = 0; i < n; ++i) {
     const ViewPoint& p = drawList.positionStore[polygon.firstPosition + i];
     ScreenVertex& v = vertices[i];
-    v.x = p.x + viewRect[0];
-    v.y = p.y + viewRect[1];
+    v.x = p.x + display.viewRect[0];
+    v.y = p.y + display.viewRect[1];
     v.z = 0.0f;
     v.rhw = flat ? 1.0f : 1.0f / p.z;
     if (coloured) {
@@ -178,8 +180,9 @@ void Display::FillFanVertices(const ViewPolygon& polygon, uint16_t colour, bool 
   }
 }
 
-void Display::SubmitViewPolygons() {
-  const bool occlusionTest = game == nullptr || SGameContext(game).GetPreferences().occlusionTestIsEnabled;
+void ViewRenderer::SubmitViewPolygons() {
+  const bool occlusionTest =
+      display.game == nullptr || SGameContext(display.game).GetPreferences().occlusionTestIsEnabled;
   for (const ViewSortKey& key : drawList.sortKeys) {
     const ViewPolygon& polygon = drawList.polygons[key.polygon];
     if (occlusionTest && (polygon.flags & ViewPolygon::kVisible) == 0) continue;
@@ -187,8 +190,8 @@ void Display::SubmitViewPolygons() {
   }
 }
 
-bool Display::SubmitPolygon(const ViewPolygon& polygon) {
-  const SDungeonView& view = *dungeonView;
+bool ViewRenderer::SubmitPolygon(const ViewPolygon& polygon) {
+  const SDungeonView& view = *display.dungeonView;
   const uint16_t colour = (polygon.flags & ViewPolygon::kOwnLight) ? camera.lightColour : view.ambientColour;
   const int8_t mode = polygon.drawMode;
   if (mode < 0 || mode > 14) return true;
@@ -206,9 +209,9 @@ bool Display::SubmitPolygon(const ViewPolygon& polygon) {
 
   switch (mode) {
     case 0:
-      driver->SetAlphaBlend(false);
+      display.driver->SetAlphaBlend(false);
       FillFanVertices(polygon, colour, true, false);
-      driver->DrawColouredFan();
+      display.driver->DrawColouredFan();
       return true;
     case 1:
     case 6:
@@ -217,25 +220,25 @@ bool Display::SubmitPolygon(const ViewPolygon& polygon) {
     case 10:
     case 12: {
       const bool transposed = mode == 7 || mode == 8;
-      driver->SetAlphaBlend(false);
+      display.driver->SetAlphaBlend(false);
       if (!texture(0, transposed)) return false;
       TextureHandle t0 = TextureOf(refs[0], false, transposed);
       FillFanVertices(polygon, colour, false, false);
-      driver->DrawFan1(t0);
+      display.driver->DrawFan1(t0);
       return true;
     }
     case 2: {
-      driver->SetAlphaBlend(false);
+      display.driver->SetAlphaBlend(false);
       if (!texture(0, false) || !texture(1, false) || !mask(0)) return false;
       TextureHandle t0 = TextureOf(refs[0], false, false);
       TextureHandle t1 = TextureOf(refs[1], false, false);
       TextureHandle m0 = MaskOf(masks[0]);
       FillFanVertices(polygon, colour, false, false);
-      driver->DrawFan3(t0, t1, m0);
+      display.driver->DrawFan3(t0, t1, m0);
       return true;
     }
     case 3: {
-      driver->SetAlphaBlend(false);
+      display.driver->SetAlphaBlend(false);
       if (!texture(0, false) || !texture(1, false) || !texture(2, false) || !mask(0) || !mask(1))
         return false;
       TextureHandle t0 = TextureOf(refs[0], false, false);
@@ -244,34 +247,34 @@ bool Display::SubmitPolygon(const ViewPolygon& polygon) {
       TextureHandle m0 = MaskOf(masks[0]);
       TextureHandle m1 = MaskOf(masks[1]);
       FillFanVertices(polygon, colour, false, false);
-      driver->DrawFan5(t0, t1, t2, m0, m1);
+      display.driver->DrawFan5(t0, t1, t2, m0, m1);
       return true;
     }
     case 4:
     case 9: {
       const bool transposed = mode == 9;
-      driver->SetAlphaBlend(false);
+      display.driver->SetAlphaBlend(false);
       if (!texture(0, transposed) || !texture(1, transposed)) return false;
       TextureHandle t0 = TextureOf(refs[0], false, transposed);
       // The overlay follows the base texture's orientation.
       TextureHandle t1 = TextureOf(refs[1], true, refs[0].transposed != 0);
       FillFanVertices(polygon, colour, false, false);
-      driver->DrawFan2(t0, t1);
+      display.driver->DrawFan2(t0, t1);
       return true;
     }
     case 5: {
-      driver->SetAlphaBlend(false);
+      display.driver->SetAlphaBlend(false);
       if (!texture(0, false) || !texture(1, false) || !texture(2, false) || !mask(0)) return false;
       TextureHandle t0 = TextureOf(refs[0], false, false);
       TextureHandle t1 = TextureOf(refs[1], false, false);
       TextureHandle t2 = TextureOf(refs[2], true, false);
       TextureHandle m0 = MaskOf(masks[0]);
       FillFanVertices(polygon, colour, false, false);
-      driver->DrawFan4(t0, t1, t2, m0);
+      display.driver->DrawFan4(t0, t1, t2, m0);
       return true;
     }
     case 11: {
-      driver->SetAlphaBlend(true);
+      display.driver->SetAlphaBlend(true);
       const SRawBitmap* special = nullptr;
       if (polygon.flags & ViewPolygon::kSpecialPicture1) {
         special = view.polygonPicture;
@@ -281,23 +284,23 @@ bool Display::SubmitPolygon(const ViewPolygon& polygon) {
       if (polygon.flags & (ViewPolygon::kSpecialPicture1 | ViewPolygon::kSpecialPicture2)) {
         // The special pictures carry no variant: they never take the ranges another polygon left.
         MakeRawTextureRef(refs[0], special);
-        ClearColourRanges(0);
+        display.ClearColourRanges(0);
         if (refs[0].pixels == nullptr) return false;
       } else if (!texture(0, false)) {
         return false;
       }
       TextureHandle t0 = TextureOf(refs[0], true, false);
       FillFanVertices(polygon, colour, false, true);
-      driver->DrawFan1(t0);
+      display.driver->DrawFan1(t0);
       return true;
     }
     case 13:
     case 14: {
-      driver->SetAlphaBlend(true);
+      display.driver->SetAlphaBlend(true);
       if (!texture(0, false)) return false;
       TextureHandle t0 = TextureOf(refs[0], true, false);
       FillFanVertices(polygon, colour, false, false);
-      driver->DrawFan1(t0);
+      display.driver->DrawFan1(t0);
       return true;
     }
     default:

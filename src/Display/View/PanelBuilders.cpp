@@ -3,10 +3,11 @@
 
 #include "Display/Display.h"
 #include "Display/SDungeonView.h"
-#include "Display/ViewBuild.h"
-#include "Display/ViewCell.h"
-#include "Display/ViewObject.h"
-#include "Display/ViewUpperCell.h"
+#include "Display/View/ViewBuild.h"
+#include "Display/View/ViewCell.h"
+#include "Display/View/ViewObject.h"
+#include "Display/View/ViewRenderer.h"
+#include "Display/View/ViewUpperCell.h"
 
 namespace {
 
@@ -35,14 +36,14 @@ int32_t CommitPanelQuad(Display& display, int32_t dx, int32_t dy, const Panel& p
   ViewBuild::SetLocalPoint(display, 1, dx, dy, p.rightX, p.top, p.rightZ, p.u1, p.v0);
   ViewBuild::SetLocalPoint(display, 2, dx, dy, p.rightX, p.bottom, p.rightZ, p.u1, p.v1);
   ViewBuild::SetLocalPoint(display, 3, dx, dy, p.leftX, p.bottom, p.leftZ, p.u0, p.v1);
-  const int32_t count = display.ClipPolygonUV(4);
+  const int32_t count = display.view.ClipPolygonUV(4);
   if (count < 3) return -1;
-  ViewPolygon& polygon = display.AppendViewPolygon();
+  ViewPolygon& polygon = display.view.AppendViewPolygon();
   polygon.image[0] = image;
   polygon.variant[0] = variant;
   polygon.flags = flags;
-  display.CommitPolygon(count, kPanelMode, light, sortClass, tie);
-  ViewDrawList& list = display.drawList;
+  display.view.CommitPolygon(count, kPanelMode, light, sortClass, tie);
+  ViewDrawList& list = display.view.drawList;
   if ((flags & ViewPolygon::kOwnLight) != 0) {
     // Bright leaves ignore the distance fade.
     const ViewPolygon& committed = list.polygons.back();
@@ -55,7 +56,7 @@ int32_t CommitPanelQuad(Display& display, int32_t dx, int32_t dy, const Panel& p
 // with class 5; every committed part gets the far depth `farDepth` when one is given.
 void CommitSplitPanel(Display& display, int32_t dx, int32_t dy, const Panel& panel, uint16_t image,
                       uint16_t variant, uint32_t flags, uint16_t light, int32_t tie, const float* farDepth) {
-  const float line = display.camera.levelHeights[3];
+  const float line = display.view.camera.levelHeights[3];
   int32_t keys[2] = {-1, -1};
   if (panel.bottom >= line) {
     keys[0] = CommitPanelQuad(display, dx, dy, panel, image, variant, flags, light, ViewSortKey::kUpper, tie);
@@ -74,7 +75,7 @@ void CommitSplitPanel(Display& display, int32_t dx, int32_t dy, const Panel& pan
   }
   if (farDepth == nullptr) return;
   for (int32_t key : keys) {
-    if (key >= 0) display.drawList.sortKeys[static_cast<size_t>(key)].farDepth = *farDepth;
+    if (key >= 0) display.view.drawList.sortKeys[static_cast<size_t>(key)].farDepth = *farDepth;
   }
 }
 
@@ -82,15 +83,15 @@ void CommitSplitPanel(Display& display, int32_t dx, int32_t dy, const Panel& pan
 float PanelFarDepth(const Display& display, int32_t dx, int32_t dy, const Panel& p) {
   ViewPoint a{};
   ViewPoint b{};
-  display.CellPointToCamera(dx, dy, ViewPoint{p.leftX, 0.0f, p.leftZ}, a);
-  display.CellPointToCamera(dx, dy, ViewPoint{p.rightX, 0.0f, p.rightZ}, b);
+  display.view.CellPointToCamera(dx, dy, ViewPoint{p.leftX, 0.0f, p.leftZ}, a);
+  display.view.CellPointToCamera(dx, dy, ViewPoint{p.rightX, 0.0f, p.rightZ}, b);
   return std::max(a.z, b.z);
 }
 
 bool HasLowerBlock(const Display& display, int32_t column, int32_t row, int32_t bit) {
   const SDungeonView& view = *display.dungeonView;
   if (!ViewBuild::InGrid(view, column, row)) return false;
-  return (display.GetCellKind2Mask(column + row * view.gridWidth) & bit) != 0;
+  return (display.view.GetCellKind2Mask(column + row * view.gridWidth) & bit) != 0;
 }
 
 // True when the passage through the cell runs east to west: blocks both north and south of it.
@@ -111,16 +112,16 @@ void OffsetScale(const Display& display, const ViewObject& object, int32_t main,
   ViewTextureRef view;
   float sourceWidth = 0.0f;
   float sourceHeight = 0.0f;
-  display.GetViewImageSizes(view, object.image[main], sourceWidth, sourceHeight);
+  display.view.GetViewImageSizes(view, object.image[main], sourceWidth, sourceHeight);
   if (sourceWidth > 0.0f) sx = static_cast<float>(view.width) / sourceWidth;
   if (sourceHeight > 0.0f) sy = static_cast<float>(view.height) / sourceHeight;
 }
 
 void BuildDoor(Display& display, int32_t dx, int32_t dy, int32_t cellIndex, const ViewObject& object,
                int32_t column, int32_t row, bool source) {
-  const ViewCamera& camera = display.camera;
+  const ViewCamera& camera = display.view.camera;
   ViewTextureRef frameSize;
-  display.GetViewImageSize(frameSize, object.image[3]);
+  display.view.GetViewImageSize(frameSize, object.image[3]);
   const float fw = static_cast<float>(frameSize.width);
   const float fh = static_cast<float>(frameSize.height);
   // The frame's picture gives the door its size; without one there is no door to place.
@@ -175,7 +176,7 @@ void BuildDoor(Display& display, int32_t dx, int32_t dy, int32_t cellIndex, cons
   // Element e's rectangle along the panel, in fractions of the frame's width from `start`.
   auto element = [&](int32_t e, float& from, float& to, float& elementTop, float& elementBottom) {
     ViewTextureRef size;
-    display.GetViewImageSize(size, object.image[e]);
+    display.view.GetViewImageSize(size, object.image[e]);
     const float x = Signed(object.x[e]) * scaleX;
     const float y = Signed(object.y[e]) * scaleY;
     from = x / fw;
@@ -264,12 +265,12 @@ void BuildPanels(Display& display, int32_t dx, int32_t dy, int32_t cellIndex, co
                  int32_t column, int32_t row, bool source) {
   const SDungeonView& view = *display.dungeonView;
   ViewTextureRef size;
-  display.GetViewImageSize(size, object.image[0]);
+  display.view.GetViewImageSize(size, object.image[0]);
   const float w = static_cast<float>(size.width);
   const float h = static_cast<float>(size.height);
   if (!(h > 0.0f)) return;
   const float foot = ViewBuild::FootOf(view, object.image[0]);
-  const float floor = display.camera.levelHeights[2];
+  const float floor = display.view.camera.levelHeights[2];
   const float bottom = floor - foot / 336.0f;
   const float top = floor + (h - foot) / 336.0f;
   const float margin = (336.0f - w) / 672.0f;
@@ -303,7 +304,7 @@ void BuildPanels(Display& display, int32_t dx, int32_t dy, int32_t cellIndex, co
     const int32_t key = CommitPanelQuad(display, dx, dy, main, object.image[0], object.variant[0], 0, light,
                                         ViewSortKey::kLower, cellIndex);
     if (key >= 0) {
-      ViewSortKey& sortKey = display.drawList.sortKeys[static_cast<size_t>(key)];
+      ViewSortKey& sortKey = display.view.drawList.sortKeys[static_cast<size_t>(key)];
       sortKey.farDepth -= 1.0f / 256.0f;
       sortKey.nearDepth -= 1.0f / 256.0f;
       k = sortKey.farDepth;
@@ -311,7 +312,7 @@ void BuildPanels(Display& display, int32_t dx, int32_t dy, int32_t cellIndex, co
     for (int32_t e = 1; e <= 2; ++e) {
       if (object.image[e] == 0) continue;
       ViewTextureRef elementSize;
-      display.GetViewImageSize(elementSize, object.image[e]);
+      display.view.GetViewImageSize(elementSize, object.image[e]);
       const float x = Signed(object.x[e]) * scaleX;
       const float y = Signed(object.y[e]) * scaleY;
       const float elementTop = top - y * (top - bottom) / h;
@@ -321,35 +322,35 @@ void BuildPanels(Display& display, int32_t dx, int32_t dy, int32_t cellIndex, co
       const int32_t elementKey = CommitPanelQuad(display, dx, dy, p, object.image[e], object.variant[e], 0,
                                                  light, ViewSortKey::kLower, cellIndex);
       if (elementKey >= 0)
-        display.drawList.sortKeys[static_cast<size_t>(elementKey)].farDepth = k - 1.0f / 1024.0f;
+        display.view.drawList.sortKeys[static_cast<size_t>(elementKey)].farDepth = k - 1.0f / 1024.0f;
     }
   }
 }
 
 }  // namespace
 
-void Display::BuildDoorPanel(int32_t dx, int32_t dy, int32_t cellIndex, const ViewObject& object,
-                             int32_t column, int32_t row) {
-  BuildDoor(*this, dx, dy, cellIndex, object, column, row, false);
+void ViewRenderer::BuildDoorPanel(int32_t dx, int32_t dy, int32_t cellIndex, const ViewObject& object,
+                                  int32_t column, int32_t row) {
+  BuildDoor(display, dx, dy, cellIndex, object, column, row, false);
 }
 
-void Display::BuildDoorPanelSource(int32_t dx, int32_t dy, int32_t cellIndex, const ViewObject& object,
+void ViewRenderer::BuildDoorPanelSource(int32_t dx, int32_t dy, int32_t cellIndex, const ViewObject& object,
+                                        int32_t column, int32_t row) {
+  BuildDoor(display, dx, dy, cellIndex, object, column, row, true);
+}
+
+void ViewRenderer::BuildWallPanels(int32_t dx, int32_t dy, int32_t cellIndex, const ViewObject& object,
                                    int32_t column, int32_t row) {
-  BuildDoor(*this, dx, dy, cellIndex, object, column, row, true);
+  BuildPanels(display, dx, dy, cellIndex, object, column, row, false);
 }
 
-void Display::BuildWallPanels(int32_t dx, int32_t dy, int32_t cellIndex, const ViewObject& object,
-                              int32_t column, int32_t row) {
-  BuildPanels(*this, dx, dy, cellIndex, object, column, row, false);
+void ViewRenderer::BuildWallPanelsSource(int32_t dx, int32_t dy, int32_t cellIndex, const ViewObject& object,
+                                         int32_t column, int32_t row) {
+  BuildPanels(display, dx, dy, cellIndex, object, column, row, true);
 }
 
-void Display::BuildWallPanelsSource(int32_t dx, int32_t dy, int32_t cellIndex, const ViewObject& object,
-                                    int32_t column, int32_t row) {
-  BuildPanels(*this, dx, dy, cellIndex, object, column, row, true);
-}
-
-void Display::BuildBridgePanel(int32_t dx, int32_t dy, int32_t cellIndex, const ViewObject& object) {
-  const SDungeonView& view = *dungeonView;
+void ViewRenderer::BuildBridgePanel(int32_t dx, int32_t dy, int32_t cellIndex, const ViewObject& object) {
+  const SDungeonView& view = *display.dungeonView;
   ViewTextureRef size;
   GetViewImageSize(size, object.image[0]);
   const float w = static_cast<float>(size.width);
@@ -360,7 +361,7 @@ void Display::BuildBridgePanel(int32_t dx, int32_t dy, int32_t cellIndex, const 
   const int32_t column = cellIndex % view.gridWidth;
   const int32_t row = cellIndex / view.gridWidth;
   Panel p{};
-  if (RunsEastWest(*this, column, row, 2)) {
+  if (RunsEastWest(display, column, row, 2)) {
     const bool west = dx < 0;
     p.leftX = p.rightX = west ? 1.0f - inset : inset;
     p.leftZ = west ? 1.0f : 0.0f;
@@ -375,12 +376,12 @@ void Display::BuildBridgePanel(int32_t dx, int32_t dy, int32_t cellIndex, const 
   p.top = p.bottom + h / w;
   p.u1 = 1.0f;
   p.v1 = 1.0f;
-  CommitPanelQuad(*this, dx, dy, p, object.image[0], object.variant[0], 0,
+  CommitPanelQuad(display, dx, dy, p, object.image[0], object.variant[0], 0,
                   ViewBuild::UpperCellAt(view, cellIndex).upperLight, ViewSortKey::kUpper, cellIndex);
 }
 
-void Display::BuildCrossPanel(int32_t dx, int32_t dy, int32_t cellIndex, const ViewObject& object) {
-  const SDungeonView& view = *dungeonView;
+void ViewRenderer::BuildCrossPanel(int32_t dx, int32_t dy, int32_t cellIndex, const ViewObject& object) {
+  const SDungeonView& view = *display.dungeonView;
   ViewTextureRef size;
   GetViewImageSize(size, object.image[0]);
   const float w = static_cast<float>(size.width);
@@ -409,7 +410,7 @@ void Display::BuildCrossPanel(int32_t dx, int32_t dy, int32_t cellIndex, const V
   p.u1 = 1.0f;
   p.v1 = 1.0f;
   const int32_t key =
-      CommitPanelQuad(*this, dx, dy, p, object.image[0], object.variant[0], 0,
+      CommitPanelQuad(display, dx, dy, p, object.image[0], object.variant[0], 0,
                       ViewBuild::CellAt(view, cellIndex).light, ViewSortKey::kLower, cellIndex);
   if (key >= 0) drawList.sortKeys[static_cast<size_t>(key)].farDepth -= 5.0f / 512.0f;
 }

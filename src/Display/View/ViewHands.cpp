@@ -1,4 +1,4 @@
-#include "Display/ViewHands.h"
+#include "Display/View/ViewHands.h"
 
 #include <algorithm>
 #include <string_view>

@@ -1,10 +1,10 @@
-#include "Display/ViewDrawList.h"
+#include "Display/View/ViewDrawList.h"
 
 #include <algorithm>
 
 #include "Daxo/Memory/FatalError.h"
-#include "Display/ViewCamera.h"
-#include "Display/ViewClip.h"
+#include "Display/View/ViewCamera.h"
+#include "Display/View/ViewClip.h"
 
 ViewDrawList::ViewDrawList() {
   positionStore.reserve(2048);

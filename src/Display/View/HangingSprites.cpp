@@ -1,4 +1,4 @@
-#include "Display/HangingSprites.h"
+#include "Display/View/HangingSprites.h"
 
 #include <string>
 #include <unordered_set>

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "Display/ViewSpan.h"
+#include "Display/View/ViewSpan.h"
 
 class ViewDrawList;
 struct ViewPolygon;

@@ -1,7 +1,7 @@
-#include "Display/ViewSky.h"
+#include "Display/View/ViewSky.h"
 
-#include "Display/ViewCamera.h"
-#include "Display/ViewDrawList.h"
+#include "Display/View/ViewCamera.h"
+#include "Display/View/ViewDrawList.h"
 
 namespace {
 

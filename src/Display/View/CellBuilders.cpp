@@ -2,18 +2,19 @@
 
 #include "Display/Display.h"
 #include "Display/SDungeonView.h"
-#include "Display/ViewBuild.h"
-#include "Display/ViewCell.h"
-#include "Display/ViewObject.h"
-#include "Display/ViewUpperCell.h"
+#include "Display/View/ViewBuild.h"
+#include "Display/View/ViewCell.h"
+#include "Display/View/ViewObject.h"
+#include "Display/View/ViewRenderer.h"
+#include "Display/View/ViewUpperCell.h"
 #include "Game/SMediaObject.h"
 
 using ViewBuild::CentreObjectOf;
 using ViewBuild::KindOf;
 using ViewBuild::UpperObjectOf;
 
-void Display::BuildCell(int32_t column, int32_t row) {
-  const SDungeonView& view = *dungeonView;
+void ViewRenderer::BuildCell(int32_t column, int32_t row) {
+  const SDungeonView& view = *display.dungeonView;
   // A view without a cell grid has nothing to build; the background alone is drawn.
   if (view.cells == nullptr) return;
   if (!ViewBuild::InGrid(view, column, row)) {
@@ -34,16 +35,16 @@ void Display::BuildCell(int32_t column, int32_t row) {
   BuildOccupant(column, row, 1);
 }
 
-int32_t Display::GetCellKind2Mask(int32_t cellIndex) const {
-  const SDungeonView& view = *dungeonView;
+int32_t ViewRenderer::GetCellKind2Mask(int32_t cellIndex) const {
+  const SDungeonView& view = *display.dungeonView;
   int32_t mask = 0;
   if (KindOf(CentreObjectOf(view, cellIndex)) == ViewKindWallBlock) mask |= 1;
   if (KindOf(UpperObjectOf(view, cellIndex)) == ViewKindWallBlock) mask |= 2;
   return mask;
 }
 
-void Display::BuildCentreObject(int32_t column, int32_t row) {
-  const SDungeonView& view = *dungeonView;
+void ViewRenderer::BuildCentreObject(int32_t column, int32_t row) {
+  const SDungeonView& view = *display.dungeonView;
   const int32_t cellIndex = column + row * view.gridWidth;
   const ViewObject* object = CentreObjectOf(view, cellIndex);
   if (object == nullptr) return;
@@ -89,23 +90,23 @@ void Display::BuildCentreObject(int32_t column, int32_t row) {
   }
 }
 
-void Display::BuildUpperObject(int32_t column, int32_t row) {
-  const SDungeonView& view = *dungeonView;
+void ViewRenderer::BuildUpperObject(int32_t column, int32_t row) {
+  const SDungeonView& view = *display.dungeonView;
   const int32_t cellIndex = column + row * view.gridWidth;
   const ViewObject* object = UpperObjectOf(view, cellIndex);
   if (KindOf(object) != ViewKindBridge) return;
   BuildBridgePanel(column - camera.cameraCell[0], row - camera.cameraCell[1], cellIndex, *object);
 }
 
-float Display::GetSpriteScaleFactor(uint16_t image) const {
+float ViewRenderer::GetSpriteScaleFactor(uint16_t image) const {
   // The size factors of world sprites come with the view tables; until a name has one, sprites keep
   // their size.
   (void)image;
   return 1.0f;
 }
 
-bool Display::IsHangingDecoration(uint16_t image) const {
-  const SDungeonView& view = *dungeonView;
+bool ViewRenderer::IsHangingDecoration(uint16_t image) const {
+  const SDungeonView& view = *display.dungeonView;
   const SMediaObject* media = view.images != nullptr ? view.images[image] : nullptr;
   if (media == nullptr || media->name == nullptr) return false;
   static const char* const kHanging[] = {"bres_dripstone03", "bres_root01", "bres_root02", "bres_rope",

@@ -3,7 +3,7 @@
 #include <array>
 #include <cstdint>
 
-#include "Display/ViewPoint.h"
+#include "Display/View/ViewPoint.h"
 
 struct ViewCamera;
 

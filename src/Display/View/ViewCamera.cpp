@@ -1,4 +1,4 @@
-#include "Display/ViewCamera.h"
+#include "Display/View/ViewCamera.h"
 
 #include <algorithm>
 #include <cmath>

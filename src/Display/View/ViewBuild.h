@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "Display/ViewPoint.h"
+#include "Display/View/ViewPoint.h"
 
 class Display;
 class SDungeonView;

@@ -4,11 +4,12 @@
 
 #include "Display/Display.h"
 #include "Display/SDungeonView.h"
-#include "Display/ViewBuild.h"
-#include "Display/ViewCell.h"
-#include "Display/ViewItemPile.h"
-#include "Display/ViewSide.h"
-#include "Display/ViewUpperCell.h"
+#include "Display/View/ViewBuild.h"
+#include "Display/View/ViewCell.h"
+#include "Display/View/ViewItemPile.h"
+#include "Display/View/ViewRenderer.h"
+#include "Display/View/ViewSide.h"
+#include "Display/View/ViewUpperCell.h"
 
 namespace {
 
@@ -45,8 +46,8 @@ struct QuadCorner {
 
 }  // namespace
 
-void Display::BuildSideDecorations(int32_t column, int32_t row, int32_t storey) {
-  const SDungeonView& view = *dungeonView;
+void ViewRenderer::BuildSideDecorations(int32_t column, int32_t row, int32_t storey) {
+  const SDungeonView& view = *display.dungeonView;
   const int32_t cellIndex = column + row * view.gridWidth;
   const ViewCell& cell = ViewBuild::CellAt(view, cellIndex);
   const ViewUpperCell& upper = ViewBuild::UpperCellAt(view, cellIndex);
@@ -63,7 +64,7 @@ void Display::BuildSideDecorations(int32_t column, int32_t row, int32_t storey) 
   // A decoration drawn as a sprite standing at a point near the wall.
   auto sprite = [&](float x, float h, float z, uint16_t image, uint16_t variant) {
     ViewBuild::SpriteAnchor at{};
-    if (!ViewBuild::ProjectAnchor(*this, dx, dy, ViewPoint{x, base + h, z}, at)) return;
+    if (!ViewBuild::ProjectAnchor(display, dx, dy, ViewPoint{x, base + h, z}, at)) return;
     const float depth = at.depth;
     ViewTextureRef size;
     GetViewImageSize(size, image);
@@ -87,16 +88,16 @@ void Display::BuildSideDecorations(int32_t column, int32_t row, int32_t storey) 
       ViewBuild::ScreenQuad lower = quad;
       lower.top = line;
       lower.v0 = cut;
-      ViewBuild::CommitScreenQuad(*this, lower, image, variant, 0, light, ViewSortKey::kLower, cellIndex);
+      ViewBuild::CommitScreenQuad(display, lower, image, variant, 0, light, ViewSortKey::kLower, cellIndex);
       ViewBuild::ScreenQuad above = quad;
       above.bottom = line;
       above.v1 = cut;
       above.depth = depth - ViewBuild::kNudge;
-      ViewBuild::CommitScreenQuad(*this, above, image, variant, 0, cell.light, ViewSortKey::kUpper,
+      ViewBuild::CommitScreenQuad(display, above, image, variant, 0, cell.light, ViewSortKey::kUpper,
                                   cellIndex);
       return;
     }
-    ViewBuild::CommitScreenQuad(*this, quad, image, variant, 0, light, sortClass, cellIndex);
+    ViewBuild::CommitScreenQuad(display, quad, image, variant, 0, light, sortClass, cellIndex);
   };
 
   // Clips the four emitted corners and commits them; grazing quads take substituted depths for the
@@ -104,7 +105,7 @@ void Display::BuildSideDecorations(int32_t column, int32_t row, int32_t storey) 
   auto commitWallQuad = [&](const QuadCorner(&q)[4], uint16_t image, uint16_t variant, int8_t mode,
                             uint16_t quadLight, int8_t quadClass, bool standingShelf, bool viewerFlag) {
     for (int32_t i = 0; i < 4; ++i)
-      ViewBuild::SetLocalPoint(*this, i, dx, dy, q[i].x, q[i].h, q[i].z, q[i].u, q[i].v);
+      ViewBuild::SetLocalPoint(display, i, dx, dy, q[i].x, q[i].h, q[i].z, q[i].u, q[i].v);
     const int32_t count = ClipPolygonUV(4);
     if (count < 3) return;
     if (standingShelf) {
@@ -365,11 +366,11 @@ void Display::BuildSideDecorations(int32_t column, int32_t row, int32_t storey) 
   }
 }
 
-void Display::BuildShelfItems(int32_t dx, int32_t dy, const ViewItemPile& pile, const ViewPoint& anchor,
-                              int32_t cellIndex) {
-  const SDungeonView& view = *dungeonView;
+void ViewRenderer::BuildShelfItems(int32_t dx, int32_t dy, const ViewItemPile& pile, const ViewPoint& anchor,
+                                   int32_t cellIndex) {
+  const SDungeonView& view = *display.dungeonView;
   ViewBuild::SpriteAnchor at{};
-  if (!ViewBuild::ProjectAnchor(*this, dx, dy, anchor, at)) return;
+  if (!ViewBuild::ProjectAnchor(display, dx, dy, anchor, at)) return;
   const uint16_t light = ViewBuild::CellAt(view, cellIndex).light;
   for (int32_t i = 0; i < 10; ++i) {
     const uint16_t image = pile.image[i];
@@ -381,7 +382,7 @@ void Display::BuildShelfItems(int32_t dx, int32_t dy, const ViewItemPile& pile, 
         ViewBuild::StandingQuad(at, static_cast<float>(size.width), static_cast<float>(size.height), s,
                                 ViewBuild::FootOf(view, image), false);
     const int32_t key =
-        ViewBuild::CommitScreenQuad(*this, quad, image, 0, 0, light, ViewSortKey::kLower, cellIndex);
+        ViewBuild::CommitScreenQuad(display, quad, image, 0, 0, light, ViewSortKey::kLower, cellIndex);
     drawList.sortKeys[static_cast<size_t>(key)].farDepth -= static_cast<float>(i + 11) / 1024.0f;
   }
 }

@@ -1,10 +1,11 @@
 #include "Display/Display.h"
 #include "Display/SDungeonView.h"
-#include "Display/ViewBuild.h"
-#include "Display/ViewCell.h"
-#include "Display/ViewFloor.h"
-#include "Display/ViewObject.h"
-#include "Display/ViewUpperCell.h"
+#include "Display/View/ViewBuild.h"
+#include "Display/View/ViewCell.h"
+#include "Display/View/ViewFloor.h"
+#include "Display/View/ViewObject.h"
+#include "Display/View/ViewRenderer.h"
+#include "Display/View/ViewUpperCell.h"
 
 namespace {
 
@@ -23,12 +24,12 @@ void SetCornerPoint(Display& display, int32_t i, Corner corner, int32_t dx, int3
   int32_t cy;
   CornerOffset(corner, dx, dy, cx, cy);
   float out[2];
-  display.CellToCamera(cx, cy, out);
-  display.clip.input[static_cast<size_t>(i)] = ViewPoint{out[0], height, out[1]};
+  display.view.CellToCamera(cx, cy, out);
+  display.view.clip.input[static_cast<size_t>(i)] = ViewPoint{out[0], height, out[1]};
 }
 
 void SetPitWall(Display& display, Corner first, Corner second, int32_t dx, int32_t dy, int32_t band) {
-  const float* levels = display.camera.levelHeights;
+  const float* levels = display.view.camera.levelHeights;
   const float top = band == 0 ? levels[2] : levels[1];
   const float bottom = band == 0 ? levels[1] : levels[0];
   SetCornerPoint(display, 0, first, dx, dy, top);
@@ -44,36 +45,36 @@ void SetCellQuad(Display& display, const Corner (&order)[4], int32_t dx, int32_t
 
 }  // namespace
 
-bool Display::IsSunkenCell(int32_t cellIndex) const {
-  const SDungeonView& view = *dungeonView;
+bool ViewRenderer::IsSunkenCell(int32_t cellIndex) const {
+  const SDungeonView& view = *display.dungeonView;
   if (view.floors == nullptr) return false;
   return (view.floors[ViewBuild::CellAt(view, cellIndex).floor].flags & ViewFloor::kSunken) != 0;
 }
 
-void Display::SetPitWallNorth(int32_t dx, int32_t dy, int32_t band) {
-  SetPitWall(*this, kNW, kNE, dx, dy, band);
+void ViewRenderer::SetPitWallNorth(int32_t dx, int32_t dy, int32_t band) {
+  SetPitWall(display, kNW, kNE, dx, dy, band);
 }
 
-void Display::SetPitWallWest(int32_t dx, int32_t dy, int32_t band) {
-  SetPitWall(*this, kSW, kNW, dx, dy, band);
+void ViewRenderer::SetPitWallWest(int32_t dx, int32_t dy, int32_t band) {
+  SetPitWall(display, kSW, kNW, dx, dy, band);
 }
 
-void Display::SetPitWallSouth(int32_t dx, int32_t dy, int32_t band) {
-  SetPitWall(*this, kSE, kSW, dx, dy, band);
+void ViewRenderer::SetPitWallSouth(int32_t dx, int32_t dy, int32_t band) {
+  SetPitWall(display, kSE, kSW, dx, dy, band);
 }
 
-void Display::SetPitWallEast(int32_t dx, int32_t dy, int32_t band) {
-  SetPitWall(*this, kNE, kSE, dx, dy, band);
+void ViewRenderer::SetPitWallEast(int32_t dx, int32_t dy, int32_t band) {
+  SetPitWall(display, kNE, kSE, dx, dy, band);
 }
 
-void Display::SetUnitTexCoords() {
+void ViewRenderer::SetUnitTexCoords() {
   clip.inputTexCoords[0] = ViewTexCoord{0.0f, 0.0f};
   clip.inputTexCoords[1] = ViewTexCoord{1.0f, 0.0f};
   clip.inputTexCoords[2] = ViewTexCoord{1.0f, 1.0f};
   clip.inputTexCoords[3] = ViewTexCoord{0.0f, 1.0f};
 }
 
-void Display::SetPitWallFactors(int32_t band) {
+void ViewRenderer::SetPitWallFactors(int32_t band) {
   float top = 1.0f;
   float bottom = 0.0f;
   if (band != 0) {
@@ -87,8 +88,8 @@ void Display::SetPitWallFactors(int32_t band) {
   clip.inputFactors[3] = bottom;
 }
 
-void Display::BuildFloor(int32_t column, int32_t row) {
-  const SDungeonView& view = *dungeonView;
+void ViewRenderer::BuildFloor(int32_t column, int32_t row) {
+  const SDungeonView& view = *display.dungeonView;
   const int32_t cellIndex = column + row * view.gridWidth;
   const ViewCell& cell = ViewBuild::CellAt(view, cellIndex);
   const int32_t mask = GetCellKind2Mask(cellIndex);
@@ -100,7 +101,7 @@ void Display::BuildFloor(int32_t column, int32_t row) {
   const int32_t dy = row - camera.cameraCell[1];
 
   if ((floor.flags & ViewFloor::kSunken) == 0) {
-    SetCellQuad(*this, {kNW, kNE, kSE, kSW}, dx, dy, camera.levelHeights[2]);
+    SetCellQuad(display, {kNW, kNE, kSE, kSW}, dx, dy, camera.levelHeights[2]);
     SetUnitTexCoords();
     const int32_t count = ClipPolygonUV(4);
     if (count < 3) return;
@@ -140,15 +141,15 @@ void Display::BuildFloor(int32_t column, int32_t row) {
 
   // A pit: a wall band on each side whose neighbour is not sunken, then the bottom.
   struct Side {
-    void (Display::*set)(int32_t, int32_t, int32_t);
+    void (ViewRenderer::*set)(int32_t, int32_t, int32_t);
     bool onBorder;
     int32_t neighbour;
   };
   const Side sides[4] = {
-      {&Display::SetPitWallNorth, row == 0, cellIndex - view.gridWidth},
-      {&Display::SetPitWallWest, column == 0, cellIndex - 1},
-      {&Display::SetPitWallSouth, row == view.gridHeight - 1, cellIndex + view.gridWidth},
-      {&Display::SetPitWallEast, column == view.gridWidth - 1, cellIndex + 1},
+      {&ViewRenderer::SetPitWallNorth, row == 0, cellIndex - view.gridWidth},
+      {&ViewRenderer::SetPitWallWest, column == 0, cellIndex - 1},
+      {&ViewRenderer::SetPitWallSouth, row == view.gridHeight - 1, cellIndex + view.gridWidth},
+      {&ViewRenderer::SetPitWallEast, column == view.gridWidth - 1, cellIndex + 1},
   };
   const int32_t bands = camera.deepFarFill != 0 ? 2 : 1;
   for (const Side& side : sides) {
@@ -158,20 +159,20 @@ void Display::BuildFloor(int32_t column, int32_t row) {
       SetUnitTexCoords();
       SetPitWallFactors(band);
       const int32_t count = ClipQuadUVLit();
-      if (count < 3 || !ViewBuild::FacesViewer(*this)) continue;
+      if (count < 3 || !ViewBuild::FacesViewer(display)) continue;
       ViewPolygon& polygon = AppendViewPolygon();
       polygon.image[0] = floor.image[0];
       polygon.variant[0] = floor.variant[0];
       CommitLitPolygon(count, cell.light, cellIndex);
     }
   }
-  SetCellQuad(*this, {kNW, kNE, kSE, kSW}, dx, dy, camera.levelHeights[camera.deepFarFill != 0 ? 0 : 1]);
+  SetCellQuad(display, {kNW, kNE, kSE, kSW}, dx, dy, camera.levelHeights[camera.deepFarFill != 0 ? 0 : 1]);
   const int32_t count = ClipQuad();
-  if (count >= 3) ViewBuild::CommitFlat(*this, count, ViewSortKey::kPit);
+  if (count >= 3) ViewBuild::CommitFlat(display, count, ViewSortKey::kPit);
 }
 
-void Display::BuildCeiling(int32_t column, int32_t row) {
-  const SDungeonView& view = *dungeonView;
+void ViewRenderer::BuildCeiling(int32_t column, int32_t row) {
+  const SDungeonView& view = *display.dungeonView;
   const int32_t cellIndex = column + row * view.gridWidth;
   const ViewCell& cell = ViewBuild::CellAt(view, cellIndex);
   const ViewUpperCell& upper = ViewBuild::UpperCellAt(view, cellIndex);
@@ -182,7 +183,7 @@ void Display::BuildCeiling(int32_t column, int32_t row) {
   const bool openSky = (view.flags & kOpenSky) != 0;
 
   auto ceiling = [&](uint16_t image, uint16_t variant, float height, uint16_t light, int8_t sortClass) {
-    SetCellQuad(*this, {kNW, kSW, kSE, kNE}, dx, dy, height);
+    SetCellQuad(display, {kNW, kSW, kSE, kNE}, dx, dy, height);
     clip.inputTexCoords[0] = ViewTexCoord{0.0f, 0.0f};
     clip.inputTexCoords[1] = ViewTexCoord{0.0f, 1.0f};
     clip.inputTexCoords[2] = ViewTexCoord{1.0f, 1.0f};
@@ -210,15 +211,15 @@ void Display::BuildCeiling(int32_t column, int32_t row) {
   }
 }
 
-void Display::BuildOutsideCell(int32_t column, int32_t row) {
-  const SDungeonView& view = *dungeonView;
+void ViewRenderer::BuildOutsideCell(int32_t column, int32_t row) {
+  const SDungeonView& view = *display.dungeonView;
   const int32_t dx = column - camera.cameraCell[0];
   const int32_t dy = row - camera.cameraCell[1];
-  SetCellQuad(*this, {kNW, kNE, kSE, kSW}, dx, dy, camera.levelHeights[2]);
+  SetCellQuad(display, {kNW, kNE, kSE, kSW}, dx, dy, camera.levelHeights[2]);
   int32_t count = ClipQuad();
-  if (count >= 3) ViewBuild::CommitFlat(*this, count, ViewSortKey::kFloor);
+  if (count >= 3) ViewBuild::CommitFlat(display, count, ViewSortKey::kFloor);
   if ((view.flags & kOpenSky) != 0) return;
-  SetCellQuad(*this, {kNW, kSW, kSE, kNE}, dx, dy, camera.levelHeights[4]);
+  SetCellQuad(display, {kNW, kSW, kSE, kNE}, dx, dy, camera.levelHeights[4]);
   count = ClipQuad();
-  if (count >= 3) ViewBuild::CommitFlat(*this, count, ViewSortKey::kCeiling);
+  if (count >= 3) ViewBuild::CommitFlat(display, count, ViewSortKey::kCeiling);
 }

@@ -1,10 +1,10 @@
-#include "Display/ViewOcclusion.h"
+#include "Display/View/ViewOcclusion.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "Display/ViewDrawList.h"
-#include "Display/ViewPolygon.h"
+#include "Display/View/ViewDrawList.h"
+#include "Display/View/ViewPolygon.h"
 
 namespace {
 

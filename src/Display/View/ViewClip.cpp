@@ -1,9 +1,9 @@
-#include "Display/ViewClip.h"
+#include "Display/View/ViewClip.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "Display/ViewCamera.h"
+#include "Display/View/ViewCamera.h"
 
 namespace {
 

@@ -2,10 +2,11 @@
 
 #include "Display/Display.h"
 #include "Display/SDungeonView.h"
-#include "Display/ViewBuild.h"
-#include "Display/ViewCell.h"
-#include "Display/ViewObject.h"
-#include "Display/ViewSpriteRect.h"
+#include "Display/View/ViewBuild.h"
+#include "Display/View/ViewCell.h"
+#include "Display/View/ViewObject.h"
+#include "Display/View/ViewRenderer.h"
+#include "Display/View/ViewSpriteRect.h"
 
 namespace {
 
@@ -29,18 +30,18 @@ void EmitQuad(Display& display, const ViewBuild::ScreenQuad& quad, bool noSplit,
 
 }  // namespace
 
-bool Display::EmitAnchoredSprite(int32_t tie, int32_t dx, int32_t dy, const ViewPoint& anchor, float k,
-                                 bool hang, bool noSplit, uint16_t image, uint16_t variant, uint16_t light,
-                                 ViewSpriteRect& placed) {
+bool ViewRenderer::EmitAnchoredSprite(int32_t tie, int32_t dx, int32_t dy, const ViewPoint& anchor, float k,
+                                      bool hang, bool noSplit, uint16_t image, uint16_t variant,
+                                      uint16_t light, ViewSpriteRect& placed) {
   ViewBuild::SpriteAnchor at{};
-  if (!ViewBuild::ProjectAnchor(*this, dx, dy, anchor, at)) return false;
+  if (!ViewBuild::ProjectAnchor(display, dx, dy, anchor, at)) return false;
   const float z = at.depth;
   ViewTextureRef size;
   GetViewImageSize(size, image);
   const float s = ViewBuild::SpriteScale(camera, k, z) * GetSpriteScaleFactor(image);
   const float w = static_cast<float>(size.width);
   const float h = static_cast<float>(size.height);
-  const float f = ViewBuild::FootOf(*dungeonView, image);
+  const float f = ViewBuild::FootOf(*display.dungeonView, image);
   ViewBuild::ScreenQuad quad{};
   quad.left = at.x - w * s * 0.5f;
   quad.right = quad.left + w * s;
@@ -55,13 +56,13 @@ bool Display::EmitAnchoredSprite(int32_t tie, int32_t dx, int32_t dy, const View
   quad.u1 = 1.0f;
   quad.v1 = 1.0f;
   placed = ViewSpriteRect{z, quad.left, quad.top, quad.right, quad.bottom, s};
-  EmitQuad(*this, quad, noSplit, image, variant, light, tie);
+  EmitQuad(display, quad, noSplit, image, variant, light, tie);
   return true;
 }
 
-void Display::EmitAttachedSprite(int32_t tie, float offsetX, float offsetY, float spriteScale, float depth,
-                                 uint16_t image, uint16_t variant, uint16_t light, float parentLeft,
-                                 float parentTop) {
+void ViewRenderer::EmitAttachedSprite(int32_t tie, float offsetX, float offsetY, float spriteScale,
+                                      float depth, uint16_t image, uint16_t variant, uint16_t light,
+                                      float parentLeft, float parentTop) {
   ViewTextureRef size;
   GetViewImageSize(size, image);
   ViewBuild::ScreenQuad quad{};
@@ -72,13 +73,13 @@ void Display::EmitAttachedSprite(int32_t tie, float offsetX, float offsetY, floa
   quad.depth = depth;
   quad.u1 = 1.0f;
   quad.v1 = 1.0f;
-  EmitQuad(*this, quad, false, image, variant, light, tie);
+  EmitQuad(display, quad, false, image, variant, light, tie);
 }
 
-void Display::EmitAttachedSpriteSource(int32_t tie, float offsetX, float offsetY, float depth, uint16_t image,
-                                       uint16_t variant, uint16_t light, const ViewTextureRef& parentSize,
-                                       const ViewSpriteRect& parent, float parentSourceWidth,
-                                       float parentSourceHeight) {
+void ViewRenderer::EmitAttachedSpriteSource(int32_t tie, float offsetX, float offsetY, float depth,
+                                            uint16_t image, uint16_t variant, uint16_t light,
+                                            const ViewTextureRef& parentSize, const ViewSpriteRect& parent,
+                                            float parentSourceWidth, float parentSourceHeight) {
   ViewTextureRef size;
   GetViewImageSize(size, image);
   const float vw = static_cast<float>(parentSize.width);
@@ -97,13 +98,13 @@ void Display::EmitAttachedSpriteSource(int32_t tie, float offsetX, float offsetY
   quad.depth = depth;
   quad.u1 = 1.0f;
   quad.v1 = 1.0f;
-  EmitQuad(*this, quad, false, image, variant, light, tie);
+  EmitQuad(display, quad, false, image, variant, light, tie);
 }
 
-void Display::EmitFloorSprite(int32_t dx, int32_t dy, const ViewPoint& anchor, uint16_t image,
-                              uint16_t variant, bool mirrored, int32_t cellIndex) {
+void ViewRenderer::EmitFloorSprite(int32_t dx, int32_t dy, const ViewPoint& anchor, uint16_t image,
+                                   uint16_t variant, bool mirrored, int32_t cellIndex) {
   ViewBuild::SpriteAnchor at{};
-  if (!ViewBuild::ProjectAnchor(*this, dx, dy, anchor, at)) return;
+  if (!ViewBuild::ProjectAnchor(display, dx, dy, anchor, at)) return;
   const float z = at.depth;
   ViewTextureRef size;
   GetViewImageSize(size, image);
@@ -117,8 +118,8 @@ void Display::EmitFloorSprite(int32_t dx, int32_t dy, const ViewPoint& anchor, u
   quad.u0 = mirrored ? 1.0f : 0.0f;
   quad.u1 = mirrored ? 0.0f : 1.0f;
   quad.v1 = 1.0f;
-  const uint16_t light = ViewBuild::CellAt(*dungeonView, cellIndex).light;
-  ViewBuild::CommitScreenQuad(*this, quad, image, variant, 0, light, ViewSortKey::kLower, cellIndex);
+  const uint16_t light = ViewBuild::CellAt(*display.dungeonView, cellIndex).light;
+  ViewBuild::CommitScreenQuad(display, quad, image, variant, 0, light, ViewSortKey::kLower, cellIndex);
 }
 
 namespace {
@@ -131,24 +132,25 @@ void EmitAttachedElements(Display& display, int32_t cellIndex, const ViewObject&
   float sourceWidth = 0.0f;
   float sourceHeight = 0.0f;
   if (object.sourcePixels != 0)
-    display.GetViewImageSizes(parentSize, object.image[0], sourceWidth, sourceHeight);
+    display.view.GetViewImageSizes(parentSize, object.image[0], sourceWidth, sourceHeight);
   for (int32_t i = 1; i <= 5; ++i) {
     if (object.image[i] == 0) continue;
     if (object.sourcePixels != 0) {
-      display.EmitAttachedSpriteSource(cellIndex, Signed(object.x[i]), Signed(object.y[i]), depth,
-                                       object.image[i], object.variant[i], light, parentSize, parent,
-                                       sourceWidth, sourceHeight);
+      display.view.EmitAttachedSpriteSource(cellIndex, Signed(object.x[i]), Signed(object.y[i]), depth,
+                                            object.image[i], object.variant[i], light, parentSize, parent,
+                                            sourceWidth, sourceHeight);
     } else {
-      display.EmitAttachedSprite(cellIndex, Signed(object.x[i]), Signed(object.y[i]), parent.scale, depth,
-                                 object.image[i], object.variant[i], light, parent.left, parent.top);
+      display.view.EmitAttachedSprite(cellIndex, Signed(object.x[i]), Signed(object.y[i]), parent.scale,
+                                      depth, object.image[i], object.variant[i], light, parent.left,
+                                      parent.top);
     }
   }
 }
 
 }  // namespace
 
-void Display::BuildStandingObject(int32_t dx, int32_t dy, int32_t cellIndex, const ViewObject& object) {
-  const SDungeonView& view = *dungeonView;
+void ViewRenderer::BuildStandingObject(int32_t dx, int32_t dy, int32_t cellIndex, const ViewObject& object) {
+  const SDungeonView& view = *display.dungeonView;
   const int32_t mask = GetCellKind2Mask(cellIndex);
   const uint16_t light = ViewBuild::CellAt(view, cellIndex).light;
   float height;
@@ -166,11 +168,11 @@ void Display::BuildStandingObject(int32_t dx, int32_t dy, int32_t cellIndex, con
                           light, placed)) {
     return;
   }
-  EmitAttachedElements(*this, cellIndex, object, placed, light);
+  EmitAttachedElements(display, cellIndex, object, placed, light);
 }
 
-void Display::BuildPlacedObject(int32_t dx, int32_t dy, int32_t cellIndex, const ViewObject& object) {
-  const uint16_t light = ViewBuild::CellAt(*dungeonView, cellIndex).light;
+void ViewRenderer::BuildPlacedObject(int32_t dx, int32_t dy, int32_t cellIndex, const ViewObject& object) {
+  const uint16_t light = ViewBuild::CellAt(*display.dungeonView, cellIndex).light;
   const float height = camera.levelHeights[2] + Fraction(object.height) * camera.storeyRatio;
   const bool hang = object.sourcePixels != 0 && object.hanging != 0;
   ViewSpriteRect placed;
@@ -179,11 +181,11 @@ void Display::BuildPlacedObject(int32_t dx, int32_t dy, int32_t cellIndex, const
                           light, placed)) {
     return;
   }
-  EmitAttachedElements(*this, cellIndex, object, placed, light);
+  EmitAttachedElements(display, cellIndex, object, placed, light);
 }
 
-void Display::BuildSpriteSet(int32_t dx, int32_t dy, int32_t cellIndex, const ViewObject& object) {
-  const uint16_t light = ViewBuild::CellAt(*dungeonView, cellIndex).light;
+void ViewRenderer::BuildSpriteSet(int32_t dx, int32_t dy, int32_t cellIndex, const ViewObject& object) {
+  const uint16_t light = ViewBuild::CellAt(*display.dungeonView, cellIndex).light;
   const float height = camera.levelHeights[2] + static_cast<float>(static_cast<int16_t>(object.height)) /
                                                     65536.0f * camera.storeyRatio;
   for (int32_t i = 0; i <= 5; ++i) {
@@ -195,8 +197,8 @@ void Display::BuildSpriteSet(int32_t dx, int32_t dy, int32_t cellIndex, const Vi
   }
 }
 
-void Display::BuildDecorationGroup(int32_t dx, int32_t dy, int32_t cellIndex, const ViewObject& object) {
-  const uint16_t light = ViewBuild::CellAt(*dungeonView, cellIndex).light;
+void ViewRenderer::BuildDecorationGroup(int32_t dx, int32_t dy, int32_t cellIndex, const ViewObject& object) {
+  const uint16_t light = ViewBuild::CellAt(*display.dungeonView, cellIndex).light;
   const int32_t mask = GetCellKind2Mask(cellIndex);
   for (int32_t i = 0; i <= 5; ++i) {
     if (object.image[i] == 0) continue;
@@ -209,13 +211,13 @@ void Display::BuildDecorationGroup(int32_t dx, int32_t dy, int32_t cellIndex, co
   }
 }
 
-void Display::BuildCornerSprites(int32_t dx, int32_t dy, int32_t cellIndex, const ViewObject& object) {
+void ViewRenderer::BuildCornerSprites(int32_t dx, int32_t dy, int32_t cellIndex, const ViewObject& object) {
   ViewTextureRef size;
   GetViewImageSize(size, object.image[0]);
   const float w = static_cast<float>(size.width);
   const float h = w / 672.0f;
   // Whole degrees, rounded toward minus infinity.
-  const int32_t facing = dungeonView->facing >> 16;
+  const int32_t facing = display.dungeonView->facing >> 16;
   const float f = static_cast<float>(facing);
   const float c = w / (336.0f * 180.0f);
   float e;

@@ -1,11 +1,12 @@
 #include "Display/Display.h"
 #include "Display/SDungeonView.h"
-#include "Display/TerrainModel.h"
-#include "Display/ViewBuild.h"
-#include "Display/ViewCell.h"
-#include "Display/ViewObject.h"
-#include "Display/ViewSide.h"
-#include "Display/ViewUpperCell.h"
+#include "Display/View/TerrainModel.h"
+#include "Display/View/ViewBuild.h"
+#include "Display/View/ViewCell.h"
+#include "Display/View/ViewObject.h"
+#include "Display/View/ViewRenderer.h"
+#include "Display/View/ViewSide.h"
+#include "Display/View/ViewUpperCell.h"
 
 namespace {
 
@@ -15,35 +16,35 @@ void SetFace(Display& display, int32_t firstX, int32_t firstY, int32_t secondX, 
              float top) {
   float first[2];
   float second[2];
-  display.CellToCamera(firstX, firstY, first);
-  display.CellToCamera(secondX, secondY, second);
-  display.clip.input[0] = ViewPoint{first[0], top, first[1]};
-  display.clip.input[1] = ViewPoint{second[0], top, second[1]};
-  display.clip.input[2] = ViewPoint{second[0], bottom, second[1]};
-  display.clip.input[3] = ViewPoint{first[0], bottom, first[1]};
-  display.SetUnitTexCoords();
+  display.view.CellToCamera(firstX, firstY, first);
+  display.view.CellToCamera(secondX, secondY, second);
+  display.view.clip.input[0] = ViewPoint{first[0], top, first[1]};
+  display.view.clip.input[1] = ViewPoint{second[0], top, second[1]};
+  display.view.clip.input[2] = ViewPoint{second[0], bottom, second[1]};
+  display.view.clip.input[3] = ViewPoint{first[0], bottom, first[1]};
+  display.view.SetUnitTexCoords();
 }
 
 }  // namespace
 
-void Display::SetWallFaceNorth(float bottom, float top, int32_t dx, int32_t dy) {
-  SetFace(*this, dx + 1, dy, dx, dy, bottom, top);
+void ViewRenderer::SetWallFaceNorth(float bottom, float top, int32_t dx, int32_t dy) {
+  SetFace(display, dx + 1, dy, dx, dy, bottom, top);
 }
 
-void Display::SetWallFaceWest(float bottom, float top, int32_t dx, int32_t dy) {
-  SetFace(*this, dx, dy, dx, dy + 1, bottom, top);
+void ViewRenderer::SetWallFaceWest(float bottom, float top, int32_t dx, int32_t dy) {
+  SetFace(display, dx, dy, dx, dy + 1, bottom, top);
 }
 
-void Display::SetWallFaceSouth(float bottom, float top, int32_t dx, int32_t dy) {
-  SetFace(*this, dx, dy + 1, dx + 1, dy + 1, bottom, top);
+void ViewRenderer::SetWallFaceSouth(float bottom, float top, int32_t dx, int32_t dy) {
+  SetFace(display, dx, dy + 1, dx + 1, dy + 1, bottom, top);
 }
 
-void Display::SetWallFaceEast(float bottom, float top, int32_t dx, int32_t dy) {
-  SetFace(*this, dx + 1, dy + 1, dx + 1, dy, bottom, top);
+void ViewRenderer::SetWallFaceEast(float bottom, float top, int32_t dx, int32_t dy) {
+  SetFace(display, dx + 1, dy + 1, dx + 1, dy, bottom, top);
 }
 
-void Display::BuildWallBlock(int32_t column, int32_t row) {
-  const SDungeonView& view = *dungeonView;
+void ViewRenderer::BuildWallBlock(int32_t column, int32_t row) {
+  const SDungeonView& view = *display.dungeonView;
   const int32_t cellIndex = column + row * view.gridWidth;
   const int32_t mask = GetCellKind2Mask(cellIndex);
   if (mask == 0) return;
@@ -51,16 +52,16 @@ void Display::BuildWallBlock(int32_t column, int32_t row) {
   const int32_t dy = row - camera.cameraCell[1];
 
   struct Face {
-    void (Display::*set)(float, float, int32_t, int32_t);
+    void (ViewRenderer::*set)(float, float, int32_t, int32_t);
     int32_t frontColumn;
     int32_t frontRow;
     int32_t side;  // the side of the cell in front that looks at the block
   };
   const Face faces[4] = {
-      {&Display::SetWallFaceNorth, column, row - 1, 2},
-      {&Display::SetWallFaceWest, column - 1, row, 1},
-      {&Display::SetWallFaceSouth, column, row + 1, 0},
-      {&Display::SetWallFaceEast, column + 1, row, 3},
+      {&ViewRenderer::SetWallFaceNorth, column, row - 1, 2},
+      {&ViewRenderer::SetWallFaceWest, column - 1, row, 1},
+      {&ViewRenderer::SetWallFaceSouth, column, row + 1, 0},
+      {&ViewRenderer::SetWallFaceEast, column + 1, row, 3},
   };
 
   for (int32_t storey = 0; storey < 2; ++storey) {
@@ -76,7 +77,7 @@ void Display::BuildWallBlock(int32_t column, int32_t row) {
       if (!outside && (GetCellKind2Mask(frontIndex) & bit) != 0) continue;
       (this->*face.set)(bottom, top, dx, dy);
       const int32_t count = ClipPolygonUV(4);
-      if (count < 3 || !ViewBuild::FacesViewer(*this)) continue;
+      if (count < 3 || !ViewBuild::FacesViewer(display)) continue;
 
       const ViewCell& front = ViewBuild::CellAt(view, frontIndex);
       const ViewUpperCell& frontUpper = ViewBuild::UpperCellAt(view, frontIndex);
@@ -100,8 +101,8 @@ void Display::BuildWallBlock(int32_t column, int32_t row) {
   }
 }
 
-void Display::BuildTerrainModel(int32_t column, int32_t row) {
-  const SDungeonView& view = *dungeonView;
+void ViewRenderer::BuildTerrainModel(int32_t column, int32_t row) {
+  const SDungeonView& view = *display.dungeonView;
   const int32_t cellIndex = column + row * view.gridWidth;
   const int32_t mask = GetCellKind2Mask(cellIndex);
   const ViewCell& cell = ViewBuild::CellAt(view, cellIndex);
@@ -147,7 +148,7 @@ void Display::BuildTerrainModel(int32_t column, int32_t row) {
     const TerrainModel::Face& face = model.faces[f];
     for (int32_t i = 0; i < face.cornerCount; ++i) {
       const TerrainModel::Corner& c = face.corners[i];
-      ViewBuild::SetLocalPoint(*this, i, dx, dy, c.x, base + c.h, c.z, c.u, c.v);
+      ViewBuild::SetLocalPoint(display, i, dx, dy, c.x, base + c.h, c.z, c.u, c.v);
     }
     const int32_t count = ClipPolygonUV(face.cornerCount);
     if (count < 3) continue;

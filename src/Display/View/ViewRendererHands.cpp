@@ -1,12 +1,13 @@
 #include "Daxo/Graphics/Image.h"
 #include "Display/Display.h"
 #include "Display/SDungeonView.h"
-#include "Display/ViewHands.h"
+#include "Display/View/ViewHands.h"
+#include "Display/View/ViewRenderer.h"
 #include "Game/SMediaObject.h"
 
-void Display::DrawHands() {
-  if (dungeonView == nullptr) return;
-  const SDungeonView& view = *dungeonView;
+void ViewRenderer::DrawHands() {
+  if (display.dungeonView == nullptr) return;
+  const SDungeonView& view = *display.dungeonView;
   ViewHands::Inputs in;
   ViewTextureRef refs[2];
   const uint16_t images[2] = {view.mainHandImage, view.offHandImage};
@@ -49,18 +50,18 @@ void Display::DrawHands() {
     MakeTextureRef(ref, images[hand], variants[hand], 0, false);
     if (ref.image != nullptr) {
       if (draw.mirrored) {
-        DrawImageMirrored(draw.x, draw.y, ref.image, draw.width, draw.height, ref.colourised != 0);
+        display.DrawImageMirrored(draw.x, draw.y, ref.image, draw.width, draw.height, ref.colourised != 0);
       } else {
-        DrawImageRegion(draw.x, draw.y, ref.image, draw.sourceX, draw.sourceY, draw.width, draw.height,
-                        ref.colourised != 0);
+        display.DrawImageRegion(draw.x, draw.y, ref.image, draw.sourceX, draw.sourceY, draw.width,
+                                draw.height, ref.colourised != 0);
       }
     } else if (ref.pixels != nullptr) {
       if (draw.mirrored) {
-        DrawBitmapMirroredKeyed(draw.x, draw.y, ref.pixels, ref.palette, ref.width, ref.height, ref.format,
-                                draw.width, draw.height);
+        display.DrawBitmapMirroredKeyed(draw.x, draw.y, ref.pixels, ref.palette, ref.width, ref.height,
+                                        ref.format, draw.width, draw.height);
       } else {
-        DrawBitmapRegionKeyed(draw.x, draw.y, ref.pixels, ref.palette, ref.width, ref.height, ref.format,
-                              draw.sourceX, draw.sourceY, draw.width, draw.height, false);
+        display.DrawBitmapRegionKeyed(draw.x, draw.y, ref.pixels, ref.palette, ref.width, ref.height,
+                                      ref.format, draw.sourceX, draw.sourceY, draw.width, draw.height, false);
       }
     }
   }

@@ -1,4 +1,4 @@
-#include "Display/SpriteScaleFactors.h"
+#include "Display/View/SpriteScaleFactors.h"
 
 #include <cstdio>
 #include <initializer_list>

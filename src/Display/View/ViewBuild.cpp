@@ -1,10 +1,10 @@
-#include "Display/ViewBuild.h"
+#include "Display/View/ViewBuild.h"
 
 #include "Display/Display.h"
 #include "Display/SDungeonView.h"
-#include "Display/ViewCell.h"
-#include "Display/ViewObject.h"
-#include "Display/ViewUpperCell.h"
+#include "Display/View/ViewCell.h"
+#include "Display/View/ViewObject.h"
+#include "Display/View/ViewUpperCell.h"
 
 namespace ViewBuild {
 
@@ -65,9 +65,9 @@ float FootOf(const SDungeonView& view, uint16_t image) {
 
 bool ProjectAnchor(const Display& display, int32_t dx, int32_t dy, const ViewPoint& anchor,
                    SpriteAnchor& out) {
-  const ViewCamera& camera = display.camera;
+  const ViewCamera& camera = display.view.camera;
   ViewPoint p{};
-  display.CellPointToCamera(dx, dy, anchor, p);
+  display.view.CellPointToCamera(dx, dy, anchor, p);
   const float depth = p.z;
   if (depth >= camera.farDepth || depth <= camera.spriteNearDepth) return false;
   out.x = p.x * camera.focalLength / depth + camera.viewPixelWidth * 0.5f;
@@ -78,23 +78,23 @@ bool ProjectAnchor(const Display& display, int32_t dx, int32_t dy, const ViewPoi
 
 void SetLocalPoint(Display& display, int32_t i, int32_t dx, int32_t dy, float x, float height, float z,
                    float u, float v) {
-  ViewPoint& p = display.clip.input[static_cast<size_t>(i)];
-  display.CellPointToCamera(dx, dy, ViewPoint{x, height, z}, p);
+  ViewPoint& p = display.view.clip.input[static_cast<size_t>(i)];
+  display.view.CellPointToCamera(dx, dy, ViewPoint{x, height, z}, p);
   p.y = height;
-  display.clip.inputTexCoords[static_cast<size_t>(i)] = ViewTexCoord{u, v};
+  display.view.clip.inputTexCoords[static_cast<size_t>(i)] = ViewTexCoord{u, v};
 }
 
 bool FacesViewer(const Display& display) {
-  const ViewPoint& p0 = display.clip.projected[0];
-  const ViewPoint& p1 = display.clip.projected[1];
-  const ViewPoint& p2 = display.clip.projected[2];
+  const ViewPoint& p0 = display.view.clip.projected[0];
+  const ViewPoint& p1 = display.view.clip.projected[1];
+  const ViewPoint& p2 = display.view.clip.projected[2];
   return (p2.y - p1.y) * (p1.x - p0.x) - (p1.y - p0.y) * (p2.x - p1.x) >= 0.0f;
 }
 
 void CommitFlat(Display& display, int32_t count, int8_t sortClass) {
-  display.AppendViewPolygon();
-  display.clip.workCount = -1;
-  display.drawList.CommitFlatPolygon(display.clip, count, sortClass);
+  display.view.AppendViewPolygon();
+  display.view.clip.workCount = -1;
+  display.view.drawList.CommitFlatPolygon(display.view.clip, count, sortClass);
 }
 
 ScreenQuad StandingQuad(const SpriteAnchor& at, float width, float height, float s, float foot,
@@ -113,7 +113,7 @@ ScreenQuad StandingQuad(const SpriteAnchor& at, float width, float height, float
 
 int32_t CommitScreenQuad(Display& display, const ScreenQuad& quad, uint16_t image, uint16_t variant,
                          uint32_t flags, uint16_t light, int8_t sortClass, int32_t tie) {
-  ViewClip& clip = display.clip;
+  ViewClip& clip = display.view.clip;
   clip.projected[0] = ViewPoint{quad.left, quad.top, quad.depth};
   clip.projected[1] = ViewPoint{quad.right, quad.top, quad.depth};
   clip.projected[2] = ViewPoint{quad.right, quad.bottom, quad.depth};
@@ -123,17 +123,17 @@ int32_t CommitScreenQuad(Display& display, const ScreenQuad& quad, uint16_t imag
   clip.inputTexCoords[2] = ViewTexCoord{quad.u1, quad.v1};
   clip.inputTexCoords[3] = ViewTexCoord{quad.u0, quad.v1};
   clip.workCount = -1;
-  ViewPolygon& polygon = display.AppendViewPolygon();
+  ViewPolygon& polygon = display.view.AppendViewPolygon();
   polygon.image[0] = image;
   polygon.variant[0] = variant;
   polygon.flags = flags;
-  display.CommitPolygon(4, 11, light, sortClass, tie);
-  return static_cast<int32_t>(display.drawList.sortKeys.size()) - 1;
+  display.view.CommitPolygon(4, 11, light, sortClass, tie);
+  return static_cast<int32_t>(display.view.drawList.sortKeys.size()) - 1;
 }
 
 void CommitSplitSprite(Display& display, const ScreenQuad& quad, uint16_t image, uint16_t variant,
                        uint32_t flags, uint16_t light, int32_t tie) {
-  const float line = StoreyLine(display.camera, quad.depth);
+  const float line = StoreyLine(display.view.camera, quad.depth);
   if (quad.top < line && line < quad.bottom) {
     const float cut = quad.v0 + (quad.v1 - quad.v0) * (line - quad.top) / (quad.bottom - quad.top);
     ScreenQuad lower = quad;
