@@ -74,8 +74,9 @@ void SMessageBox::Show(DialogText* text, int32_t mask, bool onScreen) {
   const int32_t row = GetButtonRowWidth();
   const int32_t minimum = row + 30;
   const SStateGame* view = game->stateGame.get();
-  const int32_t wrapWidth = SStateGame::MessageWidth(view != nullptr ? view->viewWidth : game->logicalWidth,
-                                                     game->screenLayoutCode);
+  const int32_t wrapWidth = view != nullptr
+                                ? view->GetMessageWidth()
+                                : SStateGame::MessageWidth(game->logicalWidth, game->screenLayoutCode);
   int32_t widest = 0;
   const int32_t lines = body != nullptr ? std::min(body->MeasureLines(wrapWidth, widest), kMaxLines) : 0;
 
