@@ -75,9 +75,9 @@ class WorkshopScreenTest : public ::testing::Test {
 // Twelve subscribed worlds: ten titles answered, two left without; every state on the first page, the
 // second item seen downloading and then installed.
 TEST_F(WorkshopScreenTest, TwelveWorldsAtBothScreenShapes) {
-  const char* titles[] = {"Ashen Keep",   "Sunken Vale",    "The Glass Orchard", "Marrow Fen",
-                          "Lantern Road", "Hollow Crown",   nullptr,             "Saltmarsh Tithe",
-                          "Thornwatch",   "Ember Cisterns", "Riven Isles",       nullptr};
+  const char* titles[] = {"Ashen Keep",   "Sunken Vale", "The Glass Orchard", "Marrow Fen", "Lantern Road",
+                          "Hollow Crown", nullptr,       "Saltmarsh Tithe",   "Thornwatch", "Ember Cisterns",
+                          "Riven Isles",  nullptr};
   for (int i = 0; i < 12; ++i) {
     const uint64_t id = 3100000001ull + uint64_t(i);
     steam.subscribed.push_back(id);
