@@ -3,13 +3,13 @@
 #include <algorithm>
 
 #include "Core/SFont.h"
-#include "Core/SSoundManager.h"
 #include "Core/String.h"
 #include "Daxo/Graphics/Image.h"
 #include "Daxo/Memory/FatalError.h"
 #include "Daxo/OS/Path.h"
 #include "Daxo/ResourceSystem/ResourceSystem.h"
 #include "Game/SGame.h"
+#include "Game/SSoundManager.h"
 #include "Platform/Shell/Shell.h"
 #include "Platform/Steam/SteamClient.h"
 #include "Platform/Window/Window.h"
