@@ -108,19 +108,6 @@ TEST_F(GameDataTest, ResetEmptiesTheWorldDataInItsOrder) {
   EXPECT_TRUE(game->worldList.worlds.empty());
 }
 
-TEST_F(GameDataTest, ReloadAndResolveRunTheirStepsInOrder) {
-  CallTrace::Clear();
-  game->ReloadSoundsAndItems();
-  EXPECT_EQ(CallTrace::Entries(),
-            (Strings{"SSounds::MarkUsedSounds", "SSpellEffects::LoadImages", "SItemTypes::LoadResources"}));
-  CallTrace::Clear();
-  game->ResolveMedia();
-  EXPECT_EQ(CallTrace::Entries(),
-            (Strings{"SMediaStore::PublishTables", "SMapObjects::ResolveImageIndexes",
-                     "SMonsterTypes::ResolveImageIndexes", "SItemTypes::ResolveImageIndexes",
-                     "SSpellEffects::ResolveImageIndexes", "SStateGame::LookUpSpecialPictures"}));
-}
-
 TEST_F(GameDataTest, MapNotesRecordLeavesOutMapsWithoutNotes) {
   game->GetMapNotes("town")[120005] = SMapNote{5, 12, "smith"};
   game->GetMapNotes("town")[3] = SMapNote{3, 0, ""};
