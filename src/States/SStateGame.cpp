@@ -112,5 +112,7 @@ void SStateGame::ApplySurfaceWindowOffset() {
 }
 
 int32_t SStateGame::GetMessageWidth() const {
-  return MessageWidth(viewWidth, SGameContext(game).ScreenLayoutCode());
+  // Before the view is laid out (a box over the front end), the screen stands in for it.
+  const SGameContext context(game);
+  return MessageWidth(viewWidth > 0 ? viewWidth : context.LogicalWidth(), context.ScreenLayoutCode());
 }
