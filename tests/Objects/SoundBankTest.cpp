@@ -2,7 +2,9 @@
 // entry and by music key on the manual audio device.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,6 +21,7 @@
 #include "common/WavWriter.h"
 #include "hss/hssSound.h"
 #include "hss/hssSpeaker.h"
+#include "support/ChunkFuzzInput.h"
 #include "support/FatalHook.h"
 #include "support/WorldFixtures.h"
 
@@ -119,6 +122,19 @@ TEST(SoundChunk, ModulesAreSteppedOverAndSoundsKeepTheirPlace) {
       });
   EXPECT_EQ(after, 4011u);
   EXPECT_EQ(sounds.keptRecords.Size(), 0);
+}
+
+// The chunk above as a seed of fuzz_world_chunks (see fuzz/corpus/fuzz_world_chunks/README.md).
+TEST(SoundChunk, DISABLED_WriteModuleSeed) {
+  const char* folder = std::getenv("ORVANE_SEED_DIR");
+  ASSERT_NE(folder, nullptr) << "set ORVANE_SEED_DIR";
+  OrvaneTest::ChunkFuzzInput input;
+  input.chunk = WorldChunk::kSounds;
+  input.version = 133;
+  input.records = SoundChunk();
+  const Bytes bytes = input.Encode();
+  std::ofstream out(std::string(folder) + "/sound-modules.bin", std::ios::binary);
+  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
 TEST(SoundChunk, DataOffsetsFollowTheVersionGates) {
