@@ -17,7 +17,7 @@
 #include "Objects/SMusicModuleHeader.h"
 #include "Objects/SSounds.h"
 #include "Platform/Audio/ManualAudioDevice.h"
-#include "common/OggOpusWriter.h"
+#include "common/OggOpusEncoder.h"
 #include "common/WavWriter.h"
 #include "hss/hssSound.h"
 #include "hss/hssSpeaker.h"
@@ -265,7 +265,7 @@ class SoundBank : public OrvaneTest::GameFixture {
   void AddFile(const std::string& name, const Bytes& bytes) {
     resources.WriteFile(name, std::string(bytes.begin(), bytes.end()));
   }
-  Bytes Ogg() { return OrvaneTools::OggOpusWriter::Encode(std::vector<int16_t>(4800, 500), 1); }
+  Bytes Ogg() { return OrvaneTools::OggOpusEncoder::Encode(std::vector<int16_t>(4800, 500), 1); }
   // Reads the sound chunk laid out above; the database stays open for the sounds' data.
   void LoadChunk() {
     world = std::make_unique<OrvaneTest::OpenedWorld>(OrvaneTest::DatabaseImage(SoundChunk()));
