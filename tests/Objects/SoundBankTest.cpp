@@ -333,6 +333,16 @@ TEST_F(SoundBank, PackageSoundsReadTheirRecordEvenWhenAFileExists) {
   ASSERT_GE(sounds.Play("isle_b", 10, false), 0);
   EXPECT_EQ(sounds.Find("isle_b")->record, nullptr);
   EXPECT_EQ(sounds.Find("isle_b")->mixerSound->length, 5u);
+
+  // A name that would climb out of its folder names no resource: the record it is.
+  auto climbing = std::make_unique<SSound>();
+  climbing->name.SetName("isle_../isle/b");
+  climbing->database = &world->file();
+  climbing->recordIndex = 4009;
+  sounds.entries.Add(std::move(climbing));
+  ASSERT_GE(sounds.Play("isle_../isle/b", 10, false), 0);
+  EXPECT_NE(sounds.Find("isle_../isle/b")->record, nullptr);
+  EXPECT_EQ(sounds.Find("isle_../isle/b")->mixerSound->length, 64u);
 }
 
 TEST_F(SoundBank, AMissingExternalSoundIsFatal) {
