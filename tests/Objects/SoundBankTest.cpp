@@ -324,25 +324,25 @@ TEST_F(SoundBank, PackageSoundsReadTheirRecordEvenWhenAFileExists) {
   EXPECT_NE(sounds.Find("base_ext")->resource, nullptr);
   EXPECT_EQ(sounds.Find("base_ext")->mixerSound->length, 9u);
 
+  // Entries whose data is the record of "bsnd_a".
+  auto addEntry = [&](const char* name) {
+    auto entry = std::make_unique<SSound>();
+    entry->name.SetName(name);
+    entry->database = &world->file();
+    entry->recordIndex = 4009;
+    entry->dataOffset = 16;
+    sounds.entries.Add(std::move(entry));
+    EXPECT_GE(sounds.Play(name, 10, false), 0);
+    return sounds.Find(name);
+  };
   // Another world's sound prefers its file.
-  auto isle = std::make_unique<SSound>();
-  isle->name.SetName("isle_b");
-  isle->database = &world->file();
-  isle->recordIndex = 4009;
-  sounds.entries.Add(std::move(isle));
-  ASSERT_GE(sounds.Play("isle_b", 10, false), 0);
-  EXPECT_EQ(sounds.Find("isle_b")->record, nullptr);
-  EXPECT_EQ(sounds.Find("isle_b")->mixerSound->length, 5u);
-
+  SSound* isle = addEntry("isle_b");
+  EXPECT_EQ(isle->record, nullptr);
+  EXPECT_EQ(isle->mixerSound->length, 5u);
   // A name that would climb out of its folder names no resource: the record it is.
-  auto climbing = std::make_unique<SSound>();
-  climbing->name.SetName("isle_../isle/b");
-  climbing->database = &world->file();
-  climbing->recordIndex = 4009;
-  sounds.entries.Add(std::move(climbing));
-  ASSERT_GE(sounds.Play("isle_../isle/b", 10, false), 0);
-  EXPECT_NE(sounds.Find("isle_../isle/b")->record, nullptr);
-  EXPECT_EQ(sounds.Find("isle_../isle/b")->mixerSound->length, 64u);
+  SSound* climbing = addEntry("isle_../isle/b");
+  EXPECT_NE(climbing->record, nullptr);
+  EXPECT_EQ(climbing->mixerSound->length, 64u);
 }
 
 TEST_F(SoundBank, AMissingExternalSoundIsFatal) {

@@ -46,6 +46,14 @@ fs::path WorldFile(const fs::path& out, const std::string& name, const char* ext
   return out / "worlds" / name.substr(0, 4) / (name.substr(5) + extension);
 }
 
+// The compiled-in row whose key the section names.
+template <class Row, size_t Count>
+Row& RowByKey(Row (&rows)[Count], const WorldTextSection& section) {
+  for (Row& row : rows)
+    if (row.key.Equals(section.name.c_str())) return row;
+  Fail(section, "\"" + section.name + "\" is not the key of a " + section.kind);
+}
+
 // A cut-scene picture: a sky shading from its top colour to the horizon, a sun or moon, layered hills
 // and, at night, stars.
 OrvaneTools::RgbaImage PaintScenePicture(const WorldTextSection& section) {
@@ -202,14 +210,11 @@ void SampleWorld::ReadRaces(const fs::path& file) {
   hasRaces_ = true;
   for (const WorldTextSection& section : ReadSections(file)) {
     ExpectKind(section, "race");
-    SRace* race = nullptr;
-    for (SRace& row : races_.rows)
-      if (row.key.Equals(section.name.c_str())) race = &row;
-    if (race == nullptr) Fail(section, "\"" + section.name + "\" is not the key of a race");
-    race->name = section.Get("name");
-    race->abilityName.SetName(section.Get("ability").c_str());
-    race->description.SetName(section.Get("description").c_str());
-    if (const std::string* extra = section.Find("extraName")) race->extraName.SetName(extra->c_str());
+    SRace& race = RowByKey(races_.rows, section);
+    race.name = section.Get("name");
+    race.abilityName.SetName(section.Get("ability").c_str());
+    race.description.SetName(section.Get("description").c_str());
+    if (const std::string* extra = section.Find("extraName")) race.extraName.SetName(extra->c_str());
   }
 }
 
@@ -217,10 +222,7 @@ void SampleWorld::ReadSkills(const fs::path& file) {
   hasSkills_ = true;
   for (const WorldTextSection& section : ReadSections(file)) {
     ExpectKind(section, "skill");
-    int number = skills_.FindByName(section.name.c_str());
-    if (number == 0 || !skills_.rows[number].key.Equals(section.name.c_str()))
-      Fail(section, "\"" + section.name + "\" is not the key of a skill");
-    SSkill& skill = skills_.rows[number];
+    SSkill& skill = RowByKey(skills_.rows, section);
     skill.name = Keep(section.Get("name"));
     skill.listName = Keep(section.Get("listName"));
     skill.shortName = Keep(section.Get("shortName"));
@@ -234,11 +236,9 @@ void SampleWorld::ReadAttributes(const fs::path& file) {
   hasAttributes_ = true;
   for (const WorldTextSection& section : ReadSections(file)) {
     ExpectKind(section, "attribute");
-    int number = attributes_.FindByName(section.name.c_str());
-    if (number == 0 || !attributes_.rows[number].key.Equals(section.name.c_str()))
-      Fail(section, "\"" + section.name + "\" is not the key of an attribute");
-    attributes_.rows[number].name = Keep(section.Get("name"));
-    attributes_.rows[number].abbreviation = Keep(section.Get("abbreviation"));
+    SAttribute& attribute = RowByKey(attributes_.rows, section);
+    attribute.name = Keep(section.Get("name"));
+    attribute.abbreviation = Keep(section.Get("abbreviation"));
   }
 }
 
