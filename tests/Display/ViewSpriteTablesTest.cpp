@@ -5,11 +5,11 @@
 #include <string>
 
 #include "Core/SName.h"
-#include "Display/CreatureSprites.h"
-#include "Display/HangingSprites.h"
-#include "Display/SRawBitmap.h"
-#include "Display/SpriteScaleFactors.h"
 #include "Core/WorldPath.h"
+#include "Display/HangingSprites.h"
+#include "Display/SpriteScaleFactors.h"
+#include "Game/CreatureSprites.h"
+#include "Game/SRawBitmap.h"
 
 namespace {
 
