@@ -88,7 +88,7 @@ void SGame::ResetGameData() {
 
   itemTypes.Clear();
   npcConversations.Clear();
-  sounds.Clear();
+  sounds.StopAll();
   scriptGlobals.Clear();
   scripts.Clear();
   alchemy.Clear();
@@ -105,6 +105,7 @@ void SGame::ResetGameData() {
   skies.Clear();
   quests.Clear();
   scenes.Clear();
+  races.Clear();
 
   skills.Reset();
   worldList.DeleteWorlds();
@@ -117,7 +118,7 @@ void SGame::ResetGameData() {
 }
 
 void SGame::ReloadSoundsAndItems() {
-  sounds.MarkUsedSounds();
+  sounds.MarkTypeSounds();
   spellEffects.LoadImages();
   itemTypes.LoadResources();
 }
