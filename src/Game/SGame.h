@@ -112,7 +112,7 @@ class SGame : public SControlPictures {
     kStateCard = 12,
     kStateSettings = 13,
     kStateWorkshopWorlds = 18,
-    kStateBack = 99,
+    kStateBack = SGameContext::kStateBack,
   };
   static constexpr int kFrameTimeSlots = 120;
   static constexpr uint32_t kFrameLimitMs = 30;

@@ -69,3 +69,11 @@ SSoundManager* SGameContext::Sound() const {
 SCtrl*& SGameContext::PressedControl() const {
   return game_->pressedControl;
 }
+
+std::unordered_multiset<int32_t>& SGameContext::MusicChannels() const {
+  return game_->musicChannels;
+}
+
+const std::string& SGameContext::ExecutableFolder() const {
+  return game_->executableFolder;
+}

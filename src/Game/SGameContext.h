@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <unordered_set>
 
 class Display;
 class PdbFile;
@@ -22,6 +24,8 @@ class SSoundManager;
 class SGameContext {
  public:
   static constexpr uint32_t kStandardTextColour = 0xFF95C8E5;
+  // The state code that returns to the state below.
+  static constexpr int32_t kStateBack = 99;
 
   explicit SGameContext(SGame* game) : game_(game) {}
 
@@ -47,6 +51,9 @@ class SGameContext {
   SExplorationHost* Exploration() const;
   // Null before the start-up made it.
   SSoundManager* Sound() const;
+  // The channels that play music (SSoundManager::MusicChannelSet).
+  std::unordered_multiset<int32_t>& MusicChannels() const;
+  const std::string& ExecutableFolder() const;
 
   // The one pressed control.
   SCtrl*& PressedControl() const;

@@ -8,7 +8,7 @@
 #include "Daxo/ResourceSystem/Opus.h"
 #include "Daxo/ResourceSystem/ResourceSystem.h"
 #include "Game/SExplorationHost.h"
-#include "Game/SGame.h"
+#include "Game/SGameContext.h"
 #include "Game/SSoundManager.h"
 #include "Objects/SMusicModuleGroup.h"
 #include "Objects/SMusicModuleHeader.h"
@@ -16,14 +16,16 @@
 
 void SSounds::StopAll() {
   if (game != nullptr) {
-    SExplorationHost* exploration = game->Exploration();
+    const SGameContext context(game);
+    SSoundManager* manager = context.Sound();
+    SExplorationHost* exploration = context.Exploration();
     if (exploration != nullptr && exploration->areaSoundChannel >= 0) {
-      if (game->soundManager != nullptr) game->soundManager->StopChannel(exploration->areaSoundChannel);
+      if (manager != nullptr) manager->StopChannel(exploration->areaSoundChannel);
       exploration->areaSoundChannel = -1;
     }
-    if (game->soundManager != nullptr) {
-      game->soundManager->StopSoundEffects();
-      game->soundManager->StopMusic();
+    if (manager != nullptr) {
+      manager->StopSoundEffects();
+      manager->StopMusic();
     }
   }
   // Stopped first: the mixer plays the entries' sounds.
@@ -87,7 +89,7 @@ int SSounds::PlayEntry(SSound* entry, int level, bool loop, bool musicGroup) {
   entry->Load();
   if (entry->mixerSound == nullptr) entry->CreateMixerSound();
   if (entry->mixerSound == nullptr) return kNoSound;
-  SSoundManager* manager = game != nullptr ? game->soundManager.get() : nullptr;
+  SSoundManager* manager = game != nullptr ? SGameContext(game).Sound() : nullptr;
   if (manager == nullptr) return hssSpeaker::kRefused;
   return manager->PlaySound(entry, level, loop, musicGroup);
 }
@@ -111,7 +113,7 @@ int SSounds::PlayStream(const std::string& resourceId) {
   SSound* entry = found->second.get();
   if (entry->mixerSound == nullptr) entry->CreateMixerSound();
   if (entry->mixerSound == nullptr) return kNoSound;
-  SSoundManager* manager = game != nullptr ? game->soundManager.get() : nullptr;
+  SSoundManager* manager = game != nullptr ? SGameContext(game).Sound() : nullptr;
   if (manager == nullptr) return hssSpeaker::kRefused;
   // Level 10: the mixer's music volume alone sets the loudness.
   return manager->PlaySound(entry, 10, true, true);
@@ -134,6 +136,6 @@ const char* SSounds::MusicResource(const char* key) {
 
 int SSounds::PlayMusic(const char* key) {
   int channel = PlayStream(MusicResource(key));
-  if (channel >= 0 && game != nullptr) game->musicChannels.insert(channel);
+  if (channel >= 0 && game != nullptr) SGameContext(game).MusicChannels().insert(channel);
   return channel;
 }

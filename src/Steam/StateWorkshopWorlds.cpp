@@ -2,13 +2,16 @@
 
 #include <algorithm>
 
+#include "Controls/SPanels.h"
+#include "Core/Preferences.h"
 #include "Core/SFont.h"
 #include "Core/String.h"
 #include "Daxo/Graphics/Image.h"
 #include "Daxo/Memory/FatalError.h"
 #include "Daxo/OS/Path.h"
 #include "Daxo/ResourceSystem/ResourceSystem.h"
-#include "Game/SGame.h"
+#include "Game/SControlPictures.h"
+#include "Game/SGameContext.h"
 #include "Game/SSoundManager.h"
 #include "Platform/Shell/Shell.h"
 #include "Platform/Steam/SteamClient.h"
@@ -142,7 +145,7 @@ int32_t StateWorkshopWorlds::Update() {
 
 void StateWorkshopWorlds::Layout() {
   ClearChildren();
-  const int32_t code = game->screenLayoutCode;
+  const int32_t code = Context().ScreenLayoutCode();
   if (code == 19)
     backgroundImage = Picture("controls/inventory/background16x9");
   else if (code == 20)
@@ -151,8 +154,8 @@ void StateWorkshopWorlds::Layout() {
     FATAL_ERROR("Steam/StateWorkshopWorlds", 52);
   x = 0;
   y = 0;
-  width = game->logicalWidth;
-  height = game->logicalHeight;
+  width = Context().LogicalWidth();
+  height = Context().LogicalHeight();
   BuildCommon();
   Refresh();
 }
@@ -172,8 +175,8 @@ void StateWorkshopWorlds::BuildCommon() {
     const int32_t rowY = listY + i * (rowHeight + rowGap);
     SFrameCtrl& frame = rowFrames[i];
     frame.AddToWindowAt(this, listX, rowY, rowWidth, rowHeight, 0);
-    frame.borderSet = &game->stone2Border;
-    frame.edgeMask = SGame::kEdgeTop | SGame::kEdgeLeft | SGame::kEdgeBottom | SGame::kEdgeRight;
+    frame.borderSet = &Context().Pictures().stone2Border;
+    frame.edgeMask = SPanels::kAllEdges;
     frame.fill = 1;
     frame.fillColour = kRowFill;
     PlaceStoneButton(rowButtons[i], this, listX + rowWidth - 240, rowY + (rowHeight - kButtonHeight) / 2,
@@ -287,7 +290,7 @@ int32_t StateWorkshopWorlds::OnCommand(int32_t command) {
   switch (command) {
     case kCommandOk:
       PlayClick(false);
-      return SGame::kStateBack;
+      return SGameContext::kStateBack;
     case kCommandWorkshop:
       PlayClick(false);
       OpenAddress(kWorkshopAddress);
@@ -325,9 +328,11 @@ int32_t StateWorkshopWorlds::OnCommand(int32_t command) {
 }
 
 void StateWorkshopWorlds::PlayClick(bool selection) {
-  SSound* sound = selection ? game->clickSound.get() : game->resultClickSound.get();
-  if (game->preferences.clickSoundIsEnabled && game->soundManager != nullptr && sound != nullptr)
-    game->soundManager->PlaySound(sound, 8, false, false);
+  const SGameContext context = Context();
+  SSound* sound = selection ? context.Pictures().clickSound.get() : context.Pictures().resultClickSound.get();
+  SSoundManager* manager = context.Sound();
+  if (context.GetPreferences().clickSoundIsEnabled && manager != nullptr && sound != nullptr)
+    manager->PlaySound(sound, 8, false, false);
 }
 
 void StateWorkshopWorlds::OpenAddress(const std::string& address) {
@@ -336,13 +341,13 @@ void StateWorkshopWorlds::OpenAddress(const std::string& address) {
 }
 
 void StateWorkshopWorlds::StartEditor() {
-  const Daxo::Path editor = Daxo::Path(game->executableFolder).JoinString(kEditorFile);
+  const Daxo::Path editor = Daxo::Path(Context().ExecutableFolder()).JoinString(kEditorFile);
   // The game ends only for an editor that runs; otherwise it stays and says so.
   if (Platform::Shell::Start(editor.Text(), {})) {
     Platform::Window::PostQuit();
     return;
   }
-  game->ShowMessageBox(kEditorFailed, SMessageBox::kOk, &noticeText, &noticeBox);
+  SPanels::ShowMessageBox(Context(), kEditorFailed, SMessageBox::kOk, &noticeText, &noticeBox);
   modalChild = &noticeBox;
   noticeBox.parent = this;
   hoveredControl = nullptr;
