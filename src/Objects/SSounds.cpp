@@ -21,3 +21,8 @@ void SSounds::Clear() {
 void SSounds::MarkUsedSounds() {
   CallTrace::Note("SSounds::MarkUsedSounds");
 }
+
+int SSounds::Play(const char*, int, bool) {
+  // The bank holds no entries until the sound chunk is read.
+  return -1;
+}

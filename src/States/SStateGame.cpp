@@ -114,6 +114,10 @@ void SStateGame::ApplySurfaceWindowOffset() {
   previousCellY += surfaceWindowOffset;
 }
 
+void SStateGame::AdvanceHours(int32_t hours) {
+  gameMinutes += uint32_t(hours) * 60u;
+}
+
 int32_t SStateGame::GetMessageWidth() const {
   return MessageWidth(viewWidth, game->screenLayoutCode);
 }
