@@ -8,6 +8,7 @@
 #include "Game/SGame.h"
 #include "Game/SMediaObject.h"
 #include "Game/SMediaStore.h"
+#include "States/SStateGame.h"
 #include "common/BmpWriter.h"
 #include "common/Canvas.h"
 
@@ -44,8 +45,8 @@ void CardTableFixture::SetUp() {
     const std::vector<uint8_t> bmp = OrvaneTools::BmpWriter::Write(image, 32);
     fonts.dir.WriteFile(name + ".bmp", std::string(bmp.begin(), bmp.end()));
   };
-  write("controls/interior/background16x9", Picture(64, 36, 0x2b3a2f));
-  write("controls/interior/background16x10", Picture(64, 40, 0x2f2b3a));
+  for (const char* shape : {"16x9", "16x10", "3x4", "4x3", "9x16", "10x16", "I9x16", "I16x9"})
+    write(std::string("controls/interior/background") + shape, Picture(64, 64, 0x2b3a2f));
   write("controls/cards/frame", Picture(152, 152, 0x6b5a33));
   write("controls/cards/mark-background", Picture(76, 76, 0x3b3f46));
   write("controls/general/cancel", Picture(96, 76, 0x8a2f2f));
@@ -95,6 +96,8 @@ void CardTableFixture::SetUp() {
   game->gameData = gameData.get();
   game->cards.Init(game.get());
   game->npcTypes.records.Add(std::make_unique<SNpcType>());
+  // The message boxes wrap to the exploration view's share.
+  game->stateGame->viewWidth = 1600;
   table = std::make_unique<SStateCard>();
   table->Attach(game.get());
 }
