@@ -35,10 +35,12 @@ constexpr const char* kFrame = "controls/cards/frame";
 constexpr const char* kMarkerBackground = "controls/cards/mark-background";
 // Screen layout codes 19 to 30.
 constexpr const char* kBackgrounds[12] = {
-    "controls/interior/background16x9",  "controls/interior/background16x10", "controls/interior/background3x4",
-    "controls/interior/background4x3",   "controls/interior/background16x9",  "controls/interior/background9x16",
-    "controls/interior/background16x10", "controls/interior/background10x16", "controls/interior/backgroundI9x16",
-    "controls/interior/backgroundI16x9", "controls/interior/backgroundI9x16", "controls/interior/backgroundI16x9",
+    "controls/interior/background16x9",  "controls/interior/background16x10",
+    "controls/interior/background3x4",   "controls/interior/background4x3",
+    "controls/interior/background16x9",  "controls/interior/background9x16",
+    "controls/interior/background16x10", "controls/interior/background10x16",
+    "controls/interior/backgroundI9x16", "controls/interior/backgroundI16x9",
+    "controls/interior/backgroundI9x16", "controls/interior/backgroundI16x9",
 };
 constexpr const char* kDeckNames[3] = {"guerrier", "sorcier", "n$cromancien"};
 
@@ -118,7 +120,8 @@ int32_t SStateCard::Enter(int32_t p1, int32_t p2, int32_t p3, int32_t p4) {
   playerSide.cards.deckKind = playerDeck;
   rules->BuildDeck(opponentDeck, opponentSide.cards.pile);
   rules->BuildDeck(playerDeck, playerSide.cards.pile);
-  for (Side* side : {&opponentSide, &playerSide}) side->cards.health = side->cards.maximumHealth = kStartHealth;
+  for (Side* side : {&opponentSide, &playerSide})
+    side->cards.health = side->cards.maximumHealth = kStartHealth;
 
   Layout();
   ShowPlayerHealth();
@@ -480,7 +483,8 @@ void SStateCard::TickOpponentMarkers() {
 void SStateCard::TickMarkers(bool player) {
   for (int32_t slot = 0; slot < 3; ++slot) {
     SCardSide::Marker& marker = CardSide(player).markers[size_t(slot)];
-    if (marker.card == nullptr || (marker.card->kind != SCard::kLasting && marker.card->kind != SCard::kGuard))
+    if (marker.card == nullptr ||
+        (marker.card->kind != SCard::kLasting && marker.card->kind != SCard::kGuard))
       continue;
     int32_t unused = 0;
     rules->Resolve(*this, *marker.card, player, SCards::kTick, unused, &marker, 1);
@@ -513,7 +517,8 @@ void SStateCard::ClearFeedback() {
   for (Side* side : {&playerSide, &opponentSide}) {
     side->portrait.overlay = nullptr;
     side->portrait.overlayVariant = nullptr;
-    for (SOverlayPictureCtrl& marker : side->markers) marker.firstOverlayShown = marker.secondOverlayShown = 0;
+    for (SOverlayPictureCtrl& marker : side->markers)
+      marker.firstOverlayShown = marker.secondOverlayShown = 0;
   }
   damageShown = false;
   markerTicked = false;
@@ -543,7 +548,8 @@ int32_t SStateCard::OnCommand(int32_t command) {
       ShowCardText(*playedPile.card, -1);
       return 0;
     case kAbandon:
-      if (game->preferences.clickSoundIsEnabled && game->soundManager != nullptr && game->clickSound != nullptr)
+      if (game->preferences.clickSoundIsEnabled && game->soundManager != nullptr &&
+          game->clickSound != nullptr)
         game->soundManager->PlaySound(game->clickSound.get(), 8, false, false);
       AskYesNo("Abandonner la partie}?");
       return 0;
@@ -665,7 +671,8 @@ void SStateCard::ShowHandCard(bool player, int32_t slot) {
 
 void SStateCard::ShowMarker(bool player, int32_t slot) {
   const SCardSide::Marker& marker = CardSide(player).markers[size_t(slot)];
-  SideOf(player).markers[size_t(slot)].picture = marker.card != nullptr ? marker.card->picture.get() : nullptr;
+  SideOf(player).markers[size_t(slot)].picture =
+      marker.card != nullptr ? marker.card->picture.get() : nullptr;
 }
 
 void SStateCard::ShowPlayedPile(const SCard* card) {
@@ -767,7 +774,8 @@ void SStateCard::LayoutPortrait() {
 
 // The tall screens: a second line in the band, the opponent's portrait at the top left and the
 // abandon button at the top right.
-static void TallPlaces(SStateCard::TablePlaces& p, int32_t w, int32_t h, int32_t lineHeight, int32_t textHeight) {
+static void TallPlaces(SStateCard::TablePlaces& p, int32_t w, int32_t h, int32_t lineHeight,
+                       int32_t textHeight) {
   const int32_t b = h - 2 * lineHeight - textHeight - 16;
   p.bandTop = b;
   p.bandHeight = 2 * lineHeight + textHeight + 16;
@@ -987,7 +995,8 @@ void SStateCard::Relayout() {
   for (SFlyingCard* flying : flyingCards) {
     // The opponent's played card stays face up on its way.
     if (flying->resolve && !flying->playerSide) {
-      flying->control->background = flying->card->HasPlainFace() ? game->cardPictures[1] : game->cardPictures[0];
+      flying->control->background =
+          flying->card->HasPlainFace() ? game->cardPictures[1] : game->cardPictures[0];
       flying->control->face = flying->card->picture.get();
     }
     AimFlight(*flying);

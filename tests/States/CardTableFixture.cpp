@@ -67,7 +67,10 @@ void CardTableFixture::SetUp() {
     for (int i = 0; i < 25; ++i) {
       const unsigned shade = unsigned(40 + i * 8);
       const unsigned rgb = (hues[deck] & 0xfefefe) / 2 + (shade << 16) / 4 + (shade << 8) / 3 + shade / 2;
-      write(SMediaStore::FindControlImageOverride(uint16_t((deck == 0 ? 3570 : deck == 1 ? 3600 : 3630) + i)),
+      write(SMediaStore::FindControlImageOverride(uint16_t((deck == 0   ? 3570
+                                                            : deck == 1 ? 3600
+                                                                        : 3630) +
+                                                           i)),
             Picture(72, 72, rgb & 0xffffff, true));
     }
   }

@@ -307,7 +307,7 @@ TEST_F(SStateCardTest, LayoutsPlaceTheTableForEachScreen) {
   // The other codes keep their screen sizes and arrangements.
   struct Other {
     int32_t code, width, height, opponentHandY;
-  } others[] = {{21, 1080, 1440, 30}, {22, 1440, 1080, 8}, {24, 1080, 1920, 30}, {27, 1080, 1920, 320},
+  } others[] = {{21, 1080, 1440, 30}, {22, 1440, 1080, 8},   {24, 1080, 1920, 30}, {27, 1080, 1920, 320},
                 {28, 1920, 1080, 8},  {29, 1080, 1920, 225}, {30, 1920, 1080, 8}};
   for (const Other& other : others) {
     Screen(other.code, other.width, other.height);
