@@ -827,18 +827,23 @@ void SStateCard::Layout29() {
   BuildTable(p);
 }
 
+// Codes 28 and 30: the abandon button at the top right, both sides' draw piles and frames higher up,
+// moved `pileIn` and `frameIn` pixels towards the middle.
+static void TopButtonPlaces(SStateCard::TablePlaces& p, int32_t c, Point abandon, int32_t pileIn,
+                            int32_t frameIn) {
+  p.abandon = abandon;
+  p.opponent.drawPile = {c + 730 - pileIn, 53};
+  p.opponent.frame = {c - 275 + frameIn, 109};
+  p.opponent.markerBackgrounds = OpponentMarkersAround(p.opponent.frame, p.frameWidth);
+  p.player.drawPile = {c - 166 + pileIn, p.bandTop - 197};
+  p.player.frame = {c + 807 - frameIn, p.bandTop - 220};
+  p.player.markerBackgrounds = PlayerMarkersAround(p.player.frame);
+}
+
 void SStateCard::Layout28() {
   TablePlaces p = LandscapePlaces();
   const int32_t w = game->logicalWidth;
-  const int32_t c = (w - 680) / 2;
-  const int32_t frameWidth = p.frameWidth;
-  p.abandon = {w - 111, 20};
-  p.opponent.drawPile = {c + 730, 53};
-  p.opponent.frame = {c - 275, 109};
-  p.opponent.markerBackgrounds = OpponentMarkersAround(p.opponent.frame, frameWidth);
-  p.player.drawPile = {c - 166, p.bandTop - 197};
-  p.player.frame = {c + 807, p.bandTop - 220};
-  p.player.markerBackgrounds = PlayerMarkersAround(p.player.frame);
+  TopButtonPlaces(p, (w - 680) / 2, {w - 111, 20}, 0, 0);
   BuildTable(p);
 }
 
@@ -846,14 +851,7 @@ void SStateCard::Layout30() {
   TablePlaces p = LandscapePlaces();
   const int32_t w = game->logicalWidth;
   const int32_t c = (w - 680) / 2;
-  const int32_t frameWidth = p.frameWidth;
-  p.abandon = {w - 101, 15};
-  p.opponent.drawPile = {c + 690, 53};
-  p.opponent.frame = {c - 215, 109};
-  p.opponent.markerBackgrounds = OpponentMarkersAround(p.opponent.frame, frameWidth);
-  p.player.drawPile = {c - 126, p.bandTop - 197};
-  p.player.frame = {c + 747, p.bandTop - 220};
-  p.player.markerBackgrounds = PlayerMarkersAround(p.player.frame);
+  TopButtonPlaces(p, c, {w - 101, 15}, 40, 60);
   for (int32_t i = 0; i < 5; ++i) {
     p.opponent.hand[size_t(i)].x = c + 30 + 126 * i;
     p.player.hand[size_t(i)].x = c + 30 + 126 * i;

@@ -306,14 +306,16 @@ TEST_F(SStateCardTest, LayoutsPlaceTheTableForEachScreen) {
   }
   // The other codes keep their screen sizes and arrangements.
   struct Other {
-    int32_t code, width, height, opponentHandY;
-  } others[] = {{21, 1080, 1440, 30}, {22, 1440, 1080, 8},   {24, 1080, 1920, 30}, {27, 1080, 1920, 320},
-                {28, 1920, 1080, 8},  {29, 1080, 1920, 225}, {30, 1920, 1080, 8}};
+    int32_t code, width, height, opponentHandY, opponentPileX;
+  } others[] = {{21, 1080, 1440, 30, 925},  {22, 1440, 1080, 8, 1105}, {24, 1080, 1920, 30, 925},
+                {27, 1080, 1920, 320, 810}, {28, 1920, 1080, 8, 1350}, {29, 1080, 1920, 225, 810},
+                {30, 1920, 1080, 8, 1310}};
   for (const Other& other : others) {
     Screen(other.code, other.width, other.height);
     table->Relayout();
     EXPECT_EQ(table->width, other.width) << other.code;
     EXPECT_EQ(table->opponentSide.hand[0].y, other.opponentHandY) << other.code;
+    EXPECT_EQ(table->opponentSide.drawPile.x, other.opponentPileX) << other.code;
   }
   Screen(31, 1920, 1080);
   EXPECT_FATAL_AT(table->Layout(), "States/SStateCard", 1412);
