@@ -5,6 +5,7 @@
 
 #include "Daxo/Graphics/Image.h"
 #include "Daxo/ResourceSystem/ResourceSystem.h"
+#include "Game/SEngineManager.h"
 #include "Game/SGame.h"
 #include "Game/SMediaObject.h"
 #include "Game/SMediaStore.h"
@@ -93,6 +94,8 @@ void CardTableFixture::SetUp() {
   give(game->markAttack, "controls/cards/mark-attack");
   give(game->damagedOverlay, "controls/game/damaged");
 
+  // An opponent without a portrait of its own shows the conversation partner's.
+  game->engineManager = std::make_unique<SEngineManager>();
   game->random = std::make_unique<Random>();
   game->random->SeedWith(1234);
   gameData = std::make_unique<PdbFile>(game.get(), nullptr);

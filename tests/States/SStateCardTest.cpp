@@ -135,11 +135,12 @@ TEST_F(SStateCardTest, ThePauseHoldsTheTableButNotTheCommands) {
   EXPECT_FALSE(flying.playerSide);
   EXPECT_EQ(flying.control->face, flying.card->picture.get());
   EXPECT_EQ(table->messageLine.label, flying.card->name);
+  const int32_t slot = flying.handSlot;
   Settle();
   // After the opponent's pause the player's turn comes and both hands are refilled.
   EXPECT_EQ(table->turn, 1);
   EXPECT_NE(Hand(true, 0), nullptr);
-  EXPECT_NE(Hand(false, flying.handSlot), nullptr);
+  EXPECT_NE(Hand(false, slot), nullptr);
 }
 
 TEST_F(SStateCardTest, TheOpponentPlaysItsBestWeighedCard) {
