@@ -1,5 +1,6 @@
 #include "Game/SGameContext.h"
 
+#include "Core/Random.h"
 #include "Game/SGame.h"
 
 Display* SGameContext::GetDisplay() const {
@@ -76,4 +77,8 @@ std::unordered_multiset<int32_t>& SGameContext::MusicChannels() const {
 
 const std::string& SGameContext::ExecutableFolder() const {
   return game_->executableFolder;
+}
+
+Random* SGameContext::GetRandom() const {
+  return game_->random.get();
 }

@@ -6,6 +6,7 @@
 
 class Display;
 class PdbFile;
+class Random;
 class Preferences;
 class SControlPictures;
 class SCtrl;
@@ -54,6 +55,8 @@ class SGameContext {
   // The channels that play music (SSoundManager::MusicChannelSet).
   std::unordered_multiset<int32_t>& MusicChannels() const;
   const std::string& ExecutableFolder() const;
+  // The game's random source; null outside a start-up.
+  Random* GetRandom() const;
 
   // The one pressed control.
   SCtrl*& PressedControl() const;

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "Core/Preferences.h"
-#include "Game/SGame.h"
+#include "Game/SGameContext.h"
 #include "Objects/SSound.h"
 #include "hss/hssSound.h"
 #include "hss/hssSpeaker.h"
@@ -20,8 +20,9 @@ SSoundManager::~SSoundManager() {
 
 void SSoundManager::Init(SGame* owner) {
   game = owner;
-  database = owner->gameData.get();
-  Open(owner->preferences, &owner->musicChannels);
+  const SGameContext context(owner);
+  database = context.GetGameData();
+  Open(context.GetPreferences(), &context.MusicChannels());
 }
 
 void SSoundManager::Open(bool stereo, int soundLevel, int musicLevel, MusicChannelSet* musicChannels) {

@@ -5,7 +5,7 @@
 
 #include "Core/Random.h"
 #include "Game/SCardGameHost.h"
-#include "Game/SGame.h"
+#include "Game/SGameContext.h"
 
 namespace {
 
@@ -176,7 +176,7 @@ Condition ConditionOf(Rule rule) {
 
 void SCards::Init(SGame* owner) {
   game = owner;
-  gameData = owner != nullptr ? owner->gameData : nullptr;
+  gameData = owner != nullptr ? SGameContext(owner).GetGameData() : nullptr;
   for (int32_t deck = 0; deck < kDeckCount; ++deck) {
     for (int32_t i = 0; i < kDeckSize; ++i) {
       const CardRow& row = kDecks[deck][i];
@@ -201,7 +201,7 @@ void SCards::Init(SGame* owner) {
 void SCards::BuildDeck(int32_t deckKind, std::vector<int32_t>& pile) {
   pile.clear();
   for (int32_t i = 0; i < kDeckSize; ++i) pile.insert(pile.end(), size_t(GetCard(deckKind, i).copies), i);
-  Random& random = *game->random;
+  Random& random = *SGameContext(game).GetRandom();
   const int32_t size = int32_t(pile.size());
   for (int n = 0; n < 100; ++n) {
     const int32_t i = random.Next(size);

@@ -98,8 +98,7 @@ void CardTableFixture::SetUp() {
   game->engineManager = std::make_unique<SEngineManager>();
   game->random = std::make_unique<Random>();
   game->random->SeedWith(1234);
-  gameData = std::make_unique<PdbFile>(game.get(), nullptr);
-  game->gameData = gameData.get();
+  game->gameData = std::make_unique<PdbFile>(game.get(), nullptr);
   game->cards.Init(game.get());
   game->npcTypes.records.Add(std::make_unique<SNpcType>());
   // The message boxes wrap to the exploration view's share.
@@ -110,8 +109,7 @@ void CardTableFixture::SetUp() {
 
 void CardTableFixture::TearDown() {
   table.reset();
-  if (game != nullptr) game->gameData = nullptr;
-  gameData.reset();
+  if (game != nullptr) game->gameData.reset();
   GameGLFixture::TearDown();
 }
 

@@ -36,7 +36,6 @@ class CardTableFixture : public GameGLFixture {
   SCardSide& Player() { return table->CardSide(true); }
   SCardSide& Opponent() { return table->CardSide(false); }
 
-  std::unique_ptr<PdbFile> gameData;
   std::unique_ptr<SStateCard> table;
 };
 
