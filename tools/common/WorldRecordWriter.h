@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "Game/SMediaVariant.h"
+
 namespace OrvaneTools {
 
 // Writes the records of a world database with the game's own archive and container code.
@@ -37,6 +39,27 @@ class WorldRecordWriter {
   };
   static std::vector<uint8_t> Database(const std::string& name, const Header& header,
                                        const std::vector<Record>& records = {});
+
+  // The media chunk: pictures from picture files (named "worlds/<id>/<rest>" by their name) or from a
+  // raw picture record, and the media variants that recolour them.
+  struct MediaPicture {
+    std::string name;
+    float scale = 1.0f;        // a picture file's
+    std::vector<uint8_t> raw;  // the raw picture of a record picture; empty for a picture file
+  };
+  struct MediaVariant {
+    std::string name;
+    std::string baseName;
+    std::vector<uint16_t> data;  // a replacement palette, or empty
+    SColourRanges ranges = SMediaVariant().ranges;
+  };
+  struct MediaChunk {
+    std::vector<MediaPicture> pictures;
+    std::vector<MediaVariant> variants;
+  };
+  // The chunk's records from `first` on: '<', a '>' record per record picture, '=', a '?' record per
+  // variant. Written with the game's own entry and record serializers.
+  static std::vector<Record> MediaRecords(uint16_t first, const MediaChunk& chunk);
 };
 
 }  // namespace OrvaneTools
