@@ -4,6 +4,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <set>
 #include <sstream>
@@ -14,6 +15,7 @@
 #include "Core/PdbWriter.h"
 #include "InterfaceList.h"
 #include "InterfacePainter.h"
+#include "PictureList.h"
 #include "SoundSynth.h"
 #include "Verb.h"
 #include "common/BmpWriter.h"
@@ -34,6 +36,8 @@ namespace OrvaneData {
 namespace {
 
 constexpr const char* kMarker = ".orvane-sample-data";
+// A world's chunks start at this record, the media chunk first.
+constexpr uint16_t kFirstChunkRecord = 4000;
 constexpr const char* kFontFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 constexpr const char* kCaptionFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 constexpr const char* kFontLicence = "/usr/share/doc/fonts-dejavu-core/copyright";
@@ -119,6 +123,66 @@ void AddToSheet(std::vector<OrvaneTools::RgbaImage>& sheets, const OrvaneTools::
   rowHeight = std::max(rowHeight, picture.height);
 }
 
+// A picture as a file of the resources: large opaque ones as DDS, the others as 32-bit BMP.
+void WritePictureFile(const fs::path& out, const std::string& resource, const OrvaneTools::RgbaImage& image) {
+  bool large = image.width * image.height >= 512 * 512 && image.width % 4 == 0 && image.height % 4 == 0;
+  if (large) {
+    WriteBytes(out / (resource + ".dds"),
+               OrvaneTools::DdsWriter::Write(image, OrvaneTools::DdsWriter::Format::Dxt1));
+  } else {
+    WriteBytes(out / (resource + ".bmp"), OrvaneTools::BmpWriter::Write(image, 32));
+  }
+}
+
+// A package's media chunk: the pictures its list paints (files under worlds/<id>/ or raw records) and
+// its variants, then every other picture file that the build put under worlds/<id>/.
+OrvaneTools::WorldRecordWriter::MediaChunk PackageMedia(
+    const fs::path& source, const fs::path& out, const std::string& worldId, const InterfacePainter& painter,
+    const std::function<void(const OrvaneTools::RgbaImage&)>& show) {
+  OrvaneTools::WorldRecordWriter::MediaChunk chunk;
+  const std::string listName = "worlds/" + worldId + "/pictures.txt";
+  std::set<std::string> listed;
+  if (fs::exists(source / listName)) {
+    PictureList::List list = PictureList::Parse(ReadText(source / listName), listName);
+    for (const PictureList::Picture& picture : list.pictures) {
+      if (picture.name.compare(0, 5, worldId + "_") != 0)
+        throw std::runtime_error(listName + " line " + std::to_string(picture.line) + ": \"" + picture.name +
+                                 "\" is not named after the package");
+      OrvaneTools::RgbaImage image;
+      try {
+        image = painter.Paint(picture.request);
+      } catch (const std::exception& e) {
+        throw std::runtime_error(listName + " line " + std::to_string(picture.line) + ": " + e.what());
+      }
+      OrvaneTools::WorldRecordWriter::MediaPicture entry{picture.name, picture.scale, {}};
+      if (picture.record) {
+        entry.raw = OrvaneTools::RawBitmapWriter::Write(image);
+      } else {
+        WritePictureFile(out, "worlds/" + worldId + "/" + picture.name.substr(5), image);
+      }
+      listed.insert(picture.name);
+      chunk.pictures.push_back(std::move(entry));
+      show(image);
+    }
+    chunk.variants = list.variants;
+  }
+  const fs::path folder = out / "worlds" / worldId;
+  if (fs::is_directory(folder)) {
+    std::vector<std::string> found;
+    for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+      const std::string extension = entry.path().extension().string();
+      if (!entry.is_regular_file() || (extension != ".bmp" && extension != ".dds")) continue;
+      fs::path rest = fs::relative(entry.path(), folder);
+      rest.replace_extension();
+      found.push_back(worldId + "_" + rest.generic_string());
+    }
+    std::sort(found.begin(), found.end());
+    for (const std::string& name : found)
+      if (listed.insert(name).second) chunk.pictures.push_back({name, 1.0f, {}});
+  }
+  return chunk;
+}
+
 int Run(const std::vector<std::string>& args) {
   fs::path out, source = ORVANE_SAMPLEDATA_DIR, pak, previews;
   for (size_t i = 0; i < args.size(); ++i) {
@@ -173,13 +237,7 @@ int Run(const std::vector<std::string>& args) {
       if (needRecord) gameData[picture.record] = OrvaneTools::RawBitmapWriter::Write(image);
       if (needFile) {
         written.insert(picture.resource);
-        bool large = image.width * image.height >= 512 * 512 && image.width % 4 == 0 && image.height % 4 == 0;
-        if (large) {
-          WriteBytes(out / (picture.resource + ".dds"),
-                     OrvaneTools::DdsWriter::Write(image, OrvaneTools::DdsWriter::Format::Dxt1));
-        } else {
-          WriteBytes(out / (picture.resource + ".bmp"), OrvaneTools::BmpWriter::Write(image, 32));
-        }
+        WritePictureFile(out, picture.resource, image);
       }
       if (!previews.empty()) AddToSheet(sheets, image, sheetX, sheetY, sheetRow);
       if (!previews.empty() && image.width >= 900)
@@ -218,7 +276,13 @@ int Run(const std::vector<std::string>& args) {
       OrvaneTools::WorldRecordWriter::Header header;
       header.worldId = row[1];
       for (size_t i = 2; i < row.size(); ++i) header.title += (i > 2 ? " " : "") + row[i];
-      WriteBytes(out / ("pdbs/" + row[0] + ".pdb"), OrvaneTools::WorldRecordWriter::Database(row[0], header));
+      OrvaneTools::WorldRecordWriter::MediaChunk media =
+          PackageMedia(source, out, row[1], painter, [&](const OrvaneTools::RgbaImage& image) {
+            if (!previews.empty()) AddToSheet(sheets, image, sheetX, sheetY, sheetRow);
+          });
+      WriteBytes(out / ("pdbs/" + row[0] + ".pdb"),
+                 OrvaneTools::WorldRecordWriter::Database(
+                     row[0], header, OrvaneTools::WorldRecordWriter::MediaRecords(kFirstChunkRecord, media)));
     }
 
     // The typeface, with its licence beside it.
