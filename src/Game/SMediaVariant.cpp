@@ -72,8 +72,9 @@ void SMediaVariant::SerializeRecord(SArchive& archive) {
     archive.SerializeBytes(piece.data(), count);
     done += count;
   }
-  if (!archive.IsWriting()) data = dataLength != 0 ? reinterpret_cast<const uint16_t*>(start) : nullptr;
   SerializeRanges(archive);
+  // Set only once the whole record has been read: a damaged one leaves nothing pointing into it.
+  if (!archive.IsWriting()) data = dataLength != 0 ? reinterpret_cast<const uint16_t*>(start) : nullptr;
 }
 
 void SMediaVariant::SerializeEntry(SArchive& archive) {
