@@ -9,6 +9,7 @@
 #include "Game/SMediaObject.h"
 #include "Game/SMediaStore.h"
 #include "Game/SMediaVariant.h"
+#include "Game/WorldChunkOrder.h"
 #include "support/Fuzz.h"
 
 ORVANE_FUZZ_TARGET(data, size) {
@@ -24,7 +25,7 @@ ORVANE_FUZZ_TARGET(data, size) {
   PdbFile file(nullptr, &store);
   if (!file.OpenBytes("fuzz", std::vector<uint8_t>(data, data + size), nullptr)) return;
   SMediaStore media;
-  uint16_t cursor = 4000;
+  uint32_t cursor = WorldChunkOrder::kFirstChunkRecord;
   SArchive archive(nullptr);
   try {
     media.Load(file, cursor, archive, 133);

@@ -11,6 +11,7 @@
 #include "Game/SExplorationHost.h"
 #include "Game/SMediaObject.h"
 #include "Game/SMediaVariant.h"
+#include "Objects/STypeTable.h"
 
 SMediaStore::~SMediaStore() {
   FreeEntries();
@@ -73,29 +74,15 @@ uint16_t SMediaStore::AddVariant(std::unique_ptr<SMediaVariant> variant, const c
   return index;
 }
 
-std::unique_ptr<PdbRecord> SMediaStore::ReadChunkRecord(PdbFile& database, uint32_t id, uint8_t tag,
-                                                        SArchive& archive) {
-  if (id > 0xffff)
-    FATAL_ERROR_DETAIL("Game/SMediaStore", 41, "The pictures of \"%s\" run past record 65535",
-                       database.GetName().c_str());
-  std::unique_ptr<PdbRecord> record = database.ReadRecord(uint16_t(id));
-  if (record == nullptr)
-    FATAL_ERROR_DETAIL("Game/SMediaStore", 40, "Record %u is missing from \"%s\"", unsigned(id),
-                       database.GetName().c_str());
-  archive.AttachRecord(*record);
-  archive.SerializeTag(tag);
-  return record;
-}
-
-void SMediaStore::Load(PdbFile& database, uint16_t& cursor, SArchive& archive, int /*version*/) {
+void SMediaStore::Load(PdbFile& database, uint32_t& cursor, SArchive& archive, int /*version*/) {
   const char* source = database.GetName().c_str();
   const uint32_t start = cursor;
 
-  std::unique_ptr<PdbRecord> pictureRecord = ReadChunkRecord(database, start, kPicturesTag, archive);
   // Kept before anything points into it, so that the names stay valid whatever happens next.
-  keptRecords.push_back(std::move(pictureRecord));
-  uint16_t pictureTotal = 0;
-  archive.SerializeShort(pictureTotal);
+  keptRecords.push_back(STypeTable::ReadChunk(database, cursor, archive));
+  archive.SerializeTag(kPicturesTag);
+  // An entry takes its name's NUL, a marker and a record id at the least.
+  const uint16_t pictureTotal = STypeTable::SerializeCount(archive, 0, 7);
   uint32_t withRecord = 0;
   for (uint32_t i = 0; i < pictureTotal; ++i) {
     auto picture = std::make_unique<SMediaObject>();
@@ -110,11 +97,11 @@ void SMediaStore::Load(PdbFile& database, uint16_t& cursor, SArchive& archive, i
   if (pictureTotal == 0) keptRecords.pop_back();
 
   // The pictures' own records lie between the two chunk records.
-  std::unique_ptr<PdbRecord> variantRecord =
-      ReadChunkRecord(database, start + 1 + withRecord, kVariantsTag, archive);
-  keptRecords.push_back(std::move(variantRecord));
-  uint16_t variantTotal = 0;
-  archive.SerializeShort(variantTotal);
+  cursor = start + 1 + withRecord;
+  keptRecords.push_back(STypeTable::ReadChunk(database, cursor, archive));
+  archive.SerializeTag(kVariantsTag);
+  // Two names' NULs, dataLength and a record id at the least.
+  const uint16_t variantTotal = STypeTable::SerializeCount(archive, 0, 6);
   for (uint32_t i = 0; i < variantTotal; ++i) {
     auto variant = std::make_unique<SMediaVariant>();
     variant->SerializeEntry(archive);
@@ -122,11 +109,8 @@ void SMediaStore::Load(PdbFile& database, uint16_t& cursor, SArchive& archive, i
     AddVariant(std::move(variant), source);
   }
   if (variantTotal == 0) keptRecords.pop_back();
-
-  const uint32_t next = start + withRecord + variantTotal + 2;
-  if (next > 0xffff)
-    FATAL_ERROR_DETAIL("Game/SMediaStore", 41, "The pictures of \"%s\" run past record 65535", source);
-  cursor = uint16_t(next);
+  // Past the variants' own records; the next chunk's read checks that it is still a record id.
+  cursor = start + withRecord + variantTotal + 2;
 }
 
 void SMediaStore::FreeEntries() {

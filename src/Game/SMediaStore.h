@@ -37,7 +37,7 @@ class SMediaStore {
   // Reads a world's media chunk at the cursor: the '<' record with the pictures, the '=' record after
   // the pictures' own records, and leaves the cursor past the variants' records. Nothing is loaded
   // yet; the pictures and variants are appended after those of the worlds read before.
-  void Load(PdbFile& database, uint16_t& cursor, SArchive& archive, int version);
+  void Load(PdbFile& database, uint32_t& cursor, SArchive& archive, int version);
   // Grow a table and its parallel arrays by n entries; existing entries stay. Fatal past 0xfffe.
   void GrowImages(uint16_t n);
   void GrowVariants(uint16_t n);
@@ -96,5 +96,4 @@ class SMediaStore {
   void FreeEntries();
   // The picture in a slot, null for an empty slot or an index past the table.
   const SMediaObject* ImageAt(uint32_t index) const;
-  std::unique_ptr<PdbRecord> ReadChunkRecord(PdbFile& database, uint32_t id, uint8_t tag, SArchive& archive);
 };

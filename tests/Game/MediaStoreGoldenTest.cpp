@@ -13,6 +13,7 @@
 #include "Game/SMediaObject.h"
 #include "Game/SMediaStore.h"
 #include "Game/SMediaVariant.h"
+#include "Game/WorldChunkOrder.h"
 #include "Main/GameSetup.h"
 #include "common/OffscreenDisplay.h"
 #include "support/Golden.h"
@@ -43,7 +44,7 @@ TEST(MediaStoreGoldenTest, SamplePicturesAndVariants) {
   store.Init(nullptr);
   SArchive archive(nullptr);
   for (PdbFile* database : {&res, &base}) {
-    uint16_t cursor = 4000;
+    uint32_t cursor = WorldChunkOrder::kFirstChunkRecord;
     store.Load(*database, cursor, archive, 133);
   }
   auto picture = [&store](const char* name) {

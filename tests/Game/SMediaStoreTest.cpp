@@ -11,6 +11,7 @@
 
 #include "Core/PdbFile.h"
 #include "Core/PdbRecord.h"
+#include "Core/PdbWriter.h"
 #include "Core/SArchive.h"
 #include "Core/SFileStore.h"
 #include "Daxo/Graphics/Image.h"
@@ -20,6 +21,7 @@
 #include "Game/SMediaObject.h"
 #include "Game/SMediaStore.h"
 #include "Game/SMediaVariant.h"
+#include "Game/WorldChunkOrder.h"
 #include "Main/GameSetup.h"
 #include "common/BmpWriter.h"
 #include "common/RawBitmapWriter.h"
@@ -33,7 +35,7 @@ namespace {
 using OrvaneTools::WorldRecordWriter;
 using Records = std::vector<WorldRecordWriter::Record>;
 
-constexpr uint16_t kChunk = 4000;
+constexpr uint16_t kChunk = WorldChunkOrder::kFirstChunkRecord;
 const std::string kSampleData = std::string(ORVANE_BINARY_DIR) + "/sampledata-out";
 
 std::vector<uint8_t> Raw(int width, int height) {
@@ -94,16 +96,20 @@ class SMediaStoreTest : public ::testing::Test {
   // A world database holding the records; it lives as long as the test.
   PdbFile& Open(const std::string& name, const Records& records) {
     static SFileStore files(nullptr, "/nonexistent");
-    WorldRecordWriter::Header header;
-    header.worldId = "bres";
+    PdbWriter writer(nullptr, nullptr);
+    writer.header.Init(false, false);
+    writer.header.SetName(name.c_str());
+    for (const auto& record : records)
+      writer.AddRecord(record.id, record.bytes.data(), uint32_t(record.bytes.size()));
+    std::vector<uint8_t> image;
+    writer.BuildImage(image);
     databases.push_back(std::make_unique<PdbFile>(nullptr, &files));
-    EXPECT_TRUE(
-        databases.back()->OpenBytes(name, WorldRecordWriter::Database(name, header, records), "Orva"));
+    EXPECT_TRUE(databases.back()->OpenBytes(name, image));
     return *databases.back();
   }
 
   // Reads the chunk at the cursor, then every picture and variant as the game would on first use.
-  uint16_t LoadAll(PdbFile& database, uint16_t cursor = kChunk) {
+  uint32_t LoadAll(PdbFile& database, uint32_t cursor = kChunk) {
     SArchive archive(nullptr);
     store->Load(database, cursor, archive, 133);
     for (uint32_t i = 1; i < store->imageCount; ++i) store->images[i]->Load();
@@ -291,24 +297,25 @@ TEST_F(SMediaStoreTest, BrokenChunksAreFatal) {
   chunk.pictures = {RecordPicture("bres_sign", 4, 4), FilePicture("bres_wall")};
   chunk.variants = {Variant("bres_sign_red", "bres_sign", {7, 8})};
   // '<' 4000, '>' 4001, '=' 4002, '?' 4003.
-  const std::string kDamaged = "Damaged record \"OrvaneTest record %u\"";
   const struct {
     const char* what;
     std::function<void(Records&)> change;
     const char* source;
     int line;
-    std::string detail;  // empty: the archive's tag report
+    std::string detail;
   } cases[] = {
-      {"no '<' record", [](Records& r) { Without(r, 4000); }, "Game/SMediaStore", 40,
-       "Record 4000 is missing from \"OrvaneTest\""},
-      {"wrong '<' tag", [](Records& r) { RecordOf(r, 4000)[0] = '='; }, "Core/SArchive", 140, ""},
+      {"no '<' record", [](Records& r) { Without(r, 4000); }, "Core/PdbFile", 217,
+       "Missing record \"OrvaneTest record 4000\""},
+      {"wrong '<' tag", [](Records& r) { RecordOf(r, 4000)[0] = '='; }, "Core/SArchive", 140,
+       "OrvaneTest record 4000"},
       {"'<' record cut short", [](Records& r) { RecordOf(r, 4000).resize(20); }, "Core/SArchive", 152,
        "Damaged record \"OrvaneTest record 4000\""},
       {"a count past the record", [](Records& r) { RecordOf(r, 4000)[2] = 3; }, "Core/SArchive", 152,
        "Damaged record \"OrvaneTest record 4000\""},
-      {"no '=' record", [](Records& r) { Without(r, 4002); }, "Game/SMediaStore", 40,
-       "Record 4002 is missing from \"OrvaneTest\""},
-      {"wrong '=' tag", [](Records& r) { RecordOf(r, 4002)[0] = '?'; }, "Core/SArchive", 140, ""},
+      {"no '=' record", [](Records& r) { Without(r, 4002); }, "Core/PdbFile", 217,
+       "Missing record \"OrvaneTest record 4002\""},
+      {"wrong '=' tag", [](Records& r) { RecordOf(r, 4002)[0] = '?'; }, "Core/SArchive", 140,
+       "OrvaneTest record 4002"},
       {"no picture record", [](Records& r) { Without(r, 4001); }, "Game/SMediaStore", 103,
        "Picture record 4001 is missing from \"OrvaneTest\""},
       {"picture record without '>'", [](Records& r) { RecordOf(r, 4001)[0] = '?'; }, "Game/SMediaStore", 104,
@@ -325,7 +332,8 @@ TEST_F(SMediaStoreTest, BrokenChunksAreFatal) {
        "Damaged record \"OrvaneTest record 4003\""},
       {"a palette longer than the record", [](Records& r) { RecordOf(r, 4002)[28] = 0xFF; }, "Core/SArchive",
        152, "Damaged record \"OrvaneTest record 4003\""},
-      {"wrong range tag", [](Records& r) { RecordOf(r, 4003)[8] = 65; }, "Core/SArchive", 140, ""},
+      {"wrong range tag", [](Records& r) { RecordOf(r, 4003)[8] = 65; }, "Core/SArchive", 140,
+       "OrvaneTest record 4003"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -333,11 +341,7 @@ TEST_F(SMediaStoreTest, BrokenChunksAreFatal) {
     Records records = WorldRecordWriter::MediaRecords(kChunk, chunk);
     c.change(records);
     PdbFile& database = Open("OrvaneTest", records);
-    if (c.detail.empty()) {
-      EXPECT_FATAL(LoadAll(database), FatalHead(c.source, c.line));
-    } else {
-      EXPECT_FATAL_DETAIL(LoadAll(database), FatalHead(c.source, c.line), c.detail);
-    }
+    EXPECT_FATAL_DETAIL(LoadAll(database), FatalHead(c.source, c.line), c.detail);
   }
 }
 
@@ -345,15 +349,13 @@ TEST_F(SMediaStoreTest, AChunkThatRunsPastTheLastRecordIdIsFatal) {
   WorldRecordWriter::MediaChunk chunk;
   chunk.pictures = {RecordPicture("bres_a", 2, 2), RecordPicture("bres_b", 2, 2)};
   PdbFile& database = Open("OrvaneTest", {WorldRecordWriter::MediaRecords(65534, chunk)[0]});
-  EXPECT_FATAL_DETAIL(LoadAll(database, 65534), FatalHead("Game/SMediaStore", 41),
-                      "The pictures of \"OrvaneTest\" run past record 65535");
+  EXPECT_FATAL_DETAIL(LoadAll(database, 65534), FatalHead("Core/PdbFile", 214),
+                      "Record 65537 is past the last record id in \"OrvaneTest\"");
 
-  // An empty chunk in the last two records leaves no cursor for the next chunk.
+  // An empty chunk in the last two records leaves the cursor past them, for the next read to refuse.
   store = std::make_unique<SMediaStore>();
   WorldRecordWriter::MediaChunk empty;
-  PdbFile& last = Open("OrvaneTest", WorldRecordWriter::MediaRecords(65534, empty));
-  EXPECT_FATAL_DETAIL(LoadAll(last, 65534), FatalHead("Game/SMediaStore", 41),
-                      "The pictures of \"OrvaneTest\" run past record 65535");
+  EXPECT_EQ(LoadAll(Open("OrvaneTest", WorldRecordWriter::MediaRecords(65534, empty)), 65534), 65536u);
 }
 
 TEST_F(SMediaStoreTest, TablesStopBeforeSixteenBitIndexesRunOut) {

@@ -36,8 +36,6 @@ namespace OrvaneData {
 namespace {
 
 constexpr const char* kMarker = ".orvane-sample-data";
-// A world's chunks start at this record, the media chunk first.
-constexpr uint16_t kFirstChunkRecord = 4000;
 constexpr const char* kFontFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 constexpr const char* kCaptionFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 constexpr const char* kFontLicence = "/usr/share/doc/fonts-dejavu-core/copyright";
@@ -280,9 +278,9 @@ int Run(const std::vector<std::string>& args) {
           PackageMedia(source, out, row[1], painter, [&](const OrvaneTools::RgbaImage& image) {
             if (!previews.empty()) AddToSheet(sheets, image, sheetX, sheetY, sheetRow);
           });
-      WriteBytes(out / ("pdbs/" + row[0] + ".pdb"),
-                 OrvaneTools::WorldRecordWriter::Database(
-                     row[0], header, OrvaneTools::WorldRecordWriter::MediaRecords(kFirstChunkRecord, media)));
+      OrvaneTools::WorldRecordWriter writer(header);
+      writer.SetChunk(WorldChunk::kMedia, OrvaneTools::WorldRecordWriter::MediaChunkWriter(media));
+      WriteBytes(out / ("pdbs/" + row[0] + ".pdb"), writer.Database(row[0]));
     }
 
     // The typeface, with its licence beside it.

@@ -13,15 +13,13 @@
 #include "Game/SMediaObject.h"
 #include "Game/SMediaStore.h"
 #include "Game/SMediaVariant.h"
+#include "Game/WorldChunkOrder.h"
 #include "Location.h"
 #include "Main/GameSetup.h"
 #include "Verb.h"
 
 namespace OrvaneData {
 namespace {
-
-// The media chunk is the first of a world's chunks.
-constexpr uint16_t kFirstChunkRecord = 4000;
 
 // Names from the database as printable characters; anything else shows as '?'.
 std::string Printable(const char* text) {
@@ -61,7 +59,8 @@ int Run(const std::vector<std::string>& args) {
 
   SMediaStore store;
   store.Init(nullptr);
-  uint16_t cursor = kFirstChunkRecord;
+  // The media chunk is the first of a world's chunks.
+  uint32_t cursor = WorldChunkOrder::kFirstChunkRecord;
   SArchive archive(nullptr);
   store.Load(database, cursor, archive, world.version);
   for (uint32_t i = 1; i < store.imageCount; ++i) store.images[i]->Load();
