@@ -90,7 +90,7 @@ void SGame::ResetGameData() {
 
   itemTypes.Clear();
   npcConversations.Clear();
-  sounds.Clear();
+  sounds.StopAll();
   scriptGlobals.Clear();
   alchemy.Clear();
   faces.Clear();
@@ -106,6 +106,7 @@ void SGame::ResetGameData() {
   skies.Clear();
   quests.Clear();
   scenes.Clear();
+  races.Clear();
 
   skills.Reset();
   worldList.DeleteWorlds();
@@ -118,7 +119,7 @@ void SGame::ResetGameData() {
 }
 
 void SGame::ReloadSoundsAndItems() {
-  sounds.MarkUsedSounds();
+  sounds.MarkTypeSounds();
   spellEffects.LoadImages();
   itemTypes.LoadResources();
 }
