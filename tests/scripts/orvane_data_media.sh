@@ -29,3 +29,9 @@ status=0
 "$tool" media "$work/broken" OrvaneRes >/dev/null 2>"$work/err.txt" || status=$?
 [ "$status" -eq 1 ] || { echo "status $status"; cat "$work/err.txt"; exit 1; }
 grep -q 'Error in Core/SArchive at line 140' "$work/err.txt" || { cat "$work/err.txt"; exit 1; }
+
+# The world listing reads the same chunk, nothing loaded.
+"$tool" world "$data/pdbs/OrvaneRes.pdb" >"$work/world.txt"
+grep -qE '^  picture bres_sign01 record=4001$' "$work/world.txt"
+grep -qE '^  picture bres_barrel01 scale=2$' "$work/world.txt"
+grep -qE '^  variant bres_flower06red base="bres_flower06" dataLength=0 record=[0-9]+$' "$work/world.txt"
