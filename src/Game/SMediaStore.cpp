@@ -178,6 +178,11 @@ void SMediaStore::PublishTables() {
   exploration->ReceiveMediaTables(tables);
 }
 
+void SMediaStore::ShowVariantData(const SMediaVariant& variant) {
+  const uint16_t slot = variant.tableIndex;
+  if (slot != 0 && slot < variantData.size() && variants[slot] == &variant) variantData[slot] = variant.data;
+}
+
 SMediaObject* SMediaStore::FindImage(const char* name) const {
   for (uint32_t i = 1; i < imageCount && i < images.size(); ++i) {
     if (images[i] != nullptr && images[i]->Equals(name)) return images[i];

@@ -75,6 +75,9 @@ class SMediaStore {
   // Numbers every picture and variant by its slot and hands the per-index tables to the exploration
   // state (when the game has one); the picture flags start cleared.
   void PublishTables();
+  // Points a published variant's slot at its current data (null draws the base picture's own
+  // palette); a variant not published yet has no slot.
+  void ShowVariantData(const SMediaVariant& variant);
 
   SGame* game = nullptr;
   std::vector<SMediaObject*> images;  // owned

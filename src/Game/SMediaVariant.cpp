@@ -28,6 +28,11 @@ void SMediaVariant::Load() {
   record = std::move(loaded);
 }
 
+void SMediaVariant::Unload() {
+  data = nullptr;
+  record.reset();
+}
+
 void SMediaVariant::SerializeRanges(SArchive& archive) {
   archive.SerializeTag(kRangesTag);
   for (int i = 0; i < 3; ++i) {

@@ -35,6 +35,9 @@ class SMediaVariant : public SName {
   // Reads the '?' record once: a missing record, a wrong tag or a record too short for its palette
   // and ranges is fatal, naming the database and the record.
   void Load();
+  bool IsLoaded() const { return record != nullptr; }
+  // Frees the loaded '?' record; the next Load reads it again.
+  void Unload();
   // The colour-range record, either way.
   void SerializeRanges(SArchive& archive);
   // The whole '?' record, either way: tag, three spare bytes, dataLength palette words, the ranges.

@@ -16,13 +16,14 @@
 #include "Core/SFileStore.h"
 #include "Daxo/Graphics/Image.h"
 #include "Daxo/ResourceSystem/ResourceSystem.h"
-#include "Game/SRawBitmap.h"
 #include "Game/GameFixture.h"
 #include "Game/SMediaObject.h"
 #include "Game/SMediaStore.h"
 #include "Game/SMediaVariant.h"
+#include "Game/SRawBitmap.h"
 #include "Game/WorldChunkOrder.h"
 #include "Main/GameSetup.h"
+#include "Objects/SNamedRecord.h"
 #include "common/BmpWriter.h"
 #include "common/RawBitmapWriter.h"
 #include "common/WorldRecordWriter.h"
@@ -77,6 +78,21 @@ std::vector<uint8_t>& RecordOf(Records& records, uint16_t id) {
   return none;
 }
 
+// A world database in memory holding the records.
+std::unique_ptr<PdbFile> OpenDatabase(const std::string& name, const Records& records) {
+  static SFileStore files(nullptr, "/nonexistent");
+  PdbWriter writer(nullptr, nullptr);
+  writer.header.Init(false, false);
+  writer.header.SetName(name.c_str());
+  for (const auto& record : records)
+    writer.AddRecord(record.id, record.bytes.data(), uint32_t(record.bytes.size()));
+  std::vector<uint8_t> image;
+  writer.BuildImage(image);
+  auto database = std::make_unique<PdbFile>(nullptr, &files);
+  EXPECT_TRUE(database->OpenBytes(name, image));
+  return database;
+}
+
 // The stores of these tests read their worlds from memory and look picture files up in a folder.
 class SMediaStoreTest : public ::testing::Test {
  protected:
@@ -95,16 +111,7 @@ class SMediaStoreTest : public ::testing::Test {
 
   // A world database holding the records; it lives as long as the test.
   PdbFile& Open(const std::string& name, const Records& records) {
-    static SFileStore files(nullptr, "/nonexistent");
-    PdbWriter writer(nullptr, nullptr);
-    writer.header.Init(false, false);
-    writer.header.SetName(name.c_str());
-    for (const auto& record : records)
-      writer.AddRecord(record.id, record.bytes.data(), uint32_t(record.bytes.size()));
-    std::vector<uint8_t> image;
-    writer.BuildImage(image);
-    databases.push_back(std::make_unique<PdbFile>(nullptr, &files));
-    EXPECT_TRUE(databases.back()->OpenBytes(name, image));
+    databases.push_back(OpenDatabase(name, records));
     return *databases.back();
   }
 
@@ -548,6 +555,44 @@ TEST_F(SMediaStorePublishTest, PublishingFillsTheViewsTables) {
   EXPECT_EQ(view.images, nullptr);
   EXPECT_EQ(view.variants, nullptr);
   EXPECT_EQ(game->stateGame->pictureFlags, nullptr);
+}
+
+// A record's media variants load into their published slots on demand and go back to the base
+// picture's colours when the record lets them go.
+TEST_F(SMediaStorePublishTest, ARecordLoadsAndUnloadsItsVariants) {
+  SMediaStore& store = game->mediaStore;
+  store.Init(game.get());
+  WorldRecordWriter::MediaChunk chunk;
+  chunk.variants = {Variant("bres_a_red", "bres_a", {5, 6}), Variant("bres_a_blue", "bres_a", {7})};
+  std::unique_ptr<PdbFile> database =
+      OpenDatabase("OrvaneRes", WorldRecordWriter::MediaRecords(kChunk, chunk));
+  uint32_t cursor = kChunk;
+  SArchive archive(nullptr);
+  store.Load(*database, cursor, archive, 133);
+  game->ResolveMedia();
+  SMediaVariant* red = store.variants[1];
+  SMediaVariant* blue = store.variants[2];
+  const SDungeonView& view = game->stateGame->dungeonView;
+  ASSERT_EQ(view.variantPalettes[1], nullptr) << "nothing is read before a record asks";
+
+  SNamedRecord record;
+  record.mediaVariants.Add("bres_a_red");
+  record.mediaVariants.Add("bres_unknown");  // skipped
+  record.LoadMediaVariants(game.get());
+  ASSERT_TRUE(red->IsLoaded());
+  EXPECT_FALSE(blue->IsLoaded()) << "not listed";
+  EXPECT_EQ(view.variantPalettes[1], red->data);
+  EXPECT_EQ(view.variantPalettes[1][1], 6);
+  const PdbRecord* kept = red->record.get();
+  record.LoadMediaVariants(game.get());
+  EXPECT_EQ(red->record.get(), kept) << "a loaded variant is not read again";
+
+  record.UnloadMediaVariants(game.get());
+  EXPECT_FALSE(red->IsLoaded());
+  EXPECT_EQ(red->data, nullptr);
+  EXPECT_EQ(view.variantPalettes[1], nullptr) << "the base picture's own palette again";
+  record.LoadMediaVariants(game.get());
+  EXPECT_EQ(view.variantPalettes[1][0], 5) << "read again when asked again";
 }
 
 // The built packages' media chunks, read in their order with every picture and variant.
