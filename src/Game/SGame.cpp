@@ -92,6 +92,7 @@ void SGame::ResetGameData() {
   npcConversations.Clear();
   sounds.StopAll();
   scriptGlobals.Clear();
+  scripts.Clear();
   alchemy.Clear();
   faces.Clear();
   npcTypes.Clear();
