@@ -31,5 +31,8 @@ grep -qx 'font=mono' "$work/prefs.txt"
 ! grep -q unknown "$work/prefs.txt"
 
 ! "$tool" prefs "$work/missing.ini" 2> /dev/null
+mkfifo "$work/fifo.ini"
+! timeout 20 "$tool" prefs "$work/fifo.ini" 2> "$work/err.txt"
+grep -q 'cannot open' "$work/err.txt"
 ! "$tool" pdb "$work/missing.pdb" 2> /dev/null
 echo ok

@@ -1,10 +1,11 @@
 // orvane-data prefs FILE: the preferences a config.ini gives, one key=value a line.
 #include <cstdio>
-#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "Core/Preferences.h"
+#include "Daxo/OS/FileHandle.h"
 #include "Verb.h"
 
 namespace {
@@ -14,12 +15,14 @@ int Run(const std::vector<std::string>& args) {
     std::fprintf(stderr, "usage: orvane-data prefs FILE\n");
     return 2;
   }
-  if (!std::ifstream(args[0]).is_open()) {
+  std::vector<uint8_t> bytes;
+  if (!Daxo::FileHandle::ReadWholeFile(args[0], bytes)) {
     std::fprintf(stderr, "orvane-data prefs: cannot open \"%s\"\n", args[0].c_str());
     return 1;
   }
   Preferences preferences;
-  preferences.LoadFromFile(args[0]);
+  std::istringstream in(std::string(bytes.begin(), bytes.end()));
+  preferences.LoadFromStream(in);
   std::fputs(preferences.ToIniText().c_str(), stdout);
   return 0;
 }

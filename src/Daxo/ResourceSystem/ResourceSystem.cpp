@@ -58,7 +58,7 @@ void ResourceSystem::AddPath(const std::string& path) {
   if (status.kind != FileStatus::kFound) return;
   if (status.type == FileStatus::kDirectory) {
     paths_.push_back(std::make_unique<FSResourcePath>(this, path));
-  } else if (IsArchiveExtension(location.GetExtension().Text())) {
+  } else if (status.type == FileStatus::kRegularFile && IsArchiveExtension(location.GetExtension().Text())) {
     paths_.push_back(std::make_unique<ZipResourcePath>(this, path));
   }
 }
