@@ -12,16 +12,30 @@ namespace {
 
 constexpr size_t kDataOffset = 128;
 
+// The picture being read, for the reports: the cursor's fail action takes no arguments.
+thread_local const std::string* pictureId = nullptr;
+
+const char* PictureId() {
+  return pictureId ? pictureId->c_str() : "";
+}
+
 [[noreturn]] void BadHeader() {
-  FATAL_ERROR("Daxo/Graphics/pcx", 87);
+  FATAL_ERROR_DETAIL("Daxo/Graphics/pcx", 87, "Unsupported PCX picture \"%s\"", PictureId());
 }
 [[noreturn]] void ShortData() {
-  FATAL_ERROR("Daxo/Graphics/pcx", 104);
+  FATAL_ERROR_DETAIL("Daxo/Graphics/pcx", 104, "Truncated PCX picture \"%s\"", PictureId());
 }
+
+struct PictureIdScope {
+  explicit PictureIdScope(const std::string& id) : previous(pictureId) { pictureId = &id; }
+  ~PictureIdScope() { pictureId = previous; }
+  const std::string* previous;
+};
 
 }  // namespace
 
-void LoadImage(Image& image, const uint8_t* data, size_t size) {
+void LoadImage(Image& image, const uint8_t* data, size_t size, const std::string& id) {
+  PictureIdScope scope(id);
   ByteCursor header(data, size, &BadHeader);
   header.Need(kDataOffset);
   const uint8_t* h = data;
@@ -47,7 +61,8 @@ void LoadImage(Image& image, const uint8_t* data, size_t size) {
       if (value >= 192) {
         run = value & 63;
         value = file.U8();
-        if (run > line.size() - filled) FATAL_ERROR("Daxo/Graphics/pcx", 100);
+        if (run > line.size() - filled)
+          FATAL_ERROR_DETAIL("Daxo/Graphics/pcx", 100, "Damaged PCX picture \"%s\"", PictureId());
       }
       for (size_t i = 0; i < run; ++i) line[filled++] = value;
     }
