@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "Daxo/Graphics/Image.h"
+#include "Daxo/Graphics/PictureBeingRead.h"
 #include "Daxo/Memory/ByteCursor.h"
 #include "Daxo/Memory/FatalError.h"
 
@@ -12,25 +13,12 @@ namespace {
 
 enum class Kind { Refused, Bgr24, Bgra32, Mono1, Gray8 };
 
-// The picture being read, for the reports: the cursor's fail action takes no arguments.
-thread_local const std::string* pictureId = nullptr;
-
-const char* PictureId() {
-  return pictureId ? pictureId->c_str() : "";
-}
-
 [[noreturn]] void Refuse() {
-  FATAL_ERROR_DETAIL("Daxo/Graphics/BMP", 384, "Unsupported BMP picture \"%s\"", PictureId());
+  FATAL_ERROR_DETAIL("Daxo/Graphics/BMP", 384, "Unsupported BMP picture \"%s\"", PictureBeingRead::Id());
 }
 [[noreturn]] void ShortFile() {
-  FATAL_ERROR_DETAIL("Daxo/Graphics/BMP", 391, "Truncated BMP picture \"%s\"", PictureId());
+  FATAL_ERROR_DETAIL("Daxo/Graphics/BMP", 391, "Truncated BMP picture \"%s\"", PictureBeingRead::Id());
 }
-
-struct PictureIdScope {
-  explicit PictureIdScope(const std::string& id) : previous(pictureId) { pictureId = &id; }
-  ~PictureIdScope() { pictureId = previous; }
-  const std::string* previous;
-};
 
 // 0 for an all-black entry, 1 for an all-white one, -1 for anything else.
 int PaletteShade(const uint8_t* entry) {
@@ -83,7 +71,7 @@ uint8_t ReverseBits(uint8_t b) {
 }  // namespace
 
 void LoadImage(Image& image, const uint8_t* data, size_t size, const std::string& id) {
-  PictureIdScope scope(id);
+  PictureBeingRead reading(id);
   ByteCursor file(data, size, &ShortFile);
   bool whiteThenBlack = false;
   const Kind kind = CheckHeader(file, whiteThenBlack);

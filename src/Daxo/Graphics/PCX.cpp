@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "Daxo/Graphics/Image.h"
+#include "Daxo/Graphics/PictureBeingRead.h"
 #include "Daxo/Memory/ByteCursor.h"
 #include "Daxo/Memory/FatalError.h"
 
@@ -12,30 +13,17 @@ namespace {
 
 constexpr size_t kDataOffset = 128;
 
-// The picture being read, for the reports: the cursor's fail action takes no arguments.
-thread_local const std::string* pictureId = nullptr;
-
-const char* PictureId() {
-  return pictureId ? pictureId->c_str() : "";
-}
-
 [[noreturn]] void BadHeader() {
-  FATAL_ERROR_DETAIL("Daxo/Graphics/pcx", 87, "Unsupported PCX picture \"%s\"", PictureId());
+  FATAL_ERROR_DETAIL("Daxo/Graphics/pcx", 87, "Unsupported PCX picture \"%s\"", PictureBeingRead::Id());
 }
 [[noreturn]] void ShortData() {
-  FATAL_ERROR_DETAIL("Daxo/Graphics/pcx", 104, "Truncated PCX picture \"%s\"", PictureId());
+  FATAL_ERROR_DETAIL("Daxo/Graphics/pcx", 104, "Truncated PCX picture \"%s\"", PictureBeingRead::Id());
 }
-
-struct PictureIdScope {
-  explicit PictureIdScope(const std::string& id) : previous(pictureId) { pictureId = &id; }
-  ~PictureIdScope() { pictureId = previous; }
-  const std::string* previous;
-};
 
 }  // namespace
 
 void LoadImage(Image& image, const uint8_t* data, size_t size, const std::string& id) {
-  PictureIdScope scope(id);
+  PictureBeingRead reading(id);
   ByteCursor header(data, size, &BadHeader);
   header.Need(kDataOffset);
   const uint8_t* h = data;
@@ -62,7 +50,7 @@ void LoadImage(Image& image, const uint8_t* data, size_t size, const std::string
         run = value & 63;
         value = file.U8();
         if (run > line.size() - filled)
-          FATAL_ERROR_DETAIL("Daxo/Graphics/pcx", 100, "Damaged PCX picture \"%s\"", PictureId());
+          FATAL_ERROR_DETAIL("Daxo/Graphics/pcx", 100, "Damaged PCX picture \"%s\"", PictureBeingRead::Id());
       }
       for (size_t i = 0; i < run; ++i) line[filled++] = value;
     }
