@@ -1,11 +1,10 @@
 // orvane-data prefs FILE: the preferences a config.ini gives, one key=value a line.
 #include <cstdio>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "Core/Preferences.h"
-#include "Daxo/OS/FileHandle.h"
+#include "Daxo/OS/Path.h"
 #include "Verb.h"
 
 namespace {
@@ -15,14 +14,13 @@ int Run(const std::vector<std::string>& args) {
     std::fprintf(stderr, "usage: orvane-data prefs FILE\n");
     return 2;
   }
-  std::vector<uint8_t> bytes;
-  if (!Daxo::FileHandle::ReadWholeFile(args[0], bytes)) {
+  if (Daxo::Path(args[0]).GetStatus().kind != Daxo::FileStatus::kFound) {
     std::fprintf(stderr, "orvane-data prefs: cannot open \"%s\"\n", args[0].c_str());
     return 1;
   }
+  // As the game reads it: anything but a regular file (/dev/null, a FIFO) gives the defaults.
   Preferences preferences;
-  std::istringstream in(std::string(bytes.begin(), bytes.end()));
-  preferences.LoadFromStream(in);
+  preferences.LoadFromFile(args[0]);
   std::fputs(preferences.ToIniText().c_str(), stdout);
   return 0;
 }
