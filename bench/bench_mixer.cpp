@@ -9,7 +9,7 @@
 
 #include "Daxo/ResourceSystem/Opus.h"
 #include "Platform/Audio/ManualAudioDevice.h"
-#include "common/OggOpusWriter.h"
+#include "common/OggOpusEncoder.h"
 #include "hss/hssSound.h"
 #include "hss/hssSpeaker.h"
 
@@ -35,7 +35,7 @@ void MixerSixteenChannels(benchmark::State& state) {
   for (int i = 0; i < 8; ++i) {
     int channels = i % 4 == 0 ? 1 : 2;
     streams.push_back(std::make_unique<Daxo::Opus>(
-        OrvaneTools::OggOpusWriter::Encode(Music(48000 * 2, channels, 110.0 * (i + 1)), channels)));
+        OrvaneTools::OggOpusEncoder::Encode(Music(48000 * 2, channels, 110.0 * (i + 1)), channels)));
     auto sound = std::make_unique<hssSound>();
     sound->AttachOpus(streams.back().get());
     sound->pan = static_cast<uint32_t>(i * 36);

@@ -7,13 +7,13 @@
 
 #include "Daxo/ResourceSystem/Blob.h"
 #include "Daxo/ResourceSystem/ResourceSystem.h"
-#include "common/ZipWriter.h"
+#include "common/ZipArchive.h"
 
 namespace {
 
 struct Fixture {
   Fixture() {
-    OrvaneTools::ZipWriter zip;
+    OrvaneTools::ZipArchive zip;
     for (int i = 0; i < 1000; ++i) {
       ids.push_back("controls/general/picture-" + std::to_string(i));
       zip.AddDeflated(ids.back() + ".pdb", std::string(64, 'x'));

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "Main/Utf16.h"
+#include "Core/Utf16.h"
 #include "support/Fuzz.h"
 
 namespace {

@@ -1,12 +1,13 @@
-// Writes the seeds of fuzz_wav, fuzz_opus and fuzz_sound_mix with our own writers (fuzz_opus also
-// holds tests/fixtures/sound/tone-opusenc.ogg). Build from the source tree after a release build:
+// Writes the seeds of fuzz_wav, fuzz_opus and fuzz_sound_mix: WAVE with our own writer, Ogg Opus
+// with libopusenc (fuzz_opus also holds tests/fixtures/sound/tone-opusenc.ogg). Build from the source
+// tree after a release build:
 //   g++ -std=c++20 -I tools -I src fuzz/corpus/make_sound_seeds.cpp -o /tmp/seeds \
-//     build/tools/liborvane_tools_common.a build/src/libdaxo.a $(pkg-config --libs opus) && /tmp/seeds
-//     fuzz/corpus
+//     build/tools/liborvane_tools_common.a build/src/libdaxo.a $(pkg-config --libs libopusenc opus) \
+//     && /tmp/seeds fuzz/corpus
 #include <cmath>
 #include <fstream>
 #include <string>
-#include "common/OggOpusWriter.h"
+#include "common/OggOpusEncoder.h"
 #include "common/WavWriter.h"
 static void Save(const std::string& path, const std::vector<uint8_t>& bytes, int prefix = -1) {
   std::ofstream out(path, std::ios::binary);
@@ -23,10 +24,10 @@ int main(int, char** argv) {
   auto wav16 = OrvaneTools::WavWriter::Build16(2, 44100, stereo);
   std::vector<int16_t> tone(1500);
   for (size_t i = 0; i < tone.size(); ++i) tone[i] = static_cast<int16_t>(6000 * std::sin(i * 0.05));
-  OrvaneTools::OggOpusWriter::Options options;
+  OrvaneTools::OggOpusEncoder::Options options;
   options.bitrate = 16000;
-  options.maxPagePayload = 100;
-  auto ogg = OrvaneTools::OggOpusWriter::Encode(tone, 1, options);
+  options.maxPageSamples = 960;  // one packet a page
+  auto ogg = OrvaneTools::OggOpusEncoder::Encode(tone, 1, options);
   Save(root + "/fuzz_wav/mono8.wav", wav8);
   Save(root + "/fuzz_wav/stereo16.wav", wav16);
   Save(root + "/fuzz_opus/mono-pages.ogg", ogg);

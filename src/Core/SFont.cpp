@@ -5,7 +5,6 @@
 #include <cstring>
 
 #include "Core/PdbFile.h"
-#include "Core/SFontGameHost.h"
 #include "Daxo/Graphics/Image.h"
 #include "Daxo/Memory/FatalError.h"
 #include "Daxo/OS/Path.h"
@@ -13,8 +12,6 @@
 #include "Daxo/ResourceSystem/FontBuilder.h"
 #include "Daxo/ResourceSystem/FontDescription.h"
 #include "Daxo/ResourceSystem/ResourceSystem.h"
-#include "Display/Display.h"
-#include "Game/SGame.h"
 
 namespace {
 
@@ -39,17 +36,6 @@ const char* const SFont::kPictureIds[kPictureCount] = {"fonts/images/gold", "fon
 SFont::SFont() : bitmapFont(std::make_unique<SBitmapFont>()) {}
 
 SFont::~SFont() = default;
-
-void SFont::Init(SGame* owner) {
-  game = owner;
-  display = owner->display.get();
-  gameHost = std::make_unique<SFontGameHost>(owner);
-  std::unique_ptr<PdbRecord> strip =
-      owner->gameData ? owner->gameData->ReadRecord(SBitmapFont::kRecordId) : nullptr;
-  Bind(gameHost.get(), std::move(strip));
-  bitmapFont->database = owner->gameData;
-  LoadFont();
-}
 
 void SFont::Attach(SFontHost* fontHost, std::unique_ptr<PdbRecord> strip) {
   Bind(fontHost, std::move(strip));

@@ -1,9 +1,9 @@
 #include "Game/SEngineManager.h"
 
 #include "Daxo/Memory/FatalError.h"
+#include "Game/SExplorationHost.h"
 #include "Game/SGame.h"
 #include "Script/SEngineRun.h"
-#include "States/SStateGame.h"
 
 SEngineManager::~SEngineManager() = default;
 
@@ -15,6 +15,7 @@ void SEngineManager::Init(SGame* owner) {
 }
 
 void SEngineManager::SetRain(int32_t strength) {
-  if (game == nullptr || game->stateGame == nullptr) return;
-  game->stateGame->rainStrength = strength < 0 ? 0 : (strength > 999 ? 999 : strength);
+  SExplorationHost* exploration = game != nullptr ? game->Exploration() : nullptr;
+  if (exploration == nullptr) return;
+  exploration->rainStrength = strength < 0 ? 0 : (strength > 999 ? 999 : strength);
 }

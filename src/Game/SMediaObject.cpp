@@ -3,12 +3,12 @@
 #include <algorithm>
 
 #include "Core/PdbFile.h"
+#include "Core/WorldPath.h"
 #include "Daxo/Graphics/Image.h"
 #include "Daxo/Memory/FatalError.h"
 #include "Daxo/ResourceSystem/ResourceSystem.h"
-#include "Display/SRawBitmap.h"
-#include "Display/WorldPath.h"
 #include "Game/SMediaStore.h"
+#include "Game/SRawBitmap.h"
 
 namespace {
 

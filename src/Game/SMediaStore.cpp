@@ -6,8 +6,6 @@
 #include "Core/PdbRecord.h"
 
 #include "Daxo/Memory/FatalError.h"
-#include "Display/Display.h"
-#include "Display/Driver/DisplayDriver.h"
 #include "Game/SGame.h"
 #include "Game/SMediaObject.h"
 #include "Game/SMediaVariant.h"
@@ -35,7 +33,7 @@ void SMediaStore::GrowImages(uint16_t n) {
 }
 
 void SMediaStore::Release() {
-  if (game != nullptr && game->display != nullptr) game->display->driver->ReleaseAllTextures();
+  if (game != nullptr) game->ReleasePictureTextures();
   for (SMediaObject*& image : images) {
     if (image == nullptr) continue;
     delete image->record;

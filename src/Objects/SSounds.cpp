@@ -1,13 +1,13 @@
 #include "Objects/SSounds.h"
 
 #include "Core/CallTrace.h"
-#include "Core/SSoundManager.h"
+#include "Game/SExplorationHost.h"
 #include "Game/SGame.h"
-#include "States/SStateGame.h"
+#include "Game/SSoundManager.h"
 
 void SSounds::Clear() {
   if (game == nullptr) return;
-  SStateGame* exploration = game->stateGame.get();
+  SExplorationHost* exploration = game->Exploration();
   if (exploration != nullptr && exploration->areaSoundChannel >= 0) {
     if (game->soundManager != nullptr) game->soundManager->StopChannel(exploration->areaSoundChannel);
     exploration->areaSoundChannel = -1;

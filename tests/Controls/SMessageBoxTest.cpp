@@ -8,7 +8,7 @@
 
 #include "Controls/ControlFixture.h"
 #include "Controls/DialogText.h"
-#include "Core/SSoundManager.h"
+#include "Game/SSoundManager.h"
 #include "Main/MainWindow.h"
 #include "Objects/SSound.h"
 #include "Platform/Audio/ManualAudioDevice.h"

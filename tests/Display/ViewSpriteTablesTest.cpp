@@ -5,11 +5,11 @@
 #include <string>
 
 #include "Core/SName.h"
-#include "Display/CreatureSprites.h"
+#include "Core/WorldPath.h"
 #include "Display/HangingSprites.h"
-#include "Display/SRawBitmap.h"
 #include "Display/SpriteScaleFactors.h"
-#include "Display/WorldPath.h"
+#include "Game/CreatureSprites.h"
+#include "Game/SRawBitmap.h"
 
 namespace {
 

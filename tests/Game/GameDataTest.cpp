@@ -8,11 +8,11 @@
 
 #include "Core/PdbRecord.h"
 #include "Core/SArchive.h"
-#include "Core/SSoundManager.h"
 #include "Game/GameFixture.h"
 #include "Game/SDungeonWorld.h"
 #include "Game/SEngineManager.h"
 #include "Game/SMediaObject.h"
+#include "Game/SSoundManager.h"
 #include "Script/SEngineRun.h"
 #include "support/FatalHook.h"
 

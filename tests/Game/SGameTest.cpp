@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "Core/SSoundManager.h"
 #include "Game/GameFixture.h"
+#include "Game/SSoundManager.h"
 #include "Platform/Audio/ManualAudioDevice.h"
 #include "hss/hssSpeaker.h"
 #include "support/FatalHook.h"

@@ -13,7 +13,7 @@
 #include "Platform/Steam/SteamClient.h"
 #include "Steam/StateWorkshopWorlds.h"
 #include "Steam/StatsAndAchievements.h"
-#include "common/ZipWriter.h"
+#include "common/ZipArchive.h"
 #include "support/TempDir.h"
 
 namespace fs = std::filesystem;
@@ -60,9 +60,9 @@ TEST_F(GameSetupTest, LaterLocationsOverrideEarlierOnes) {
 }
 
 TEST_F(GameSetupTest, ExpansionFoldersMountSubfoldersAndOnlyExactArchiveEndings) {
-  OrvaneTools::ZipWriter zip;
+  OrvaneTools::ZipArchive zip;
   zip.AddStored("pdbs/inzip.pdb", "zz");
-  std::string archive = zip.Finish();
+  std::string archive = zip.Bytes();
   fs::create_directories(temp / "program/expansions/sub/pdbs");
   temp.WriteFile("program/expansions/sub/pdbs/insub.pdb", "s");
   for (const char* name : {"a.pak", "b.PAK", "c.zip", "d.orvaneworld"})
@@ -90,9 +90,9 @@ TEST_F(GameSetupTest, ExpansionsMountInNameOrder) {
       files["pdbs/" + pairId(x, y) + ".pdb"] = std::string(1, *k);
     }
     if ((*k - 'a') % 2 == 0) {
-      OrvaneTools::ZipWriter zip;
+      OrvaneTools::ZipArchive zip;
       for (const auto& [name, bytes] : files) zip.AddStored(name, bytes);
-      temp.WriteFile(std::string("expansions/") + *k + ".pak", zip.Finish());
+      temp.WriteFile(std::string("expansions/") + *k + ".pak", zip.Bytes());
     } else {
       fs::create_directories(temp / (std::string("expansions/") + *k + "/pdbs"));
       for (const auto& [name, bytes] : files)

@@ -6,7 +6,7 @@
 
 #include "Daxo/ResourceSystem/Opus.h"
 #include "Daxo/Sound/Sound.h"
-#include "common/OggOpusWriter.h"
+#include "common/OggOpusEncoder.h"
 #include "common/WavWriter.h"
 
 namespace {
@@ -85,7 +85,7 @@ TEST(hssSound, LoadPcmAndAttachOpusTakeTheirResource) {
   wide.ParseWav(Wave(1, 32, 8));
   EXPECT_EQ(sound.LoadPcm(&wide), -100);
 
-  Daxo::Opus opus(OrvaneTools::OggOpusWriter::Encode(std::vector<int16_t>(2 * 1000, 0), 2));
+  Daxo::Opus opus(OrvaneTools::OggOpusEncoder::Encode(std::vector<int16_t>(2 * 1000, 0), 2));
   ASSERT_EQ(sound.AttachOpus(&opus), 0);
   EXPECT_EQ(sound.stream, &opus);
   EXPECT_EQ(sound.samples, nullptr);

@@ -6,8 +6,8 @@
 
 #include "Daxo/ResourceSystem/Opus.h"
 #include "Platform/Audio/ManualAudioDevice.h"
-#include "common/OggOpusWriter.h"
-#include "common/OpusPcmDecoder.h"
+#include "common/OggOpusDecoder.h"
+#include "common/OggOpusEncoder.h"
 #include "hss/hssSound.h"
 
 namespace {
@@ -251,8 +251,9 @@ TEST_F(Mixer, APausedChannelHoldsItsPlace) {
 
 TEST_F(Mixer, ALoopingStreamEqualsAContinuousDecodeAcrossTheLoop) {
   Open();
-  Daxo::Opus opus(OrvaneTools::OggOpusWriter::Encode(Tone(4000, 2, 300), 2));
-  std::vector<int16_t> once = OrvaneTools::OpusPcmDecoder::Decode(opus);
+  const std::vector<uint8_t> file = OrvaneTools::OggOpusEncoder::Encode(Tone(4000, 2, 300), 2);
+  Daxo::Opus opus(file);
+  const std::vector<int16_t> once = OrvaneTools::OggOpusDecoder::Decode(file).samples;
   ASSERT_EQ(once.size(), 8000u);
   hssSound sound;
   ASSERT_EQ(sound.AttachOpus(&opus), 0);
@@ -264,8 +265,9 @@ TEST_F(Mixer, ALoopingStreamEqualsAContinuousDecodeAcrossTheLoop) {
 TEST_F(Mixer, TwoStreamsOnOneChannelNeverMix) {
   Open(false);
   // A stereo stream first: the channel's decoder must be made anew for the mono one.
-  Daxo::Opus first(OrvaneTools::OggOpusWriter::Encode(Tone(20000, 2, 200), 2));
-  Daxo::Opus second(OrvaneTools::OggOpusWriter::Encode(Tone(3000, 1, 500), 1));
+  Daxo::Opus first(OrvaneTools::OggOpusEncoder::Encode(Tone(20000, 2, 200), 2));
+  const std::vector<uint8_t> secondFile = OrvaneTools::OggOpusEncoder::Encode(Tone(3000, 1, 500), 1);
+  Daxo::Opus second(secondFile);
   hssSound a, b;
   a.AttachOpus(&first);
   b.AttachOpus(&second);
@@ -274,14 +276,14 @@ TEST_F(Mixer, TwoStreamsOnOneChannelNeverMix) {
   speaker.StopChannel(0);
   ASSERT_EQ(speaker.Play(&b, 256, false, false), 0);
   std::vector<int16_t> out = Buffers(3);
-  std::vector<int16_t> expected = OrvaneTools::OpusPcmDecoder::Decode(second);
+  const std::vector<int16_t> expected = OrvaneTools::OggOpusDecoder::Decode(secondFile).samples;
   for (size_t i = 0; i < expected.size(); ++i) ASSERT_EQ(out[i], expected[i]) << i;
   for (size_t i = expected.size(); i < out.size(); ++i) ASSERT_EQ(out[i], 0) << i;
 }
 
 TEST_F(Mixer, AStreamShorterThanItsLengthStopsInsteadOfSpinning) {
   Open();
-  Daxo::Opus opus(OrvaneTools::OggOpusWriter::Encode(Tone(2000, 2, 300), 2));
+  Daxo::Opus opus(OrvaneTools::OggOpusEncoder::Encode(Tone(2000, 2, 300), 2));
   opus.totalSamples += 100000;  // a last granule far beyond the packets
   hssSound sound;
   sound.AttachOpus(&opus);
@@ -296,8 +298,9 @@ TEST_F(Mixer, AStreamShorterThanItsLengthStopsInsteadOfSpinning) {
 
 TEST_F(Mixer, AMonoStreamPlaysOnBothSides) {
   Open();
-  Daxo::Opus opus(OrvaneTools::OggOpusWriter::Encode(Tone(1000, 1, 440), 1));
-  std::vector<int16_t> decoded = OrvaneTools::OpusPcmDecoder::Decode(opus);
+  const std::vector<uint8_t> file = OrvaneTools::OggOpusEncoder::Encode(Tone(1000, 1, 440), 1);
+  Daxo::Opus opus(file);
+  const std::vector<int16_t> decoded = OrvaneTools::OggOpusDecoder::Decode(file).samples;
   hssSound sound;
   sound.AttachOpus(&opus);
   ASSERT_EQ(speaker.Play(&sound, 256, false, false), 0);

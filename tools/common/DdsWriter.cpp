@@ -1,9 +1,9 @@
 #include "common/DdsWriter.h"
 
+#include <squish.h>
+
 #include <algorithm>
 #include <stdexcept>
-
-#include "common/DxtEncoder.h"
 
 namespace OrvaneTools {
 
@@ -30,25 +30,10 @@ RgbaImage HalfSize(const RgbaImage& image) {
 }
 
 void AppendLevel(const RgbaImage& image, DdsWriter::Format format, std::vector<uint8_t>& out) {
-  uint8_t rgba[64];
-  uint8_t block[16];
-  for (int by = 0; by < (image.height + 3) / 4; ++by) {
-    for (int bx = 0; bx < (image.width + 3) / 4; ++bx) {
-      // Blocks that stick out of a small level repeat its edge pixels.
-      for (int p = 0; p < 16; ++p) {
-        const int x = std::min(bx * 4 + p % 4, image.width - 1),
-                  y = std::min(by * 4 + p / 4, image.height - 1);
-        std::copy_n(image.At(x, y), 4, rgba + p * 4);
-      }
-      if (format == DdsWriter::Format::Dxt1) {
-        DxtEncoder::EncodeDxt1(rgba, block);
-        out.insert(out.end(), block, block + 8);
-      } else {
-        DxtEncoder::EncodeDxt5(rgba, block);
-        out.insert(out.end(), block, block + 16);
-      }
-    }
-  }
+  const int flags = format == DdsWriter::Format::Dxt1 ? squish::kDxt1 : squish::kDxt5;
+  const size_t start = out.size();
+  out.resize(start + size_t(squish::GetStorageRequirements(image.width, image.height, flags)));
+  squish::CompressImage(image.pixels.data(), image.width, image.height, out.data() + start, flags);
 }
 
 }  // namespace

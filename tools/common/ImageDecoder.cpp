@@ -1,10 +1,11 @@
 #include "common/ImageDecoder.h"
 
+#include <squish.h>
+
 #include <stdexcept>
 #include <string>
 
 #include "Daxo/Graphics/Image.h"
-#include "common/DxtDecoder.h"
 
 namespace OrvaneTools {
 
@@ -58,10 +59,15 @@ RgbaImage ImageDecoder::ToRgba(const Daxo::Image& image) {
     case Daxo::kImageDxt2:
     case Daxo::kImageDxt3:
     case Daxo::kImageDxt4:
-    case Daxo::kImageDxt5:
-      if (!DxtDecoder::DecodeLevel(image.format - Daxo::kImageDxt1 + 1, in.data(), in.size(), w, h, out))
-        throw std::runtime_error("pixel data shorter than the picture");
+    case Daxo::kImageDxt5: {
+      // DXT2 and DXT4 are read as DXT3 and DXT5: their colours stay premultiplied.
+      const int flags = image.format == Daxo::kImageDxt1   ? squish::kDxt1
+                        : image.format <= Daxo::kImageDxt3 ? squish::kDxt3
+                                                           : squish::kDxt5;
+      need(size_t(squish::GetStorageRequirements(w, h, flags)));
+      squish::DecompressImage(o, w, h, in.data(), flags);
       break;
+    }
     case Daxo::kImageMono1: {
       const size_t row = (size_t(w) + 7) / 8;
       need(row * size_t(h));

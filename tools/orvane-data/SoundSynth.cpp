@@ -4,7 +4,7 @@
 #include <cmath>
 #include <stdexcept>
 
-#include "common/OggOpusWriter.h"
+#include "common/OggOpusEncoder.h"
 #include "common/WavWriter.h"
 
 namespace OrvaneData {
@@ -104,7 +104,7 @@ std::vector<uint8_t> SoundSynth::MusicStream(const std::vector<std::string>& row
   float tempo = std::stof(row[1]);
   if (tempo < 20 || tempo > 400) throw std::invalid_argument("music.txt: tempo out of range");
   std::vector<std::string> notes(row.begin() + 2, row.end());
-  return OrvaneTools::OggOpusWriter::Encode(Melody(48000, tempo, notes), 2);
+  return OrvaneTools::OggOpusEncoder::Encode(Melody(48000, tempo, notes), 2);
 }
 
 }  // namespace OrvaneData

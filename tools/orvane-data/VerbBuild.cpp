@@ -22,7 +22,7 @@
 #include "common/PngWriter.h"
 #include "common/RawBitmapWriter.h"
 #include "common/WorldRecordWriter.h"
-#include "common/ZipWriter.h"
+#include "common/ZipArchive.h"
 
 #ifndef ORVANE_SAMPLEDATA_DIR
 #define ORVANE_SAMPLEDATA_DIR "sampledata"
@@ -234,7 +234,7 @@ int Run(const std::vector<std::string>& args) {
     }
 
     if (!pak.empty()) {
-      OrvaneTools::ZipWriter zip;
+      OrvaneTools::ZipArchive zip;
       std::vector<fs::path> files;
       for (const auto& entry : fs::recursive_directory_iterator(out))
         if (entry.is_regular_file() && entry.path().filename() != kMarker) files.push_back(entry.path());

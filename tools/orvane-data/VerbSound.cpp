@@ -9,7 +9,7 @@
 #include "Daxo/Sound/Sound.h"
 #include "Location.h"
 #include "Verb.h"
-#include "common/OpusPcmDecoder.h"
+#include "common/OggOpusDecoder.h"
 #include "common/WavWriter.h"
 
 namespace OrvaneData {
@@ -37,10 +37,12 @@ int Run(const std::vector<std::string>& args) {
       std::printf("%s: WAV, %u channel(s), %u Hz, %u bits, %zu bytes\n", id.c_str(), sound.channelCount,
                   sound.rate, sound.bitsPerSample, sound.samples.size());
     } else if (extension == ".ogg") {
-      auto resource = Daxo::Opus::Create(*entry);
-      auto& opus = static_cast<Daxo::Opus&>(*resource);
-      std::vector<int16_t> pcm = OrvaneTools::OpusPcmDecoder::Decode(opus);
-      wave = OrvaneTools::WavWriter::Build16(static_cast<uint16_t>(opus.channelCount), 48000, pcm);
+      // The game's reader checks the stream and gives its figures; libopusfile decodes the samples.
+      std::vector<uint8_t> file;
+      if (!entry->ReadAll(file, 0)) throw std::runtime_error("cannot read " + id);
+      const Daxo::Opus opus(file);
+      const OrvaneTools::OggOpusDecoder::Pcm pcm = OrvaneTools::OggOpusDecoder::Decode(file);
+      wave = OrvaneTools::WavWriter::Build16(static_cast<uint16_t>(pcm.channels), 48000, pcm.samples);
       std::printf("%s: Opus, %u channel(s), %zu packets, pre-skip %u, %u samples at 48000 Hz\n", id.c_str(),
                   opus.channelCount, opus.PacketCount(), opus.preSkip, opus.totalSamples - opus.preSkip);
     } else {

@@ -6,10 +6,8 @@
 #include <cstring>
 
 #include "Daxo/Memory/FatalError.h"
-#include "Display/Display.h"
 #include "Display/Driver/PixelPrograms.h"
 #include "Display/Driver/TextureConversion.h"
-#include "Game/SGame.h"
 #include "Platform/Window/Window.h"
 
 namespace {
@@ -66,8 +64,8 @@ size_t DisplayDriverGL::KeyHash::operator()(const Key& key) const {
   return seed;
 }
 
-DisplayDriverGL::DisplayDriverGL(Display* display)
-    : display_(display), vertices_(std::make_unique<ScreenVertex[]>(kMaxVertices)) {
+DisplayDriverGL::DisplayDriverGL(const DisplaySettings* settings)
+    : settings_(settings), vertices_(std::make_unique<ScreenVertex[]>(kMaxVertices)) {
   std::memset(vertices_.get(), 0, sizeof(ScreenVertex) * kMaxVertices);
 }
 
@@ -76,19 +74,13 @@ DisplayDriverGL::~DisplayDriverGL() {
 }
 
 bool DisplayDriverGL::Sharper2D() const {
-  return display_ != nullptr && display_->sharper2D;
-}
-
-bool DisplayDriverGL::VsyncPreference() const {
-  return display_ != nullptr && display_->game != nullptr && display_->game->preferences.vsyncIsEnabled;
+  return settings_ != nullptr && settings_->sharper2D;
 }
 
 // ---- Device ----
 
-void DisplayDriverGL::CreateDevice(MainWindow* window) {
-  // MainWindow keeps its window object as its first member.
-  Platform::Window* platformWindow = *reinterpret_cast<Platform::Window**>(window);
-  CreateDeviceOnWindow(platformWindow, VsyncPreference());
+void DisplayDriverGL::CreateDevice(Platform::Window* window) {
+  CreateDeviceOnWindow(window, settings_ != nullptr && settings_->vsync);
 }
 
 void DisplayDriverGL::CreateDeviceOnWindow(Platform::Window* window, bool vsync) {

@@ -44,12 +44,13 @@ class DisplayDriverGL : public DisplayDriver {
     const char* name;  // for the reports
   };
 
-  explicit DisplayDriverGL(Display* display);
+  // `settings` (may be null: the defaults) outlives the driver.
+  explicit DisplayDriverGL(const DisplaySettings* settings);
   ~DisplayDriverGL() override;
   DisplayDriverGL(const DisplayDriverGL&) = delete;
   DisplayDriverGL& operator=(const DisplayDriverGL&) = delete;
 
-  // The device on a window object directly (tools and tests; MainWindow keeps its window first).
+  // The device on a window with an explicit vsync choice (tools and tests).
   void CreateDeviceOnWindow(Platform::Window* window, bool vsync);
   // The back buffer as RGBA rows, top row first (alpha forced to 255).
   void ReadBackBuffer(std::vector<uint8_t>& rgba, int32_t* width, int32_t* height);
@@ -59,7 +60,7 @@ class DisplayDriverGL : public DisplayDriver {
   int32_t LastProgram() const { return lastProgram_; }
   size_t CachedTextureCount() const;
 
-  void CreateDevice(MainWindow* window) override;
+  void CreateDevice(Platform::Window* window) override;
   void ReleaseDevice() override;
   bool HasDevice() override;
   ClientSize* GetClientSize(ClientSize* out) override;
@@ -151,7 +152,6 @@ class DisplayDriverGL : public DisplayDriver {
   using Cache = std::unordered_map<Key, std::unique_ptr<Texture>, KeyHash>;
 
   bool Sharper2D() const;
-  bool VsyncPreference() const;
   void SetDefaultStates();
   void BindSamplers(uint32_t sampler);
   void CreateTargets();
@@ -186,7 +186,7 @@ class DisplayDriverGL : public DisplayDriver {
   // One triangle strip for a whole glyph list, textured from the font's atlas.
   void DrawGlyphList(const std::vector<GlyphEntry>& list, const Daxo::Font& font);
 
-  Display* display_;
+  const DisplaySettings* settings_;
   Platform::Window* window_ = nullptr;
 
   std::unique_ptr<ScreenVertex[]> vertices_;

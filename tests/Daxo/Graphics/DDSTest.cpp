@@ -9,7 +9,6 @@
 #include "Daxo/Graphics/Image.h"
 #include "PictureBytes.h"
 #include "common/DdsWriter.h"
-#include "common/DxtDecoder.h"
 #include "common/ImageDecoder.h"
 #include "common/PngReader.h"
 #include "support/TempDir.h"
@@ -179,31 +178,50 @@ TEST(DdsWriter, WritesWhatTheReaderAcceptsCloseToTheSource) {
       std::invalid_argument);
 }
 
-TEST(DxtDecoder, DecodesBothColourModesAndBothAlphaModes) {
+// Hand-laid blocks: each format picks its colour and alpha modes.
+TEST(ImageDecoder, DxtBlocksDecodeInTheirFormatsModes) {
+  auto decode = [](int32_t format, std::vector<uint8_t> block) {
+    Daxo::Image image;
+    image.format = format;
+    image.width = image.storedWidth = 4;
+    image.height = image.storedHeight = 4;
+    image.pixels = std::move(block);
+    return OrvaneTools::ImageDecoder::ToRgba(image).pixels;
+  };
   // DXT1, c0 > c1: four colours; white and black end points.
-  const uint8_t four[8] = {0xFF, 0xFF, 0x00, 0x00, 0b11100100, 0, 0, 0};
-  uint8_t rgba[64];
-  OrvaneTools::DxtDecoder::DecodeBlock(1, four, rgba);
+  std::vector<uint8_t> rgba = decode(Daxo::kImageDxt1, {0xFF, 0xFF, 0x00, 0x00, 0b11100100, 0, 0, 0});
   EXPECT_EQ(rgba[0], 255);
   EXPECT_EQ(rgba[4], 0);
   EXPECT_EQ(rgba[8], 170);
   EXPECT_EQ(rgba[12], 85);
   // DXT1, c0 <= c1: index 3 is transparent black.
-  const uint8_t three[8] = {0x00, 0x00, 0xFF, 0xFF, 0b11100100, 0, 0, 0};
-  OrvaneTools::DxtDecoder::DecodeBlock(1, three, rgba);
+  rgba = decode(Daxo::kImageDxt1, {0x00, 0x00, 0xFF, 0xFF, 0b11100100, 0, 0, 0});
   EXPECT_EQ(rgba[8], 127);
   EXPECT_EQ(rgba[12 + 3], 0);
   EXPECT_EQ(rgba[0 + 3], 255);
-  // DXT5 alpha: a0 > a1 gives eight steps, a0 <= a1 six plus 0 and 255.
-  uint8_t dxt5[16] = {200, 60, 0b10001000, 0, 0, 0, 0, 0};
-  OrvaneTools::DxtDecoder::DecodeBlock(5, dxt5, rgba);
-  EXPECT_EQ(rgba[3], 200);
-  EXPECT_EQ(rgba[4 + 3], 60);
-  EXPECT_EQ(rgba[8 + 3], 180);                        // index 2: (6 x 200 + 60) / 7
-  dxt5[0] = 60, dxt5[1] = 200, dxt5[2] = 0b00111110;  // pixel 0 index 6, pixel 1 index 7
-  OrvaneTools::DxtDecoder::DecodeBlock(5, dxt5, rgba);
-  EXPECT_EQ(rgba[3], 0);
-  EXPECT_EQ(rgba[4 + 3], 255);
+  // DXT3 and DXT2: four bits of alpha a pixel; the colour block always has four colours.
+  for (int32_t format : {Daxo::kImageDxt3, Daxo::kImageDxt2}) {
+    rgba = decode(format, {0x3F, 0xF0, 0, 0, 0, 0, 0, 0, 0x00, 0x00, 0xFF, 0xFF, 0b11100100, 0, 0, 0});
+    EXPECT_EQ(rgba[3], 0xFF);
+    EXPECT_EQ(rgba[4 + 3], 0x33);
+    EXPECT_EQ(rgba[8 + 3], 0x00);
+    EXPECT_EQ(rgba[12 + 3], 0xFF);
+    EXPECT_EQ(rgba[8], 85);
+    EXPECT_EQ(rgba[12], 170);
+  }
+  // DXT5 and DXT4 alpha: a0 > a1 gives eight steps, a0 <= a1 six plus 0 and 255.
+  for (int32_t format : {Daxo::kImageDxt5, Daxo::kImageDxt4}) {
+    std::vector<uint8_t> dxt5 = {200, 60, 0b10001000, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    rgba = decode(format, dxt5);
+    EXPECT_EQ(rgba[3], 200);
+    EXPECT_EQ(rgba[4 + 3], 60);
+    EXPECT_EQ(rgba[8 + 3], 180);                        // index 2: (6 x 200 + 60) / 7
+    dxt5[0] = 60, dxt5[1] = 200, dxt5[2] = 0b00111110;  // pixel 0 index 6, pixel 1 index 7
+    rgba = decode(format, dxt5);
+    EXPECT_EQ(rgba[3], 0);
+    EXPECT_EQ(rgba[4 + 3], 255);
+  }
+  EXPECT_THROW(decode(Daxo::kImageDxt5, std::vector<uint8_t>(15)), std::runtime_error);
 }
 
 }  // namespace

@@ -1,20 +1,18 @@
 #include "Daxo/ResourceSystem/Opus.h"
 
 #include <gtest/gtest.h>
+#include <ogg/ogg.h>
 
 #include <cmath>
 #include <cstring>
 #include <functional>
 
-#include "common/OggOpusWriter.h"
-#include "common/OggPageWriter.h"
-#include "common/OpusPcmDecoder.h"
+#include "common/OggOpusDecoder.h"
+#include "common/OggOpusEncoder.h"
 #include "support/FatalHook.h"
 #include "support/TempDir.h"
 
 namespace {
-
-using OrvaneTools::OggPageWriter;
 
 std::vector<uint8_t> Head(uint8_t channels, uint16_t preSkip) {
   std::vector<uint8_t> head(19, 0);
@@ -37,59 +35,118 @@ std::vector<uint8_t> Packet(size_t size, uint8_t seed) {
   return packet;
 }
 
+// Hand-made packets on pages that libogg lays: a page ends where the test cuts, or after 255 lacing
+// values, when a packet continues on the next page.
+class OggPages {
+ public:
+  explicit OggPages(int serial) { ogg_stream_init(&state_, serial); }
+  ~OggPages() { ogg_stream_clear(&state_); }
+  OggPages(const OggPages&) = delete;
+  OggPages& operator=(const OggPages&) = delete;
+
+  // The last packet ends the stream and its page.
+  void Add(const std::vector<uint8_t>& data, int64_t granule, bool last = false) {
+    ogg_packet packet{};
+    packet.packet = const_cast<unsigned char*>(data.data());
+    packet.bytes = static_cast<long>(data.size());
+    packet.b_o_s = packets_ == 0;
+    packet.e_o_s = last;
+    packet.granulepos = granule;
+    packet.packetno = packets_++;
+    ogg_stream_packetin(&state_, &packet);
+    if (last) Cut();
+  }
+  void Cut() {
+    ogg_page page;
+    while (ogg_stream_flush(&state_, &page)) {
+      bytes_.insert(bytes_.end(), page.header, page.header + page.header_len);
+      bytes_.insert(bytes_.end(), page.body, page.body + page.body_len);
+    }
+  }
+  const std::vector<uint8_t>& bytes() const { return bytes_; }
+
+ private:
+  ogg_stream_state state_;
+  int64_t packets_ = 0;
+  std::vector<uint8_t> bytes_;
+};
+
 // The two header pages, then the audio packets, a page cut after the packets listed in `cuts`.
 std::vector<uint8_t> Stream(const std::vector<std::vector<uint8_t>>& packets, const std::vector<size_t>& cuts,
-                            size_t maxPayload = 4096, uint8_t channels = 2, uint16_t preSkip = 312,
-                            uint64_t granulePerPacket = 960) {
-  OggPageWriter writer(99, maxPayload);
-  writer.AddPacket(Head(channels, preSkip), 0);
-  writer.FlushPage();
-  writer.AddPacket(kTags, 0);
-  writer.FlushPage();
+                            uint8_t channels = 2, uint16_t preSkip = 312, int64_t granulePerPacket = 960) {
+  OggPages pages(99);
+  pages.Add(Head(channels, preSkip), 0);
+  pages.Cut();
+  pages.Add(kTags, 0, packets.empty());
+  pages.Cut();
   for (size_t i = 0; i < packets.size(); ++i) {
-    writer.AddPacket(packets[i], (i + 1) * granulePerPacket);
+    pages.Add(packets[i], int64_t(i + 1) * granulePerPacket, i + 1 == packets.size());
     for (size_t cut : cuts)
-      if (cut == i) writer.FlushPage();
+      if (cut == i) pages.Cut();
   }
-  return writer.Finish();
+  return pages.bytes();
+}
+
+// The audio packets as libogg reads them from a whole file.
+std::vector<std::vector<uint8_t>> LiboggAudioPackets(const std::vector<uint8_t>& file) {
+  ogg_sync_state sync;
+  ogg_sync_init(&sync);
+  std::memcpy(ogg_sync_buffer(&sync, static_cast<long>(file.size())), file.data(), file.size());
+  ogg_sync_wrote(&sync, static_cast<long>(file.size()));
+  ogg_stream_state stream;
+  ogg_stream_init(&stream, 0);
+  std::vector<std::vector<uint8_t>> packets;
+  ogg_page page;
+  ogg_packet packet;
+  for (bool first = true; ogg_sync_pageout(&sync, &page) == 1; first = false) {
+    if (first) ogg_stream_reset_serialno(&stream, ogg_page_serialno(&page));
+    EXPECT_EQ(ogg_stream_pagein(&stream, &page), 0);
+    while (ogg_stream_packetout(&stream, &packet) == 1)
+      packets.emplace_back(packet.packet, packet.packet + packet.bytes);
+  }
+  ogg_stream_clear(&stream);
+  ogg_sync_clear(&sync);
+  packets.erase(packets.begin(), packets.begin() + std::min<size_t>(2, packets.size()));
+  return packets;
 }
 
 TEST(Opus, PacketsWithinPagesGiveOneEntryEachPlusOne) {
-  std::vector<std::vector<uint8_t>> packets = {Packet(10, 1), Packet(20, 2), Packet(30, 3), Packet(40, 4)};
+  // 510 bytes: two lacing values of 255 and a 0 that ends the packet.
+  std::vector<std::vector<uint8_t>> packets = {Packet(10, 1), Packet(20, 2), Packet(510, 3), Packet(40, 4)};
   Daxo::Opus opus(Stream(packets, {2}));
   ASSERT_EQ(opus.packets,
-            (std::vector<uint32_t>{kHeaders, kHeaders + 10, kHeaders + 30, kHeaders + 60, kHeaders + 100}));
+            (std::vector<uint32_t>{kHeaders, kHeaders + 10, kHeaders + 30, kHeaders + 540, kHeaders + 580}));
   EXPECT_EQ(opus.PacketCount(), 4u);
   for (size_t i = 0; i < packets.size(); ++i)
     EXPECT_EQ(0, std::memcmp(opus.PacketData(i), packets[i].data(), packets[i].size())) << i;
-  EXPECT_EQ(opus.payloadSize, kHeaders + 100);
+  EXPECT_EQ(opus.payloadSize, kHeaders + 580);
   EXPECT_EQ(opus.totalSamples, 4u * 960);
   EXPECT_EQ(opus.channelCount, 2u);
   EXPECT_EQ(opus.preSkip, 312u);
 }
 
 TEST(Opus, APacketSplitOverTwoPagesIsOneEntry) {
-  std::vector<uint8_t> big = Packet(600, 9);
-  std::vector<uint8_t> file = Stream({Packet(5, 1), big, Packet(7, 2)}, {0}, 510);
-  // The third page ends with lacing 255, 255 and the fourth begins with 90.
-  size_t third = (27 + 1 + 19) + (27 + 1 + 16) + (27 + 1 + 5);
-  ASSERT_EQ(file[third + 26], 2);
-  EXPECT_EQ(file[third + 27], 255);
-  EXPECT_EQ(file[third + 28], 255);
-  size_t fourth = third + 27 + 2 + 510;
-  ASSERT_EQ(file[fourth + 26], 2);
-  EXPECT_EQ(file[fourth + 27], 90);
-  EXPECT_EQ(file[fourth + 5] & 1, 1);  // continued packet
+  // 274 lacing values of 255 and one of 130: the first 255 fill a page, the packet ends on the next.
+  std::vector<uint8_t> big = Packet(70000, 9);
+  std::vector<uint8_t> file = Stream({Packet(5, 1), big, Packet(7, 2)}, {0});
+  const size_t fourth = (27 + 1 + 19) + (27 + 1 + 16) + (27 + 1 + 5);
+  ASSERT_EQ(file[fourth + 26], 255);
+  EXPECT_EQ(file[fourth + 27 + 254], 255);
+  const size_t fifth = fourth + 27 + 255 + 255 * 255;
+  ASSERT_EQ(file[fifth + 26], 21);
+  EXPECT_EQ(file[fifth + 27 + 19], 130);
+  EXPECT_EQ(file[fifth + 5] & 1, 1);  // continued packet
 
   Daxo::Opus opus(file);
-  ASSERT_EQ(opus.packets, (std::vector<uint32_t>{kHeaders, kHeaders + 5, kHeaders + 605, kHeaders + 612}));
+  ASSERT_EQ(opus.packets,
+            (std::vector<uint32_t>{kHeaders, kHeaders + 5, kHeaders + 70005, kHeaders + 70012}));
   EXPECT_EQ(0, std::memcmp(opus.PacketData(1), big.data(), big.size()));
 }
 
 TEST(Opus, ChannelCountComesFromTheHeader) {
-  Daxo::Opus mono(Stream({Packet(3, 0)}, {}, 4096, 1));
+  Daxo::Opus mono(Stream({Packet(3, 0)}, {}, 1));
   EXPECT_EQ(mono.channelCount, 1u);
-  Daxo::Opus stereo(Stream({Packet(3, 0)}, {}, 4096, 2));
+  Daxo::Opus stereo(Stream({Packet(3, 0)}, {}, 2));
   EXPECT_EQ(stereo.channelCount, 2u);
 }
 
@@ -110,15 +167,15 @@ TEST(Opus, MalformedStreamsAreFatal) {
   };
   auto withHead = [](std::function<void(std::vector<uint8_t>&)> damage) {
     return [damage] {
-      OggPageWriter writer(5);
+      OggPages pages(5);
       std::vector<uint8_t> head = Head(2, 312);
       damage(head);
-      writer.AddPacket(head, 0);
-      writer.FlushPage();
-      writer.AddPacket(kTags, 0);
-      writer.FlushPage();
-      writer.AddPacket(Packet(10, 1), 960);
-      return writer.Finish();
+      pages.Add(head, 0);
+      pages.Cut();
+      pages.Add(kTags, 0);
+      pages.Cut();
+      pages.Add(Packet(10, 1), 960, true);
+      return pages.bytes();
     };
   };
   auto otherSerialFrom = [](int page) {
@@ -126,10 +183,9 @@ TEST(Opus, MalformedStreamsAreFatal) {
       std::vector<std::vector<uint8_t>> payloads = {Head(2, 312), kTags, Packet(10, 1)};
       std::vector<uint8_t> file;
       for (int i = 0; i < 3; ++i) {
-        OggPageWriter writer(i >= page ? 8 : 7);
-        writer.AddPacket(payloads[i], i == 2 ? 960 : 0);
-        std::vector<uint8_t> bytes = writer.Finish();
-        file.insert(file.end(), bytes.begin(), bytes.end());
+        OggPages pages(i >= page ? 8 : 7);
+        pages.Add(payloads[i], i == 2 ? 960 : 0, true);
+        file.insert(file.end(), pages.bytes().begin(), pages.bytes().end());
       }
       return file;
     };
@@ -150,8 +206,8 @@ TEST(Opus, MalformedStreamsAreFatal) {
       {"gain, high byte", withHead([](auto& h) { h[17] = 1; }), 171},
       {"three channels", withHead([](auto& h) { h[9] = 3; }), 172},
       {"no audio packet", [] { return Stream({}, {}); }, 50},
-      {"pre-skip at the length", [] { return Stream({Packet(4, 0)}, {}, 4096, 2, 960, 960); }, 52},
-      {"pre-skip above the length", [] { return Stream({Packet(4, 0)}, {}, 4096, 2, 961, 960); }, 52},
+      {"pre-skip at the length", [] { return Stream({Packet(4, 0)}, {}, 2, 960, 960); }, 52},
+      {"pre-skip above the length", [] { return Stream({Packet(4, 0)}, {}, 2, 961, 960); }, 52},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -160,58 +216,50 @@ TEST(Opus, MalformedStreamsAreFatal) {
   }
 }
 
-TEST(Opus, AStreamFromAnotherEncoderDecodes) {
-  std::string bytes = OrvaneTest::ReadWholeFile(OrvaneTest::FixturePath("sound/tone-opusenc.ogg"));
-  ASSERT_FALSE(bytes.empty());
-  std::vector<uint8_t> file(bytes.begin(), bytes.end());
+std::vector<int16_t> Tone(size_t frames, int channels) {
+  std::vector<int16_t> pcm(frames * size_t(channels));
+  for (size_t i = 0; i < pcm.size(); ++i) pcm[i] = static_cast<int16_t>(6000 * std::sin(double(i) * 0.05));
+  return pcm;
+}
 
-  // Our CRC agrees with the other encoder's on every page.
-  for (size_t at = 0; at < file.size();) {
-    std::vector<uint8_t> page(file.begin() + at, file.end());
-    size_t length = 27 + page[26];
-    for (size_t i = 0; i < page[26]; ++i) length += page[27 + i];
-    page.resize(length);
-    uint32_t stored = page[22] | page[23] << 8 | page[24] << 16 | static_cast<uint32_t>(page[25]) << 24;
-    std::memset(&page[22], 0, 4);
-    EXPECT_EQ(OggPageWriter::Crc(page.data(), page.size()), stored) << "page at " << at;
-    at += length;
+// Files from encoders other than a test's hands: the reader's packets are libogg's, and its channels,
+// pre-skip and length are libopusfile's.
+TEST(Opus, StreamsFromEncodersReadAsLiboggAndLibopusfileReadThem) {
+  const std::string fixture = OrvaneTest::ReadWholeFile(OrvaneTest::FixturePath("sound/tone-opusenc.ogg"));
+  ASSERT_FALSE(fixture.empty());
+  OrvaneTools::OggOpusEncoder::Options pagePerPacket;
+  pagePerPacket.maxPageSamples = 960;
+  const struct Case {
+    const char* what;
+    std::vector<uint8_t> file;
+  } cases[] = {
+      {"opus-tools' opusenc, stereo", std::vector<uint8_t>(fixture.begin(), fixture.end())},
+      {"libopusenc, mono, one packet a page",
+       OrvaneTools::OggOpusEncoder::Encode(Tone(4800, 1), 1, pagePerPacket)},
+      {"libopusenc, stereo", OrvaneTools::OggOpusEncoder::Encode(Tone(30000, 2), 2)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Daxo::Opus opus(c.file);
+    const OrvaneTools::OggOpusDecoder::Pcm reference = OrvaneTools::OggOpusDecoder::Decode(c.file);
+    EXPECT_EQ(opus.channelCount, uint32_t(reference.channels));
+    EXPECT_EQ(opus.preSkip, uint32_t(reference.preSkip));
+    EXPECT_EQ(opus.totalSamples - opus.preSkip, reference.samples.size() / size_t(reference.channels));
+    const std::vector<std::vector<uint8_t>> packets = LiboggAudioPackets(c.file);
+    ASSERT_EQ(opus.PacketCount(), packets.size());
+    for (size_t i = 0; i < packets.size(); ++i)
+      ASSERT_EQ(std::vector<uint8_t>(opus.PacketData(i), opus.PacketData(i) + opus.PacketSize(i)), packets[i])
+          << "packet " << i;
   }
 
-  Daxo::Opus opus(file);
-  EXPECT_EQ(opus.channelCount, 2u);
+  // What the fixture's notes say of it.
+  Daxo::Opus opus(cases[0].file);
   EXPECT_EQ(opus.preSkip, 312u);
   EXPECT_EQ(opus.totalSamples, 312u + 12000);
   EXPECT_EQ(opus.PacketCount(), 13u);
-
-  std::vector<int16_t> pcm = OrvaneTools::OpusPcmDecoder::Decode(opus);
-  ASSERT_EQ(pcm.size(), 2u * 12000);
-  // Lossy, but close to the tones it was made from.
-  double error = 0, signal = 0;
-  for (size_t i = 0; i < 12000; ++i) {
-    double left = 8000 * std::sin(2 * M_PI * 440 * i / 48000);
-    double right = 8000 * std::sin(2 * M_PI * 660 * i / 48000);
-    error += (pcm[2 * i] - left) * (pcm[2 * i] - left) + (pcm[2 * i + 1] - right) * (pcm[2 * i + 1] - right);
-    signal += left * left + right * right;
-  }
-  EXPECT_LT(error / signal, 0.01);
-}
-
-TEST(OggOpusWriter, WritesStreamsTheReaderTakes) {
-  std::vector<int16_t> pcm(4800);
-  for (size_t i = 0; i < pcm.size(); ++i) pcm[i] = static_cast<int16_t>(6000 * std::sin(i * 0.05));
-  OrvaneTools::OggOpusWriter::Options options;
-  options.maxPagePayload = 300;  // packets cross pages
-  Daxo::Opus opus(OrvaneTools::OggOpusWriter::Encode(pcm, 1, options));
-  EXPECT_EQ(opus.channelCount, 1u);
-  EXPECT_EQ(opus.totalSamples - opus.preSkip, 4800u);
-  std::vector<int16_t> decoded = OrvaneTools::OpusPcmDecoder::Decode(opus);
-  ASSERT_EQ(decoded.size(), pcm.size());
-  double error = 0, signal = 0;
-  for (size_t i = 0; i < pcm.size(); ++i) {
-    error += (decoded[i] - pcm[i]) * double(decoded[i] - pcm[i]);
-    signal += pcm[i] * double(pcm[i]);
-  }
-  EXPECT_LT(error / signal, 0.01);
+  // libopusenc: the length is the input's.
+  EXPECT_EQ(Daxo::Opus(cases[1].file).totalSamples - Daxo::Opus(cases[1].file).preSkip, 4800u);
+  EXPECT_EQ(Daxo::Opus(cases[2].file).totalSamples - Daxo::Opus(cases[2].file).preSkip, 30000u);
 }
 
 }  // namespace

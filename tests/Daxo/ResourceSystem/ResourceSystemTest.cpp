@@ -8,7 +8,7 @@
 
 #include "Daxo/ResourceSystem/Blob.h"
 #include "Daxo/ResourceSystem/ResourceEntry.h"
-#include "common/ZipWriter.h"
+#include "common/ZipArchive.h"
 #include "support/FatalHook.h"
 #include "support/TempDir.h"
 
@@ -53,7 +53,7 @@ class ResourceSystemTest : public ::testing::Test {
 TEST_F(ResourceSystemTest, LaterLocationsOverrideEarlierOnes) {
   dir.WriteFile("base/pdbs/world.pdb", "base world");
   dir.WriteFile("base/pdbs/only-base.pdb", "only in base");
-  OrvaneTools::ZipWriter zip;
+  OrvaneTools::ZipArchive zip;
   zip.AddDeflated("pdbs/world.pdb", "archive world");
   zip.AddStored("pdbs/only-archive.pdb", "only in archive");
   ASSERT_TRUE(zip.WriteTo(dir / "expansion.pak"));
@@ -133,7 +133,7 @@ TEST_F(ResourceSystemTest, MalformedIdsAreMissingAndNeverLeaveTheLocation) {
 }
 
 TEST_F(ResourceSystemTest, AddPathTakesFoldersAndArchivesOnly) {
-  OrvaneTools::ZipWriter zip;
+  OrvaneTools::ZipArchive zip;
   zip.AddStored("x.pdb", "x");
   for (const char* name : {"a.pak", "a.zip", "a.obb", "a.orvaneworld", "b.PAK", "b.Zip", "c.txt"})
     ASSERT_TRUE(zip.WriteTo(dir / name));

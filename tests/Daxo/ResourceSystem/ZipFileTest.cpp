@@ -7,18 +7,39 @@
 
 #include "Daxo/ResourceSystem/ResourceSystem.h"
 #include "Daxo/ResourceSystem/ZipResourcePath.h"
-#include "common/ZipWriter.h"
+#include "common/ZipArchive.h"
 #include "support/FatalHook.h"
 #include "support/TempDir.h"
 
 namespace {
 
-using OrvaneTools::ZipWriter;
+using OrvaneTools::ZipArchive;
 
 std::string ReadEntry(Daxo::ResourceEntry* entry) {
   std::vector<uint8_t> bytes;
   if (!entry || !entry->ReadAll(bytes, 0)) return "<unreadable>";
   return std::string(bytes.begin(), bytes.end());
+}
+
+// Little-endian fields of an archive that libzip wrote, read and overwritten to damage it by hand.
+uint32_t Field(const std::string& archive, size_t at, int bytes) {
+  uint32_t value = 0;
+  for (int i = bytes - 1; i >= 0; --i) value = value << 8 | static_cast<uint8_t>(archive.at(at + i));
+  return value;
+}
+
+void SetField(std::string& archive, size_t at, int bytes, uint32_t value) {
+  for (int i = 0; i < bytes; ++i) archive.at(at + i) = static_cast<char>(value >> (8 * i));
+}
+
+// Where central directory record `index` begins: the end record gives the first, each record's name,
+// extra field and comment lengths the next.
+size_t CentralRecord(const std::string& archive, int index) {
+  size_t at = Field(archive, archive.size() - 22 + 16, 4);
+  for (int i = 0; i < index; ++i)
+    at += 46 + Field(archive, at + 28, 2) + Field(archive, at + 30, 2) + Field(archive, at + 32, 2);
+  EXPECT_EQ(Field(archive, at, 4), 0x02014B50u) << "central record " << index;
+  return at;
 }
 
 std::string Pattern(size_t size) {
@@ -29,7 +50,7 @@ std::string Pattern(size_t size) {
 
 class ZipFileTest : public ::testing::Test {
  protected:
-  std::string Write(const ZipWriter& zip, const std::string& name = "a.pak") {
+  std::string Write(const ZipArchive& zip, const std::string& name = "a.pak") {
     EXPECT_TRUE(zip.WriteTo(dir / name));
     return dir / name;
   }
@@ -45,7 +66,7 @@ class ZipFileTest : public ::testing::Test {
 TEST_F(ZipFileTest, StoredAndDeflatedEntriesReadBackByteExact) {
   const std::string text(5000, 'a');
   const std::string binary = Pattern(70000);
-  ZipWriter zip;
+  ZipArchive zip;
   zip.AddStored("fonts/main.ttf", binary);
   zip.AddDeflated("texts/long.txt", text);
   zip.AddDeflated("texts/binary.bin", binary, 1);
@@ -83,7 +104,7 @@ TEST_F(ZipFileTest, AnArchiveMadeByAnotherToolReadsBack) {
 }
 
 TEST_F(ZipFileTest, FoldersNamesAndDuplicates) {
-  ZipWriter zip;
+  ZipArchive zip;
   zip.AddFolder("empty");
   zip.AddStored("fonts/main.ttf", "ttf");
   zip.AddStored("ui\\back\\main.dds", "backslashes");
@@ -117,7 +138,7 @@ TEST_F(ZipFileTest, FoldersNamesAndDuplicates) {
 }
 
 TEST_F(ZipFileTest, PartialReads) {
-  ZipWriter zip;
+  ZipArchive zip;
   zip.AddStored("stored.bin", "0123456789");
   zip.AddDeflated("deflated.bin", "0123456789");
   Daxo::ZipFile file(Write(zip));
@@ -135,14 +156,20 @@ TEST_F(ZipFileTest, PartialReads) {
 }
 
 TEST_F(ZipFileTest, EntriesThatLieAboutTheirDataFailToRead) {
-  ZipWriter zip;
+  ZipArchive zip;
+  zip.AddDeflated("short.bin", "01234");
+  zip.AddDeflated("garbage.bin", "a deflated entry whose data is overwritten");
+  std::string bytes = zip.Bytes();
   // Inflates to 5 bytes, but claims 10: the rest of the buffer would be left unwritten.
-  zip.AddRaw("short.bin", 8, ZipWriter::Deflate("01234"), 10, 0);
-  zip.AddRaw("garbage.bin", 8, "\xFF\xFF\xFF\xFF", 4, 0);
-  Daxo::ZipResourcePath path(&system, Write(zip));
-  std::vector<uint8_t> bytes;
-  EXPECT_FALSE(path.Find("short")->ReadAll(bytes, 0));
-  EXPECT_FALSE(path.Find("garbage")->ReadAll(bytes, 0));
+  SetField(bytes, CentralRecord(bytes, 0) + 24, 4, 10);
+  // The data of the second entry replaced by bytes that are no deflate stream.
+  const size_t local = Field(bytes, CentralRecord(bytes, 1) + 42, 4);
+  const size_t data = local + 30 + Field(bytes, local + 26, 2) + Field(bytes, local + 28, 2);
+  for (size_t i = 0; i < Field(bytes, CentralRecord(bytes, 1) + 20, 4); ++i) bytes[data + i] = '\xFF';
+  Daxo::ZipResourcePath path(&system, WriteBytes(bytes));
+  std::vector<uint8_t> read;
+  EXPECT_FALSE(path.Find("short")->ReadAll(read, 0));
+  EXPECT_FALSE(path.Find("garbage")->ReadAll(read, 0));
 }
 
 // Two entries holding "abc", laid out by hand: "s.txt" stored and "d.txt" deflated as one stored
@@ -207,49 +234,55 @@ TEST_F(ZipFileTest, StructuralFaultsAreFatalNamingTheArchive) {
   };
   expectFatal(dir / "missing.pak", 13);
 
-  ZipWriter bzip2;
-  bzip2.AddRaw("a.bin", 12, "xx", 2, 0);
+  // Archives that libzip writes and the game refuses: another method, an archive comment.
+  ZipArchive bzip2;
+  bzip2.AddBzip2("a.bin", std::string(100, 'z'));
   expectFatal(Write(bzip2), 95);
+  ZipArchive commented;
+  commented.AddStored("a.bin", "a");
+  commented.SetComment("comment");
+  expectFatal(Write(commented), 62);
 
-  ZipWriter sizes;
-  sizes.AddRaw("a.bin", 0, "abc", 4, 0);
-  expectFatal(Write(sizes), 106);
-
-  ZipWriter good;
+  // Damaged by hand from a sound archive of one stored entry.
+  ZipArchive good;
   good.AddStored("fonts/main.ttf", "0123456789");
-  good.AddDeflated("b.txt", std::string(100, 'b'));
-  const std::string bytes = good.Finish();
-
+  const std::string bytes = good.Bytes();
+  const size_t end = bytes.size() - 22;
+  const size_t directory = CentralRecord(bytes, 0);
+  ASSERT_EQ(Field(bytes, directory + 28, 2), 14u);  // the name, with no extra field or comment
+  ASSERT_EQ(Field(bytes, directory + 30, 2) + Field(bytes, directory + 32, 2), 0u);
+  ASSERT_EQ(directory + 46 + 14, end);
+  struct Case {
+    const char* what;
+    size_t at;
+    int bytes;
+    uint32_t value;
+    int line;
+  } cases[] = {
+      {"stored sizes that differ", directory + 24, 4, 11, 106},
+      {"directory offset behind the directory's end", end + 16, 4, uint32_t(end) + 1, 78},
+      {"a local header offset that puts the data past the directory", directory + 42, 4, 0x4000, 125},
+      {"a record comment that runs past the directory", directory + 32, 2, 0x10, 139},
+      {"more entries than the directory holds", end + 10, 2, 9, 91},
+      {"a name that runs past the directory", directory + 28, 2, 15, 123},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string damaged = bytes;
+    SetField(damaged, c.at, c.bytes, c.value);
+    expectFatal(WriteBytes(damaged), c.line);
+  }
   expectFatal(WriteBytes(bytes.substr(0, 10)), 62);  // shorter than an end record
-  expectFatal(WriteBytes(bytes + "comment"), 62);    // archive comment
-
-  // Directory offset behind the directory's end.
-  std::string offset = bytes;
-  offset[offset.size() - 3] = '\x7F';
-  expectFatal(WriteBytes(offset), 78);
-
-  // A local header offset that puts the data past the directory.
-  const size_t directory =
-      static_cast<uint8_t>(bytes[bytes.size() - 6]) | static_cast<uint8_t>(bytes[bytes.size() - 5]) << 8;
-  std::string local = bytes;
-  local[directory + 42 + 1] = '\x40';
-  expectFatal(WriteBytes(local), 125);
-
-  // A comment that runs past the directory.
-  std::string comment = bytes;
-  comment[directory + 46 + 14 + 32] = '\x10';
-  expectFatal(WriteBytes(comment), 139);
-
-  // More entries than the directory holds.
-  std::string count = bytes;
-  count[count.size() - 12] = '\x09';
-  expectFatal(WriteBytes(count), 91);
+  expectFatal(WriteBytes(bytes + "x"), 62);          // no end record at the end
 }
 
 TEST_F(ZipFileTest, ImpossibleDeflateRatioIsFatal) {
-  ZipWriter zip;
-  zip.AddRaw("bomb.bin", 8, std::string("\x03\x00", 2), 0x7FFFFFFF, 0);
-  const std::string archive = Write(zip);
+  ZipArchive zip;
+  zip.AddDeflated("bomb.bin", "x");
+  std::string bytes = zip.Bytes();
+  ASSERT_EQ(Field(bytes, CentralRecord(bytes, 0) + 10, 2), 8u);  // deflated
+  SetField(bytes, CentralRecord(bytes, 0) + 24, 4, 0x7FFFFFFF);
+  const std::string archive = WriteBytes(bytes);
   EXPECT_FATAL(Daxo::ZipFile file(archive),
                OrvaneTest::FatalHead("Daxo/ResourceSystem/ZipFile", 126) + " (" + archive + ")");
 }

@@ -7,7 +7,7 @@
 #include "Daxo/ResourceSystem/ResourceEntry.h"
 #include "Daxo/ResourceSystem/ResourceSystem.h"
 #include "Daxo/Sound/Sound.h"
-#include "common/OggOpusWriter.h"
+#include "common/OggOpusEncoder.h"
 #include "common/WavWriter.h"
 #include "support/FatalHook.h"
 #include "support/TempDir.h"
@@ -25,7 +25,8 @@ TEST(SoundResources, LoadByIdThroughTheirFactories) {
   std::vector<uint8_t> pcm = {1, 2, 3, 4};
   dir.WriteFile("sounds/click.wav",
                 Text(OrvaneTools::WavWriter::Build(1, 22050, 16, pcm.data(), pcm.size())));
-  dir.WriteFile("music/title.ogg", Text(OrvaneTools::OggOpusWriter::Encode(std::vector<int16_t>(960, 0), 1)));
+  dir.WriteFile("music/title.ogg",
+                Text(OrvaneTools::OggOpusEncoder::Encode(std::vector<int16_t>(960, 0), 1)));
 
   Daxo::ResourceSystem system;
   system.RegisterFactory(".wav", &Daxo::Sound::Create);

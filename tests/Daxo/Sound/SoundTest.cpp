@@ -5,7 +5,7 @@
 #include <cstring>
 #include <functional>
 
-#include "common/OggOpusWriter.h"
+#include "common/OggOpusEncoder.h"
 #include "common/WavWriter.h"
 #include "support/FatalHook.h"
 
@@ -69,7 +69,7 @@ TEST(Sound, MalformedFilesAreFatal) {
 
 TEST(Sound, AnOpusStreamNamedWavIsRefused) {
   std::vector<int16_t> pcm(960, 100);
-  std::vector<uint8_t> ogg = OrvaneTools::OggOpusWriter::Encode(pcm, 1);
+  std::vector<uint8_t> ogg = OrvaneTools::OggOpusEncoder::Encode(pcm, 1);
   Daxo::Sound sound;
   EXPECT_FATAL_AT(sound.Load(ogg, ".wav"), "Daxo/Sound/Wav", 94);
   EXPECT_FATAL_AT(sound.Load(StereoWave(4), ".WAV"), "Daxo/Sound/Sound", 44);

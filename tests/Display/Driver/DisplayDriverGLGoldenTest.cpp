@@ -1,10 +1,11 @@
+#include <squish.h>
+
 #include <algorithm>
 #include <cmath>
 #include <list>
 
 #include "Display/Driver/DisplayDriverGL.h"
 #include "Platform/Window/Window.h"
-#include "common/DxtEncoder.h"
 #include "common/OffscreenDisplay.h"
 #include "support/Golden.h"
 
@@ -74,11 +75,7 @@ class DisplayDriverGLGoldenTest : public ::testing::Test {
           rgba[i * 4 + 3] = uint8_t(c >> 24);
         }
         uint8_t block[16];
-        if (five) {
-          OrvaneTools::DxtEncoder::EncodeDxt5(rgba, block);
-        } else {
-          OrvaneTools::DxtEncoder::EncodeDxt1(rgba, block);
-        }
+        squish::Compress(rgba, block, five ? squish::kDxt5 : squish::kDxt1);
         bytes.insert(bytes.end(), block, block + (five ? 16 : 8));
       }
     }

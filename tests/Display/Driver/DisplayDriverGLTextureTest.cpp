@@ -130,7 +130,7 @@ TEST_F(DisplayDriverGLTextureTest, UploadsImageFormatsAndChecksTheirSizes) {
 TEST_F(DisplayDriverGLTextureTest, SharperFilterKeepsTexelsAtOneToOne) {
   driver_.reset();
   const std::unique_ptr<Display> display = OrvaneTools::MakeGLDisplay(nullptr, window_.get());
-  display->sharper2D = true;
+  display->settings.sharper2D = true;
   DisplayDriverGL* driver = &OrvaneTools::GLDriverOf(*display);
   ASSERT_TRUE(driver->BeginScene());
   driver->SetSampling2D();
