@@ -57,6 +57,12 @@ void Lay(const fs::path& root, Reader& in) {
     const uint8_t kind = in.Byte() % 6;
     const fs::path path = root / Name(in);
     std::error_code ignored;
+    // Never over what is there: writing into a FIFO laid out before would wait for a reader.
+    if (fs::exists(fs::symlink_status(path, ignored))) {
+      if (kind <= 1) in.Bytes(in.Byte());
+      if (kind == 4 && in.Byte() % 4 == 3) Name(in);
+      continue;
+    }
     fs::create_directories(path.parent_path(), ignored);
     switch (kind) {
       case 0:

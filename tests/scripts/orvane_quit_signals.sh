@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # A closed terminal (SIGHUP) and SIGQUIT end the game as SIGTERM does: through its quit request, with
-# the shutdown that writes config.ini once more, and with status 0.
+# the shutdown that writes config.ini once more, and with status 0. The game itself carries no leak
+# suppressions for the graphics stack, so the sanitizer tree's leak check is off for these runs: the
+# in-process tests check leaks.
 set -u
 build="$1"
 work=$(mktemp -d)
@@ -22,6 +24,7 @@ for signal in HUP QUIT TERM; do
     exec env -u DISPLAY -u WAYLAND_DISPLAY -u XDG_DOCUMENTS_DIR -u XDG_CONFIG_HOME \
       HOME="$work/run/home" XDG_DATA_HOME="$work/run/data" SDL_VIDEODRIVER=offscreen \
       SDL_AUDIODRIVER=dummy LIBGL_ALWAYS_SOFTWARE=1 GALLIUM_DRIVER=llvmpipe \
+      ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
       "$build/bin/orvane" > "$work/run/out.txt" 2>&1) &
   game=$!
   # The start-up writes config.ini before it makes the window; the window's set-up is what takes the
