@@ -92,6 +92,7 @@ void SGame::ResetGameData() {
   npcConversations.Clear();
   sounds.Clear();
   scriptGlobals.Clear();
+  scripts.Clear();
   alchemy.Clear();
   faces.Clear();
   npcTypes.Clear();

@@ -13,6 +13,7 @@
 #include "Daxo/OS/Environment.h"
 #include "Daxo/OS/Path.h"
 #include "Display/Display.h"
+#include "Game/CreatureSprites.h"
 #include "Game/SEngineManager.h"
 #include "Game/SGame.h"
 #include "Game/SSoundManager.h"
@@ -86,6 +87,7 @@ void SGame::StartUp(int32_t layoutCode, const int32_t* logicalSize, Platform::Wi
   viewRadius = preferences.drawDistance;
   viewWindowSize = 2 * preferences.drawDistance + 21;
   saveManager.game = this;
+  saveManager.summaryPlayer.AttachGame(this);
 
   stateGame = std::make_unique<SStateGame>();
   fileStore = new SFileStore(this, userDataFolder);
@@ -235,6 +237,8 @@ void SGame::Shutdown() {
   NoteShutdownStep("sound manager");
   display.reset();
   NoteShutdownStep("display");
+  CreatureSprites::FreeTable();
+  NoteShutdownStep("creature sprites");
 }
 
 SState* SGame::StateForCode(int32_t code) const {

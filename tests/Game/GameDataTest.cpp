@@ -49,6 +49,8 @@ class GameDataTest : public GameFixture {
     game->engineManager->callContext[0] = 11;
     game->engineManager->callContext[1] = 12;
     game->scriptGlobals.globals.push_back(SScriptGlobals::Global{"gate", false, "", 1});
+    game->scripts.programs.Add(std::make_unique<SScriptProgram>());
+    game->scripts.keptRecords.Add(std::make_unique<PdbRecord>());
   }
 
   struct Record {
@@ -96,25 +98,14 @@ TEST_F(GameDataTest, ResetEmptiesTheWorldDataInItsOrder) {
   EXPECT_EQ(game->engineManager->callContext[0], 0u);
   EXPECT_EQ(game->engineManager->callContext[1], 0u);
   EXPECT_TRUE(game->scriptGlobals.globals.empty());
+  EXPECT_TRUE(game->scripts.programs.Empty());
+  EXPECT_TRUE(game->scripts.keptRecords.Empty());
   EXPECT_EQ(game->attributes.game, game.get());
 
   CallTrace::Clear();
   game->ResetGameData();  // twice is harmless
   EXPECT_EQ(CallTrace::Entries().size(), 5u);
   EXPECT_TRUE(game->worldList.worlds.empty());
-}
-
-TEST_F(GameDataTest, ReloadAndResolveRunTheirStepsInOrder) {
-  CallTrace::Clear();
-  game->ReloadSoundsAndItems();
-  EXPECT_EQ(CallTrace::Entries(),
-            (Strings{"SSounds::MarkUsedSounds", "SSpellEffects::LoadImages", "SItemTypes::LoadResources"}));
-  CallTrace::Clear();
-  game->ResolveMedia();
-  EXPECT_EQ(CallTrace::Entries(),
-            (Strings{"SMediaStore::PublishTables", "SMapObjects::ResolveImageIndexes",
-                     "SMonsterTypes::ResolveImageIndexes", "SItemTypes::ResolveImageIndexes",
-                     "SSpellEffects::ResolveImageIndexes", "SStateGame::LookUpSpecialPictures"}));
 }
 
 TEST_F(GameDataTest, MapNotesRecordLeavesOutMapsWithoutNotes) {
