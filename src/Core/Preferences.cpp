@@ -113,9 +113,9 @@ std::string Trim(const std::string& text) {
   return text.substr(begin, end - begin);
 }
 
-// The INI lines one by one, so that one damaged line costs only itself: a line without '=' or
-// without a key, or an unclosed section header, is skipped; a key given twice keeps its last value;
-// a UTF-8 byte-order mark and everything from a NUL byte on are ignored. A section header hides the
+// The INI lines one by one, so that one damaged line costs only itself: a comment (';' or '#'), a line
+// without '=' or without a key, or an unclosed section header, is skipped; a key given twice keeps its last
+// value; a UTF-8 byte-order mark and everything from a NUL byte on are ignored. A section header hides the
 // keys after it, as the file has no sections of its own.
 Tree ReadIniLines(std::istream& in) {
   Tree tree;
@@ -126,7 +126,7 @@ Tree ReadIniLines(std::istream& in) {
     first = false;
     if (size_t nul = line.find('\0'); nul != std::string::npos) line.erase(nul);
     line = Trim(line);
-    if (line.empty() || line[0] == ';') continue;
+    if (line.empty() || line[0] == ';' || line[0] == '#') continue;
     if (line[0] == '[') {
       if (line.find(']') != std::string::npos) inSection = true;
       continue;

@@ -215,6 +215,22 @@ TEST_F(ZipFileTest, DataThatMissesItsChecksumIsFatalNamingArchiveAndEntry) {
   expectCrcFault(37, "s.txt", 1);  // damage behind the bytes asked for is found too
   expectCrcFault(80, "d.txt", 3);
 
+  // An archive our tools write, its stored and its deflated entry each given a wrong CRC-32 in the
+  // central directory.
+  ZipArchive zip;
+  zip.AddStored("texts/plain.txt", "plain text");
+  zip.AddDeflated("texts/packed.txt", std::string(3000, 'p'));
+  for (int index : {0, 1}) {
+    std::string bytes = zip.Bytes();
+    const size_t record = CentralRecord(bytes, index);
+    SetField(bytes, record + 16, 4, Field(bytes, record + 16, 4) ^ 0x00010000u);
+    const std::string archive = WriteBytes(bytes, "written.pak");
+    Daxo::ZipResourcePath written(&system, archive);
+    const std::string name = index == 0 ? "texts/plain" : "texts/packed";
+    EXPECT_FATAL(ReadEntry(written.Find(name)), OrvaneTest::FatalHead("Daxo/ResourceSystem/ZipFile", 170) +
+                                                    " (" + archive + ": " + name + ".txt)");
+  }
+
   // The same in an archive made by another tool: the last byte of its stored entry.
   std::string made = OrvaneTest::ReadWholeFile(OrvaneTest::FixturePath("zip/tool-made.zip"));
   const size_t directory =
