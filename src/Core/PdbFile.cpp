@@ -114,6 +114,17 @@ std::unique_ptr<PdbRecord> PdbFile::ReadRecord(uint16_t id) {
   return nullptr;
 }
 
+std::unique_ptr<PdbRecord> PdbFile::ReadChunkRecord(uint32_t& cursor) {
+  if (cursor > kLastRecordId)
+    FATAL_ERROR_DETAIL("Core/PdbFile", 214, "Record %u is past the last record id in \"%s\"", cursor,
+                       name_.c_str());
+  std::unique_ptr<PdbRecord> record = ReadRecord(static_cast<uint16_t>(cursor));
+  if (!record)
+    FATAL_ERROR_DETAIL("Core/PdbFile", 217, "Missing record \"%s record %u\"", name_.c_str(), cursor);
+  ++cursor;
+  return record;
+}
+
 void PdbFile::FreeRecordTable() {
   records_.clear();
   records_.shrink_to_fit();

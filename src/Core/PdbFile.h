@@ -49,6 +49,10 @@ class PdbFile {
 
   // A copy of the first record with that id, or null when there is none.
   std::unique_ptr<PdbRecord> ReadRecord(uint16_t id);
+  // The record at a world's running record cursor, which moves on by one. A cursor past 65535 or a
+  // record the database lacks is a fatal report naming the database and the id.
+  std::unique_ptr<PdbRecord> ReadChunkRecord(uint32_t& cursor);
+  static constexpr uint32_t kLastRecordId = 0xFFFF;
 
   void Close();
   void FreeRecordTable();

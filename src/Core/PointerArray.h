@@ -18,7 +18,8 @@ struct PointerArrayBorrowed {
 
 namespace PointerArrayDetail {
 
-// Where a record keeps its name: GetName() or a member `name`, as a C string or std::string.
+// Where a record keeps its name: GetName() or a member `name`, as a C string, an SName or a
+// std::string.
 // An array of C strings is searched by the texts themselves.
 template <class T>
 const char* NameOf(const T& item) {
@@ -34,6 +35,10 @@ const char* NameOf(const T& item) {
                          { item.name } -> std::convertible_to<const char*>;
                        }) {
     return item.name;
+  } else if constexpr (requires {
+                         { item.name.name } -> std::convertible_to<const char*>;
+                       }) {
+    return item.name.name;  // an SName
   } else {
     return item.name.c_str();
   }
@@ -119,17 +124,22 @@ class PointerArray {
     return -1;
   }
 
-  // Position of the first element whose name equals the text byte for byte, or Size() when none
-  // does. A null name never matches, nor does a null text.
-  int FindByName(const char* name) const {
-    if (name == nullptr) return Size();
-    for (size_t i = 0; i < items_.size(); ++i) {
-      if (items_[i] == nullptr) continue;
-      const char* itemName = PointerArrayDetail::NameOf(*items_[i]);
-      if (itemName != nullptr && std::strcmp(itemName, name) == 0) return static_cast<int>(i);
+  // Position of the first element in [first, last) whose name equals the text byte for byte, or
+  // `last` when none does. A null name never matches, nor does a null text.
+  int FindByName(const char* name, int first, int last) const {
+    if (first < 0) first = 0;
+    if (last > Size()) last = Size();
+    if (name == nullptr) return last;
+    for (int i = first; i < last; ++i) {
+      const T* item = items_[static_cast<size_t>(i)];
+      if (item == nullptr) continue;
+      const char* itemName = PointerArrayDetail::NameOf(*item);
+      if (itemName != nullptr && std::strcmp(itemName, name) == 0) return i;
     }
-    return Size();
+    return last;
   }
+  // The same over the whole array: Size() when none matches.
+  int FindByName(const char* name) const { return FindByName(name, 0, Size()); }
   int FindByName(const std::string& name) const { return FindByName(name.c_str()); }
 
   // The first element of that name, or null.

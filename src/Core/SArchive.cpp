@@ -68,6 +68,13 @@ void SArchive::PutZeros(size_t count) {
   cursor_ = out_.size();
 }
 
+bool SArchive::CheckCount(uint32_t count, uint32_t minimumSize) {
+  if (writing_ || failed_) return !failed_;
+  if (static_cast<uint64_t>(count) * minimumSize <= Remaining()) return true;
+  Fail();
+  return false;
+}
+
 // Null only after a failed checking read.
 const uint8_t* SArchive::Take(size_t count) {
   if (failed_) return nullptr;
@@ -251,7 +258,10 @@ void SArchive::SerializeTag(uint8_t tag) {
   }
   const uint8_t* at = Take(1);
   if (at && *at == tag) return;
-  if (!checking_) FATAL_ERROR("Core/SArchive", 140);
+  if (!checking_) {
+    if (recordName_.empty()) FATAL_ERROR("Core/SArchive", 140);
+    FATAL_ERROR_DETAIL("Core/SArchive", 140, "%s", recordName_.c_str());
+  }
   failed_ = true;
   cursor_ = recordSize_;
 }

@@ -34,6 +34,12 @@ class SArchive {
   // Moves the cursor back to the buffer start, so the next record is written into the same buffer.
   void Rewind();
   uint32_t GetOffset() const { return static_cast<uint32_t>(cursor_); }
+  // Read mode: the bytes left after the cursor.
+  uint32_t Remaining() const {
+    return static_cast<uint32_t>(cursor_ < recordSize_ ? recordSize_ - cursor_ : 0);
+  }
+  // "<database> record <id>" of the record being read; empty for a buffer of no database.
+  const std::string& GetRecordName() const { return recordName_; }
 
   bool IsWriting() const { return writing_; }
   SGame* GetOwner() const { return owner_; }
@@ -46,6 +52,9 @@ class SArchive {
   bool IsChecking() const { return checking_; }
   // The record holds something its reader cannot take: fails a checking read, else the damage report.
   void Reject() { Fail(); }
+  // Read mode: a count of elements that each take at least `minimumSize` bytes must fit in what is
+  // left of the record, else the record is rejected as damaged. Answers whether it fits.
+  bool CheckCount(uint32_t count, uint32_t minimumSize);
 
   // Set by the conversation reader so that conversations stored as references are read whole.
   void SetFullRead(bool fullRead) { fullRead_ = fullRead; }

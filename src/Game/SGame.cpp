@@ -238,6 +238,8 @@ void SGame::Shutdown() {
   NoteShutdownStep("game database");
   // Deleting the manager closes the speaker, which ends the feeder thread and closes the device.
   soundManager.reset();
+  // The bank's streams go with the bank, after the mixer: nothing is left to stop.
+  sounds.SetGame(nullptr);
   NoteShutdownStep("sound manager");
   display.reset();
   NoteShutdownStep("display");
@@ -473,7 +475,7 @@ void SGame::ResetGameData() {
 
   itemTypes.Clear();
   npcConversations.Clear();
-  sounds.Clear();
+  sounds.StopAll();
   scriptGlobals.Clear();
   alchemy.Clear();
   faces.Clear();
@@ -489,6 +491,7 @@ void SGame::ResetGameData() {
   skies.Clear();
   quests.Clear();
   scenes.Clear();
+  races.Clear();
 
   skills.Reset();
   worldList.DeleteWorlds();
@@ -501,7 +504,7 @@ void SGame::ResetGameData() {
 }
 
 void SGame::ReloadSoundsAndItems() {
-  sounds.MarkUsedSounds();
+  sounds.MarkTypeSounds();
   spellEffects.LoadImages();
   itemTypes.LoadResources();
 }

@@ -7,7 +7,7 @@
 #include "Daxo/Memory/FatalError.h"
 #include "Daxo/ResourceSystem/ResourceSystem.h"
 #include "Display/SRawBitmap.h"
-#include "Display/WorldPath.h"
+#include "Core/WorldPath.h"
 #include "Game/SMediaStore.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include "Display/HangingSprites.h"
 #include "Display/SRawBitmap.h"
 #include "Display/SpriteScaleFactors.h"
-#include "Display/WorldPath.h"
+#include "Core/WorldPath.h"
 
 namespace {
 

@@ -48,7 +48,10 @@ class GameDataTest : public GameFixture {
     game->engineManager->Init(game.get());
     game->engineManager->callContext[0] = 11;
     game->engineManager->callContext[1] = 12;
-    game->scriptGlobals.globals.push_back(SScriptGlobals::Global{"gate", false, "", 1});
+    auto gate = std::make_unique<SScriptGlobal>();
+    gate->name.SetName("gate");
+    gate->value = 1;
+    game->scriptGlobals.records.Add(std::move(gate));
   }
 
   struct Record {
@@ -95,7 +98,7 @@ TEST_F(GameDataTest, ResetEmptiesTheWorldDataInItsOrder) {
   EXPECT_GE(game->mapNotes.bucket_count(), SGame::kMapNoteBuckets);
   EXPECT_EQ(game->engineManager->callContext[0], 0u);
   EXPECT_EQ(game->engineManager->callContext[1], 0u);
-  EXPECT_TRUE(game->scriptGlobals.globals.empty());
+  EXPECT_TRUE(game->scriptGlobals.records.Empty());
   EXPECT_EQ(game->attributes.game, game.get());
 
   CallTrace::Clear();
@@ -108,7 +111,7 @@ TEST_F(GameDataTest, ReloadAndResolveRunTheirStepsInOrder) {
   CallTrace::Clear();
   game->ReloadSoundsAndItems();
   EXPECT_EQ(CallTrace::Entries(),
-            (Strings{"SSounds::MarkUsedSounds", "SSpellEffects::LoadImages", "SItemTypes::LoadResources"}));
+            (Strings{"SSounds::MarkTypeSounds", "SSpellEffects::LoadImages", "SItemTypes::LoadResources"}));
   CallTrace::Clear();
   game->ResolveMedia();
   EXPECT_EQ(CallTrace::Entries(),

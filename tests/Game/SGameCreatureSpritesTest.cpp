@@ -8,7 +8,7 @@
 #include "Daxo/ResourceSystem/ResourceSystem.h"
 #include "Display/CreatureSprites.h"
 #include "Display/SRawBitmap.h"
-#include "Display/WorldPath.h"
+#include "Core/WorldPath.h"
 #include "Game/SMediaObject.h"
 #include "GameFixture.h"
 #include "common/BmpWriter.h"

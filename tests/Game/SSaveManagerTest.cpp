@@ -648,7 +648,7 @@ TEST_F(SaveTest, NewGameOpensThePackagesAndTheEnabledWorlds) {
   auto at = [&](const std::string& what) {
     return std::find(trace.begin(), trace.end(), what) - trace.begin();
   };
-  EXPECT_LT(at("SSounds::MarkUsedSounds"), at("SMediaStore::PublishTables"));
+  EXPECT_LT(at("SSounds::MarkTypeSounds"), at("SMediaStore::PublishTables"));
   EXPECT_LT(at("SMediaStore::PublishTables"), at("SPlayer::NewCharacter"));
   EXPECT_LT(at("SPlayer::NewCharacter"), long(trace.size()));
 }

@@ -218,7 +218,8 @@ int Run(const std::vector<std::string>& args) {
       OrvaneTools::WorldRecordWriter::Header header;
       header.worldId = row[1];
       for (size_t i = 2; i < row.size(); ++i) header.title += (i > 2 ? " " : "") + row[i];
-      WriteBytes(out / ("pdbs/" + row[0] + ".pdb"), OrvaneTools::WorldRecordWriter::Database(row[0], header));
+      OrvaneTools::WorldRecordWriter writer(header);
+      WriteBytes(out / ("pdbs/" + row[0] + ".pdb"), writer.Database(row[0]));
     }
 
     // The typeface, with its licence beside it.

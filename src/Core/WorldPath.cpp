@@ -1,4 +1,4 @@
-#include "Display/WorldPath.h"
+#include "Core/WorldPath.h"
 
 #include "Core/SName.h"
 
