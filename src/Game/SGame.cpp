@@ -15,6 +15,7 @@
 #include "Daxo/OS/Environment.h"
 #include "Daxo/OS/Path.h"
 #include "Display/Display.h"
+#include "Display/Driver/DisplayDriver.h"
 #include "Game/SDungeonWorld.h"
 #include "Game/SEngineManager.h"
 #include "Game/SMediaObject.h"
@@ -40,6 +41,10 @@ SMediaStore* SGame::mediaStoreTable = nullptr;
 
 SGame::SGame() {
   instance = this;
+  // The driver's textures are keyed by the pictures' buffers: they go before the pictures.
+  mediaStore.releaseTextures = [this] {
+    if (display != nullptr) display->driver->ReleaseAllTextures();
+  };
 }
 
 SGame::~SGame() {
@@ -470,6 +475,7 @@ void SGame::ResetGameData() {
   }
   // The driver's textures are keyed by the pictures' buffers: they go with the pictures.
   mediaStore.Release();
+  if (stateGame != nullptr) stateGame->ReceiveMediaTables(SMediaTables{});
   LoadCreatureSprites();
   attributes.Init(this);
 
@@ -510,7 +516,7 @@ void SGame::ReloadSoundsAndItems() {
 }
 
 void SGame::ResolveMedia() {
-  mediaStore.PublishTables();
+  mediaStore.PublishTables(stateGame.get());
   mapObjects.ResolveImageIndexes();
   monsterTypes.ResolveImageIndexes();
   itemTypes.ResolveImageIndexes();

@@ -49,6 +49,14 @@ void SStateGame::LookUpSpecialPictures() {
   CallTrace::Note("SStateGame::LookUpSpecialPictures");
 }
 
+void SStateGame::ReceiveMediaTables(const SMediaTables& tables) {
+  dungeonView.images = tables.pictures;
+  dungeonView.rawBitmaps = tables.rawPictures;
+  dungeonView.variants = tables.variants;
+  dungeonView.variantPalettes = tables.variantData;
+  pictureFlags = tables.pictureFlags;
+}
+
 void SStateGame::WriteBlock(SArchive& archive, SaveBlock& block) {
   archive.SerializeTag(kSaveTag);
   archive.SerializeInt(block.facing);

@@ -6,13 +6,14 @@
 
 #include "Controls/SState.h"
 #include "Display/SDungeonView.h"
+#include "Game/SExplorationHost.h"
 
 // The exploration state (state code 1).
 class SArchive;
 class SDungeonMap;
 class SDungeonWorld;
 
-class SStateGame : public SState {
+class SStateGame : public SState, public SExplorationHost {
  public:
   static constexpr uint8_t kSaveTag = 'W';
   // The save thumbnail: 256 x 144 RGB565 pixels.
@@ -60,6 +61,8 @@ class SStateGame : public SState {
   static int32_t MessageWidth(int32_t viewWidth, int32_t layoutCode);
   // Looks up the state's special pictures after a world is loaded.
   void LookUpSpecialPictures();
+  // Points the view's per-index tables at the media store's.
+  void ReceiveMediaTables(const SMediaTables& tables) override;
 
   // Record 3004 of a save.
   void SaveState(SArchive& archive, int version);
@@ -106,4 +109,6 @@ class SStateGame : public SState {
   // The view capture the save writer stores with the save header.
   std::vector<uint8_t> thumbnail = std::vector<uint8_t>(kThumbnailBytes, 0);
   SDungeonView dungeonView;
+  // The media store's picture flags by picture index (the store owns them).
+  uint16_t* pictureFlags = nullptr;
 };

@@ -22,7 +22,8 @@ TEST_F(ServicesTest, MediaStoreTablesStaySixteenBit) {
   store.Init(game.get());
   EXPECT_EQ(store.imageCapacity, 15000);
   EXPECT_EQ(store.variantCapacity, 10000);
-  EXPECT_EQ(store.imageCount, 0);
+  EXPECT_EQ(store.imageCount, 1);
+  EXPECT_EQ(store.variantCount, 1);
   store.GrowImages(100);
   EXPECT_EQ(store.imageCapacity, 15100);
   EXPECT_EQ(store.images.size(), 15100u);
