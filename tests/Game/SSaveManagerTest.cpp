@@ -329,6 +329,7 @@ TEST_F(SaveTest, BrokenSavesFailWithTheGameUntouched) {
       {"map record tag", patch(3024, 0, {3}), true},
       {"explored state", patch(3013, 12, {7}), true},
       {"script globals count", patch(3002, 2, {0xFF, 0xFF}), true},
+      {"script globals tag", patch(3002, 0, {17}), true},
       {"world list count", patch(3001, 0, {0xFF, 0xFF, 0xFF, 0x7F}), true},
       {"player record renamed", [](Bytes& b) { b[Locate(b, 3003).entry + 7] = 0x99; }, false},
       {"world record renamed", [](Bytes& b) { b[Locate(b, 3023).entry + 7] = 0x99; }, true},

@@ -16,6 +16,7 @@
 #include "InterfaceList.h"
 #include "InterfacePainter.h"
 #include "PictureList.h"
+#include "SampleWorld.h"
 #include "SoundSynth.h"
 #include "Verb.h"
 #include "common/BmpWriter.h"
@@ -274,12 +275,16 @@ int Run(const std::vector<std::string>& args) {
       OrvaneTools::WorldRecordWriter::Header header;
       header.worldId = row[1];
       for (size_t i = 2; i < row.size(); ++i) header.title += (i > 2 ? " " : "") + row[i];
+      // The package's tables, from sampledata/worlds/<id>/; the files they name go beside them, so
+      // the media chunk made after them lists their pictures.
+      SampleWorld tables(source, out, row[1]);
       OrvaneTools::WorldRecordWriter::MediaChunk media =
           PackageMedia(source, out, row[1], painter, [&](const OrvaneTools::RgbaImage& image) {
             if (!previews.empty()) AddToSheet(sheets, image, sheetX, sheetY, sheetRow);
           });
       OrvaneTools::WorldRecordWriter writer(header);
       writer.SetChunk(WorldChunk::kMedia, OrvaneTools::WorldRecordWriter::MediaChunkWriter(media));
+      tables.AddChunks(writer);
       WriteBytes(out / ("pdbs/" + row[0] + ".pdb"), writer.Database(row[0]));
     }
 
