@@ -1,6 +1,7 @@
 #include "Game/SMediaStore.h"
 
 #include <algorithm>
+#include <string>
 
 #include "Core/CallTrace.h"
 #include "Core/PdbFile.h"
@@ -23,36 +24,47 @@ void SMediaStore::Init(SGame* owner) {
   if (variantCapacity < kInitialVariants) GrowVariants(uint16_t(kInitialVariants - variantCapacity));
 }
 
+namespace {
+
+// A table's capacity grown by n: past the 16-bit indexes, fatal, naming the world database when known.
+uint16_t Grown(uint16_t capacity, uint32_t n, bool pictures, const char* source) {
+  if (uint32_t(capacity) + n <= SMediaStore::kMaxEntries) return uint16_t(capacity + n);
+  const std::string who = source != nullptr ? "\"" + std::string(source) + "\"" : "the world";
+  if (pictures)
+    FATAL_ERROR_DETAIL("Game/SMediaStore", 97, "Too many pictures: %s needs more than %u.", who.c_str(),
+                       SMediaStore::kMaxEntries);
+  FATAL_ERROR_DETAIL("Game/SMediaStore", 98, "Too many media variants: %s needs more than %u.", who.c_str(),
+                     SMediaStore::kMaxEntries);
+}
+
+}  // namespace
+
 void SMediaStore::GrowImages(uint16_t n) {
-  const uint32_t capacity = uint32_t(imageCapacity) + n;
-  if (capacity > kMaxEntries) {
-    FATAL_ERROR_DETAIL("Game/SMediaStore", 97, "Too many pictures: the world needs more than %u.",
-                       kMaxEntries);
-  }
+  GrowImages(n, nullptr);
+}
+
+void SMediaStore::GrowImages(uint16_t n, const char* source) {
+  const uint16_t capacity = Grown(imageCapacity, n, true, source);
   images.resize(capacity, nullptr);
   rawHeaders.resize(capacity, nullptr);
   imageFlags.resize(capacity, 0);
-  imageCapacity = uint16_t(capacity);
+  imageCapacity = capacity;
 }
 
 void SMediaStore::GrowVariants(uint16_t n) {
-  const uint32_t capacity = uint32_t(variantCapacity) + n;
-  if (capacity > kMaxEntries) {
-    FATAL_ERROR_DETAIL("Game/SMediaStore", 98, "Too many media variants: the world needs more than %u.",
-                       kMaxEntries);
-  }
+  GrowVariants(n, nullptr);
+}
+
+void SMediaStore::GrowVariants(uint16_t n, const char* source) {
+  const uint16_t capacity = Grown(variantCapacity, n, false, source);
   variants.resize(capacity, nullptr);
   variantData.resize(capacity, nullptr);
-  variantCapacity = uint16_t(capacity);
+  variantCapacity = capacity;
 }
 
 void SMediaStore::MakeRoomForImage(const char* source) {
   // One slot stays spare at the end, as the tables have always kept it.
-  if (int32_t(imageCount) < int32_t(imageCapacity) - 1) return;
-  if (source != nullptr && uint32_t(imageCapacity) + kGrowth > kMaxEntries)
-    FATAL_ERROR_DETAIL("Game/SMediaStore", 97, "Too many pictures: \"%s\" needs more than %u.", source,
-                       kMaxEntries);
-  GrowImages(kGrowth);
+  if (int32_t(imageCount) >= int32_t(imageCapacity) - 1) GrowImages(kGrowth, source);
 }
 
 uint16_t SMediaStore::AddImage(std::unique_ptr<SMediaObject> picture, const char* source) {
@@ -63,12 +75,7 @@ uint16_t SMediaStore::AddImage(std::unique_ptr<SMediaObject> picture, const char
 }
 
 uint16_t SMediaStore::AddVariant(std::unique_ptr<SMediaVariant> variant, const char* source) {
-  if (int32_t(variantCount) >= int32_t(variantCapacity) - 1) {
-    if (source != nullptr && uint32_t(variantCapacity) + kGrowth > kMaxEntries)
-      FATAL_ERROR_DETAIL("Game/SMediaStore", 98, "Too many media variants: \"%s\" needs more than %u.",
-                         source, kMaxEntries);
-    GrowVariants(kGrowth);
-  }
+  if (int32_t(variantCount) >= int32_t(variantCapacity) - 1) GrowVariants(kGrowth, source);
   const uint16_t index = variantCount++;
   variants[index] = variant.release();
   return index;

@@ -93,6 +93,8 @@ class SMediaStore {
   std::vector<std::unique_ptr<PdbRecord>> keptRecords;
 
  private:
+  void GrowImages(uint16_t n, const char* source);
+  void GrowVariants(uint16_t n, const char* source);
   void FreeEntries();
   // The picture in a slot, null for an empty slot or an index past the table.
   const SMediaObject* ImageAt(uint32_t index) const;

@@ -23,18 +23,30 @@ namespace {
 
 const std::string kSampleData = std::string(ORVANE_BINARY_DIR) + "/sampledata-out";
 
+class MediaStoreGoldenTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(std::filesystem::exists(kSampleData + "/pdbs/OrvaneRes.pdb"))
+        << "build the sample-data target first";
+    Daxo::ResourceSystem::Initialize();
+    Resources().RemovePaths();
+    Resources().ClearCache();
+    GameSetup::RegisterResourceFactories();
+    Resources().AddPath(kSampleData);
+  }
+  void TearDown() override {
+    screen_.reset();
+    Resources().RemovePaths();
+    Resources().ClearCache();
+  }
+  static Daxo::ResourceSystem& Resources() { return Daxo::ResourceSystem::Instance(); }
+
+  std::optional<OrvaneTools::OffscreenDisplay> screen_;
+};
+
 // The sample packages' pictures as the game reads them, drawn through the display: picture files, the
 // raw record picture, and pictures beside their recoloured variants.
-TEST(MediaStoreGoldenTest, SamplePicturesAndVariants) {
-  ASSERT_TRUE(std::filesystem::exists(kSampleData + "/pdbs/OrvaneRes.pdb"))
-      << "build the sample-data target first";
-  Daxo::ResourceSystem::Initialize();
-  Daxo::ResourceSystem& resources = Daxo::ResourceSystem::Instance();
-  resources.RemovePaths();
-  resources.ClearCache();
-  GameSetup::RegisterResourceFactories();
-  resources.AddPath(kSampleData);
-
+TEST_F(MediaStoreGoldenTest, SamplePicturesAndVariants) {
   SFileStore files(nullptr, "/nonexistent");
   PdbFile res(nullptr, &files);
   PdbFile base(nullptr, &files);
@@ -60,34 +72,33 @@ TEST(MediaStoreGoldenTest, SamplePicturesAndVariants) {
     return found;
   };
 
-  {
-    OrvaneTools::OffscreenDisplay screen("media", 560, 300);
-    Display& d = screen.display();
-    d.camera.SetViewWidth(0);
-    ASSERT_TRUE(screen.driver().BeginScene());
-    screen.driver().SetSampling2D();
-    d.FillRect(0xff1c2433u, 0, 0, 560, 300);
+  // Everything is read before the window opens: the pictures need no display to load.
+  for (uint32_t i = 1; i < store.imageCount; ++i) store.images[i]->Load();
+  for (uint32_t i = 1; i < store.variantCount; ++i) store.variants[i]->Load();
 
-    d.DrawKeyed(picture("bres_head34"), 10, 10);
-    d.DrawKeyed(picture("bres_headunknown"), 148, 10);
-    d.DrawKeyed(picture("bres_sign01"), 290, 20);
-    d.DrawScaledKeyed(picture("bres_sign01"), 290, 70, 128, 80);
-    d.DrawKeyed(picture("bres_barrel01"), 430, 10);
-    d.DrawKeyed(picture("bres_flower06"), 430, 80);
+  screen_.emplace("media", 560, 300);
+  Display& d = screen_->display();
+  d.camera.SetViewWidth(0);
+  ASSERT_TRUE(screen_->driver().BeginScene());
+  screen_->driver().SetSampling2D();
+  d.FillRect(0xff1c2433u, 0, 0, 560, 300);
+  d.DrawKeyed(picture("bres_head34"), 10, 10);
+  d.DrawKeyed(picture("bres_headunknown"), 148, 10);
+  d.DrawKeyed(picture("bres_sign01"), 290, 20);
+  d.DrawScaledKeyed(picture("bres_sign01"), 290, 70, 128, 80);
+  d.DrawKeyed(picture("bres_barrel01"), 430, 10);
+  d.DrawKeyed(picture("bres_flower06"), 430, 80);
 
-    SMediaObject* wall = picture("bres_wallstone");
-    SMediaObject* floor = picture("bres_floorstone");
-    SMediaObject* flower = picture("bres_flower06");
-    d.Draw(wall, 10, 160);
-    d.DrawColourised(wall, variant("bres_wallstone_moss"), 146, 160);
-    d.Draw(floor, 282, 160);
-    d.DrawColourised(floor, variant("bres_floorstone_sand"), 418, 160);
-    d.DrawColourised(flower, variant("bres_flower06red"), 496, 10);
-    d.DrawColourised(flower, variant("base_flower06red2"), 496, 80);
-    EXPECT_TRUE(MatchesGoldenFrame(OrvaneTools::EndFrame(screen.driver()), "media_sample_pictures"));
-  }
-  resources.RemovePaths();
-  resources.ClearCache();
+  SMediaObject* wall = picture("bres_wallstone");
+  SMediaObject* floor = picture("bres_floorstone");
+  SMediaObject* flower = picture("bres_flower06");
+  d.Draw(wall, 10, 160);
+  d.DrawColourised(wall, variant("bres_wallstone_moss"), 146, 160);
+  d.Draw(floor, 282, 160);
+  d.DrawColourised(floor, variant("bres_floorstone_sand"), 418, 160);
+  d.DrawColourised(flower, variant("bres_flower06red"), 496, 10);
+  d.DrawColourised(flower, variant("base_flower06red2"), 496, 80);
+  EXPECT_TRUE(MatchesGoldenFrame(OrvaneTools::EndFrame(screen_->driver()), "media_sample_pictures"));
 }
 
 }  // namespace

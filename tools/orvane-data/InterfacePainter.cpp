@@ -886,7 +886,9 @@ RgbaImage InterfacePainter::Paint(const Request& q) const {
                               USeg(x, y, 0.11f, 0.08f, 0.16f, 0.82f, 0.08f)});
                 }),
            col);
-  } else if (q.look == "head") {
+  } else if (q.look == "head" || q.look == "headunknown") {
+    // A head and shoulders in a round frame; nobody in particular is a shadow with a question mark.
+    const bool unknown = q.look == "headunknown";
     static const std::map<std::string, unsigned> skins = {{"head00_raceundead", 0x9aa88e},
                                                           {"head00_raceetherim", 0xb8cce8},
                                                           {"head00_raceseiry", 0xd8a878},
@@ -894,32 +896,27 @@ RgbaImage InterfacePainter::Paint(const Request& q) const {
                                                           {"head00_racenogur", 0x7f9a6a}};
     auto found = skins.find(q.name);
     Colour skin = Colour::Hex(found != skins.end() ? found->second : 0xc0a080);
+    Colour shadow = s.dark.Scaled(0.8f);
     c.Fill(Canvas::Circle(w / 2, h / 2, w / 2 - 1),
            [&](float, float y) { return s.light.Mix(s.dark, y / h); });
     Frame2 f{w / 2, h / 2, w / 2, 0};
     c.Fill(
         Unit(f, [](float x,
                    float y) { return std::max(UCircle(x, y, 0, 1.15f, 0.72f), UCircle(x, y, 0, 0, 0.97f)); }),
-        skin.Scaled(0.55f));
-    c.Fill(Unit(f, [](float x, float y) { return UBox(x, y, 0, 0.32f, 0.14f, 0.2f); }), skin.Scaled(0.85f));
-    c.Fill(Unit(f, [](float x, float y) { return UCircle(x, y, 0, -0.1f, 0.36f); }), skin);
-    c.Fill(Unit(f,
-                [](float x, float y) {
-                  return std::min(UCircle(x, y, -0.13f, -0.12f, 0.05f), UCircle(x, y, 0.13f, -0.12f, 0.05f));
-                }),
-           Colour::Hex(0x1a1a1a));
-    c.Outline(Canvas::Circle(w / 2, h / 2, w / 2 - 1), std::max(2.0f, w * 0.04f), s.rim);
-  } else if (q.look == "headunknown") {
-    // Nobody in particular: a shadowed head with a question mark.
-    c.Fill(Canvas::Circle(w / 2, h / 2, w / 2 - 1),
-           [&](float, float y) { return s.light.Mix(s.dark, y / h); });
-    Frame2 f{w / 2, h / 2, w / 2, 0};
-    c.Fill(
-        Unit(f, [](float x,
-                   float y) { return std::max(UCircle(x, y, 0, 1.15f, 0.72f), UCircle(x, y, 0, 0, 0.97f)); }),
-        s.dark.Scaled(0.8f));
-    c.Fill(Unit(f, [](float x, float y) { return UCircle(x, y, 0, -0.1f, 0.36f); }), s.dark.Scaled(0.8f));
-    c.Text(font_, int(h * 0.36f), "?", w / 2, h * 0.42f, s.accent, 2, Colour(0, 0, 0, 0.5f));
+        unknown ? shadow : skin.Scaled(0.55f));
+    if (!unknown)
+      c.Fill(Unit(f, [](float x, float y) { return UBox(x, y, 0, 0.32f, 0.14f, 0.2f); }), skin.Scaled(0.85f));
+    c.Fill(Unit(f, [](float x, float y) { return UCircle(x, y, 0, -0.1f, 0.36f); }), unknown ? shadow : skin);
+    if (unknown) {
+      c.Text(font_, int(h * 0.36f), "?", w / 2, h * 0.42f, s.accent, 2, Colour(0, 0, 0, 0.5f));
+    } else {
+      c.Fill(Unit(f,
+                  [](float x, float y) {
+                    return std::min(UCircle(x, y, -0.13f, -0.12f, 0.05f),
+                                    UCircle(x, y, 0.13f, -0.12f, 0.05f));
+                  }),
+             Colour::Hex(0x1a1a1a));
+    }
     c.Outline(Canvas::Circle(w / 2, h / 2, w / 2 - 1), std::max(2.0f, w * 0.04f), s.rim);
   } else if (q.look == "wallstone") {
     PaintStoneWall(c, SchemeByName(q.scheme.empty() ? "stone" : q.scheme));
