@@ -8,6 +8,8 @@
 #include <stdexcept>
 #include <vector>
 
+#include "ItemPainter.h"
+
 namespace OrvaneData {
 
 using OrvaneTools::Canvas;
@@ -762,6 +764,7 @@ void InterfacePainter::DrawGlyph(Canvas& canvas, const std::string& glyph, float
 
 RgbaImage InterfacePainter::Paint(const Request& q) const {
   if (q.width < 1 || q.height < 1) throw std::invalid_argument("picture size must be positive");
+  if (q.look == "item" || q.look == "hand") return PaintItemLook(q);
   const Scheme& s = SchemeByName(q.scheme);
   const float w = float(q.width), h = float(q.height);
 

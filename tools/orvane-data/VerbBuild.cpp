@@ -16,6 +16,7 @@
 #include "InterfaceList.h"
 #include "InterfacePainter.h"
 #include "PictureList.h"
+#include "SampleItems.h"
 #include "SampleWorld.h"
 #include "SoundSynth.h"
 #include "Verb.h"
@@ -285,6 +286,8 @@ int Run(const std::vector<std::string>& args) {
       OrvaneTools::WorldRecordWriter writer(header);
       writer.SetChunk(WorldChunk::kMedia, OrvaneTools::WorldRecordWriter::MediaChunkWriter(media));
       tables.AddChunks(writer);
+      SampleItems items(source, row[1]);
+      items.AddChunks(writer);
       WriteBytes(out / ("pdbs/" + row[0] + ".pdb"), writer.Database(row[0]));
     }
 
