@@ -147,15 +147,18 @@ size_t SFont::FindLineBreak(const char* text, size_t length, size_t start, int32
   width = 0;
   newline = false;
   const SBitmapFont* bitmap = font ? nullptr : bitmapFont.get();
+  SFontFace::InkMeter meter(face);
   for (size_t i = start; i < length; ++i) {
     if (IsLineEnd(text[i])) {
       newline = text[i] == '\n';
       return i;
     }
-    if (bitmap)
+    if (bitmap) {
       width += bitmap->widths[static_cast<uint8_t>(text[i])] + 1;
-    else
-      width = face.GetInkWidth(text + start, text + i + 1, Scale());
+    } else {
+      meter.Add(static_cast<uint8_t>(text[i]));
+      width = meter.Width(Scale());
+    }
     if (width <= maxWidth) continue;
 
     if (!wordWrap) return i;

@@ -13,6 +13,7 @@
 #include "Daxo/OS/Environment.h"
 #include "Daxo/OS/Path.h"
 #include "Display/Display.h"
+#include "Game/CreatureSprites.h"
 #include "Game/SEngineManager.h"
 #include "Game/SGame.h"
 #include "Game/SSoundManager.h"
@@ -86,6 +87,7 @@ void SGame::StartUp(int32_t layoutCode, const int32_t* logicalSize, Platform::Wi
   viewRadius = preferences.drawDistance;
   viewWindowSize = 2 * preferences.drawDistance + 21;
   saveManager.game = this;
+  saveManager.summaryPlayer.AttachGame(this);
 
   stateGame = std::make_unique<SStateGame>();
   fileStore = new SFileStore(this, userDataFolder);
@@ -232,9 +234,13 @@ void SGame::Shutdown() {
   NoteShutdownStep("game database");
   // Deleting the manager closes the speaker, which ends the feeder thread and closes the device.
   soundManager.reset();
+  // The bank's streams go with the bank, after the mixer: nothing is left to stop.
+  sounds.SetGame(nullptr);
   NoteShutdownStep("sound manager");
   display.reset();
   NoteShutdownStep("display");
+  CreatureSprites::FreeTable();
+  NoteShutdownStep("creature sprites");
 }
 
 SState* SGame::StateForCode(int32_t code) const {

@@ -539,7 +539,6 @@ std::unique_ptr<SSaveSlotInfo> SSaveManager::ReadSlotInfo(int32_t slot) {
   record = file.ReadRecord(kPlayerRecord);
   if (!record) return nullptr;
   archive.AttachRecord(*record);
-  if (summaryPlayer.game == nullptr) summaryPlayer.AttachGame(game);
   summaryPlayer.Reset();
   summaryPlayer.Load(archive, header.version, *this);
   if (archive.HasFailed()) return nullptr;

@@ -91,7 +91,7 @@ TEST(CreatureSpritesTest, TheTableNamesEveryFrame) {
   CreatureSprites::FreeTable();
   CreatureSprites::BuildTable();
   const auto& table = CreatureSprites::GetTable();
-  EXPECT_EQ(table.size(), static_cast<size_t>(CreatureSprites::kSetCount));
+  EXPECT_EQ(table.size(), 32u);
   size_t frames = 0;
   for (const auto& entry : table) frames += entry.second->frames.size();
   EXPECT_EQ(frames, 235u);

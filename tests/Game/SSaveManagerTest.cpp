@@ -47,6 +47,7 @@ class SaveTest : public GameFixture {
     // The game owns its file store: its shutdown deletes it.
     game->fileStore = new SFileStore(game.get(), temp / "Orvane");
     game->saveManager.game = game.get();
+    game->saveManager.summaryPlayer.AttachGame(game.get());
     game->player.AttachGame(game.get());
     game->viewRadius = 7;
     TestWorlds::Install(*game);
@@ -329,6 +330,7 @@ TEST_F(SaveTest, BrokenSavesFailWithTheGameUntouched) {
       {"map record tag", patch(3024, 0, {3}), true},
       {"explored state", patch(3013, 12, {7}), true},
       {"script globals count", patch(3002, 2, {0xFF, 0xFF}), true},
+      {"script globals tag", patch(3002, 0, {17}), true},
       {"world list count", patch(3001, 0, {0xFF, 0xFF, 0xFF, 0x7F}), true},
       {"player record renamed", [](Bytes& b) { b[Locate(b, 3003).entry + 7] = 0x99; }, false},
       {"world record renamed", [](Bytes& b) { b[Locate(b, 3023).entry + 7] = 0x99; }, true},
@@ -648,7 +650,7 @@ TEST_F(SaveTest, NewGameOpensThePackagesAndTheEnabledWorlds) {
   auto at = [&](const std::string& what) {
     return std::find(trace.begin(), trace.end(), what) - trace.begin();
   };
-  EXPECT_LT(at("SSounds::MarkUsedSounds"), at("SMediaStore::PublishTables"));
+  EXPECT_LT(at("SSounds::MarkTypeSounds"), at("SMediaStore::PublishTables"));
   EXPECT_LT(at("SMediaStore::PublishTables"), at("SPlayer::NewCharacter"));
   EXPECT_LT(at("SPlayer::NewCharacter"), long(trace.size()));
 }

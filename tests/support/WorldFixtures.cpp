@@ -27,8 +27,7 @@ OpenedWorld::OpenedWorld(const Bytes& image, const std::string& name)
   file_.OpenBytes(name, image);
 }
 
-uint32_t ReadChunkFixture(const std::vector<Bytes>& records,
-                          const std::function<void(PdbFile&, uint32_t&, SArchive&)>& read) {
+Bytes DatabaseImage(const std::vector<Bytes>& records) {
   PdbWriter writer(nullptr, nullptr);
   writer.header.Init(false, false);
   writer.header.SetName("OrvaneTest");
@@ -39,7 +38,12 @@ uint32_t ReadChunkFixture(const std::vector<Bytes>& records,
                      static_cast<uint32_t>(records[i].size()));
   Bytes image;
   writer.BuildImage(image);
-  OpenedWorld world(image);
+  return image;
+}
+
+uint32_t ReadChunkFixture(const std::vector<Bytes>& records,
+                          const std::function<void(PdbFile&, uint32_t&, SArchive&)>& read) {
+  OpenedWorld world(DatabaseImage(records));
   SArchive archive(nullptr);
   uint32_t cursor = 4000;
   read(world.file(), cursor, archive);

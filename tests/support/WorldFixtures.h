@@ -32,6 +32,9 @@ class OpenedWorld {
   PdbFile file_;
 };
 
+// A database "OrvaneTest" of type "OrvW" holding the records at 4000 on.
+Bytes DatabaseImage(const std::vector<Bytes>& records);
+
 // Runs a chunk reader on records laid out by hand, as records 4000 on of a database "OrvaneTest";
 // answers the cursor after the reader.
 uint32_t ReadChunkFixture(const std::vector<Bytes>& records,

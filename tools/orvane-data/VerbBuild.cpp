@@ -16,6 +16,7 @@
 #include "InterfaceList.h"
 #include "InterfacePainter.h"
 #include "PictureList.h"
+#include "SampleWorld.h"
 #include "SoundSynth.h"
 #include "Verb.h"
 #include "common/BmpWriter.h"
@@ -23,6 +24,7 @@
 #include "common/DdsWriter.h"
 #include "common/PngWriter.h"
 #include "common/RawBitmapWriter.h"
+#include "common/ScriptChunkWriter.h"
 #include "common/WorldRecordWriter.h"
 #include "common/ZipArchive.h"
 
@@ -70,6 +72,18 @@ std::vector<std::vector<std::string>> ReadTable(const fs::path& path) {
     if (!row.empty()) rows.push_back(row);
   }
   return rows;
+}
+
+// A world's named programs: one source file NAME.ors per program, in name order.
+std::vector<OrvaneTools::ScriptChunkWriter::Program> ReadScripts(const fs::path& folder) {
+  std::vector<OrvaneTools::ScriptChunkWriter::Program> programs;
+  if (!fs::is_directory(folder)) return programs;
+  for (const auto& entry : fs::directory_iterator(folder)) {
+    if (entry.path().extension() == ".ors")
+      programs.push_back({entry.path().stem().string(), ReadText(entry.path())});
+  }
+  std::sort(programs.begin(), programs.end(), [](const auto& a, const auto& b) { return a.name < b.name; });
+  return programs;
 }
 
 std::vector<uint8_t> DatabaseImage(const char* name, const char* type,
@@ -274,12 +288,19 @@ int Run(const std::vector<std::string>& args) {
       OrvaneTools::WorldRecordWriter::Header header;
       header.worldId = row[1];
       for (size_t i = 2; i < row.size(); ++i) header.title += (i > 2 ? " " : "") + row[i];
+      // The package's tables, from sampledata/worlds/<id>/; the files they name go beside them, so
+      // the media chunk made after them lists their pictures.
+      SampleWorld tables(source, out, row[1]);
       OrvaneTools::WorldRecordWriter::MediaChunk media =
           PackageMedia(source, out, row[1], painter, [&](const OrvaneTools::RgbaImage& image) {
             if (!previews.empty()) AddToSheet(sheets, image, sheetX, sheetY, sheetRow);
           });
       OrvaneTools::WorldRecordWriter writer(header);
       writer.SetChunk(WorldChunk::kMedia, OrvaneTools::WorldRecordWriter::MediaChunkWriter(media));
+      tables.AddChunks(writer);
+      writer.SetChunk(
+          WorldChunk::kPrograms,
+          OrvaneTools::ScriptChunkWriter::Chunk(ReadScripts(source / "worlds" / header.worldId / "scripts")));
       WriteBytes(out / ("pdbs/" + row[0] + ".pdb"), writer.Database(row[0]));
     }
 
