@@ -16,7 +16,7 @@
 #include "Daxo/ResourceSystem/FontBuilder.h"
 #include "Display/Display.h"
 #include "Display/Driver/DisplayDriverGL.h"
-#include "Display/SRawBitmap.h"
+#include "Game/SRawBitmap.h"
 #include "common/DisplayFontHost.h"
 
 namespace {

@@ -67,7 +67,7 @@ enum Family { kPlain, kSharp, kColourised, kFillRect, kFan1, kFan2, kFan3, kFan4
 void FullScreenQuads(benchmark::State& state) {
   Bench& b = Get();
   const auto family = static_cast<Family>(state.range(0));
-  b.display->sharper2D = family == kSharp;
+  b.display->settings.sharper2D = family == kSharp;
   for (auto& unit : b.driver->colourisation.ranges) {
     for (auto& range : unit) range = {0.1f, 0.1f, 0.0f, 0.0f, 1.0f, 1.0f};
   }
@@ -110,7 +110,7 @@ void FullScreenQuads(benchmark::State& state) {
     }
     b.Finish();
   }
-  b.display->sharper2D = false;
+  b.display->settings.sharper2D = false;
   state.SetLabel(std::to_string(kLayers) + " full-screen layers");
 }
 BENCHMARK(FullScreenQuads)->ArgName("family")->DenseRange(kPlain, kFan5)->Unit(benchmark::kMillisecond);

@@ -4,9 +4,9 @@
 
 #include "Core/PdbFile.h"
 #include "Core/SFileStore.h"
-#include "Display/SRawBitmap.h"
 #include "Game/SDungeonWorld.h"
 #include "Game/SMediaObject.h"
+#include "Game/SRawBitmap.h"
 #include "support/Fuzz.h"
 
 ORVANE_FUZZ_TARGET(data, size) {

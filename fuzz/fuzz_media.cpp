@@ -48,7 +48,7 @@ ORVANE_FUZZ_TARGET(data, size) {
     if (variant.data != nullptr)
       for (uint32_t k = 0; k < variant.dataLength; ++k) sum = sum + variant.data[k];
   }
-  media.PublishTables(nullptr);
+  media.PublishTables();
   for (uint32_t i = 0; i < media.imageCount; ++i) {
     int32_t width = 0, height = 0;
     media.GetSpriteSize(i, width, height);

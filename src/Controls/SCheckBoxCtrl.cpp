@@ -46,9 +46,8 @@ int32_t SCheckBoxCtrl::OnPointerDown(int32_t px, int32_t py) {
 }
 
 int32_t SCheckBoxCtrl::OnPointerUp(int32_t px, int32_t py) {
-  // Only the box that the press went to answers its release.
-  if ((state & kPressed) == 0) return 0;
-  Release();
+  // A release over the box answers, wherever the press went.
+  if (state & kPressed) Release();
   const bool firesOnRelease = !game->preferences.touchActionIsEnabled && fireOnPress == 0;
   return firesOnRelease && HitTest(px, py) ? command : 0;
 }

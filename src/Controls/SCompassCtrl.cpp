@@ -5,8 +5,8 @@
 #include "Daxo/Graphics/Image.h"
 #include "Daxo/ResourceSystem/ResourceSystem.h"
 #include "Display/Display.h"
+#include "Game/SExplorationHost.h"
 #include "Game/SGame.h"
-#include "States/SStateGame.h"
 
 void SCompassCtrl::Create(SWindow* window, const char* stripName, int32_t px, int32_t py) {
   AddToWindowAt(window, px, py, kWidth, kHeight, kId);
@@ -31,7 +31,8 @@ void SCompassCtrl::Draw() {
   if (strip != nullptr && strip->width > 0) {
     const int32_t stripWidth = strip->width;
     const int32_t stripHeight = strip->height;
-    const int32_t heading = game != nullptr && game->stateGame != nullptr ? game->stateGame->facing : 0;
+    const SExplorationHost* exploration = game != nullptr ? game->Exploration() : nullptr;
+    const int32_t heading = exploration != nullptr ? exploration->facing : 0;
     const int32_t angle = ((360 - heading) % 360 + 360) % 360;
     const int32_t off = std::min(int32_t(float(angle) / degreesPerPixel), stripWidth - 1);
     // The part of the control left of the strip's start shows the strip's end.

@@ -5,10 +5,10 @@
 #include "Controls/GameKey.h"
 #include "Controls/Rgb565.h"
 #include "Core/SFont.h"
-#include "Core/SSoundManager.h"
 #include "Display/Display.h"
 #include "Game/SGame.h"
 #include "Game/SMediaObject.h"
+#include "Game/SSoundManager.h"
 
 namespace {
 

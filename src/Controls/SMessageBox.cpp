@@ -7,9 +7,9 @@
 #include "Controls/GameKey.h"
 #include "Core/Preferences.h"
 #include "Core/SFont.h"
-#include "Core/SSoundManager.h"
+#include "Game/SExplorationHost.h"
 #include "Game/SGame.h"
-#include "States/SStateGame.h"
+#include "Game/SSoundManager.h"
 
 const char* const SMessageBox::kCaptions[kButtonCount] = {"OK",   "Cancel", "Yes",  "No",     "Continue",
                                                           "Left", "Right",  "Open", "Disarm", "Force"};
@@ -73,9 +73,9 @@ void SMessageBox::Show(DialogText* text, int32_t mask, bool onScreen) {
 
   const int32_t row = GetButtonRowWidth();
   const int32_t minimum = row + 30;
-  const SStateGame* view = game->stateGame.get();
-  const int32_t wrapWidth = SStateGame::MessageWidth(view != nullptr ? view->viewWidth : game->logicalWidth,
-                                                     game->screenLayoutCode);
+  const SExplorationHost* exploration = game->Exploration();
+  const int32_t wrapWidth = SExplorationHost::MessageWidth(
+      exploration != nullptr ? exploration->GetViewRect().width : game->logicalWidth, game->screenLayoutCode);
   int32_t widest = 0;
   const int32_t lines = body != nullptr ? std::min(body->MeasureLines(wrapWidth, widest), kMaxLines) : 0;
 

@@ -37,9 +37,8 @@ int32_t SMessageButtonCtrl::OnPointerDown(int32_t px, int32_t py) {
 }
 
 int32_t SMessageButtonCtrl::OnPointerUp(int32_t px, int32_t py) {
-  // Only the button that the press went to answers its release.
-  if ((state & kPressed) == 0) return 0;
-  Release();
+  // A release over the button answers, wherever the press went.
+  if (state & kPressed) Release();
   return !game->preferences.touchActionIsEnabled && HitTest(px, py) ? command : 0;
 }
 

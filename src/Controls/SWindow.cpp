@@ -7,8 +7,8 @@
 #include "Core/SFont.h"
 #include "Daxo/Memory/FatalError.h"
 #include "Display/Display.h"
+#include "Game/SExplorationHost.h"
 #include "Game/SGame.h"
-#include "States/SStateGame.h"
 
 namespace {
 
@@ -36,14 +36,15 @@ void SWindow::Relayout() {
 }
 
 void SWindow::CentredPosition(int32_t* cx, int32_t* cy) const {
-  const SStateGame* view = game->stateGame.get();
+  const SExplorationHost* exploration = game->Exploration();
   // Without an exploration state there is no view to centre in: the screen stands in for it.
-  if (centreOnScreen != 0 || view == nullptr) {
+  if (centreOnScreen != 0 || exploration == nullptr) {
     *cx = (game->logicalWidth - width) / 2;
     *cy = (game->logicalHeight - height) / 2;
   } else {
-    *cx = view->viewX + (view->viewWidth - width) / 2;
-    *cy = view->viewY + (view->viewHeight - height) / 2;
+    const Rect view = exploration->GetViewRect();
+    *cx = view.x + (view.width - width) / 2;
+    *cy = view.y + (view.height - height) / 2;
   }
 }
 
@@ -212,9 +213,8 @@ bool SWindow::ShowsTooltip(const SCtrl* control) const {
   return wanted && Has(control, kDispatchBits) && !control->tooltipText.empty();
 }
 
-SWindow::Rect SWindow::PlaceTooltip(int32_t advanceWidth, int32_t minWidth, int32_t lineCount,
-                                    int32_t lineHeight, int32_t pointerX, int32_t pointerY,
-                                    int32_t screenWidth, int32_t screenHeight) {
+Rect SWindow::PlaceTooltip(int32_t advanceWidth, int32_t minWidth, int32_t lineCount, int32_t lineHeight,
+                           int32_t pointerX, int32_t pointerY, int32_t screenWidth, int32_t screenHeight) {
   Rect box{};
   box.width = advanceWidth + 2 * (kTooltipFrameInset + kTooltipTextInsetX) + 1;
   if (box.width > kTooltipMaxWidth) box.width = kTooltipMaxWidth;

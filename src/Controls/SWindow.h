@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "Core/Geometry.h"
+
 class Display;
 class PdbFile;
 class SCtrl;
@@ -29,13 +31,6 @@ class SWindow {
   struct LayoutSite {
     const char* sourceId;
     int line;
-  };
-
-  struct Rect {
-    int32_t x;
-    int32_t y;
-    int32_t width;
-    int32_t height;
   };
 
   SWindow() = default;

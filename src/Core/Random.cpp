@@ -14,7 +14,19 @@ constexpr uint32_t kLowerBits = 0x7FFFFFFFu;
 std::atomic<bool> hasSeedOverride{false};
 std::atomic<uint32_t> seedOverride{0};
 
+uint32_t SystemSeconds() {
+  const auto seconds =
+      std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch());
+  return static_cast<uint32_t>(seconds.count());
+}
+
+std::atomic<Random::SecondsSource> clockSource{&SystemSeconds};
+
 }  // namespace
+
+void Random::SetClockSource(SecondsSource source) {
+  clockSource = source != nullptr ? source : &SystemSeconds;
+}
 
 void Random::SetSeedOverride(std::optional<uint32_t> seed) {
   seedOverride = seed.value_or(0);
@@ -26,9 +38,7 @@ void Random::Seed() {
     SeedWith(seedOverride);
     return;
   }
-  const auto seconds =
-      std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch());
-  SeedWith(static_cast<uint32_t>(seconds.count()));
+  SeedWith(clockSource.load()());
 }
 
 void Random::SeedWith(uint32_t seed) {

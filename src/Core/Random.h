@@ -20,6 +20,9 @@ class Random {
 
   // Makes every later Seed deterministic (tests); nullopt returns to the clock.
   static void SetSeedOverride(std::optional<uint32_t> seed);
+  // Replaces the clock that Seed reads, in seconds since 1970 (tests); null restores the system's.
+  using SecondsSource = uint32_t (*)();
+  static void SetClockSource(SecondsSource source);
 
  private:
   uint32_t NextWord();

@@ -5,7 +5,6 @@
 #include <cstring>
 
 #include "Core/PdbFile.h"
-#include "Core/SFontGameHost.h"
 #include "Daxo/Graphics/Image.h"
 #include "Daxo/Memory/FatalError.h"
 #include "Daxo/OS/Path.h"
@@ -13,8 +12,6 @@
 #include "Daxo/ResourceSystem/FontBuilder.h"
 #include "Daxo/ResourceSystem/FontDescription.h"
 #include "Daxo/ResourceSystem/ResourceSystem.h"
-#include "Display/Display.h"
-#include "Game/SGame.h"
 
 namespace {
 
@@ -39,17 +36,6 @@ const char* const SFont::kPictureIds[kPictureCount] = {"fonts/images/gold", "fon
 SFont::SFont() : bitmapFont(std::make_unique<SBitmapFont>()) {}
 
 SFont::~SFont() = default;
-
-void SFont::Init(SGame* owner) {
-  game = owner;
-  display = owner->display.get();
-  gameHost = std::make_unique<SFontGameHost>(owner);
-  std::unique_ptr<PdbRecord> strip =
-      owner->gameData ? owner->gameData->ReadRecord(SBitmapFont::kRecordId) : nullptr;
-  Bind(gameHost.get(), std::move(strip));
-  bitmapFont->database = owner->gameData;
-  LoadFont();
-}
 
 void SFont::Attach(SFontHost* fontHost, std::unique_ptr<PdbRecord> strip) {
   Bind(fontHost, std::move(strip));
@@ -161,15 +147,18 @@ size_t SFont::FindLineBreak(const char* text, size_t length, size_t start, int32
   width = 0;
   newline = false;
   const SBitmapFont* bitmap = font ? nullptr : bitmapFont.get();
+  SFontFace::InkMeter meter(face);
   for (size_t i = start; i < length; ++i) {
     if (IsLineEnd(text[i])) {
       newline = text[i] == '\n';
       return i;
     }
-    if (bitmap)
+    if (bitmap) {
       width += bitmap->widths[static_cast<uint8_t>(text[i])] + 1;
-    else
-      width = face.GetInkWidth(text + start, text + i + 1, Scale());
+    } else {
+      meter.Add(static_cast<uint8_t>(text[i]));
+      width = meter.Width(Scale());
+    }
     if (width <= maxWidth) continue;
 
     if (!wordWrap) return i;

@@ -62,11 +62,26 @@ float SFontFace::ToLogical(int64_t fontUnits, float scale) const {
 }
 
 int32_t SFontFace::GetInkWidth(const char* first, const char* last, float scale) const {
-  const int64_t advance = GetAdvanceSum(first, last);
-  const int64_t leading = GetLeadingOffset(first, last);
-  if (advance == leading) return 0;
-  const int64_t ink = advance - leading - GetTrailingOffset(first, last);
-  return static_cast<int32_t>(std::ceil(ToLogical(ink, scale)));
+  InkMeter meter(*this);
+  for (const char* p = first; p < last; ++p) meter.Add(static_cast<uint8_t>(*p));
+  return meter.Width(scale);
+}
+
+void SFontFace::InkMeter::Add(uint8_t byte) {
+  const Glyph glyph = face_.Lookup(byte);
+  if (glyph.width != 0) {
+    if (!inked_) leading_ = advance_ + glyph.leftBearing;
+    inked_ = true;
+    trailing_ = glyph.advance - glyph.leftBearing - glyph.width;
+  } else {
+    trailing_ += glyph.advance;
+  }
+  advance_ += glyph.advance;
+}
+
+int32_t SFontFace::InkMeter::Width(float scale) const {
+  if (Blank()) return 0;
+  return static_cast<int32_t>(std::ceil(face_.ToLogical(Ink(), scale)));
 }
 
 float SFontFace::GetCharAdvance(uint8_t byte) const {

@@ -30,6 +30,26 @@ class SFontFace {
   int64_t GetTrailingOffset(const char* first, const char* last) const;
   // Logical units at the given window pixels per logical unit, rounded up.
   int32_t GetInkWidth(const char* first, const char* last, float scale) const;
+
+  // The ink width of a run that grows one byte at a time, each step as GetInkWidth of the whole run
+  // without measuring it again.
+  class InkMeter {
+   public:
+    explicit InkMeter(const SFontFace& face) : face_(face) {}
+    void Add(uint8_t byte);
+    // Font units.
+    int64_t Ink() const { return Blank() ? 0 : advance_ - leading_ - trailing_; }
+    int32_t Width(float scale) const;
+
+   private:
+    bool Blank() const { return !inked_ || advance_ == leading_; }
+
+    const SFontFace& face_;
+    int64_t advance_ = 0;
+    int64_t leading_ = 0;   // advances before the first inked glyph and its left bearing
+    int64_t trailing_ = 0;  // what follows the last inked glyph's ink
+    bool inked_ = false;
+  };
   // Pixels of the built font (not divided by the scale, not rounded).
   float GetCharAdvance(uint8_t byte) const;
 

@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "Core/Utf16.h"
 #include "Daxo/Memory/FatalError.h"
-#include "Main/Utf16.h"
 
 namespace String {
 

@@ -11,14 +11,14 @@
 namespace {
 
 std::unique_ptr<DisplayDriver> CreatePlatformDriver(Display* display) {
-  return std::make_unique<DisplayDriverGL>(display);
+  return std::make_unique<DisplayDriverGL>(&display->settings);
 }
 
 }  // namespace
 
 Display::Display(SGame* owner, DriverFactory factory) : game(owner) {
   driver = factory != nullptr ? factory(this) : CreatePlatformDriver(this);
-  sharper2D = owner != nullptr && owner->preferences.sharper2D;
+  settings.sharper2D = owner != nullptr && owner->preferences.sharper2D;
   random.Seed();
   if (owner != nullptr) camera.SetViewWidth(owner->preferences.extraViewSize);
 }
@@ -28,9 +28,11 @@ Display::~Display() {
   driver.reset();
 }
 
-void Display::AttachWindow(MainWindow* window, int32_t width, int32_t height) {
+void Display::AttachWindow(Platform::Window* window, int32_t width, int32_t height) {
   if (driver->HasDevice()) FATAL_ERROR("Display/Display", 72);
   camera.SetNearDepths(game != nullptr ? game->screenLayoutCode : 0);
+  // The device takes the preference as it is when the device is made.
+  settings.vsync = game != nullptr && game->preferences.vsyncIsEnabled;
   driver->CreateDevice(window);
   ClientSize client{0, 0};
   driver->GetClientSize(&client);

@@ -14,7 +14,6 @@
 #include "Display/ViewOcclusion.h"
 #include "Display/ViewTextureRef.h"
 
-class MainWindow;
 class SDungeonView;
 class SFontFace;
 class SGame;
@@ -28,6 +27,9 @@ struct SFontDrawState;
 struct SRawBitmap;
 namespace Daxo {
 class Image;
+}
+namespace Platform {
+class Window;
 }
 
 // The renderer front end: owns the driver, maps the logical screen into the window and opens and
@@ -44,7 +46,7 @@ class Display {
 
   // Creates the device on the window, picks the near depths of the screen layout and letterboxes
   // the logical screen into the client area. A device must not exist yet.
-  void AttachWindow(MainWindow* window, int32_t logicalWidth, int32_t logicalHeight);
+  void AttachWindow(Platform::Window* window, int32_t logicalWidth, int32_t logicalHeight);
   // The letterbox of a logical screen in a client area: the smaller scale, centred on the other axis.
   void ComputeLetterbox(int32_t clientWidth, int32_t clientHeight, int32_t logicalWidth,
                         int32_t logicalHeight);
@@ -288,7 +290,7 @@ class Display {
   float viewRect[4] = {0.0f, 0.0f, 2.0f, 2.0f};
   float offsetX = 0.0f;
   float offsetY = 0.0f;
-  bool sharper2D = false;
+  DisplaySettings settings;
   // The line being drawn, kept so that its memory is reused.
   std::string textLine;
 

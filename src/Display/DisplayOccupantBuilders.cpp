@@ -2,11 +2,11 @@
 
 #include "Display/Display.h"
 #include "Display/SDungeonView.h"
-#include "Display/SRawBitmap.h"
 #include "Display/ViewBuild.h"
 #include "Display/ViewCell.h"
 #include "Display/ViewItemPile.h"
 #include "Display/ViewMonster.h"
+#include "Game/SRawBitmap.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 #include "Daxo/Graphics/Image.h"
 #include "Daxo/Memory/FatalError.h"
 #include "Display/Display.h"
-#include "Display/SRawBitmap.h"
 #include "Game/SMediaObject.h"
 #include "Game/SMediaVariant.h"
+#include "Game/SRawBitmap.h"
 
 // Every operation prefers the engine image and falls back on the raw bitmap; which texture kind the
 // raw bitmap gets (opaque or keyed) is part of each operation's contract.

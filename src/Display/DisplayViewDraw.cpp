@@ -5,10 +5,10 @@
 #include "Daxo/Graphics/Image.h"
 #include "Display/Display.h"
 #include "Display/SDungeonView.h"
-#include "Display/SRawBitmap.h"
 #include "Game/SGame.h"
 #include "Game/SMediaObject.h"
 #include "Game/SMediaVariant.h"
+#include "Game/SRawBitmap.h"
 
 namespace {
 

@@ -26,8 +26,10 @@ struct ViewSortKey {
   static int CompareDepth(const ViewSortKey& a, const ViewSortKey& b);
 
   // The sort predicate: true when `a` draws before `b`. A strict weak ordering for any keys: depths
-  // are compared in a total order (NaN included), and classes 3 and 4 share one derived key (depth,
-  // then sloped lower-storey polygons before terrain before flat ones) in place of a pairwise rule
-  // that need not be transitive. Classes outside 0..6 (refused when committed) come last, unordered.
+  // are compared in a total order (NaN included), and classes 3 and 4 share one derived key in place
+  // of a pairwise rule that need not be transitive: lower-storey polygons stand at their far depth,
+  // terrain polygons at their near depth plus 1/1024, so that a sloped lower-storey polygon whose near
+  // depth lies within 1/1024 of a terrain polygon's draws before it and a flat one after it. Classes
+  // outside 0..6 (refused when committed) come last, unordered.
   static bool DrawsBefore(const ViewSortKey& a, const ViewSortKey& b);
 };

@@ -1,9 +1,183 @@
 #include "Game/SEngineManager.h"
 
+#include <cstring>
+#include <iterator>
+
 #include "Daxo/Memory/FatalError.h"
+#include "Game/SExplorationHost.h"
 #include "Game/SGame.h"
 #include "Script/SEngineRun.h"
-#include "States/SStateGame.h"
+
+namespace {
+
+// name, id, argument count, argument text, target flags (1 global, 2 map object, 4 monster, 8 player)
+const SScriptFunction kFunctionRows[] = {
+    {"getglobal", 100, 1, "globalid", 1},
+    {"setglobal", 101, 2, "globalid,value (int)", 1},
+    {"isopened", 102, 0, "", 2},
+    {"open", 103, 0, "", 2},
+    {"close", 104, 0, "", 2},
+    {"getlockedstate", 105, 0, "", 2},
+    {"setlockedstate", 106, 1, "value (0..101)", 2},
+    {"gettrappedstate", 107, 0, "", 2},
+    {"settrappedstate", 108, 1, "value (0..101)", 2},
+    {"isvisible", 109, 0, "", 6},
+    {"setvisible", 110, 0, "", 6},
+    {"sethidden", 111, 0, "", 6},
+    {"ison", 112, 0, "", 2},
+    {"seton", 113, 0, "", 2},
+    {"setoff", 114, 0, "", 2},
+    {"getstate", 115, 0, "", 6},
+    {"setstate", 116, 1, "state[int]", 6},
+    {"isdaylight", 117, 0, "", 1},
+    {"isnight", 118, 0, "", 1},
+    {"gettime", 119, 0, "", 1},
+    {"getday", 120, 0, "", 1},
+    {"gethour", 121, 0, "", 1},
+    {"getminute", 122, 0, "", 1},
+    {"getdaydiff", 123, 1, "time", 1},
+    {"gethourdiff", 124, 1, "time", 1},
+    {"getminutediff", 125, 1, "time", 1},
+    {"isdead", 126, 0, "", 4},
+    {"getdamage", 127, 0, "", 1},
+    {"setdamage", 128, 1, "value (int)", 1},
+    {"isspell", 129, 1, "spellid", 1},
+    {"isweapon", 130, 1, "weaponid", 1},
+    {"addquest", 131, 1, "questid", 8},
+    {"solvequest", 132, 1, "questid", 8},
+    {"failquest", 133, 1, "questid", 8},
+    {"hasquest", 134, 1, "questid", 8},
+    {"isquestsolved", 135, 1, "questid", 8},
+    {"isquestfailed", 136, 1, "questid", 8},
+    {"removequest", 137, 1, "questid", 8},
+    {"finditem", 138, 2, "itemtypeid,amount", 12},
+    {"receiveitem", 139, 2, "itemtypeid,amount", 14},
+    {"removeitem", 140, 2, "itemtypeid,amount", 14},
+    {"hasitem", 141, 2, "itemtypeid,amount", 14},
+    {"itemvalue", 142, 1, "itemtypeid", 1},
+    {"addxp", 143, 1, "value (cannot be negative)", 8},
+    {"removexp", 144, 2, "value (cannot be negative),canberestored (1 | 0)", 8},
+    {"restoresavedxp", 145, 0, "", 8},
+    {"findgold", 146, 1, "value (int)", 8},
+    {"receivegold", 147, 1, "value (int)", 8},
+    {"removegold", 148, 1, "value (int)", 8},
+    {"getgold", 149, 0, "", 8},
+    {"stealgold", 150, 0, "", 4},
+    {"movemode", 151, 2,
+     "mapobjid,movemode (\"\" or \"teleport\" or \"fall\" or \"ladderdown\" or \"ladderup\" or \"stairdown\" "
+     "or \"stairup\")",
+     8},
+    {"getskillvalue", 152, 1, "skillid", 8},
+    {"addskillvalue", 153, 2, "skillid,value (can be negative)", 8},
+    {"addspell", 154, 1, "spellid", 8},
+    {"removespell", 155, 1, "spellid", 8},
+    {"knowsspell", 156, 1, "spellid", 12},
+    {"addability", 157, 1, "abilityid", 8},
+    {"removeability", 158, 1, "abilityid", 8},
+    {"hasability", 159, 1, "abilityid", 8},
+    {"getattributevalue", 160, 1, "attributeid", 8},
+    {"addattributevalue", 161, 2, "attributeid,value (can be negative)", 8},
+    {"move", 162, 1, "mapobjid", 12},
+    {"movequestion", 163, 2, "mapobjid,question", 8},
+    {"tour", 164, 1, "direction (north | west | south | east)", 12},
+    {"movepos", 165, 2, "x,y", 12},
+    {"getposx", 166, 0, "", 12},
+    {"getposy", 167, 0, "", 12},
+    {"iscurrentmap", 168, 1, "mapid", 1},
+    {"iscurrentworld", 169, 1, "worldid", 1},
+    {"addobjecttolist", 170, 2, "id,title", 1},
+    {"showobjectlist", 171, 0, "", 1},
+    {"getobjectlistresult", 172, 0, "", 1},
+    {"infectdisease", 173, 1, "diseaseid", 12},
+    {"curedisease", 174, 1, "diseaseid", 12},
+    {"isdiseased", 175, 1, "diseaseid (or \"\" for any)", 12},
+    {"getrace", 176, 0, "", 8},
+    {"gethp", 177, 0, "", 12},
+    {"sethp", 178, 1, "value (0..max hp)", 12},
+    {"addhp", 179, 1, "value (can be negative)", 12},
+    {"setfullhp", 180, 0, "", 12},
+    {"getmaxhp", 181, 0, "", 12},
+    {"getsp", 182, 0, "", 8},
+    {"setsp", 183, 1, "value (0..max)", 8},
+    {"addsp", 184, 1, "value (can be negative)", 8},
+    {"setfullsp", 185, 0, "", 8},
+    {"getmaxsp", 186, 0, "", 8},
+    {"message", 187, 1, "string", 1},
+    {"random", 188, 1, "max (returns 0..max-1)", 1},
+    {"talknpc", 189, 1, "npcid", 1},
+    {"setmapfog", 190, 3, "mapid, viewdistance [0..100], fogcolor [f.e. \"FF0000\" as red]", 1},
+    {"resetmapfog", 191, 1, "mapid", 1},
+    {"isgood", 192, 0, "", 8},
+    {"isevil", 193, 0, "", 8},
+    {"isundead", 194, 0, "", 12},
+    {"executespell", 195, 2, "spellid,skillvalue", 12},
+    {"getfame", 196, 0, "", 8},
+    {"addfame", 197, 1, "value (can be negative)", 8},
+    {"getcrime", 198, 0, "", 8},
+    {"clearcrime", 199, 0, "", 8},
+    {"addcrime", 200, 1, "value (can be negative)", 8},
+    {"getoutfit", 201, 0, "", 8},
+    {"getweathercloud", 202, 0, "", 1},
+    {"setweathercloud", 203, 2, "skyid[can be empty],value[0..100]", 1},
+    {"getweatherrain", 204, 0, "", 1},
+    {"setweatherrain", 205, 1, "value[0..100]", 1},
+    {"removemonstertypes", 206, 1, "monstertypeid", 1},
+    {"createmonsterobj", 207, 2, "monstertypeid,mapobjid", 1},
+    {"createmonsterpos", 208, 3, "monstertypeid,x,y", 1},
+    {"createmonsterdir", 209, 2, "monstertypeid,dir (north | west | south | east), distance", 1},
+    {"getlevel", 210, 0, "", 12},
+    {"playsound", 211, 2, "soundid,volume[0..10]", 1},
+    {"playmusic", 212, 1, "soundid", 1},
+    {"getac", 213, 0, "", 12},
+    {"isaggressive", 214, 0, "", 4},
+    {"setaggressive", 215, 0, "", 4},
+    {"setpeaceful", 216, 0, "", 4},
+    {"attractmonsters", 217, 1, "distance", 1},
+    {"calmmonsters", 218, 1, "distance", 1},
+    {"playscene", 219, 1, "sceneid", 1},
+    {"playcard", 220, 1, "opponentcardskill[1..100]", 1},
+    {"evtstepon", 221, 0, "", 1},
+    {"evtstepoff", 222, 0, "", 1},
+    {"evtitemchange", 223, 0, "", 1},
+    {"evthit", 224, 0, "", 1},
+    {"evtspell", 225, 0, "", 1},
+    {"evtuse", 226, 0, "", 1},
+    {"evtdie", 227, 0, "", 1},
+    {"movequestionmode", 228, 3,
+     "mapobjid,question,movemode (\"\" or \"teleport\" or \"fall\" or \"ladderdown\" or \"ladderup\" or "
+     "\"stairdown\" or \"stairup\")",
+     8},
+    {"default", 229, 0, "", 1},
+    {"questionyesno", 230, 1, "question text", 1},
+    {"questionokcancel", 231, 1, "question text", 1},
+    {"answer", 232, 0, "", 1},
+    {"goodbye", 233, 0, "", 1},
+    {"movetojail", 234, 1, "", 8},
+    {"moveback", 235, 0, "", 8},
+    {"clearjail", 236, 0, "", 8},
+    {"isinjail", 237, 0, "", 8},
+    {"createobjectlist", 238, 1, "title", 1},
+    {"isparalyzed", 239, 0, "", 12},
+    {"ispoisoned", 240, 0, "", 12},
+    {"iscursed", 241, 0, "", 12},
+    {"hassavedxp", 242, 0, "", 8},
+    {"evtequip", 243, 0, "", 1},
+    {"passtime", 244, 3, "days,hours,minutes", 1},
+    {"evtremove", 245, 0, "", 1},
+    {"ismale", 246, 0, "", 8},
+    {"evtarrive", 247, 0, "", 1},
+    {"gonext", 248, 0, "", 1},
+    {"passtimeto", 249, 1, "time", 1},
+    {"gofirst", 250, 0, "", 1},
+    {"gethighestskill", 251, 1, "skill list", 8},
+    {"getglobalstr", 252, 1, "globalid", 1},
+    {"setglobalstr", 253, 2, "globalid,value (string)", 1},
+    {"movebyship", 254, 2, "targetid,text", 8},
+    {"objectlistsize", 255, 0, "", 1},
+};
+static_assert(std::size(kFunctionRows) == SScriptFunction::kLastId - SScriptFunction::kFirstId + 1);
+
+}  // namespace
 
 SEngineManager::~SEngineManager() = default;
 
@@ -11,10 +185,41 @@ void SEngineManager::Init(SGame* owner) {
   game = owner;
   // The interpreter is made first; without it nothing could run a script.
   if (owner->engineRun == nullptr) FATAL_ERROR("Game/SEngineManager", 58);
-  engineRun = owner->engineRun.get();
+  Link(owner->engineRun.get());
+}
+
+void SEngineManager::Link(SEngineRun* run) {
+  engineRun = run;
+  engineRun->manager = this;
+  BuildFunctionTable();
+}
+
+void SEngineManager::BuildFunctionTable() {
+  for (const SScriptFunction& row : kFunctionRows) engineRun->functions.push_back(row);
+}
+
+std::span<const SScriptFunction> SEngineManager::FunctionRows() {
+  return kFunctionRows;
+}
+
+const SScriptFunction* SEngineManager::FindFunctionRow(const char* name) {
+  for (const SScriptFunction& row : kFunctionRows) {
+    if (std::strcmp(row.name, name) == 0) return &row;
+  }
+  return nullptr;
+}
+
+int SEngineManager::CallFunction(const char* target, int id, SScriptValue& first, SScriptValue& second,
+                                 SScriptValue& third, std::optional<SScriptValue>& result) {
+  const size_t index = size_t(id - SScriptFunction::kFirstId);
+  if (engineRun == nullptr || id < SScriptFunction::kFirstId || index >= engineRun->functions.size())
+    FATAL_ERROR("Game/SEngineManager", 521);
+  if (!callHandler) return 0;
+  return callHandler(engineRun->functions[index], target, first, second, third, result);
 }
 
 void SEngineManager::SetRain(int32_t strength) {
-  if (game == nullptr || game->stateGame == nullptr) return;
-  game->stateGame->rainStrength = strength < 0 ? 0 : (strength > 999 ? 999 : strength);
+  SExplorationHost* exploration = game != nullptr ? game->Exploration() : nullptr;
+  if (exploration == nullptr) return;
+  exploration->rainStrength = strength < 0 ? 0 : (strength > 999 ? 999 : strength);
 }

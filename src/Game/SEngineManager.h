@@ -1,6 +1,13 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <optional>
+#include <span>
+#include <utility>
+
+#include "Script/SScriptFunction.h"
+#include "Script/SScriptValue.h"
 
 class SEngineRun;
 class SGame;
@@ -10,8 +17,30 @@ class SEngineManager {
  public:
   SEngineManager() = default;
   ~SEngineManager();
+  // Hands one call to whatever performs it; returns 0 or an interpreter outcome, and sets the result
+  // when the function gives a value.
+  using CallHandler =
+      std::function<int(const SScriptFunction& function, const char* target, SScriptValue& first,
+                        SScriptValue& second, SScriptValue& third, std::optional<SScriptValue>& result)>;
+
   // Keeps the game object and links with the game's interpreter in both directions.
   void Init(SGame* owner);
+  // Links with an interpreter in both directions and fills its function table.
+  void Link(SEngineRun* run);
+  // Appends one descriptor per script function, in id order, to the interpreter's function table.
+  void BuildFunctionTable();
+  // The 156 script functions, ids 100 to 255 in order.
+  static std::span<const SScriptFunction> FunctionRows();
+  // The descriptor of a name as scripts spell it, or null.
+  static const SScriptFunction* FindFunctionRow(const char* name);
+
+  // One call of a script function on a target ("(this)", "player" or an entry name). A function id
+  // without a descriptor is fatal.
+  int CallFunction(const char* target, int id, SScriptValue& first, SScriptValue& second, SScriptValue& third,
+                   std::optional<SScriptValue>& result);
+  // Until the functions are dispatched to their targets, a replaceable handler performs the calls;
+  // without one a call does nothing and gives no value.
+  void SetCallHandler(CallHandler handler) { callHandler = std::move(handler); }
   // Sets the exploration state's rain strength, clamped to 0..999.
   void SetRain(int32_t strength);
 
@@ -21,4 +50,5 @@ class SEngineManager {
   int32_t callContextX = -1;
   int32_t callContextY = -1;
   uint32_t callContext[2] = {0, 0};
+  CallHandler callHandler;
 };

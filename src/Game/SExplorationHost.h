@@ -1,7 +1,14 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
+#include "Core/Geometry.h"
+
+class SArchive;
+class SDungeonMap;
+class SDungeonWorld;
 class SMediaObject;
 class SMediaVariant;
 struct SRawBitmap;
@@ -18,13 +25,91 @@ struct SMediaTables {
   uint32_t variantCount = 0;
 };
 
-// What the world model asks of the exploration state. The state implements it; the composition root
-// hands it to the model.
+// The exploration state as the model reaches it: what a save keeps of it and the services the
+// saves, tables and scripts call. The exploration state implements it; the game object answers it
+// through SGame::Exploration.
 class SExplorationHost {
  public:
-  // The media store publishes its tables after a game's worlds are loaded (all null after a reset).
+  static constexpr uint8_t kSaveTag = 'W';
+  // The save thumbnail: 256 x 144 RGB565 pixels.
+  static constexpr int32_t kThumbnailWidth = 256;
+  static constexpr int32_t kThumbnailHeight = 144;
+  static constexpr uint32_t kThumbnailBytes = kThumbnailWidth * kThumbnailHeight * 2;
+
+  // The exploration block of a save.
+  struct SaveBlock {
+    int32_t facing = 0;
+    int32_t cellX = 0;
+    int32_t cellY = 0;
+    int32_t previousCellX = 0;
+    int32_t previousCellY = 0;
+    int32_t drawDistance = 7;
+    int32_t lastStepDirection = 0;
+    uint32_t gameMinutes = 0;
+    int32_t cloudLevel = 0;
+    std::string skyName;
+    int32_t rainStrength = 0;
+    int32_t rainTarget = 0;
+    int32_t rainCountdown = 0;
+    int32_t rainDirection = 0;
+    int32_t playMode = 1;
+    int32_t jailFlag = 0;
+    int32_t jailStart = 0;
+    std::string jailMapName;
+  };
+  static void WriteBlock(SArchive& archive, SaveBlock& block);
+  // With the version gates; the play mode is read and then set to 1.
+  static void ReadBlock(SArchive& archive, int version, SaveBlock& block);
+  // The width that message texts wrap to: a share of the view width by the screen layout code.
+  static int32_t MessageWidth(int32_t viewWidth, int32_t layoutCode);
+
+  virtual ~SExplorationHost() = default;
+
+  // Clears the state for a new game or before a load.
+  virtual void Reset() = 0;
+  virtual int32_t GetMessageWidth() const = 0;
+  // The full first-person view rectangle, logical: windows centre in it.
+  virtual Rect GetViewRect() const = 0;
+  // Looks up the state's special pictures after a world is loaded.
+  virtual void LookUpSpecialPictures() = 0;
+  // Forgets the hand sprites of the view (their pictures go with the world data).
+  virtual void ClearHandSprites() = 0;
+  // The media store publishes its tables after a game's worlds are loaded, and takes them back (all
+  // null) when it is released.
   virtual void ReceiveMediaTables(const SMediaTables& tables) = 0;
 
- protected:
-  ~SExplorationHost() = default;
+  // Record 3004 of a save.
+  virtual void SaveState(SArchive& archive, int version) = 0;
+  virtual void LoadState(SArchive& archive, int version) = 0;
+  // After loading onto a surface tile: moves the stored positions by the difference between the
+  // draw distance now and at saving, so the player stands on the same tile cell.
+  virtual void ApplySurfaceWindowOffset() = 0;
+
+  uint8_t gameRunning = 0;  // set while a game is played
+  int32_t areaSoundChannel = -1;
+  int32_t rainStrength = 0;  // 0..999
+  // What the exploration block keeps.
+  int32_t facing = 0;  // degrees
+  int32_t cellX = 0;   // the player's cell in the map window
+  int32_t cellY = 0;
+  int32_t previousCellX = 0;
+  int32_t previousCellY = 0;
+  int32_t lastStepDirection = 0;
+  uint32_t gameMinutes = 0;  // the game clock
+  int32_t cloudLevel = 0;    // 0..100
+  std::string skyName;
+  int32_t rainTarget = 0;
+  int32_t rainCountdown = 0;
+  int32_t rainDirection = 0;
+  int32_t playMode = 1;
+  int32_t jailFlag = 0;
+  int32_t jailStart = 0;
+  std::string jailMapName;
+  // The world and map being explored (not owned).
+  SDungeonWorld* world = nullptr;
+  SDungeonMap* map = nullptr;
+  // The game's draw distance less the one the loaded save was made with.
+  int32_t surfaceWindowOffset = 0;
+  // The view capture the save writer stores with the save header.
+  std::vector<uint8_t> thumbnail = std::vector<uint8_t>(kThumbnailBytes, 0);
 };

@@ -47,12 +47,15 @@ class DisplayDriver;
 class PdbFile;
 class SArchive;
 class Random;
+class SConversationHost;
 class SCtrl;
 class SDungeonWorld;
 class SEngineManager;
 class SEngineRun;
+class SExplorationHost;
 class SFileStore;
 class SFont;
+class SInventoryHost;
 class SMessageBox;
 class SSoundManager;
 class SState;
@@ -71,6 +74,9 @@ class SStateShop;
 class StateWorkshopWorlds;
 namespace Daxo {
 class Counter;
+}
+namespace Platform {
+class Window;
 }
 
 // The one central object of a run: every part reaches the renderer, preferences, sound, worlds,
@@ -118,9 +124,14 @@ class SGame : public SControlPictures {
   SGame& operator=(const SGame&) = delete;
 
   // Creates everything the game owns, loads the control pictures, builds the states, opens the built-in
-  // packages and enters the main menu. `window` is the main window.
-  void StartUp(int32_t screenLayoutCode, const int32_t* logicalSize, void* window);
+  // packages and enters the main menu on the main window's platform window.
+  void StartUp(int32_t screenLayoutCode, const int32_t* logicalSize, Platform::Window* window);
   void Shutdown();
+
+  // The states as the model calls them; null while the state does not exist.
+  SExplorationHost* Exploration() const;
+  SInventoryHost* Inventory() const;
+  SConversationHost* Conversation() const;
 
   void ResetClock();
   void TickClock();
@@ -151,6 +162,8 @@ class SGame : public SControlPictures {
   void ResolveMedia();
   // Rebuilds the creature sprite table and adds its pictures to the media store.
   void LoadCreatureSprites();
+  // Lets the display driver drop every texture it made of the pictures (nothing without a display).
+  void ReleasePictureTextures();
 
   // The notes of a map; an empty table is made for a map without one.
   MapNoteTable& GetMapNotes(const std::string& mapName);

@@ -3,14 +3,14 @@
 
 #include "Core/CallTrace.h"
 #include "Core/PdbRecord.h"
+#include "Core/WorldPath.h"
 #include "Daxo/Graphics/Image.h"
 #include "Daxo/Memory/FatalError.h"
 #include "Daxo/ResourceSystem/ResourceSystem.h"
-#include "Display/CreatureSprites.h"
-#include "Display/SRawBitmap.h"
-#include "Core/WorldPath.h"
+#include "Game/CreatureSprites.h"
 #include "Game/SGame.h"
 #include "Game/SMediaObject.h"
+#include "Game/SRawBitmap.h"
 
 void SGame::LoadCreatureSprites() {
   CallTrace::Note("SGame::LoadCreatureSprites");

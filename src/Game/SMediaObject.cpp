@@ -6,12 +6,12 @@
 
 #include "Core/PdbFile.h"
 #include "Core/SArchive.h"
+#include "Core/WorldPath.h"
 #include "Daxo/Graphics/Image.h"
 #include "Daxo/Memory/FatalError.h"
 #include "Daxo/ResourceSystem/ResourceSystem.h"
-#include "Display/SRawBitmap.h"
-#include "Core/WorldPath.h"
 #include "Game/SMediaStore.h"
+#include "Game/SRawBitmap.h"
 
 namespace {
 

@@ -10,6 +10,7 @@
 #include "Daxo/Graphics/Image.h"
 #include "Daxo/Memory/FatalError.h"
 #include "Game/SExplorationHost.h"
+#include "Game/SGame.h"
 #include "Game/SMediaObject.h"
 #include "Game/SMediaVariant.h"
 #include "Objects/STypeTable.h"
@@ -134,7 +135,7 @@ void SMediaStore::FreeEntries() {
 }
 
 void SMediaStore::Release() {
-  if (releaseTextures) releaseTextures();
+  if (game != nullptr) game->ReleasePictureTextures();
   FreeEntries();
   keptRecords.clear();
   images = {};
@@ -146,9 +147,12 @@ void SMediaStore::Release() {
   imageCapacity = 0;
   variantCount = 1;
   variantCapacity = 0;
+  // The view must not keep the freed tables.
+  if (SExplorationHost* exploration = game != nullptr ? game->Exploration() : nullptr)
+    exploration->ReceiveMediaTables(SMediaTables{});
 }
 
-void SMediaStore::PublishTables(SExplorationHost* exploration) {
+void SMediaStore::PublishTables() {
   CallTrace::Note("SMediaStore::PublishTables");
   for (uint32_t i = 0; i < images.size(); ++i) {
     SMediaObject* picture = images[i];
@@ -161,6 +165,7 @@ void SMediaStore::PublishTables(SExplorationHost* exploration) {
     if (variant != nullptr) variant->tableIndex = uint16_t(i);
     variantData[i] = variant != nullptr ? variant->data : nullptr;
   }
+  SExplorationHost* exploration = game != nullptr ? game->Exploration() : nullptr;
   if (exploration == nullptr) return;
   SMediaTables tables;
   tables.pictures = images.data();

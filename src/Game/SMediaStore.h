@@ -1,13 +1,11 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <vector>
 
 class PdbFile;
 class SArchive;
-class SExplorationHost;
 class SGame;
 class SMediaObject;
 class SMediaVariant;
@@ -71,15 +69,14 @@ class SMediaStore {
   // The resource id of a picture file that replaces the game database's record, or null.
   static const char* FindControlImageOverride(uint16_t recordId);
   // Lets the driver drop its textures (keyed by our pixel buffers) first, then frees every picture,
-  // variant and kept record; the tables start again empty at capacity 0.
+  // variant and kept record and takes the tables from the exploration state; the tables start again
+  // empty at capacity 0.
   void Release();
   // Numbers every picture and variant by its slot and hands the per-index tables to the exploration
-  // state (none when null); the picture flags start cleared.
-  void PublishTables(SExplorationHost* exploration);
+  // state (when the game has one); the picture flags start cleared.
+  void PublishTables();
 
   SGame* game = nullptr;
-  // Drops the display driver's textures; the composition root sets it.
-  std::function<void()> releaseTextures;
   std::vector<SMediaObject*> images;  // owned
   std::vector<const SRawBitmap*> rawHeaders;
   std::vector<uint16_t> imageFlags;

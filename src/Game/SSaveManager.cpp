@@ -10,12 +10,12 @@
 #include "Core/PdbWriter.h"
 #include "Core/SArchive.h"
 #include "Core/SFileStore.h"
-#include "Core/SSoundManager.h"
+#include "Game/SConversationHost.h"
 #include "Game/SDungeonWorld.h"
+#include "Game/SExplorationHost.h"
 #include "Game/SGame.h"
-#include "States/SStateDialog.h"
-#include "States/SStateGame.h"
-#include "States/SStateInventory.h"
+#include "Game/SInventoryHost.h"
+#include "Game/SSoundManager.h"
 #include "Steam/StatsAndAchievements.h"
 
 namespace {
@@ -170,7 +170,7 @@ bool SSaveManager::WriteSave(const std::string& fileName) {
   };
 
   // 3000: header and thumbnail.
-  SStateGame* exploration = game->stateGame.get();
+  SExplorationHost* exploration = game->Exploration();
   for (uint8_t tag : kHeaderTags) archive.SerializeTag(tag);
   uint8_t version = kVersion;
   archive.SerializeByte(version);
@@ -230,15 +230,15 @@ bool SSaveManager::WriteSave(const std::string& fileName) {
   if (exploration != nullptr) {
     exploration->SaveState(archive, kVersion);
   } else {
-    SStateGame::SaveBlock block;
-    SStateGame::WriteBlock(archive, block);
+    SExplorationHost::SaveBlock block;
+    SExplorationHost::WriteBlock(archive, block);
   }
   add(kExplorationRecord);
-  if (game->stateInventory != nullptr) {
-    game->stateInventory->SaveState(archive);
+  if (SInventoryHost* inventory = game->Inventory()) {
+    inventory->SaveState(archive);
   } else {
-    SStateInventory::SaveBlock block;
-    SStateInventory::SerializeBlock(archive, block);
+    SInventoryHost::SaveBlock block;
+    SInventoryHost::SerializeBlock(archive, block);
   }
   add(kInventoryRecord);
   // Last: the records before filled the dictionaries.
@@ -351,14 +351,14 @@ bool SSaveManager::CheckSave(PdbFile& file, uint8_t& version) {
 
   record = attach(kExplorationRecord);
   if (!record) return false;
-  SStateGame::SaveBlock exploration;
-  SStateGame::ReadBlock(archive, version, exploration);
+  SExplorationHost::SaveBlock exploration;
+  SExplorationHost::ReadBlock(archive, version, exploration);
   if (archive.HasFailed()) return false;
 
   record = attach(kInventoryRecord);
   if (!record) return false;
-  SStateInventory::SaveBlock inventory;
-  SStateInventory::SerializeBlock(archive, inventory);
+  SInventoryHost::SaveBlock inventory;
+  SInventoryHost::SerializeBlock(archive, inventory);
   return !archive.HasFailed();
 }
 
@@ -385,7 +385,7 @@ bool SSaveManager::LoadSave(const std::string& fileName) {
   if (!OpenSaveFile(fileName, file) || !CheckSave(file, version)) return false;
 
   game->ResetGameData();
-  if (game->stateGame != nullptr) game->stateGame->Reset();
+  if (SExplorationHost* exploration = game->Exploration()) exploration->Reset();
   StopSounds();
   OpenGameWorlds();
   game->ReloadSoundsAndItems();
@@ -395,9 +395,9 @@ bool SSaveManager::LoadSave(const std::string& fileName) {
   if (RestoreGame(file, version)) return true;
 
   game->ResetGameData();
-  if (game->stateGame != nullptr) {
-    game->stateGame->Reset();
-    game->stateGame->gameRunning = 0;
+  if (SExplorationHost* exploration = game->Exploration()) {
+    exploration->Reset();
+    exploration->gameRunning = 0;
   }
   StopSounds();
   OpenGameWorlds();
@@ -439,11 +439,11 @@ bool SSaveManager::RestoreGame(PdbFile& file, uint8_t version) {
   game->player.Load(archive, version, *this);
   record = file.ReadRecord(kExplorationRecord);
   archive.AttachRecord(*record);
-  SStateGame* exploration = game->stateGame.get();
+  SExplorationHost* exploration = game->Exploration();
   if (exploration != nullptr) exploration->LoadState(archive, version);
   record = file.ReadRecord(kInventoryRecord);
   archive.AttachRecord(*record);
-  if (game->stateInventory != nullptr) game->stateInventory->LoadState(archive);
+  if (SInventoryHost* inventory = game->Inventory()) inventory->LoadState(archive);
   // The inventory pictures of the player's items come with the inventory.
 
   SDungeonWorld* world = game->worldList.FindWorld(list.currentWorldId.c_str());
@@ -487,7 +487,7 @@ bool SSaveManager::RestoreGame(PdbFile& file, uint8_t version) {
     exploration->map = map;
   }
   world->currentMap = map;
-  if (game->stateDialog != nullptr) game->stateDialog->Attach(game);
+  if (SConversationHost* conversation = game->Conversation()) conversation->Attach(game);
   game->LeaveSuspendedStates();
   return true;
 }
@@ -539,7 +539,6 @@ std::unique_ptr<SSaveSlotInfo> SSaveManager::ReadSlotInfo(int32_t slot) {
   record = file.ReadRecord(kPlayerRecord);
   if (!record) return nullptr;
   archive.AttachRecord(*record);
-  if (summaryPlayer.game == nullptr) summaryPlayer.AttachGame(game);
   summaryPlayer.Reset();
   summaryPlayer.Load(archive, header.version, *this);
   if (archive.HasFailed()) return nullptr;
@@ -571,7 +570,7 @@ std::string SSaveManager::ChooseContinueSave() {
 bool SSaveManager::StartNewGame() {
   game->LeaveSuspendedStates();
   game->ResetGameData();
-  if (game->stateGame != nullptr) game->stateGame->Reset();
+  if (SExplorationHost* exploration = game->Exploration()) exploration->Reset();
   StopSounds();
   OpenGameWorlds();
   game->ReloadSoundsAndItems();

@@ -6,9 +6,9 @@
 #include "Controls/SState.h"
 #include "Core/Preferences.h"
 #include "Core/SFont.h"
-#include "Core/SSoundManager.h"
 #include "Display/Display.h"
 #include "Game/SGame.h"
+#include "Game/SSoundManager.h"
 #include "Platform/Folders.h"
 #include "Platform/Shell/Shell.h"
 #include "Platform/Window/VirtualKey.h"
@@ -50,7 +50,7 @@ void MainWindow::Create() {
                                uint32_t(p.fullscreenRefreshRate)};
   CreateWindowForMode(p.videoMode, desired);
   const int32_t logicalSize[2] = {logicalWidth, logicalHeight};
-  game->StartUp(screenLayoutCode, logicalSize, this);
+  game->StartUp(screenLayoutCode, logicalSize, window);
 }
 
 void MainWindow::CreateGame() {
@@ -140,7 +140,7 @@ void MainWindow::ReattachDisplay() {
   if (display == nullptr) return;
   // The new logical size may have changed extraViewSize.
   display->camera.SetViewWidth(game->preferences.extraViewSize);
-  display->AttachWindow(this, logicalWidth, logicalHeight);
+  display->AttachWindow(window, logicalWidth, logicalHeight);
   // Glyphs are built for the display's scale.
   if (game->font != nullptr) game->font->LoadFont();
 }

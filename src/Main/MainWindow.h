@@ -97,7 +97,6 @@ class MainWindow {
   bool ShellOpen(const std::string& pathOrAddress) const;
   bool ShellExplore(const std::string& folder) const;
 
-  // The display driver reads the window object at the start of MainWindow: keep it the first member.
   Platform::Window* window = nullptr;  // owned
   int32_t modeWidth = 0;
   int32_t modeHeight = 0;

@@ -6,6 +6,7 @@
 #include "Daxo/Memory/FatalError.h"
 #include "Daxo/ResourceSystem/ResourceSystem.h"
 #include "Main/MainWindow.h"
+#include "Platform/Audio/SdlAudioDevice.h"
 #include "Platform/Steam/SteamClient.h"
 #include "Steam/StatsAndAchievements.h"
 
@@ -38,6 +39,7 @@ ProgramEntry::~ProgramEntry() {
 void ProgramEntry::StartUp(const GameSetup::Folders& folders) {
   // The resource system lives until the process's exit handlers run.
   Daxo::ResourceSystem::Initialize();
+  hssDevice::RegisterOutput(&Platform::SdlAudioDevice::Create);
   // Without the client the game runs without stats, achievements and workshop items.
   if (Platform::SteamClient::Get().Init()) {
     stats = std::make_unique<StatsAndAchievements>();

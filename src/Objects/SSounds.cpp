@@ -5,19 +5,19 @@
 #include "Core/CallTrace.h"
 #include "Core/PdbFile.h"
 #include "Core/SArchive.h"
-#include "Core/SSoundManager.h"
 #include "Daxo/Memory/FatalError.h"
 #include "Daxo/ResourceSystem/Opus.h"
 #include "Daxo/ResourceSystem/ResourceSystem.h"
+#include "Game/SExplorationHost.h"
 #include "Game/SGame.h"
+#include "Game/SSoundManager.h"
 #include "Objects/SMusicModuleGroup.h"
 #include "Objects/SMusicModuleHeader.h"
-#include "States/SStateGame.h"
 #include "hss/hssSpeaker.h"
 
 void SSounds::StopAll() {
   if (game != nullptr) {
-    SStateGame* exploration = game->stateGame.get();
+    SExplorationHost* exploration = game->Exploration();
     if (exploration != nullptr && exploration->areaSoundChannel >= 0) {
       if (game->soundManager != nullptr) game->soundManager->StopChannel(exploration->areaSoundChannel);
       exploration->areaSoundChannel = -1;

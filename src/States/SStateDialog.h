@@ -21,6 +21,7 @@
 #include "Dialogs/SDialogEnchantItem.h"
 #include "Dialogs/SDialogRepairShop.h"
 #include "Dialogs/SDialogTraining.h"
+#include "Game/SConversationHost.h"
 #include "States/SNpcTopic.h"
 
 class SMapEntry;
@@ -29,7 +30,7 @@ class SNpcDialogNode;
 class SNpcType;
 
 // The conversation with one NPC (state code 2), with the services it offers as dialogs.
-class SStateDialog : public SState {
+class SStateDialog : public SState, public SConversationHost {
  public:
   SStateDialog();
   ~SStateDialog() override;

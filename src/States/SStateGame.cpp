@@ -45,8 +45,8 @@ bool SStateGame::IsBusy() const {
 
 void SStateGame::ReleaseHeldInput() {}
 
-void SStateGame::LookUpSpecialPictures() {
-  CallTrace::Note("SStateGame::LookUpSpecialPictures");
+Rect SStateGame::GetViewRect() const {
+  return Rect{viewX, viewY, viewWidth, viewHeight};
 }
 
 void SStateGame::ReceiveMediaTables(const SMediaTables& tables) {
@@ -57,53 +57,15 @@ void SStateGame::ReceiveMediaTables(const SMediaTables& tables) {
   pictureFlags = tables.pictureFlags;
 }
 
-void SStateGame::WriteBlock(SArchive& archive, SaveBlock& block) {
-  archive.SerializeTag(kSaveTag);
-  archive.SerializeInt(block.facing);
-  archive.SerializeInt(block.cellX);
-  archive.SerializeInt(block.cellY);
-  archive.SerializeInt(block.previousCellX);
-  archive.SerializeInt(block.previousCellY);
-  archive.SerializeInt(block.drawDistance);
-  archive.SerializeInt(block.lastStepDirection);
-  archive.SerializeUInt(block.gameMinutes);
-  archive.SerializeInt(block.cloudLevel);
-  archive.SerializeString(block.skyName);
-  archive.SerializeInt(block.rainStrength);
-  archive.SerializeInt(block.rainTarget);
-  archive.SerializeInt(block.rainCountdown);
-  archive.SerializeInt(block.rainDirection);
-  archive.SerializeInt(block.playMode);
-  archive.SerializeInt(block.jailFlag);
-  archive.SerializeInt(block.jailStart);
-  archive.SerializeString(block.jailMapName);
+void SStateGame::ClearHandSprites() {
+  dungeonView.offHandImage = 0;
+  dungeonView.offHandVariant = 0;
+  dungeonView.mainHandImage = 0;
+  dungeonView.mainHandVariant = 0;
 }
 
-void SStateGame::ReadBlock(SArchive& archive, int version, SaveBlock& block) {
-  archive.SerializeTag(kSaveTag);
-  archive.SerializeInt(block.facing);
-  block.facing = block.facing / 90 * 90;
-  archive.SerializeInt(block.cellX);
-  archive.SerializeInt(block.cellY);
-  archive.SerializeInt(block.previousCellX);
-  archive.SerializeInt(block.previousCellY);
-  block.drawDistance = 7;
-  if (version >= 126) archive.SerializeInt(block.drawDistance);
-  archive.SerializeInt(block.lastStepDirection);
-  archive.SerializeUInt(block.gameMinutes);
-  archive.SerializeInt(block.cloudLevel);
-  archive.SerializeString(block.skyName);
-  archive.SerializeInt(block.rainStrength);
-  if (version >= 99) {
-    archive.SerializeInt(block.rainTarget);
-    archive.SerializeInt(block.rainCountdown);
-    archive.SerializeInt(block.rainDirection);
-  }
-  archive.SerializeInt(block.playMode);
-  block.playMode = 1;
-  archive.SerializeInt(block.jailFlag);
-  archive.SerializeInt(block.jailStart);
-  archive.SerializeString(block.jailMapName);
+void SStateGame::LookUpSpecialPictures() {
+  CallTrace::Note("SStateGame::LookUpSpecialPictures");
 }
 
 void SStateGame::SaveState(SArchive& archive, int) {
@@ -162,10 +124,4 @@ void SStateGame::ApplySurfaceWindowOffset() {
 
 int32_t SStateGame::GetMessageWidth() const {
   return MessageWidth(viewWidth, game->screenLayoutCode);
-}
-
-int32_t SStateGame::MessageWidth(int32_t width, int32_t layoutCode) {
-  if (layoutCode == 27 || layoutCode == 29) return 4 * width / 5;
-  if (layoutCode == 28 || layoutCode == 30) return 3 * width / 4;
-  return 2 * width / 3;
 }

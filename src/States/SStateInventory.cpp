@@ -16,18 +16,6 @@ int32_t SStateInventory::Enter(int32_t p1, int32_t p2, int32_t p3, int32_t p4) {
   return 0;
 }
 
-void SStateInventory::SerializeBlock(SArchive& archive, SaveBlock& block) {
-  archive.SerializeTag(kSaveTag);
-  archive.SerializeInt(block.mode);
-  archive.SerializeInt(block.previousMode);
-  archive.SerializeInt(block.characterSubPage);
-  archive.SerializeInt(block.equipmentHidden);
-  archive.SerializeInt(block.itemFilter);
-  archive.SerializeInt(block.effectFilter);
-  archive.SerializeInt(block.questFilter);
-  archive.SerializeInt(block.spellPage);
-}
-
 void SStateInventory::SaveState(SArchive& archive) {
   SaveBlock block{mode,       previousMode, characterSubPage, equipmentHidden ? 1 : 0,
                   itemFilter, effectFilter, questFilter,      spellPage};

@@ -3,11 +3,10 @@
 #include <algorithm>
 #include <atomic>
 
-#include "Platform/Audio/SdlAudioDevice.h"
-
 namespace {
 std::atomic<hssDevice::Factory> deviceFactory{nullptr};
-}
+std::atomic<hssDevice::Factory> registeredOutput{nullptr};
+}  // namespace
 
 hssDevice::~hssDevice() = default;
 
@@ -24,7 +23,12 @@ uint32_t hssDevice::BufferBytes(uint32_t rate, uint16_t channels) {
 
 std::unique_ptr<hssDevice> hssDevice::Create() {
   if (Factory factory = deviceFactory.load()) return factory();
-  return std::make_unique<Platform::SdlAudioDevice>();
+  if (Factory factory = registeredOutput.load()) return factory();
+  return nullptr;
+}
+
+void hssDevice::RegisterOutput(Factory factory) {
+  registeredOutput.store(factory);
 }
 
 void hssDevice::SetFactory(Factory factory) {

@@ -39,10 +39,12 @@ class hssDevice {
   // Bytes of one 30 ms buffer, rounded up to a multiple of 8.
   static uint32_t BufferBytes(uint32_t rate, uint16_t channels);
 
-  // The device a speaker opens: the system's audio output unless a test put another in place.
+  // The device a speaker opens: the one a test put in place, else the output the program registered
+  // at start-up, else none (the speaker then stays closed).
   using Factory = std::unique_ptr<hssDevice> (*)();
   static std::unique_ptr<hssDevice> Create();
-  static void SetFactory(Factory factory);  // null restores the system's output
+  static void RegisterOutput(Factory factory);
+  static void SetFactory(Factory factory);  // null restores the registered output
 };
 
 // Holds the device lock for a scope.

@@ -31,6 +31,7 @@ hssSpeaker::~hssSpeaker() {
 int hssSpeaker::Open(bool stereoOutput) {
   if (open) return -2;
   device = hssDevice::Create();
+  if (device == nullptr) return hssDevice::kBadFormat;
   hssFormat format{kOutputRate, static_cast<uint16_t>(stereoOutput ? 2 : 1)};
   uint32_t requestedFrames = static_cast<uint32_t>(uint64_t{bufferMilliseconds} * kOutputRate / 1000);
   int result = device->Open(&format, requestedFrames, &hssSpeaker::MixTrampoline, this);

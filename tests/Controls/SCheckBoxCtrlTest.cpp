@@ -43,12 +43,17 @@ TEST_F(SCheckBoxCtrlTest, ClicksReturnTheCommandAndLeaveCheckedToTheOwner) {
   EXPECT_EQ(box.checked, 0);
   EXPECT_EQ(game->pressedControl, nullptr);
 
-  // Released outside, or released without a press on it: nothing.
+  // Released outside: nothing, and the press is dropped. A release over the box answers even when
+  // the press went elsewhere.
   window.commands.clear();
   window.OnPointerDown(20, 20);
   window.OnPointerUp(500, 20);
-  window.OnPointerUp(20, 20);
   EXPECT_TRUE(window.commands.empty());
+  EXPECT_EQ(game->pressedControl, nullptr);
+  window.OnPointerDown(500, 20);
+  window.OnPointerUp(20, 20);
+  EXPECT_EQ(window.commands, Commands{3});
+  window.commands.clear();
 
   // Touch mode and fire-on-press answer on the press; a box still pressed ignores another press.
   game->preferences.touchActionIsEnabled = true;

@@ -8,7 +8,7 @@
 
 #include "Controls/ControlFixture.h"
 #include "Controls/DialogText.h"
-#include "Core/SSoundManager.h"
+#include "Game/SSoundManager.h"
 #include "Main/MainWindow.h"
 #include "Objects/SSound.h"
 #include "Platform/Audio/ManualAudioDevice.h"
@@ -200,7 +200,7 @@ TEST_F(SMessageBoxTest, KeysAnswerByTheButtonsShown) {
   }
 }
 
-TEST_F(SMessageBoxTest, AButtonAnswersOnlyWhenPressedAndReleasedOnIt) {
+TEST_F(SMessageBoxTest, AButtonAnswersTheReleaseOverIt) {
   ShowMessage("Open the chest?", 4 | 8);
   const SCtrl& yes = Button(4);
   const SCtrl& no = Button(8);
@@ -212,10 +212,17 @@ TEST_F(SMessageBoxTest, AButtonAnswersOnlyWhenPressedAndReleasedOnIt) {
   EXPECT_TRUE(window.commands.empty());
   EXPECT_EQ(game->pressedControl, nullptr);
   EXPECT_EQ(yes.state & SCtrl::kPressed, 0);
-  // Pressed on one button and released on the other: neither answers.
+  // Pressed on one button and released on the other: the one under the release answers.
   window.OnPointerDown(yes.x + 2, yes.y + 2);
   window.OnPointerUp(no.x + 2, no.y + 2);
-  EXPECT_TRUE(window.commands.empty());
+  EXPECT_EQ(window.commands, Commands{8});
+  window.commands.clear();
+  // Pressed outside the buttons and released on one: it answers.
+  window.OnPointerDown(box->x + 2, box->y + 2);
+  window.OnPointerUp(yes.x + 2, yes.y + 2);
+  EXPECT_EQ(window.commands, Commands{4});
+  EXPECT_EQ(yes.state & SCtrl::kPressed, 0);
+  window.commands.clear();
   EXPECT_EQ(Click(no.x + 2, no.y + 2), 0);
   EXPECT_EQ(window.commands, Commands{8});
 

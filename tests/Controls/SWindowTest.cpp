@@ -253,7 +253,7 @@ TEST_F(SWindowTest, MoveCommandReturnsAtOnceKeepingTheHoverSoFar) {
 TEST_F(SWindowTest, TooltipPlacement) {
   struct Case {
     int32_t advance, minWidth, lines, lineHeight, px, py;
-    SWindow::Rect expected;
+    Rect expected;
   };
   const std::vector<Case> cases = {
       // width = advance + 37; opens right of and below the pointer.
@@ -266,8 +266,7 @@ TEST_F(SWindowTest, TooltipPlacement) {
       {100, 0, 1, 20, 100, 1050, {135, 1050 - 44, 137, 44}},
   };
   for (const Case& c : cases) {
-    SWindow::Rect box =
-        SWindow::PlaceTooltip(c.advance, c.minWidth, c.lines, c.lineHeight, c.px, c.py, 1920, 1080);
+    Rect box = SWindow::PlaceTooltip(c.advance, c.minWidth, c.lines, c.lineHeight, c.px, c.py, 1920, 1080);
     EXPECT_EQ(box.x, c.expected.x);
     EXPECT_EQ(box.y, c.expected.y);
     EXPECT_EQ(box.width, c.expected.width);

@@ -4,14 +4,19 @@
 
 #include <climits>
 #include <cstdint>
+#include <ctime>
 #include <random>
 #include <sstream>
+#include <vector>
 
 namespace {
 
 class RandomTest : public ::testing::Test {
  protected:
-  void TearDown() override { Random::SetSeedOverride(std::nullopt); }
+  void TearDown() override {
+    Random::SetSeedOverride(std::nullopt);
+    Random::SetClockSource(nullptr);
+  }
 };
 
 // The standard library's MT19937 loaded with the state of the linear seeding.
@@ -80,13 +85,46 @@ TEST_F(RandomTest, SeedUsesTheOverride) {
   EXPECT_EQ(unseeded.Next(1000), 786);
 }
 
-TEST_F(RandomTest, ClockSeedGivesVariedValues) {
-  Random random;
-  random.Seed();
-  int distinct = 0;
-  int first = random.Next(1000000);
-  for (int i = 0; i < 20; ++i) distinct += random.Next(1000000) != first;
-  EXPECT_GT(distinct, 0);
+uint32_t startSeconds = 0;
+uint32_t StartClock() {
+  return startSeconds;
+}
+
+// The first draws of a generator, to compare seeds by.
+std::vector<int32_t> Draws(Random& random) {
+  std::vector<int32_t> draws;
+  for (int i = 0; i < 8; ++i) draws.push_back(random.Next(1000000));
+  return draws;
+}
+
+TEST_F(RandomTest, ClockSeedIsTheStartTimeInSeconds) {
+  Random::SetClockSource(&StartClock);
+  std::vector<int32_t> runs[2];
+  for (int i = 0; i < 2; ++i) {
+    startSeconds = 1700000000u + static_cast<uint32_t>(i);
+    Random clocked;
+    clocked.Seed();
+    Random fixed;
+    fixed.SeedWith(startSeconds);
+    runs[i] = Draws(clocked);
+    EXPECT_EQ(runs[i], Draws(fixed));
+  }
+  EXPECT_NE(runs[0], runs[1]) << "two start times a second apart give two games";
+  Random::SetClockSource(nullptr);
+
+  // The system clock: the seed is the time of the call, within the second it took.
+  const auto before = static_cast<uint32_t>(std::time(nullptr));
+  Random clocked;
+  clocked.Seed();
+  const std::vector<int32_t> draws = Draws(clocked);
+  const auto after = static_cast<uint32_t>(std::time(nullptr));
+  bool matched = false;
+  for (uint32_t t = before; t <= after && !matched; ++t) {
+    Random fixed;
+    fixed.SeedWith(t);
+    matched = Draws(fixed) == draws;
+  }
+  EXPECT_TRUE(matched);
 }
 
 }  // namespace

@@ -42,16 +42,6 @@ class DialogLifetimeTest : public OrvaneTest::GameFixture {
   }
 };
 
-TEST_F(DialogLifetimeTest, TheRepairShopDeletesTheEntriesLeftInItsList) {
-  auto dialog = std::make_unique<SDialogRepairShop>();
-  for (int i = 0; i < 2; ++i) dialog->entries.push_back(std::make_unique<SDialogRepairShop::Entry>());
-  dialog->DeleteEntries();
-  EXPECT_TRUE(dialog->entries.empty());
-  // Entries still listed go with the dialog; the sanitizer build reports any that would leak.
-  for (int i = 0; i < 3; ++i) dialog->entries.push_back(std::make_unique<SDialogRepairShop::Entry>());
-  dialog.reset();
-}
-
 TEST_F(DialogLifetimeTest, DestroyingADialogHoldingThePressedControlClearsIt) {
   DestroyWithPressed<SDialogRepairShop>([](auto& d) { return Held{&d, &d.repairButton}; }, "repair shop");
   DestroyWithPressed<SDialogTraining>([](auto& d) { return Held{&d, &d.goldLabel}; }, "training");

@@ -8,7 +8,6 @@
 #include "Display/Display.h"
 #include "Display/Driver/DisplayDriverRecording.h"
 #include "Display/SDungeonView.h"
-#include "Display/SRawBitmap.h"
 #include "Display/TerrainModel.h"
 #include "Display/ViewCell.h"
 #include "Display/ViewFloor.h"
@@ -18,6 +17,7 @@
 #include "Display/ViewSide.h"
 #include "Display/ViewUpperCell.h"
 #include "Game/SMediaObject.h"
+#include "Game/SRawBitmap.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 #include "Display/Display.h"
 #include "Display/Driver/DisplayDriverRecording.h"
 #include "Display/SDungeonView.h"
-#include "Display/SRawBitmap.h"
 #include "Game/SMediaObject.h"
 #include "Game/SMediaVariant.h"
+#include "Game/SRawBitmap.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include "Daxo/Graphics/Image.h"
 #include "Display/Display.h"
 #include "Display/Driver/DisplayDriverRecording.h"
-#include "Display/SRawBitmap.h"
 #include "Game/SMediaObject.h"
 #include "Game/SMediaVariant.h"
+#include "Game/SRawBitmap.h"
 #include "support/FatalHook.h"
 
 namespace {

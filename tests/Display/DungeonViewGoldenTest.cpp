@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "Display/SDungeonView.h"
-#include "Display/SRawBitmap.h"
 #include "Display/ViewGLFixture.h"
 #include "Game/SMediaObject.h"
+#include "Game/SRawBitmap.h"
 #include "common/RawBitmapWords.h"
 #include "support/Golden.h"
 

@@ -4,7 +4,7 @@
 #include <set>
 #include <vector>
 
-#include "Display/SRawBitmap.h"
+#include "Game/SRawBitmap.h"
 #include "common/RawBitmapWriter.h"
 #include "common/RgbaImage.h"
 

@@ -5,11 +5,11 @@
 #include <string>
 
 #include "Core/SName.h"
-#include "Display/CreatureSprites.h"
-#include "Display/HangingSprites.h"
-#include "Display/SRawBitmap.h"
-#include "Display/SpriteScaleFactors.h"
 #include "Core/WorldPath.h"
+#include "Display/HangingSprites.h"
+#include "Display/SpriteScaleFactors.h"
+#include "Game/CreatureSprites.h"
+#include "Game/SRawBitmap.h"
 
 namespace {
 
@@ -91,7 +91,7 @@ TEST(CreatureSpritesTest, TheTableNamesEveryFrame) {
   CreatureSprites::FreeTable();
   CreatureSprites::BuildTable();
   const auto& table = CreatureSprites::GetTable();
-  EXPECT_EQ(table.size(), static_cast<size_t>(CreatureSprites::kSetCount));
+  EXPECT_EQ(table.size(), 32u);
   size_t frames = 0;
   for (const auto& entry : table) frames += entry.second->frames.size();
   EXPECT_EQ(frames, 235u);

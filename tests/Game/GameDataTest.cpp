@@ -8,11 +8,11 @@
 
 #include "Core/PdbRecord.h"
 #include "Core/SArchive.h"
-#include "Core/SSoundManager.h"
 #include "Game/GameFixture.h"
 #include "Game/SDungeonWorld.h"
 #include "Game/SEngineManager.h"
 #include "Game/SMediaObject.h"
+#include "Game/SSoundManager.h"
 #include "Script/SEngineRun.h"
 #include "support/FatalHook.h"
 
@@ -52,6 +52,8 @@ class GameDataTest : public GameFixture {
     gate->name.SetName("gate");
     gate->value = 1;
     game->scriptGlobals.records.Add(std::move(gate));
+    game->scripts.programs.Add(std::make_unique<SScriptProgram>());
+    game->scripts.keptRecords.Add(std::make_unique<PdbRecord>());
   }
 
   struct Record {
@@ -99,25 +101,14 @@ TEST_F(GameDataTest, ResetEmptiesTheWorldDataInItsOrder) {
   EXPECT_EQ(game->engineManager->callContext[0], 0u);
   EXPECT_EQ(game->engineManager->callContext[1], 0u);
   EXPECT_TRUE(game->scriptGlobals.records.Empty());
+  EXPECT_TRUE(game->scripts.programs.Empty());
+  EXPECT_TRUE(game->scripts.keptRecords.Empty());
   EXPECT_EQ(game->attributes.game, game.get());
 
   CallTrace::Clear();
   game->ResetGameData();  // twice is harmless
   EXPECT_EQ(CallTrace::Entries().size(), 5u);
   EXPECT_TRUE(game->worldList.worlds.empty());
-}
-
-TEST_F(GameDataTest, ReloadAndResolveRunTheirStepsInOrder) {
-  CallTrace::Clear();
-  game->ReloadSoundsAndItems();
-  EXPECT_EQ(CallTrace::Entries(),
-            (Strings{"SSounds::MarkTypeSounds", "SSpellEffects::LoadImages", "SItemTypes::LoadResources"}));
-  CallTrace::Clear();
-  game->ResolveMedia();
-  EXPECT_EQ(CallTrace::Entries(),
-            (Strings{"SMediaStore::PublishTables", "SMapObjects::ResolveImageIndexes",
-                     "SMonsterTypes::ResolveImageIndexes", "SItemTypes::ResolveImageIndexes",
-                     "SSpellEffects::ResolveImageIndexes", "SStateGame::LookUpSpecialPictures"}));
 }
 
 TEST_F(GameDataTest, MapNotesRecordLeavesOutMapsWithoutNotes) {

@@ -4,12 +4,12 @@
 #include <string>
 
 #include "Core/PdbRecord.h"
+#include "Core/WorldPath.h"
 #include "Daxo/Graphics/Image.h"
 #include "Daxo/ResourceSystem/ResourceSystem.h"
-#include "Display/CreatureSprites.h"
-#include "Display/SRawBitmap.h"
-#include "Core/WorldPath.h"
+#include "Game/CreatureSprites.h"
 #include "Game/SMediaObject.h"
+#include "Game/SRawBitmap.h"
 #include "GameFixture.h"
 #include "common/BmpWriter.h"
 #include "support/FatalHook.h"

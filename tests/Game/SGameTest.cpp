@@ -2,12 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <string>
 #include <vector>
 
-#include "Core/SSoundManager.h"
+#include "Core/Preferences.h"
 #include "Game/GameFixture.h"
+#include "Game/SSoundManager.h"
 #include "Platform/Audio/ManualAudioDevice.h"
 #include "hss/hssSpeaker.h"
 #include "support/FatalHook.h"
@@ -26,19 +29,26 @@ bool Noted(const std::string& what) {
 
 class SGameTest : public GameFixture {};
 
-TEST_F(SGameTest, ConstructionLeavesEverythingEmpty) {
-  SGame fresh;
-  EXPECT_EQ(fresh.currentState, nullptr);
-  EXPECT_TRUE(fresh.suspendedStates.empty());
-  EXPECT_EQ(fresh.display, nullptr);
-  EXPECT_EQ(fresh.font, nullptr);
-  EXPECT_EQ(fresh.gameData, nullptr);
-  EXPECT_FALSE(fresh.pointerHeld);
-  EXPECT_EQ(fresh.frameTimeIndex, 0);
-  EXPECT_TRUE(fresh.missingWorldName.empty());
-  EXPECT_EQ(fresh.pressedControl, nullptr);
-  EXPECT_EQ(SGame::instance, &fresh);
-  EXPECT_EQ(SGame::kStandardTextColour, 0xFF95C8E5u);
+TEST_F(SGameTest, ConstructionLoadsNothingAndTouchesNoFile) {
+  const auto filesNow = [this] {
+    std::vector<std::string> files;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(temp.path()))
+      files.push_back(entry.path().string());
+    std::sort(files.begin(), files.end());
+    return files;
+  };
+  const std::vector<std::string> before = filesNow();
+  {
+    SGame fresh;
+    EXPECT_EQ(SGame::instance, &fresh);
+    EXPECT_EQ(filesNow(), before);
+    // The preferences are the built-in defaults until the main window loads them.
+    EXPECT_EQ(fresh.preferences.drawDistance, 14);
+    EXPECT_EQ(fresh.preferences.soundVolume, Preferences().soundVolume);
+    EXPECT_TRUE(fresh.worldList.worlds.empty());
+    EXPECT_EQ(fresh.mediaStore.imageCapacity, 0) << "the tables are sized by the start-up";
+  }
+  EXPECT_EQ(SGame::instance, nullptr);
 }
 
 TEST_F(SGameTest, SwitchEntersWithTheOutgoingParametersAndLeavesTheOutgoingState) {

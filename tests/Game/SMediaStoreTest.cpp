@@ -16,7 +16,7 @@
 #include "Core/SFileStore.h"
 #include "Daxo/Graphics/Image.h"
 #include "Daxo/ResourceSystem/ResourceSystem.h"
-#include "Display/SRawBitmap.h"
+#include "Game/SRawBitmap.h"
 #include "Game/GameFixture.h"
 #include "Game/SMediaObject.h"
 #include "Game/SMediaStore.h"
@@ -400,7 +400,7 @@ TEST_F(SMediaStoreTest, LookupsByNameAndIndex) {
   wall->name = "bres_wall";
   SMediaObject* wallPicture = wall.get();
   store->AddImage(std::move(wall));
-  store->PublishTables(nullptr);
+  store->PublishTables();
 
   EXPECT_EQ(store->FindImage("bres_zero"), nullptr) << "index 0 is never a picture";
   EXPECT_EQ(store->FindImage("bres_wall"), wallPicture);
@@ -565,7 +565,7 @@ TEST_F(SMediaStoreTest, TheSamplePackagesLoad) {
   const uint16_t resPictures = store->imageCount;
   const uint16_t resVariants = store->variantCount;
   LoadAll(base);
-  store->PublishTables(nullptr);
+  store->PublishTables();
 
   for (const char* name : {"bres_head34", "bres_headunknown", "bres_wallstone", "bres_floorstone",
                            "bres_barrel01", "bres_flower06"}) {

@@ -47,6 +47,7 @@ class SaveTest : public GameFixture {
     // The game owns its file store: its shutdown deletes it.
     game->fileStore = new SFileStore(game.get(), temp / "Orvane");
     game->saveManager.game = game.get();
+    game->saveManager.summaryPlayer.AttachGame(game.get());
     game->player.AttachGame(game.get());
     game->viewRadius = 7;
     TestWorlds::Install(*game);

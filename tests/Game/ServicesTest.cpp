@@ -37,12 +37,31 @@ TEST_F(ServicesTest, MediaStoreTablesStaySixteenBit) {
   EXPECT_EQ(store.imageCapacity, 0xfffe) << "nothing wrapped";
 }
 
-TEST_F(ServicesTest, MediaStoreReleaseDropsTheDriversTextures) {
-  game->mediaStore.Init(game.get());
-  game->mediaStore.Release();
+TEST_F(ServicesTest, MediaStoreReleaseDropsTheDriversTexturesAndItsEntries) {
+  SMediaStore& store = game->mediaStore;
+  store.Init(game.get());
+  auto fill = [&store] {
+    store.images[1] = new SMediaObject();
+    store.rawHeaders[1] = store.images[1];
+    store.imageFlags[1] = 1;
+    store.imageCount = 2;
+    store.variants[1] = new SMediaVariant();
+    store.variantCount = 2;
+  };
+  fill();
+  store.Release();
   EXPECT_EQ(driver->CountCalls("ReleaseAllTextures"), 1);
+  // Without a display there is no driver to ask; the entries go all the same.
   game->display.reset();
-  game->mediaStore.Release();  // no display: nothing to ask
+  fill();
+  store.Release();
+  EXPECT_EQ(store.images[1], nullptr);
+  EXPECT_EQ(store.rawHeaders[1], nullptr);
+  EXPECT_EQ(store.imageFlags[1], 0);
+  EXPECT_EQ(store.variants[1], nullptr);
+  EXPECT_EQ(store.imageCount, 0);
+  EXPECT_EQ(store.variantCount, 0);
+  EXPECT_EQ(store.imageCapacity, 15000) << "the tables keep their size";
 }
 
 TEST_F(ServicesTest, ScriptObjectsLinkInOrder) {

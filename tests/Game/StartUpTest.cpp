@@ -16,10 +16,12 @@
 #include "Daxo/ResourceSystem/ResourceSystem.h"
 #include "Display/Display.h"
 #include "Display/Driver/DisplayDriverRecording.h"
-#include "Display/SRawBitmap.h"
+#include "Game/CreatureSprites.h"
 #include "Game/SDungeonWorld.h"
 #include "Game/SGame.h"
 #include "Game/SMediaObject.h"
+#include "Game/SPlayer.h"
+#include "Game/SRawBitmap.h"
 #include "Main/GameSetup.h"
 #include "Objects/SSound.h"
 #include "Platform/Audio/ManualAudioDevice.h"
@@ -170,6 +172,10 @@ TEST_F(StartUpTest, StartsOnTheSampleDataIntoTheMainMenu) {
   EXPECT_EQ(g.stateCard->gameData, g.gameData);
   EXPECT_EQ(g.stateGame->game, &g);
   EXPECT_EQ(g.player.game, &g);
+  // The save manager's summary player is bound before any slot is read.
+  EXPECT_EQ(g.saveManager.game, &g);
+  EXPECT_EQ(g.saveManager.summaryPlayer.game, &g);
+  EXPECT_EQ(g.saveManager.summaryPlayer.scriptTargetKind, SPlayer::kScriptTargetPlayer);
   EXPECT_EQ(SGame::mediaStoreTable, &g.mediaStore);
 
   // The built-in packages: "OrvaneRes" then "OrvaneBase", the last one current; no world files.
@@ -268,22 +274,24 @@ TEST_F(StartUpTest, ShutdownReleasesInOrderAndWritesNoSave) {
     line += g.soundManager ? " sound" : "";
     line += g.display ? " display" : "";
     line += g.engineRun ? " scripts" : "";
+    line += CreatureSprites::GetTable().empty() ? "" : " sprites";
     steps.push_back(line);
   };
   game.reset();
   EXPECT_EQ(steps, (std::vector<std::string>{
-                       "world data pictures sounds states font database sound display scripts",
-                       "control pictures sounds states font database sound display scripts",
-                       "interface sounds states font database sound display scripts",
-                       "states font database sound display scripts",
-                       "script manager font database sound display scripts",
-                       "script interpreter font database sound display",
-                       "random font database sound display",
-                       "file store font database sound display",
-                       "font database sound display",
-                       "game database sound display",
-                       "sound manager display",
-                       "display",
+                       "world data pictures sounds states font database sound display scripts sprites",
+                       "control pictures sounds states font database sound display scripts sprites",
+                       "interface sounds states font database sound display scripts sprites",
+                       "states font database sound display scripts sprites",
+                       "script manager font database sound display scripts sprites",
+                       "script interpreter font database sound display sprites",
+                       "random font database sound display sprites",
+                       "file store font database sound display sprites",
+                       "font database sound display sprites",
+                       "game database sound display sprites",
+                       "sound manager display sprites",
+                       "display sprites",
+                       "creature sprites",
                    }));
   // Quitting from the menu writes the options and nothing else.
   std::vector<std::string> files;

@@ -10,11 +10,11 @@
 
 #include "Controls/SState.h"
 #include "Core/Preferences.h"
-#include "Core/SSoundManager.h"
 #include "Daxo/ResourceSystem/ResourceSystem.h"
 #include "Display/Display.h"
 #include "Display/Driver/DisplayDriverRecording.h"
 #include "Game/SGame.h"
+#include "Game/SSoundManager.h"
 #include "Platform/Audio/ManualAudioDevice.h"
 #include "Platform/Folders.h"
 #include "Platform/Shell/Shell.h"
@@ -614,7 +614,7 @@ TEST_F(MainWindowTest, PaintRendersAFrame) {
 TEST_F(MainWindowTest, ResizeReattachesTheDisplayAndResumes) {
   Open(MainWindow::kWindowed, 800, 600);
   game().display = std::make_unique<Display>(main->game.get());
-  game().display->AttachWindow(main.get(), main->logicalWidth, main->logicalHeight);
+  game().display->AttachWindow(main->window, main->logicalWidth, main->logicalHeight);
 
   main->window->SetSize(1280, 720);
   state.log.clear();
@@ -656,7 +656,7 @@ TEST_F(MainWindowTest, RecreatingForAnotherModeReattachesAndResumes) {
   Platform::Window::GetDesktopMode(&desktop);
   Open(MainWindow::kWindowed, 960, 540);
   game().display = std::make_unique<Display>(main->game.get());
-  game().display->AttachWindow(main.get(), main->logicalWidth, main->logicalHeight);
+  game().display->AttachWindow(main->window, main->logicalWidth, main->logicalHeight);
   const uint32_t oldId = main->window->GetId();
 
   WindowMode desired{1920, 1080, 60};

@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "Core/SSoundManager.h"
 #include "Daxo/ResourceSystem/Opus.h"
 #include "Daxo/ResourceSystem/ResourceSystem.h"
 #include "Daxo/Sound/Sound.h"
 #include "Game/GameFixture.h"
+#include "Game/SSoundManager.h"
 #include "Objects/SMusicModuleHeader.h"
 #include "Objects/SSounds.h"
 #include "Platform/Audio/ManualAudioDevice.h"

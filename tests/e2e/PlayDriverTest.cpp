@@ -116,6 +116,7 @@ TEST_F(PlayDriverTest, StartsRunsFramesOnASteppedClockAndShutsDownInOrder) {
                        "game database mixer display",
                        "sound manager display",
                        "display",
+                       "creature sprites",
                    }));
   // Quitting from the menu writes the options and no save.
   std::vector<std::string> files;

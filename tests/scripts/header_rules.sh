@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Platform headers stay behind their boundaries: SDL only in src/Platform, OpenGL only in the GL
-# driver and the window stand-in, POSIX only in src/Platform and *Linux files.
+# driver and the window stand-in, POSIX only in src/Platform and *Linux files. Includes between the
+# project's own folders run one way, down the layers of docs/ARCHITECTURE.md.
 set -u
 src="$2/src"
 fail=0
@@ -21,5 +22,38 @@ gl=$(grep -rlE '#include *[<"](epoxy/|GL/|EGL/)' "$src" |
 posix=$(grep -rlE '#include *<(unistd\.h|fcntl\.h|sys/[^>]*|dirent\.h|pthread\.h|execinfo\.h|dlfcn\.h|spawn\.h|poll\.h)>' "$src" |
         grep -v "^$src/Platform/" | grep -vE 'Linux\.(cpp|h)$' || true)
 [ -z "$posix" ] || report "POSIX headers outside src/Platform and *Linux files" "$posix"
+
+# One rule per layer line: a file includes only its own layer and those below it. Layers from the
+# ground up, as docs/ARCHITECTURE.md lists them.
+upward=$(cd "$src" && grep -rE '^#include *"' . --include='*.cpp' --include='*.h' | awk '
+  function layer(path) {
+    if (path ~ /^(Game\/SGameStartUp\.cpp|Game\/SGameStates\.cpp|Main\/)/) return 7
+    if (path ~ /^(States|Dialogs)\// || path ~ /^Steam\/StateWorkshopWorlds\./) return 6
+    if (path ~ /^Controls\//) return 5
+    if (path ~ /^Display\/Driver\//) return 3
+    if (path ~ /^Display\//) return 4
+    if (path ~ /^(Objects|MapObjects|Script|Game|Steam)\//) return 2
+    if (path ~ /^Core\//) return 1
+    if (path ~ /^(Daxo|hss|Platform)\//) return 0
+    return -1
+  }
+  BEGIN {
+    split("engine,Core,model,display driver,Display,Controls,states and dialogs,composition root", name, ",")
+  }
+  {
+    file = $0; sub(/^\.\//, "", file); sub(/:.*/, "", file)
+    target = $0; sub(/^[^"]*"/, "", target); sub(/".*/, "", target)
+    from = layer(file); to = layer(target)
+    if (from >= 0 && to > from) print file " (" name[from + 1] ") includes " target " (" name[to + 1] ")"
+  }')
+[ -z "$upward" ] || report "Includes up the layers" "$upward"
+
+# The display driver knows only the engine, Core and itself: the window comes in as the platform's.
+driver=$(grep -rE '^#include *"' "$src/Display/Driver" | grep -vE '#include *"(Daxo|hss|Platform|Core|Display/Driver)/' || true)
+[ -z "$driver" ] || report "The display driver includes above Core" "$driver"
+
+# Within the engine the mixer never names the platform; the platform's audio output is registered.
+hss=$(grep -rlE '#include *"Platform/' "$src/hss" || true)
+[ -z "$hss" ] || report "The mixer includes the platform" "$hss"
 
 exit $fail

@@ -19,8 +19,41 @@ expect() {
   fi
 }
 
+mkdir -p "$work/data/controls/general" "$work/data/controls/game"
+printf 'bm' > "$work/data/controls/general/frame.bmp"
+printf 'dds!' > "$work/data/controls/game/compass.dds"
+
+# With a folder: its ids and those below it; without: every id, one per line.
 expect "$("$tool" ls "$work/data" fonts)" "$(printf 'fonts/alpha\t.pdb\t1\nfonts/main\t.ttf\t10')"
-expect "$("$tool" ls "$work/data")" "$(printf 'top\t.txt\t3')"
+expect "$("$tool" ls "$work/data" controls)" \
+  "$(printf 'controls/game/compass\t.dds\t4\ncontrols/general/frame\t.bmp\t2')"
+expect "$("$tool" ls "$work/data")" "$(printf 'controls/game/compass\t.dds\t4\ncontrols/general/frame\t.bmp\t2
+fonts/alpha\t.pdb\t1\nfonts/main\t.ttf\t10\ntop\t.txt\t3')"
+expect "$("$tool" ls "$work/data" fonts/sub)" ""
+
+# Archives written by another zip writer, with directory entries and without.
+for entries in with without; do
+  python3 - "$work/data" "$work/$entries.zip" "$entries" <<'PY'
+import os, sys, zipfile
+root, target, entries = sys.argv[1:]
+with zipfile.ZipFile(target, "w", zipfile.ZIP_DEFLATED) as archive:
+    for folder, subfolders, files in sorted(os.walk(root)):
+        name = os.path.relpath(folder, root)
+        if entries == "with" and name != ".":
+            archive.write(folder, name)
+        for file in sorted(files):
+            archive.write(os.path.join(folder, file), os.path.normpath(os.path.join(name, file)))
+PY
+  expect "$("$tool" ls "$work/$entries.zip")" "$("$tool" ls "$work/data")"
+  expect "$("$tool" ls "$work/$entries.zip" controls)" "$("$tool" ls "$work/data" controls)"
+  expect "$("$tool" ls "$work/$entries.zip" controls/game/)" "$(printf 'controls/game/compass\t.dds\t4')"
+  expect "$("$tool" cat "$work/$entries.zip" controls/general/frame)" "bm"
+done
+expect "$("$tool" ls "$work/with.zip" fonts/sub)" ""
+if "$tool" ls "$work/without.zip" fonts/sub 2>/dev/null; then
+  echo "an archive without the folder listed it"
+  exit 1
+fi
 expect "$("$tool" cat "$work/data" fonts/main)" "font bytes"
 
 archive="$source/tests/fixtures/zip/tool-made.zip"

@@ -16,7 +16,7 @@ void PinSoftwareRenderer(Overwrite videoDriver, Overwrite rasteriser) {
 
 std::unique_ptr<Display> MakeGLDisplay(SGame* game, Platform::Window* window) {
   auto display = std::make_unique<Display>(game, [](Display* owner) -> std::unique_ptr<DisplayDriver> {
-    return std::make_unique<DisplayDriverGL>(owner);
+    return std::make_unique<DisplayDriverGL>(&owner->settings);
   });
   GLDriverOf(*display).CreateDeviceOnWindow(window, false);
   return display;

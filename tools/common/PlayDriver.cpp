@@ -7,12 +7,12 @@
 
 #include "Core/Preferences.h"
 #include "Core/Random.h"
-#include "Core/SSoundManager.h"
 #include "Daxo/OS/Counter.h"
 #include "Daxo/ResourceSystem/ResourceSystem.h"
 #include "Display/Display.h"
 #include "Display/Driver/DisplayDriverGL.h"
 #include "Game/SGame.h"
+#include "Game/SSoundManager.h"
 #include "Main/GameSetup.h"
 #include "Main/MainWindow.h"
 #include "Platform/Audio/ManualAudioDevice.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "Display/SRawBitmap.h"
+#include "Game/SRawBitmap.h"
 
 namespace OrvaneTools {
 

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <functional>
 
-#include "Display/SRawBitmap.h"
 #include "Game/SMediaObject.h"
+#include "Game/SRawBitmap.h"
 #include "common/RawBitmapWords.h"
 
 namespace OrvaneTools {

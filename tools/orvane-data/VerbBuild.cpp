@@ -25,6 +25,7 @@
 #include "common/DdsWriter.h"
 #include "common/PngWriter.h"
 #include "common/RawBitmapWriter.h"
+#include "common/ScriptChunkWriter.h"
 #include "common/WorldRecordWriter.h"
 #include "common/ZipArchive.h"
 
@@ -72,6 +73,18 @@ std::vector<std::vector<std::string>> ReadTable(const fs::path& path) {
     if (!row.empty()) rows.push_back(row);
   }
   return rows;
+}
+
+// A world's named programs: one source file NAME.ors per program, in name order.
+std::vector<OrvaneTools::ScriptChunkWriter::Program> ReadScripts(const fs::path& folder) {
+  std::vector<OrvaneTools::ScriptChunkWriter::Program> programs;
+  if (!fs::is_directory(folder)) return programs;
+  for (const auto& entry : fs::directory_iterator(folder)) {
+    if (entry.path().extension() == ".ors")
+      programs.push_back({entry.path().stem().string(), ReadText(entry.path())});
+  }
+  std::sort(programs.begin(), programs.end(), [](const auto& a, const auto& b) { return a.name < b.name; });
+  return programs;
 }
 
 std::vector<uint8_t> DatabaseImage(const char* name, const char* type,
@@ -288,6 +301,9 @@ int Run(const std::vector<std::string>& args) {
       tables.AddChunks(writer);
       SampleItems items(source, row[1]);
       items.AddChunks(writer);
+      writer.SetChunk(
+          WorldChunk::kPrograms,
+          OrvaneTools::ScriptChunkWriter::Chunk(ReadScripts(source / "worlds" / header.worldId / "scripts")));
       WriteBytes(out / ("pdbs/" + row[0] + ".pdb"), writer.Database(row[0]));
     }
 

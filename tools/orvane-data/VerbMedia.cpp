@@ -65,7 +65,7 @@ int Run(const std::vector<std::string>& args) {
   store.Load(database, cursor, archive, world.version);
   for (uint32_t i = 1; i < store.imageCount; ++i) store.images[i]->Load();
   for (uint32_t i = 1; i < store.variantCount; ++i) store.variants[i]->Load();
-  store.PublishTables(nullptr);
+  store.PublishTables();
 
   for (uint32_t i = 1; i < store.imageCount; ++i) {
     const SMediaObject& picture = *store.images[i];

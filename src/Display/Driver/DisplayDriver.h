@@ -4,12 +4,20 @@
 #include <vector>
 
 class Display;
-class MainWindow;
 class SFontFace;
 struct SColourRanges;
 namespace Daxo {
 class Image;
 }
+namespace Platform {
+class Window;
+}
+
+// The few settings a driver reads while it runs; their owner keeps them current.
+struct DisplaySettings {
+  bool sharper2D = false;  // 2D pictures sampled at points rather than filtered
+  bool vsync = false;      // presents wait for the display's refresh
+};
 
 // One vertex of the driver's array: window pixels, reciprocal depth, ARGB colour, texture position.
 struct ScreenVertex {
@@ -90,7 +98,7 @@ class DisplayDriver {
   static constexpr int kMaxVertices = 2048;
 
   virtual ~DisplayDriver() = default;                                                     // 0
-  virtual void CreateDevice(MainWindow* window) = 0;                                      // 1
+  virtual void CreateDevice(Platform::Window* window) = 0;                                // 1
   virtual void ReleaseDevice() = 0;                                                       // 2
   virtual bool HasDevice() = 0;                                                           // 3
   virtual ClientSize* GetClientSize(ClientSize* out) = 0;                                 // 4

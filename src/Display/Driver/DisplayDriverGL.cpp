@@ -2,19 +2,25 @@
 
 #include <epoxy/gl.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 #include "Daxo/Memory/FatalError.h"
-#include "Display/Display.h"
 #include "Display/Driver/PixelPrograms.h"
 #include "Display/Driver/TextureConversion.h"
-#include "Game/SGame.h"
 #include "Platform/Window/Window.h"
 
 namespace {
 
 constexpr uint32_t kTextureMagic = 0x54584752;  // "RGXT"
+
+bool GlRanOutOfMemory() {
+  return glGetError() == GL_OUT_OF_MEMORY;
+}
+
+DisplayDriverGL::OutOfMemoryProbe outOfMemoryProbe = &GlRanOutOfMemory;
 constexpr int32_t kRingVertices = 1 << 17;
 constexpr int32_t kUnits = 5;
 
@@ -66,8 +72,12 @@ size_t DisplayDriverGL::KeyHash::operator()(const Key& key) const {
   return seed;
 }
 
-DisplayDriverGL::DisplayDriverGL(Display* display)
-    : display_(display), vertices_(std::make_unique<ScreenVertex[]>(kMaxVertices)) {
+void DisplayDriverGL::SetOutOfMemoryProbe(OutOfMemoryProbe probe) {
+  outOfMemoryProbe = probe != nullptr ? probe : &GlRanOutOfMemory;
+}
+
+DisplayDriverGL::DisplayDriverGL(const DisplaySettings* settings)
+    : settings_(settings), vertices_(std::make_unique<ScreenVertex[]>(kMaxVertices)) {
   std::memset(vertices_.get(), 0, sizeof(ScreenVertex) * kMaxVertices);
 }
 
@@ -76,19 +86,13 @@ DisplayDriverGL::~DisplayDriverGL() {
 }
 
 bool DisplayDriverGL::Sharper2D() const {
-  return display_ != nullptr && display_->sharper2D;
-}
-
-bool DisplayDriverGL::VsyncPreference() const {
-  return display_ != nullptr && display_->game != nullptr && display_->game->preferences.vsyncIsEnabled;
+  return settings_ != nullptr && settings_->sharper2D;
 }
 
 // ---- Device ----
 
-void DisplayDriverGL::CreateDevice(MainWindow* window) {
-  // MainWindow keeps its window object as its first member.
-  Platform::Window* platformWindow = *reinterpret_cast<Platform::Window**>(window);
-  CreateDeviceOnWindow(platformWindow, VsyncPreference());
+void DisplayDriverGL::CreateDevice(Platform::Window* window) {
+  CreateDeviceOnWindow(window, settings_ != nullptr && settings_->vsync);
 }
 
 void DisplayDriverGL::CreateDeviceOnWindow(Platform::Window* window, bool vsync) {
@@ -175,6 +179,22 @@ void DisplayDriverGL::CreateTargets() {
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(kRingVertices) * sizeof(ScreenVertex), nullptr,
                GL_STREAM_DRAW);
   ringFirst_ = 0;
+  // Quads of four vertices each as two triangles: (0, 1, 2) and (2, 1, 3), as a strip would split them.
+  std::vector<uint16_t> indices(static_cast<size_t>(kMaxQuads) * 6);
+  for (int32_t q = 0; q < kMaxQuads; ++q) {
+    const auto first = static_cast<uint16_t>(4 * q);
+    const uint16_t corners[6] = {first,
+                                 uint16_t(first + 1),
+                                 uint16_t(first + 2),
+                                 uint16_t(first + 2),
+                                 uint16_t(first + 1),
+                                 uint16_t(first + 3)};
+    std::copy(corners, corners + 6, indices.begin() + 6 * q);
+  }
+  glGenBuffers(1, &quadIndexBuffer_);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, quadIndexBuffer_);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint16_t)),
+               indices.data(), GL_STATIC_DRAW);
   const GLsizei stride = sizeof(ScreenVertex);
   glEnableVertexAttribArray(0);
   glVertexAttribPointer(0, 4, GL_FLOAT, GL_FALSE, stride,
@@ -208,8 +228,9 @@ void DisplayDriverGL::ReleaseTargets() {
   glBindVertexArray(0);
   glDeleteVertexArrays(1, &vertexArray_);
   glDeleteBuffers(1, &vertexBuffer_);
+  glDeleteBuffers(1, &quadIndexBuffer_);
   glDeleteSamplers(3, samplers_);
-  backFramebuffer_ = backColour_ = vertexArray_ = vertexBuffer_ = 0;
+  backFramebuffer_ = backColour_ = vertexArray_ = vertexBuffer_ = quadIndexBuffer_ = 0;
   samplers_[0] = samplers_[1] = samplers_[2] = 0;
 }
 
@@ -409,23 +430,38 @@ DisplayDriverGL::Texture* DisplayDriverGL::Upload(Format format, int32_t width, 
   const FormatInfo info = Info(format);
   if (!info.compressed && levels != 1) FATAL_ERROR("Display/Driver/DisplayDriverGL", 394);
   auto texture = std::make_unique<Texture>();
-  *texture = Texture{kTextureMagic, 0, format, width, height, levels, info.hasAlpha};
-  glGenTextures(1, &texture->name);
+  *texture = Texture{kTextureMagic, 0, format, width, height, levels, info.hasAlpha, draws_};
+  if (!FillLevels(*texture, data, size)) {
+    // Out of memory: free what the caches hold and try once more.
+    ReleaseTexturesNotInDraw();
+    if (!FillLevels(*texture, data, size)) {
+      FATAL_ERROR_DETAIL("Display/Driver/DisplayDriverGL", 429,
+                         "OpenGL: Failed to create texture. Out of video memory.");
+    }
+  }
+  return texture.release();
+}
+
+bool DisplayDriverGL::FillLevels(Texture& texture, const void* data, size_t size) {
+  // A texture that ran out of memory is left undefined: each try starts from a new one.
+  if (texture.name != 0) glDeleteTextures(1, &texture.name);
+  glGenTextures(1, &texture.name);
   glActiveTexture(GL_TEXTURE0);
-  glBindTexture(GL_TEXTURE_2D, texture->name);
-  boundTextures_[0] = texture->name;
+  glBindTexture(GL_TEXTURE_2D, texture.name);
+  boundTextures_[0] = texture.name;
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, 0);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, levels - 1);
-  if (format == Format::kA8) {
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, texture.levels - 1);
+  if (texture.format == Format::kA8) {
     const GLint swizzle[4] = {GL_ZERO, GL_ZERO, GL_ZERO, GL_RED};
     glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, swizzle);
   }
+  const FormatInfo info = Info(texture.format);
   const auto* bytes = static_cast<const uint8_t*>(data);
   if (info.compressed) {
     size_t offset = 0;
-    int32_t w = width;
-    int32_t h = height;
-    for (int32_t level = 0; level < levels; ++level) {
+    int32_t w = texture.width;
+    int32_t h = texture.height;
+    for (int32_t level = 0; level < texture.levels; ++level) {
       const size_t levelSize = static_cast<size_t>((w + 3) / 4) * ((h + 3) / 4) * info.bytesPerPixel;
       if (offset + levelSize > size) FATAL_ERROR("Display/Driver/DisplayDriverGL", 414);
       glCompressedTexImage2D(GL_TEXTURE_2D, level, info.internalFormat, w, h, 0,
@@ -435,17 +471,14 @@ DisplayDriverGL::Texture* DisplayDriverGL::Upload(Format format, int32_t width, 
       h = h / 2 > 0 ? h / 2 : 1;
     }
   } else {
-    if (static_cast<size_t>(width) * height * info.bytesPerPixel > size) {
+    if (static_cast<size_t>(texture.width) * texture.height * info.bytesPerPixel > size) {
       FATAL_ERROR("Display/Driver/DisplayDriverGL", 423);
     }
-    glTexImage2D(GL_TEXTURE_2D, 0, info.internalFormat, width, height, 0, info.format, info.type, bytes);
+    glTexImage2D(GL_TEXTURE_2D, 0, info.internalFormat, texture.width, texture.height, 0, info.format,
+                 info.type, bytes);
   }
   // Uploads are rare, so asking here costs no frame time.
-  if (glGetError() == GL_OUT_OF_MEMORY) {
-    FATAL_ERROR_DETAIL("Display/Driver/DisplayDriverGL", 429,
-                       "OpenGL: Failed to create texture. Out of memory.");
-  }
-  return texture.release();
+  return !outOfMemoryProbe();
 }
 
 void DisplayDriverGL::DestroyTexture(std::unique_ptr<Texture>& texture) {
@@ -472,22 +505,43 @@ size_t DisplayDriverGL::CachedTextureCount() const {
   return opaqueCache_.size() + keyedCache_.size() + imageCache_.size();
 }
 
+TextureHandle DisplayDriverGL::Hand(Texture* texture) {
+  texture->handedAt = draws_;
+  return texture;
+}
+
+void DisplayDriverGL::ReleaseTexturesNotInDraw() {
+  auto release = [this](auto& cache) {
+    for (auto it = cache.begin(); it != cache.end();) {
+      if (it->second->handedAt == draws_) {
+        ++it;
+        continue;
+      }
+      DestroyTexture(it->second);
+      it = cache.erase(it);
+    }
+  };
+  release(opaqueCache_);
+  release(keyedCache_);
+  release(imageCache_);
+}
+
 TextureHandle DisplayDriverGL::Cached(Cache& cache, const Key& key) {
   auto found = cache.find(key);
-  return found != cache.end() ? found->second.get() : nullptr;
+  return found != cache.end() ? Hand(found->second.get()) : nullptr;
 }
 
 void DisplayDriverGL::StoreBitmap(TextureHandle* out, Cache& cache, const Key& key, Format format,
                                   const void* pixels, size_t size, int32_t width, int32_t height) {
   std::unique_ptr<Texture> texture(Upload(format, width, height, 1, pixels, size, "bitmap"));
-  *out = texture.get();
+  *out = Hand(texture.get());
   cache.emplace(key, std::move(texture));
 }
 
 void DisplayDriverGL::GetImageDataTexture(TextureHandle* out, const void* key, const ImageData& image) {
   auto found = imageCache_.find(key);
   if (found != imageCache_.end()) {
-    *out = found->second.get();
+    *out = Hand(found->second.get());
     return;
   }
   Format format;
@@ -528,7 +582,7 @@ void DisplayDriverGL::GetImageDataTexture(TextureHandle* out, const void* key, c
   }
   std::unique_ptr<Texture> texture(
       Upload(format, image.width, image.height, image.levels, pixels, size, image.name));
-  *out = texture.get();
+  *out = Hand(texture.get());
   imageCache_.emplace(key, std::move(texture));
 }
 
@@ -677,6 +731,21 @@ int32_t DisplayDriverGL::ActiveRanges(int32_t unit) const {
 }
 
 void DisplayDriverGL::DrawVertices(uint32_t mode, int32_t count) {
+  StreamVertices(count);
+  glDrawArrays(mode, ringFirst_, count);
+  ringFirst_ += count;
+  ++draws_;
+}
+
+void DisplayDriverGL::DrawQuads(int32_t quads) {
+  const int32_t count = 4 * quads;
+  StreamVertices(count);
+  glDrawElementsBaseVertex(GL_TRIANGLES, 6 * quads, GL_UNSIGNED_SHORT, nullptr, ringFirst_);
+  ringFirst_ += count;
+  ++draws_;
+}
+
+void DisplayDriverGL::StreamVertices(int32_t count) {
   if (ringFirst_ + count > kRingVertices) {
     // Start a fresh buffer rather than wait for the GL to finish with the old one.
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(kRingVertices) * sizeof(ScreenVertex), nullptr,
@@ -689,8 +758,6 @@ void DisplayDriverGL::DrawVertices(uint32_t mode, int32_t count) {
                        GL_MAP_WRITE_BIT | GL_MAP_INVALIDATE_RANGE_BIT | GL_MAP_UNSYNCHRONIZED_BIT);
   std::memcpy(target, vertices_.get(), static_cast<size_t>(bytes));
   glUnmapBuffer(GL_ARRAY_BUFFER);
-  glDrawArrays(mode, ringFirst_, count);
-  ringFirst_ += count;
 }
 
 int32_t DisplayDriverGL::QuadProgram(bool colourised) {

@@ -31,7 +31,13 @@ class DisplayDriverGL : public DisplayDriver {
     int32_t height;
     int32_t levels;
     bool hasAlpha;
+    uint64_t handedAt;  // the draw count when the texture was last handed out
   };
+
+  // Tells whether GL ran out of memory making the texture just uploaded; tests replace it to make
+  // texture creation fail.
+  using OutOfMemoryProbe = bool (*)();
+  static void SetOutOfMemoryProbe(OutOfMemoryProbe probe);
 
   // Engine image data as the image cache uploads it (format code, stored size, levels, bytes).
   struct ImageData {
@@ -44,12 +50,13 @@ class DisplayDriverGL : public DisplayDriver {
     const char* name;  // for the reports
   };
 
-  explicit DisplayDriverGL(Display* display);
+  // `settings` (may be null: the defaults) outlives the driver.
+  explicit DisplayDriverGL(const DisplaySettings* settings);
   ~DisplayDriverGL() override;
   DisplayDriverGL(const DisplayDriverGL&) = delete;
   DisplayDriverGL& operator=(const DisplayDriverGL&) = delete;
 
-  // The device on a window object directly (tools and tests; MainWindow keeps its window first).
+  // The device on a window with an explicit vsync choice (tools and tests).
   void CreateDeviceOnWindow(Platform::Window* window, bool vsync);
   // The back buffer as RGBA rows, top row first (alpha forced to 255).
   void ReadBackBuffer(std::vector<uint8_t>& rgba, int32_t* width, int32_t* height);
@@ -59,7 +66,7 @@ class DisplayDriverGL : public DisplayDriver {
   int32_t LastProgram() const { return lastProgram_; }
   size_t CachedTextureCount() const;
 
-  void CreateDevice(MainWindow* window) override;
+  void CreateDevice(Platform::Window* window) override;
   void ReleaseDevice() override;
   bool HasDevice() override;
   ClientSize* GetClientSize(ClientSize* out) override;
@@ -129,7 +136,7 @@ class DisplayDriverGL : public DisplayDriver {
   };
   // A picture drawn inside a line of text.
   struct PictureEntry {
-    TextureHandle texture;
+    const Daxo::Image* image;
     float x, y, width, height;
     float sourceWidth, sourceHeight;
     uint32_t colour;
@@ -151,13 +158,19 @@ class DisplayDriverGL : public DisplayDriver {
   using Cache = std::unordered_map<Key, std::unique_ptr<Texture>, KeyHash>;
 
   bool Sharper2D() const;
-  bool VsyncPreference() const;
   void SetDefaultStates();
   void BindSamplers(uint32_t sampler);
   void CreateTargets();
   void ReleaseTargets();
   Texture* Upload(Format format, int32_t width, int32_t height, int32_t levels, const void* data, size_t size,
                   const char* name);
+  // Fills the bound texture's levels; false when GL ran out of memory.
+  bool FillLevels(Texture& texture, const void* data, size_t size);
+  // Hands a cached texture out to a caller, which may hold it until its next draw.
+  TextureHandle Hand(Texture* texture);
+  // Frees every cached texture but those handed out since the last draw, which the draw being put
+  // together still needs.
+  void ReleaseTexturesNotInDraw();
   void DestroyTexture(std::unique_ptr<Texture>& texture);
   Texture* CheckTexture(TextureHandle handle) const;
   TextureHandle Cached(Cache& cache, const Key& key);
@@ -172,7 +185,11 @@ class DisplayDriverGL : public DisplayDriver {
   void LoadTexSize(const Texture* texture);
   void BindTexture(int32_t unit, const Texture* texture);
   int32_t ActiveRanges(int32_t unit) const;
+  // Copies the first `count` reserved vertices to the streaming buffer at ringFirst_.
+  void StreamVertices(int32_t count);
   void DrawVertices(uint32_t mode, int32_t count);
+  // The first 4 x `quads` reserved vertices as quads, each two triangles.
+  void DrawQuads(int32_t quads);
   // The states of a one-texture quad drawn with `program`; returns its texture.
   const Texture* SetUpQuad(int32_t program, TextureHandle handle, uint32_t colour);
   void QuadCore(int32_t program, TextureHandle handle, float x, float y, float w, float h, float sx, float sy,
@@ -186,11 +203,12 @@ class DisplayDriverGL : public DisplayDriver {
   // One triangle strip for a whole glyph list, textured from the font's atlas.
   void DrawGlyphList(const std::vector<GlyphEntry>& list, const Daxo::Font& font);
 
-  Display* display_;
+  const DisplaySettings* settings_;
   Platform::Window* window_ = nullptr;
 
   std::unique_ptr<ScreenVertex[]> vertices_;
   int32_t reserved_ = 0;
+  uint64_t draws_ = 0;  // draws sent since the device was made
 
   // GL objects of the device.
   uint32_t backFramebuffer_ = 0;
@@ -199,6 +217,8 @@ class DisplayDriverGL : public DisplayDriver {
   int32_t backHeight_ = 0;
   uint32_t vertexArray_ = 0;
   uint32_t vertexBuffer_ = 0;
+  uint32_t quadIndexBuffer_ = 0;  // six indices a quad, for every quad the vertex array holds
+  static constexpr int32_t kMaxQuads = kMaxVertices / 4;
   int32_t ringFirst_ = 0;             // next free vertex of the streaming buffer
   uint32_t samplers_[3] = {0, 0, 0};  // point, bilinear, trilinear with anisotropy
   float maxAnisotropy_ = 1.0f;

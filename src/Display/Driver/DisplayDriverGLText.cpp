@@ -58,22 +58,19 @@ bool DisplayDriverGL::PlaceGlyph(const Daxo::Font& font, uint32_t code, float pe
 void DisplayDriverGL::DrawGlyphList(const std::vector<GlyphEntry>& list, const Daxo::Font& font) {
   const int32_t n = static_cast<int32_t>(list.size());
   if (n < 1) return;
-  // Six vertices a glyph: a longer line than the vertex array holds is the reservation's fatal report.
-  ScreenVertex* v = ReserveVertices(6 * n);
+  // Four vertices a glyph: a longer line than the vertex array holds is the reservation's fatal report.
+  ScreenVertex* v = ReserveVertices(4 * n);
   for (int32_t i = 0; i < n; ++i) {
     const GlyphEntry& e = list[static_cast<size_t>(i)];
     const Daxo::GlyphTexture& t = font.glyphTextures[static_cast<size_t>(e.image)];
     const uint32_t colour = ToArgb(e.colour);
-    ScreenVertex* q = v + 6 * i;
+    ScreenVertex* q = v + 4 * i;
     q[0] = {e.x0, e.y0, 0.0f, 1.0f, colour, t.left, t.top};
     q[1] = {e.x1, e.y0, 0.0f, 1.0f, colour, t.right, t.top};
     q[2] = {e.x0, e.y1, 0.0f, 1.0f, colour, t.left, t.bottom};
     q[3] = {e.x1, e.y1, 0.0f, 1.0f, colour, t.right, t.bottom};
-    // Repeated corners make zero-area triangles that join the quads into one strip.
-    q[4] = q[3];
-    if (i > 0) v[6 * i - 1] = q[0];
   }
-  DrawVertices(GL_TRIANGLE_STRIP, 6 * n - 2);
+  DrawQuads(n);
 }
 
 void DisplayDriverGL::DrawText(const char* text, float x, float y, const SFontFace* face,
@@ -115,7 +112,7 @@ void DisplayDriverGL::DrawText(const char* text, float x, float y, const SFontFa
     if (const SPictureGlyph* picture = face->FindPicture(code)) {
       if (picture->width != 0 && picture->picture != nullptr) {
         PictureEntry entry;
-        GetImageTexture(&entry.texture, picture->picture);
+        entry.image = picture->picture;
         entry.x = penX + static_cast<float>(picture->leftBearing) * s;
         entry.y = baseline - static_cast<float>(picture->topBearing) * s;
         entry.width = static_cast<float>(picture->width) * s;
@@ -173,7 +170,10 @@ void DisplayDriverGL::DrawText(const char* text, float x, float y, const SFontFa
     DrawGlyphList(fillGlyphs_, font);
   }
   for (const PictureEntry& picture : pictureGlyphs_) {
-    QuadCore(QuadProgram(false), picture.texture, picture.x, picture.y, picture.width, picture.height, 0.0f,
-             0.0f, picture.sourceWidth, picture.sourceHeight, picture.colour, false);
+    // Fetched just before its draw, so that a texture made for a later one cannot free it first.
+    TextureHandle texture = nullptr;
+    GetImageTexture(&texture, picture.image);
+    QuadCore(QuadProgram(false), texture, picture.x, picture.y, picture.width, picture.height, 0.0f, 0.0f,
+             picture.sourceWidth, picture.sourceHeight, picture.colour, false);
   }
 }

@@ -79,7 +79,7 @@ TextureHandle DisplayDriverRecording::Texture(TextureKind kind, const void* key,
   return handle;
 }
 
-void DisplayDriverRecording::CreateDevice(MainWindow* window) {
+void DisplayDriverRecording::CreateDevice(Platform::Window* window) {
   Log(1, "CreateDevice").pointers.push_back(window);
   device_ = true;
 }

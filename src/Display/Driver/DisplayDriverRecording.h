@@ -46,7 +46,7 @@ class DisplayDriverRecording : public DisplayDriver {
   // The pixels that LockCapture hands out; a test paints them.
   std::vector<uint16_t>& captureBuffer() { return captureBuffer_; }
 
-  void CreateDevice(MainWindow* window) override;
+  void CreateDevice(Platform::Window* window) override;
   void ReleaseDevice() override;
   bool HasDevice() override;
   ClientSize* GetClientSize(ClientSize* out) override;

@@ -11,6 +11,10 @@ namespace Platform {
 
 SdlAudioDevice::SdlAudioDevice() = default;
 
+std::unique_ptr<hssDevice> SdlAudioDevice::Create() {
+  return std::make_unique<SdlAudioDevice>();
+}
+
 SdlAudioDevice::~SdlAudioDevice() {
   if (open_) Close();
 }

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -19,6 +20,8 @@ class SdlAudioDevice : public hssMixDevice {
  public:
   SdlAudioDevice();
   ~SdlAudioDevice() override;
+  // The factory the program registers as the mixer's output.
+  static std::unique_ptr<hssDevice> Create();
 
   int Open(const hssFormat* format, uint32_t requestedFrames, hssMixCallback callback, void* user) override;
   int Close() override;

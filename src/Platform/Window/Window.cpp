@@ -15,6 +15,7 @@ int32_t g_major = 0;
 int32_t g_minor = 0;
 bool g_desktopOverridden = false;
 WindowMode g_desktopOverride{};
+const std::vector<Window::ListedMode>* g_listedModesOverride = nullptr;
 
 void InitVideo() {
   if (SDL_WasInit(SDL_INIT_VIDEO) != 0) return;
@@ -217,15 +218,27 @@ void Window::SwapBuffers() {
 
 void Window::ListDisplayModes(std::vector<WindowMode>& modes) {
   modes.clear();
-  InitVideo();
-  const int count = SDL_GetNumDisplayModes(0);
-  for (int i = 0; i < count; ++i) {
-    SDL_DisplayMode mode{};
-    if (SDL_GetDisplayMode(0, i, &mode) != 0) continue;
-    if (SDL_BYTESPERPIXEL(mode.format) != 4) continue;
-    modes.push_back({static_cast<uint32_t>(mode.w), static_cast<uint32_t>(mode.h),
-                     static_cast<uint32_t>(mode.refresh_rate)});
+  std::vector<ListedMode> listed;
+  if (g_listedModesOverride != nullptr) {
+    listed = *g_listedModesOverride;
+  } else {
+    InitVideo();
+    const int count = SDL_GetNumDisplayModes(0);
+    for (int i = 0; i < count; ++i) {
+      SDL_DisplayMode mode{};
+      if (SDL_GetDisplayMode(0, i, &mode) != 0) continue;
+      listed.push_back({{static_cast<uint32_t>(mode.w), static_cast<uint32_t>(mode.h),
+                         static_cast<uint32_t>(mode.refresh_rate)},
+                        static_cast<int32_t>(SDL_BYTESPERPIXEL(mode.format))});
+    }
   }
+  for (const ListedMode& entry : listed) {
+    if (entry.bytesPerPixel == 4) modes.push_back(entry.mode);
+  }
+}
+
+void Window::SetListedModesOverride(const std::vector<ListedMode>* modes) {
+  g_listedModesOverride = modes;
 }
 
 const char* Window::GetVideoDriver() {

@@ -67,6 +67,13 @@ class Window {
 
   // Every mode of the primary display in 32-bit colour, in SDL's order (the vector is cleared first).
   static void ListDisplayModes(std::vector<WindowMode>& modes);
+  // A mode as the video driver lists it, with its bytes per pixel.
+  struct ListedMode {
+    WindowMode mode;
+    int32_t bytesPerPixel;
+  };
+  // Replaces what the video driver lists (tests: a display of many depths); null restores it.
+  static void SetListedModesOverride(const std::vector<ListedMode>* modes);
   // The size of the primary display's desktop, and its mode.
   static void GetDesktopMode(WindowMode* mode);
   // A display without a screen (SDL's "offscreen" driver) has a small made-up desktop; the offscreen

@@ -45,6 +45,81 @@ TEST_F(DisplayDriverGLTextureTest, CachesByKeyKindAndTransposedFlag) {
   EXPECT_EQ(driver_->CachedTextureCount(), 1u);
 }
 
+// Texture creation that runs out of memory the given number of times, then succeeds.
+int outOfMemoryAnswers = 0;
+bool InjectedOutOfMemory() {
+  if (outOfMemoryAnswers == 0) return false;
+  --outOfMemoryAnswers;
+  return true;
+}
+
+class OutOfMemoryTest : public DisplayDriverGLTextureTest {
+ protected:
+  void SetUp() override {
+    DisplayDriverGLTextureTest::SetUp();
+    DisplayDriverGL::SetOutOfMemoryProbe(&InjectedOutOfMemory);
+  }
+  void TearDown() override {
+    DisplayDriverGL::SetOutOfMemoryProbe(nullptr);
+    outOfMemoryAnswers = 0;
+    DisplayDriverGLTextureTest::TearDown();
+  }
+};
+
+TEST_F(OutOfMemoryTest, FirstFailureFreesTheCachesAndTriesAgainSecondIsFatal) {
+  const uint16_t palette[4] = {0xF800, 0x07E0, 0x001F, 0xFFFF};
+  const uint8_t pixels[3][4] = {{0, 1, 2, 3}, {3, 2, 1, 0}, {1, 1, 1, 1}};
+  TextureHandle first = nullptr;
+  TextureHandle second = nullptr;
+  driver_->GetBitmapTexture(&first, pixels[0], palette, 0, 4, 1, false);
+  driver_->GetBitmapTextureKeyed(&second, pixels[1], palette, 0, 4, 1, false);
+  driver_->DrawQuad(second, 0, 0, 4, 1, 0, 0, 4, 1, 0xFFFFFFFFu);
+  EXPECT_EQ(driver_->CachedTextureCount(), 2u);
+
+  // Once: the caches are emptied and the texture is made on the second try.
+  outOfMemoryAnswers = 1;
+  TextureHandle third = nullptr;
+  driver_->GetBitmapTexture(&third, pixels[2], palette, 0, 4, 1, false);
+  EXPECT_EQ(outOfMemoryAnswers, 0);
+  EXPECT_EQ(driver_->CachedTextureCount(), 1u);
+  driver_->FillRect(0xFF000000u, 0, 0, 64, 48);
+  driver_->DrawQuad(third, 0, 0, 4, 1, 0, 0, 4, 1, 0xFFFFFFFFu);
+  ReadBack();
+  EXPECT_EQ(Pixel(0, 0), (Rgba{0, 255, 0, 255}));
+  // What was freed is made again on its next call.
+  driver_->GetBitmapTexture(&first, pixels[0], palette, 0, 4, 1, false);
+  EXPECT_EQ(driver_->CachedTextureCount(), 2u);
+
+  // Twice: the fatal report.
+  outOfMemoryAnswers = 2;
+  TextureHandle fourth = nullptr;
+  EXPECT_FATAL_DETAIL(driver_->GetRgb565Texture(&fourth, reinterpret_cast<const uint16_t*>(pixels[1]), 2, 1),
+                      FatalHead("Display/Driver/DisplayDriverGL", 429),
+                      "OpenGL: Failed to create texture. Out of video memory.");
+}
+
+// The view fetches a polygon's textures one after another and then draws: a texture fetched for that
+// draw stays usable when a later fetch runs out of memory.
+TEST_F(OutOfMemoryTest, TexturesFetchedForTheComingDrawSurviveTheRetry) {
+  const uint16_t palette[4] = {0xF800, 0x07E0, 0x001F, 0xFFFF};
+  const uint8_t pixels[3][4] = {{0, 0, 0, 0}, {2, 2, 2, 2}, {1, 1, 1, 1}};
+  TextureHandle drawnBefore = nullptr;
+  TextureHandle base = nullptr;
+  TextureHandle overlay = nullptr;
+  driver_->GetBitmapTexture(&drawnBefore, pixels[2], palette, 0, 4, 1, false);
+  driver_->DrawQuad(drawnBefore, 0, 0, 4, 1, 0, 0, 4, 1, 0xFFFFFFFFu);
+  driver_->GetBitmapTexture(&base, pixels[0], palette, 0, 4, 1, false);
+  outOfMemoryAnswers = 1;
+  driver_->GetBitmapTextureKeyed(&overlay, pixels[1], palette, 0, 4, 1, false);
+  EXPECT_EQ(driver_->CachedTextureCount(), 2u);
+  driver_->FillRect(0xFF000000u, 0, 0, 64, 48);
+  driver_->DrawQuad(base, 0, 0, 4, 1, 0, 0, 4, 1, 0xFFFFFFFFu);
+  driver_->DrawQuad(overlay, 0, 1, 4, 1, 0, 0, 4, 1, 0xFFFFFFFFu);
+  ReadBack();
+  EXPECT_EQ(Pixel(0, 0), (Rgba{255, 0, 0, 255}));
+  EXPECT_EQ(Pixel(0, 1), (Rgba{0, 0, 255, 255}));
+}
+
 TEST_F(DisplayDriverGLTextureTest, ConvertsEachKindOnTheScreen) {
   const uint16_t palette[4] = {0xF800, 0x07E0, 0x001F, 0xFFFF};
   const uint8_t pixels[4] = {0, 1, 2, 3};
@@ -130,7 +205,7 @@ TEST_F(DisplayDriverGLTextureTest, UploadsImageFormatsAndChecksTheirSizes) {
 TEST_F(DisplayDriverGLTextureTest, SharperFilterKeepsTexelsAtOneToOne) {
   driver_.reset();
   const std::unique_ptr<Display> display = OrvaneTools::MakeGLDisplay(nullptr, window_.get());
-  display->sharper2D = true;
+  display->settings.sharper2D = true;
   DisplayDriverGL* driver = &OrvaneTools::GLDriverOf(*display);
   ASSERT_TRUE(driver->BeginScene());
   driver->SetSampling2D();

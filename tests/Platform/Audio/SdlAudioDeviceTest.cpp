@@ -98,9 +98,10 @@ TEST(SdlAudioDevice, PlaysWhatTheManualBackendMixes) {
     hssDevice::SetFactory(nullptr);
   }
 
-  // What SDL played.
+  // What SDL played, through the output the program registers.
   uint32_t underruns = 0;
   {
+    hssDevice::RegisterOutput(&Platform::SdlAudioDevice::Create);
     hssSpeaker speaker(30);
     ASSERT_EQ(speaker.Open(true), 0);
     ASSERT_NE(dynamic_cast<Platform::SdlAudioDevice*>(speaker.GetDevice()), nullptr);
@@ -118,6 +119,7 @@ TEST(SdlAudioDevice, PlaysWhatTheManualBackendMixes) {
     std::this_thread::sleep_for(std::chrono::milliseconds(400));
     underruns = dynamic_cast<Platform::SdlAudioDevice*>(speaker.GetDevice())->underruns();
     speaker.Close();
+    hssDevice::RegisterOutput(nullptr);
   }
 
   std::string played = OrvaneTest::ReadWholeFile(output);

@@ -39,11 +39,21 @@ TEST(WindowTest, GivesCoreContextThatSurvivesWindowRecreation) {
 }
 
 TEST(WindowTest, ListsModesOfThirtyTwoBitColour) {
+  using Listed = Platform::Window::ListedMode;
+  const std::vector<Listed> display = {
+      {{1920, 1080, 60}, 4}, {{1920, 1080, 60}, 2}, {{1280, 720, 75}, 3},
+      {{1280, 720, 60}, 4},  {{800, 600, 60}, 1},   {{640, 480, 60}, 4},
+  };
+  Platform::Window::SetListedModesOverride(&display);
   std::vector<Platform::WindowMode> modes{{1, 2, 3}};
   Platform::Window::ListDisplayModes(modes);
-  for (const auto& mode : modes) {
-    EXPECT_GT(mode.width, 0u);
-    EXPECT_GT(mode.height, 0u);
+  Platform::Window::SetListedModesOverride(nullptr);
+  ASSERT_EQ(modes.size(), 3u);
+  const uint32_t expected[3][3] = {{1920, 1080, 60}, {1280, 720, 60}, {640, 480, 60}};
+  for (size_t i = 0; i < 3; ++i) {
+    EXPECT_EQ(modes[i].width, expected[i][0]);
+    EXPECT_EQ(modes[i].height, expected[i][1]);
+    EXPECT_EQ(modes[i].refreshRate, expected[i][2]);
   }
 }
 

@@ -1,4 +1,4 @@
-#include "Core/SSoundManager.h"
+#include "Game/SSoundManager.h"
 
 #include <gtest/gtest.h>
 

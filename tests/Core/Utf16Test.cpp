@@ -1,4 +1,4 @@
-#include "Main/Utf16.h"
+#include "Core/Utf16.h"
 
 #include <gtest/gtest.h>
 

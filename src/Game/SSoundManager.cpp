@@ -1,4 +1,4 @@
-#include "Core/SSoundManager.h"
+#include "Game/SSoundManager.h"
 
 #include <algorithm>
 #include <cmath>

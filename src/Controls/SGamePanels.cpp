@@ -2,9 +2,9 @@
 #include "Controls/SMessageBox.h"
 #include "Daxo/Graphics/Image.h"
 #include "Display/Display.h"
+#include "Game/SExplorationHost.h"
 #include "Game/SGame.h"
 #include "Game/SMediaObject.h"
-#include "States/SStateGame.h"
 
 namespace {
 
@@ -160,8 +160,9 @@ void SGame::DrawBorderSet(const SBorderSet* border, int32_t x, int32_t y, int32_
 void SGame::ShowMessageBox(const char* text, int32_t mask, DialogText* body, SMessageBox* box) {
   constexpr uint32_t kTop = 0xff151c34;
   constexpr uint32_t kBottom = 0xff94d6e7;
-  body->width = stateGame != nullptr ? stateGame->GetMessageWidth()
-                                     : SStateGame::MessageWidth(logicalWidth, screenLayoutCode);
+  const SExplorationHost* exploration = Exploration();
+  body->width = exploration != nullptr ? exploration->GetMessageWidth()
+                                       : SExplorationHost::MessageWidth(logicalWidth, screenLayoutCode);
   body->Attach(box);
   body->Clear();
   body->AddText(text, 1, false);

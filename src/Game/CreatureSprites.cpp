@@ -1,4 +1,4 @@
-#include "Display/CreatureSprites.h"
+#include "Game/CreatureSprites.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "Display/SRawBitmap.h"
+#include "Game/SRawBitmap.h"
 
 const uint16_t* SRawBitmap::GetPalette() const {
   const uint32_t n = static_cast<uint32_t>(width) * height;

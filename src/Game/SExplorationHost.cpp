@@ -1,0 +1,58 @@
+#include "Game/SExplorationHost.h"
+
+#include "Core/SArchive.h"
+
+void SExplorationHost::WriteBlock(SArchive& archive, SaveBlock& block) {
+  archive.SerializeTag(kSaveTag);
+  archive.SerializeInt(block.facing);
+  archive.SerializeInt(block.cellX);
+  archive.SerializeInt(block.cellY);
+  archive.SerializeInt(block.previousCellX);
+  archive.SerializeInt(block.previousCellY);
+  archive.SerializeInt(block.drawDistance);
+  archive.SerializeInt(block.lastStepDirection);
+  archive.SerializeUInt(block.gameMinutes);
+  archive.SerializeInt(block.cloudLevel);
+  archive.SerializeString(block.skyName);
+  archive.SerializeInt(block.rainStrength);
+  archive.SerializeInt(block.rainTarget);
+  archive.SerializeInt(block.rainCountdown);
+  archive.SerializeInt(block.rainDirection);
+  archive.SerializeInt(block.playMode);
+  archive.SerializeInt(block.jailFlag);
+  archive.SerializeInt(block.jailStart);
+  archive.SerializeString(block.jailMapName);
+}
+
+void SExplorationHost::ReadBlock(SArchive& archive, int version, SaveBlock& block) {
+  archive.SerializeTag(kSaveTag);
+  archive.SerializeInt(block.facing);
+  block.facing = block.facing / 90 * 90;
+  archive.SerializeInt(block.cellX);
+  archive.SerializeInt(block.cellY);
+  archive.SerializeInt(block.previousCellX);
+  archive.SerializeInt(block.previousCellY);
+  block.drawDistance = 7;
+  if (version >= 126) archive.SerializeInt(block.drawDistance);
+  archive.SerializeInt(block.lastStepDirection);
+  archive.SerializeUInt(block.gameMinutes);
+  archive.SerializeInt(block.cloudLevel);
+  archive.SerializeString(block.skyName);
+  archive.SerializeInt(block.rainStrength);
+  if (version >= 99) {
+    archive.SerializeInt(block.rainTarget);
+    archive.SerializeInt(block.rainCountdown);
+    archive.SerializeInt(block.rainDirection);
+  }
+  archive.SerializeInt(block.playMode);
+  block.playMode = 1;
+  archive.SerializeInt(block.jailFlag);
+  archive.SerializeInt(block.jailStart);
+  archive.SerializeString(block.jailMapName);
+}
+
+int32_t SExplorationHost::MessageWidth(int32_t width, int32_t layoutCode) {
+  if (layoutCode == 27 || layoutCode == 29) return 4 * width / 5;
+  if (layoutCode == 28 || layoutCode == 30) return 3 * width / 4;
+  return 2 * width / 3;
+}

@@ -1,0 +1,289 @@
+// The composition root: the start-up builds every table, state and dialog of the game object and
+// hands the states to the model; the shutdown releases them in order. Only this file and the state
+// switch (SGameStates.cpp) know every layer.
+#include <memory>
+
+#include "Controls/SState.h"
+#include "Core/PdbFile.h"
+#include "Core/Random.h"
+#include "Core/SFileStore.h"
+#include "Core/SFont.h"
+#include "Daxo/Memory/FatalError.h"
+#include "Daxo/OS/Counter.h"
+#include "Daxo/OS/Environment.h"
+#include "Daxo/OS/Path.h"
+#include "Display/Display.h"
+#include "Game/CreatureSprites.h"
+#include "Game/SEngineManager.h"
+#include "Game/SGame.h"
+#include "Game/SSoundManager.h"
+#include "Script/SEngineRun.h"
+#include "States/SStateCard.h"
+#include "States/SStateDeath.h"
+#include "States/SStateDialog.h"
+#include "States/SStateDialogInterior.h"
+#include "States/SStateGame.h"
+#include "States/SStateGenerate.h"
+#include "States/SStateInventory.h"
+#include "States/SStateLoadSave.h"
+#include "States/SStateMain.h"
+#include "States/SStateScene.h"
+#include "States/SStateSettings.h"
+#include "States/SStateShop.h"
+#include "Steam/StateWorkshopWorlds.h"
+
+// Here because the members it may have to release on a throw are complete only here.
+SGame::SGame() {
+  instance = this;
+}
+
+SGame::DriverFactory SGame::displayDriverFactory = nullptr;
+SGame::ShutdownObserver SGame::shutdownObserver = nullptr;
+
+SGame::~SGame() {
+  if (soundManager != nullptr) {
+    soundManager->StopSoundEffects();
+    soundManager->StopMusic();
+  }
+  npcTypes.Clear();
+  npcConversations.Clear();
+  AutoSave();
+  preferences.crashedInSaveLoad = false;
+  SavePreferences();
+  Shutdown();
+  if (instance == this) instance = nullptr;
+}
+
+void SGame::StartUp(int32_t layoutCode, const int32_t* logicalSize, Platform::Window* window) {
+  logicalWidth = logicalSize[0];
+  logicalHeight = logicalSize[1];
+
+  static const int32_t dx[8] = {0, 1, 1, 1, 0, -1, -1, -1};
+  static const int32_t dy[8] = {-1, -1, 0, 1, 1, 1, 0, -1};
+  static const int32_t masks[4] = {5, 20, 80, 65};
+  static const int32_t diagonals[4] = {2, 8, 32, 128};
+  static const int32_t paired[7] = {0x2000, 0xA000, 0x6000, 0xE000, 0x4000, 0xC000, 0x8000};
+  for (int i = 0; i < 8; ++i) {
+    neighbourDx[i] = dx[i];
+    neighbourDy[i] = dy[i];
+    neighbourBits[i] = 1 << i;
+  }
+  for (int i = 0; i < 4; ++i) {
+    diagonalMasks[i] = masks[i];
+    diagonalBits[i] = diagonals[i];
+  }
+  for (int i = 0; i < 7; ++i) {
+    pairedAngles[i] = paired[i];
+    ascendingAngles[i] = 0x2000 * (i + 1);
+  }
+
+  executableFolder = Daxo::Environment::GetExecutableDirectory();
+  Daxo::Path userData(Daxo::Environment::GetSavedGamesDirectory());
+  userData.Append("Orvane");
+  // A folder that cannot be made is noticed by the writers into it.
+  (void)userData.CreateDirectories();
+  userDataFolder = userData.Text();
+
+  viewRadius = preferences.drawDistance;
+  viewWindowSize = 2 * preferences.drawDistance + 21;
+  saveManager.game = this;
+  saveManager.summaryPlayer.AttachGame(this);
+
+  stateGame = std::make_unique<SStateGame>();
+  fileStore = new SFileStore(this, userDataFolder);
+  random = std::make_unique<Random>();
+  random->Seed();
+
+  gameData = new PdbFile(this, fileStore);
+  // A database that is there but does not open as ours would leave every record read empty.
+  if (!gameData->Open(kGameDatabase, "Orva"))
+    FATAL_ERROR_DETAIL("Game/SGame", 612, "The game database \"%s\" cannot be opened", kGameDatabase);
+
+  screenLayoutCode = layoutCode;
+  display = std::make_unique<Display>(this, displayDriverFactory);
+  display->dungeonView = &stateGame->dungeonView;
+  RestoreDungeonViewRect();
+  display->AttachWindow(window, logicalWidth, logicalHeight);
+
+  soundManager = std::make_unique<SSoundManager>(this);
+  soundManager->Init(this);
+
+  font = new SFont();
+  font->Init(this);
+
+  LoadControlPictures(*gameData);
+
+  cards.Init(this);
+  scenes.SetGame(this);
+  sounds.SetGame(this);
+  quests.SetGame(this);
+  npcConversations.SetGame(this);
+  scriptGlobals.SetGame(this);
+  attributes.Init(this);
+  skills.Init(this);
+  races.Init(this);
+  classes.Init(this);
+  mediaStore.Init(this);
+  faces.SetGame(this);
+  npcTypes.SetGame(this);
+  monsterTypes.Init(this);
+  mapObjects.Init(this);
+  interiorPictures.SetGame(this);
+  spellEffects.SetGame(this);
+  spells.Init(this);
+  skies.SetGame(this);
+  diseaseTypes.SetGame(this);
+  abilities.SetGame(this);
+  itemTypes.Init(this);
+  enchantments.Init(this);
+  alchemy.SetGame(this);
+  worldList.SetGame(this);
+  mapObjectTable = &mapObjects;
+  mediaStoreTable = &mediaStore;
+
+  engineRun = std::make_unique<SEngineRun>();
+  engineRun->Init(this);
+  engineManager = std::make_unique<SEngineManager>();
+  engineManager->Init(this);
+  scripts.Init(this);
+
+  stateDialog = Attached(std::make_unique<SStateDialog>());
+  stateDialogInterior = Attached(std::make_unique<SStateDialogInterior>());
+  stateInventory = Attached(std::make_unique<SStateInventory>());
+  stateShop = Attached(std::make_unique<SStateShop>());
+  stateDeath = Attached(std::make_unique<SStateDeath>());
+  stateLoadSave = Attached(std::make_unique<SStateLoadSave>());
+  stateMain = Attached(std::make_unique<SStateMain>());
+  stateGenerate = Attached(std::make_unique<SStateGenerate>());
+  stateScene = Attached(std::make_unique<SStateScene>());
+  stateCard = Attached(std::make_unique<SStateCard>());
+  stateSettings = Attached(std::make_unique<SStateSettings>());
+  stateWorkshopWorlds = Attached(std::make_unique<StateWorkshopWorlds>());
+
+  player.AttachGame(this);
+  monsterStepFactor = 4;
+  tickPeriod = 17;
+  townsfolkStepFactor = 8;
+  secondTickPeriod = 12;
+  ResetClock();
+  stateGame->Attach(this);
+  currentState = nullptr;
+
+  worldList.OpenWorld("OrvaneRes");
+  worldList.OpenWorld("OrvaneBase");
+  worldList.ScanWorldFiles();
+
+  tickTime = 0;
+  for (int32_t& t : tickerTimes) t = 0;
+  SwitchState(kStateMain);
+  if (preferences.fpsDisplayIsEnabled) CreateFrameStatistics();
+}
+
+template <class State>
+std::unique_ptr<State> SGame::Attached(std::unique_ptr<State> state) {
+  state->Attach(this);
+  return state;
+}
+
+void SGame::NoteShutdownStep(const char* step) {
+  if (shutdownObserver != nullptr) shutdownObserver(*this, step);
+}
+
+void SGame::Shutdown() {
+  ResetGameData();
+  NoteShutdownStep("world data");
+  ReleaseControlPictures();
+  NoteShutdownStep("control pictures");
+  ReleaseInterfaceSounds();
+  NoteShutdownStep("interface sounds");
+  // The states still reach the display, the font, the database and the script objects.
+  currentState = nullptr;
+  suspendedStates.clear();
+  stateGame.reset();
+  stateDialog.reset();
+  stateDialogInterior.reset();
+  stateInventory.reset();
+  stateShop.reset();
+  stateDeath.reset();
+  stateLoadSave.reset();
+  stateMain.reset();
+  stateGenerate.reset();
+  stateScene.reset();
+  stateCard.reset();
+  stateSettings.reset();
+  stateWorkshopWorlds.reset();
+  NoteShutdownStep("states");
+  engineManager.reset();
+  NoteShutdownStep("script manager");
+  if (engineRun != nullptr) engineRun->Shutdown();
+  engineRun.reset();
+  NoteShutdownStep("script interpreter");
+  random.reset();
+  NoteShutdownStep("random");
+  delete fileStore;
+  fileStore = nullptr;
+  NoteShutdownStep("file store");
+  delete font;
+  font = nullptr;
+  NoteShutdownStep("font");
+  if (gameData != nullptr) {
+    std::unique_ptr<PdbFile> owned(gameData);
+    gameData = nullptr;
+    PdbFile::CloseAndDelete(owned);
+  }
+  NoteShutdownStep("game database");
+  // Deleting the manager closes the speaker, which ends the feeder thread and closes the device.
+  soundManager.reset();
+  // The bank's streams go with the bank, after the mixer: nothing is left to stop.
+  sounds.SetGame(nullptr);
+  NoteShutdownStep("sound manager");
+  display.reset();
+  NoteShutdownStep("display");
+  CreatureSprites::FreeTable();
+  NoteShutdownStep("creature sprites");
+}
+
+SState* SGame::StateForCode(int32_t code) const {
+  switch (code) {
+    case kStateGame:
+      return stateGame.get();
+    case kStateDialog:
+      return stateDialog.get();
+    case kStateDialogInterior:
+      return stateDialogInterior.get();
+    case kStateInventory:
+      return stateInventory.get();
+    case kStateShop:
+      return stateShop.get();
+    case kStateDeath:
+      return stateDeath.get();
+    case kStateLoadSave:
+      return stateLoadSave.get();
+    case kStateMain:
+      return stateMain.get();
+    case kStateGenerate:
+      return stateGenerate.get();
+    case kStateScene:
+      return stateScene.get();
+    case kStateCard:
+      return stateCard.get();
+    case kStateSettings:
+      return stateSettings.get();
+    case kStateWorkshopWorlds:
+      return stateWorkshopWorlds.get();
+    default:
+      return nullptr;
+  }
+}
+
+SExplorationHost* SGame::Exploration() const {
+  return stateGame.get();
+}
+
+SInventoryHost* SGame::Inventory() const {
+  return stateInventory.get();
+}
+
+SConversationHost* SGame::Conversation() const {
+  return stateDialog.get();
+}

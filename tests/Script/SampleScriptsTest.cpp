@@ -1,0 +1,146 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "Core/PdbFile.h"
+#include "Core/SArchive.h"
+#include "Script/SScripts.h"
+#include "Script/ScriptFixture.h"
+#include "common/ScriptDisassembler.h"
+#include "common/TempDir.h"
+#include "support/WorldFixtures.h"
+
+namespace OrvaneTest {
+namespace {
+
+const std::string kScripts = std::string(ORVANE_SOURCE_DIR) + "/sampledata/worlds/base/scripts";
+const char* const kRaces[] = {"rasvim", "etherim", "seiry", "derth", "nogur"};
+
+std::string Source(const std::string& name) {
+  return OrvaneTools::ReadWholeFile(kScripts + "/" + name + ".ors");
+}
+
+class SampleScriptsTest : public ScriptFixture {};
+
+TEST_F(SampleScriptsTest, TheBaseWorldHasItsPrograms) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(kScripts))
+    names.push_back(entry.path().stem().string());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names,
+            (std::vector<std::string>{"base_startgamederth", "base_startgameetherim", "base_startgamenogur",
+                                      "base_startgamerasvim", "base_startgameseiry", "base_welcome"}));
+}
+
+TEST_F(SampleScriptsTest, EveryProgramDisassemblesToTheSameTokensAtAnyOffset) {
+  for (const auto& entry : std::filesystem::directory_iterator(kScripts)) {
+    const std::string source = OrvaneTools::ReadWholeFile(entry.path().string());
+    std::vector<std::vector<std::pair<uint8_t, int32_t>>> listings;
+    std::vector<std::vector<std::string>> names;
+    for (uint32_t offset = 0; offset < 4; ++offset) {
+      const std::vector<uint8_t> block = OrvaneTools::ScriptAssembler::Assemble(source, offset);
+      const auto listing = OrvaneTools::ScriptDisassembler::Read(block.data(), block.size(), offset);
+      EXPECT_TRUE(listing.damage.empty()) << entry.path() << " at " << offset << ": " << listing.damage;
+      std::vector<std::pair<uint8_t, int32_t>> tokens;
+      for (const auto& token : listing.tokens) tokens.emplace_back(token.code, token.operand);
+      ASSERT_FALSE(tokens.empty());
+      EXPECT_EQ(tokens.back().first, 0) << "the end code closes the listing";
+      listings.push_back(tokens);
+      names.push_back(listing.names);
+    }
+    for (size_t i = 1; i < listings.size(); ++i) {
+      EXPECT_EQ(listings[i], listings[0]) << entry.path() << ": only the padding may differ";
+      EXPECT_EQ(names[i], names[0]) << entry.path();
+    }
+  }
+}
+
+TEST_F(SampleScriptsTest, RaceStartProgramsWelcomeGiveTheQuestAndNoteTheTime) {
+  recorder.results["gettime"] = SScriptValue(4321);
+  for (const char* race : kRaces) {
+    recorder.calls.clear();
+    const std::string name = std::string("base_startgame") + race;
+    EXPECT_TRUE(Run(Source(name))) << name;
+    EXPECT_EQ(run.lastOutcome, 0) << name;
+    const std::vector<std::string> calls = Calls();
+    ASSERT_EQ(calls.size(), 4u) << name;
+    EXPECT_EQ(calls[0].rfind("(this).message(\"Welcome", 0), 0u) << calls[0];
+    EXPECT_EQ(calls[1], "player.addquest(\"base_quest_welcome\", \"\", \"\")");
+    EXPECT_EQ(calls[2], "(this).gettime(\"\", \"\", \"\")");
+    EXPECT_EQ(calls[3], "(this).setglobal(\"base_started\", 4321, \"\")");
+  }
+}
+
+TEST_F(SampleScriptsTest, TheWelcomeAsksThenActsOnTheAnswer) {
+  const std::string source = Source("base_welcome");
+  struct Case {
+    int answer;
+    std::vector<std::string> calls;
+  } cases[] = {
+      {0,
+       {"(this).answer(\"\", \"\", \"\")",
+        "(this).questionyesno(\"Good day, traveller! Shall I tell you where the inn is?\", \"\", \"\")"}},
+      {1,
+       {"(this).answer(\"\", \"\", \"\")", "(this).answer(\"\", \"\", \"\")",
+        "(this).message(\"The inn stands east of the well. Tell the keeper that old Maren sent you.\", \"\", "
+        "\"\")"}},
+      {2,
+       {"(this).answer(\"\", \"\", \"\")", "(this).answer(\"\", \"\", \"\")",
+        "(this).message(\"As you wish. Safe roads to you!\", \"\", \"\")"}},
+  };
+  for (const Case& c : cases) {
+    recorder.calls.clear();
+    recorder.results["answer"] = SScriptValue(c.answer);
+    EXPECT_TRUE(Run(source)) << c.answer;
+    EXPECT_EQ(run.lastOutcome, 0);
+    EXPECT_EQ(Calls(), c.calls) << c.answer;
+  }
+}
+
+TEST_F(SampleScriptsTest, TheBuiltBasePackageHoldsThem) {
+  const std::string image =
+      OrvaneTools::ReadWholeFile(std::string(ORVANE_BINARY_DIR) + "/sampledata-out/pdbs/OrvaneBase.pdb");
+  ASSERT_FALSE(image.empty()) << "the sample data is built with the tree";
+  OpenedWorld world(Bytes(image.begin(), image.end()), "OrvaneBase");
+  std::unique_ptr<PdbRecord> header = world.file().ReadRecord(3999);
+  ASSERT_TRUE(header != nullptr && header->size > 7);
+  const int version = header->data[7];
+
+  // The chunk's header record is the one followed by a program record.
+  const auto& table = world.file().GetRecordTable();
+  uint32_t cursor = 0;
+  for (size_t i = 0; i + 1 < table.size() && cursor == 0; ++i) {
+    std::unique_ptr<PdbRecord> first = world.file().ReadRecord(table[i].id);
+    std::unique_ptr<PdbRecord> second = world.file().ReadRecord(table[i + 1].id);
+    if (first->size > 0 && first->data[0] == SScripts::kChunkTag && second->size > 0 &&
+        second->data[0] == SScriptProgram::kRecordTag)
+      cursor = table[i].id;
+  }
+  ASSERT_NE(cursor, 0u);
+  SScripts scripts;
+  scripts.engineRun = &run;
+  scripts.engineManager = &manager;
+  SArchive archive(nullptr);
+  scripts.Load(world.file(), cursor, archive, version);
+  ASSERT_EQ(scripts.programs.Size(), 6);
+  EXPECT_STREQ(scripts.programs[5]->GetName(), "base_welcome");
+
+  recorder.results["gettime"] = SScriptValue(1);
+  recorder.results["answer"] = SScriptValue(0);
+  for (const SScriptProgram* program : scripts.programs) {
+    recorder.calls.clear();
+    EXPECT_EQ(scripts.Run(program->GetName()), 1) << program->GetName();
+    EXPECT_EQ(Run(Source(program->GetName())), true);
+    const size_t half = recorder.calls.size() / 2;
+    for (size_t i = 0; i < half; ++i)
+      EXPECT_EQ(OrvaneTools::ScriptRecorder::Format(recorder.calls[i]),
+                OrvaneTools::ScriptRecorder::Format(recorder.calls[half + i]))
+          << program->GetName() << ": the packaged program calls what its source calls";
+  }
+}
+
+}  // namespace
+}  // namespace OrvaneTest
