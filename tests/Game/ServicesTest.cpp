@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -41,12 +42,9 @@ TEST_F(ServicesTest, MediaStoreReleaseDropsTheDriversTexturesAndItsEntries) {
   SMediaStore& store = game->mediaStore;
   store.Init(game.get());
   auto fill = [&store] {
-    store.images[1] = new SMediaObject();
-    store.rawHeaders[1] = store.images[1];
+    store.AddImage(std::make_unique<SMediaObject>());
     store.imageFlags[1] = 1;
-    store.imageCount = 2;
-    store.variants[1] = new SMediaVariant();
-    store.variantCount = 2;
+    store.AddVariant(std::make_unique<SMediaVariant>());
   };
   fill();
   store.Release();
@@ -55,13 +53,12 @@ TEST_F(ServicesTest, MediaStoreReleaseDropsTheDriversTexturesAndItsEntries) {
   game->display.reset();
   fill();
   store.Release();
-  EXPECT_EQ(store.images[1], nullptr);
-  EXPECT_EQ(store.rawHeaders[1], nullptr);
-  EXPECT_EQ(store.imageFlags[1], 0);
-  EXPECT_EQ(store.variants[1], nullptr);
-  EXPECT_EQ(store.imageCount, 0);
-  EXPECT_EQ(store.variantCount, 0);
-  EXPECT_EQ(store.imageCapacity, 15000) << "the tables keep their size";
+  EXPECT_TRUE(store.images.empty());
+  EXPECT_TRUE(store.rawHeaders.empty());
+  EXPECT_TRUE(store.imageFlags.empty());
+  EXPECT_TRUE(store.variants.empty());
+  EXPECT_EQ(store.imageCount, 1);
+  EXPECT_EQ(store.variantCount, 1);
 }
 
 TEST_F(ServicesTest, ScriptObjectsLinkInOrder) {
