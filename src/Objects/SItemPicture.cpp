@@ -26,5 +26,5 @@ void SItemPicture::Load(SGame& game) {
   SMediaStore& store = game.mediaStore;
   SMediaObject* image = imageIndex != 0 ? store.GetImage(imageIndex) : store.FindImage(GetName());
   if (image != nullptr) image->Load();
-  // PENDING-MEDIA-VARIANTS
+  LoadMediaVariants(game);
 }

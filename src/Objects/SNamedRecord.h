@@ -7,6 +7,8 @@
 #include "Core/SName.h"
 #include "Objects/StringList.h"
 
+class SGame;
+
 // Base of the world records that own pictures: a name that points into the loaded world record
 // and the names of the record's media variants (alternative pictures kept by the media store).
 class SNamedRecord {
@@ -23,6 +25,11 @@ class SNamedRecord {
 
   // Both directions: a u16 count and that many variant names (reading appends to the list).
   void ReadMediaVariantNames(SArchive& archive);
+  // Loads the listed variants that the media store knows and has not loaded, and hands their data
+  // to the renderer's slot; unknown names are skipped.
+  void LoadMediaVariants(SGame& game);
+  // Frees the data of the listed variants that are loaded; their slots go back to the base picture.
+  void UnloadMediaVariants(SGame& game);
   // The block after a list of named records (both directions; none before version 42): a u16
   // count of records with variants, then per record its name and its variant names. Names are
   // looked up among the records from `first` on, the ones just read; an unknown name is fatal.

@@ -13,6 +13,7 @@
 #include "Game/SDungeonWorld.h"
 #include "Game/SGame.h"
 #include "Game/SMediaObject.h"
+#include "Game/SMediaVariant.h"
 #include "Game/WorldChunkOrder.h"
 #include "Main/GameSetup.h"
 #include "Objects/TablesGame.h"
@@ -68,7 +69,7 @@ TEST_F(SampleItems, ThePackagesReadAndTheirPicturesResolve) {
   EXPECT_EQ(items.pictures.Size(), 28);
   EXPECT_GE(items.types.Size(), 30);
 
-  game->mediaStore.PublishTables(nullptr);
+  game->mediaStore.PublishTables();
   items.ResolveImageIndexes();
   for (const SItemPicture* picture : items.pictures) EXPECT_NE(picture->imageIndex, 0) << picture->GetName();
   for (const SItemAnimation* animation : items.animations)
@@ -92,7 +93,15 @@ TEST_F(SampleItems, ThePackagesReadAndTheirPicturesResolve) {
   ASSERT_NE(fist, nullptr);
   EXPECT_NE(game->mediaStore.GetImage(uint32_t(fist->imageIndexes[1]))->image, nullptr)
       << "loaded when asked for";
-  EXPECT_NE(game->mediaStore.FindVariant("bres_ipotionblue"), nullptr);
+  SMediaVariant* blue = game->mediaStore.FindVariant("bres_ipotionblue");
+  ASSERT_NE(blue, nullptr);
+  EXPECT_NE(blue->record, nullptr) << "the potions' picture loads its variant";
+  SItemPicture* potion = items.FindPicture("bres_ipotion");
+  potion->UnloadMediaVariants(*game);
+  EXPECT_EQ(blue->record, nullptr);
+  EXPECT_EQ(game->mediaStore.variantData[blue->tableIndex], nullptr);
+  items.FindType("base_potionhealing")->LoadPicture();
+  EXPECT_NE(blue->record, nullptr) << "loading a type's picture loads the picture's variants";
   EXPECT_STREQ(items.FindType("base_potionresistpoison")->iconVariantName, "bres_ipotionblue");
 
   // The random tables of the base world: every level from 1 to 6 has items, keys never.
