@@ -53,17 +53,24 @@ class SampleItems : public OrvaneTest::TablesGame {
     game->scriptGlobals.LoadFromWorld(database, cursor, archive, version);
     game->itemTypes.LoadFromWorld(database, cursor, archive, version);
   }
+
+  // Both packages in their order; they stay open for the pictures and variants read on demand.
+  void ReadPackages() {
+    ASSERT_TRUE(std::filesystem::exists(kSampleData + "/pdbs/OrvaneRes.pdb"))
+        << "build the sample-data target first";
+    ASSERT_TRUE(res_.Open("OrvaneRes"));
+    ASSERT_TRUE(base_.Open("OrvaneBase"));
+    Read(res_);
+    Read(base_);
+  }
+
+  SFileStore files_{nullptr, "/nonexistent"};
+  PdbFile res_{nullptr, &files_};
+  PdbFile base_{nullptr, &files_};
 };
 
 TEST_F(SampleItems, ThePackagesReadAndTheirPicturesResolve) {
-  ASSERT_TRUE(std::filesystem::exists(kSampleData + "/pdbs/OrvaneRes.pdb"))
-      << "build the sample-data target first";
-  SFileStore files(nullptr, "/nonexistent");
-  PdbFile res(nullptr, &files), base(nullptr, &files);
-  ASSERT_TRUE(res.Open("OrvaneRes"));
-  ASSERT_TRUE(base.Open("OrvaneBase"));
-  Read(res);
-  Read(base);
+  ASSERT_NO_FATAL_FAILURE(ReadPackages());
   SItemTypes& items = game->itemTypes;
   EXPECT_EQ(items.classes.Size(), 28);
   EXPECT_EQ(items.pictures.Size(), 28);
@@ -118,12 +125,7 @@ TEST_F(SampleItems, ThePackagesReadAndTheirPicturesResolve) {
 }
 
 TEST_F(SampleItems, TheSampleRecipesBrewFromTheSampleIngredients) {
-  SFileStore files(nullptr, "/nonexistent");
-  PdbFile res(nullptr, &files), base(nullptr, &files);
-  ASSERT_TRUE(res.Open("OrvaneRes"));
-  ASSERT_TRUE(base.Open("OrvaneBase"));
-  Read(res);
-  Read(base);
+  ASSERT_NO_FATAL_FAILURE(ReadPackages());
   const SItemTypes& items = game->itemTypes;
   std::vector<SAlchemyResult> results;
   game->alchemy.FindPotions(results, 40, items.FindType("base_bloodmoss"), items.FindType("base_ashroot"),

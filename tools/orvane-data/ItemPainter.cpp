@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "common/Canvas.h"
+#include "common/ShapeDistance.h"
 
 namespace OrvaneData {
 
@@ -40,25 +41,10 @@ const Material kBread{Colour::Hex(0xf0c070), Colour::Hex(0xa8682a), Colour::Hex(
 
 using Shape = std::function<float(float, float)>;
 
-float Circle(float x, float y, float cx, float cy, float r) {
-  return std::hypot(x - cx, y - cy) - r;
-}
-
-float Box(float x, float y, float cx, float cy, float hx, float hy, float r = 0) {
-  float qx = std::fabs(x - cx) - hx + r, qy = std::fabs(y - cy) - hy + r;
-  return std::hypot(std::max(qx, 0.0f), std::max(qy, 0.0f)) + std::min(std::max(qx, qy), 0.0f) - r;
-}
-
-float Seg(float x, float y, float ax, float ay, float bx, float by, float w) {
-  float px = x - ax, py = y - ay, dx = bx - ax, dy = by - ay;
-  float l2 = dx * dx + dy * dy;
-  float t = l2 > 0 ? std::clamp((px * dx + py * dy) / l2, 0.0f, 1.0f) : 0.0f;
-  return std::hypot(px - dx * t, py - dy * t) - w;
-}
-
-float Poly(float x, float y, const std::vector<float>& points) {
-  return Canvas::Polygon(points)(x, y);
-}
+using OrvaneTools::ShapeDistance::Box;
+using OrvaneTools::ShapeDistance::Circle;
+using OrvaneTools::ShapeDistance::Polygon;
+using OrvaneTools::ShapeDistance::Segment;
 
 // Shapes are drawn in a unit box ([-1, 1] both ways, y down), turned and placed on the picture.
 class Painter {
@@ -98,12 +84,14 @@ class Painter {
 };
 
 void Sword(Painter& p, float length) {
-  p.Part([=](float x, float y) { return Seg(x, y, -0.25f, 0.25f, 0.72f * length, -0.72f * length, 0.1f); },
-         kSteel);
-  p.Detail([=](float x, float y) { return Seg(x, y, -0.1f, 0.1f, 0.66f * length, -0.66f * length, 0.02f); },
-           Colour(1, 1, 1, 0.6f));
-  p.Part([](float x, float y) { return Seg(x, y, -0.5f, -0.02f, -0.02f, 0.46f, 0.08f); }, kGold);
-  p.Part([](float x, float y) { return Seg(x, y, -0.62f, 0.62f, -0.32f, 0.32f, 0.08f); }, kLeather);
+  p.Part(
+      [=](float x, float y) { return Segment(x, y, -0.25f, 0.25f, 0.72f * length, -0.72f * length, 0.1f); },
+      kSteel);
+  p.Detail(
+      [=](float x, float y) { return Segment(x, y, -0.1f, 0.1f, 0.66f * length, -0.66f * length, 0.02f); },
+      Colour(1, 1, 1, 0.6f));
+  p.Part([](float x, float y) { return Segment(x, y, -0.5f, -0.02f, -0.02f, 0.46f, 0.08f); }, kGold);
+  p.Part([](float x, float y) { return Segment(x, y, -0.62f, 0.62f, -0.32f, 0.32f, 0.08f); }, kLeather);
   p.Part([](float x, float y) { return Circle(x, y, -0.7f, 0.7f, 0.12f); }, kGold);
 }
 
@@ -113,42 +101,46 @@ void PaintItem(Painter& p, const std::string& kind) {
   } else if (kind == "longsword") {
     Sword(p, 1.18f);
   } else if (kind == "knife") {
-    p.Part([](float x, float y) { return Poly(x, y, {-0.22f, 0.0f, 0.62f, -0.62f, 0.0f, 0.22f}); }, kSteel);
-    p.Part([](float x, float y) { return Seg(x, y, -0.5f, 0.5f, -0.05f, 0.05f, 0.09f); }, kLeather);
+    p.Part(
+        [](float x, float y) {
+          return Polygon(x, y, {-0.22f, 0.0f, 0.62f, -0.62f, 0.0f, 0.22f});
+        },
+        kSteel);
+    p.Part([](float x, float y) { return Segment(x, y, -0.5f, 0.5f, -0.05f, 0.05f, 0.09f); }, kLeather);
     p.Part([](float x, float y) { return Circle(x, y, -0.58f, 0.58f, 0.12f); }, kSteel);
   } else if (kind == "mace") {
-    p.Part([](float x, float y) { return Seg(x, y, -0.62f, 0.62f, 0.1f, -0.1f, 0.08f); }, kWood);
+    p.Part([](float x, float y) { return Segment(x, y, -0.62f, 0.62f, 0.1f, -0.1f, 0.08f); }, kWood);
     p.Part(
         [](float x, float y) {
           float spikes = 1e9f;
           for (int i = 0; i < 8; ++i) {
             float a = float(i) * kPi / 4;
-            spikes = std::min(spikes, Seg(x, y, 0.3f, -0.3f, 0.3f + 0.46f * std::cos(a),
-                                          -0.3f + 0.46f * std::sin(a), 0.08f));
+            spikes = std::min(spikes, Segment(x, y, 0.3f, -0.3f, 0.3f + 0.46f * std::cos(a),
+                                              -0.3f + 0.46f * std::sin(a), 0.08f));
           }
           return std::min(spikes, Circle(x, y, 0.3f, -0.3f, 0.28f));
         },
         kSteel);
   } else if (kind == "axe") {
-    p.Part([](float x, float y) { return Seg(x, y, -0.6f, 0.7f, 0.35f, -0.7f, 0.08f); }, kWood);
+    p.Part([](float x, float y) { return Segment(x, y, -0.6f, 0.7f, 0.35f, -0.7f, 0.08f); }, kWood);
     p.Part(
         [](float x, float y) {
           float blade = std::max(Circle(x, y, 0.02f, -0.3f, 0.55f), -Circle(x, y, -0.55f, -0.4f, 0.55f));
-          return std::max(blade, -Seg(x, y, -0.6f, 0.7f, 0.35f, -0.7f, 0.0f) - 0.15f);
+          return std::max(blade, -Segment(x, y, -0.6f, 0.7f, 0.35f, -0.7f, 0.0f) - 0.15f);
         },
         kSteel);
   } else if (kind == "bow") {
     p.Part([](float x,
               float y) { return std::max(std::fabs(Circle(x, y, -0.9f, 0, 1.25f)) - 0.07f, -x - 0.2f); },
            kWood);
-    p.Detail([](float x, float y) { return Seg(x, y, 0.02f, -0.87f, 0.02f, 0.87f, 0.018f); },
+    p.Detail([](float x, float y) { return Segment(x, y, 0.02f, -0.87f, 0.02f, 0.87f, 0.018f); },
              Colour::Hex(0xf4ecd8));
   } else if (kind == "quiver") {
     for (float dx : {-0.15f, 0.0f, 0.15f}) {
-      p.Part([=](float x, float y) { return Seg(x, y, dx, -0.55f, dx, 0.2f, 0.035f); }, kWood);
+      p.Part([=](float x, float y) { return Segment(x, y, dx, -0.55f, dx, 0.2f, 0.035f); }, kWood);
       p.Part(
           [=](float x, float y) {
-            return Poly(x, y, {dx - 0.1f, -0.62f, dx, -0.82f, dx + 0.1f, -0.62f, dx, -0.5f});
+            return Polygon(x, y, {dx - 0.1f, -0.62f, dx, -0.82f, dx + 0.1f, -0.62f, dx, -0.5f});
           },
           kRed);
     }
@@ -157,13 +149,13 @@ void PaintItem(Painter& p, const std::string& kind) {
   } else if (kind == "shield") {
     p.Part(
         [](float x, float y) {
-          return Poly(x, y, {-0.7f, -0.7f, 0.7f, -0.7f, 0.65f, 0.1f, 0, 0.85f, -0.65f, 0.1f});
+          return Polygon(x, y, {-0.7f, -0.7f, 0.7f, -0.7f, 0.65f, 0.1f, 0, 0.85f, -0.65f, 0.1f});
         },
         kWood);
     p.Detail(
         [](float x, float y) {
-          float band =
-              std::fabs(Poly(x, y, {-0.7f, -0.7f, 0.7f, -0.7f, 0.65f, 0.1f, 0, 0.85f, -0.65f, 0.1f}) + 0.04f);
+          float band = std::fabs(
+              Polygon(x, y, {-0.7f, -0.7f, 0.7f, -0.7f, 0.65f, 0.1f, 0, 0.85f, -0.65f, 0.1f}) + 0.04f);
           return band - 0.05f;
         },
         Colour::Hex(0xb8c0cc));
@@ -171,8 +163,8 @@ void PaintItem(Painter& p, const std::string& kind) {
   } else if (kind == "armour") {
     p.Part(
         [](float x, float y) {
-          return Poly(x, y, {-0.35f, -0.8f, 0.35f,  -0.8f, 0.8f,   -0.55f, 0.62f,  0.0f, 0.48f, -0.1f,
-                             0.45f,  0.8f,  -0.45f, 0.8f,  -0.48f, -0.1f,  -0.62f, 0.0f, -0.8f, -0.55f});
+          return Polygon(x, y, {-0.35f, -0.8f, 0.35f,  -0.8f, 0.8f,   -0.55f, 0.62f,  0.0f, 0.48f, -0.1f,
+                                0.45f,  0.8f,  -0.45f, 0.8f,  -0.48f, -0.1f,  -0.62f, 0.0f, -0.8f, -0.55f});
         },
         kSteel);
     p.Detail([](float x, float y) { return Box(x, y, 0, -0.7f, 0.2f, 0.12f, 0.08f); },
@@ -188,7 +180,7 @@ void PaintItem(Painter& p, const std::string& kind) {
         kSteel);
     p.Detail([](float x, float y) { return Box(x, y, 0, 0.12f, 0.4f, 0.06f, 0.03f); }, Colour(0, 0, 0, 0.7f));
     p.Detail([](float x, float y) { return Box(x, y, 0, 0.32f, 0.05f, 0.16f); }, Colour(0, 0, 0, 0.7f));
-    p.Part([](float x, float y) { return Seg(x, y, 0, -0.55f, 0, -0.85f, 0.06f); }, kRed);
+    p.Part([](float x, float y) { return Segment(x, y, 0, -0.55f, 0, -0.85f, 0.06f); }, kRed);
   } else if (kind == "boots") {
     for (float dx : {-0.32f, 0.28f}) {
       p.Part(
@@ -206,7 +198,7 @@ void PaintItem(Painter& p, const std::string& kind) {
     p.Part([](float x, float y) { return std::fabs(Circle(x, y, 0, 0.15f, 0.5f)) - 0.1f; }, kGold);
     p.Part(
         [](float x, float y) {
-          return Poly(x, y, {0, -0.75f, 0.22f, -0.45f, 0, -0.22f, -0.22f, -0.45f});
+          return Polygon(x, y, {0, -0.75f, 0.22f, -0.45f, 0, -0.22f, -0.22f, -0.45f});
         },
         kGem);
   } else if (kind == "amulet") {
@@ -231,7 +223,7 @@ void PaintItem(Painter& p, const std::string& kind) {
               points.push_back(0.08f + r * std::cos(a));
               points.push_back(r * std::sin(a));
             }
-            return Poly(x, y, points);
+            return Polygon(x, y, points);
           },
           Colour::Hex(0xffe08a));
     } else {
@@ -241,12 +233,13 @@ void PaintItem(Painter& p, const std::string& kind) {
     p.Part([](float x, float y) { return Box(x, y, 0, 0, 0.8f, 0.55f, 0.04f); }, kParchment);
     p.Detail(
         [](float x, float y) {
-          return std::min(Seg(x, y, -0.75f, -0.5f, 0, 0.1f, 0.03f), Seg(x, y, 0, 0.1f, 0.75f, -0.5f, 0.03f));
+          return std::min(Segment(x, y, -0.75f, -0.5f, 0, 0.1f, 0.03f),
+                          Segment(x, y, 0, 0.1f, 0.75f, -0.5f, 0.03f));
         },
         Colour(0, 0, 0, 0.35f));
     p.Part([](float x, float y) { return Circle(x, y, 0, 0.12f, 0.16f); }, kRed);
   } else if (kind == "mortar") {
-    p.Part([](float x, float y) { return Seg(x, y, 0.05f, -0.1f, 0.6f, -0.75f, 0.09f); }, kWood);
+    p.Part([](float x, float y) { return Segment(x, y, 0.05f, -0.1f, 0.6f, -0.75f, 0.09f); }, kWood);
     p.Part(
         [](float x, float y) {
           return std::min(std::max(Circle(x, y, 0, -0.05f, 0.72f), -y + 0.0f),
@@ -257,9 +250,9 @@ void PaintItem(Painter& p, const std::string& kind) {
     p.Part([](float x,
               float y) { return std::max(Circle(x, y, -0.3f, 0.3f, 0.8f), Circle(x, y, 0.3f, -0.3f, 0.8f)); },
            kGreen);
-    p.Detail([](float x, float y) { return Seg(x, y, -0.55f, 0.55f, 0.45f, -0.45f, 0.03f); },
+    p.Detail([](float x, float y) { return Segment(x, y, -0.55f, 0.55f, 0.45f, -0.45f, 0.03f); },
              Colour::Hex(0x14300c));
-    p.Part([](float x, float y) { return Seg(x, y, -0.75f, 0.75f, -0.5f, 0.5f, 0.05f); }, kWood);
+    p.Part([](float x, float y) { return Segment(x, y, -0.75f, 0.75f, -0.5f, 0.5f, 0.05f); }, kWood);
   } else if (kind == "potion") {
     p.Part([](float x,
               float y) { return std::min(Circle(x, y, 0, 0.3f, 0.55f), Box(x, y, 0, -0.4f, 0.18f, 0.35f)); },
@@ -277,7 +270,7 @@ void PaintItem(Painter& p, const std::string& kind) {
                Colour(0.3f, 0.2f, 0.1f, 0.6f));
     p.Part([](float x, float y) { return Box(x, y, 0, 0.42f, 0.1f, 0.08f, 0.03f); }, kRed);
   } else if (kind == "wand") {
-    p.Part([](float x, float y) { return Seg(x, y, -0.7f, 0.7f, 0.35f, -0.35f, 0.07f); }, kWood);
+    p.Part([](float x, float y) { return Segment(x, y, -0.7f, 0.7f, 0.35f, -0.35f, 0.07f); }, kWood);
     p.Part(
         [](float x, float y) {
           std::vector<float> points;
@@ -286,7 +279,7 @@ void PaintItem(Painter& p, const std::string& kind) {
             points.push_back(0.45f + r * std::cos(a));
             points.push_back(-0.45f + r * std::sin(a));
           }
-          return Poly(x, y, points);
+          return Polygon(x, y, points);
         },
         kGem);
   } else if (kind == "gold") {
@@ -301,17 +294,17 @@ void PaintItem(Painter& p, const std::string& kind) {
     p.Part([](float x, float y) { return std::fabs(Circle(x, y, -0.45f, -0.35f, 0.25f)) - 0.08f; }, kGold);
     p.Part(
         [](float x, float y) {
-          return std::min({Seg(x, y, -0.25f, -0.15f, 0.6f, 0.65f, 0.07f),
+          return std::min({Segment(x, y, -0.25f, -0.15f, 0.6f, 0.65f, 0.07f),
                            Box(x, y, 0.45f, 0.62f, 0.06f, 0.14f), Box(x, y, 0.28f, 0.46f, 0.06f, 0.1f)});
         },
         kGold);
   } else if (kind == "lockpick") {
-    p.Part([](float x, float y) { return Seg(x, y, -0.6f, 0.6f, 0.5f, -0.5f, 0.08f); }, kSteel);
-    p.Part([](float x, float y) { return Seg(x, y, 0.5f, -0.5f, 0.72f, -0.58f, 0.08f); }, kSteel);
-    p.Part([](float x, float y) { return Seg(x, y, -0.45f, 0.72f, 0.62f, -0.05f, 0.08f); }, kSteel);
+    p.Part([](float x, float y) { return Segment(x, y, -0.6f, 0.6f, 0.5f, -0.5f, 0.08f); }, kSteel);
+    p.Part([](float x, float y) { return Segment(x, y, 0.5f, -0.5f, 0.72f, -0.58f, 0.08f); }, kSteel);
+    p.Part([](float x, float y) { return Segment(x, y, -0.45f, 0.72f, 0.62f, -0.05f, 0.08f); }, kSteel);
     p.Part([](float x, float y) { return Box(x, y, -0.62f, 0.66f, 0.16f, 0.1f, 0.05f); }, kLeather);
   } else if (kind == "hammer") {
-    p.Part([](float x, float y) { return Seg(x, y, -0.6f, 0.7f, 0.25f, -0.3f, 0.08f); }, kWood);
+    p.Part([](float x, float y) { return Segment(x, y, -0.6f, 0.7f, 0.25f, -0.3f, 0.08f); }, kWood);
     p.Part(
         [](float x, float y) {
           float c = std::cos(kPi / 4 + 0.04f), s = std::sin(kPi / 4 + 0.04f);
@@ -322,7 +315,7 @@ void PaintItem(Painter& p, const std::string& kind) {
   } else if (kind == "food") {
     p.Part([](float x, float y) { return Box(x, y, 0, 0.1f, 0.78f, 0.45f, 0.42f); }, kBread);
     for (float dx : {-0.35f, 0.0f, 0.35f})
-      p.Detail([=](float x, float y) { return Seg(x, y, dx - 0.1f, -0.1f, dx + 0.1f, 0.2f, 0.035f); },
+      p.Detail([=](float x, float y) { return Segment(x, y, dx - 0.1f, -0.1f, dx + 0.1f, 0.2f, 0.035f); },
                Colour(0.4f, 0.2f, 0.05f, 0.6f));
   } else if (kind == "water") {
     p.Part([](float x,
@@ -333,14 +326,14 @@ void PaintItem(Painter& p, const std::string& kind) {
   } else if (kind == "gem") {
     p.Part(
         [](float x, float y) {
-          return Poly(x, y, {-0.6f, -0.25f, -0.3f, -0.6f, 0.3f, -0.6f, 0.6f, -0.25f, 0, 0.7f});
+          return Polygon(x, y, {-0.6f, -0.25f, -0.3f, -0.6f, 0.3f, -0.6f, 0.6f, -0.25f, 0, 0.7f});
         },
         kGem);
     p.Detail(
         [](float x, float y) {
-          return std::min({Seg(x, y, -0.6f, -0.25f, 0.6f, -0.25f, 0.02f),
-                           Seg(x, y, -0.2f, -0.25f, 0, 0.65f, 0.02f),
-                           Seg(x, y, 0.2f, -0.25f, 0, 0.65f, 0.02f)});
+          return std::min({Segment(x, y, -0.6f, -0.25f, 0.6f, -0.25f, 0.02f),
+                           Segment(x, y, -0.2f, -0.25f, 0, 0.65f, 0.02f),
+                           Segment(x, y, 0.2f, -0.25f, 0, 0.65f, 0.02f)});
         },
         Colour(1, 1, 1, 0.5f));
   } else {
@@ -356,10 +349,10 @@ void Hand(Painter& p, bool open) {
         [](float x, float y) {
           float fingers = 1e9f;
           for (int i = 0; i < 4; ++i)
-            fingers = std::min(
-                fingers, Seg(x, y, -0.12f + float(i) * 0.1f, 0.35f, -0.2f + float(i) * 0.12f, 0.05f, 0.05f));
+            fingers = std::min(fingers, Segment(x, y, -0.12f + float(i) * 0.1f, 0.35f,
+                                                -0.2f + float(i) * 0.12f, 0.05f, 0.05f));
           return std::min({Box(x, y, 0.05f, 0.45f, 0.22f, 0.18f, 0.08f), fingers,
-                           Seg(x, y, 0.25f, 0.45f, 0.42f, 0.25f, 0.06f)});
+                           Segment(x, y, 0.25f, 0.45f, 0.42f, 0.25f, 0.06f)});
         },
         kSkin);
   } else {
@@ -367,7 +360,7 @@ void Hand(Painter& p, bool open) {
     for (int i = 0; i < 3; ++i)
       p.Detail(
           [=](float x, float y) {
-            return Seg(x, y, -0.1f + float(i) * 0.12f, 0.22f, -0.1f + float(i) * 0.12f, 0.3f, 0.012f);
+            return Segment(x, y, -0.1f + float(i) * 0.12f, 0.22f, -0.1f + float(i) * 0.12f, 0.3f, 0.012f);
           },
           Colour(0.3f, 0.15f, 0.05f, 0.6f));
   }
@@ -403,10 +396,10 @@ RgbaImage PaintHand(const std::string& name, int width, int height) {
     PaintItem(bow, "bow");
     if (frame == 1) {
       Painter arrow(image, 0.95f, 0, 0, 0);
-      arrow.Part([](float x, float y) { return Seg(x, y, 0, 0.75f, 0, -0.35f, 0.03f); }, kWood);
+      arrow.Part([](float x, float y) { return Segment(x, y, 0, 0.75f, 0, -0.35f, 0.03f); }, kWood);
       arrow.Part(
           [](float x, float y) {
-            return Poly(x, y, {-0.07f, -0.33f, 0, -0.5f, 0.07f, -0.33f});
+            return Polygon(x, y, {-0.07f, -0.33f, 0, -0.5f, 0.07f, -0.33f});
           },
           kSteel);
     }
