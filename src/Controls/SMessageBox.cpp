@@ -74,8 +74,9 @@ void SMessageBox::Show(DialogText* text, int32_t mask, bool onScreen) {
   const int32_t row = GetButtonRowWidth();
   const int32_t minimum = row + 30;
   const SExplorationHost* exploration = game->Exploration();
-  const int32_t wrapWidth = SExplorationHost::MessageWidth(
-      exploration != nullptr ? exploration->GetViewRect().width : game->logicalWidth, game->screenLayoutCode);
+  const int32_t wrapWidth = exploration != nullptr
+                                ? exploration->GetMessageWidth()
+                                : SExplorationHost::MessageWidth(game->logicalWidth, game->screenLayoutCode);
   int32_t widest = 0;
   const int32_t lines = body != nullptr ? std::min(body->MeasureLines(wrapWidth, widest), kMaxLines) : 0;
 

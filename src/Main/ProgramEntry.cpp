@@ -69,6 +69,8 @@ void ProgramEntry::Shutdown() {
     mainWindow->Destroy();
     mainWindow.reset();
   }
+  // Stats counted since the last save would be lost: the exit save is skipped in some states.
+  if (stats != nullptr) stats->StoreStats();
   Platform::SteamClient::Get().Shutdown();
   if (stats != nullptr) {
     StatsAndAchievements::instance = nullptr;

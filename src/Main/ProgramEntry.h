@@ -27,7 +27,7 @@ class ProgramEntry {
   // Until the quit request: while the window is active or the game runs, Steam's callbacks, the
   // pending events and one frame per pass; otherwise waits for the next event.
   void RunLoop();
-  // The window and the game (which save), then Steam and its stats.
+  // The window and the game (which save), a last store of the stats, then Steam and its stats.
   void Shutdown();
 
   std::unique_ptr<StatsAndAchievements> stats;

@@ -123,5 +123,6 @@ void SStateGame::ApplySurfaceWindowOffset() {
 }
 
 int32_t SStateGame::GetMessageWidth() const {
-  return MessageWidth(viewWidth, game->screenLayoutCode);
+  // Before the view is laid out (a box over the front end), the screen stands in for it.
+  return MessageWidth(viewWidth > 0 ? viewWidth : game->logicalWidth, game->screenLayoutCode);
 }

@@ -19,6 +19,8 @@
 #include "Daxo/OS/AtomicFile.h"
 #include "Game/GameFixture.h"
 #include "Game/SDungeonWorld.h"
+#include "Steam/StatsAndAchievements.h"
+#include "support/FakeSteamClient.h"
 #include "support/TestWorlds.h"
 
 namespace OrvaneTest {
@@ -290,6 +292,35 @@ TEST_F(SaveTest, FailedWriteKeepsTheOldSlotAndAnswersFalse) {
   EXPECT_FALSE(std::filesystem::exists(temp / "Orvane/QuickSave.save"));
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(temp / "Orvane"), {}), 1)
       << "no temporary left";
+}
+
+// The client's calls made before the save's file was written.
+std::vector<std::string> g_callsBeforeWrite;
+FakeSteamClient* g_steam = nullptr;
+
+// The stats reach the client before any save file is written, when they changed.
+TEST_F(SaveTest, TheStatsAreStoredBeforeEverySave) {
+  MakeState();
+  FakeSteamClient steam;
+  g_steam = &steam;
+  StatsAndAchievements stats;
+  StatsAndAchievements::instance = &stats;
+  steam.RunCallbacks();
+  Daxo::AtomicFile::SetFailureInjector([](const std::string&) {
+    g_callsBeforeWrite = g_steam->CallsStartingWith("StoreStats");
+    return false;
+  });
+  StatsAndAchievements::OnStepCompleted();
+  EXPECT_TRUE(game->saveManager.WriteSave("QuickSave.save"));
+  EXPECT_EQ(g_callsBeforeWrite, Strings{"StoreStats"});
+  EXPECT_TRUE(game->saveManager.SaveToSlot(3));
+  EXPECT_EQ(g_callsBeforeWrite, Strings{"StoreStats"}) << "nothing changed since";
+  StatsAndAchievements::OnPickpocket();
+  EXPECT_TRUE(game->saveManager.SaveToSlot(3));
+  EXPECT_EQ(g_callsBeforeWrite, (Strings{"StoreStats", "StoreStats"}));
+  Daxo::AtomicFile::SetFailureInjector(nullptr);
+  StatsAndAchievements::instance = nullptr;
+  g_steam = nullptr;
 }
 
 // A damaged or foreign save fails before anything changes; its summary shows as unreadable when

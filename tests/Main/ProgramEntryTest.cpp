@@ -23,6 +23,7 @@
 #include "Steam/StateWorkshopWorlds.h"
 #include "Steam/StatsAndAchievements.h"
 #include "hss/hssDevice.h"
+#include "support/FakeSteamClient.h"
 #include "support/FatalHook.h"
 #include "support/TempDir.h"
 
@@ -187,6 +188,42 @@ TEST_F(ProgramEntryTest, AnInactiveWindowRunsFramesUnlessTheGameIsPaused) {
   entry.RunLoop();
   late.join();
   EXPECT_EQ(log, Log{});
+}
+
+// Without a client there is no stats object: nothing is counted, queried or stored.
+TEST_F(ProgramEntryTest, WithoutAClientNothingIsCountedOrStored) {
+  OrvaneTest::FakeSteamClient fake;
+  fake.initResult = false;
+  fake.subscribed = {5, 6};
+  Start();
+  EXPECT_EQ(entry.stats, nullptr);
+  StatsAndAchievements::OnStepCompleted();
+  Platform::Window::PostQuit();
+  entry.RunLoop();
+  entry.Shutdown();
+  EXPECT_EQ(fake.calls, (Log{"Init", "Shutdown"}));
+}
+
+// The workshop query goes out at start-up; the stats counted since the last save are stored at the
+// end, before the client shuts down.
+TEST_F(ProgramEntryTest, TheStatsAreStoredOnceMoreBeforeTheClientShutsDown) {
+  OrvaneTest::FakeSteamClient fake;
+  fake.subscribed = {5, 6};
+  Start();
+  ASSERT_NE(entry.stats, nullptr);
+  EXPECT_EQ(fake.calls, (Log{"Init", "RequestCurrentStats", "CreateQuery 2", "SendQuery", "GetItemState 5",
+                             "GetItemState 6"}));
+  EXPECT_EQ(StateWorkshopWorlds::workshopItems.size(), 2u);
+  fake.RunCallbacks();
+  ASSERT_TRUE(entry.stats->statsReady);
+  StatsAndAchievements::OnStepCompleted();
+  fake.calls.clear();
+  entry.Shutdown();
+  ASSERT_EQ(fake.calls.size(), 16u);
+  EXPECT_EQ(fake.calls[0], "SetStat StepCount 1");
+  EXPECT_EQ(fake.calls[14], "StoreStats");
+  EXPECT_EQ(fake.calls[15], "Shutdown");
+  EXPECT_EQ(StatsAndAchievements::instance, nullptr);
 }
 
 TEST_F(ProgramEntryTest, StandardExceptionsBecomeFatalReports) {

@@ -739,6 +739,30 @@ void PaintFlower(Canvas& c) {
   c.Fill(Canvas::Circle(cx, cy, r * 0.7f), heart);
 }
 
+// The full-screen backdrop of the list screens: a dim wall of staggered stone blocks, darker towards
+// the edges, so that framed rows and light text read on it.
+void PaintChamber(Canvas& c) {
+  const int w = c.Width(), h = c.Height();
+  const float fw = float(w), fh = float(h);
+  const float blockH = fh / 12.0f, blockW = blockH * 2.4f, mortar = std::max(2.0f, blockH * 0.06f);
+  const Colour top = Colour::Hex(0x24272e), bottom = Colour::Hex(0x15171b), joint = Colour::Hex(0x0b0c0e);
+  c.Fill([](float, float) { return -1.0f; },
+         [&](float x, float y) {
+           const int row = int(y / blockH);
+           const float shift = (row % 2) * blockW * 0.5f;
+           const int column = int(std::floor((x + shift) / blockW));
+           const float bx = x + shift - float(column) * blockW, by = y - float(row) * blockH;
+           Colour stone = top.Mix(bottom, y / fh).Scaled(0.88f + 0.24f * Hash(row * 131 + column, 7));
+           // A faint light from the upper edge of each block.
+           stone = stone.Scaled(1.0f + 0.08f * std::clamp(1.0f - by / (blockH * 0.35f), 0.0f, 1.0f));
+           const float edge = std::min({bx, by, blockW - bx, blockH - by});
+           if (edge < mortar) stone = stone.Mix(joint, std::clamp(1.0f - (edge - mortar * 0.5f), 0.0f, 1.0f));
+           // Darker towards the corners.
+           const float dx = (x - fw / 2) / (fw / 2), dy = (y - fh / 2) / (fh / 2);
+           return stone.Scaled(1.0f - 0.35f * std::clamp((dx * dx + dy * dy) * 0.5f, 0.0f, 1.0f));
+         });
+}
+
 }  // namespace
 
 void InterfacePainter::DrawGlyph(Canvas& canvas, const std::string& glyph, float cx, float cy, float size,
@@ -958,6 +982,9 @@ RgbaImage InterfacePainter::Paint(const Request& q) const {
     }
   } else if (q.look == "backdrop") {
     PaintBackdrop(c);
+    DitherFor565(image);
+  } else if (q.look == "chamber") {
+    PaintChamber(c);
     DitherFor565(image);
   } else if (q.look == "logo") {
     // The name in a gold gradient with a dark edge, over a thin rule with a diamond.

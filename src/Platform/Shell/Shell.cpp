@@ -6,6 +6,8 @@
 #include <cerrno>
 #include <mutex>
 #include <thread>
+#include <utility>
+#include <vector>
 
 extern char** environ;
 
@@ -15,6 +17,7 @@ namespace {
 
 std::mutex g_lock;
 std::string g_program;
+Shell::Observer g_observer;
 
 bool IsPlainArgument(const std::string& text) {
   if (text.empty() || text[0] == '-') return false;
@@ -24,24 +27,43 @@ bool IsPlainArgument(const std::string& text) {
   return true;
 }
 
-bool Launch(const std::string& target) {
-  if (!IsPlainArgument(target)) return false;
-  std::string program;
-  {
-    std::lock_guard<std::mutex> lock(g_lock);
-    program = g_program.empty() ? "xdg-open" : g_program;
-  }
-  std::string argument = target;
-  char* argv[] = {program.data(), argument.data(), nullptr};
+// Starts argv[0] (searched on the PATH when asked) and reaps it off the main thread, so that the game
+// goes on while it runs.
+bool Spawn(std::vector<std::string> argv, bool searchPath) {
+  std::vector<char*> pointers;
+  for (std::string& argument : argv) pointers.push_back(argument.data());
+  pointers.push_back(nullptr);
   pid_t pid = 0;
-  if (posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv, environ) != 0) return false;
-  // xdg-open returns once the handler runs; reaping it off the main thread keeps the game going.
+  const int failed = searchPath
+                         ? posix_spawnp(&pid, argv[0].c_str(), nullptr, nullptr, pointers.data(), environ)
+                         : posix_spawn(&pid, argv[0].c_str(), nullptr, nullptr, pointers.data(), environ);
+  if (failed != 0) return false;
   std::thread([pid]() {
     int status = 0;
     while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }
   }).detach();
   return true;
+}
+
+bool Report(const std::vector<std::string>& argv, bool started) {
+  Shell::Observer observer;
+  {
+    std::lock_guard<std::mutex> lock(g_lock);
+    observer = g_observer;
+  }
+  if (observer) observer(argv, started);
+  return started;
+}
+
+bool Launch(const std::string& target) {
+  std::string program;
+  {
+    std::lock_guard<std::mutex> lock(g_lock);
+    program = g_program.empty() ? "xdg-open" : g_program;
+  }
+  const std::vector<std::string> argv{program, target};
+  return Report(argv, IsPlainArgument(target) && Spawn(argv, true));
 }
 
 }  // namespace
@@ -52,6 +74,12 @@ bool Shell::Open(const std::string& target) {
 
 bool Shell::Explore(const std::string& folder) {
   return Launch(folder);
+}
+
+bool Shell::Start(const std::string& program, const std::vector<std::string>& arguments) {
+  std::vector<std::string> argv{program};
+  argv.insert(argv.end(), arguments.begin(), arguments.end());
+  return Report(argv, !program.empty() && program[0] == '/' && Spawn(argv, false));
 }
 
 bool Shell::IsWebAddress(const std::string& text) {
@@ -92,6 +120,11 @@ bool Shell::IsInside(const std::string& path, const std::string& root) {
 void Shell::SetProgramOverride(const std::string& path) {
   std::lock_guard<std::mutex> lock(g_lock);
   g_program = path;
+}
+
+void Shell::SetObserver(Observer observer) {
+  std::lock_guard<std::mutex> lock(g_lock);
+  g_observer = std::move(observer);
 }
 
 }  // namespace Platform

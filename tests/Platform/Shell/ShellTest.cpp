@@ -7,6 +7,7 @@
 #include <chrono>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "support/TempDir.h"
 
@@ -66,6 +67,38 @@ TEST(ShellTest, OpensWithAnArgumentVector) {
   Shell::SetProgramOverride(dir / "missing");
   EXPECT_FALSE(Shell::Open("https://example.org"));
   Shell::SetProgramOverride("");
+}
+
+// A program starts from its absolute path with its arguments as they are; nothing else starts.
+TEST(ShellTest, StartsAProgramByAbsolutePath) {
+  OrvaneTest::TempDir dir;
+  const std::string program = dir / "program";
+  const std::string record = dir / "record";
+  dir.WriteFile("program", "#!/bin/sh\nprintf '%s|%s|%s' \"$#\" \"$1\" \"$2\" > '" + record + ".tmp'\nmv '" +
+                               record + ".tmp' '" + record + "'\n");
+  ASSERT_EQ(chmod(program.c_str(), 0755), 0);
+  dir.WriteFile("plain", "not a program");
+  std::vector<std::string> seen;
+  Shell::SetObserver([&](const std::vector<std::string>& argv, bool started) {
+    seen.push_back(argv[0] + (started ? " started" : " refused"));
+  });
+
+  ASSERT_TRUE(Shell::Start(program, {"-x; touch pwned", "$(touch pwned2)"}));
+  std::string output;
+  for (int i = 0; i < 500 && output.empty(); ++i) {
+    output = OrvaneTest::ReadWholeFile(record);
+    if (output.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  EXPECT_EQ(output, "2|-x; touch pwned|$(touch pwned2)");
+  EXPECT_FALSE(Shell::Start("program", {})) << "a relative path";
+  EXPECT_FALSE(Shell::Start(dir / "missing", {}));
+  EXPECT_FALSE(Shell::Start(dir / "plain", {})) << "not executable";
+  EXPECT_FALSE(Shell::Start("", {}));
+  Shell::SetObserver(nullptr);
+  EXPECT_EQ(seen, (std::vector<std::string>{program + " started", "program refused", dir / "missing refused",
+                                            dir / "plain refused", " refused"}));
+  EXPECT_NE(access("pwned", F_OK), 0);
+  EXPECT_NE(access("pwned2", F_OK), 0);
 }
 
 }  // namespace
