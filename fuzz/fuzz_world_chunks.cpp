@@ -18,6 +18,7 @@
 #include "Objects/SScriptGlobals.h"
 #include "Objects/SSkills.h"
 #include "Objects/SSounds.h"
+#include "Script/SScripts.h"
 #include "support/ChunkFuzzInput.h"
 #include "support/Fuzz.h"
 #include "support/WorldFixtures.h"
@@ -44,6 +45,14 @@ void ReadScenes(PdbFile& database, uint32_t& cursor, SArchive& archive, int vers
   SScenes scenes;
   scenes.LoadFromWorld(database, cursor, archive, version);
   for (SScene* scene : scenes.scenes) scenes.Find(scene->name.name);
+}
+
+// The programs are read as the world loader reads them (the script target runs them), then freed.
+void ReadPrograms(PdbFile& database, uint32_t& cursor, SArchive& archive, int version) {
+  SScripts scripts;
+  scripts.Load(database, cursor, archive, version);
+  for (SScriptProgram* program : scripts.programs) scripts.programs.FindItemByName(program->name.name);
+  scripts.Clear();
 }
 
 // The bank's sounds are loaded and made into mixer sounds as a first play does.
@@ -102,6 +111,7 @@ const std::map<WorldChunk, Reader> kReaders = {
     {WorldChunk::kRaces, &ReadRows<SRaces>},
     {WorldChunk::kSkills, &ReadRows<SSkills>},
     {WorldChunk::kAttributes, &ReadRows<SAttributes>},
+    {WorldChunk::kPrograms, &ReadPrograms},
 };
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "Objects/SScriptGlobal.h"
 
+#include <string>
+
 #include "Core/SArchive.h"
 
 void SScriptGlobal::Serialize(SArchive& archive, int version) {
@@ -9,20 +11,27 @@ void SScriptGlobal::Serialize(SArchive& archive, int version) {
   SerializeValue(archive);
   if (archive.IsWriting()) return;
   // A world's stored value never counts: every global starts as the integer 0.
-  isText = false;
-  text.clear();
-  value = 0;
+  value = SScriptValue();
 }
 
 void SScriptGlobal::SerializeValue(SArchive& archive) {
-  uint8_t kind = isText ? 1 : 0;
+  uint8_t kind = value.IsText() ? 1 : 0;
   archive.SerializeByte(kind);
-  isText = kind != 0;
-  if (isText) {
+  if (archive.IsWriting()) {
+    if (kind != 0)
+      archive.SerializeString(value.text);
+    else
+      archive.SerializeInt(value.number);
+    return;
+  }
+  if (kind != 0) {
+    std::string text;
     archive.SerializeString(text);
-    if (!archive.IsWriting()) value = 0;
+    // A saved text is already in its stored form; setting it again keeps it and bounds its length.
+    value.SetText(text);
   } else {
-    archive.SerializeInt(value);
-    if (!archive.IsWriting()) text.clear();
+    int32_t number = 0;
+    archive.SerializeInt(number);
+    value.SetInt(number);
   }
 }

@@ -1,9 +1,9 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
 
 #include "Core/SName.h"
+#include "Script/SScriptValue.h"
 
 class SArchive;
 
@@ -21,7 +21,5 @@ class SScriptGlobal {
   void SerializeValue(SArchive& archive);
 
   SName name;
-  bool isText = false;
-  std::string text;
-  int32_t value = 0;
+  SScriptValue value;
 };

@@ -26,8 +26,6 @@ void SScriptGlobals::LoadValues(SArchive& archive) {
     if (archive.HasFailed()) return;
     SScriptGlobal* global = Find(name);
     if (global == nullptr) continue;
-    global->isText = read.isText;
-    global->text = read.text;
-    global->value = read.value;
+    global->value.Assign(read.value);
   }
 }

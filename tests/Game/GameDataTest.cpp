@@ -50,7 +50,7 @@ class GameDataTest : public GameFixture {
     game->engineManager->callContext[1] = 12;
     auto gate = std::make_unique<SScriptGlobal>();
     gate->name.SetName("gate");
-    gate->value = 1;
+    gate->value.SetInt(1);
     game->scriptGlobals.records.Add(std::move(gate));
     game->scripts.programs.Add(std::make_unique<SScriptProgram>());
     game->scripts.keptRecords.Add(std::make_unique<PdbRecord>());

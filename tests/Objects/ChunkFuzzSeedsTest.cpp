@@ -18,6 +18,7 @@
 #include "Objects/SScriptGlobals.h"
 #include "Objects/SSkills.h"
 #include "common/ItemTypeChunks.h"
+#include "common/ScriptChunkWriter.h"
 #include "common/SoundChunkWriter.h"
 #include "common/WavWriter.h"
 #include "common/WorldRecordWriter.h"
@@ -62,8 +63,7 @@ TEST(ChunkFuzzSeeds, DISABLED_WriteFuzzSeeds) {
     global->name.SetName(name);
     globals.records.Add(std::move(global));
   }
-  globals.records[1]->isText = true;
-  globals.records[1]->text = "5";
+  globals.records[1]->value.SetText("5");
   save("globals-67.bin", Chunk(WorldChunk::kScriptGlobals, 67, WorldRecordWriter::TableChunk(globals)));
   save("globals-133.bin", Chunk(WorldChunk::kScriptGlobals, 133, WorldRecordWriter::TableChunk(globals)));
 
@@ -113,6 +113,14 @@ TEST(ChunkFuzzSeeds, DISABLED_WriteFuzzSeeds) {
 
   SAttributes attributes;
   attributes.Init(nullptr);
+  const std::vector<OrvaneTools::ScriptChunkWriter::Program> programs = {
+      {"seed_greet", "message(\"Hello\");\nsetglobal(\"seed_a\", 1);\n"},
+      {"seed_count", "if (getglobal(\"seed_a\") > 2) {\n  message(\"Three\");\n}\n"},
+  };
+  save("programs-51.bin", Chunk(WorldChunk::kPrograms, 51, OrvaneTools::ScriptChunkWriter::Chunk(programs)));
+  save("programs-133.bin",
+       Chunk(WorldChunk::kPrograms, 133, OrvaneTools::ScriptChunkWriter::Chunk(programs)));
+
   save("attributes.bin", Chunk(WorldChunk::kAttributes, 133, WorldRecordWriter::TableChunk(attributes)));
 
   // Effects: a fortify skill, a spell by name, a damage per turn, a resistance to a named disease.

@@ -72,9 +72,8 @@ TEST(ScriptGlobalsChunk, ValuesOfOldWorldsAreReadAndDropped) {
   ReadFixture(globals, {v67}, 67);
   ASSERT_EQ(globals.records.Size(), 2);
   for (SScriptGlobal* global : globals.records) {
-    EXPECT_FALSE(global->isText);
-    EXPECT_EQ(global->value, 0);
-    EXPECT_TRUE(global->text.empty());
+    EXPECT_FALSE(global->value.IsText());
+    EXPECT_EQ(global->value.number, 0);
   }
   EXPECT_STREQ(globals.records[1]->name.name, "g2");
 
@@ -90,19 +89,18 @@ TEST(ScriptGlobalsChunk, RoundTripsOnBothSidesOfVersion68) {
     SScriptGlobals written;
     auto global = std::make_unique<SScriptGlobal>();
     global->name.SetName("base_started");
-    global->isText = true;
-    global->text = "yes";
+    global->value.SetText("yes");
     written.records.Add(std::move(global));
     auto counter = std::make_unique<SScriptGlobal>();
     counter->name.SetName("base_count");
-    counter->value = 41;
+    counter->value.SetInt(41);
     written.records.Add(std::move(counter));
     SScriptGlobals read;
     ReadBack(written, read, WorldChunk::kScriptGlobals, version);
     ASSERT_EQ(read.records.Size(), 2) << version;
     EXPECT_STREQ(read.records[0]->name.name, "base_started");
-    EXPECT_FALSE(read.records[0]->isText) << "a loaded global starts as the integer 0";
-    EXPECT_EQ(read.records[1]->value, 0);
+    EXPECT_FALSE(read.records[0]->value.IsText()) << "a loaded global starts as the integer 0";
+    EXPECT_EQ(read.records[1]->value.number, 0);
   }
 }
 
@@ -113,9 +111,8 @@ TEST(ScriptGlobalsSave, KindsAndValuesRoundTripAndUnknownNamesAreDropped) {
     global->name.SetName(name);
     saved.records.Add(std::move(global));
   }
-  saved.records[0]->isText = true;
-  saved.records[0]->text = "12";
-  saved.records[1]->value = -5;
+  saved.records[0]->value.SetText("12");
+  saved.records[1]->value.SetInt(-5);
   const Bytes record = OrvaneTest::Written([&](SArchive& a) { saved.SaveValues(a); });
   EXPECT_EQ(record, (Bytes{16,   0,    3,    0,             // tag, pad, count
                            'a',  0,    1,    '1',  '2', 0,  // "a": a text
@@ -127,18 +124,18 @@ TEST(ScriptGlobalsSave, KindsAndValuesRoundTripAndUnknownNamesAreDropped) {
   for (const char* name : {"b", "a", "b"}) {
     auto global = std::make_unique<SScriptGlobal>();
     global->name.SetName(name);
-    global->value = 99;
+    global->value.SetInt(99);
     loaded.records.Add(std::move(global));
   }
   PdbRecord attached = OrvaneTest::RecordOf(record, "Save1.save record 3002");
   SArchive archive(nullptr);
   archive.AttachRecord(attached);
   loaded.LoadValues(archive);
-  EXPECT_TRUE(loaded.records[1]->isText);
-  EXPECT_EQ(loaded.records[1]->text, "12");
-  EXPECT_EQ(loaded.records[1]->value, 0);
-  EXPECT_EQ(loaded.records[0]->value, -5);
-  EXPECT_EQ(loaded.records[2]->value, 99) << "values go to the first global of a name";
+  EXPECT_TRUE(loaded.records[1]->value.IsText());
+  EXPECT_EQ(loaded.records[1]->value.text, "12");
+  EXPECT_FALSE(loaded.records[0]->value.IsText());
+  EXPECT_EQ(loaded.records[0]->value.number, -5);
+  EXPECT_EQ(loaded.records[2]->value.number, 99) << "values go to the first global of a name";
 }
 
 TEST(ScriptGlobalsSave, TheLaterEntryOfANameWins) {
@@ -146,16 +143,16 @@ TEST(ScriptGlobalsSave, TheLaterEntryOfANameWins) {
   for (int value : {1, 2}) {
     auto global = std::make_unique<SScriptGlobal>();
     global->name.SetName("x");
-    global->value = value;
+    global->value.SetInt(value);
     twice.records.Add(std::move(global));
   }
   PdbRecord attached = OrvaneTest::RecordOf(OrvaneTest::Written([&](SArchive& a) { twice.SaveValues(a); }));
-  twice.records[0]->value = 0;
+  twice.records[0]->value.SetInt(0);
   SArchive archive(nullptr);
   archive.AttachRecord(attached);
   twice.LoadValues(archive);
-  EXPECT_EQ(twice.records[0]->value, 2);
-  EXPECT_EQ(twice.records[1]->value, 2);
+  EXPECT_EQ(twice.records[0]->value.number, 2);
+  EXPECT_EQ(twice.records[1]->value.number, 2);
 }
 
 // ---- Quests ----

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# orvane-data world lists every record of the sample packages' tables, and a broken world ends in the
+# orvane-data world lists every record of the sample packages' tables and programs, and a broken world ends in the
 # fatal report.
 set -eu
 tool="$1/bin/orvane-data"
@@ -24,6 +24,12 @@ while read -r package id _; do
       [ "$name" = - ] && name='(null)'
       grep -qF "  $kind $name" "$work/$id.txt" || { echo "$id: no $kind $name"; exit 1; }
     done
+  done
+  # And every named program of its scripts.
+  for script in "$sources/$id"/scripts/*.ors; do
+    [ -e "$script" ] || continue
+    name=$(basename "$script" .ors)
+    grep -q "^  program $name " "$work/$id.txt" || { echo "$id: no program $name"; exit 1; }
   done
 done < "$2/sampledata/packages.txt"
 

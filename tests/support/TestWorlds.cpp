@@ -39,8 +39,7 @@ void Open(SWorldList& list, const std::string& name) {
       gate->name.SetName("gate_open");
       auto innkeeper = std::make_unique<SScriptGlobal>();
       innkeeper->name.SetName("innkeeper");
-      innkeeper->isText = true;
-      innkeeper->text = "Berta";
+      innkeeper->value.SetText("Berta");
       list.game->scriptGlobals.records.Add(std::move(gate));
       list.game->scriptGlobals.records.Add(std::move(innkeeper));
     }
