@@ -47,7 +47,7 @@ int32_t SCtrl::Update() {
 void SCtrl::Draw() {}
 void SCtrl::OnHide() {}
 
-void SCtrl::AddToWindow(SWindow* window, Position position, Size size, int32_t command) {
+void SCtrl::AddToWindow(SWindow* window, Point position, Size size, int32_t command) {
   AddToWindowAt(window, position.x, position.y, size.width, size.height, command);
 }
 

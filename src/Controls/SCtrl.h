@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "Core/Geometry.h"
 #include "Game/SGameContext.h"
 
 class Display;
@@ -25,16 +26,6 @@ class SCtrl {
   static constexpr uint8_t kInputPointer = 2;
   static constexpr uint8_t kInputUpdate = 4;
 
-  // A control's place and size in a layout routine.
-  struct Position {
-    int32_t x;
-    int32_t y;
-  };
-  struct Size {
-    int32_t width;
-    int32_t height;
-  };
-
   SCtrl() = default;
   SCtrl(const SCtrl&) = delete;
   SCtrl& operator=(const SCtrl&) = delete;
@@ -54,7 +45,7 @@ class SCtrl {
   virtual void OnHide();
 
   // Attaches the control, sets its id and rectangle and adds it to the window's children (once).
-  void AddToWindow(SWindow* window, Position position, Size size, int32_t id);
+  void AddToWindow(SWindow* window, Point position, Size size, int32_t id);
   void AddToWindowAt(SWindow* window, int32_t x, int32_t y, int32_t width, int32_t height, int32_t id);
   bool HitTest(int32_t px, int32_t py) const;
   bool IsVisible() const { return (state & (kVisible | kInWindow)) == (kVisible | kInWindow); }

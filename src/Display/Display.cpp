@@ -34,7 +34,7 @@ void Display::AttachWindow(Platform::Window* window, int32_t width, int32_t heig
   // The device takes the preference as it is when the device is made.
   settings.vsync = game != nullptr && SGameContext(game).GetPreferences().vsyncIsEnabled;
   driver->CreateDevice(window);
-  ClientSize client{0, 0};
+  Size client{0, 0};
   driver->GetClientSize(&client);
   clientWidth = client.width;
   clientHeight = client.height;

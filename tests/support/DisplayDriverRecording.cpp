@@ -98,7 +98,7 @@ bool DisplayDriverRecording::HasDevice() {
   return device_;
 }
 
-ClientSize* DisplayDriverRecording::GetClientSize(ClientSize* out) {
+Size* DisplayDriverRecording::GetClientSize(Size* out) {
   Log(4, "GetClientSize");
   *out = clientSize;
   return out;

@@ -29,7 +29,7 @@ class DisplayDriverRecording : public DisplayDriver {
   // What the driver answers; a test changes them at will.
   bool beginSceneAnswer = true;
   bool resetting = false;
-  ClientSize clientSize{1920, 1080};
+  Size clientSize{1920, 1080};
   std::vector<DisplayMode> displayModes;
 
   const std::vector<Call>& Calls() const { return calls_; }
@@ -49,7 +49,7 @@ class DisplayDriverRecording : public DisplayDriver {
   void CreateDevice(Platform::Window* window) override;
   void ReleaseDevice() override;
   bool HasDevice() override;
-  ClientSize* GetClientSize(ClientSize* out) override;
+  Size* GetClientSize(Size* out) override;
   void ListDisplayModes(std::vector<DisplayMode>& modes) override;
   void Reserved6() override;
   void SetViewport(int32_t x, int32_t y, int32_t width, int32_t height) override;

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "Core/Geometry.h"
+
 class Display;
 class SFontFace;
 struct SColourRanges;
@@ -38,11 +40,6 @@ struct DisplayMode {
   uint32_t width;
   uint32_t height;
   uint32_t refreshRate;
-};
-
-struct ClientSize {
-  int32_t width;
-  int32_t height;
 };
 
 // Both 0 when the device was lost before the read.
@@ -101,7 +98,7 @@ class DisplayDriver {
   virtual void CreateDevice(Platform::Window* window) = 0;                                // 1
   virtual void ReleaseDevice() = 0;                                                       // 2
   virtual bool HasDevice() = 0;                                                           // 3
-  virtual ClientSize* GetClientSize(ClientSize* out) = 0;                                 // 4
+  virtual Size* GetClientSize(Size* out) = 0;                                             // 4
   virtual void ListDisplayModes(std::vector<DisplayMode>& modes) = 0;                     // 5
   virtual void Reserved6() = 0;                                                           // 6
   virtual void SetViewport(int32_t x, int32_t y, int32_t width, int32_t height) = 0;      // 7

@@ -250,7 +250,7 @@ bool DisplayDriverGL::HasDevice() {
   return window_ != nullptr;
 }
 
-ClientSize* DisplayDriverGL::GetClientSize(ClientSize* out) {
+Size* DisplayDriverGL::GetClientSize(Size* out) {
   if (window_ == nullptr)
     FATAL_ERROR_FORMAT("Display/Driver/DisplayDriverGL", 228, "Windows error: %u", 1400u);
   window_->GetDrawableSize(&out->width, &out->height);

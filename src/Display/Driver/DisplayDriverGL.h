@@ -69,7 +69,7 @@ class DisplayDriverGL : public DisplayDriver {
   void CreateDevice(Platform::Window* window) override;
   void ReleaseDevice() override;
   bool HasDevice() override;
-  ClientSize* GetClientSize(ClientSize* out) override;
+  Size* GetClientSize(Size* out) override;
   void ListDisplayModes(std::vector<DisplayMode>& modes) override;
   void Reserved6() override;
   void SetViewport(int32_t x, int32_t y, int32_t width, int32_t height) override;

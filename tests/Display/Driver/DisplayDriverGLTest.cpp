@@ -350,7 +350,7 @@ TEST_F(DisplayDriverGLTest, DeviceComesBackOnANewWindow) {
   window_ = std::make_unique<Platform::Window>("again", 32, 16, Platform::Window::kWindowed);
   driver_->CreateDeviceOnWindow(window_.get(), false);
   EXPECT_TRUE(driver_->HasDevice());
-  ClientSize size{};
+  Size size{};
   driver_->GetClientSize(&size);
   EXPECT_EQ(size.width, 32);
   EXPECT_EQ(size.height, 16);
