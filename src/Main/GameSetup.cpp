@@ -17,7 +17,7 @@
 #include "Daxo/Windows/DialogResource.h"
 #include "Platform/Folders.h"
 #include "Platform/Steam/SteamClient.h"
-#include "Steam/StateWorkshopWorlds.h"
+#include "States/StateWorkshopWorlds.h"
 #include "Steam/StatsAndAchievements.h"
 
 namespace {

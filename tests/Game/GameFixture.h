@@ -25,7 +25,7 @@
 #include "States/SStateScene.h"
 #include "States/SStateSettings.h"
 #include "States/SStateShop.h"
-#include "Steam/StateWorkshopWorlds.h"
+#include "States/StateWorkshopWorlds.h"
 #include "support/DisplayDriverRecording.h"
 #include "support/TempDir.h"
 

@@ -11,7 +11,7 @@
 #include "Daxo/ResourceSystem/ResourceSystem.h"
 #include "Main/GameSetup.h"
 #include "Platform/Steam/SteamClient.h"
-#include "Steam/StateWorkshopWorlds.h"
+#include "States/StateWorkshopWorlds.h"
 #include "Steam/StatsAndAchievements.h"
 #include "common/ZipArchive.h"
 #include "support/TempDir.h"

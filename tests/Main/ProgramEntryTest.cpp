@@ -20,7 +20,7 @@
 #include "Platform/Steam/SteamClient.h"
 #include "Platform/Window/Window.h"
 #include "States/SStateMain.h"
-#include "Steam/StateWorkshopWorlds.h"
+#include "States/StateWorkshopWorlds.h"
 #include "Steam/StatsAndAchievements.h"
 #include "hss/hssDevice.h"
 #include "support/FakeSteamClient.h"

@@ -27,8 +27,8 @@ posix=$(grep -rlE '#include *<(unistd\.h|fcntl\.h|sys/[^>]*|dirent\.h|pthread\.h
 # ground up, as docs/ARCHITECTURE.md lists them.
 upward=$(cd "$src" && grep -rE '^#include *"' . --include='*.cpp' --include='*.h' | awk '
   function layer(path) {
-    if (path ~ /^(Game\/SGame(StartUp|States|Panels)\.cpp|Main\/)/) return 7
-    if (path ~ /^(States|Dialogs)\// || path ~ /^Steam\/StateWorkshopWorlds\./) return 6
+    if (path ~ /^Main\//) return 7
+    if (path ~ /^(States|Dialogs)\//) return 6
     if (path ~ /^Controls\//) return 5
     if (path ~ /^Display\/Driver\//) return 3
     if (path ~ /^Display\//) return 4
@@ -47,6 +47,10 @@ upward=$(cd "$src" && grep -rE '^#include *"' . --include='*.cpp' --include='*.h
     if (from >= 0 && to > from) print file " (" name[from + 1] ") includes " target " (" name[to + 1] ")"
   }')
 [ -z "$upward" ] || report "Includes up the layers" "$upward"
+
+# The composition root lives in src/Main alone, so no folder of a lower layer includes from above.
+root=$(ls "$src"/Game/SGame{StartUp,States,Panels}.cpp 2>/dev/null || true)
+[ -z "$root" ] || report "Composition root files outside src/Main" "$root"
 
 # Controls see the game through its narrow context (Game/SGameContext.h), never the game object.
 controls=$(grep -lE '#include *"Game/SGame\.h"' "$src"/Controls/* || true)

@@ -9,7 +9,7 @@
 #include "Controls/SState.h"
 #include "Game/SGame.h"
 #include "States/SStateMain.h"
-#include "Steam/StateWorkshopWorlds.h"
+#include "States/StateWorkshopWorlds.h"
 #include "Steam/StatsAndAchievements.h"
 #include "common/PlayDriver.h"
 #include "support/FakeSteamClient.h"

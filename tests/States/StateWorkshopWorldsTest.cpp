@@ -1,4 +1,4 @@
-#include "Steam/StateWorkshopWorlds.h"
+#include "States/StateWorkshopWorlds.h"
 
 #include <gtest/gtest.h>
 

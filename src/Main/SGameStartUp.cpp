@@ -30,7 +30,7 @@
 #include "States/SStateScene.h"
 #include "States/SStateSettings.h"
 #include "States/SStateShop.h"
-#include "Steam/StateWorkshopWorlds.h"
+#include "States/StateWorkshopWorlds.h"
 
 // Here because the members it may have to release on a throw are complete only here.
 SGame::SGame() {
