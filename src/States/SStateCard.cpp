@@ -86,12 +86,7 @@ void SStateCard::Attach(SGame* owner) {
 // Entering a match
 
 int32_t SStateCard::Enter(int32_t p1, int32_t p2, int32_t p3, int32_t p4) {
-  entryParams[0] = p1;
-  entryParams[1] = p2;
-  entryParams[2] = p3;
-  entryParams[3] = p4;
-  modalChild = nullptr;
-  hoveredControl = nullptr;
+  SState::Enter(p1, p2, p3, p4);
   opponent = game->npcTypes.records[p2];
   stake = uint32_t(p1);
   selectedHandCard = -1;

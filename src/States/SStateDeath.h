@@ -8,5 +8,4 @@ class SStateDeath : public SState {
  public:
   SStateDeath();
   ~SStateDeath() override;
-  int32_t Enter(int32_t p1, int32_t p2, int32_t p3, int32_t p4) override;
 };

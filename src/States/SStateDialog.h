@@ -37,7 +37,6 @@ class SStateDialog : public SState, public SConversationHost {
   void Relayout() override;
   void Attach(SGame* owner) override;
   int32_t OnCommand(int32_t command) override;
-  int32_t Enter(int32_t p1, int32_t p2, int32_t p3, int32_t p4) override;
   void Leave() override;
 
   uint8_t doorFlag = 0;  // the talk started at an NPC door

@@ -13,7 +13,6 @@ class SStateDialogInterior : public SState {
  public:
   SStateDialogInterior();
   ~SStateDialogInterior() override;
-  int32_t Enter(int32_t p1, int32_t p2, int32_t p3, int32_t p4) override;
 
   SDialogRepairShop repairShop;
   SDialogTraining training;

@@ -14,7 +14,6 @@ class SStateGame : public SState, public SExplorationHost {
   SStateGame();
   ~SStateGame() override;
   void Attach(SGame* owner) override;
-  int32_t Enter(int32_t p1, int32_t p2, int32_t p3, int32_t p4) override;
 
   void Reset() override;
   // A step or turn animates, a dialog is open, something is pending or the state is not in play.

@@ -6,16 +6,6 @@ SStateInventory::SStateInventory() = default;
 
 SStateInventory::~SStateInventory() = default;
 
-int32_t SStateInventory::Enter(int32_t p1, int32_t p2, int32_t p3, int32_t p4) {
-  entryParams[0] = p1;
-  entryParams[1] = p2;
-  entryParams[2] = p3;
-  entryParams[3] = p4;
-  modalChild = nullptr;
-  hoveredControl = nullptr;
-  return 0;
-}
-
 void SStateInventory::SaveState(SArchive& archive) {
   SaveBlock block{mode,       previousMode, characterSubPage, equipmentHidden ? 1 : 0,
                   itemFilter, effectFilter, questFilter,      spellPage};

@@ -11,7 +11,6 @@ class SStateInventory : public SState, public SInventoryHost {
  public:
   SStateInventory();
   ~SStateInventory() override;
-  int32_t Enter(int32_t p1, int32_t p2, int32_t p3, int32_t p4) override;
 
   void SaveState(SArchive& archive) override;
   void LoadState(SArchive& archive) override;

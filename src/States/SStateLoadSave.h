@@ -8,7 +8,6 @@ class SStateLoadSave : public SState {
  public:
   SStateLoadSave();
   ~SStateLoadSave() override;
-  int32_t Enter(int32_t p1, int32_t p2, int32_t p3, int32_t p4) override;
 
   int32_t currentPage = 0;
 };

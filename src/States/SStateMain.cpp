@@ -95,12 +95,7 @@ void SStateMain::Draw() {
 }
 
 int32_t SStateMain::Enter(int32_t p1, int32_t p2, int32_t p3, int32_t p4) {
-  entryParams[0] = p1;
-  entryParams[1] = p2;
-  entryParams[2] = p3;
-  entryParams[3] = p4;
-  modalChild = nullptr;
-  hoveredControl = nullptr;
+  SState::Enter(p1, p2, p3, p4);
   pendingPrompt = 0;
   BuildMenu();
   lastClickTime = int32_t(SGameContext(game).Milliseconds());

@@ -8,5 +8,4 @@ class SStateScene : public SState {
  public:
   SStateScene();
   ~SStateScene() override;
-  int32_t Enter(int32_t p1, int32_t p2, int32_t p3, int32_t p4) override;
 };

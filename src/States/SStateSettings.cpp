@@ -23,13 +23,3 @@ int32_t SStateSettings::OnKeyDown(int32_t gameKey) {
 int32_t SStateSettings::OnRawKeyDown(int32_t virtualKey) {
   return SWindow::OnRawKeyDown(virtualKey);
 }
-
-int32_t SStateSettings::Enter(int32_t p1, int32_t p2, int32_t p3, int32_t p4) {
-  entryParams[0] = p1;
-  entryParams[1] = p2;
-  entryParams[2] = p3;
-  entryParams[3] = p4;
-  modalChild = nullptr;
-  hoveredControl = nullptr;
-  return 0;
-}

@@ -24,7 +24,6 @@ class SStateSettings : public SState {
   int32_t OnCommand(int32_t command) override;
   int32_t OnKeyDown(int32_t gameKey) override;
   int32_t OnRawKeyDown(int32_t virtualKey) override;
-  int32_t Enter(int32_t p1, int32_t p2, int32_t p3, int32_t p4) override;
 
   int32_t currentTab = 0;  // 0 Video, 1 Audio, 2 Controls, 3 Options
 

@@ -26,13 +26,3 @@ int32_t SStateShop::OnDoubleClick(int32_t px, int32_t py) {
 int32_t SStateShop::Update() {
   return SWindow::Update();
 }
-
-int32_t SStateShop::Enter(int32_t p1, int32_t p2, int32_t p3, int32_t p4) {
-  entryParams[0] = p1;
-  entryParams[1] = p2;
-  entryParams[2] = p3;
-  entryParams[3] = p4;
-  modalChild = nullptr;
-  hoveredControl = nullptr;
-  return 0;
-}

@@ -29,7 +29,6 @@ class SStateShop : public SState {
   // A double click is handled as a press.
   int32_t OnDoubleClick(int32_t x, int32_t y) override;
   int32_t Update() override;
-  int32_t Enter(int32_t p1, int32_t p2, int32_t p3, int32_t p4) override;
 
   bool buying = false;  // the buying mode, else the selling mode
   SNpcType* npcType = nullptr;

@@ -119,13 +119,8 @@ StateWorkshopWorlds::~StateWorkshopWorlds() {
 }
 
 int32_t StateWorkshopWorlds::Enter(int32_t p1, int32_t p2, int32_t p3, int32_t p4) {
-  entryParams[0] = p1;
-  entryParams[1] = p2;
-  entryParams[2] = p3;
-  entryParams[3] = p4;
+  SState::Enter(p1, p2, p3, p4);
   noticeBox.Attach(game);
-  modalChild = nullptr;
-  hoveredControl = nullptr;
   firstRow = 0;
   Layout();
   return 0;
