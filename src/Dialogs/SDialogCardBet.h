@@ -15,8 +15,6 @@ class SDialogCardBet : public SWindow {
  public:
   SDialogCardBet();
   ~SDialogCardBet() override;
-  void Relayout() override;
-  int32_t OnCommand(int32_t command) override;
   int32_t Update() override;
 
   int32_t stake = 0;

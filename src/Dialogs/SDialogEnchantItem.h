@@ -22,8 +22,6 @@ class SDialogEnchantItem : public SWindow {
  public:
   SDialogEnchantItem();
   ~SDialogEnchantItem() override;
-  void Relayout() override;
-  int32_t OnCommand(int32_t command) override;
 
   SNpcType* enchanter = nullptr;  // null when a spell opened the dialog
   // Declared before the controls so that they go last: the message box, then this dialog's own

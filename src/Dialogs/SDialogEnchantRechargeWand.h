@@ -19,8 +19,6 @@ class SDialogEnchantRechargeWand : public SWindow {
  public:
   SDialogEnchantRechargeWand();
   ~SDialogEnchantRechargeWand() override;
-  void Relayout() override;
-  int32_t OnCommand(int32_t command) override;
 
   int32_t state = 0;  // 0 asking, 1 the not-enough-gold message shown, 2 the result message shown
   int32_t price = 0;  // gold for the recharge

@@ -24,8 +24,6 @@ class SDialogRepairShop : public SWindow {
 
   SDialogRepairShop();
   ~SDialogRepairShop() override;
-  void Relayout() override;
-  int32_t OnCommand(int32_t command) override;
   int32_t Update() override;
 
   // Deletes every entry of the item list.

@@ -14,8 +14,6 @@ class SDialogTraining : public SWindow {
  public:
   SDialogTraining();
   ~SDialogTraining() override;
-  void Relayout() override;
-  int32_t OnCommand(int32_t command) override;
 
   // Who trains and what, as read from the trainer when the dialog opens.
   struct Trainer {
