@@ -6,9 +6,12 @@
 #include "Game/SRawBitmap.h"
 
 // Every operation prefers the engine image and falls back on the raw bitmap; which texture kind the
-// raw bitmap gets (opaque or keyed) is part of each operation's contract.
+// raw bitmap gets (opaque or keyed) is part of each operation's contract. Only tiling and translucent
+// drawing treat the two forms differently; the rest resolve the picture once and draw one quad.
 
 namespace {
+
+constexpr uint32_t kOpaque = 0xFFFFFFFFu;
 
 struct Raw {
   const uint8_t* pixels;
@@ -26,28 +29,47 @@ bool RawOf(const SMediaObject* picture, Raw& out) {
   return true;
 }
 
+// A picture resolved to the texture it draws from and its size in pixels.
+struct Resolved {
+  TextureHandle texture = nullptr;
+  int32_t width = 0;
+  int32_t height = 0;
+};
+
+// False for a picture that has neither form: nothing to draw.
+bool Resolve(DisplayDriver& driver, const SMediaObject* picture, bool keyed, Resolved& out) {
+  if (const Daxo::Image* image = picture->image) {
+    driver.GetImageTexture(&out.texture, image);
+    out.width = image->width;
+    out.height = image->height;
+    return true;
+  }
+  Raw r;
+  if (!RawOf(picture, r)) return false;
+  if (keyed) {
+    driver.GetBitmapTextureKeyed(&out.texture, r.pixels, r.palette, r.format, r.width, r.height, false);
+  } else {
+    driver.GetBitmapTexture(&out.texture, r.pixels, r.palette, r.format, r.width, r.height, false);
+  }
+  out.width = r.width;
+  out.height = r.height;
+  return true;
+}
+
 }  // namespace
 
 void Display::Draw(const SMediaObject* picture, int32_t x, int32_t y) {
   if (picture == nullptr) FATAL_ERROR("Display/Display", 284);
-  if (const Daxo::Image* image = picture->image) {
-    DrawImageRegion(x, y, image, 0, 0, image->width, image->height, false);
-    return;
-  }
-  Raw r;
-  if (!RawOf(picture, r)) return;
-  DrawBitmapRegion(x, y, r.pixels, r.palette, r.width, r.height, r.format, 0, 0, r.width, r.height, false);
+  Resolved p;
+  if (Resolve(*driver, picture, false, p))
+    Quad(p.texture, x, y, p.width, p.height, 0, 0, p.width, p.height, kOpaque, false, false);
 }
 
 void Display::DrawKeyed(const SMediaObject* picture, int32_t x, int32_t y) {
   if (picture == nullptr) FATAL_ERROR("Display/Display", 364);
-  if (const Daxo::Image* image = picture->image) {
-    DrawImageRegion(x, y, image, 0, 0, image->width, image->height, false);
-    return;
-  }
-  Raw r;
-  if (!RawOf(picture, r)) return;
-  DrawBitmapKeyed(x, y, r.pixels, r.palette, r.width, r.height, r.format);
+  Resolved p;
+  if (Resolve(*driver, picture, true, p))
+    Quad(p.texture, x, y, p.width, p.height, 0, 0, p.width, p.height, kOpaque, false, false);
 }
 
 void Display::DrawColourised(const SMediaObject* picture, const SMediaVariant* variant, int32_t x,
@@ -58,38 +80,24 @@ void Display::DrawColourised(const SMediaObject* picture, const SMediaVariant* v
     return;
   }
   SetColourRanges(variant->ranges, 0);
-  if (const Daxo::Image* image = picture->image) {
-    DrawImageRegion(x, y, image, 0, 0, image->width, image->height, true);
-    return;
-  }
-  Raw r;
-  if (!RawOf(picture, r)) return;
-  DrawBitmapRegion(x, y, r.pixels, r.palette, r.width, r.height, r.format, 0, 0, r.width, r.height, true);
+  Resolved p;
+  if (Resolve(*driver, picture, false, p))
+    Quad(p.texture, x, y, p.width, p.height, 0, 0, p.width, p.height, kOpaque, true, false);
 }
 
 void Display::DrawScaled(const SMediaObject* picture, int32_t x, int32_t y, int32_t width, int32_t height) {
   if (picture == nullptr) FATAL_ERROR("Display/Display", 296);
-  if (const Daxo::Image* image = picture->image) {
-    DrawImageScaled(x, y, image, image->width, image->height, width, height, false);
-    return;
-  }
-  Raw r;
-  if (!RawOf(picture, r)) return;
-  DrawBitmapScaled(x, y, r.pixels, r.palette, r.width, r.height, r.format, r.width, r.height, width, height,
-                   false);
+  Resolved p;
+  if (Resolve(*driver, picture, false, p))
+    Quad(p.texture, x, y, width, height, 0, 0, p.width, p.height, kOpaque, false, false);
 }
 
 void Display::DrawScaledKeyed(const SMediaObject* picture, int32_t x, int32_t y, int32_t width,
                               int32_t height) {
   if (picture == nullptr) FATAL_ERROR("Display/Display", 352);
-  if (const Daxo::Image* image = picture->image) {
-    DrawImageScaled(x, y, image, image->width, image->height, width, height, false);
-    return;
-  }
-  Raw r;
-  if (!RawOf(picture, r)) return;
-  DrawBitmapScaledKeyed(x, y, r.pixels, r.palette, r.width, r.height, r.format, r.width, r.height, width,
-                        height);
+  Resolved p;
+  if (Resolve(*driver, picture, true, p))
+    Quad(p.texture, x, y, width, height, 0, 0, p.width, p.height, kOpaque, false, false);
 }
 
 void Display::DrawScaledColourised(const SMediaObject* picture, const SMediaVariant* variant, int32_t x,
@@ -97,65 +105,41 @@ void Display::DrawScaledColourised(const SMediaObject* picture, const SMediaVari
   if (picture == nullptr) FATAL_ERROR("Display/Display", 330);
   const bool colourised = variant != nullptr;
   if (colourised) SetColourRanges(variant->ranges, 0);
-  if (const Daxo::Image* image = picture->image) {
-    DrawImageScaled(x, y, image, image->width, image->height, width, height, colourised);
-    return;
-  }
-  Raw r;
-  if (!RawOf(picture, r)) return;
-  DrawBitmapScaled(x, y, r.pixels, r.palette, r.width, r.height, r.format, r.width, r.height, width, height,
-                   colourised);
+  Resolved p;
+  if (Resolve(*driver, picture, false, p))
+    Quad(p.texture, x, y, width, height, 0, 0, p.width, p.height, kOpaque, colourised, false);
 }
 
 void Display::DrawMirroredScaled(const SMediaObject* picture, int32_t x, int32_t y, int32_t width,
                                  int32_t height) {
   if (picture == nullptr) FATAL_ERROR("Display/Display", 388);
-  if (const Daxo::Image* image = picture->image) {
-    DrawImageMirroredScaled(x, y, image, image->width, image->height, width, height);
-    return;
-  }
-  Raw r;
-  if (!RawOf(picture, r)) return;
-  DrawBitmapMirroredScaledKeyed(x, y, r.pixels, r.palette, r.width, r.height, r.format, r.width, r.height,
-                                width, height);
+  Resolved p;
+  if (Resolve(*driver, picture, true, p))
+    Quad(p.texture, x, y, width, height, 0, 0, p.width, p.height, kOpaque, false, true);
 }
 
 void Display::DrawRegion(const SMediaObject* picture, int32_t x, int32_t y, int32_t sx, int32_t sy,
                          int32_t sw, int32_t sh) {
   if (picture == nullptr) FATAL_ERROR("Display/Display", 400);
-  if (const Daxo::Image* image = picture->image) {
-    DrawImageRegion(x, y, image, sx, sy, sw, sh, false);
-    return;
-  }
-  Raw r;
-  if (!RawOf(picture, r)) return;
-  DrawBitmapRegion(x, y, r.pixels, r.palette, r.width, r.height, r.format, sx, sy, sw, sh, false);
+  Resolved p;
+  if (Resolve(*driver, picture, false, p))
+    Quad(p.texture, x, y, sw, sh, sx, sy, sw, sh, kOpaque, false, false);
 }
 
 void Display::DrawRegionKeyed(const SMediaObject* picture, int32_t x, int32_t y, int32_t sx, int32_t sy,
                               int32_t sw, int32_t sh) {
   if (picture == nullptr) FATAL_ERROR("Display/Display", 434);
-  if (const Daxo::Image* image = picture->image) {
-    DrawImageRegion(x, y, image, sx, sy, sw, sh, false);
-    return;
-  }
-  Raw r;
-  if (!RawOf(picture, r)) return;
-  DrawBitmapRegionKeyed(x, y, r.pixels, r.palette, r.width, r.height, r.format, sx, sy, sw, sh, false);
+  Resolved p;
+  if (Resolve(*driver, picture, true, p))
+    Quad(p.texture, x, y, sw, sh, sx, sy, sw, sh, kOpaque, false, false);
 }
 
 void Display::DrawRegionScaledKeyed(const SMediaObject* picture, int32_t x, int32_t y, int32_t sx, int32_t sy,
                                     int32_t sw, int32_t sh, int32_t width, int32_t height) {
   if (picture == nullptr) FATAL_ERROR("Display/Display", 458);
-  TextureHandle texture = nullptr;
-  if (const Daxo::Image* image = picture->image) {
-    driver->GetImageTexture(&texture, image);
-  } else {
-    Raw r;
-    if (!RawOf(picture, r)) return;
-    driver->GetBitmapTextureKeyed(&texture, r.pixels, r.palette, r.format, r.width, r.height, false);
-  }
-  Quad(texture, x, y, width, height, sx, sy, sw, sh, 0xFFFFFFFFu, false, false);
+  Resolved p;
+  if (Resolve(*driver, picture, true, p))
+    Quad(p.texture, x, y, width, height, sx, sy, sw, sh, kOpaque, false, false);
 }
 
 void Display::DrawRegionColourised(const SMediaObject* picture, const SMediaVariant* variant, int32_t x,
@@ -163,13 +147,9 @@ void Display::DrawRegionColourised(const SMediaObject* picture, const SMediaVari
   if (picture == nullptr) FATAL_ERROR("Display/Display", 446);
   const bool colourised = variant != nullptr;
   if (colourised) SetColourRanges(variant->ranges, 0);
-  if (const Daxo::Image* image = picture->image) {
-    DrawImageRegion(x, y, image, sx, sy, sw, sh, colourised);
-    return;
-  }
-  Raw r;
-  if (!RawOf(picture, r)) return;
-  DrawBitmapRegionKeyed(x, y, r.pixels, r.palette, r.width, r.height, r.format, sx, sy, sw, sh, colourised);
+  Resolved p;
+  if (Resolve(*driver, picture, true, p))
+    Quad(p.texture, x, y, sw, sh, sx, sy, sw, sh, kOpaque, colourised, false);
 }
 
 void Display::DrawTiled(const SMediaObject* picture, int32_t x, int32_t y, int32_t width, int32_t height) {
