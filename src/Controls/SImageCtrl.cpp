@@ -120,7 +120,7 @@ void SImageCtrl::Draw() {
     drawX = x;
     drawY = y;
     if (fill != 0) FillControl();
-    const SMediaObject* shown = fallback != nullptr ? fallback : Context().Pictures().picture3530;
+    const SMediaObject* shown = fallback != nullptr ? fallback : Context().Pictures().defaultPicture;
     if (shown != nullptr)
       display->DrawKeyed(shown, x + (width - shown->GetWidth()) / 2, y + (height - shown->GetHeight()) / 2);
   }

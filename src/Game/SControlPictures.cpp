@@ -142,7 +142,7 @@ void SControlPictures::ForEachDatabaseSlot(
   one(picture3496, 3496);
   one(picture3497, 3497);
   one(picture3498, 3498);
-  one(picture3530, 3530);
+  one(defaultPicture, 3530);
   one(picture3081, 3081);
   one(picture3080, 3080);
   one(picture3082, 3082);

@@ -139,7 +139,7 @@ class SControlPictures {
   SMediaObject* picture3496 = nullptr;
   SMediaObject* picture3497 = nullptr;
   SMediaObject* picture3498 = nullptr;
-  SMediaObject* picture3530 = nullptr;
+  SMediaObject* defaultPicture = nullptr;  // shown where a control has no picture of its own
   SMediaObject* picture3081 = nullptr;
   SMediaObject* picture3080 = nullptr;
   SMediaObject* picture3082 = nullptr;

@@ -151,7 +151,7 @@ TEST_F(PictureControlsTest, ImageFramesAndPanelPieces) {
 }
 
 TEST_F(PictureControlsTest, ImageFallsBackToTheDefaultPictureCentred) {
-  game->picture3530 = ControlPicture(20, 10);
+  game->defaultPicture = ControlPicture(20, 10);
   SImageCtrl image;
   image.AddToWindowAt(&window, 100, 100, 200, 100, 0);
   image.Draw();
