@@ -82,3 +82,35 @@ const std::string& SGameContext::ExecutableFolder() const {
 Random* SGameContext::GetRandom() const {
   return game_->random.get();
 }
+
+SFileStore* SGameContext::FileStore() const {
+  return game_->fileStore.get();
+}
+
+void SGameContext::SetCurrentWorld(SDungeonWorld* world) const {
+  game_->currentWorld = world;
+}
+
+SSounds& SGameContext::Sounds() const {
+  return game_->sounds;
+}
+
+SEngineRun* SGameContext::EngineRun() const {
+  return game_->engineRun.get();
+}
+
+SEngineManager* SGameContext::EngineManager() const {
+  return game_->engineManager.get();
+}
+
+void SGameContext::ReleasePictureTextures() const {
+  game_->ReleasePictureTextures();
+}
+
+const SMediaStore& SGameContext::Media(const SGame& game) {
+  return game.mediaStore;
+}
+
+const SSpells& SGameContext::Spells(const SGame& game) {
+  return game.spells;
+}

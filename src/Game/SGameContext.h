@@ -11,13 +11,18 @@ class Preferences;
 class SControlPictures;
 class SCtrl;
 class SDungeonWorld;
+class SEngineManager;
+class SEngineRun;
 class SExplorationHost;
 class SFace;
+class SFileStore;
 class SFont;
 class SGame;
 class SMediaStore;
 class SMonsterAppearance;
 class SSoundManager;
+class SSounds;
+class SSpells;
 
 // The running game as windows and controls see it: the display and font they draw with, the clock,
 // the pictures and their lookups, the preferences they read and the input state. Controls include
@@ -60,6 +65,19 @@ class SGameContext {
 
   // The one pressed control.
   SCtrl*& PressedControl() const;
+
+  // What the model's own files reach besides: the file store, the world being played, the sound
+  // bank, the script engine and the textures of every picture.
+  SFileStore* FileStore() const;
+  void SetCurrentWorld(SDungeonWorld* world) const;
+  SSounds& Sounds() const;
+  SEngineRun* EngineRun() const;
+  SEngineManager* EngineManager() const;
+  void ReleasePictureTextures() const;
+
+  // Lookups for code that holds the game read-only.
+  static const SMediaStore& Media(const SGame& game);
+  static const SSpells& Spells(const SGame& game);
 
  private:
   SGame* game_;

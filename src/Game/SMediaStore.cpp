@@ -9,7 +9,7 @@
 #include "Daxo/Graphics/Image.h"
 #include "Daxo/Memory/FatalError.h"
 #include "Game/SExplorationHost.h"
-#include "Game/SGame.h"
+#include "Game/SGameContext.h"
 #include "Game/SMediaObject.h"
 #include "Game/SMediaVariant.h"
 #include "Objects/STypeTable.h"
@@ -134,7 +134,7 @@ void SMediaStore::FreeEntries() {
 }
 
 void SMediaStore::Release() {
-  if (game != nullptr) game->ReleasePictureTextures();
+  if (game != nullptr) SGameContext(game).ReleasePictureTextures();
   FreeEntries();
   keptRecords.clear();
   images = {};
@@ -147,7 +147,7 @@ void SMediaStore::Release() {
   variantCount = 1;
   variantCapacity = 0;
   // The view must not keep the freed tables.
-  if (SExplorationHost* exploration = game != nullptr ? game->Exploration() : nullptr)
+  if (SExplorationHost* exploration = game != nullptr ? SGameContext(game).Exploration() : nullptr)
     exploration->ReceiveMediaTables(SMediaTables{});
 }
 
@@ -163,7 +163,7 @@ void SMediaStore::PublishTables() {
     if (variant != nullptr) variant->tableIndex = uint16_t(i);
     variantData[i] = variant != nullptr ? variant->data : nullptr;
   }
-  SExplorationHost* exploration = game != nullptr ? game->Exploration() : nullptr;
+  SExplorationHost* exploration = game != nullptr ? SGameContext(game).Exploration() : nullptr;
   if (exploration == nullptr) return;
   SMediaTables tables;
   tables.pictures = images.data();

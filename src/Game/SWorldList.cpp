@@ -4,7 +4,7 @@
 
 #include "Core/PdbFile.h"
 #include "Game/SDungeonWorld.h"
-#include "Game/SGame.h"
+#include "Game/SGameContext.h"
 
 namespace {
 
@@ -28,7 +28,7 @@ SWorldList::~SWorldList() = default;
 SDungeonWorld* SWorldList::AddWorld(std::unique_ptr<SDungeonWorld> world) {
   SDungeonWorld* added = world.get();
   worlds.push_back(std::move(world));
-  if (game != nullptr) game->currentWorld = added;
+  if (game != nullptr) SGameContext(game).SetCurrentWorld(added);
   return added;
 }
 
@@ -37,8 +37,8 @@ void SWorldList::OpenWorld(const char* packageName) {
     worldOpener(*this, packageName);
     return;
   }
-  if (game == nullptr || game->fileStore == nullptr) return;
-  PdbFile database(game, game->fileStore.get());
+  if (game == nullptr || SGameContext(game).FileStore() == nullptr) return;
+  PdbFile database(game, SGameContext(game).FileStore());
   if (!database.Open(packageName, "Orva", false)) return;
   SDungeonWorld* world = AddWorld(std::make_unique<SDungeonWorld>());
   // Without the world loader a package still names itself by its header.
@@ -53,16 +53,16 @@ void SWorldList::OpenWorldFile(const SWorldFileEntry& entry) {
     worldOpener(*this, entry.fileName);
     return;
   }
-  if (game == nullptr || game->fileStore == nullptr) return;
-  PdbFile database(game, game->fileStore.get());
+  if (game == nullptr || SGameContext(game).FileStore() == nullptr) return;
+  PdbFile database(game, SGameContext(game).FileStore());
   if (!database.OpenData(entry)) return;
   SDungeonWorld* world = AddWorld(std::make_unique<SDungeonWorld>());
   if (worldReader != nullptr) worldReader(game, database, *world);
 }
 
 void SWorldList::ScanWorldFiles() {
-  if (game == nullptr || game->fileStore == nullptr) return;
-  PdbFile scanner(game, game->fileStore.get());
+  if (game == nullptr || SGameContext(game).FileStore() == nullptr) return;
+  PdbFile scanner(game, SGameContext(game).FileStore());
   scanner.ListWorldFiles(fileEntries);
 }
 

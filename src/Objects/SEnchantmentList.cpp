@@ -2,8 +2,9 @@
 
 #include "Core/SArchive.h"
 #include "Core/Saturate.h"
-#include "Game/SGame.h"
+#include "Game/SGameContext.h"
 #include "Game/SPlayer.h"
+#include "Objects/SSpells.h"
 #include "Objects/STypeTable.h"
 
 void SEnchantmentList::SerializeEntries(SArchive& archive, int version) {
@@ -84,7 +85,7 @@ int32_t SEnchantmentList::GetChargePrice(const SGame& game, int32_t charges) con
 bool SEnchantmentList::HasSpellOfSchool(const SGame& game, uint8_t school) const {
   for (const SEnchantment* effect : entries) {
     if (effect->mode != SEnchantment::kModeOnUse) continue;
-    const SSpell* spell = game.spells.Find(effect->name);
+    const SSpell* spell = SGameContext::Spells(game).Find(effect->name);
     if (spell != nullptr && spell->school == school) return true;
   }
   return false;

@@ -1,8 +1,10 @@
 #include "Objects/SItemAnimation.h"
 
 #include "Core/SArchive.h"
-#include "Game/SGame.h"
+#include "Game/SGameContext.h"
 #include "Game/SMediaObject.h"
+#include "Game/SMediaStore.h"
+#include "Objects/SSounds.h"
 
 void SItemAnimation::Serialize(SArchive& archive, int version) {
   archive.SerializeTag(kTag);
@@ -27,18 +29,18 @@ void SItemAnimation::Serialize(SArchive& archive, int version) {
 void SItemAnimation::ResolveImageIndexes(const SGame& game) {
   imageIndexes.clear();
   for (const char* imageName : imageNames.strings) {
-    const SMediaObject* image = game.mediaStore.FindImage(imageName);
+    const SMediaObject* image = SGameContext::Media(game).FindImage(imageName);
     if (image != nullptr) imageIndexes.push_back(image->tableIndex);
   }
 }
 
 void SItemAnimation::LoadImages(SGame& game) const {
   for (int32_t index : imageIndexes) {
-    SMediaObject* image = game.mediaStore.GetImage(uint32_t(index));
+    SMediaObject* image = SGameContext(&game).Media().GetImage(uint32_t(index));
     if (image != nullptr) image->Load();
   }
 }
 
 void SItemAnimation::PlaySound(SGame& game) const {
-  game.sounds.Play(soundName, 10, false);
+  SGameContext(&game).Sounds().Play(soundName, 10, false);
 }

@@ -1,8 +1,9 @@
 #include "Objects/SItemPicture.h"
 
 #include "Core/SArchive.h"
-#include "Game/SGame.h"
+#include "Game/SGameContext.h"
 #include "Game/SMediaObject.h"
+#include "Game/SMediaStore.h"
 
 namespace {
 // Worlds of these versions store a spare byte after a 0 noImage.
@@ -23,7 +24,7 @@ void SItemPicture::Serialize(SArchive& archive, int version) {
 
 void SItemPicture::Load(SGame& game) {
   if (noImage != 0) return;
-  SMediaStore& store = game.mediaStore;
+  SMediaStore& store = SGameContext(&game).Media();
   SMediaObject* image = imageIndex != 0 ? store.GetImage(imageIndex) : store.FindImage(GetName());
   if (image != nullptr) image->Load();
   LoadMediaVariants(&game);

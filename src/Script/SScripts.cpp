@@ -6,14 +6,16 @@
 #include "Core/SArchive.h"
 #include "Daxo/Memory/FatalError.h"
 #include "Game/SEngineManager.h"
-#include "Game/SGame.h"
+#include "Game/SGameContext.h"
 #include "Script/SEngineRun.h"
 
 void SScripts::Init(SGame* owner) {
-  if (owner->engineRun == nullptr || owner->engineManager == nullptr) FATAL_ERROR("Script/SScripts", 31);
+  const SGameContext context(owner);
+  if (context.EngineRun() == nullptr || context.EngineManager() == nullptr)
+    FATAL_ERROR("Script/SScripts", 31);
   game = owner;
-  engineRun = owner->engineRun.get();
-  engineManager = owner->engineManager.get();
+  engineRun = context.EngineRun();
+  engineManager = context.EngineManager();
 }
 
 void SScripts::SerializeHeader(SArchive& archive, uint16_t& count) {
