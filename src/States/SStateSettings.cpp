@@ -46,9 +46,9 @@ constexpr const char* kMeasureVideo = "H Video";
 constexpr const char* kMeasureAudio = "H Audio";
 constexpr const char* kMeasureOptions = "H Options";
 constexpr const char* kVideoHeading = "Display mode";
-constexpr const char* kWindowed = "In a window";
-constexpr const char* kBorderless = "Full screen (borderless window)";
-constexpr const char* kFullScreen = "Full screen at this resolution:";
+constexpr const char* kWindowed = "Windowed";
+constexpr const char* kBorderless = "Borderless window";
+constexpr const char* kFullScreen = "Full screen";
 constexpr const char* kVsync = "Vertical sync";
 constexpr const char* kFpsLimit = "Limit to 30 frames per second";
 constexpr const char* kEffectsHeading = "Sound effects volume";
@@ -57,8 +57,8 @@ constexpr const char* kClickSound = "Click sounds";
 constexpr const char* kKeysTitle = "Keys";
 constexpr const char* kDefault = "Default";
 constexpr const char* kHelp =
-    "To change a key, click its box, then press the new key.\n\n"
-    "These keys are fixed: the Up and Down arrows step forward and back, Ctrl with Left or Right "
+    "To change a key, click its box, then press the new key. These keys are fixed: the Up and Down arrows "
+    "step forward and back, Ctrl with Left or Right "
     "turns, Enter uses, Escape cancels, and a right click shows the character sheet.";
 
 }  // namespace

@@ -48,7 +48,7 @@ class SStateSettings : public SState {
   static constexpr uint32_t kBoxLit = 0xffc8c8c8u;
   static constexpr uint32_t kBoxDark = 0xff585858u;
   // Shown while a binding waits for its key, and for a key code without a name.
-  static constexpr const char* kPressAKey = "Press a key";
+  static constexpr const char* kPressAKey = "Press...";
   static constexpr const char* kUnknownKey = "???";
   static constexpr const char* kModeFormat = "%ix%i  (%iHz)";
 

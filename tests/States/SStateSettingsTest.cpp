@@ -11,9 +11,11 @@
 #include "Controls/GameKey.h"
 #include "Core/KeyBindings.h"
 #include "Core/SFont.h"
+#include "Daxo/Graphics/Image.h"
 #include "Game/GameFixture.h"
 #include "Game/SSoundManager.h"
 #include "Game/SWindowHost.h"
+#include "Objects/SSound.h"
 #include "Platform/Audio/ManualAudioDevice.h"
 #include "common/BmpWriter.h"
 #include "hss/hssChannel.h"
@@ -490,8 +492,11 @@ TEST_F(SettingsTest, TheTabletBoxFiresOnPressAndThreeBoxesExplainThemselves) {
   state.Enter(0, 0, 0, 0);
   state.OnCommand(S::kCommandTabOptions);
   const SCheckBoxCtrl& tablet = state.touchActionBox;
-  EXPECT_EQ(state.OnPointerDown(tablet.x + 2, tablet.y + 2), 858);
+  // The press alone flips it, with touch actions off.
+  ASSERT_FALSE(game->preferences.touchActionIsEnabled);
+  state.OnPointerDown(tablet.x + 2, tablet.y + 2);
   EXPECT_TRUE(game->preferences.touchActionIsEnabled);
+  EXPECT_EQ(Ini("touchActionIsEnabled"), "true");
   EXPECT_EQ(
       tablet.tooltipText,
       "When set controls activate when clicked/touched. Otherwise they activate when the mouse button is "

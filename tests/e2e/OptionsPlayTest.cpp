@@ -6,6 +6,7 @@
 
 #include "Controls/SState.h"
 #include "Game/SGame.h"
+#include "States/SStateMain.h"
 #include "common/PlayDriver.h"
 #include "common/PlayScript.h"
 #include "support/TempDir.h"
