@@ -17,7 +17,6 @@
 #include "Game/SWindowHost.h"
 #include "Objects/SSound.h"
 #include "Platform/Audio/ManualAudioDevice.h"
-#include "common/BmpWriter.h"
 #include "hss/hssChannel.h"
 #include "hss/hssDevice.h"
 #include "hss/hssSpeaker.h"
@@ -48,16 +47,12 @@ class SettingsTest : public GameFixture {
  protected:
   void SetUp() override {
     GameFixture::SetUp();
-    OrvaneTools::RgbaImage picture(4, 4);
-    const std::vector<uint8_t> bmp = OrvaneTools::BmpWriter::Write(picture, 32);
     for (const char* shape : {"16x9", "16x10", "3x4", "4x3", "9x16", "10x16", "I9x16", "I16x9"})
-      fonts.dir.WriteFile("controls/inventory/background" + std::string(shape) + ".bmp",
-                          std::string(bmp.begin(), bmp.end()));
-    for (const char* id :
-         {"controls/general/stonebutton", "controls/general/stonebuttonp", "controls/inventory/moreup",
-          "controls/inventory/moreupp", "controls/inventory/moredown", "controls/inventory/moredownp",
-          "controls/inventory/ok", "controls/inventory/okp"})
-      fonts.dir.WriteFile(std::string(id) + ".bmp", std::string(bmp.begin(), bmp.end()));
+      fonts.AddPictures({"controls/inventory/background" + std::string(shape)});
+    fonts.AddPictures({"controls/general/stonebutton", "controls/general/stonebuttonp",
+                       "controls/inventory/moreup", "controls/inventory/moreupp",
+                       "controls/inventory/moredown", "controls/inventory/moredownp", "controls/inventory/ok",
+                       "controls/inventory/okp"});
     fonts.Mount();
     game->font = new SFont;
     game->font->Init(game.get());
