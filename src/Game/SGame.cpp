@@ -90,7 +90,7 @@ void SGame::ResetGameData() {
 
   itemTypes.Clear();
   npcConversations.Clear();
-  sounds.Clear();
+  sounds.StopAll();
   scriptGlobals.Clear();
   scripts.Clear();
   alchemy.Clear();
@@ -107,6 +107,7 @@ void SGame::ResetGameData() {
   skies.Clear();
   quests.Clear();
   scenes.Clear();
+  races.Clear();
 
   skills.Reset();
   worldList.DeleteWorlds();
@@ -119,7 +120,7 @@ void SGame::ResetGameData() {
 }
 
 void SGame::ReloadSoundsAndItems() {
-  sounds.MarkUsedSounds();
+  sounds.MarkTypeSounds();
   spellEffects.LoadImages();
   itemTypes.LoadResources();
 }

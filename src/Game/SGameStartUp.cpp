@@ -234,6 +234,8 @@ void SGame::Shutdown() {
   NoteShutdownStep("game database");
   // Deleting the manager closes the speaker, which ends the feeder thread and closes the device.
   soundManager.reset();
+  // The bank's streams go with the bank, after the mixer: nothing is left to stop.
+  sounds.SetGame(nullptr);
   NoteShutdownStep("sound manager");
   display.reset();
   NoteShutdownStep("display");

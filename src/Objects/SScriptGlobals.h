@@ -2,32 +2,24 @@
 
 #include <cstdint>
 #include <string>
-#include <vector>
 
+#include "Objects/SScriptGlobal.h"
 #include "Objects/STypeTable.h"
 
 class SArchive;
 
-// The script globals that the loaded worlds declare, with their current values.
-class SScriptGlobals : public STypeTable {
+// The script globals that the loaded worlds declare (chunk 16), with their current values.
+class SScriptGlobals : public STypeTableOf<SScriptGlobal, 16> {
  public:
   static constexpr uint8_t kSaveTag = 16;
 
-  struct Global {
-    std::string name;
-    bool isText = false;
-    std::string text;
-    int32_t value = 0;
-  };
-
-  void Clear() { globals.clear(); }
   // The first global of that name, or null.
-  Global* Find(const std::string& name);
+  SScriptGlobal* Find(const char* name) const { return records.FindItemByName(name); }
+  SScriptGlobal* Find(const std::string& name) const { return Find(name.c_str()); }
 
   // Record 3002 of a save: every global in table order with its value in its current kind; on
-  // reading, values go to the first global of their name and unknown names are dropped.
+  // reading, values go to the first global of their name (a later entry of one name wins) and
+  // unknown names are dropped.
   void SaveValues(SArchive& archive);
   void LoadValues(SArchive& archive);
-
-  std::vector<Global> globals;
 };

@@ -10,26 +10,17 @@
 #include "Core/SName.h"
 #include "Core/SNameCopy.h"
 #include "support/FatalHook.h"
+#include "support/WorldFixtures.h"
 
 namespace {
 
-using Bytes = std::vector<uint8_t>;
+using OrvaneTest::Bytes;
 
 PdbRecord MakeRecord(const Bytes& bytes, const std::string& name = "test record 1") {
-  PdbRecord record;
-  record.data = std::make_unique<uint8_t[]>(bytes.size());
-  if (!bytes.empty()) std::memcpy(record.data.get(), bytes.data(), bytes.size());
-  record.size = static_cast<uint32_t>(bytes.size());
-  record.name = name;
-  return record;
+  return OrvaneTest::RecordOf(bytes, name);
 }
 
-Bytes Written(const std::function<void(SArchive&)>& write) {
-  SArchive archive(nullptr);
-  archive.BeginWrite();
-  write(archive);
-  return Bytes(archive.GetBuffer(), archive.GetBuffer() + archive.GetSize());
-}
+using OrvaneTest::Written;
 
 TEST(SArchive, PadsValuesToTheirAlignment) {
   struct Case {

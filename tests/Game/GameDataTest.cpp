@@ -48,7 +48,10 @@ class GameDataTest : public GameFixture {
     game->engineManager->Init(game.get());
     game->engineManager->callContext[0] = 11;
     game->engineManager->callContext[1] = 12;
-    game->scriptGlobals.globals.push_back(SScriptGlobals::Global{"gate", false, "", 1});
+    auto gate = std::make_unique<SScriptGlobal>();
+    gate->name.SetName("gate");
+    gate->value.SetInt(1);
+    game->scriptGlobals.records.Add(std::move(gate));
     game->scripts.programs.Add(std::make_unique<SScriptProgram>());
     game->scripts.keptRecords.Add(std::make_unique<PdbRecord>());
   }
@@ -97,7 +100,7 @@ TEST_F(GameDataTest, ResetEmptiesTheWorldDataInItsOrder) {
   EXPECT_GE(game->mapNotes.bucket_count(), SGame::kMapNoteBuckets);
   EXPECT_EQ(game->engineManager->callContext[0], 0u);
   EXPECT_EQ(game->engineManager->callContext[1], 0u);
-  EXPECT_TRUE(game->scriptGlobals.globals.empty());
+  EXPECT_TRUE(game->scriptGlobals.records.Empty());
   EXPECT_TRUE(game->scripts.programs.Empty());
   EXPECT_TRUE(game->scripts.keptRecords.Empty());
   EXPECT_EQ(game->attributes.game, game.get());

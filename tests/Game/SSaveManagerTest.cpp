@@ -77,8 +77,8 @@ class SaveTest : public GameFixture {
     Map(base, "base_town")->nextMonsterId = 9;
     Map(base, "base_d3")->exploredState = 1;
     Map(World("isle"), "isle_cave")->nextPileId = 4;
-    game->scriptGlobals.Find("gate_open")->value = -77;
-    game->scriptGlobals.Find("innkeeper")->text = "Hild";
+    game->scriptGlobals.Find("gate_open")->value.SetInt(-77);
+    game->scriptGlobals.Find("innkeeper")->value.SetText("Hild");
     game->GetMapNotes("base_town")[12 * 10000 + 5] = SMapNote{5, 12, "the smith"};
     game->GetMapNotes("base_town")[0] = SMapNote{0, 0, "corner"};
     game->GetMapNotes("isle_cave")[3 * 10000 + 4] = SMapNote{4, 3, "%s%n%x"};
@@ -174,10 +174,10 @@ TEST_F(SaveTest, SaveThenLoadRestoresTheGame) {
   EXPECT_EQ(Map(base, "base_town")->nextMonsterId, 9);
   EXPECT_EQ(Map(base, "base_d3")->exploredState, 1);
   EXPECT_EQ(Map(isle, "isle_cave")->nextPileId, 4);
-  EXPECT_EQ(game->scriptGlobals.Find("gate_open")->value, -77);
-  EXPECT_FALSE(game->scriptGlobals.Find("gate_open")->isText);
-  EXPECT_EQ(game->scriptGlobals.Find("innkeeper")->text, "Hild");
-  EXPECT_TRUE(game->scriptGlobals.Find("innkeeper")->isText);
+  EXPECT_EQ(game->scriptGlobals.Find("gate_open")->value.number, -77);
+  EXPECT_FALSE(game->scriptGlobals.Find("gate_open")->value.IsText());
+  EXPECT_EQ(game->scriptGlobals.Find("innkeeper")->value.text, "Hild");
+  EXPECT_TRUE(game->scriptGlobals.Find("innkeeper")->value.IsText());
 
   ASSERT_EQ(game->mapNotes.size(), 2u) << "the entry without notes is not saved";
   const MapNoteTable& town = game->mapNotes["base_town"];
@@ -361,6 +361,7 @@ TEST_F(SaveTest, BrokenSavesFailWithTheGameUntouched) {
       {"map record tag", patch(3024, 0, {3}), true},
       {"explored state", patch(3013, 12, {7}), true},
       {"script globals count", patch(3002, 2, {0xFF, 0xFF}), true},
+      {"script globals tag", patch(3002, 0, {17}), true},
       {"world list count", patch(3001, 0, {0xFF, 0xFF, 0xFF, 0x7F}), true},
       {"player record renamed", [](Bytes& b) { b[Locate(b, 3003).entry + 7] = 0x99; }, false},
       {"world record renamed", [](Bytes& b) { b[Locate(b, 3023).entry + 7] = 0x99; }, true},
@@ -680,7 +681,7 @@ TEST_F(SaveTest, NewGameOpensThePackagesAndTheEnabledWorlds) {
   auto at = [&](const std::string& what) {
     return std::find(trace.begin(), trace.end(), what) - trace.begin();
   };
-  EXPECT_LT(at("SSounds::MarkUsedSounds"), at("SMediaStore::PublishTables"));
+  EXPECT_LT(at("SSounds::MarkTypeSounds"), at("SMediaStore::PublishTables"));
   EXPECT_LT(at("SMediaStore::PublishTables"), at("SPlayer::NewCharacter"));
   EXPECT_LT(at("SPlayer::NewCharacter"), long(trace.size()));
 }

@@ -19,8 +19,8 @@ namespace {
 const std::string kScripts = std::string(ORVANE_SOURCE_DIR) + "/sampledata/worlds/base/scripts";
 const char* const kRaces[] = {"rasvim", "etherim", "seiry", "derth", "nogur"};
 
-std::string Source(const std::string& name) {
-  return OrvaneTools::ReadWholeFile(kScripts + "/" + name + ".ors");
+std::string Source(const std::string& name, const std::string& folder = kScripts) {
+  return OrvaneTools::ReadWholeFile(folder + "/" + name + ".ors");
 }
 
 class SampleScriptsTest : public ScriptFixture {};
@@ -98,6 +98,13 @@ TEST_F(SampleScriptsTest, TheWelcomeAsksThenActsOnTheAnswer) {
     EXPECT_EQ(run.lastOutcome, 0);
     EXPECT_EQ(Calls(), c.calls) << c.answer;
   }
+}
+
+TEST_F(SampleScriptsTest, TheIntroPageMarksTheIntroAsSeen) {
+  const std::string folder = std::string(ORVANE_SOURCE_DIR) + "/sampledata/worlds/bres/scripts";
+  EXPECT_TRUE(Run(Source("bres_introseen", folder)));
+  EXPECT_EQ(run.lastOutcome, 0);
+  EXPECT_EQ(Calls(), (std::vector<std::string>{"(this).setglobal(\"base_introseen\", 1, \"\")"}));
 }
 
 TEST_F(SampleScriptsTest, TheBuiltBasePackageHoldsThem) {

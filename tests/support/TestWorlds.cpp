@@ -35,14 +35,13 @@ void Open(SWorldList& list, const std::string& name) {
     for (int i = 1; i <= 8; ++i)
       AddMap(*world, "base_d" + std::to_string(i), "Deep " + std::to_string(i), false);
     if (list.game != nullptr) {
-      SScriptGlobals::Global gate;
-      gate.name = "gate_open";
-      SScriptGlobals::Global innkeeper;
-      innkeeper.name = "innkeeper";
-      innkeeper.isText = true;
-      innkeeper.text = "Berta";
-      list.game->scriptGlobals.globals.push_back(gate);
-      list.game->scriptGlobals.globals.push_back(innkeeper);
+      auto gate = std::make_unique<SScriptGlobal>();
+      gate->name.SetName("gate_open");
+      auto innkeeper = std::make_unique<SScriptGlobal>();
+      innkeeper->name.SetName("innkeeper");
+      innkeeper->value.SetText("Berta");
+      list.game->scriptGlobals.records.Add(std::move(gate));
+      list.game->scriptGlobals.records.Add(std::move(innkeeper));
     }
   } else if (name == "isle.pdb") {
     if (!TestWorlds::isleAvailable) return;

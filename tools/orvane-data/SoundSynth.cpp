@@ -59,6 +59,44 @@ std::vector<uint8_t> SoundSynth::InterfaceSound(const std::vector<std::string>& 
   return OrvaneTools::WavWriter::Build16(1, 44100, Click(44100, ms, hz));
 }
 
+std::vector<uint8_t> SoundSynth::WorldSound(const std::string& kind, int milliseconds, float frequency) {
+  if (milliseconds < 1 || milliseconds > 3000 || frequency < 20 || frequency > 12000)
+    throw std::invalid_argument("world sound: value out of range");
+  const int rate = 22050;
+  if (kind == "click") return OrvaneTools::WavWriter::Build16(1, rate, Click(rate, milliseconds, frequency));
+  const size_t count = size_t(rate) * size_t(milliseconds) / 1000;
+  const float length = float(milliseconds) / 1000.0f;
+  std::vector<int16_t> samples(count);
+  uint32_t noise = 0x1234567u;
+  float low = 0, phase = 0;
+  for (size_t i = 0; i < count; ++i) {
+    const float t = float(i) / float(rate);
+    const float attack = std::min(1.0f, t / 0.004f);
+    const float release = std::min(1.0f, (length - t) / 0.01f);
+    noise = noise * 1664525u + 1013904223u;
+    const float white = float(int32_t(noise >> 8) - (1 << 23)) / float(1 << 23);
+    float value;
+    if (kind == "thud") {
+      low += (white - low) * 0.05f;
+      value = (std::sin(2 * kPi * frequency * t) * 0.8f + low * 2.0f) * std::exp(-t * 9.0f / length);
+    } else if (kind == "noise") {
+      low += (white - low) * std::min(1.0f, frequency / float(rate) * 6.0f);
+      value = low * 2.5f * std::exp(-t * 3.0f / length);
+    } else if (kind == "rise" || kind == "fall") {
+      const float sweep = kind == "rise" ? 0.6f + 0.8f * t / length : 1.4f - 0.8f * t / length;
+      phase += 2 * kPi * frequency * sweep / float(rate);
+      value = (std::sin(phase) + 0.2f * std::sin(3 * phase)) * 0.7f;
+    } else if (kind == "chime") {
+      value = (std::sin(2 * kPi * frequency * t) + 0.5f * std::sin(2 * kPi * frequency * 2.76f * t)) * 0.6f *
+              std::exp(-t * 4.0f / length);
+    } else {
+      throw std::invalid_argument("world sound: unknown kind \"" + kind + "\"");
+    }
+    samples[i] = int16_t(std::lround(std::clamp(value * attack * release, -1.0f, 1.0f) * 26000.0f));
+  }
+  return OrvaneTools::WavWriter::Build16(1, rate, samples);
+}
+
 std::vector<int16_t> SoundSynth::Melody(int rate, float beatsPerMinute,
                                         const std::vector<std::string>& notes) {
   const float beat = 60.0f / beatsPerMinute;

@@ -14,6 +14,7 @@
 #include "Core/PdbWriter.h"
 #include "InterfaceList.h"
 #include "InterfacePainter.h"
+#include "SampleWorld.h"
 #include "SoundSynth.h"
 #include "Verb.h"
 #include "common/BmpWriter.h"
@@ -231,7 +232,10 @@ int Run(const std::vector<std::string>& args) {
       OrvaneTools::WorldRecordWriter::Header header;
       header.worldId = row[1];
       for (size_t i = 2; i < row.size(); ++i) header.title += (i > 2 ? " " : "") + row[i];
+      // The package's tables, from sampledata/worlds/<id>/; the files they name go beside them.
+      SampleWorld tables(source, out, row[1]);
       OrvaneTools::WorldRecordWriter writer(header);
+      tables.AddChunks(writer);
       writer.SetChunk(
           WorldChunk::kPrograms,
           OrvaneTools::ScriptChunkWriter::Chunk(ReadScripts(source / "worlds" / header.worldId / "scripts")));

@@ -17,15 +17,20 @@ std::vector<Verb>& Registry() {
 }
 }  // namespace
 
-void VerbRegistry::Add(const Verb& verb) { Registry().push_back(verb); }
-const std::vector<Verb>& VerbRegistry::All() { return Registry(); }
+void VerbRegistry::Add(const Verb& verb) {
+  Registry().push_back(verb);
+}
+const std::vector<Verb>& VerbRegistry::All() {
+  return Registry();
+}
 
 }  // namespace OrvaneData
 
 static void PrintHelp() {
   std::vector<OrvaneData::Verb> verbs = OrvaneData::VerbRegistry::All();
-  std::sort(verbs.begin(), verbs.end(),
-            [](const OrvaneData::Verb& a, const OrvaneData::Verb& b) { return std::strcmp(a.name, b.name) < 0; });
+  std::sort(verbs.begin(), verbs.end(), [](const OrvaneData::Verb& a, const OrvaneData::Verb& b) {
+    return std::strcmp(a.name, b.name) < 0;
+  });
   std::printf("usage: orvane-data VERB ARGS...\n\nverbs:\n");
   for (const auto& verb : verbs) std::printf("  %s %s\n      %s\n", verb.name, verb.usage, verb.summary);
 }

@@ -1,0 +1,88 @@
+// World chunks from outside: the input picks a chunk reader and a world version and gives the chunk's
+// records (tests/support/ChunkFuzzInput.h). Each reader reads them as the world loader would, and
+// what it kept is used as the game uses it; a broken chunk must end in the fatal report.
+#include <map>
+
+#include "Core/PdbFile.h"
+#include "Core/SArchive.h"
+#include "Daxo/ResourceSystem/ResourceSystem.h"
+#include "Objects/SAttributes.h"
+#include "Objects/SQuests.h"
+#include "Objects/SRaces.h"
+#include "Objects/SScenes.h"
+#include "Objects/SScriptGlobals.h"
+#include "Objects/SSkills.h"
+#include "Objects/SSounds.h"
+#include "Script/SScripts.h"
+#include "support/ChunkFuzzInput.h"
+#include "support/Fuzz.h"
+#include "support/WorldFixtures.h"
+
+namespace {
+
+using Reader = void (*)(PdbFile& database, uint32_t& cursor, SArchive& archive, int version);
+
+template <class Table>
+void ReadTable(PdbFile& database, uint32_t& cursor, SArchive& archive, int version) {
+  Table table;
+  table.LoadFromWorld(database, cursor, archive, version);
+}
+
+template <class Table>
+void ReadRows(PdbFile& database, uint32_t& cursor, SArchive& archive, int version) {
+  Table table;
+  table.Init(nullptr);
+  table.LoadFromWorld(database, cursor, archive, version);
+  table.Clear();
+}
+
+void ReadScenes(PdbFile& database, uint32_t& cursor, SArchive& archive, int version) {
+  SScenes scenes;
+  scenes.LoadFromWorld(database, cursor, archive, version);
+  for (SScene* scene : scenes.scenes) scenes.Find(scene->name.name);
+}
+
+// The programs are read as the world loader reads them (the script target runs them), then freed.
+void ReadPrograms(PdbFile& database, uint32_t& cursor, SArchive& archive, int version) {
+  SScripts scripts;
+  scripts.Load(database, cursor, archive, version);
+  for (SScriptProgram* program : scripts.programs) scripts.programs.FindItemByName(program->name.name);
+  scripts.Clear();
+}
+
+// The bank's sounds are loaded and made into mixer sounds as a first play does.
+void ReadSounds(PdbFile& database, uint32_t& cursor, SArchive& archive, int version) {
+  SSounds sounds;
+  sounds.LoadFromWorld(database, cursor, archive, version);
+  for (SSound* sound : sounds.entries) {
+    sound->Load();
+    sound->CreateMixerSound();
+  }
+}
+
+// Later chunks add their readers here.
+const std::map<WorldChunk, Reader> kReaders = {
+    {WorldChunk::kScriptGlobals, &ReadTable<SScriptGlobals>},
+    {WorldChunk::kQuests, &ReadTable<SQuests>},
+    {WorldChunk::kScenes, &ReadScenes},
+    {WorldChunk::kSounds, &ReadSounds},
+    {WorldChunk::kRaces, &ReadRows<SRaces>},
+    {WorldChunk::kSkills, &ReadRows<SSkills>},
+    {WorldChunk::kAttributes, &ReadRows<SAttributes>},
+    {WorldChunk::kPrograms, &ReadPrograms},
+};
+
+}  // namespace
+
+ORVANE_FUZZ_TARGET(data, size) {
+  // External sounds ask the resource system, which has no locations here.
+  Daxo::ResourceSystem::Initialize();
+  OrvaneTest::ChunkFuzzInput input;
+  if (!OrvaneTest::ChunkFuzzInput::Decode(data, size, input)) return;
+  auto reader = kReaders.find(input.chunk);
+  if (reader == kReaders.end()) return;
+  OrvaneTest::OpenedWorld world(OrvaneTest::DatabaseImage(input.records));
+  SArchive archive(nullptr);
+  uint32_t cursor = WorldChunkOrder::kFirstChunkRecord;
+  reader->second(world.file(), cursor, archive, input.version);
+}

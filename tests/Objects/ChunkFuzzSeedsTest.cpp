@@ -1,0 +1,122 @@
+// The seeds of fuzz_world_chunks, written by the world writer; skipped unless asked for (the command
+// is in fuzz/corpus/fuzz_world_chunks/README.md).
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "Objects/SAttributes.h"
+#include "Objects/SQuests.h"
+#include "Objects/SRaces.h"
+#include "Objects/SScenes.h"
+#include "Objects/SScriptGlobals.h"
+#include "Objects/SSkills.h"
+#include "common/ScriptChunkWriter.h"
+#include "common/SoundChunkWriter.h"
+#include "common/WavWriter.h"
+#include "common/WorldRecordWriter.h"
+#include "support/ChunkFuzzInput.h"
+
+namespace {
+
+using OrvaneTools::WorldRecordWriter;
+
+// The records the writer gives one chunk of a world of that version.
+OrvaneTest::ChunkFuzzInput Chunk(WorldChunk chunk, int version, WorldRecordWriter::ChunkWriter write) {
+  WorldRecordWriter::Header header;
+  header.version = static_cast<uint8_t>(version);
+  header.worldId = "seed";
+  WorldRecordWriter writer(header);
+  writer.SetChunk(chunk, std::move(write));
+  const auto starts = writer.ChunkStarts();
+  const uint16_t first = starts.at(chunk);
+  uint16_t end = 0xFFFF;
+  for (const auto& start : starts)
+    if (start.second > first && start.second < end) end = start.second;
+  OrvaneTest::ChunkFuzzInput input;
+  input.chunk = chunk;
+  input.version = static_cast<uint8_t>(version);
+  for (const WorldRecordWriter::Record& record : writer.Records())
+    if (record.id >= first && record.id < end) input.records.push_back(record.bytes);
+  return input;
+}
+
+TEST(ChunkFuzzSeeds, DISABLED_WriteFuzzSeeds) {
+  const char* folder = std::getenv("ORVANE_SEED_DIR");
+  ASSERT_NE(folder, nullptr) << "set ORVANE_SEED_DIR";
+  auto save = [&](const std::string& name, const OrvaneTest::ChunkFuzzInput& input) {
+    std::vector<uint8_t> bytes = input.Encode();
+    std::ofstream out(std::string(folder) + "/" + name, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  };
+
+  SScriptGlobals globals;
+  for (const char* name : {"seed_a", "seed_b"}) {
+    auto global = std::make_unique<SScriptGlobal>();
+    global->name.SetName(name);
+    globals.records.Add(std::move(global));
+  }
+  globals.records[1]->value.SetText("5");
+  save("globals-67.bin", Chunk(WorldChunk::kScriptGlobals, 67, WorldRecordWriter::TableChunk(globals)));
+  save("globals-133.bin", Chunk(WorldChunk::kScriptGlobals, 133, WorldRecordWriter::TableChunk(globals)));
+
+  SQuests quests;
+  auto quest = std::make_unique<SQuest>();
+  quest->name.SetName("seed_quest");
+  quest->title = "Title";
+  quest->description = "Description";
+  quests.records.Add(std::move(quest));
+  save("quests.bin", Chunk(WorldChunk::kQuests, 133, WorldRecordWriter::TableChunk(quests)));
+
+  SScenes scenes;
+  auto name = std::make_unique<SName>();
+  name->SetName("seed_scene");
+  scenes.names.Add(std::move(name));
+  auto scene = std::make_unique<SScene>();
+  scene->name.SetName("seed_scene");
+  scene->musicKey = "bmus_main";
+  auto page = std::make_unique<SScenePage>();
+  page->picture = "seed_page";
+  page->text = "Text";
+  page->thirdText = "seed_script";
+  scene->pages.Add(std::move(page));
+  scenes.scenes.Add(std::move(scene));
+  save("scenes-100.bin", Chunk(WorldChunk::kScenes, 100, WorldRecordWriter::TableChunk(scenes)));
+  save("scenes-133.bin", Chunk(WorldChunk::kScenes, 133, WorldRecordWriter::TableChunk(scenes)));
+
+  std::vector<OrvaneTools::WorldSound> sounds(2);
+  sounds[0].name = "seed_sound";
+  sounds[0].wave = OrvaneTools::WavWriter::Build16(1, 22050, std::vector<int16_t>(32, 900));
+  sounds[1].name = "seed_far";
+  sounds[1].external = true;
+  save("sounds-133.bin", Chunk(WorldChunk::kSounds, 133, OrvaneTools::SoundChunk(sounds)));
+  sounds.pop_back();
+  save("sounds-109.bin", Chunk(WorldChunk::kSounds, 109, OrvaneTools::SoundChunk(sounds)));
+
+  SRaces races;
+  races.Init(nullptr);
+  races.rows[1].abilityName.SetName("seed_ability");
+  save("races-51.bin", Chunk(WorldChunk::kRaces, 51, WorldRecordWriter::TableChunk(races)));
+  save("races-133.bin", Chunk(WorldChunk::kRaces, 133, WorldRecordWriter::TableChunk(races)));
+
+  SSkills skills;
+  skills.Init(nullptr);
+  save("skills-73.bin", Chunk(WorldChunk::kSkills, 73, WorldRecordWriter::TableChunk(skills)));
+  save("skills-133.bin", Chunk(WorldChunk::kSkills, 133, WorldRecordWriter::TableChunk(skills)));
+
+  SAttributes attributes;
+  attributes.Init(nullptr);
+  const std::vector<OrvaneTools::ScriptChunkWriter::Program> programs = {
+      {"seed_greet", "message(\"Hello\");\nsetglobal(\"seed_a\", 1);\n"},
+      {"seed_count", "if (getglobal(\"seed_a\") > 2) {\n  message(\"Three\");\n}\n"},
+  };
+  save("programs-51.bin", Chunk(WorldChunk::kPrograms, 51, OrvaneTools::ScriptChunkWriter::Chunk(programs)));
+  save("programs-133.bin",
+       Chunk(WorldChunk::kPrograms, 133, OrvaneTools::ScriptChunkWriter::Chunk(programs)));
+
+  save("attributes.bin", Chunk(WorldChunk::kAttributes, 133, WorldRecordWriter::TableChunk(attributes)));
+}
+
+}  // namespace

@@ -1,0 +1,49 @@
+#!/usr/bin/env bash
+# orvane-data world lists every record of the sample packages' tables and programs, and a broken world ends in the
+# fatal report.
+set -eu
+tool="$1/bin/orvane-data"
+data="$1/sampledata-out"
+sources="$2/sampledata/worlds"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+while read -r package id _; do
+  case "$package" in "#"*|"") continue ;; esac
+  "$tool" world "$data/pdbs/$package.pdb" > "$work/$id.txt"
+  head -1 "$work/$id.txt" | grep -q "^world $id .* version=133 "
+  # Every chunk of the version, in order, from record 4000 on.
+  [ "$(grep -c "^chunk " "$work/$id.txt")" = 28 ]
+  grep -q '^chunk media records 4000-' "$work/$id.txt"
+  tail -2 "$work/$id.txt" | head -1 | grep -q '^chunk maps records '
+  # Every record of the package's texts is read back by the game's readers.
+  for text in "$sources/$id"/*.txt; do
+    [ -e "$text" ] || continue
+    sed -n 's/^\[\([a-z]*\) \([^]]*\)\]$/\1 \2/p' "$text" | while read -r kind name; do
+      [ "$kind" = picture ] && continue
+      [ "$name" = - ] && name='(null)'
+      grep -qF "  $kind $name" "$work/$id.txt" || { echo "$id: no $kind $name"; exit 1; }
+    done
+  done
+  # And every named program of its scripts.
+  for script in "$sources/$id"/scripts/*.ors; do
+    [ -e "$script" ] || continue
+    name=$(basename "$script" .ors)
+    grep -q "^  program $name " "$work/$id.txt" || { echo "$id: no program $name"; exit 1; }
+  done
+done < "$2/sampledata/packages.txt"
+
+grep -qx '  global base_wellcoins' "$work/base.txt"
+grep -q '^  sound base_wind external=1$' "$work/base.txt"
+grep -q '^chunk sounds records [0-9]*-[0-9]* tags 44 count 17$' "$work/bsnd.txt"
+grep -q '^  page bres_intro2 .* thirdText="bres_introseen"$' "$work/bres.txt"
+grep -q '^  attribute base_intelligence number=4 name="Intelligence" abbreviation="Int"$' "$work/base.txt"
+
+# A broken world: the report names the database and the record, and the status is not 0.
+if "$tool" world "$2/tests/fixtures/pdb/world.pdb" > /dev/null 2> "$work/err.txt"; then
+  echo "a broken world was listed"
+  exit 1
+fi
+grep -q 'Core/SArchive at line 140. \[world record 3999\]' "$work/err.txt"
+! "$tool" world "$work/missing.pdb" 2> /dev/null
+echo ok

@@ -1,0 +1,93 @@
+#include "WorldText.h"
+
+#include <sstream>
+#include <stdexcept>
+
+namespace OrvaneData {
+
+namespace {
+
+std::string Trim(const std::string& text) {
+  size_t first = text.find_first_not_of(" \t\r");
+  if (first == std::string::npos) return std::string();
+  size_t last = text.find_last_not_of(" \t\r");
+  return text.substr(first, last - first + 1);
+}
+
+std::string Unescape(const std::string& value) {
+  std::string out;
+  for (size_t i = 0; i < value.size(); ++i) {
+    if (value[i] == '\\' && i + 1 < value.size() && value[i + 1] == 'n') {
+      out += '\n';
+      ++i;
+    } else {
+      out += value[i];
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+const std::string* WorldTextSection::Find(const std::string& key) const {
+  for (const auto& field : fields)
+    if (field.first == key) return &field.second;
+  return nullptr;
+}
+
+const std::string& WorldTextSection::Get(const std::string& key) const {
+  const std::string* value = Find(key);
+  if (value == nullptr)
+    throw std::runtime_error(file + " line " + std::to_string(line) + ": [" + kind + " " + name + "] lacks " +
+                             key);
+  return *value;
+}
+
+int WorldTextSection::GetNumber(const std::string& key, int low, int high) const {
+  const std::string& value = Get(key);
+  size_t used = 0;
+  int number = 0;
+  try {
+    number = std::stoi(value, &used);
+  } catch (const std::exception&) {
+    used = 0;
+  }
+  if (used != value.size() || used == 0 || number < low || number > high)
+    throw std::runtime_error(file + " line " + std::to_string(line) + ": " + key + " must be a number from " +
+                             std::to_string(low) + " to " + std::to_string(high));
+  return number;
+}
+
+std::vector<WorldTextSection> ParseWorldText(const std::string& text, const std::string& fileName) {
+  std::vector<WorldTextSection> sections;
+  std::istringstream lines(text);
+  std::string raw;
+  int number = 0;
+  while (std::getline(lines, raw)) {
+    ++number;
+    const std::string line = Trim(raw);
+    if (line.empty() || line[0] == '#') continue;
+    const std::string where = fileName + " line " + std::to_string(number);
+    if (line.front() == '[') {
+      if (line.back() != ']') throw std::runtime_error(where + ": a section ends with ']'");
+      std::istringstream parts(line.substr(1, line.size() - 2));
+      WorldTextSection section;
+      parts >> section.kind >> section.name;
+      std::string extra;
+      if (section.kind.empty() || (parts >> extra))
+        throw std::runtime_error(where + ": expected [KIND NAME]");
+      section.line = number;
+      section.file = fileName;
+      sections.push_back(std::move(section));
+      continue;
+    }
+    size_t equals = line.find('=');
+    if (equals == std::string::npos || sections.empty())
+      throw std::runtime_error(where + ": expected KEY = VALUE under a [KIND NAME] line");
+    sections.back().fields.emplace_back(Trim(line.substr(0, equals)),
+                                        Unescape(Trim(line.substr(equals + 1))));
+  }
+  return sections;
+}
+
+}  // namespace OrvaneData
