@@ -49,6 +49,14 @@ Rect SStateGame::GetViewRect() const {
   return Rect{viewX, viewY, viewWidth, viewHeight};
 }
 
+void SStateGame::ReceiveMediaTables(const SMediaTables& tables) {
+  dungeonView.images = tables.pictures;
+  dungeonView.rawBitmaps = tables.rawPictures;
+  dungeonView.variants = tables.variants;
+  dungeonView.variantPalettes = tables.variantData;
+  pictureFlags = tables.pictureFlags;
+}
+
 void SStateGame::ClearHandSprites() {
   dungeonView.offHandImage = 0;
   dungeonView.offHandVariant = 0;
@@ -112,6 +120,10 @@ void SStateGame::ApplySurfaceWindowOffset() {
   cellY += surfaceWindowOffset;
   previousCellX += surfaceWindowOffset;
   previousCellY += surfaceWindowOffset;
+}
+
+void SStateGame::AdvanceHours(int32_t hours) {
+  gameMinutes += uint32_t(hours) * 60u;
 }
 
 int32_t SStateGame::GetMessageWidth() const {

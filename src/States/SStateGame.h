@@ -24,9 +24,13 @@ class SStateGame : public SState, public SExplorationHost {
   Rect GetViewRect() const override;
   void LookUpSpecialPictures() override;
   void ClearHandSprites() override;
+  // Points the view's per-index tables at the media store's.
+  void ReceiveMediaTables(const SMediaTables& tables) override;
   void SaveState(SArchive& archive, int version) override;
   void LoadState(SArchive& archive, int version) override;
   void ApplySurfaceWindowOffset() override;
+  // Moves the game clock on by whole hours.
+  void AdvanceHours(int32_t hours);
 
   // The full first-person view rectangle and the view control's, logical.
   int32_t viewX = 0;
@@ -39,4 +43,6 @@ class SStateGame : public SState, public SExplorationHost {
   int32_t viewControlHeight = 0;
   bool busy = false;
   SDungeonView dungeonView;
+  // The media store's picture flags by picture index (the store owns them).
+  uint16_t* pictureFlags = nullptr;
 };
