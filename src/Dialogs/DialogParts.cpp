@@ -37,6 +37,23 @@ void Play(const SWindow& window, SSound* sound) {
 
 }  // namespace
 
+Shape ShapeOf(int32_t layoutCode) {
+  switch (layoutCode) {
+    case 21:
+    case 24:
+    case 26:
+      return Shape::kTall;
+    case 27:
+    case 29:
+      return Shape::kNarrow;
+    case 28:
+    case 30:
+      return Shape::kLow;
+    default:
+      return Shape::kWide;
+  }
+}
+
 void Centre(SWindow& window, int32_t width, int32_t height) {
   window.width = width;
   window.height = height;

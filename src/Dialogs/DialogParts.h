@@ -22,6 +22,11 @@ constexpr uint32_t kTextTop = 0xFFC8C8C8u;
 constexpr uint32_t kShade = 0xFF161616u;
 constexpr uint32_t kListFill = 0xA0000000u;
 
+// The four shapes that the pickers lay themselves out in, by screen layout code: wide (19, 20, 22, 23,
+// 25), tall (21, 24, 26), narrow (27, 29) and low (28, 30).
+enum class Shape { kWide, kTall, kNarrow, kLow };
+Shape ShapeOf(int32_t layoutCode);
+
 // Sizes the window, centres it on the logical screen and gives it the tiled background.
 void Centre(SWindow& window, int32_t width, int32_t height);
 // The stone border around the whole window, no fill.

@@ -78,20 +78,8 @@ constexpr RaceLayout kLow = {
     1125, 750, 265, {285, 208, 0, 820, 5}, {{285, 228, 5, 370, 5}, {735, 228, 5, 370, 5}}, 50, 15};
 
 const RaceLayout& LayoutOf(int32_t code) {
-  switch (code) {
-    case 21:
-    case 24:
-    case 26:
-      return kTall;
-    case 27:
-    case 29:
-      return kNarrow;
-    case 28:
-    case 30:
-      return kLow;
-    default:
-      return kWide;
-  }
+  static constexpr const RaceLayout* kByShape[] = {&kWide, &kTall, &kNarrow, &kLow};
+  return *kByShape[int(DialogParts::ShapeOf(code))];
 }
 
 }  // namespace

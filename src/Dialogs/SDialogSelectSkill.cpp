@@ -24,20 +24,8 @@ constexpr SkillLayout kNarrow = {750, 1050, 670, 650, 2, 10};
 constexpr SkillLayout kLow = {1125, 750, 480, 1025, 3, 7};
 
 const SkillLayout& LayoutOf(int32_t code) {
-  switch (code) {
-    case 21:
-    case 24:
-    case 26:
-      return kMedium;
-    case 27:
-    case 29:
-      return kNarrow;
-    case 28:
-    case 30:
-      return kLow;
-    default:
-      return kWide;
-  }
+  static constexpr const SkillLayout* kByShape[] = {&kWide, &kMedium, &kNarrow, &kLow};
+  return *kByShape[int(DialogParts::ShapeOf(code))];
 }
 
 }  // namespace

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -13,21 +12,17 @@
 #include "States/SStateGenerate.h"
 #include "common/PlayDriver.h"
 #include "support/Golden.h"
+#include "support/SampleGame.h"
 
 namespace OrvaneTest {
 namespace {
 
-namespace fs = std::filesystem;
 using OrvaneTools::PlayDriver;
-
-const std::string kSampleData = std::string(ORVANE_BINARY_DIR) + "/sampledata-out";
 
 // The real game on the sample data, each dialog shown over the character-creation state.
 class CharacterDialogsScreenTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(fs::exists(kSampleData + "/pdbs/OrvaneData.pdb")) << "build the sample-data target first";
-  }
+  void SetUp() override { ASSERT_TRUE(SampleDataIsBuilt()) << "build the sample-data target first"; }
   void TearDown() override {
     dialogs.reset();
     driver.reset();
@@ -36,12 +31,7 @@ class CharacterDialogsScreenTest : public ::testing::Test {
   void Start(int32_t width, int32_t height) {
     dialogs.reset();
     driver.reset();
-    PlayDriver::Options options;
-    options.data = kSampleData;
-    options.width = width;
-    options.height = height;
-    driver = std::make_unique<PlayDriver>(options);
-    driver->Start();
+    driver = StartSampleGame(width, height);
     game().SwitchState(SGame::kStateGenerate);
     // The texts the base world gives the race and the skill shown.
     game().races.rows[2].description.SetName(
