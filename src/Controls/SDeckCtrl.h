@@ -4,6 +4,7 @@
 
 #include "Controls/SCtrl.h"
 
+class SCard;
 class SMediaObject;
 
 // A stack of cards of the card game: an empty slot, one card with its face, or a pile that grows
@@ -17,6 +18,7 @@ class SDeckCtrl : public SCtrl {
   // The cards of the pile drawn for a card count.
   static int32_t PileCards(int32_t count) { return count / 5 + (count < 5 ? 1 : 0); }
 
+  const SCard* card = nullptr;  // the card shown on a pile of one
   SMediaObject* cardBack = nullptr;
   SMediaObject* face = nullptr;
   SMediaObject* emptySlot = nullptr;

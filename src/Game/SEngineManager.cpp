@@ -223,3 +223,8 @@ void SEngineManager::SetRain(int32_t strength) {
   if (exploration == nullptr) return;
   exploration->rainStrength = strength < 0 ? 0 : (strength > 999 ? 999 : strength);
 }
+
+const char* SEngineManager::GetPartnerPortrait() const {
+  // No conversation partner is tracked yet, so there is never one to show.
+  return "bres_headunknown";
+}

@@ -43,6 +43,9 @@ class SEngineManager {
   void SetCallHandler(CallHandler handler) { callHandler = std::move(handler); }
   // Sets the exploration state's rain strength, clamped to 0..999.
   void SetRain(int32_t strength);
+  // The media picture name of the current conversation partner; "bres_headunknown" when there is
+  // none to show.
+  const char* GetPartnerPortrait() const;
 
   SGame* game = nullptr;
   SEngineRun* engineRun = nullptr;

@@ -262,6 +262,8 @@ class SGame : public SControlPictures {
   SSounds sounds;
 
   SCards cards;
+  // The deck the player chose for card matches: 0 warrior, 1 sorcerer, 2 necromancer, -1 random.
+  int32_t cardDeckChoice = -1;
   SPlayer player;
 
   // Exploration timing (the start-up sets them).

@@ -29,4 +29,5 @@ class SPlayer {
   std::string name;
   std::string portrait;
   uint16_t hitPoints = 0;
+  uint32_t gold = 0;
 };

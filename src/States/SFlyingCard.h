@@ -2,9 +2,11 @@
 
 #include <cstdint>
 
+class SCard;
 class SCardCtrl;
 
-// A hand card moving across the table.
+// A hand card moving across the table: dealt from a draw pile to its hand slot, or played from its
+// hand slot to the played pile.
 struct SFlyingCard {
   float x = 0;
   float y = 0;
@@ -16,4 +18,8 @@ struct SFlyingCard {
   int32_t elapsed = 0;   // ms, at most the duration
   int32_t delay = 0;     // ms before it starts moving
   SCardCtrl* control = nullptr;
+  const SCard* card = nullptr;
+  bool playerSide = false;
+  int32_t handSlot = 0;  // 0..4
+  bool resolve = false;  // played (resolved on landing), not dealt
 };

@@ -114,6 +114,10 @@ void SStateGame::ApplySurfaceWindowOffset() {
   previousCellY += surfaceWindowOffset;
 }
 
+void SStateGame::AdvanceHours(int32_t hours) {
+  gameMinutes += uint32_t(hours) * 60u;
+}
+
 int32_t SStateGame::GetMessageWidth() const {
   // Before the view is laid out (a box over the front end), the screen stands in for it.
   return MessageWidth(viewWidth > 0 ? viewWidth : game->logicalWidth, game->screenLayoutCode);

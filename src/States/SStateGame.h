@@ -27,6 +27,8 @@ class SStateGame : public SState, public SExplorationHost {
   void SaveState(SArchive& archive, int version) override;
   void LoadState(SArchive& archive, int version) override;
   void ApplySurfaceWindowOffset() override;
+  // Moves the game clock on by whole hours.
+  void AdvanceHours(int32_t hours);
 
   // The full first-person view rectangle and the view control's, logical.
   int32_t viewX = 0;

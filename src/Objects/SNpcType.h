@@ -1,0 +1,7 @@
+#pragma once
+
+// A person the player can talk to, as a world describes it. So far only what the card game reads.
+class SNpcType {
+ public:
+  const char* portraitName = nullptr;  // a face or monster look name; null: none
+};

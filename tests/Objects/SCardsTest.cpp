@@ -1,0 +1,339 @@
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "Core/Random.h"
+#include "Game/SGame.h"
+#include "Objects/SCards.h"
+#include "States/CardTableFixture.h"
+
+namespace OrvaneTest {
+namespace {
+
+constexpr int kWarrior = 0;
+constexpr int kSorcerer = 1;
+constexpr int kNecromancer = 2;
+
+// The rules on a real table: both sides at 40 of 40, no markers, the player acting unless told.
+class SCardsTest : public CardTableFixture {
+ protected:
+  void SetUp() override {
+    CardTableFixture::SetUp();
+    EnterMatch(10, 0);
+    Settle();
+    for (SCardSide* side : {&Player(), &Opponent()}) {
+      side->health = side->maximumHealth = 40;
+      side->markers = {};
+    }
+  }
+
+  // The play phase of a card as the table lands it.
+  void Play(int deck, int index, int m = 1, bool player = true) {
+    int32_t unused = 0;
+    game->cards.reflectionCounter = 0;
+    game->cards.Resolve(*table, Card(deck, index), player, SCards::kPlay, unused, nullptr, m);
+    game->cards.reflectionCounter = 0;
+  }
+  void Mark(SCardSide& side, int slot, int deck, int index, int number) {
+    side.markers[size_t(slot)] = {&Card(deck, index), number};
+  }
+  int Evaluate(int deck, int index) {
+    int32_t unused = 0;
+    return game->cards.Resolve(*table, Card(deck, index), false, SCards::kEvaluate, unused, nullptr, 1);
+  }
+  int MarkerCount(const SCardSide& side) {
+    int n = 0;
+    for (const SCardSide::Marker& marker : side.markers) n += marker.card != nullptr;
+    return n;
+  }
+};
+
+TEST_F(SCardsTest, FreshPilesHoldEveryCardItsCopiesShuffledByTheSeed) {
+  const size_t sizes[3] = {55, 54, 56};
+  for (int deck = 0; deck < 3; ++deck) {
+    std::vector<int32_t> pile = {99};
+    game->random->SeedWith(7);
+    game->cards.BuildDeck(deck, pile);
+    ASSERT_EQ(pile.size(), sizes[deck]) << deck;
+    std::map<int32_t, int32_t> copies;
+    for (int32_t index : pile) ++copies[index];
+    for (int i = 0; i < 25; ++i) EXPECT_EQ(copies[i], Card(deck, i).copies) << deck << " " << i;
+    std::vector<int32_t> again;
+    game->random->SeedWith(7);
+    game->cards.BuildDeck(deck, again);
+    EXPECT_EQ(again, pile);
+    EXPECT_FALSE(std::is_sorted(pile.begin(), pile.end()));
+  }
+  // The records carry their deck, place and face picture.
+  EXPECT_EQ(Card(kSorcerer, 24).pictureId, 3624);
+  EXPECT_EQ(Card(kNecromancer, 0).pictureId, 3630);
+  EXPECT_EQ(Card(kNecromancer, 20).index, 20);
+  EXPECT_STREQ(Card(kNecromancer, 16).name, Card(kNecromancer, 20).name);
+}
+
+TEST_F(SCardsTest, TextsFillTheirNumbersByCountAndKind) {
+  SCard threeOnAnInstant;
+  threeOnAnInstant.kind = SCard::kInstant;
+  threeOnAnInstant.description = "%u %u %u";
+  struct Row {
+    const SCard* card;
+    int32_t value;
+    const char* text;
+  } rows[] = {
+      {&Card(kWarrior, 17), -1, "Soigne tous les points de vie perdus"},
+      {&Card(kWarrior, 0), -1, "Cause^^ 2 dommages # l'ennemi."},
+      {&Card(kNecromancer, 10), -1, "Mur d$fensif en os. Sant$ 6."},
+      {&Card(kNecromancer, 10), 4, "Mur d$fensif en os. Sant$ 4."},
+      {&Card(kNecromancer, 0), -1, "Cause 4 de dommage, vous perdez 2 de souffrance."},
+      {&Card(kWarrior, 19), 1, "Cause 3 de dommage^ par tour. Tour 1."},
+      {&Card(kWarrior, 9), -1, "20% r$duction dommage par tour. Durabilit$ 8 points."},
+      {&Card(kWarrior, 7), -1, "50% de dommage r$sistance. Tour 2."},
+      {&Card(kWarrior, 3), -1, "Cause 1 de dommage et l'ennemi perd 3 points de vie par tour. 3 tours."},
+      {&Card(kWarrior, 24), 0, "+50% de dommage mais vous recevez +30% de dommage par tour. 0 tours."},
+      {&threeOnAnInstant, -1, ""},
+  };
+  for (const Row& row : rows) {
+    std::string text = "old";
+    row.card->FormatText(text, row.value);
+    EXPECT_EQ(text, row.text) << row.card->description;
+  }
+}
+
+TEST_F(SCardsTest, PercentsTruncateThenCountAtLeastOne) {
+  SCardSide::Marker armour{&Card(kWarrior, 9), 8};
+  int32_t damage = 3;
+  SCards::AbsorbPercent(*table, 20, damage, armour);
+  EXPECT_EQ(damage, 2);
+  EXPECT_EQ(armour.number, 7);
+  // Nothing to absorb stays nothing.
+  damage = 0;
+  SCards::AbsorbPercent(*table, 20, damage, armour);
+  EXPECT_EQ(damage, 0);
+  // A guard gives at most what it has left.
+  SCardSide::Marker worn{&Card(kWarrior, 9), 1};
+  damage = 50;
+  SCards::AbsorbPercent(*table, 20, damage, worn);
+  EXPECT_EQ(damage, 49);
+  EXPECT_EQ(worn.number, 0);
+  damage = 1;
+  SCards::ReducePercent(*table, 25, damage, armour);
+  EXPECT_EQ(damage, 0);
+  SCardSide::Marker sword{&Card(kWarrior, 10), 5};
+  damage = 3;
+  SCards::BoostPercentUse(20, damage, sword);
+  EXPECT_EQ(damage, 4);
+  EXPECT_EQ(sword.number, 4);
+  EXPECT_EQ(SCards::Percent(3, -30), -1);
+  EXPECT_EQ(SCards::Percent(10, -30), -3);
+}
+
+TEST_F(SCardsTest, GuardsTakeAttacksInSlotOrder) {
+  Mark(Player(), 0, kWarrior, 9, 8);  // an Armour guard
+  table->Attack(false, 5);
+  EXPECT_EQ(Player().markers[0].number, 3);
+  EXPECT_EQ(Player().health, 40);
+  Player().markers[0].number = 8;
+  table->Attack(false, 10);
+  EXPECT_EQ(Player().markers[0].number, 0);
+  EXPECT_EQ(Player().health, 38);
+
+  // The first guard gives out, the next one holds; a lasting marker between them is no guard.
+  Player().markers = {};
+  Mark(Player(), 0, kNecromancer, 10, 3);
+  Mark(Player(), 1, kWarrior, 3, 3);
+  Mark(Player(), 2, kNecromancer, 12, 6);
+  table->Attack(false, 5);
+  EXPECT_EQ(Player().markers[0].number, 0);
+  EXPECT_EQ(Player().markers[1].number, 3);
+  EXPECT_EQ(Player().markers[2].number, 4);
+  EXPECT_EQ(Player().health, 38);
+}
+
+TEST_F(SCardsTest, EveryRuleFamilyPlays) {
+  struct Row {
+    const char* what;
+    int deck, index, m;
+    std::function<void(SCardSide& me, SCardSide& enemy)> setUp;
+    int myHealth, enemyHealth, myMaximum;
+  };
+  auto none = [](SCardSide&, SCardSide&) {};
+  const Row rows[] = {
+      {"strike", kWarrior, 1, 1, none, 40, 37, 40},
+      {"split strike m=1", kWarrior, 2, 1, none, 40, 36, 40},
+      {"split strike m=2", kWarrior, 2, 2, none, 40, 32, 40},
+      {"pierce past a guard, through its armour", kWarrior, 6, 1,
+       [this](SCardSide&, SCardSide& e) { Mark(e, 0, kWarrior, 9, 8); }, 40, 36, 40},
+      {"blood price", kNecromancer, 0, 1, none, 38, 36, 40},
+      {"blood price m=2", kNecromancer, 0, 2, none, 36, 32, 40},
+      {"drain heals the full amount", kNecromancer, 4, 1, [](SCardSide& me, SCardSide&) { me.health = 30; },
+       33, 37, 40},
+      {"heal", kWarrior, 15, 2, [](SCardSide& me, SCardSide&) { me.health = 20; }, 30, 40, 40},
+      {"hero heal", kWarrior, 18, 1, [](SCardSide& me, SCardSide&) { me.health = 38; }, 43, 40, 45},
+      {"restore heals every lost point", kWarrior, 17, 1, [](SCardSide& me, SCardSide&) { me.health = 9; },
+       40, 40, 40},
+      {"potion", kWarrior, 16, 1, [](SCardSide& me, SCardSide&) { me.health = 20; }, 27, 40, 40},
+      {"bleed", kWarrior, 3, 1, none, 40, 39, 40},
+      {"weapon boosts the outgoing damage", kWarrior, 1, 1,
+       [this](SCardSide& me, SCardSide&) { Mark(me, 1, kWarrior, 10, 5); }, 40, 36, 40},
+      {"battle boost", kWarrior, 1, 1, [this](SCardSide& me, SCardSide&) { Mark(me, 0, kSorcerer, 2, 4); },
+       40, 36, 40},
+      {"ward", kSorcerer, 9, 1, [this](SCardSide&, SCardSide& e) { Mark(e, 0, kSorcerer, 1, 4); }, 40, 36,
+       40},
+      {"block has no minimum", kWarrior, 0, 1,
+       [this](SCardSide&, SCardSide& e) { Mark(e, 0, kWarrior, 7, 2); }, 40, 39, 40},
+      {"block halves", kWarrior, 6, 1, [this](SCardSide&, SCardSide& e) { Mark(e, 0, kWarrior, 7, 2); }, 40,
+       37, 40},
+      {"blunt down to 0", kWarrior, 0, 1, [this](SCardSide&, SCardSide& e) { Mark(e, 0, kSorcerer, 17, 3); },
+       40, 40, 40},
+      {"fury adds to what it takes, 1 at least", kWarrior, 0, 1,
+       [this](SCardSide&, SCardSide& e) { Mark(e, 0, kWarrior, 24, 2); }, 40, 37, 40},
+      {"fury adds 30 %", kWarrior, 5, 1, [this](SCardSide&, SCardSide& e) { Mark(e, 0, kWarrior, 24, 2); },
+       40, 30, 40},
+      {"reflect once although both reflect", kWarrior, 1, 1,
+       [this](SCardSide& me, SCardSide& e) {
+         Mark(me, 0, kSorcerer, 5, 4);
+         Mark(e, 0, kSorcerer, 5, 4);
+       },
+       39, 37, 40},
+  };
+  for (const Row& row : rows) {
+    SCardSide& me = Player();
+    SCardSide& enemy = Opponent();
+    for (SCardSide* side : {&me, &enemy}) {
+      side->health = side->maximumHealth = 40;
+      side->markers = {};
+    }
+    row.setUp(me, enemy);
+    Play(row.deck, row.index, row.m);
+    EXPECT_EQ(me.health, row.myHealth) << row.what;
+    EXPECT_EQ(enemy.health, row.enemyHealth) << row.what;
+    EXPECT_EQ(me.maximumHealth, row.myMaximum) << row.what;
+  }
+}
+
+TEST_F(SCardsTest, MarkersAreLaidTickAndExpire) {
+  // Bleed: its marker wounds on its owner's ticks, counting down, and leaves at 0.
+  Play(kWarrior, 3);
+  ASSERT_EQ(Player().markers[0].card, &Card(kWarrior, 3));
+  EXPECT_EQ(Player().markers[0].number, 3);
+  for (int tick = 0; tick < 3; ++tick) table->TickPlayerMarkers();
+  EXPECT_EQ(Opponent().health, 39 - 9);
+  EXPECT_EQ(Player().markers[0].number, 0);
+  table->ExpirePlayerMarkers();
+  EXPECT_EQ(Player().markers[0].card, nullptr);
+
+  // Guards tick without counting down; drains heal their owner; the sapper wears the enemy's guard.
+  Player().health = 30;
+  Mark(Player(), 0, kNecromancer, 13, 4);  // a minion
+  Mark(Player(), 1, kNecromancer, 18, 3);  // a drain
+  Mark(Player(), 2, kWarrior, 21, 5);      // a sapper
+  Mark(Opponent(), 0, kNecromancer, 10, 4);
+  Opponent().health = 40;
+  table->TickPlayerMarkers();
+  // The bone wall takes the minion's 2 as a guard and the drain's 1 as its incoming absorption; the
+  // sapper's 3 wears its last point and the rest is dropped. The drain still heals.
+  EXPECT_EQ(Opponent().markers[0].number, 0);
+  EXPECT_EQ(Opponent().health, 40);
+  EXPECT_EQ(Player().health, 31);
+  EXPECT_EQ(Player().markers[0].number, 4);
+  EXPECT_EQ(Player().markers[1].number, 2);
+  EXPECT_EQ(Player().markers[2].number, 4);
+
+  // Full slots: a new marker replaces a random one; under a multiplier it counts twice.
+  Play(kWarrior, 9, 2);
+  EXPECT_EQ(MarkerCount(Player()), 3);
+  int replaced = 0;
+  for (const SCardSide::Marker& marker : Player().markers) {
+    if (marker.card != &Card(kWarrior, 9)) continue;
+    ++replaced;
+    EXPECT_EQ(marker.number, 16);
+  }
+  EXPECT_EQ(replaced, 1);
+}
+
+TEST_F(SCardsTest, ShatterAndWipeRemoveTheEnemysMarkers) {
+  struct Row {
+    int deck, index, m, left, enemyHealth;
+  } rows[] = {
+      {kWarrior, 20, 1, 2, 40},
+      {kWarrior, 20, 2, 1, 40},
+      {kWarrior, 4, 1, 2, 38},
+      {kSorcerer, 13, 1, 0, 40},
+  };
+  for (const Row& row : rows) {
+    Opponent().health = 40;
+    for (int slot = 0; slot < 3; ++slot) Mark(Opponent(), slot, kSorcerer, 0, 9);
+    Play(row.deck, row.index, row.m);
+    EXPECT_EQ(MarkerCount(Opponent()), row.left) << row.index << " m=" << row.m;
+    EXPECT_EQ(Opponent().health, row.enemyHealth) << row.index;
+  }
+  // Nothing to take is no fault.
+  Opponent().markers = {};
+  Play(kWarrior, 20, 2);
+  EXPECT_EQ(MarkerCount(Opponent()), 0);
+}
+
+TEST_F(SCardsTest, CombosDoubleTheNextCardAndTheirHeals) {
+  Play(kWarrior, 8);  // Courage, although of kind 1
+  EXPECT_TRUE(table->comboFlag);
+  EXPECT_EQ(table->comboMultiplier, 2);
+  table->comboFlag = false;
+  Play(kWarrior, 3, table->comboMultiplier);
+  EXPECT_EQ(Opponent().health, 38);
+  EXPECT_EQ(Player().markers[0].number, 6);
+
+  // The combo heal at m = 1 gives an extra play without doubling.
+  Player().health = 20;
+  table->comboFlag = false;
+  Play(kWarrior, 23, 1);
+  EXPECT_TRUE(table->comboFlag);
+  EXPECT_EQ(table->comboMultiplier, 1);
+  EXPECT_EQ(Player().health, 30);
+  // At m = 2 its heal is doubled once more by the flag it sets, so it always fills the health.
+  Player().health = 80;
+  Player().maximumHealth = 100;
+  table->comboFlag = false;
+  Play(kWarrior, 23, 2);
+  EXPECT_EQ(Player().health, 100);
+
+  // While the flag stands, heals and maximum raises count times the multiplier.
+  Player().health = 10;
+  Player().maximumHealth = 40;
+  table->comboFlag = true;
+  table->comboMultiplier = 2;
+  table->Heal(true, 5);
+  EXPECT_EQ(Player().health, 20);
+  table->RaiseMaxHealth(true, 5);
+  EXPECT_EQ(Player().maximumHealth, 50);
+  table->comboFlag = false;
+}
+
+TEST_F(SCardsTest, TheOpponentWeighsByTheConditions) {
+  struct Row {
+    int deck, index;
+    int health;
+    bool opponentFull, playerFull;
+    int score;
+  } rows[] = {
+      {kWarrior, 15, 19, false, false, 90},    {kWarrior, 15, 20, false, false, 30},
+      {kNecromancer, 0, 19, false, false, 20}, {kNecromancer, 0, 40, false, false, 80},
+      {kSorcerer, 13, 40, false, true, 90},    {kSorcerer, 13, 40, true, false, 50},
+      {kWarrior, 9, 40, true, false, 40},      {kWarrior, 9, 40, false, true, 60},
+      {kWarrior, 0, 5, true, true, 80},        {kNecromancer, 5, 5, false, false, 80},
+  };
+  for (const Row& row : rows) {
+    Opponent().health = row.health;
+    for (int slot = 0; slot < 3; ++slot) {
+      Opponent().markers[size_t(slot)] = {row.opponentFull ? &Card(kSorcerer, 0) : nullptr, 5};
+      Player().markers[size_t(slot)] = {row.playerFull ? &Card(kSorcerer, 0) : nullptr, 5};
+    }
+    EXPECT_EQ(Evaluate(row.deck, row.index), row.score) << row.deck << " " << row.index;
+  }
+  EXPECT_TRUE(table->IsLowHealth(false));
+  EXPECT_FALSE(table->AreMarkersFull(true));
+}
+
+}  // namespace
+}  // namespace OrvaneTest
