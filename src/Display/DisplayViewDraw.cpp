@@ -34,11 +34,8 @@ void Display::GetViewImageSize(ViewTextureRef& ref, uint16_t image) const {
   const SMediaObject* media = MediaOf(view, image);
   const SRawBitmap* raw = RawOf(view, image);
   if (media != nullptr && media->image != nullptr && raw == nullptr) {
-    const float scaleOf = media->scale;
-    ref.width =
-        static_cast<int16_t>(std::ceil(static_cast<float>(media->image->width) * 0.4375f * scaleOf - 0.5f));
-    ref.height =
-        static_cast<int16_t>(std::ceil(static_cast<float>(media->image->height) * 0.4375f * scaleOf - 0.5f));
+    ref.width = static_cast<int16_t>(SMediaObject::SpriteExtent(media->image->width, media->scale));
+    ref.height = static_cast<int16_t>(SMediaObject::SpriteExtent(media->image->height, media->scale));
   } else if (raw != nullptr) {
     ref.width = static_cast<int16_t>(raw->width);
     ref.height = static_cast<int16_t>(raw->height);

@@ -35,7 +35,7 @@ class SDungeonView {
   const ViewMonster* monsters = nullptr;
   // Per image index.
   SMediaObject* const* images = nullptr;
-  SRawBitmap* const* rawBitmaps = nullptr;
+  const SRawBitmap* const* rawBitmaps = nullptr;
   const int16_t* footOffsets = nullptr;
   // Per variant index.
   const uint16_t* const* variantPalettes = nullptr;

@@ -9,6 +9,21 @@
 class SArchive;
 class SDungeonMap;
 class SDungeonWorld;
+class SMediaObject;
+class SMediaVariant;
+struct SRawBitmap;
+
+// The media store's tables by index, as the first-person view reads them. They belong to the store
+// and stay valid until it grows or is released.
+struct SMediaTables {
+  SMediaObject* const* pictures = nullptr;
+  const SRawBitmap* const* rawPictures = nullptr;
+  uint16_t* pictureFlags = nullptr;
+  uint32_t pictureCount = 0;
+  SMediaVariant* const* variants = nullptr;
+  const uint16_t* const* variantData = nullptr;
+  uint32_t variantCount = 0;
+};
 
 // The exploration state as the model reaches it: what a save keeps of it and the services the
 // saves, tables and scripts call. The exploration state implements it; the game object answers it
@@ -59,6 +74,9 @@ class SExplorationHost {
   virtual void LookUpSpecialPictures() = 0;
   // Forgets the hand sprites of the view (their pictures go with the world data).
   virtual void ClearHandSprites() = 0;
+  // The media store publishes its tables after a game's worlds are loaded, and takes them back (all
+  // null) when it is released.
+  virtual void ReceiveMediaTables(const SMediaTables& tables) = 0;
 
   // Record 3004 of a save.
   virtual void SaveState(SArchive& archive, int version) = 0;

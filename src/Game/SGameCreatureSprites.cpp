@@ -36,14 +36,10 @@ void SGame::LoadCreatureSprites() {
       picture->rawBitmap = reinterpret_cast<const SRawBitmap*>(record->data.get());
       picture->image = resources.GetOrFail<Daxo::Image>(id);
 
-      // Index 0 of the picture table means none. The count is 16-bit: the table's growth stops the
-      // load before it could wrap.
-      if (mediaStore.imageCount == 0) mediaStore.imageCount = 1;
-      if (mediaStore.imageCount >= mediaStore.imageCapacity - 1) mediaStore.GrowImages(100);
+      // Room first: a table at its limit stops the load before the record has an owner.
+      mediaStore.MakeRoomForImage();
       picture->record = record.release();
-      mediaStore.images[mediaStore.imageCount] = picture.release();
-      mediaStore.rawHeaders[mediaStore.imageCount] = mediaStore.images[mediaStore.imageCount]->rawBitmap;
-      ++mediaStore.imageCount;
+      mediaStore.AddImage(std::move(picture));
     }
   }
 }

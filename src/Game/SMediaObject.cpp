@@ -1,8 +1,11 @@
 #include "Game/SMediaObject.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstring>
 
 #include "Core/PdbFile.h"
+#include "Core/SArchive.h"
 #include "Core/WorldPath.h"
 #include "Daxo/Graphics/Image.h"
 #include "Daxo/Memory/FatalError.h"
@@ -68,9 +71,13 @@ void SMediaObject::LoadFromRecord(PdbFile& database, uint16_t id) {
 
 void SMediaObject::Load() {
   if (rawBitmap != nullptr || image != nullptr) return;
-  Daxo::ResourceSystem& resources = Daxo::ResourceSystem::Instance();
-  const std::string id = WorldPath::FromName(name);
-  if (!id.empty() && resources.Exists(id)) image = resources.GetOrFail<Daxo::Image>(id);
+  // A name needs its four-letter package, the separator and at least one more character to make a
+  // resource id; without one the picture can only come from its record.
+  if (name != nullptr && std::strlen(name) >= 6) {
+    Daxo::ResourceSystem& resources = Daxo::ResourceSystem::Instance();
+    const std::string id = WorldPath::FromName(name);
+    if (resources.Exists(id)) image = resources.GetOrFail<Daxo::Image>(id);
+  }
   if (database == nullptr) return;
   std::unique_ptr<PdbRecord> loaded = database->ReadRecord(recordId);
   if (loaded == nullptr)
@@ -88,14 +95,45 @@ void SMediaObject::Load() {
   rawBitmap = reinterpret_cast<const SRawBitmap*>(record->data.get() + 4);
 }
 
+void SMediaObject::SerializeEntry(SArchive& archive, bool& hasRecord) {
+  archive.SerializeCString(name);
+  int32_t marker = hasRecord ? 0 : -1;
+  archive.SerializeInt(marker);
+  hasRecord = marker != -1;
+  if (hasRecord) {
+    archive.SerializeShort(recordId);
+    return;
+  }
+  uint32_t bits = 0;
+  std::memcpy(&bits, &scale, sizeof(bits));
+  archive.SerializeUInt(bits);
+  std::memcpy(&scale, &bits, sizeof(scale));
+}
+
+int32_t SMediaObject::SpriteExtent(int32_t pixels, float scale) {
+  const float extent = std::ceil(static_cast<float>(pixels) * 0.4375f * scale - 0.5f);
+  // World data chooses the scale: keep the conversion defined whatever it holds.
+  if (!(extent > -2147483648.0f)) return extent < 0.0f ? INT32_MIN : 0;
+  if (!(extent < 2147483648.0f)) return INT32_MAX;
+  return static_cast<int32_t>(extent);
+}
+
+int32_t SMediaObject::GetRawWidth() const {
+  return rawBitmap != nullptr ? rawBitmap->width : 0;
+}
+
+int32_t SMediaObject::GetRawHeight() const {
+  return rawBitmap != nullptr ? rawBitmap->height : 0;
+}
+
 int32_t SMediaObject::GetWidth() const {
   if (image != nullptr) return image->width;
-  return rawBitmap != nullptr ? rawBitmap->width : 0;
+  return GetRawWidth();
 }
 
 int32_t SMediaObject::GetHeight() const {
   if (image != nullptr) return image->height;
-  return rawBitmap != nullptr ? rawBitmap->height : 0;
+  return GetRawHeight();
 }
 
 void SMediaObject::GetSize(int32_t& width, int32_t& height) const {

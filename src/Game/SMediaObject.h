@@ -5,6 +5,7 @@
 #include "Core/SName.h"
 
 class PdbFile;
+class SArchive;
 struct PdbRecord;
 struct SRawBitmap;
 namespace Daxo {
@@ -23,10 +24,22 @@ class SMediaObject : public SName {
   // when the resources hold one, then the raw picture of its record when it has a database.
   void Load();
 
+  // The picture's entry in its world's '<' record, either way: the name, a marker (-1 for a picture
+  // file, followed by its scale) and otherwise the id of its raw picture record. `hasRecord` says
+  // which: read on writing, set on reading.
+  void SerializeEntry(SArchive& archive, bool& hasRecord);
+
   // The engine image's size when there is one, else the raw bitmap's; 0 without either.
   int32_t GetWidth() const;
   int32_t GetHeight() const;
   void GetSize(int32_t& width, int32_t& height) const;
+  // The raw bitmap's size; 0 without one.
+  int32_t GetRawWidth() const;
+  int32_t GetRawHeight() const;
+
+  // A picture file's extent in the first-person view: its pixels at 7/16 of their size, times the
+  // picture's scale, rounded as the view rounds. A scale that makes no number gives 0.
+  static int32_t SpriteExtent(int32_t pixels, float scale);
 
   PdbRecord* record = nullptr;  // owned
   PdbFile* database = nullptr;  // where a world picture's record is read from; not owned

@@ -1,39 +1,127 @@
 #include "Game/SMediaStore.h"
 
 #include <algorithm>
+#include <string>
 
 #include "Core/CallTrace.h"
+#include "Core/PdbFile.h"
 #include "Core/PdbRecord.h"
-
+#include "Core/SArchive.h"
+#include "Daxo/Graphics/Image.h"
 #include "Daxo/Memory/FatalError.h"
+#include "Game/SExplorationHost.h"
 #include "Game/SGame.h"
 #include "Game/SMediaObject.h"
 #include "Game/SMediaVariant.h"
+#include "Objects/STypeTable.h"
+
+SMediaStore::~SMediaStore() {
+  FreeEntries();
+}
 
 void SMediaStore::Init(SGame* owner) {
   game = owner;
-  images.assign(kInitialImages, nullptr);
-  rawHeaders.assign(kInitialImages, nullptr);
-  imageFlags.assign(kInitialImages, 0);
-  imageCapacity = kInitialImages;
-  variants.assign(kInitialVariants, nullptr);
-  variantCapacity = kInitialVariants;
+  if (imageCapacity < kInitialImages) GrowImages(uint16_t(kInitialImages - imageCapacity));
+  if (variantCapacity < kInitialVariants) GrowVariants(uint16_t(kInitialVariants - variantCapacity));
 }
 
+namespace {
+
+// A table's capacity grown by n: past the 16-bit indexes, fatal, naming the world database when known.
+uint16_t Grown(uint16_t capacity, uint32_t n, bool pictures, const char* source) {
+  if (uint32_t(capacity) + n <= SMediaStore::kMaxEntries) return uint16_t(capacity + n);
+  const std::string who = source != nullptr ? "\"" + std::string(source) + "\"" : "the world";
+  if (pictures)
+    FATAL_ERROR_DETAIL("Game/SMediaStore", 97, "Too many pictures: %s needs more than %u.", who.c_str(),
+                       SMediaStore::kMaxEntries);
+  FATAL_ERROR_DETAIL("Game/SMediaStore", 98, "Too many media variants: %s needs more than %u.", who.c_str(),
+                     SMediaStore::kMaxEntries);
+}
+
+}  // namespace
+
 void SMediaStore::GrowImages(uint16_t n) {
-  uint32_t capacity = uint32_t(imageCapacity) + n;
-  if (capacity > kMaxEntries) {
-    FATAL_ERROR_DETAIL("Game/SMediaStore", 97, "Too many pictures: the world needs more than %u.",
-                       kMaxEntries);
-  }
+  GrowImages(n, nullptr);
+}
+
+void SMediaStore::GrowImages(uint16_t n, const char* source) {
+  const uint16_t capacity = Grown(imageCapacity, n, true, source);
   images.resize(capacity, nullptr);
   rawHeaders.resize(capacity, nullptr);
   imageFlags.resize(capacity, 0);
-  imageCapacity = uint16_t(capacity);
+  imageCapacity = capacity;
 }
 
-void SMediaStore::Release() {
-  if (game != nullptr) game->ReleasePictureTextures();
+void SMediaStore::GrowVariants(uint16_t n) {
+  GrowVariants(n, nullptr);
+}
+
+void SMediaStore::GrowVariants(uint16_t n, const char* source) {
+  const uint16_t capacity = Grown(variantCapacity, n, false, source);
+  variants.resize(capacity, nullptr);
+  variantData.resize(capacity, nullptr);
+  variantCapacity = capacity;
+}
+
+void SMediaStore::MakeRoomForImage(const char* source) {
+  // One slot stays spare at the end, as the tables have always kept it.
+  if (int32_t(imageCount) >= int32_t(imageCapacity) - 1) GrowImages(kGrowth, source);
+}
+
+uint16_t SMediaStore::AddImage(std::unique_ptr<SMediaObject> picture, const char* source) {
+  MakeRoomForImage(source);
+  const uint16_t index = imageCount++;
+  images[index] = picture.release();
+  return index;
+}
+
+uint16_t SMediaStore::AddVariant(std::unique_ptr<SMediaVariant> variant, const char* source) {
+  if (int32_t(variantCount) >= int32_t(variantCapacity) - 1) GrowVariants(kGrowth, source);
+  const uint16_t index = variantCount++;
+  variants[index] = variant.release();
+  return index;
+}
+
+void SMediaStore::Load(PdbFile& database, uint32_t& cursor, SArchive& archive, int /*version*/) {
+  const char* source = database.GetName().c_str();
+  const uint32_t start = cursor;
+
+  // Kept before anything points into it, so that the names stay valid whatever happens next.
+  keptRecords.push_back(STypeTable::ReadChunk(database, cursor, archive));
+  archive.SerializeTag(kPicturesTag);
+  // An entry takes its name's NUL, a marker and a record id at the least.
+  const uint16_t pictureTotal = STypeTable::SerializeCount(archive, 0, 7);
+  uint32_t withRecord = 0;
+  for (uint32_t i = 0; i < pictureTotal; ++i) {
+    auto picture = std::make_unique<SMediaObject>();
+    bool hasRecord = false;
+    picture->SerializeEntry(archive, hasRecord);
+    if (hasRecord) {
+      picture->database = &database;
+      ++withRecord;
+    }
+    AddImage(std::move(picture), source);
+  }
+  if (pictureTotal == 0) keptRecords.pop_back();
+
+  // The pictures' own records lie between the two chunk records.
+  cursor = start + 1 + withRecord;
+  keptRecords.push_back(STypeTable::ReadChunk(database, cursor, archive));
+  archive.SerializeTag(kVariantsTag);
+  // Two names' NULs, dataLength and a record id at the least.
+  const uint16_t variantTotal = STypeTable::SerializeCount(archive, 0, 6);
+  for (uint32_t i = 0; i < variantTotal; ++i) {
+    auto variant = std::make_unique<SMediaVariant>();
+    variant->SerializeEntry(archive);
+    variant->database = &database;
+    AddVariant(std::move(variant), source);
+  }
+  if (variantTotal == 0) keptRecords.pop_back();
+  // Past the variants' own records; the next chunk's read checks that it is still a record id.
+  cursor = start + withRecord + variantTotal + 2;
+}
+
+void SMediaStore::FreeEntries() {
   for (SMediaObject*& image : images) {
     if (image == nullptr) continue;
     delete image->record;
@@ -44,14 +132,55 @@ void SMediaStore::Release() {
     delete variant;
     variant = nullptr;
   }
-  std::fill(rawHeaders.begin(), rawHeaders.end(), nullptr);
-  std::fill(imageFlags.begin(), imageFlags.end(), uint8_t{0});
-  imageCount = 0;
-  variantCount = 0;
+}
+
+void SMediaStore::Release() {
+  if (game != nullptr) game->ReleasePictureTextures();
+  FreeEntries();
+  keptRecords.clear();
+  images = {};
+  rawHeaders = {};
+  imageFlags = {};
+  variants = {};
+  variantData = {};
+  imageCount = 1;
+  imageCapacity = 0;
+  variantCount = 1;
+  variantCapacity = 0;
+  // The view must not keep the freed tables.
+  if (SExplorationHost* exploration = game != nullptr ? game->Exploration() : nullptr)
+    exploration->ReceiveMediaTables(SMediaTables{});
 }
 
 void SMediaStore::PublishTables() {
   CallTrace::Note("SMediaStore::PublishTables");
+  for (uint32_t i = 0; i < images.size(); ++i) {
+    SMediaObject* picture = images[i];
+    if (picture != nullptr) picture->tableIndex = uint16_t(i);
+    rawHeaders[i] = picture != nullptr ? picture->rawBitmap : nullptr;
+  }
+  std::fill(imageFlags.begin(), imageFlags.end(), uint16_t{0});
+  for (uint32_t i = 0; i < variants.size(); ++i) {
+    SMediaVariant* variant = variants[i];
+    if (variant != nullptr) variant->tableIndex = uint16_t(i);
+    variantData[i] = variant != nullptr ? variant->data : nullptr;
+  }
+  SExplorationHost* exploration = game != nullptr ? game->Exploration() : nullptr;
+  if (exploration == nullptr) return;
+  SMediaTables tables;
+  tables.pictures = images.data();
+  tables.rawPictures = rawHeaders.data();
+  tables.pictureFlags = imageFlags.data();
+  tables.pictureCount = imageCount;
+  tables.variants = variants.data();
+  tables.variantData = variantData.data();
+  tables.variantCount = variantCount;
+  exploration->ReceiveMediaTables(tables);
+}
+
+void SMediaStore::ShowVariantData(const SMediaVariant& variant) {
+  const uint16_t slot = variant.tableIndex;
+  if (slot != 0 && slot < variantData.size() && variants[slot] == &variant) variantData[slot] = variant.data;
 }
 
 SMediaObject* SMediaStore::FindImage(const char* name) const {
@@ -59,6 +188,26 @@ SMediaObject* SMediaStore::FindImage(const char* name) const {
     if (images[i] != nullptr && images[i]->Equals(name)) return images[i];
   }
   return nullptr;
+}
+
+SMediaVariant* SMediaStore::FindVariant(const char* name) const {
+  for (uint32_t i = 0; i < variantCount && i < variants.size(); ++i) {
+    if (variants[i] != nullptr && variants[i]->Equals(name)) return variants[i];
+  }
+  return nullptr;
+}
+
+uint16_t SMediaStore::GetVariantIndex(const char* name) const {
+  const SMediaVariant* variant = FindVariant(name);
+  return variant != nullptr ? variant->tableIndex : 0;
+}
+
+uint16_t SMediaStore::IndexOfVariant(const SMediaVariant* variant) const {
+  if (variant == nullptr) return kNoIndex;
+  for (uint32_t i = 0; i < variantCount && i < variants.size(); ++i) {
+    if (variants[i] == variant) return uint16_t(i);
+  }
+  return kNoIndex;
 }
 
 SMediaObject* SMediaStore::GetImage(uint32_t index) const {
@@ -69,4 +218,35 @@ SMediaObject* SMediaStore::GetImage(uint32_t index) const {
 SMediaVariant* SMediaStore::GetVariant(uint32_t index) const {
   if (index >= variants.size()) FATAL_ERROR("Game/SMediaStore", 681);
   return variants[index];
+}
+
+const SMediaObject* SMediaStore::ImageAt(uint32_t index) const {
+  return index < images.size() ? images[index] : nullptr;
+}
+
+uint16_t SMediaStore::GetImageWidth(uint32_t index) const {
+  const SMediaObject* picture = ImageAt(index);
+  return picture != nullptr ? uint16_t(picture->GetRawWidth()) : 0;
+}
+
+int32_t SMediaStore::GetSpriteWidth(uint32_t index, bool fullSize) const {
+  const SMediaObject* picture = ImageAt(index);
+  if (picture == nullptr) return 0;
+  // Full size of a picture without a file is its raw size, as the view draws raw-only pictures.
+  if (fullSize && picture->image != nullptr) return picture->image->width;
+  if (picture->rawBitmap != nullptr || picture->image == nullptr) return picture->GetRawWidth();
+  return SMediaObject::SpriteExtent(picture->image->width, picture->scale);
+}
+
+int32_t SMediaStore::GetSpriteHeight(uint32_t index, bool fullSize) const {
+  const SMediaObject* picture = ImageAt(index);
+  if (picture == nullptr) return 0;
+  if (fullSize && picture->image != nullptr) return picture->image->height;
+  if (picture->rawBitmap != nullptr || picture->image == nullptr) return picture->GetRawHeight();
+  return SMediaObject::SpriteExtent(picture->image->height, picture->scale);
+}
+
+void SMediaStore::GetSpriteSize(uint32_t index, int32_t& width, int32_t& height) const {
+  width = GetSpriteWidth(index, false);
+  height = GetSpriteHeight(index, false);
 }

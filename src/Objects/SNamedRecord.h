@@ -7,6 +7,8 @@
 #include "Core/SName.h"
 #include "Objects/StringList.h"
 
+class SGame;
+
 // Base of the world records that own pictures: a name that points into the loaded world record
 // and the names of the record's media variants (alternative pictures kept by the media store).
 class SNamedRecord {
@@ -29,6 +31,12 @@ class SNamedRecord {
   template <class Record>
   static void ReadMediaVariantLists(SArchive& archive, const PointerArray<Record>& records, int first,
                                     int version);
+
+  // Loads each listed variant the media store knows and has not loaded yet, and shows it in its
+  // published slot; unknown names are skipped.
+  void LoadMediaVariants(SGame* game);
+  // Frees each listed variant's loaded record; its slot goes back to the base picture's own colours.
+  void UnloadMediaVariants(SGame* game);
 
   SName name;
   StringList mediaVariants{false};

@@ -49,6 +49,14 @@ Rect SStateGame::GetViewRect() const {
   return Rect{viewX, viewY, viewWidth, viewHeight};
 }
 
+void SStateGame::ReceiveMediaTables(const SMediaTables& tables) {
+  dungeonView.images = tables.pictures;
+  dungeonView.rawBitmaps = tables.rawPictures;
+  dungeonView.variants = tables.variants;
+  dungeonView.variantPalettes = tables.variantData;
+  pictureFlags = tables.pictureFlags;
+}
+
 void SStateGame::ClearHandSprites() {
   dungeonView.offHandImage = 0;
   dungeonView.offHandVariant = 0;

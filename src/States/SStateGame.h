@@ -24,6 +24,8 @@ class SStateGame : public SState, public SExplorationHost {
   Rect GetViewRect() const override;
   void LookUpSpecialPictures() override;
   void ClearHandSprites() override;
+  // Points the view's per-index tables at the media store's.
+  void ReceiveMediaTables(const SMediaTables& tables) override;
   void SaveState(SArchive& archive, int version) override;
   void LoadState(SArchive& archive, int version) override;
   void ApplySurfaceWindowOffset() override;
@@ -41,4 +43,6 @@ class SStateGame : public SState, public SExplorationHost {
   int32_t viewControlHeight = 0;
   bool busy = false;
   SDungeonView dungeonView;
+  // The media store's picture flags by picture index (the store owns them).
+  uint16_t* pictureFlags = nullptr;
 };

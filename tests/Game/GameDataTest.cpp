@@ -88,8 +88,8 @@ TEST_F(GameDataTest, ResetEmptiesTheWorldDataInItsOrder) {
             (Strings{"SGame::LoadCreatureSprites", "SItemTypes::Clear", "SSoundManager::StopSoundEffects",
                      "SSoundManager::StopMusic", "SSkills::Reset"}));
   EXPECT_EQ(driver->CountCalls("ReleaseAllTextures"), 1);
-  EXPECT_EQ(game->mediaStore.images[1], nullptr);
-  EXPECT_EQ(game->mediaStore.imageCount, 0);
+  EXPECT_TRUE(game->mediaStore.images.empty());
+  EXPECT_EQ(game->mediaStore.imageCount, 1) << "index 0 stays empty";
   SDungeonView& view = game->stateGame->dungeonView;
   EXPECT_EQ(view.offHandImage + view.offHandVariant + view.mainHandImage + view.mainHandVariant, 0);
   EXPECT_EQ(view.offHandTargetHeight, 80) << "only the pictures of the hands go";

@@ -22,7 +22,8 @@ TEST_F(ServicesTest, MediaStoreTablesStaySixteenBit) {
   store.Init(game.get());
   EXPECT_EQ(store.imageCapacity, 15000);
   EXPECT_EQ(store.variantCapacity, 10000);
-  EXPECT_EQ(store.imageCount, 0);
+  EXPECT_EQ(store.imageCount, 1);
+  EXPECT_EQ(store.variantCount, 1);
   store.GrowImages(100);
   EXPECT_EQ(store.imageCapacity, 15100);
   EXPECT_EQ(store.images.size(), 15100u);
@@ -40,12 +41,9 @@ TEST_F(ServicesTest, MediaStoreReleaseDropsTheDriversTexturesAndItsEntries) {
   SMediaStore& store = game->mediaStore;
   store.Init(game.get());
   auto fill = [&store] {
-    store.images[1] = new SMediaObject();
-    store.rawHeaders[1] = store.images[1];
+    store.AddImage(std::make_unique<SMediaObject>());
+    store.AddVariant(std::make_unique<SMediaVariant>());
     store.imageFlags[1] = 1;
-    store.imageCount = 2;
-    store.variants[1] = new SMediaVariant();
-    store.variantCount = 2;
   };
   fill();
   store.Release();
@@ -54,13 +52,14 @@ TEST_F(ServicesTest, MediaStoreReleaseDropsTheDriversTexturesAndItsEntries) {
   game->display.reset();
   fill();
   store.Release();
-  EXPECT_EQ(store.images[1], nullptr);
-  EXPECT_EQ(store.rawHeaders[1], nullptr);
-  EXPECT_EQ(store.imageFlags[1], 0);
-  EXPECT_EQ(store.variants[1], nullptr);
-  EXPECT_EQ(store.imageCount, 0);
-  EXPECT_EQ(store.variantCount, 0);
-  EXPECT_EQ(store.imageCapacity, 15000) << "the tables keep their size";
+  EXPECT_TRUE(store.images.empty());
+  EXPECT_TRUE(store.rawHeaders.empty());
+  EXPECT_TRUE(store.imageFlags.empty());
+  EXPECT_TRUE(store.variants.empty());
+  EXPECT_EQ(store.imageCount, 1) << "index 0 stays empty";
+  EXPECT_EQ(store.variantCount, 1);
+  EXPECT_EQ(store.imageCapacity, 0);
+  EXPECT_EQ(store.variantCapacity, 0);
 }
 
 TEST_F(ServicesTest, ScriptObjectsLinkInOrder) {

@@ -5,6 +5,8 @@
 
 #include "Core/PdbWriter.h"
 #include "Core/SArchive.h"
+#include "Game/SMediaObject.h"
+#include "Game/SMediaStore.h"
 #include "common/EmptyChunks.h"
 
 namespace OrvaneTools {
@@ -134,6 +136,73 @@ std::vector<uint8_t> WorldRecordWriter::Database(const std::string& name) const 
   std::vector<uint8_t> image;
   writer.BuildImage(image);
   return image;
+}
+
+namespace {
+
+std::vector<uint8_t> Written(const SArchive& archive) {
+  return std::vector<uint8_t>(archive.GetBuffer(), archive.GetBuffer() + archive.GetSize());
+}
+
+}  // namespace
+
+std::vector<WorldRecordWriter::Record> WorldRecordWriter::MediaRecords(uint16_t first,
+                                                                       const MediaChunk& chunk) {
+  std::vector<Record> records;
+  SArchive archive(nullptr);
+  archive.BeginWrite();
+  archive.SerializeTag(SMediaStore::kPicturesTag);
+  uint16_t pictureCount = uint16_t(chunk.pictures.size());
+  archive.SerializeShort(pictureCount);
+  uint16_t id = first;
+  std::vector<Record> pictureRecords;
+  for (const MediaPicture& entry : chunk.pictures) {
+    SMediaObject picture;
+    picture.name = entry.name.c_str();
+    picture.scale = entry.scale;
+    bool hasRecord = !entry.raw.empty();
+    if (hasRecord) {
+      picture.recordId = ++id;
+      // The tag and three spare bytes before the raw picture.
+      Record record{id, {'>', 0, 0, 0}};
+      record.bytes.insert(record.bytes.end(), entry.raw.begin(), entry.raw.end());
+      pictureRecords.push_back(std::move(record));
+    }
+    picture.SerializeEntry(archive, hasRecord);
+  }
+  records.push_back({first, Written(archive)});
+  records.insert(records.end(), pictureRecords.begin(), pictureRecords.end());
+
+  const uint16_t variantsId = ++id;
+  archive.BeginWrite();
+  archive.SerializeTag(SMediaStore::kVariantsTag);
+  uint16_t variantCount = uint16_t(chunk.variants.size());
+  archive.SerializeShort(variantCount);
+  SArchive variantArchive(nullptr);
+  std::vector<Record> variantRecords;
+  for (const MediaVariant& entry : chunk.variants) {
+    SMediaVariant variant;
+    variant.name = entry.name.c_str();
+    variant.baseImageName = entry.baseName.c_str();
+    variant.dataLength = uint16_t(entry.data.size());
+    variant.data = entry.data.empty() ? nullptr : entry.data.data();
+    variant.recordId = ++id;
+    variant.ranges = entry.ranges;
+    variant.SerializeEntry(archive);
+    variantArchive.BeginWrite();
+    variant.SerializeRecord(variantArchive);
+    variantRecords.push_back({id, Written(variantArchive)});
+  }
+  records.push_back({variantsId, Written(archive)});
+  records.insert(records.end(), variantRecords.begin(), variantRecords.end());
+  return records;
+}
+
+WorldRecordWriter::ChunkWriter WorldRecordWriter::MediaChunkWriter(MediaChunk chunk) {
+  return [chunk = std::move(chunk)](ChunkRecords& out) {
+    for (Record& record : MediaRecords(static_cast<uint16_t>(out.NextId()), chunk))
+      out.AddBytes(std::move(record.bytes));
+  };
 }
 
 }  // namespace OrvaneTools

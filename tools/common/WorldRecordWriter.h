@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "Game/SMediaVariant.h"
 #include "Game/WorldChunkOrder.h"
 
 class SArchive;
@@ -78,6 +79,27 @@ class WorldRecordWriter {
 
   // The header record (3999): tags 0x9E, 0x49, 0x11, the version and the texts.
   static std::vector<uint8_t> HeaderRecord(const Header& header);
+  // The media chunk: pictures from picture files (named "worlds/<id>/<rest>" by their name) or from a
+  // raw picture record, and the media variants that recolour them.
+  struct MediaPicture {
+    std::string name;
+    float scale = 1.0f;        // a picture file's
+    std::vector<uint8_t> raw;  // the raw picture of a record picture; empty for a picture file
+  };
+  struct MediaVariant {
+    std::string name;
+    std::string baseName;
+    std::vector<uint16_t> data;  // a replacement palette, or empty
+    SColourRanges ranges = SMediaVariant().ranges;
+  };
+  struct MediaChunk {
+    std::vector<MediaPicture> pictures;
+    std::vector<MediaVariant> variants;
+  };
+  // The chunk's records from `first` on: '<', a '>' record per record picture, '=', a '?' record per
+  // variant. Written with the game's own entry and record serializers.
+  static std::vector<Record> MediaRecords(uint16_t first, const MediaChunk& chunk);
+  static ChunkWriter MediaChunkWriter(MediaChunk chunk);
   // The chunk of a table written by the table's own two-way serializer (its SerializeChunk).
   template <class Table>
   static ChunkWriter TableChunk(Table& table) {

@@ -635,6 +635,119 @@ void PaintBackdrop(Canvas& c) {
          });
 }
 
+// ---- World pictures: textures and sprites of the first-person view, in the interface's palette ----
+
+// Blocks in a running bond; every period divides the size, so the texture repeats seamlessly.
+void PaintStoneWall(Canvas& c, const Scheme& s) {
+  const int w = c.Width(), h = c.Height();
+  const int rows = 4, columns = 2;
+  const float rowHeight = float(h) / rows, blockWidth = float(w) / columns,
+              mortar = std::max(1.5f, w / 64.0f);
+  c.Fill([](float, float) { return -1.0f; }, s.dark.Scaled(0.8f));
+  for (int row = 0; row < rows; ++row) {
+    const float shift = (row % 2) * blockWidth / 2;
+    for (int column = -1; column < columns; ++column) {
+      const float x0 = shift + float(column) * blockWidth, y0 = float(row) * rowHeight;
+      const float tone = 0.82f + 0.3f * Hash(row, column + 7 * (row % 2));
+      Sdf block = Canvas::RoundRect(x0 + mortar, y0 + mortar, x0 + blockWidth - mortar,
+                                    y0 + rowHeight - mortar, mortar);
+      // Wrapped copies keep the half blocks at the edges whole across the seam.
+      for (float dx : {0.0f, float(w)}) {
+        Sdf placed = [block, dx](float x, float y) { return block(x + dx, y); };
+        c.Fill(placed, [&, x0, y0, dx](float x, float y) {
+          // Lit from the top left, with a grain that varies over the face.
+          const float u = (x + dx - x0) / blockWidth, v = (y - y0) / rowHeight;
+          const float grain = 0.05f * std::sin(x * 0.9f + y * 0.35f) * std::sin(y * 1.3f - x * 0.2f);
+          return s.base.Scaled(tone * (1.08f - 0.16f * (u + v) / 2) + grain);
+        });
+        c.Outline(placed, std::max(1.0f, mortar * 0.6f), s.light.Scaled(tone * 0.9f).WithAlpha(0.35f));
+      }
+    }
+  }
+}
+
+// Square flagstones, two by two, each a little different.
+void PaintFlagstones(Canvas& c, const Scheme& s) {
+  const int w = c.Width(), h = c.Height();
+  const float cell = float(w) / 2, cellHeight = float(h) / 2, mortar = std::max(1.5f, w / 48.0f);
+  const Colour stone = s.base.Mix(Colour::Hex(0x6e665a), 0.7f);
+  c.Fill([](float, float) { return -1.0f; }, s.dark.Mix(Colour::Hex(0x2a241c), 0.5f));
+  for (int j = 0; j < 2; ++j)
+    for (int i = 0; i < 2; ++i) {
+      const float x0 = float(i) * cell, y0 = float(j) * cellHeight;
+      const float tone = 0.85f + 0.25f * Hash(i + 3, j + 11);
+      Sdf slab = Canvas::RoundRect(x0 + mortar, y0 + mortar, x0 + cell - mortar, y0 + cellHeight - mortar,
+                                   mortar * 1.5f);
+      c.Fill(slab, [&, x0, y0, tone](float x, float y) {
+        const float u = (x - x0) / cell, v = (y - y0) / cellHeight;
+        const float speck = 0.06f * (Hash(int(x), int(y)) - 0.5f);
+        return stone.Scaled(tone * (1.06f - 0.12f * (u + v) / 2) + speck);
+      });
+      c.Outline(slab, std::max(1.0f, mortar * 0.5f), s.light.WithAlpha(0.25f));
+    }
+}
+
+// A wooden board on two posts.
+void PaintSign(Canvas& c, const Scheme& s, const std::string& font) {
+  const float w = float(c.Width()), h = float(c.Height());
+  const Colour wood = Colour::Hex(0x7a5230), post = Colour::Hex(0x4e3420);
+  for (float x : {w * 0.25f, w * 0.75f})
+    c.Fill(Canvas::RoundRect(x - w * 0.05f, h * 0.3f, x + w * 0.05f, h, 1), post);
+  Sdf board = Canvas::RoundRect(1, 1, w - 1, h * 0.72f, h * 0.08f);
+  c.Fill(board,
+         [&](float, float y) { return wood.Scaled(1.1f - 0.25f * y / h + 0.05f * std::sin(y * 1.7f)); });
+  c.Outline(board, std::max(1.5f, h * 0.05f), s.rim);
+  c.Text(font, int(h * 0.36f), "INN", w / 2, h * 0.37f, Colour::Hex(0x2a1a0e), 0, Colour());
+}
+
+// A barrel standing upright: staves, two iron hoops and its lid.
+void PaintBarrel(Canvas& c, const Scheme& s) {
+  const float w = float(c.Width()), h = float(c.Height());
+  const float cx = w / 2, top = h * 0.12f, bottom = h * 0.97f, half = w * 0.34f;
+  Sdf body = [=](float x, float y) {
+    // Wider in the middle.
+    const float t = (y - top) / (bottom - top);
+    const float r = half * (0.86f + 0.14f * std::sin(kPi * std::clamp(t, 0.0f, 1.0f)));
+    return std::max(std::fabs(x - cx) - r, std::max(top - y, y - bottom));
+  };
+  const Colour wood = Colour::Hex(0x8a5a30);
+  c.Fill(body, [&](float x, float) {
+    const float across = (x - cx) / half;
+    const float stave = 0.06f * std::cos(across * kPi * 3.5f);
+    return wood.Scaled(1.05f - 0.35f * across * across + stave);
+  });
+  for (float at : {0.3f, 0.75f}) {
+    const float y = top + (bottom - top) * at;
+    c.Fill([=](float x, float yy) { return std::max(body(x, yy), std::fabs(yy - y) - h * 0.035f); },
+           s.dark.Mix(Colour::Hex(0x3a3a40), 0.5f));
+  }
+  Sdf lid = [=](float x, float y) {
+    return std::hypot((x - cx) / (half * 0.86f), (y - top) / (h * 0.06f)) - 1.0f;
+  };
+  c.Fill(lid, wood.Scaled(0.75f));
+  c.Outline(lid, 1.2f, s.dark);
+  c.Outline(body, 1.5f, s.dark);
+}
+
+// A flower with violet petals on a green stem; its variants recolour the petals by their hue.
+void PaintFlower(Canvas& c) {
+  const float w = float(c.Width()), h = float(c.Height());
+  const Colour stem = Colour::Hex(0x3f7a34), petal = Colour::Hex(0x6a4ad0), heart = Colour::Hex(0xf0c840);
+  const float cx = w / 2, cy = h * 0.32f, r = w * 0.13f;
+  c.Fill(Canvas::Segment(cx, cy, cx, h - 1, w * 0.035f), stem);
+  c.Fill(Canvas::Polygon({cx, h * 0.78f, cx - w * 0.3f, h * 0.6f, cx - w * 0.05f, h * 0.7f}),
+         stem.Scaled(1.15f));
+  c.Fill(Canvas::Polygon({cx, h * 0.7f, cx + w * 0.28f, h * 0.52f, cx + w * 0.06f, h * 0.62f}),
+         stem.Scaled(0.9f));
+  for (int i = 0; i < 5; ++i) {
+    const float a = 2 * kPi * float(i) / 5 - kPi / 2;
+    const float px = cx + std::cos(a) * r * 1.25f, py = cy + std::sin(a) * r * 1.25f;
+    c.Fill(Canvas::Circle(px, py, r),
+           [&](float x, float y) { return petal.Scaled(1.15f - 0.3f * std::hypot(x - px, y - py) / r); });
+  }
+  c.Fill(Canvas::Circle(cx, cy, r * 0.7f), heart);
+}
+
 // The full-screen backdrop of the list screens: a dim wall of staggered stone blocks, darker towards
 // the edges, so that framed rows and light text read on it.
 void PaintChamber(Canvas& c) {
@@ -797,7 +910,9 @@ RgbaImage InterfacePainter::Paint(const Request& q) const {
                               USeg(x, y, 0.11f, 0.08f, 0.16f, 0.82f, 0.08f)});
                 }),
            col);
-  } else if (q.look == "head") {
+  } else if (q.look == "head" || q.look == "headunknown") {
+    // A head and shoulders in a round frame; nobody in particular is a shadow with a question mark.
+    const bool unknown = q.look == "headunknown";
     static const std::map<std::string, unsigned> skins = {{"head00_raceundead", 0x9aa88e},
                                                           {"head00_raceetherim", 0xb8cce8},
                                                           {"head00_raceseiry", 0xd8a878},
@@ -805,21 +920,40 @@ RgbaImage InterfacePainter::Paint(const Request& q) const {
                                                           {"head00_racenogur", 0x7f9a6a}};
     auto found = skins.find(q.name);
     Colour skin = Colour::Hex(found != skins.end() ? found->second : 0xc0a080);
+    Colour shadow = s.dark.Scaled(0.8f);
     c.Fill(Canvas::Circle(w / 2, h / 2, w / 2 - 1),
            [&](float, float y) { return s.light.Mix(s.dark, y / h); });
     Frame2 f{w / 2, h / 2, w / 2, 0};
     c.Fill(
         Unit(f, [](float x,
                    float y) { return std::max(UCircle(x, y, 0, 1.15f, 0.72f), UCircle(x, y, 0, 0, 0.97f)); }),
-        skin.Scaled(0.55f));
-    c.Fill(Unit(f, [](float x, float y) { return UBox(x, y, 0, 0.32f, 0.14f, 0.2f); }), skin.Scaled(0.85f));
-    c.Fill(Unit(f, [](float x, float y) { return UCircle(x, y, 0, -0.1f, 0.36f); }), skin);
-    c.Fill(Unit(f,
-                [](float x, float y) {
-                  return std::min(UCircle(x, y, -0.13f, -0.12f, 0.05f), UCircle(x, y, 0.13f, -0.12f, 0.05f));
-                }),
-           Colour::Hex(0x1a1a1a));
+        unknown ? shadow : skin.Scaled(0.55f));
+    if (!unknown)
+      c.Fill(Unit(f, [](float x, float y) { return UBox(x, y, 0, 0.32f, 0.14f, 0.2f); }), skin.Scaled(0.85f));
+    c.Fill(Unit(f, [](float x, float y) { return UCircle(x, y, 0, -0.1f, 0.36f); }), unknown ? shadow : skin);
+    if (unknown) {
+      c.Text(font_, int(h * 0.36f), "?", w / 2, h * 0.42f, s.accent, 2, Colour(0, 0, 0, 0.5f));
+    } else {
+      c.Fill(Unit(f,
+                  [](float x, float y) {
+                    return std::min(UCircle(x, y, -0.13f, -0.12f, 0.05f),
+                                    UCircle(x, y, 0.13f, -0.12f, 0.05f));
+                  }),
+             Colour::Hex(0x1a1a1a));
+    }
     c.Outline(Canvas::Circle(w / 2, h / 2, w / 2 - 1), std::max(2.0f, w * 0.04f), s.rim);
+  } else if (q.look == "wallstone") {
+    PaintStoneWall(c, SchemeByName(q.scheme.empty() ? "stone" : q.scheme));
+    DitherFor565(image);
+  } else if (q.look == "floorstone") {
+    PaintFlagstones(c, SchemeByName(q.scheme.empty() ? "stone" : q.scheme));
+    DitherFor565(image);
+  } else if (q.look == "sign") {
+    PaintSign(c, SchemeByName(q.scheme.empty() ? "bronze" : q.scheme), font_);
+  } else if (q.look == "barrel") {
+    PaintBarrel(c, s);
+  } else if (q.look == "flower") {
+    PaintFlower(c);
   } else if (q.look == "campfire") {
     float phase = 2 * kPi * float(q.frame) / float(std::max(1, q.frameCount));
     Frame2 f{w / 2, h / 2, w / 2, 0};

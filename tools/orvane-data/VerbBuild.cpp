@@ -4,6 +4,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <set>
 #include <sstream>
@@ -14,6 +15,7 @@
 #include "Core/PdbWriter.h"
 #include "InterfaceList.h"
 #include "InterfacePainter.h"
+#include "PictureList.h"
 #include "SampleWorld.h"
 #include "SoundSynth.h"
 #include "Verb.h"
@@ -133,6 +135,66 @@ void AddToSheet(std::vector<OrvaneTools::RgbaImage>& sheets, const OrvaneTools::
   rowHeight = std::max(rowHeight, picture.height);
 }
 
+// A picture as a file of the resources: large opaque ones as DDS, the others as 32-bit BMP.
+void WritePictureFile(const fs::path& out, const std::string& resource, const OrvaneTools::RgbaImage& image) {
+  bool large = image.width * image.height >= 512 * 512 && image.width % 4 == 0 && image.height % 4 == 0;
+  if (large) {
+    WriteBytes(out / (resource + ".dds"),
+               OrvaneTools::DdsWriter::Write(image, OrvaneTools::DdsWriter::Format::Dxt1));
+  } else {
+    WriteBytes(out / (resource + ".bmp"), OrvaneTools::BmpWriter::Write(image, 32));
+  }
+}
+
+// A package's media chunk: the pictures its list paints (files under worlds/<id>/ or raw records) and
+// its variants, then every other picture file that the build put under worlds/<id>/.
+OrvaneTools::WorldRecordWriter::MediaChunk PackageMedia(
+    const fs::path& source, const fs::path& out, const std::string& worldId, const InterfacePainter& painter,
+    const std::function<void(const OrvaneTools::RgbaImage&)>& show) {
+  OrvaneTools::WorldRecordWriter::MediaChunk chunk;
+  const std::string listName = "worlds/" + worldId + "/pictures.txt";
+  std::set<std::string> listed;
+  if (fs::exists(source / listName)) {
+    PictureList::List list = PictureList::Parse(ReadText(source / listName), listName);
+    for (const PictureList::Picture& picture : list.pictures) {
+      if (picture.name.compare(0, 5, worldId + "_") != 0)
+        throw std::runtime_error(listName + " line " + std::to_string(picture.line) + ": \"" + picture.name +
+                                 "\" is not named after the package");
+      OrvaneTools::RgbaImage image;
+      try {
+        image = painter.Paint(picture.request);
+      } catch (const std::exception& e) {
+        throw std::runtime_error(listName + " line " + std::to_string(picture.line) + ": " + e.what());
+      }
+      OrvaneTools::WorldRecordWriter::MediaPicture entry{picture.name, picture.scale, {}};
+      if (picture.record) {
+        entry.raw = OrvaneTools::RawBitmapWriter::Write(image);
+      } else {
+        WritePictureFile(out, "worlds/" + worldId + "/" + picture.name.substr(5), image);
+      }
+      listed.insert(picture.name);
+      chunk.pictures.push_back(std::move(entry));
+      show(image);
+    }
+    chunk.variants = list.variants;
+  }
+  const fs::path folder = out / "worlds" / worldId;
+  if (fs::is_directory(folder)) {
+    std::vector<std::string> found;
+    for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+      const std::string extension = entry.path().extension().string();
+      if (!entry.is_regular_file() || (extension != ".bmp" && extension != ".dds")) continue;
+      fs::path rest = fs::relative(entry.path(), folder);
+      rest.replace_extension();
+      found.push_back(worldId + "_" + rest.generic_string());
+    }
+    std::sort(found.begin(), found.end());
+    for (const std::string& name : found)
+      if (listed.insert(name).second) chunk.pictures.push_back({name, 1.0f, {}});
+  }
+  return chunk;
+}
+
 int Run(const std::vector<std::string>& args) {
   fs::path out, source = ORVANE_SAMPLEDATA_DIR, pak, previews;
   for (size_t i = 0; i < args.size(); ++i) {
@@ -187,13 +249,7 @@ int Run(const std::vector<std::string>& args) {
       if (needRecord) gameData[picture.record] = OrvaneTools::RawBitmapWriter::Write(image);
       if (needFile) {
         written.insert(picture.resource);
-        bool large = image.width * image.height >= 512 * 512 && image.width % 4 == 0 && image.height % 4 == 0;
-        if (large) {
-          WriteBytes(out / (picture.resource + ".dds"),
-                     OrvaneTools::DdsWriter::Write(image, OrvaneTools::DdsWriter::Format::Dxt1));
-        } else {
-          WriteBytes(out / (picture.resource + ".bmp"), OrvaneTools::BmpWriter::Write(image, 32));
-        }
+        WritePictureFile(out, picture.resource, image);
       }
       if (!previews.empty()) AddToSheet(sheets, image, sheetX, sheetY, sheetRow);
       if (!previews.empty() && image.width >= 900)
@@ -234,8 +290,14 @@ int Run(const std::vector<std::string>& args) {
       for (size_t i = 2; i < row.size(); ++i) header.title += (i > 2 ? " " : "") + row[i];
       // The package's tables, from sampledata/worlds/<id>/; the files they name go beside them.
       SampleWorld tables(source, out, row[1]);
+      // Its pictures after them: the media chunk also lists every picture file the tables painted.
+      OrvaneTools::WorldRecordWriter::MediaChunk media =
+          PackageMedia(source, out, row[1], painter, [&](const OrvaneTools::RgbaImage& image) {
+            if (!previews.empty()) AddToSheet(sheets, image, sheetX, sheetY, sheetRow);
+          });
       OrvaneTools::WorldRecordWriter writer(header);
       tables.AddChunks(writer);
+      writer.SetChunk(WorldChunk::kMedia, OrvaneTools::WorldRecordWriter::MediaChunkWriter(media));
       writer.SetChunk(
           WorldChunk::kPrograms,
           OrvaneTools::ScriptChunkWriter::Chunk(ReadScripts(source / "worlds" / header.worldId / "scripts")));

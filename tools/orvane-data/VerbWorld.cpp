@@ -36,8 +36,6 @@ void InspectEmpty(WorldChunk chunk, WorldInspection& inspection) {
       continue;
     }
     inspection.elements += counts[0];
-    if (chunk == WorldChunk::kMedia && counts[0] > 0)
-      throw std::runtime_error("the media chunk holds entries, and this tool cannot read them yet");
     const bool ownRecords = i == info.tagCount - 1 && info.ownRecordsFrom != WorldChunkInfo::kNever &&
                             inspection.version >= info.ownRecordsFrom;
     if (ownRecords) inspection.cursor += counts[0];

@@ -1,0 +1,123 @@
+#include "PictureList.h"
+
+#include <map>
+#include <sstream>
+#include <stdexcept>
+
+namespace OrvaneData {
+
+namespace {
+
+// "128" or "64x40".
+bool ParseSize(const std::string& text, int& width, int& height) {
+  try {
+    size_t used = 0;
+    size_t x = text.find('x');
+    width = std::stoi(text.substr(0, x), &used);
+    if (used != (x == std::string::npos ? text.size() : x)) return false;
+    height = width;
+    if (x != std::string::npos) {
+      height = std::stoi(text.substr(x + 1), &used);
+      if (used != text.size() - x - 1) return false;
+    }
+  } catch (const std::exception&) {
+    return false;
+  }
+  return width > 0 && height > 0 && width <= 4096 && height <= 4096;
+}
+
+// "I:LOW-HIGH:HUE,SATURATION,LIGHTNESS" into range I of the ranges.
+bool ParseRange(const std::string& text, SColourRanges& ranges) {
+  int index = 0, low = 0, high = 0, hue = 0, saturation = 0, lightness = 0;
+  char c1 = 0, dash = 0, c2 = 0, k1 = 0, k2 = 0;
+  std::istringstream in(text);
+  if (!(in >> index >> c1 >> low >> dash >> high >> c2 >> hue >> k1 >> saturation >> k2 >> lightness))
+    return false;
+  std::string rest;
+  if (in >> rest) return false;
+  if (c1 != ':' || dash != '-' || c2 != ':' || k1 != ',' || k2 != ',') return false;
+  if (index < 0 || index > 2 || low < 0 || high > 255 || low > high) return false;
+  for (int shift : {hue, saturation, lightness})
+    if (shift < -255 || shift > 255) return false;
+  ranges.enabled[index] = 1;
+  ranges.low[index] = uint8_t(low);
+  ranges.high[index] = uint8_t(high);
+  ranges.shiftA[index] = int16_t(hue);
+  ranges.shiftB[index] = int16_t(saturation);
+  ranges.shiftC[index] = int16_t(lightness);
+  return true;
+}
+
+}  // namespace
+
+PictureList::List PictureList::Parse(const std::string& text, const std::string& fileName) {
+  List list;
+  std::istringstream lines(text);
+  std::string line;
+  int number = 0;
+  while (std::getline(lines, line)) {
+    ++number;
+    auto fail = [&](const std::string& why) {
+      throw std::runtime_error(fileName + " line " + std::to_string(number) + ": " + why);
+    };
+    size_t hash = line.find('#');
+    if (hash != std::string::npos) line.resize(hash);
+    std::istringstream fields(line);
+    std::string kind;
+    if (!(fields >> kind)) continue;
+    std::vector<std::string> words;
+    std::map<std::string, std::string> options;
+    std::string word;
+    while (fields >> word) {
+      size_t eq = word.find('=');
+      if (eq == std::string::npos) {
+        words.push_back(word);
+      } else if (word.compare(0, eq, "range") == 0) {
+        words.push_back(word);
+      } else {
+        options[word.substr(0, eq)] = word.substr(eq + 1);
+      }
+    }
+    for (const auto& [key, value] : options)
+      if (kind != "picture" || (key != "scale" && key != "scheme")) fail("unknown option \"" + key + "\"");
+    if (kind == "picture") {
+      if (words.size() != 4) fail("expected picture NAME SIZE LOOK SOURCE [scale=S] [scheme=NAME]");
+      Picture picture;
+      picture.name = words[0];
+      picture.line = number;
+      if (picture.name.size() < 6 || picture.name[4] != '_') fail("a picture name is ID_REST");
+      if (words[3] != "file" && words[3] != "record") fail("the source is file or record");
+      picture.record = words[3] == "record";
+      InterfacePainter::Request& request = picture.request;
+      if (!ParseSize(words[1], request.width, request.height)) fail("bad size \"" + words[1] + "\"");
+      request.look = words[2];
+      request.name = picture.name.substr(5);
+      request.scheme = options.count("scheme") ? options["scheme"] : "";
+      if (options.count("scale")) {
+        try {
+          picture.scale = std::stof(options["scale"]);
+        } catch (const std::exception&) {
+          fail("bad scale \"" + options["scale"] + "\"");
+        }
+        if (!(picture.scale > 0.0f)) fail("the scale must be positive");
+      }
+      list.pictures.push_back(picture);
+    } else if (kind == "variant") {
+      if (words.size() < 2)
+        fail("expected variant NAME BASE [range=I:LOW-HIGH:HUE,SATURATION,LIGHTNESS ...]");
+      OrvaneTools::WorldRecordWriter::MediaVariant variant;
+      variant.name = words[0];
+      variant.baseName = words[1];
+      for (size_t i = 2; i < words.size(); ++i) {
+        if (words[i].compare(0, 6, "range=") != 0 || !ParseRange(words[i].substr(6), variant.ranges))
+          fail("bad range \"" + words[i] + "\"");
+      }
+      list.variants.push_back(variant);
+    } else {
+      fail("expected picture or variant, got \"" + kind + "\"");
+    }
+  }
+  return list;
+}
+
+}  // namespace OrvaneData

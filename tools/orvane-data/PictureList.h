@@ -1,0 +1,30 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "InterfacePainter.h"
+#include "common/WorldRecordWriter.h"
+
+namespace OrvaneData {
+
+// The pictures and media variants of one package, described by sampledata/worlds/<id>/pictures.txt.
+class PictureList {
+ public:
+  struct Picture {
+    std::string name;     // "<id>_<rest>"
+    bool record = false;  // a raw picture record; else a picture file "worlds/<id>/<rest>"
+    float scale = 1.0f;
+    InterfacePainter::Request request;
+    int line = 0;
+  };
+  struct List {
+    std::vector<Picture> pictures;
+    std::vector<OrvaneTools::WorldRecordWriter::MediaVariant> variants;
+  };
+
+  // Throws std::runtime_error naming the file's line of a malformed entry.
+  static List Parse(const std::string& text, const std::string& fileName);
+};
+
+}  // namespace OrvaneData
