@@ -6,7 +6,12 @@
 #include "Core/PdbFile.h"
 #include "Core/SArchive.h"
 #include "Daxo/ResourceSystem/ResourceSystem.h"
+#include "Game/SPlayer.h"
+#include "Objects/SAbilities.h"
+#include "Objects/SAlchemy.h"
 #include "Objects/SAttributes.h"
+#include "Objects/SDiseaseTypes.h"
+#include "Objects/SItemTypes.h"
 #include "Objects/SQuests.h"
 #include "Objects/SRaces.h"
 #include "Objects/SScenes.h"
@@ -60,9 +65,46 @@ void ReadSounds(PdbFile& database, uint32_t& cursor, SArchive& archive, int vers
   }
 }
 
+// Diseases and abilities are given to a player, as catching or gaining them does.
+template <class Table>
+void ReadCarried(PdbFile& database, uint32_t& cursor, SArchive& archive, int version) {
+  Table table;
+  table.LoadFromWorld(database, cursor, archive, version);
+  SPlayer player;
+  for (const auto* record : table.records) {
+    record->ApplyToPlayer(player);
+    record->effects.Clone()->Equals(&record->effects);
+  }
+}
+
+// Every item type is made into an item, priced and graded; its class and animation are looked up.
+void ReadItemTypes(PdbFile& database, uint32_t& cursor, SArchive& archive, int version) {
+  SItemTypes items;
+  items.Init(nullptr);
+  items.LoadFromWorld(database, cursor, archive, version);
+  for (const SItemType* type : items.types) {
+    std::unique_ptr<SItemEntry> entry = type->CreateItem(-1);
+    type->GetPrice(entry.get());
+    type->GetPrice(nullptr);
+    type->GetDamageRange(entry->value, true);
+    type->GetArmourValue(entry->value);
+    type->GetWorkmanship(entry->value);
+    type->FindPermanentIncrease(*entry);
+    type->ResetCharges(*entry);
+    if (type->effects != nullptr) entry->effects = type->effects->Clone();
+    const SItemClass* itemClass = items.FindItemClass(type->className);
+    if (itemClass != nullptr) items.FindAnimation(itemClass->animationName);
+    type->GetEnchantKind();
+  }
+}
+
 // Later chunks add their readers here.
 const std::map<WorldChunk, Reader> kReaders = {
+    {WorldChunk::kAbilities, &ReadCarried<SAbilities>},
+    {WorldChunk::kAlchemy, &ReadTable<SAlchemy>},
+    {WorldChunk::kDiseases, &ReadCarried<SDiseaseTypes>},
     {WorldChunk::kScriptGlobals, &ReadTable<SScriptGlobals>},
+    {WorldChunk::kItemTypes, &ReadItemTypes},
     {WorldChunk::kQuests, &ReadTable<SQuests>},
     {WorldChunk::kScenes, &ReadScenes},
     {WorldChunk::kSounds, &ReadSounds},

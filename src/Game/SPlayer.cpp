@@ -1,7 +1,11 @@
 #include "Game/SPlayer.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include "Core/CallTrace.h"
 #include "Core/SArchive.h"
+#include "Daxo/Memory/FatalError.h"
 #include "Game/SGame.h"
 
 namespace {
@@ -110,6 +114,8 @@ void SPlayer::AttachGame(SGame* owner) {
 }
 
 void SPlayer::Reset() {
+  ClearEffects();
+  for (auto& list : spellsBySchool) list.clear();
   if (game == nullptr || game->currentWorld == nullptr) return;
   name = "Adventurer";
   portrait = "bres_head34";
@@ -260,4 +266,178 @@ void SPlayer::Load(SArchive& archive, int version, SSaveManager&) {
   name = std::move(readName);
   portrait = std::move(readPortrait);
   hitPoints = health == 0 ? 1 : health;
+}
+
+namespace {
+
+// The category of each effect type 0..58; types not listed have none.
+struct CategoryTable {
+  uint8_t of[59] = {};
+  constexpr CategoryTable() {
+    constexpr uint8_t kTypeOfCategory[SPlayer::kEffectCategories] = {
+        0, 1, 2, 5, 8, 10, 11, 15, 16, 17, 20, 22, 33, 34, 35, 36, 38, 39, 42, 57, 58, 28, 27, 26, 25};
+    for (int category = 1; category < SPlayer::kEffectCategories; ++category)
+      of[kTypeOfCategory[category]] = static_cast<uint8_t>(category);
+  }
+};
+constexpr CategoryTable kCategories;
+static_assert(kCategories.of[25] == 24 && kCategories.of[57] == 19 && kCategories.of[3] == 0);
+
+enum class Sum { kRaw, kFolded, kPresence, kAlcohol };
+
+Sum SumOf(int category) {
+  switch (category) {
+    case 7:
+    case 8:
+    case 9:
+    case 11:
+    case 12:
+    case 13:
+    case 14:
+    case 15:
+    case 16:
+      return Sum::kFolded;
+    case 17:
+    case 18:
+    case 21:
+    case 22:
+      return Sum::kPresence;
+    case 19:
+      return Sum::kAlcohol;
+    default:
+      return Sum::kRaw;
+  }
+}
+
+// Categories whose effects count only when their parameter (1, 2) or name (9, 13, 14) matches.
+bool MatchesParameter(int category) {
+  return category == 1 || category == 2;
+}
+bool MatchesName(int category) {
+  return category == 9 || category == 13 || category == 14;
+}
+
+bool SameName(const char* a, const char* b) {
+  if (a == nullptr || b == nullptr) return a == b;
+  return std::strcmp(a, b) == 0;
+}
+
+int32_t Folded(int32_t value) {
+  if (value < -100) return value + 100;
+  if (value > 100) return value - 100;
+  return value;
+}
+
+}  // namespace
+
+int SPlayer::GetEffectCategory(int type) {
+  return type >= 0 && type <= 58 ? kCategories.of[type] : 0;
+}
+
+void SPlayer::AddEffect(uint8_t sourceKind, const void* source, int16_t value, uint32_t minutes, uint8_t type,
+                        uint8_t parameter, const char* effectName) {
+  if (minutes != 0) ++minutes;
+  const int category = GetEffectCategory(type);
+  if (category == 0) return;
+  SPlayerEffect* existing = FindEffect(category, source, parameter, effectName);
+  if (existing != nullptr && sourceKind != kSourceWorn) {
+    if (value > existing->value || (value == existing->value && minutes > existing->minutes)) {
+      existing->value = value;
+      existing->minutes = minutes;
+    }
+    return;
+  }
+  auto effect = std::make_unique<SPlayerEffect>();
+  effect->sourceKind = sourceKind;
+  effect->category = static_cast<uint8_t>(category);
+  effect->source = source;
+  effect->value = value;
+  effect->minutes = minutes;
+  effect->parameter = parameter;
+  effect->name.SetName(effectName);
+  effects[category].push_back(std::move(effect));
+}
+
+SPlayerEffect* SPlayer::FindEffect(int category, const void* source, uint8_t parameter,
+                                   const char* effectName) const {
+  if (category < 1 || category >= kEffectCategories) return nullptr;
+  for (const auto& effect : effects[category]) {
+    if (effect->source == source && effect->parameter == parameter && SameName(effect->name.name, effectName))
+      return effect.get();
+  }
+  return nullptr;
+}
+
+int32_t SPlayer::GetEffectTotal(int category, int parameter, const char* effectName, bool& changed) const {
+  if (category < 1 || category >= kEffectCategories) return 0;
+  const Sum sum = SumOf(category);
+  int32_t total = 0;
+  bool counted = false;
+  for (const auto& effect : effects[category]) {
+    if (MatchesParameter(category) && effect->parameter != parameter) continue;
+    if (MatchesName(category) && !SameName(effect->name.name, effectName)) continue;
+    counted = true;
+    switch (sum) {
+      case Sum::kRaw:
+        total += effect->value;
+        break;
+      case Sum::kFolded:
+        total += Folded(effect->value);
+        break;
+      case Sum::kPresence:
+        total = 1;
+        break;
+      case Sum::kAlcohol:
+        total += effect->value - 100;
+        break;
+    }
+  }
+  if (counted && category != 23 && category != 24) changed = true;
+  return total;
+}
+
+void SPlayer::ClearEffects() {
+  for (auto& list : effects) list.clear();
+}
+
+int SPlayer::ExcludedSkill() const {
+  return race == kUndeadRace ? 8 : 12;
+}
+
+int32_t SPlayer::GetSkillValue(int skill) const {
+  if (skill < 1 || skill > kSkillCount || skill == ExcludedSkill()) return 0;
+  bool changed = false;
+  return skills[skill] + GetEffectTotal(kCategorySkill, skill, nullptr, changed);
+}
+
+int32_t SPlayer::GetAttributeWithoutAlcohol(int attribute) const {
+  if (attribute < 1 || attribute > 5) return 1;
+  bool changed = false;
+  const int32_t value =
+      attributes[attribute] + GetEffectTotal(kCategoryAttribute, attribute, nullptr, changed);
+  return value < 1 ? 1 : value;
+}
+
+int32_t SPlayer::GetAlcoholLevel() const {
+  bool changed = false;
+  return GetEffectTotal(kCategoryAlcohol, 0, nullptr, changed);
+}
+
+bool SPlayer::IsDrunk() const {
+  return GetAlcoholLevel() > 2 * GetAttributeWithoutAlcohol(kAttributeEndurance);
+}
+
+bool SPlayer::CanLearnSpellRecord(const SSpell& spell) const {
+  return race == kUndeadRace ? spell.school != SSpell::kSchoolHealing
+                             : spell.school != SSpell::kSchoolDarkness;
+}
+
+void SPlayer::AddSpell(const char* spellName, bool /*showMessage*/) {
+  if (game == nullptr) return;
+  const SSpell* spell = game->spells.Find(spellName);
+  if (spell == nullptr || !CanLearnSpellRecord(*spell)) return;
+  if (spell->school < 1 || spell->school > 6)
+    FATAL_ERROR_DETAIL("Game/SPlayer", 1291, "Spell \"%s\" has school %d", spellName, spell->school);
+  std::vector<const SSpell*>& list = spellsBySchool[spell->school];
+  if (std::find(list.begin(), list.end(), spell) == list.end()) list.push_back(spell);
 }

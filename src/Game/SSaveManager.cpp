@@ -138,7 +138,7 @@ void SSaveManager::DeserializeDictionaries(SArchive& archive) {
       entry->index = i;
       if (game != nullptr) {
         if (which == 0)
-          entry->record = game->itemTypes.FindByName(name.c_str());
+          entry->record = game->itemTypes.FindType(name.c_str());
         else if (which == 1)
           entry->record = game->monsterTypes.FindByName(name.c_str());
         else

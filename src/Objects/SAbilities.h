@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Objects/SAbility.h"
 #include "Objects/STypeTable.h"
 
-class SAbilities : public STypeTable {};
+// The abilities of the loaded worlds (chunk 10); races name theirs by key.
+class SAbilities : public STypeTableOf<SAbility, 10> {};

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Objects/SDiseaseType.h"
 #include "Objects/STypeTable.h"
 
-class SDiseaseTypes : public STypeTable {};
+// The diseases of the loaded worlds (chunk 12).
+class SDiseaseTypes : public STypeTableOf<SDiseaseType, 12> {};

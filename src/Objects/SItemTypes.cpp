@@ -1,27 +1,276 @@
 #include "Objects/SItemTypes.h"
 
+#include <cctype>
+#include <cstring>
+
 #include "Core/CallTrace.h"
+#include "Core/PdbFile.h"
+#include "Core/Random.h"
+#include "Core/SArchive.h"
+#include "Daxo/Memory/FatalError.h"
+#include "Game/SDungeonWorld.h"
+#include "Game/SGame.h"
+#include "Game/SItemList.h"
+#include "Game/SMediaObject.h"
+
+namespace {
+
+constexpr uint16_t kClassShopBits[SItemTypes::kClasses] = {0,   1,   2, 4,   8,    16,   32,   64,
+                                                           128, 256, 0, 512, 1024, 2048, 4096, 8192};
+constexpr uint8_t kClassShopWeights[SItemTypes::kClasses] = {0,  10, 10, 10, 5, 10, 1,  10,
+                                                             10, 10, 0,  5,  5, 1,  10, 5};
+
+const std::vector<uint32_t> kNoTypes;
+
+// Each record takes its tag (or its name's NUL) at the least.
+constexpr uint32_t kMinimumRecordSize = 1;
+
+// Animations of these kinds load their frames when first asked for.
+bool LoadsOnFirstUse(uint8_t kind) {
+  return kind == 1 || kind == 2 || kind == 3 || kind == 5 || kind == 13;
+}
+
+// A record list's media-variant block. The pictures and animations carry their variant names in
+// their own records, so a written block is empty.
+template <class Record>
+void SerializeVariantBlock(SArchive& archive, const PointerArray<Record>& records, int first, int version) {
+  if (!archive.IsWriting()) {
+    SNamedRecord::ReadMediaVariantLists(archive, records, first, version);
+  } else if (version >= SNamedRecord::kFirstMediaVariantVersion) {
+    uint16_t none = 0;
+    archive.SerializeShort(none);
+  }
+}
+
+// Whether a type's name begins with the four-character world id, ignoring case.
+bool BelongsTo(const char* name, const char* worldId) {
+  if (name == nullptr) return false;
+  for (int i = 0; i < 4; ++i) {
+    if (name[i] == 0 || std::tolower(uint8_t(name[i])) != std::tolower(uint8_t(worldId[i]))) return false;
+  }
+  return true;
+}
+
+// A type's weight in the shop tables: once, five times its frequency from 2, or not at all.
+uint32_t ShopWeight(uint8_t frequency) {
+  return frequency <= 1 ? frequency : 5u * frequency;
+}
+
+}  // namespace
+
+SItemTypes::~SItemTypes() = default;
 
 void SItemTypes::Init(SGame* owner) {
   SetGame(owner);
+  for (int i = 0; i < kClasses; ++i) {
+    classShopBits[i] = kClassShopBits[i];
+    classShopWeights[i] = kClassShopWeights[i];
+  }
+}
+
+void SItemTypes::SerializePictures(SArchive& archive, int version) {
+  archive.SerializeTag(kPicturesTag);
+  const int first = archive.IsWriting() ? 0 : pictures.Size();
+  SerializeList(archive, version, pictures, kMinimumRecordSize);
+  SerializeVariantBlock(archive, pictures, first, version);
+}
+
+void SItemTypes::SerializeAnimations(SArchive& archive, int version) {
+  archive.SerializeTag(kAnimationsTag);
+  const int first = archive.IsWriting() ? 0 : animations.Size();
+  SerializeList(archive, version, animations, kMinimumRecordSize);
+  SerializeVariantBlock(archive, animations, first, version);
+}
+
+void SItemTypes::SerializeClasses(SArchive& archive, int version) {
+  archive.SerializeTag(kClassesTag);
+  SerializeList(archive, version, classes, kMinimumRecordSize);
+}
+
+void SItemTypes::SerializeTypes(SArchive& archive, int version) {
+  archive.SerializeTag(kTypesTag);
+  if (version >= kFirstOwnRecordsVersion) {
+    // Only the count: the types follow in records of their own.
+    uint16_t count = static_cast<uint16_t>(archive.IsWriting() ? types.Size() : 0);
+    if (archive.IsWriting() && types.Size() > 0xFFFF) FATAL_ERROR("Objects/STypeTable", 22);
+    archive.SerializeShort(count);
+    return;
+  }
+  if (archive.IsWriting()) {
+    SerializeList(archive, version, types, kMinimumRecordSize);
+    return;
+  }
+  const uint16_t count = SerializeCount(archive, 0, kMinimumRecordSize);
+  for (uint16_t i = 0; i < count; ++i) {
+    auto type = std::make_unique<SItemType>();
+    type->Serialize(archive, version);
+    AddType(std::move(type), archive);
+  }
+}
+
+void SItemTypes::AddType(std::unique_ptr<SItemType> type, const SArchive& archive) {
+  const char* typeName = type->name.name != nullptr ? type->name.name : "";
+  if (type->level >= kLevels)
+    FATAL_ERROR_DETAIL("Objects/SItemTypes", 305,
+                       "Item type \"%s\" in %s has level %u; levels go from 0 to %d", typeName,
+                       archive.GetRecordName().c_str(), unsigned(type->level), kLevels - 1);
+  if (type->itemClass >= kClasses)
+    FATAL_ERROR_DETAIL("Objects/SItemTypes", 306,
+                       "Item type \"%s\" in %s has class %u; classes go from 0 to %d", typeName,
+                       archive.GetRecordName().c_str(), unsigned(type->itemClass), kClasses - 1);
+  type->game = game;
+  types.Add(std::move(type));
+}
+
+void SItemTypes::LoadFromWorld(PdbFile& database, uint32_t& cursor, SArchive& archive, int version) {
+  std::unique_ptr<PdbRecord> record = ReadChunk(database, cursor, archive);
+  SerializePictures(archive, version);
+  keptRecords.Add(std::move(record));
+
+  record = ReadChunk(database, cursor, archive);
+  SerializeAnimations(archive, version);
+  keptRecords.Add(std::move(record));
+
+  record = ReadChunk(database, cursor, archive);
+  SerializeClasses(archive, version);
+  keptRecords.Add(std::move(record));
+
+  record = ReadChunk(database, cursor, archive);
+  if (version < kFirstOwnRecordsVersion) {
+    SerializeTypes(archive, version);
+    keptRecords.Add(std::move(record));
+    return;
+  }
+  archive.SerializeTag(kTypesTag);
+  uint16_t count = 0;
+  archive.SerializeShort(count);
+  record.reset();
+  for (uint16_t i = 0; i < count; ++i) {
+    std::unique_ptr<PdbRecord> typeRecord = ReadChunk(database, cursor, archive);
+    auto type = std::make_unique<SItemType>();
+    type->Serialize(archive, version);
+    AddType(std::move(type), archive);
+    keptRecords.Add(std::move(typeRecord));
+  }
 }
 
 void SItemTypes::Clear() {
   CallTrace::Note("SItemTypes::Clear");
+  classes.DeleteNamedItems();
+  types.DeleteNamedItems();
+  animations.DeleteNamedItems();
+  pictures.DeleteNamedItems();
+  ClearRandomTables();
+  STypeTable::Clear();
 }
 
-void SItemTypes::LoadResources() {
-  CallTrace::Note("SItemTypes::LoadResources");
+SItemAnimation* SItemTypes::FindAnimation(const char* name) const {
+  SItemAnimation* animation = animations.FindItemByName(name);
+  if (animation != nullptr && game != nullptr) animation->LoadImages(*game);
+  return animation;
 }
 
 void SItemTypes::ResolveImageIndexes() {
   CallTrace::Note("SItemTypes::ResolveImageIndexes");
+  if (game == nullptr) return;
+  const SMediaStore& store = game->mediaStore;
+  for (SItemAnimation* animation : animations) animation->ResolveImageIndexes(*game);
+  for (SItemPicture* picture : pictures) {
+    if (picture->noImage != 0) continue;
+    const SMediaObject* image = store.FindImage(picture->GetName());
+    picture->imageIndex = image != nullptr ? image->tableIndex : 0;
+  }
+  for (SItemType* type : types) {
+    const SItemClass* itemClass = FindItemClass(type->className);
+    const SItemPicture* icon = itemClass != nullptr ? FindPicture(itemClass->iconName) : nullptr;
+    if (icon != nullptr) type->iconIndex = icon->imageIndex;
+  }
+}
+
+void SItemTypes::LoadResources() {
+  CallTrace::Note("SItemTypes::LoadResources");
+  if (game == nullptr) return;
+  for (SItemPicture* picture : pictures) {
+    if (picture->noImage == 0) picture->Load(*game);
+  }
+  for (const SItemAnimation* animation : animations) {
+    if (!LoadsOnFirstUse(animation->kind)) animation->LoadImages(*game);
+  }
+}
+
+void SItemTypes::LoadClassPicture(const char* className) const {
+  const SItemClass* itemClass = FindItemClass(className);
+  SItemPicture* picture = itemClass != nullptr ? FindPicture(itemClass->pictureName) : nullptr;
+  if (picture != nullptr && game != nullptr) picture->Load(*game);
+}
+
+void SItemTypes::ClearRandomTables() {
+  for (auto& row : randomByLevelAndClass) {
+    for (auto& cell : row) std::vector<uint32_t>().swap(cell);
+  }
+  for (auto& cell : randomByLevel) std::vector<uint32_t>().swap(cell);
 }
 
 void SItemTypes::BuildRandomTables() {
   CallTrace::Note("SItemTypes::BuildRandomTables");
+  ClearRandomTables();
+  if (game == nullptr) return;
+  char currentId[5] = {};
+  if (game->currentWorld != nullptr) std::memcpy(currentId, game->currentWorld->id, 4);
+  const bool baseLoaded = game->worldList.FindWorld("base") != nullptr;
+  auto eligible = [&](const SItemType& type) {
+    if (type.level == 0 || type.level >= kLevels || type.itemClass >= kClasses) return false;
+    if (currentId[0] != 0 && BelongsTo(type.name.name, currentId)) return true;
+    return baseLoaded && BelongsTo(type.name.name, "base");
+  };
+  // Counted first, so each table is allocated once.
+  size_t byLevel[kLevels] = {};
+  size_t byLevelAndClass[kLevels][kClasses] = {};
+  for (const SItemType* type : types) {
+    if (!eligible(*type)) continue;
+    ++byLevel[type->level];
+    byLevelAndClass[type->level][type->itemClass] += ShopWeight(type->frequency);
+  }
+  for (int level = 0; level < kLevels; ++level) {
+    randomByLevel[level].reserve(byLevel[level]);
+    for (int itemClass = 0; itemClass < kClasses; ++itemClass)
+      randomByLevelAndClass[level][itemClass].reserve(byLevelAndClass[level][itemClass]);
+  }
+  for (int index = 0; index < types.Size(); ++index) {
+    const SItemType& type = *types[index];
+    if (!eligible(type)) continue;
+    randomByLevel[type.level].push_back(uint32_t(index));
+    randomByLevelAndClass[type.level][type.itemClass].insert(
+        randomByLevelAndClass[type.level][type.itemClass].end(), ShopWeight(type.frequency), uint32_t(index));
+  }
 }
 
-const void* SItemTypes::FindByName(const char*) const {
-  return nullptr;
+const std::vector<uint32_t>& SItemTypes::RandomByLevel(int level) const {
+  return level >= 0 && level < kLevels ? randomByLevel[level] : kNoTypes;
+}
+
+const std::vector<uint32_t>& SItemTypes::RandomByLevelAndClass(int level, int itemClass) const {
+  if (level < 0 || level >= kLevels || itemClass < 0 || itemClass >= kClasses) return kNoTypes;
+  return randomByLevelAndClass[level][itemClass];
+}
+
+void SItemTypes::GenerateLoot(const PointerArray<SLootSpec>& specs, SItemList& target) const {
+  if (game == nullptr || game->random == nullptr) return;
+  Random& random = *game->random;
+  for (const SLootSpec* spec : specs) {
+    if (spec->typeName != nullptr || spec->typeNumber != 0) {
+      const SItemType* type = FindType(spec->typeName);
+      if (type == nullptr) continue;
+      for (int i = 0; i < spec->count; ++i) {
+        if (random.Next(100) < spec->chance) target.AddEntry(type->CreateItem(spec->quality));
+      }
+      continue;
+    }
+    const std::vector<uint32_t>& candidates = RandomByLevel(spec->level);
+    for (int i = 0; i < spec->count; ++i) {
+      if (random.Next(100) >= spec->chance || candidates.empty()) continue;
+      const int32_t pick = random.Next(int32_t(candidates.size()));
+      target.AddEntry(types[int(candidates[size_t(pick)])]->CreateItem(spec->quality));
+    }
+  }
 }

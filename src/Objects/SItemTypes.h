@@ -1,19 +1,85 @@
 #pragma once
 
+#include <cstdint>
+#include <vector>
+
+#include "Core/PointerArray.h"
+#include "Objects/SItemAnimation.h"
+#include "Objects/SItemClass.h"
+#include "Objects/SItemPicture.h"
+#include "Objects/SItemType.h"
+#include "Objects/SLootSpec.h"
 #include "Objects/STypeTable.h"
 
+class PdbFile;
+class SArchive;
+class SItemList;
+
+// Everything the loaded worlds define about items: classes, inventory pictures, first-person
+// animations and item types, with the random-item tables drawn from for loot and shop stock.
 class SItemTypes : public STypeTable {
  public:
-  // Keeps the game object; the compiled-in rows are added with the table's own rules.
+  static constexpr uint8_t kPicturesTag = 22;
+  static constexpr uint8_t kAnimationsTag = 56;
+  static constexpr uint8_t kClassesTag = 18;
+  static constexpr uint8_t kTypesTag = 20;
+  // From this version each item type lies in a database record of its own after the chunk record.
+  static constexpr int kFirstOwnRecordsVersion = 48;
+  // The random tables have rows for these levels and classes only.
+  static constexpr int kLevels = 7;
+  static constexpr int kClasses = SItemType::kClassCount;
+
+  SItemTypes() = default;
+  ~SItemTypes();
+  SItemTypes(const SItemTypes&) = delete;
+  SItemTypes& operator=(const SItemTypes&) = delete;
+
+  // Keeps the game object and fills the class bits and weights of the shop tables.
   void Init(SGame* owner);
-  // Deletes every item class, item type and random-item table.
+  // Reads the four chunks at the cursor: pictures, animations, classes, item types.
+  void LoadFromWorld(PdbFile& database, uint32_t& cursor, SArchive& archive, int version);
+  // The chunk records in both directions (reading appends). The item-type chunk holds the types
+  // only before version 48; from then on it holds their count.
+  void SerializePictures(SArchive& archive, int version);
+  void SerializeAnimations(SArchive& archive, int version);
+  void SerializeClasses(SArchive& archive, int version);
+  void SerializeTypes(SArchive& archive, int version);
+  // Deletes every class, type, animation and picture and the random tables; frees the kept records.
   void Clear();
-  // Loads the pictures and media variants of every item picture and item animation record.
-  void LoadResources();
-  // Looks up the media-store indexes of the pictures the records name.
+
+  SItemClass* FindItemClass(const char* name) const { return classes.FindItemByName(name); }
+  SItemType* FindType(const char* name) const { return types.FindItemByName(name); }
+  SItemPicture* FindPicture(const char* name) const { return pictures.FindItemByName(name); }
+  // The animation of that name with its frames loaded, or null.
+  SItemAnimation* FindAnimation(const char* name) const;
+
+  // Turns the records' picture names into media-store indexes.
   void ResolveImageIndexes();
-  // Rebuilds the random-item index tables of the current worlds.
+  // Loads the inventory pictures and the animations that are not loaded on first use.
+  void LoadResources();
+  // Loads the picture of the named class.
+  void LoadClassPicture(const char* className) const;
+  // Lists the types of the current world (and of the base world when it is loaded) by level and,
+  // weighted by frequency, by level and class.
   void BuildRandomTables();
-  // The first item type of that name (case-sensitive), or null.
-  const void* FindByName(const char* name) const;
+  // Appends to the list the items the specifications yield.
+  void GenerateLoot(const PointerArray<SLootSpec>& specs, SItemList& target) const;
+
+  // Indexes into `types`.
+  const std::vector<uint32_t>& RandomByLevel(int level) const;
+  const std::vector<uint32_t>& RandomByLevelAndClass(int level, int itemClass) const;
+
+  uint16_t classShopBits[kClasses] = {};
+  uint8_t classShopWeights[kClasses] = {};
+  PointerArray<SItemClass> classes;
+  PointerArray<SItemType> types;
+  PointerArray<SItemAnimation> animations;
+  PointerArray<SItemPicture> pictures;
+  std::vector<uint32_t> randomByLevelAndClass[kLevels][kClasses];
+  std::vector<uint32_t> randomByLevel[kLevels];
+
+ private:
+  // Appends a type read from the archive's record; a level or class outside the tables is fatal.
+  void AddType(std::unique_ptr<SItemType> type, const SArchive& archive);
+  void ClearRandomTables();
 };

@@ -3,7 +3,3 @@
 void SSpells::Init(SGame* owner) {
   SetGame(owner);
 }
-
-const void* SSpells::FindByName(const char*) const {
-  return nullptr;
-}

@@ -8,6 +8,9 @@
 #include <stdexcept>
 #include <vector>
 
+#include "ItemPainter.h"
+#include "common/ShapeDistance.h"
+
 namespace OrvaneData {
 
 using OrvaneTools::Canvas;
@@ -70,25 +73,10 @@ Sdf Unit(const Frame2& f, std::function<float(float, float)> shape) {
   };
 }
 
-float UCircle(float x, float y, float cx, float cy, float r) {
-  return std::hypot(x - cx, y - cy) - r;
-}
-
-float UBox(float x, float y, float cx, float cy, float hx, float hy, float r = 0) {
-  float qx = std::fabs(x - cx) - hx + r, qy = std::fabs(y - cy) - hy + r;
-  return std::hypot(std::max(qx, 0.0f), std::max(qy, 0.0f)) + std::min(std::max(qx, qy), 0.0f) - r;
-}
-
-float USeg(float x, float y, float ax, float ay, float bx, float by, float w) {
-  float px = x - ax, py = y - ay, dx = bx - ax, dy = by - ay;
-  float l2 = dx * dx + dy * dy;
-  float t = l2 > 0 ? std::clamp((px * dx + py * dy) / l2, 0.0f, 1.0f) : 0.0f;
-  return std::hypot(px - dx * t, py - dy * t) - w;
-}
-
-float UPoly(float x, float y, const std::vector<float>& pts) {
-  return Canvas::Polygon(pts)(x, y);
-}
+using OrvaneTools::ShapeDistance::Box;
+using OrvaneTools::ShapeDistance::Circle;
+using OrvaneTools::ShapeDistance::Polygon;
+using OrvaneTools::ShapeDistance::Segment;
 
 float Min(std::initializer_list<float> values) {
   return *std::min_element(values.begin(), values.end());
@@ -96,80 +84,80 @@ float Min(std::initializer_list<float> values) {
 
 // Symbols in unit space: negative inside.
 std::function<float(float, float)> GlyphShape(const std::string& g) {
-  if (g == "up") return [](float x, float y) { return UPoly(x, y, {0, -0.55f, 0.6f, 0.35f, -0.6f, 0.35f}); };
+  if (g == "up")
+    return [](float x, float y) { return Polygon(x, y, {0, -0.55f, 0.6f, 0.35f, -0.6f, 0.35f}); };
   if (g == "down")
-    return [](float x, float y) { return UPoly(x, y, {0, 0.55f, 0.6f, -0.35f, -0.6f, -0.35f}); };
+    return [](float x, float y) { return Polygon(x, y, {0, 0.55f, 0.6f, -0.35f, -0.6f, -0.35f}); };
   if (g == "left")
-    return [](float x, float y) { return UPoly(x, y, {-0.55f, 0, 0.35f, -0.6f, 0.35f, 0.6f}); };
+    return [](float x, float y) { return Polygon(x, y, {-0.55f, 0, 0.35f, -0.6f, 0.35f, 0.6f}); };
   if (g == "right")
-    return [](float x, float y) { return UPoly(x, y, {0.55f, 0, -0.35f, -0.6f, -0.35f, 0.6f}); };
+    return [](float x, float y) { return Polygon(x, y, {0.55f, 0, -0.35f, -0.6f, -0.35f, 0.6f}); };
   if (g == "up2")
     return [](float x, float y) {
-      return Min({USeg(x, y, -0.5f, -0.05f, 0, -0.5f, 0.12f), USeg(x, y, 0, -0.5f, 0.5f, -0.05f, 0.12f),
-                  USeg(x, y, -0.5f, 0.45f, 0, 0.0f, 0.12f), USeg(x, y, 0, 0.0f, 0.5f, 0.45f, 0.12f)});
+      return Min({Segment(x, y, -0.5f, -0.05f, 0, -0.5f, 0.12f), Segment(x, y, 0, -0.5f, 0.5f, -0.05f, 0.12f),
+                  Segment(x, y, -0.5f, 0.45f, 0, 0.0f, 0.12f), Segment(x, y, 0, 0.0f, 0.5f, 0.45f, 0.12f)});
     };
   if (g == "down2")
     return [](float x, float y) {
-      return Min({USeg(x, y, -0.5f, 0.05f, 0, 0.5f, 0.12f), USeg(x, y, 0, 0.5f, 0.5f, 0.05f, 0.12f),
-                  USeg(x, y, -0.5f, -0.45f, 0, 0.0f, 0.12f), USeg(x, y, 0, 0.0f, 0.5f, -0.45f, 0.12f)});
+      return Min({Segment(x, y, -0.5f, 0.05f, 0, 0.5f, 0.12f), Segment(x, y, 0, 0.5f, 0.5f, 0.05f, 0.12f),
+                  Segment(x, y, -0.5f, -0.45f, 0, 0.0f, 0.12f), Segment(x, y, 0, 0.0f, 0.5f, -0.45f, 0.12f)});
     };
   if (g == "plus")
     return [](float x, float y) {
-      return std::min(UBox(x, y, 0, 0, 0.55f, 0.14f), UBox(x, y, 0, 0, 0.14f, 0.55f));
+      return std::min(Box(x, y, 0, 0, 0.55f, 0.14f), Box(x, y, 0, 0, 0.14f, 0.55f));
     };
-  if (g == "minus") return [](float x, float y) { return UBox(x, y, 0, 0, 0.55f, 0.14f); };
+  if (g == "minus") return [](float x, float y) { return Box(x, y, 0, 0, 0.55f, 0.14f); };
   if (g == "cross")
     return [](float x, float y) {
-      return std::min(USeg(x, y, -0.45f, -0.45f, 0.45f, 0.45f, 0.13f),
-                      USeg(x, y, -0.45f, 0.45f, 0.45f, -0.45f, 0.13f));
+      return std::min(Segment(x, y, -0.45f, -0.45f, 0.45f, 0.45f, 0.13f),
+                      Segment(x, y, -0.45f, 0.45f, 0.45f, -0.45f, 0.13f));
     };
   if (g == "check")
     return [](float x, float y) {
-      return std::min(USeg(x, y, -0.5f, 0.0f, -0.15f, 0.4f, 0.13f),
-                      USeg(x, y, -0.15f, 0.4f, 0.55f, -0.45f, 0.13f));
+      return std::min(Segment(x, y, -0.5f, 0.0f, -0.15f, 0.4f, 0.13f),
+                      Segment(x, y, -0.15f, 0.4f, 0.55f, -0.45f, 0.13f));
     };
-  if (g == "dot") return [](float x, float y) { return UCircle(x, y, 0, 0, 0.32f); };
+  if (g == "dot") return [](float x, float y) { return Circle(x, y, 0, 0, 0.32f); };
   if (g == "none")
     return [](float x, float y) {
-      return std::min(std::fabs(UCircle(x, y, 0, 0, 0.5f)) - 0.1f,
-                      USeg(x, y, -0.35f, 0.35f, 0.35f, -0.35f, 0.1f));
+      return std::min(std::fabs(Circle(x, y, 0, 0, 0.5f)) - 0.1f,
+                      Segment(x, y, -0.35f, 0.35f, 0.35f, -0.35f, 0.1f));
     };
   if (g == "empty") return [](float, float) { return 1.0f; };
   if (g == "menu")
     return [](float x, float y) {
-      return Min({UBox(x, y, 0, -0.4f, 0.55f, 0.1f, 0.08f), UBox(x, y, 0, 0, 0.55f, 0.1f, 0.08f),
-                  UBox(x, y, 0, 0.4f, 0.55f, 0.1f, 0.08f)});
+      return Min({Box(x, y, 0, -0.4f, 0.55f, 0.1f, 0.08f), Box(x, y, 0, 0, 0.55f, 0.1f, 0.08f),
+                  Box(x, y, 0, 0.4f, 0.55f, 0.1f, 0.08f)});
     };
   if (g == "lines")
     return [](float x, float y) {
-      return Min({UBox(x, y, 0, -0.45f, 0.55f, 0.07f), UBox(x, y, -0.1f, -0.15f, 0.45f, 0.07f),
-                  UBox(x, y, 0, 0.15f, 0.55f, 0.07f), UBox(x, y, -0.15f, 0.45f, 0.4f, 0.07f)});
+      return Min({Box(x, y, 0, -0.45f, 0.55f, 0.07f), Box(x, y, -0.1f, -0.15f, 0.45f, 0.07f),
+                  Box(x, y, 0, 0.15f, 0.55f, 0.07f), Box(x, y, -0.15f, 0.45f, 0.4f, 0.07f)});
     };
   if (g == "grid" || g == "all")
     return [](float x, float y) {
       return Min(
-          {UBox(x, y, -0.28f, -0.28f, 0.22f, 0.22f, 0.05f), UBox(x, y, 0.28f, -0.28f, 0.22f, 0.22f, 0.05f),
-           UBox(x, y, -0.28f, 0.28f, 0.22f, 0.22f, 0.05f), UBox(x, y, 0.28f, 0.28f, 0.22f, 0.22f, 0.05f)});
+          {Box(x, y, -0.28f, -0.28f, 0.22f, 0.22f, 0.05f), Box(x, y, 0.28f, -0.28f, 0.22f, 0.22f, 0.05f),
+           Box(x, y, -0.28f, 0.28f, 0.22f, 0.22f, 0.05f), Box(x, y, 0.28f, 0.28f, 0.22f, 0.22f, 0.05f)});
     };
   if (g == "dots")
     return [](float x, float y) {
-      return Min(
-          {UCircle(x, y, -0.45f, 0, 0.14f), UCircle(x, y, 0, 0, 0.14f), UCircle(x, y, 0.45f, 0, 0.14f)});
+      return Min({Circle(x, y, -0.45f, 0, 0.14f), Circle(x, y, 0, 0, 0.14f), Circle(x, y, 0.45f, 0, 0.14f)});
     };
   if (g == "bag")
     return [](float x, float y) {
-      return std::min(UBox(x, y, 0, 0.2f, 0.5f, 0.4f, 0.2f),
-                      std::fabs(UCircle(x, y, 0, -0.25f, 0.25f)) - 0.08f);
+      return std::min(Box(x, y, 0, 0.2f, 0.5f, 0.4f, 0.2f),
+                      std::fabs(Circle(x, y, 0, -0.25f, 0.25f)) - 0.08f);
     };
   if (g == "person")
     return [](float x, float y) {
-      return std::min(UCircle(x, y, 0, -0.4f, 0.22f), UBox(x, y, 0, 0.35f, 0.42f, 0.3f, 0.25f));
+      return std::min(Circle(x, y, 0, -0.4f, 0.22f), Box(x, y, 0, 0.35f, 0.42f, 0.3f, 0.25f));
     };
   if (g == "scroll")
     return [](float x, float y) {
-      return Min({UBox(x, y, 0, 0, 0.4f, 0.45f, 0.03f), UCircle(x, y, -0.4f, -0.45f, 0.14f),
-                  UCircle(x, y, 0.4f, 0.45f, 0.14f), UBox(x, y, 0, -0.5f, 0.4f, 0.1f),
-                  UBox(x, y, 0, 0.5f, 0.4f, 0.1f)});
+      return Min({Box(x, y, 0, 0, 0.4f, 0.45f, 0.03f), Circle(x, y, -0.4f, -0.45f, 0.14f),
+                  Circle(x, y, 0.4f, 0.45f, 0.14f), Box(x, y, 0, -0.5f, 0.4f, 0.1f),
+                  Box(x, y, 0, 0.5f, 0.4f, 0.1f)});
     };
   if (g == "star")
     return [](float x, float y) {
@@ -180,38 +168,38 @@ std::function<float(float, float)> GlyphShape(const std::string& g) {
         pts.push_back(r * std::cos(a));
         pts.push_back(r * std::sin(a) + 0.05f);
       }
-      return UPoly(x, y, pts);
+      return Polygon(x, y, pts);
     };
   if (g == "sword")
     return [](float x, float y) {
-      return Min({USeg(x, y, -0.45f, 0.45f, 0.45f, -0.45f, 0.08f),
-                  USeg(x, y, -0.42f, 0.12f, -0.12f, 0.42f, 0.08f),
-                  USeg(x, y, -0.5f, 0.5f, -0.35f, 0.35f, 0.12f)});
+      return Min({Segment(x, y, -0.45f, 0.45f, 0.45f, -0.45f, 0.08f),
+                  Segment(x, y, -0.42f, 0.12f, -0.12f, 0.42f, 0.08f),
+                  Segment(x, y, -0.5f, 0.5f, -0.35f, 0.35f, 0.12f)});
     };
   if (g == "shield")
     return [](float x, float y) {
-      return UPoly(x, y, {-0.48f, -0.5f, 0.48f, -0.5f, 0.45f, 0.05f, 0.0f, 0.58f, -0.45f, 0.05f});
+      return Polygon(x, y, {-0.48f, -0.5f, 0.48f, -0.5f, 0.45f, 0.05f, 0.0f, 0.58f, -0.45f, 0.05f});
     };
   if (g == "ring")
     return [](float x, float y) {
-      return std::min(std::fabs(UCircle(x, y, 0, 0.12f, 0.36f)) - 0.09f,
-                      UPoly(x, y, {0, -0.62f, 0.2f, -0.38f, 0, -0.18f, -0.2f, -0.38f}));
+      return std::min(std::fabs(Circle(x, y, 0, 0.12f, 0.36f)) - 0.09f,
+                      Polygon(x, y, {0, -0.62f, 0.2f, -0.38f, 0, -0.18f, -0.2f, -0.38f}));
     };
   if (g == "book")
     return [](float x, float y) {
       return std::max(
-          std::min(UBox(x, y, 0.05f, 0, 0.42f, 0.52f, 0.05f), UBox(x, y, -0.42f, 0, 0.1f, 0.52f, 0.05f)),
-          -UBox(x, y, 0.12f, -0.2f, 0.22f, 0.05f));
+          std::min(Box(x, y, 0.05f, 0, 0.42f, 0.52f, 0.05f), Box(x, y, -0.42f, 0, 0.1f, 0.52f, 0.05f)),
+          -Box(x, y, 0.12f, -0.2f, 0.22f, 0.05f));
     };
   if (g == "leaf")
     return [](float x, float y) {
-      float a = std::max(UCircle(x, y, -0.25f, 0.25f, 0.62f), UCircle(x, y, 0.25f, -0.25f, 0.62f));
-      return std::min(a, USeg(x, y, -0.5f, 0.5f, -0.25f, 0.25f, 0.06f));
+      float a = std::max(Circle(x, y, -0.25f, 0.25f, 0.62f), Circle(x, y, 0.25f, -0.25f, 0.62f));
+      return std::min(a, Segment(x, y, -0.5f, 0.5f, -0.25f, 0.25f, 0.06f));
     };
   if (g == "flask")
     return [](float x, float y) {
-      return Min({UCircle(x, y, 0, 0.22f, 0.38f), UBox(x, y, 0, -0.3f, 0.13f, 0.25f),
-                  UBox(x, y, 0, -0.55f, 0.2f, 0.06f)});
+      return Min({Circle(x, y, 0, 0.22f, 0.38f), Box(x, y, 0, -0.3f, 0.13f, 0.25f),
+                  Box(x, y, 0, -0.55f, 0.2f, 0.06f)});
     };
   if (g == "wand")
     return [](float x, float y) {
@@ -222,100 +210,100 @@ std::function<float(float, float)> GlyphShape(const std::string& g) {
         pts.push_back(0.3f + r * std::cos(a));
         pts.push_back(-0.3f + r * std::sin(a));
       }
-      return std::min(USeg(x, y, -0.5f, 0.5f, 0.2f, -0.2f, 0.08f), UPoly(x, y, pts));
+      return std::min(Segment(x, y, -0.5f, 0.5f, 0.2f, -0.2f, 0.08f), Polygon(x, y, pts));
     };
   if (g == "heart")
     return [](float x, float y) {
-      return Min({UCircle(x, y, -0.22f, -0.15f, 0.27f), UCircle(x, y, 0.22f, -0.15f, 0.27f),
-                  UPoly(x, y, {-0.47f, -0.05f, 0.47f, -0.05f, 0, 0.55f})});
+      return Min({Circle(x, y, -0.22f, -0.15f, 0.27f), Circle(x, y, 0.22f, -0.15f, 0.27f),
+                  Polygon(x, y, {-0.47f, -0.05f, 0.47f, -0.05f, 0, 0.55f})});
     };
   if (g == "flame")
     return [](float x, float y) {
-      return std::min(UCircle(x, y, 0, 0.2f, 0.35f), UPoly(x, y, {-0.33f, 0.1f, 0.05f, -0.6f, 0.33f, 0.1f}));
+      return std::min(Circle(x, y, 0, 0.2f, 0.35f), Polygon(x, y, {-0.33f, 0.1f, 0.05f, -0.6f, 0.33f, 0.1f}));
     };
   if (g == "drop")
     return [](float x, float y) {
-      return std::min(UCircle(x, y, 0, 0.2f, 0.33f), UPoly(x, y, {-0.3f, 0.07f, 0, -0.58f, 0.3f, 0.07f}));
+      return std::min(Circle(x, y, 0, 0.2f, 0.33f), Polygon(x, y, {-0.3f, 0.07f, 0, -0.58f, 0.3f, 0.07f}));
     };
   if (g == "eye")
     return [](float x, float y) {
-      float almond = std::max(UCircle(x, y, 0, 0.45f, 0.72f), UCircle(x, y, 0, -0.45f, 0.72f));
-      return std::max(almond, -std::max(UCircle(x, y, 0, 0, 0.24f), -UCircle(x, y, 0, 0, 0.11f)));
+      float almond = std::max(Circle(x, y, 0, 0.45f, 0.72f), Circle(x, y, 0, -0.45f, 0.72f));
+      return std::max(almond, -std::max(Circle(x, y, 0, 0, 0.24f), -Circle(x, y, 0, 0, 0.11f)));
     };
   if (g == "skull")
     return [](float x, float y) {
-      float head = std::min(UCircle(x, y, 0, -0.12f, 0.45f), UBox(x, y, 0, 0.35f, 0.25f, 0.18f, 0.06f));
-      float holes = Min({UCircle(x, y, -0.17f, -0.08f, 0.12f), UCircle(x, y, 0.17f, -0.08f, 0.12f),
-                         UBox(x, y, 0, 0.42f, 0.03f, 0.12f)});
+      float head = std::min(Circle(x, y, 0, -0.12f, 0.45f), Box(x, y, 0, 0.35f, 0.25f, 0.18f, 0.06f));
+      float holes = Min({Circle(x, y, -0.17f, -0.08f, 0.12f), Circle(x, y, 0.17f, -0.08f, 0.12f),
+                         Box(x, y, 0, 0.42f, 0.03f, 0.12f)});
       return std::max(head, -holes);
     };
   if (g == "letter")
     return [](float x, float y) {
-      float body = UBox(x, y, 0, 0, 0.55f, 0.38f, 0.04f);
-      float fold =
-          std::min(USeg(x, y, -0.5f, -0.32f, 0, 0.05f, 0.06f), USeg(x, y, 0, 0.05f, 0.5f, -0.32f, 0.06f));
+      float body = Box(x, y, 0, 0, 0.55f, 0.38f, 0.04f);
+      float fold = std::min(Segment(x, y, -0.5f, -0.32f, 0, 0.05f, 0.06f),
+                            Segment(x, y, 0, 0.05f, 0.5f, -0.32f, 0.06f));
       return std::max(body, -fold);
     };
   if (g == "hammer")
     return [](float x, float y) {
-      return std::min(USeg(x, y, -0.4f, 0.5f, 0.15f, -0.05f, 0.08f),
+      return std::min(Segment(x, y, -0.4f, 0.5f, 0.15f, -0.05f, 0.08f),
                       Unit({0, 0, 1, kPi / 4}, [](float u, float v) {
-                        return UBox(u, v, 0.1f, -0.3f, 0.35f, 0.16f, 0.04f);
+                        return Box(u, v, 0.1f, -0.3f, 0.35f, 0.16f, 0.04f);
                       })(x, y));
     };
   if (g == "lock")
     return [](float x, float y) {
-      float body = std::max(UBox(x, y, 0, 0.2f, 0.42f, 0.32f, 0.06f), -UCircle(x, y, 0, 0.15f, 0.09f));
-      return std::min(body, std::max(std::fabs(UCircle(x, y, 0, -0.15f, 0.27f)) - 0.08f, y + 0.1f));
+      float body = std::max(Box(x, y, 0, 0.2f, 0.42f, 0.32f, 0.06f), -Circle(x, y, 0, 0.15f, 0.09f));
+      return std::min(body, std::max(std::fabs(Circle(x, y, 0, -0.15f, 0.27f)) - 0.08f, y + 0.1f));
     };
   if (g == "sun")
     return [](float x, float y) {
       float rays = 1e9f;
       for (int i = 0; i < 8; ++i) {
         float a = float(i) * kPi / 4;
-        rays = std::min(rays, USeg(x, y, 0.42f * std::cos(a), 0.42f * std::sin(a), 0.6f * std::cos(a),
-                                   0.6f * std::sin(a), 0.06f));
+        rays = std::min(rays, Segment(x, y, 0.42f * std::cos(a), 0.42f * std::sin(a), 0.6f * std::cos(a),
+                                      0.6f * std::sin(a), 0.06f));
       }
-      return std::min(rays, UCircle(x, y, 0, 0, 0.3f));
+      return std::min(rays, Circle(x, y, 0, 0, 0.3f));
     };
   if (g == "moon")
     return [](float x, float y) {
-      return std::max(UCircle(x, y, 0, 0, 0.5f), -UCircle(x, y, 0.25f, -0.15f, 0.42f));
+      return std::max(Circle(x, y, 0, 0, 0.5f), -Circle(x, y, 0.25f, -0.15f, 0.42f));
     };
   if (g == "globe")
     return [](float x, float y) {
-      float ring = std::fabs(UCircle(x, y, 0, 0, 0.5f)) - 0.07f;
+      float ring = std::fabs(Circle(x, y, 0, 0, 0.5f)) - 0.07f;
       float meridian =
-          std::fabs(std::max(UCircle(x, y, -0.3f, 0, 0.55f), UCircle(x, y, 0.3f, 0, 0.55f))) - 0.06f;
-      float equator = UBox(x, y, 0, 0, 0.5f, 0.05f);
-      return std::max(Min({ring, meridian, equator}), UCircle(x, y, 0, 0, 0.57f));
+          std::fabs(std::max(Circle(x, y, -0.3f, 0, 0.55f), Circle(x, y, 0.3f, 0, 0.55f))) - 0.06f;
+      float equator = Box(x, y, 0, 0, 0.5f, 0.05f);
+      return std::max(Min({ring, meridian, equator}), Circle(x, y, 0, 0, 0.57f));
     };
   if (g == "coin")
     return [](float x, float y) {
-      return std::max(UCircle(x, y, 0, 0, 0.55f), -(std::fabs(UCircle(x, y, 0, 0, 0.38f)) - 0.04f));
+      return std::max(Circle(x, y, 0, 0, 0.55f), -(std::fabs(Circle(x, y, 0, 0, 0.38f)) - 0.04f));
     };
   if (g == "pickup")
     return [](float x, float y) {
-      return Min({UPoly(x, y, {0, -0.6f, 0.38f, -0.18f, -0.38f, -0.18f}), UBox(x, y, 0, 0.05f, 0.12f, 0.25f),
-                  UBox(x, y, 0, 0.5f, 0.5f, 0.08f)});
+      return Min({Polygon(x, y, {0, -0.6f, 0.38f, -0.18f, -0.38f, -0.18f}), Box(x, y, 0, 0.05f, 0.12f, 0.25f),
+                  Box(x, y, 0, 0.5f, 0.5f, 0.08f)});
     };
   if (g == "putdown")
     return [](float x, float y) {
-      return Min({UPoly(x, y, {0, 0.3f, 0.38f, -0.1f, -0.38f, -0.1f}), UBox(x, y, 0, -0.35f, 0.12f, 0.25f),
-                  UBox(x, y, 0, 0.52f, 0.5f, 0.08f)});
+      return Min({Polygon(x, y, {0, 0.3f, 0.38f, -0.1f, -0.38f, -0.1f}), Box(x, y, 0, -0.35f, 0.12f, 0.25f),
+                  Box(x, y, 0, 0.52f, 0.5f, 0.08f)});
     };
   if (g == "cube")
     return [](float x, float y) {
-      return UPoly(x, y, {0, -0.6f, 0.52f, -0.3f, 0.52f, 0.3f, 0, 0.6f, -0.52f, 0.3f, -0.52f, -0.3f});
+      return Polygon(x, y, {0, -0.6f, 0.52f, -0.3f, 0.52f, 0.3f, 0, 0.6f, -0.52f, 0.3f, -0.52f, -0.3f});
     };
   if (g == "one")
     return [](float x, float y) {
-      return std::min(UBox(x, y, 0.05f, 0, 0.1f, 0.5f), USeg(x, y, 0.05f, -0.5f, -0.2f, -0.28f, 0.09f));
+      return std::min(Box(x, y, 0.05f, 0, 0.1f, 0.5f), Segment(x, y, 0.05f, -0.5f, -0.2f, -0.28f, 0.09f));
     };
   if (g == "two")
     return [](float x, float y) {
-      float arc = std::max(std::fabs(UCircle(x, y, 0, -0.2f, 0.28f)) - 0.09f, y + 0.1f - x * 0.6f);
-      return Min({arc, USeg(x, y, 0.25f, -0.05f, -0.3f, 0.45f, 0.09f), UBox(x, y, 0, 0.45f, 0.3f, 0.09f)});
+      float arc = std::max(std::fabs(Circle(x, y, 0, -0.2f, 0.28f)) - 0.09f, y + 0.1f - x * 0.6f);
+      return Min({arc, Segment(x, y, 0.25f, -0.05f, -0.3f, 0.45f, 0.09f), Box(x, y, 0, 0.45f, 0.3f, 0.09f)});
     };
   throw std::invalid_argument("unknown glyph \"" + g + "\"");
 }
@@ -447,13 +435,13 @@ void PaintMapIcon(Canvas& c, const std::string& name) {
   }
   if (base == "block" || base == "wall") {
     tile(wall);
-    fillU([](float x, float y) { return std::fabs(UBox(x, y, 0, 0, 0.9f, 0.9f)) - 0.04f; },
+    fillU([](float x, float y) { return std::fabs(Box(x, y, 0, 0, 0.9f, 0.9f)) - 0.04f; },
           wall.Mix(rim, 0.35f));
     if (base == "block")
       fillU(
           [](float x, float y) {
-            return std::min(USeg(x, y, -0.8f, -0.8f, 0.8f, 0.8f, 0.05f),
-                            USeg(x, y, -0.8f, 0.8f, 0.8f, -0.8f, 0.05f));
+            return std::min(Segment(x, y, -0.8f, -0.8f, 0.8f, 0.8f, 0.05f),
+                            Segment(x, y, -0.8f, 0.8f, 0.8f, -0.8f, 0.05f));
           },
           wall.Mix(rim, 0.3f));
     return;
@@ -469,89 +457,92 @@ void PaintMapIcon(Canvas& c, const std::string& name) {
   }
   tile(floor);
   if (base == "floor") {
-    fillU([](float x, float y) { return std::fabs(UBox(x, y, 0, 0, 0.92f, 0.92f)) - 0.03f; },
+    fillU([](float x, float y) { return std::fabs(Box(x, y, 0, 0, 0.92f, 0.92f)) - 0.03f; },
           floor.Scaled(1.2f));
   } else if (base == "border") {
     if (diagonal)
-      fillU([](float x, float y) { return UBox(x, y, 0.7f, -0.7f, 0.3f, 0.3f); }, wall);
+      fillU([](float x, float y) { return Box(x, y, 0.7f, -0.7f, 0.3f, 0.3f); }, wall);
     else
-      fillU([](float x, float y) { return UBox(x, y, 0, -0.8f, 1.0f, 0.2f); }, wall);
+      fillU([](float x, float y) { return Box(x, y, 0, -0.8f, 1.0f, 0.2f); }, wall);
   } else if (base == "bush" || base == "tree") {
-    if (base == "tree") fillU([](float x, float y) { return UBox(x, y, 0, 0.5f, 0.1f, 0.35f); }, wood);
+    if (base == "tree") fillU([](float x, float y) { return Box(x, y, 0, 0.5f, 0.1f, 0.35f); }, wood);
     fillU(
         [](float x, float y) {
-          return Min({UCircle(x, y, -0.25f, 0, 0.38f), UCircle(x, y, 0.25f, 0, 0.38f),
-                      UCircle(x, y, 0, -0.3f, 0.38f)});
+          return Min(
+              {Circle(x, y, -0.25f, 0, 0.38f), Circle(x, y, 0.25f, 0, 0.38f), Circle(x, y, 0, -0.3f, 0.38f)});
         },
         green);
   } else if (base == "flower") {
     for (int i = 0; i < 5; ++i) {
       float a = float(i) * 2 * kPi / 5;
-      fillU([a](float x, float y) { return UCircle(x, y, 0.35f * std::cos(a), 0.35f * std::sin(a), 0.2f); },
+      fillU([a](float x, float y) { return Circle(x, y, 0.35f * std::cos(a), 0.35f * std::sin(a), 0.2f); },
             Colour::Hex(0xe07aa0));
     }
-    fillU([](float x, float y) { return UCircle(x, y, 0, 0, 0.18f); }, gold);
+    fillU([](float x, float y) { return Circle(x, y, 0, 0, 0.18f); }, gold);
   } else if (base == "citydoor" || base == "citywindow" || base == "walldecor" || base == "wallfloordecor") {
-    fillU([](float x, float y) { return UBox(x, y, 0, -0.8f, 1.0f, 0.2f); }, wall);
-    if (base == "citydoor") fillU([](float x, float y) { return UBox(x, y, 0, -0.75f, 0.35f, 0.15f); }, wood);
-    if (base == "citywindow")
-      fillU([](float x, float y) { return UBox(x, y, 0, -0.8f, 0.35f, 0.08f); }, blue);
-    if (base == "walldecor") fillU([](float x, float y) { return UCircle(x, y, 0, -0.5f, 0.18f); }, gold);
+    fillU([](float x, float y) { return Box(x, y, 0, -0.8f, 1.0f, 0.2f); }, wall);
+    if (base == "citydoor") fillU([](float x, float y) { return Box(x, y, 0, -0.75f, 0.35f, 0.15f); }, wood);
+    if (base == "citywindow") fillU([](float x, float y) { return Box(x, y, 0, -0.8f, 0.35f, 0.08f); }, blue);
+    if (base == "walldecor") fillU([](float x, float y) { return Circle(x, y, 0, -0.5f, 0.18f); }, gold);
     if (base == "wallfloordecor")
-      fillU([](float x, float y) { return UBox(x, y, 0, -0.35f, 0.4f, 0.12f); }, gold);
+      fillU([](float x, float y) { return Box(x, y, 0, -0.35f, 0.4f, 0.12f); }, gold);
   } else if (base == "container") {
-    fillU([](float x, float y) { return UBox(x, y, 0, -0.35f, 0.55f, 0.35f, 0.08f); }, wood);
-    fillU([](float x, float y) { return UBox(x, y, 0, -0.35f, 0.55f, 0.05f); }, gold);
+    fillU([](float x, float y) { return Box(x, y, 0, -0.35f, 0.55f, 0.35f, 0.08f); }, wood);
+    fillU([](float x, float y) { return Box(x, y, 0, -0.35f, 0.55f, 0.05f); }, gold);
   } else if (base == "ddoor") {
-    fillU([](float x, float y) { return UBox(x, y, 0, 0, 1.0f, 0.22f); }, wood);
-    fillU([](float x, float y) { return std::fabs(UBox(x, y, 0, 0, 1.0f, 0.22f)) - 0.05f; }, wall);
+    fillU([](float x, float y) { return Box(x, y, 0, 0, 1.0f, 0.22f); }, wood);
+    fillU([](float x, float y) { return std::fabs(Box(x, y, 0, 0, 1.0f, 0.22f)) - 0.05f; }, wall);
   } else if (base == "floorswitch") {
-    fillU([](float x, float y) { return UBox(x, y, 0, 0, 0.4f, 0.4f, 0.08f); }, floor.Scaled(0.7f));
-    fillU([](float x, float y) { return UCircle(x, y, 0, 0, 0.15f); }, gold);
+    fillU([](float x, float y) { return Box(x, y, 0, 0, 0.4f, 0.4f, 0.08f); }, floor.Scaled(0.7f));
+    fillU([](float x, float y) { return Circle(x, y, 0, 0, 0.15f); }, gold);
   } else if (base == "hole") {
-    fillU([](float x, float y) { return UCircle(x, y, 0, 0, 0.6f); }, Colour::Hex(0x050608));
+    fillU([](float x, float y) { return Circle(x, y, 0, 0, 0.6f); }, Colour::Hex(0x050608));
   } else if (base == "lever") {
-    fillU([](float x, float y) { return UBox(x, y, 0, -0.8f, 1.0f, 0.2f); }, wall);
-    fillU([](float x, float y) { return USeg(x, y, 0, -0.6f, 0.3f, -0.05f, 0.09f); }, gold);
+    fillU([](float x, float y) { return Box(x, y, 0, -0.8f, 1.0f, 0.2f); }, wall);
+    fillU([](float x, float y) { return Segment(x, y, 0, -0.6f, 0.3f, -0.05f, 0.09f); }, gold);
   } else if (base == "npc" || base == "player") {
     Colour col = base == "player" ? gold : blue;
-    fillU([](float x, float y) { return UPoly(x, y, {0, -0.75f, 0.55f, 0.6f, 0, 0.3f, -0.55f, 0.6f}); }, col);
+    fillU(
+        [](float x, float y) {
+          return Polygon(x, y, {0, -0.75f, 0.55f, 0.6f, 0, 0.3f, -0.55f, 0.6f});
+        },
+        col);
   } else if (base == "pillar" || base == "stand") {
-    fillU([](float x, float y) { return UCircle(x, y, 0, 0, 0.5f); },
+    fillU([](float x, float y) { return Circle(x, y, 0, 0, 0.5f); },
           base == "pillar" ? rim.Scaled(0.7f) : wood);
   } else if (base == "shelf") {
-    fillU([](float x, float y) { return UBox(x, y, 0, -0.65f, 0.75f, 0.25f); }, wood);
+    fillU([](float x, float y) { return Box(x, y, 0, -0.65f, 0.75f, 0.25f); }, wood);
   } else if (base == "stairs") {
     for (int i = 0; i < 4; ++i) {
       float y0 = -0.75f + float(i) * 0.5f;
-      fillU([y0](float x, float y) { return UBox(x, y, 0, y0, 0.8f, 0.12f); },
+      fillU([y0](float x, float y) { return Box(x, y, 0, y0, 0.8f, 0.12f); },
             floor.Scaled(1.35f - 0.12f * float(i)));
     }
   } else if (base == "table") {
-    fillU([](float x, float y) { return UBox(x, y, 0, 0, 0.65f, 0.45f, 0.1f); }, wood);
+    fillU([](float x, float y) { return Box(x, y, 0, 0, 0.65f, 0.45f, 0.1f); }, wood);
   } else if (base == "teleport") {
-    fillU([](float x, float y) { return std::fabs(UCircle(x, y, 0, 0, 0.55f)) - 0.1f; }, blue);
-    fillU([](float x, float y) { return UCircle(x, y, 0, 0, 0.2f); }, blue.Scaled(1.2f));
+    fillU([](float x, float y) { return std::fabs(Circle(x, y, 0, 0, 0.55f)) - 0.1f; }, blue);
+    fillU([](float x, float y) { return Circle(x, y, 0, 0, 0.2f); }, blue.Scaled(1.2f));
   } else if (base == "trap") {
     fillU(
         [](float x, float y) {
-          return std::min(USeg(x, y, -0.5f, -0.5f, 0.5f, 0.5f, 0.12f),
-                          USeg(x, y, -0.5f, 0.5f, 0.5f, -0.5f, 0.12f));
+          return std::min(Segment(x, y, -0.5f, -0.5f, 0.5f, 0.5f, 0.12f),
+                          Segment(x, y, -0.5f, 0.5f, 0.5f, -0.5f, 0.12f));
         },
         red);
   } else if (base == "wallofforce") {
-    fillU([](float x, float y) { return UBox(x, y, 0, 0, 0.16f, 1.0f); }, blue);
+    fillU([](float x, float y) { return Box(x, y, 0, 0, 0.16f, 1.0f); }, blue);
   } else if (base == "web") {
     fillU(
         [](float x, float y) {
-          return Min({USeg(x, y, 0, -1, 0, 1, 0.04f), USeg(x, y, -0.7f, -0.7f, 0.7f, 0.7f, 0.04f),
-                      USeg(x, y, -0.7f, 0.7f, 0.7f, -0.7f, 0.04f),
-                      std::fabs(UCircle(x, y, 0, 0, 0.45f)) - 0.04f});
+          return Min({Segment(x, y, 0, -1, 0, 1, 0.04f), Segment(x, y, -0.7f, -0.7f, 0.7f, 0.7f, 0.04f),
+                      Segment(x, y, -0.7f, 0.7f, 0.7f, -0.7f, 0.04f),
+                      std::fabs(Circle(x, y, 0, 0, 0.45f)) - 0.04f});
         },
         Colour::Hex(0xdadde2));
   } else {
     // Anything else: a plain marker, so that the icon still shows.
-    fillU([](float x, float y) { return UCircle(x, y, 0, 0, 0.35f); }, rim);
+    fillU([](float x, float y) { return Circle(x, y, 0, 0, 0.35f); }, rim);
   }
 }
 
@@ -786,6 +777,7 @@ void InterfacePainter::DrawGlyph(Canvas& canvas, const std::string& glyph, float
 
 RgbaImage InterfacePainter::Paint(const Request& q) const {
   if (q.width < 1 || q.height < 1) throw std::invalid_argument("picture size must be positive");
+  if (q.look == "item" || q.look == "hand") return PaintItemLook(q);
   const Scheme& s = SchemeByName(q.scheme);
   const float w = float(q.width), h = float(q.height);
 
@@ -848,12 +840,12 @@ RgbaImage InterfacePainter::Paint(const Request& q) const {
       Frame2 f{w / 2, h / 2, w * 0.49f, 0};
       c.Fill(Unit(f,
                   [](float x, float y) {
-                    return UPoly(x, y, {0, 0, 0.52f, -0.3f, 0.52f, 0.3f, 0, 0.6f});
+                    return Polygon(x, y, {0, 0, 0.52f, -0.3f, 0.52f, 0.3f, 0, 0.6f});
                   }),
              Colour(0, 0, 0, 0.25f));
       c.Fill(Unit(f,
                   [](float x, float y) {
-                    return UPoly(x, y, {0, 0, -0.52f, -0.3f, 0, -0.6f, 0.52f, -0.3f});
+                    return Polygon(x, y, {0, 0, -0.52f, -0.3f, 0, -0.6f, 0.52f, -0.3f});
                   }),
              Colour(1, 1, 1, 0.25f));
     }
@@ -903,11 +895,11 @@ RgbaImage InterfacePainter::Paint(const Request& q) const {
     Frame2 f{w / 2, h / 2, h / 2, 0};
     c.Fill(Unit(f,
                 [](float x, float y) {
-                  return Min({UCircle(x, y, 0, -0.72f, 0.13f), UBox(x, y, 0, -0.25f, 0.22f, 0.3f, 0.08f),
-                              USeg(x, y, -0.28f, -0.45f, -0.42f, 0.05f, 0.06f),
-                              USeg(x, y, 0.28f, -0.45f, 0.42f, 0.05f, 0.06f),
-                              USeg(x, y, -0.11f, 0.08f, -0.16f, 0.82f, 0.08f),
-                              USeg(x, y, 0.11f, 0.08f, 0.16f, 0.82f, 0.08f)});
+                  return Min({Circle(x, y, 0, -0.72f, 0.13f), Box(x, y, 0, -0.25f, 0.22f, 0.3f, 0.08f),
+                              Segment(x, y, -0.28f, -0.45f, -0.42f, 0.05f, 0.06f),
+                              Segment(x, y, 0.28f, -0.45f, 0.42f, 0.05f, 0.06f),
+                              Segment(x, y, -0.11f, 0.08f, -0.16f, 0.82f, 0.08f),
+                              Segment(x, y, 0.11f, 0.08f, 0.16f, 0.82f, 0.08f)});
                 }),
            col);
   } else if (q.look == "head" || q.look == "headunknown") {
@@ -926,18 +918,17 @@ RgbaImage InterfacePainter::Paint(const Request& q) const {
     Frame2 f{w / 2, h / 2, w / 2, 0};
     c.Fill(
         Unit(f, [](float x,
-                   float y) { return std::max(UCircle(x, y, 0, 1.15f, 0.72f), UCircle(x, y, 0, 0, 0.97f)); }),
+                   float y) { return std::max(Circle(x, y, 0, 1.15f, 0.72f), Circle(x, y, 0, 0, 0.97f)); }),
         unknown ? shadow : skin.Scaled(0.55f));
     if (!unknown)
-      c.Fill(Unit(f, [](float x, float y) { return UBox(x, y, 0, 0.32f, 0.14f, 0.2f); }), skin.Scaled(0.85f));
-    c.Fill(Unit(f, [](float x, float y) { return UCircle(x, y, 0, -0.1f, 0.36f); }), unknown ? shadow : skin);
+      c.Fill(Unit(f, [](float x, float y) { return Box(x, y, 0, 0.32f, 0.14f, 0.2f); }), skin.Scaled(0.85f));
+    c.Fill(Unit(f, [](float x, float y) { return Circle(x, y, 0, -0.1f, 0.36f); }), unknown ? shadow : skin);
     if (unknown) {
       c.Text(font_, int(h * 0.36f), "?", w / 2, h * 0.42f, s.accent, 2, Colour(0, 0, 0, 0.5f));
     } else {
       c.Fill(Unit(f,
                   [](float x, float y) {
-                    return std::min(UCircle(x, y, -0.13f, -0.12f, 0.05f),
-                                    UCircle(x, y, 0.13f, -0.12f, 0.05f));
+                    return std::min(Circle(x, y, -0.13f, -0.12f, 0.05f), Circle(x, y, 0.13f, -0.12f, 0.05f));
                   }),
              Colour::Hex(0x1a1a1a));
     }
@@ -960,8 +951,8 @@ RgbaImage InterfacePainter::Paint(const Request& q) const {
     Colour wood = Colour::Hex(0x6a4426);
     c.Fill(Unit(f,
                 [](float x, float y) {
-                  return std::min(USeg(x, y, -0.6f, 0.75f, 0.5f, 0.5f, 0.09f),
-                                  USeg(x, y, 0.6f, 0.75f, -0.5f, 0.5f, 0.09f));
+                  return std::min(Segment(x, y, -0.6f, 0.75f, 0.5f, 0.5f, 0.09f),
+                                  Segment(x, y, 0.6f, 0.75f, -0.5f, 0.5f, 0.09f));
                 }),
            wood);
     const Colour flames[3] = {Colour::Hex(0xd8502a), Colour::Hex(0xf0a030), Colour::Hex(0xfff0b0)};
@@ -971,8 +962,8 @@ RgbaImage InterfacePainter::Paint(const Request& q) const {
       float tip = -0.75f * scale + 0.06f * std::sin(phase * 2 + float(i));
       c.Fill(Unit(f,
                   [=](float x, float y) {
-                    return std::min(UCircle(x, y, 0, 0.3f, 0.32f * scale),
-                                    UPoly(x, y, {-0.3f * scale, 0.22f, sway, tip, 0.3f * scale, 0.22f}));
+                    return std::min(Circle(x, y, 0, 0.3f, 0.32f * scale),
+                                    Polygon(x, y, {-0.3f * scale, 0.22f, sway, tip, 0.3f * scale, 0.22f}));
                   }),
              flames[i]);
     }

@@ -16,6 +16,7 @@
 #include "InterfaceList.h"
 #include "InterfacePainter.h"
 #include "PictureList.h"
+#include "SampleItems.h"
 #include "SampleWorld.h"
 #include "SoundSynth.h"
 #include "Verb.h"
@@ -298,6 +299,8 @@ int Run(const std::vector<std::string>& args) {
       OrvaneTools::WorldRecordWriter writer(header);
       tables.AddChunks(writer);
       writer.SetChunk(WorldChunk::kMedia, OrvaneTools::WorldRecordWriter::MediaChunkWriter(media));
+      SampleItems items(source, row[1]);
+      items.AddChunks(writer);
       writer.SetChunk(
           WorldChunk::kPrograms,
           OrvaneTools::ScriptChunkWriter::Chunk(ReadScripts(source / "worlds" / header.worldId / "scripts")));

@@ -1,0 +1,26 @@
+#include "Objects/SLootSpec.h"
+
+#include "Core/SArchive.h"
+#include "Daxo/Memory/FatalError.h"
+#include "Objects/SItemType.h"
+
+void SLootSpec::Serialize(SArchive& archive, int version) {
+  archive.SerializeTag(kTag);
+  archive.SerializeShort(typeNumber);
+  archive.SerializeByte(count);
+  archive.SerializeByte(level);
+  archive.SerializeByte(chance);
+  if (version >= kFirstQualityVersion) archive.SerializeByte(quality);
+}
+
+void SLootSpec::Resolve(std::span<SItemType* const> localTypes, const std::string& worldName) {
+  if (typeNumber == 0) {
+    typeName = nullptr;
+    return;
+  }
+  const SItemType* type = typeNumber < localTypes.size() ? localTypes[typeNumber] : nullptr;
+  if (type == nullptr)
+    FATAL_ERROR_DETAIL("Objects/SItemTypes", 298, "Loot names item type %u, which \"%s\" does not have",
+                       unsigned(typeNumber), worldName.c_str());
+  typeName = type->name.name;
+}

@@ -1,0 +1,325 @@
+#include "SampleItems.h"
+
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+#include "WorldText.h"
+#include "common/ItemTypeChunks.h"
+
+namespace fs = std::filesystem;
+
+namespace OrvaneData {
+
+namespace {
+
+// Short names of the effect types, by number.
+constexpr const char* kEffectNames[SEnchantment::kTypeCount + 1] = {"",
+                                                                    "skill",
+                                                                    "attribute",
+                                                                    "heal",
+                                                                    "healfully",
+                                                                    "health",
+                                                                    "healundead",
+                                                                    "healundeadfully",
+                                                                    "undeadhealth",
+                                                                    "mana",
+                                                                    "maxmana",
+                                                                    "armour",
+                                                                    "curepoison",
+                                                                    "cureparalysis",
+                                                                    "curedisease",
+                                                                    "resistpoison",
+                                                                    "resistparalysis",
+                                                                    "resistdisease",
+                                                                    "trait",
+                                                                    "dispel",
+                                                                    "feather",
+                                                                    "removecurse",
+                                                                    "resistmagic",
+                                                                    "banekind",
+                                                                    "banecategory",
+                                                                    "damage",
+                                                                    "poison",
+                                                                    "curse",
+                                                                    "paralyse",
+                                                                    "drainlife",
+                                                                    "drainmana",
+                                                                    "spell",
+                                                                    "transmitdisease",
+                                                                    "resistdiseases",
+                                                                    "resistspell",
+                                                                    "strengthenspell",
+                                                                    "fortifymagic",
+                                                                    "unused37",
+                                                                    "meleedamage",
+                                                                    "spellshield",
+                                                                    "crush",
+                                                                    "calm",
+                                                                    "unused42",
+                                                                    "reveal",
+                                                                    "disarm",
+                                                                    "unlock",
+                                                                    "mark",
+                                                                    "recall",
+                                                                    "portal",
+                                                                    "recharge",
+                                                                    "enchant",
+                                                                    "enchant2",
+                                                                    "createfood",
+                                                                    "drainexperience",
+                                                                    "unused54",
+                                                                    "restoreallmana",
+                                                                    "raiseattribute",
+                                                                    "alcohol",
+                                                                    "workmanship"};
+
+std::vector<WorldTextSection> ReadSections(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) throw std::runtime_error("cannot read " + file.string());
+  std::ostringstream text;
+  text << in.rdbuf();
+  return ParseWorldText(text.str(), file.filename().string());
+}
+
+[[noreturn]] void Fail(const WorldTextSection& section, const std::string& what) {
+  throw std::runtime_error(section.file + " line " + std::to_string(section.line) + ": [" + section.kind +
+                           " " + section.name + "] " + what);
+}
+
+int Number(const WorldTextSection& section, const std::string& text, int low, int high) {
+  size_t used = 0;
+  int number = 0;
+  try {
+    number = std::stoi(text, &used);
+  } catch (const std::exception&) {
+    used = 0;
+  }
+  if (used == 0 || used != text.size() || number < low || number > high)
+    Fail(section,
+         "\"" + text + "\" is not a number from " + std::to_string(low) + " to " + std::to_string(high));
+  return number;
+}
+
+// An optional whole number of the key; the default without one.
+int Optional(const WorldTextSection& section, const char* key, int fallback, int low, int high) {
+  return section.Find(key) != nullptr ? section.GetNumber(key, low, high) : fallback;
+}
+
+std::vector<std::string> Words(const std::string& text) {
+  std::istringstream in(text);
+  std::vector<std::string> words;
+  std::string word;
+  while (in >> word) words.push_back(word);
+  return words;
+}
+
+}  // namespace
+
+int SampleItems::EffectType(const std::string& word) {
+  for (int type = 1; type <= SEnchantment::kTypeCount; ++type)
+    if (word == kEffectNames[type]) return type;
+  size_t used = 0;
+  int type = 0;
+  try {
+    type = std::stoi(word, &used);
+  } catch (const std::exception&) {
+    used = 0;
+  }
+  if (used == 0 || used != word.size() || type < 1 || type > SEnchantment::kTypeCount)
+    throw std::runtime_error("unknown effect type \"" + word + "\"");
+  return type;
+}
+
+SampleItems::SampleItems(const fs::path& source, const std::string& worldId) {
+  const fs::path folder = source / "worlds" / worldId;
+  if (fs::exists(folder / "items.txt")) ReadItems(folder / "items.txt");
+  if (fs::exists(folder / "diseases.txt")) ReadDiseases(folder / "diseases.txt");
+  if (fs::exists(folder / "abilities.txt")) ReadAbilities(folder / "abilities.txt");
+  if (fs::exists(folder / "alchemy.txt")) ReadRecipes(folder / "alchemy.txt");
+}
+
+const char* SampleItems::Keep(const std::string& text) {
+  texts_.push_back(text);
+  return texts_.back().c_str();
+}
+
+const char* SampleItems::KeepOrNull(const WorldTextSection& section, const char* key) {
+  const std::string* value = section.Find(key);
+  return value != nullptr ? Keep(*value) : nullptr;
+}
+
+void SampleItems::ReadEffects(const WorldTextSection& section, SEnchantmentList& list) {
+  for (const auto& [key, value] : section.fields) {
+    if (key != "effect") continue;
+    const std::vector<std::string> words = Words(value);
+    if (words.size() < 2) Fail(section, "an effect is TYPE STRENGTH [key=value ...]");
+    auto effect = std::make_unique<SEnchantment>();
+    try {
+      effect->type = uint8_t(EffectType(words[0]));
+    } catch (const std::exception& e) {
+      Fail(section, e.what());
+    }
+    effect->strength = int16_t(Number(section, words[1], -32768, 32767));
+    effect->mode = SEnchantment::kModeWorn;
+    for (size_t i = 2; i < words.size(); ++i) {
+      const size_t eq = words[i].find('=');
+      if (eq == std::string::npos) Fail(section, "\"" + words[i] + "\" is not key=value");
+      const std::string name = words[i].substr(0, eq), text = words[i].substr(eq + 1);
+      if (name == "key")
+        effect->key = uint8_t(Number(section, text, 0, 255));
+      else if (name == "mode")
+        effect->mode = uint8_t(Number(section, text, 1, 4));
+      else if (name == "duration")
+        effect->duration = int16_t(Number(section, text, -32768, 32767));
+      else if (name == "perLevel")
+        effect->strengthPerLevel = int16_t(Number(section, text, -32768, 32767));
+      else if (name == "durationPerLevel")
+        effect->durationPerLevel = int16_t(Number(section, text, -32768, 32767));
+      else if (name == "range")
+        effect->range = uint8_t(Number(section, text, 0, 255));
+      else if (name == "name")
+        effect->name = Keep(text);
+      else
+        Fail(section, "unknown effect field \"" + name + "\"");
+    }
+    list.entries.Add(std::move(effect));
+  }
+  if (const std::string* value = section.Find("value"))
+    list.value = Number(section, *value, -2147483647, 2147483647);
+}
+
+void SampleItems::ReadItems(const fs::path& file) {
+  hasItems_ = true;
+  for (const WorldTextSection& section : ReadSections(file)) {
+    if (section.kind == "itempicture") {
+      auto picture = std::make_unique<SItemPicture>();
+      picture->name.SetName(Keep(section.name));
+      picture->noImage = uint8_t(Optional(section, "noImage", 0, 0, 1));
+      if (const std::string* variants = section.Find("variants"))
+        for (const std::string& variant : Words(*variants)) picture->mediaVariants.Add(Keep(variant));
+      items_.pictures.Add(std::move(picture));
+    } else if (section.kind == "itemanimation") {
+      auto animation = std::make_unique<SItemAnimation>();
+      animation->name.SetName(Keep(section.name));
+      animation->kind = uint8_t(section.GetNumber("kind", 0, 255));
+      for (const std::string& frame : Words(section.Get("frames"))) animation->imageNames.Add(Keep(frame));
+      animation->restFrame = uint8_t(Optional(section, "rest", 0, 0, 255));
+      animation->placeA = uint8_t(Optional(section, "placeA", 0, 0, 255));
+      animation->placeB = uint8_t(Optional(section, "placeB", 0, 0, 255));
+      animation->variantName = KeepOrNull(section, "variant");
+      animation->soundName = KeepOrNull(section, "sound");
+      items_.animations.Add(std::move(animation));
+    } else if (section.kind == "itemclass") {
+      auto itemClass = std::make_unique<SItemClass>();
+      itemClass->name.SetName(Keep(section.name));
+      itemClass->pictureName = Keep(section.Get("picture"));
+      itemClass->iconName = Keep(section.Get("icon"));
+      itemClass->animationName = Keep(section.Get("animation"));
+      items_.classes.Add(std::move(itemClass));
+    } else if (section.kind == "itemtype") {
+      auto type = std::make_unique<SItemType>();
+      type->name.SetName(Keep(section.name));
+      type->displayName = Keep(section.Get("name"));
+      type->className = Keep(section.Get("class"));
+      type->iconVariantName = KeepOrNull(section, "iconVariant");
+      type->weaponSpriteName = KeepOrNull(section, "weaponSprite");
+      type->itemClass = uint8_t(section.GetNumber("itemClass", 1, SItemType::kClassCount - 1));
+      type->subclass = uint8_t(section.GetNumber("subclass", 0, 255));
+      type->price = section.GetNumber("price", 0, 1000000000);
+      type->weight = uint16_t(Optional(section, "weight", 0, 0, 65535));
+      if (const std::string* damage = section.Find("damage")) {
+        const size_t dash = damage->find('-');
+        if (dash == std::string::npos) Fail(section, "damage is MIN-MAX");
+        type->damageMin = uint16_t(Number(section, damage->substr(0, dash), 0, 65535));
+        type->damageMax = uint16_t(Number(section, damage->substr(dash + 1), type->damageMin, 65535));
+      }
+      type->armour = uint16_t(Optional(section, "armour", 0, 0, 65535));
+      type->enchantCapacity = uint16_t(Optional(section, "capacity", 0, 0, 65535));
+      type->maxCondition = uint16_t(Optional(section, "condition", 1000, 0, 65535));
+      type->workmanship = uint8_t(Optional(section, "workmanship", 0, 0, 255));
+      type->level = uint8_t(Optional(section, "level", 0, 0, SItemTypes::kLevels - 1));
+      type->frequency = uint8_t(Optional(section, "frequency", 1, 0, 255));
+      type->alignment = uint8_t(Optional(section, "alignment", 0, 0, 2));
+      type->flags = uint8_t(Optional(section, "flags", 0, 0, 255));
+      if (section.Find("effect") != nullptr) {
+        type->effects = std::make_unique<SEnchantmentList>();
+        ReadEffects(section, *type->effects);
+      }
+      items_.types.Add(std::move(type));
+    } else {
+      Fail(section, "expected itempicture, itemanimation, itemclass or itemtype");
+    }
+  }
+}
+
+void SampleItems::ReadDiseases(const fs::path& file) {
+  hasDiseases_ = true;
+  for (const WorldTextSection& section : ReadSections(file)) {
+    if (section.kind != "disease") Fail(section, "expected [disease NAME]");
+    auto disease = std::make_unique<SDiseaseType>();
+    disease->name.SetName(Keep(section.name));
+    disease->displayName = Keep(section.Get("name"));
+    disease->costFactor = uint8_t(Optional(section, "costFactor", 1, 0, 255));
+    ReadEffects(section, disease->effects);
+    diseases_.records.Add(std::move(disease));
+  }
+}
+
+void SampleItems::ReadAbilities(const fs::path& file) {
+  hasAbilities_ = true;
+  for (const WorldTextSection& section : ReadSections(file)) {
+    if (section.kind != "ability") Fail(section, "expected [ability NAME]");
+    auto ability = std::make_unique<SAbility>();
+    ability->name.SetName(Keep(section.name));
+    ability->displayName = Keep(section.Get("name"));
+    ReadEffects(section, ability->effects);
+    abilities_.records.Add(std::move(ability));
+  }
+}
+
+void SampleItems::ReadRecipes(const fs::path& file) {
+  hasRecipes_ = true;
+  for (const WorldTextSection& section : ReadSections(file)) {
+    if (section.kind != "recipe") Fail(section, "expected [recipe NAME]");
+    auto recipe = std::make_unique<SAlchemyRecipe>();
+    recipe->name.SetName(Keep(section.name));
+    int condition = 0;
+    for (const auto& [key, value] : section.fields) {
+      if (key != "condition") continue;
+      if (condition == SAlchemyRecipe::kConditions) Fail(section, "a recipe has at most three conditions");
+      const std::vector<std::string> words = Words(value);
+      if (words.empty()) Fail(section, "a condition is TYPE [key=K] [name=N]");
+      SAlchemyRecipe::Condition& slot = recipe->conditions[condition++];
+      try {
+        slot.type = uint8_t(EffectType(words[0]));
+      } catch (const std::exception& e) {
+        Fail(section, e.what());
+      }
+      for (size_t i = 1; i < words.size(); ++i) {
+        if (words[i].compare(0, 4, "key=") == 0)
+          slot.key = uint8_t(Number(section, words[i].substr(4), 0, 255));
+        else if (words[i].compare(0, 5, "name=") == 0)
+          slot.name = Keep(words[i].substr(5));
+        else
+          Fail(section, "unknown condition field \"" + words[i] + "\"");
+      }
+    }
+    recipe->productName = Keep(section.Get("product"));
+    recipe->strengthBase = uint16_t(Optional(section, "strengthBase", 0, 0, 65535));
+    recipe->strengthPerSkill = uint16_t(Optional(section, "strengthPerSkill", 0, 0, 65535));
+    recipe->durationBase = uint16_t(Optional(section, "durationBase", 0, 0, 65535));
+    recipe->durationPerSkill = uint16_t(Optional(section, "durationPerSkill", 0, 0, 65535));
+    alchemy_.records.Add(std::move(recipe));
+  }
+}
+
+void SampleItems::AddChunks(OrvaneTools::WorldRecordWriter& writer) {
+  using OrvaneTools::WorldRecordWriter;
+  if (hasItems_) writer.SetChunk(WorldChunk::kItemTypes, OrvaneTools::ItemTypeChunks(items_));
+  if (hasDiseases_) writer.SetChunk(WorldChunk::kDiseases, WorldRecordWriter::TableChunk(diseases_));
+  if (hasAbilities_) writer.SetChunk(WorldChunk::kAbilities, WorldRecordWriter::TableChunk(abilities_));
+  if (hasRecipes_) writer.SetChunk(WorldChunk::kAlchemy, WorldRecordWriter::TableChunk(alchemy_));
+}
+
+}  // namespace OrvaneData
