@@ -1,9 +1,10 @@
 // Game data from outside: every record of a database read as a control picture (and its pixels and
-// palette walked as the driver would), and a world header read when the database has one.
+// palette converted by the driver's texture conversion), and a world header read when the database has one.
 #include <vector>
 
 #include "Core/PdbFile.h"
 #include "Core/SFileStore.h"
+#include "Display/Driver/TextureConversion.h"
 #include "Game/SDungeonWorld.h"
 #include "Game/SMediaObject.h"
 #include "Game/SRawBitmap.h"
@@ -30,20 +31,11 @@ ORVANE_FUZZ_TARGET(data, size) {
     }
     const SRawBitmap* bitmap = picture.rawBitmap;
     if (bitmap == nullptr) continue;
-    const uint16_t* palette = bitmap->GetPalette();
-    const uint32_t pixels = uint32_t(bitmap->width) * bitmap->height;
-    const uint32_t indexes = bitmap->format == 0 ? pixels : bitmap->format == 2 ? pixels / 2 : pixels / 4;
-    volatile uint32_t sum = 0;
-    // 16-bit indexes come in whole pairs of bytes; the others one per byte.
-    const uint32_t step = bitmap->format == 2 ? 2 : 1;
-    for (uint32_t i = 0; i + step <= indexes; i += step) {
-      const uint8_t* at = bitmap->Pixels() + i;
-      const uint32_t index = step == 2 ? uint32_t(at[0] | at[1] << 8) : at[0];
-      // Formats 1 and 2 pick a block of four colours.
-      const uint32_t first = bitmap->format == 0 ? index : index * 4;
-      const uint32_t count = bitmap->format == 0 ? 1 : 4;
-      for (uint32_t k = 0; k < count; ++k) sum = sum + palette[first + k];
-    }
+    // The driver's own conversion of the picture into texture rows, both ways it is asked for.
+    std::vector<uint16_t> rows;
+    for (bool keyed : {false, true})
+      TextureConversion::ConvertBitmap(bitmap->Pixels(), bitmap->GetPalette(), bitmap->format, bitmap->width,
+                                       bitmap->height, keyed, rows);
     delete picture.record;
     picture.record = nullptr;
   }

@@ -1,7 +1,7 @@
 // The zip reader on arbitrary archives: the directory is read at opening, then every entry is read whole.
+#include <sys/mman.h>
 #include <unistd.h>
 
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -9,13 +9,26 @@
 #include "Daxo/ResourceSystem/ZipResourcePath.h"
 #include "support/Fuzz.h"
 
+namespace {
+
+// The reader takes a path: an anonymous in-memory file, rewritten for every input, which goes with
+// the process however it ends.
+int ArchiveDescriptor() {
+  static const int descriptor = ::memfd_create("orvane-fuzz-zip", MFD_CLOEXEC);
+  return descriptor;
+}
+
+}  // namespace
+
 ORVANE_FUZZ_TARGET(data, size) {
-  // The reader takes a file; one per process, rewritten for every input.
-  static const std::string path = "/tmp/orvane-fuzz-zip-" + std::to_string(::getpid()) + ".pak";
-  {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+  const int descriptor = ArchiveDescriptor();
+  if (descriptor < 0 || ::ftruncate(descriptor, 0) != 0) __builtin_trap();
+  for (size_t written = 0; written < size;) {
+    ssize_t count = ::pwrite(descriptor, data + written, size - written, static_cast<off_t>(written));
+    if (count <= 0) __builtin_trap();
+    written += static_cast<size_t>(count);
   }
+  static const std::string path = "/proc/self/fd/" + std::to_string(descriptor);
   static Daxo::ResourceSystem system;
   Daxo::ZipResourcePath location(&system, path);
   std::vector<std::string> names;

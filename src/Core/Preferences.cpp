@@ -3,13 +3,14 @@
 #include <algorithm>
 #include <boost/property_tree/ini_parser.hpp>
 #include <boost/property_tree/ptree.hpp>
-#include <fstream>
 #include <sstream>
 #include <variant>
+#include <vector>
 
 #include "Core/KeyNames.h"
 #include "Daxo/Memory/FatalError.h"
 #include "Daxo/OS/AtomicFile.h"
+#include "Daxo/OS/FileHandle.h"
 #include "Platform/Folders.h"
 
 namespace {
@@ -101,6 +102,47 @@ struct Overloaded : Ts... {
 template <class... Ts>
 Overloaded(Ts...) -> Overloaded<Ts...>;
 
+bool IsIniSpace(char c) {
+  return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v';
+}
+
+std::string Trim(const std::string& text) {
+  size_t begin = 0, end = text.size();
+  while (begin < end && IsIniSpace(text[begin])) ++begin;
+  while (end > begin && IsIniSpace(text[end - 1])) --end;
+  return text.substr(begin, end - begin);
+}
+
+// The INI lines one by one, so that one damaged line costs only itself: a comment (';' or '#'), a line
+// without '=' or without a key, or an unclosed section header, is skipped; a key given twice keeps its last
+// value; a UTF-8 byte-order mark and everything from a NUL byte on are ignored. A section header hides the
+// keys after it, as the file has no sections of its own.
+Tree ReadIniLines(std::istream& in) {
+  Tree tree;
+  bool inSection = false;
+  bool first = true;
+  for (std::string line; std::getline(in, line);) {
+    if (first && line.compare(0, 3, "\xEF\xBB\xBF") == 0) line.erase(0, 3);
+    first = false;
+    if (size_t nul = line.find('\0'); nul != std::string::npos) line.erase(nul);
+    line = Trim(line);
+    if (line.empty() || line[0] == ';' || line[0] == '#') continue;
+    if (line[0] == '[') {
+      if (line.find(']') != std::string::npos) inSection = true;
+      continue;
+    }
+    size_t equals = line.find('=');
+    if (equals == std::string::npos || equals == 0 || inSection) continue;
+    std::string key = Trim(line.substr(0, equals));
+    std::string value = Trim(line.substr(equals + 1));
+    if (auto existing = tree.find(key); existing != tree.not_found())
+      existing->second.put_value(value);
+    else
+      tree.push_back({key, Tree(value)});
+  }
+  return tree;
+}
+
 }  // namespace
 
 Preferences::Preferences() {
@@ -149,23 +191,15 @@ void Preferences::Load() {
 }
 
 void Preferences::LoadFromFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (in.is_open()) {
-    LoadFromStream(in);
-  } else {
-    std::istringstream empty;
-    LoadFromStream(empty);
-  }
+  // Only a regular file: a FIFO or a folder named config.ini counts as no file.
+  std::vector<uint8_t> bytes;
+  Daxo::FileHandle::ReadWholeFile(path, bytes);
+  std::istringstream in(std::string(bytes.begin(), bytes.end()));
+  LoadFromStream(in);
 }
 
 void Preferences::LoadFromStream(std::istream& in) {
-  Tree tree;
-  try {
-    boost::property_tree::read_ini(in, tree);
-  } catch (const boost::property_tree::ptree_error&) {
-    // A malformed file counts as no file: every option takes its default.
-    tree.clear();
-  }
+  Tree tree = ReadIniLines(in);
 
   // Every entry takes the table's default unless the file holds a readable value.
   for (const Entry& entry : kEntries) {

@@ -18,8 +18,9 @@ class Preferences {
   void ResetToDefaults();
   void ResetKeys();
 
-  // config.ini in the program's folder under Saved Games. A missing or malformed file gives the
-  // defaults; an INI writer error is fatal, a file that cannot be written is not reported.
+  // config.ini in the program's folder under Saved Games. A missing file gives the defaults, and a
+  // damaged line costs only its own key; an INI writer error is fatal, a file that cannot be written
+  // is not reported.
   void Load();
   void Save();
 

@@ -1,21 +1,20 @@
 #include "Core/SFileHandle.h"
 
-#include <climits>
 #include <cstring>
+
+#include "Daxo/OS/FileHandle.h"
 
 SFileHandle::~SFileHandle() {
   Close();
 }
 
 std::unique_ptr<SFileHandle> SFileHandle::OpenRead(const std::string& path) {
-  std::FILE* file = std::fopen(path.c_str(), "rb");
-  if (!file) return nullptr;
+  auto file = std::make_unique<Daxo::FileHandle>();
+  uint64_t size = 0;
+  if (!file->OpenForReading(path) || !file->GetSize(size)) return nullptr;
   std::unique_ptr<SFileHandle> handle(new SFileHandle);
-  handle->file_ = file;
-  long size = -1;
-  if (std::fseek(file, 0, SEEK_END) == 0) size = std::ftell(file);
-  if (size < 0) return nullptr;  // a folder or an unreadable file
-  handle->size_ = static_cast<uint64_t>(size);
+  handle->file_ = std::move(file);
+  handle->size_ = size;
   return handle;
 }
 
@@ -38,9 +37,8 @@ bool SFileHandle::Read(uint64_t offset, void* out, size_t count) {
   if (offset > size_ || count > size_ - offset) return false;
   if (count == 0) return true;
   if (file_) {
-    if (offset > static_cast<uint64_t>(LONG_MAX)) return false;
-    if (std::fseek(file_, static_cast<long>(offset), SEEK_SET) != 0) return false;
-    return std::fread(out, 1, count, file_) == count;
+    if (offset > static_cast<uint64_t>(INT64_MAX)) return false;
+    return file_->SeekFromStart(static_cast<int64_t>(offset)) && file_->Read(out, count);
   }
   if (!data_) return false;
   std::memcpy(out, data_ + offset, count);
@@ -48,8 +46,7 @@ bool SFileHandle::Read(uint64_t offset, void* out, size_t count) {
 }
 
 void SFileHandle::Close() {
-  if (file_) std::fclose(file_);
-  file_ = nullptr;
+  file_.reset();
   data_ = nullptr;
   owned_.clear();
   size_ = 0;

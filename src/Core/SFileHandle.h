@@ -2,10 +2,13 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
+
+namespace Daxo {
+class FileHandle;
+}
 
 // An opened database source: a file read from disk, or bytes in memory (a loaded resource, which
 // stays cached by the resource system, or bytes the handle owns).
@@ -15,7 +18,7 @@ class SFileHandle {
   SFileHandle(const SFileHandle&) = delete;
   SFileHandle& operator=(const SFileHandle&) = delete;
 
-  // Read-only; null when the file cannot be opened.
+  // Read-only; null when the file cannot be opened or is not a regular file (a folder, a FIFO).
   static std::unique_ptr<SFileHandle> OpenRead(const std::string& path);
   // Bytes that someone else keeps alive for the handle's life.
   static std::unique_ptr<SFileHandle> FromMemory(const uint8_t* data, size_t size);
@@ -31,7 +34,7 @@ class SFileHandle {
  private:
   SFileHandle() = default;
 
-  std::FILE* file_ = nullptr;
+  std::unique_ptr<Daxo::FileHandle> file_;
   const uint8_t* data_ = nullptr;
   std::vector<uint8_t> owned_;
   uint64_t size_ = 0;

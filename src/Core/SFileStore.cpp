@@ -15,8 +15,10 @@ std::string SFileStore::GetPath(const std::string& name) const {
 
 std::unique_ptr<SFileHandle> SFileStore::OpenFile(const std::string& name, bool fromUserFolder) {
   if (fromUserFolder) return SFileHandle::OpenRead(GetPath(name));
-  // The blob stays cached by the resource system for the whole run; the handle only borrows it.
-  Daxo::Blob* blob = Daxo::ResourceSystem::Instance().GetOrFail<Daxo::Blob>(Daxo::JoinId("pdbs", name));
+  // The blob stays cached by the resource system for the whole run; the handle only borrows it. A
+  // missing database most often means the data is not where the game looks, so the report says where.
+  Daxo::Blob* blob =
+      Daxo::ResourceSystem::Instance().GetOrFailNamingLocations<Daxo::Blob>(Daxo::JoinId("pdbs", name));
   return SFileHandle::FromMemory(blob->GetData(), static_cast<size_t>(blob->GetSize()));
 }
 

@@ -14,7 +14,8 @@ class SFileStore {
   SFileStore(SGame* game, std::string userDataFolder);
 
   // With the flag: the file in the user data folder, read-only; null when it cannot be opened.
-  // Without: the resource "pdbs/<name>"; a missing one is the fatal "Failed to load".
+  // Without: the resource "pdbs/<name>"; a missing one is the fatal "Failed to load", naming the
+  // locations searched.
   std::unique_ptr<SFileHandle> OpenFile(const std::string& name, bool fromUserFolder);
   // True when a file was deleted.
   bool DeleteFile(const std::string& name);

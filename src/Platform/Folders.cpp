@@ -6,9 +6,11 @@
 
 #include <climits>
 #include <cstdlib>
-#include <fstream>
 #include <mutex>
+#include <sstream>
 #include <vector>
+
+#include "Daxo/OS/FileHandle.h"
 
 namespace Platform {
 
@@ -51,7 +53,16 @@ bool XdgDocuments(const std::string& home, std::string& out) {
     config = xdgConfig;
   else
     config = home + "/.config";
-  std::ifstream file(config + "/user-dirs.dirs");
+  // Only a regular file: a FIFO there would stall the start-up.
+  std::vector<uint8_t> bytes;
+  if (!Daxo::FileHandle::ReadWholeFile(config + "/user-dirs.dirs", bytes)) return false;
+  return Folders::ParseUserDirsDocuments(std::string(bytes.begin(), bytes.end()), home, out);
+}
+
+}  // namespace
+
+bool Folders::ParseUserDirsDocuments(const std::string& text, const std::string& home, std::string& out) {
+  std::istringstream file(text);
   std::string line;
   const std::string key = "XDG_DOCUMENTS_DIR=\"";
   while (std::getline(file, line)) {
@@ -68,8 +79,6 @@ bool XdgDocuments(const std::string& home, std::string& out) {
   }
   return false;
 }
-
-}  // namespace
 
 bool Folders::CreateFolder(const std::string& path) {
   if (::mkdir(path.c_str(), 0755) == 0) return true;

@@ -151,9 +151,10 @@ TEST_F(WorldScan, DatabasesOpenFromTheResources) {
   EXPECT_TRUE(file.OpenData(entry));
   EXPECT_EQ(file.GetHeader().modificationDate, 7u);
 
-  EXPECT_FATAL_DETAIL(file.Open("OrvaneMissing"),
-                      OrvaneTest::FatalHead("Daxo/ResourceSystem/ResourceSystem.h", 41),
-                      "Failed to load \"pdbs/OrvaneMissing\"");
+  Resources().AddPath(dir / "absent.pak");
+  EXPECT_FATAL_DETAIL(
+      file.Open("OrvaneMissing"), OrvaneTest::FatalHead("Daxo/ResourceSystem/ResourceSystem.h", 41),
+      "Failed to load \"pdbs/OrvaneMissing\" (searched: " + dir / "absent.pak" + ", " + dir / "one" + ")");
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 #include "Core/Preferences.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <cstdio>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -143,17 +145,23 @@ TEST(Preferences, BooleansReadAsWordsOrDigits) {
   EXPECT_NE(prefs.ToIniText().find("\nautosaveIsEnabled=false\n"), std::string::npos);
 }
 
-TEST(Preferences, MalformedFileGivesEveryDefault) {
-  const char* files[] = {
-      "soundVolume=9\nfont=mono\nthis line has no equals sign\n",
-      "soundVolume=9\nsoundVolume=8\n",  // duplicate key
-      "soundVolume=9\n=5\n",
-      "soundVolume=9\n[unclosed\n",
+TEST(Preferences, ADamagedLineCostsOnlyItself) {
+  using namespace std::string_literals;
+  const std::string files[] = {
+      "soundVolume=9\nfont=mono\nthis line has no equals sign\nmusicVolume=2\n",
+      "soundVolume=3\nfont=mono\nsoundVolume=9\nmusicVolume=2\n",  // the last of a duplicate key wins
+      "soundVolume=9\n=5\nfont=mono\nmusicVolume=2\n",
+      "soundVolume=9\n[unclosed\nfont=mono\nmusicVolume=2\n",
+      "\xEF\xBB\xBFsoundVolume=9\nfont=mono\nmusicVolume=2\n",     // a byte-order mark
+      "soundVolume=9\r\nfont=mono\r\nmusicVolume=2\r\n\0\0\0\0"s,  // padded with NUL bytes
+      "soundVolume=9\nfont=mono\0\0\nmusicVolume=2\0\n"s,
   };
-  for (const char* file : files) {
+  for (const std::string& file : files) {
     Preferences prefs = Read(file);
-    EXPECT_EQ(prefs.soundVolume, 6) << file;
-    EXPECT_EQ(prefs.font, "orvane") << file;
+    EXPECT_EQ(prefs.soundVolume, 9) << file;
+    EXPECT_EQ(prefs.font, "mono") << file;
+    EXPECT_EQ(prefs.musicVolume, 2) << file;
+    EXPECT_EQ(prefs.windowWidth, 1280) << file;
   }
 }
 
@@ -224,6 +232,21 @@ TEST_F(PreferencesFile, UnknownKeysLastOnlyUntilTheNextSave) {
   std::string written = dir.ReadFile("Orvane/config.ini");
   EXPECT_EQ(written.find("futureOption"), std::string::npos);
   EXPECT_NE(written.find("\nmusicVolume=2\n"), std::string::npos);
+}
+
+TEST_F(PreferencesFile, AConfigThatIsNoRegularFileGivesDefaultsWithoutWaiting) {
+  ASSERT_TRUE(Platform::Folders::CreateFolder(dir / "Orvane"));
+  // A FIFO would block an ordinary open until some writer came.
+  ASSERT_EQ(::mkfifo((dir / "Orvane/config.ini").c_str(), 0644), 0);
+  Preferences prefs;
+  prefs.soundVolume = 0;
+  prefs.Load();
+  EXPECT_EQ(prefs.soundVolume, 6);
+  ASSERT_EQ(std::remove((dir / "Orvane/config.ini").c_str()), 0);
+  ASSERT_TRUE(Platform::Folders::CreateFolder(dir / "Orvane/config.ini"));
+  prefs.soundVolume = 0;
+  prefs.Load();
+  EXPECT_EQ(prefs.soundVolume, 6);
 }
 
 TEST_F(PreferencesFile, FailedWriteKeepsTheOldFile) {

@@ -1,6 +1,7 @@
 #include "Game/SSaveManager.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <chrono>
 #include <cstdio>
@@ -635,8 +636,26 @@ TEST_F(SaveTest, SlotsSummariesAndDeletion) {
   EXPECT_NE(info->thumbnailPixels, nullptr) << "the summary outlives its file";
   EXPECT_EQ(info->thumbnailPixels[1], game->stateGame->thumbnail[1]);
 
+  // A folder in a slot's place is no save: the slot is empty, and deleting it leaves the folder alone.
   std::filesystem::create_directories(temp / "Orvane/Save10.save/inside");
-  EXPECT_FALSE(saves.DeleteSlot(10)) << "something remains";
+  EXPECT_FALSE(saves.SlotExists(10));
+  EXPECT_TRUE(saves.DeleteSlot(10));
+  EXPECT_TRUE(std::filesystem::exists(temp / "Orvane/Save10.save/inside"));
+}
+
+// A folder or a FIFO where a save should be is an empty slot: never read as a file, never waited on.
+TEST_F(SaveTest, SlotsThatAreNoRegularFilesAreEmpty) {
+  MakeState();
+  SSaveManager& saves = game->saveManager;
+  std::filesystem::create_directories(temp / "Orvane/Save1.save");
+  ASSERT_EQ(::mkfifo((temp / "Orvane/Save2.save").c_str(), 0644), 0);
+  for (uint32_t slot : {1u, 2u}) {
+    SCOPED_TRACE(slot);
+    EXPECT_FALSE(saves.SlotExists(slot));
+    EXPECT_EQ(saves.ReadSlotInfo(int32_t(slot)), nullptr);
+    EXPECT_FALSE(saves.LoadFromSlot(slot));
+  }
+  EXPECT_EQ(game->player.name, "Ysolde");
 }
 
 TEST_F(SaveTest, QuickSaveNewerAndTheContinueRule) {

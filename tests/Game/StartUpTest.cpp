@@ -350,10 +350,13 @@ TEST_F(StartUpTest, ConversationShopCardAndOptionsStatesAreBuiltAttachedAndRelea
                    }));
 }
 
-TEST_F(StartUpTest, AMissingGameDatabaseIsFatalNamingIt) {
+// The report also says where the game looked: most often its data is just not there.
+TEST_F(StartUpTest, AMissingGameDatabaseIsFatalNamingItAndTheLocations) {
   Mount(SampleWithout("pdbs/OrvaneData.pdb"));
   EXPECT_FATAL_DETAIL(Start(), FatalHead("Daxo/ResourceSystem/ResourceSystem.h", 41),
-                      "Failed to load \"pdbs/OrvaneData\"");
+                      "Failed to load \"pdbs/OrvaneData\" (searched: " + temp / "docs/Orvane" + ", " +
+                          temp / "nowhere/data" + ", " + temp / "program/data" + ", " +
+                          temp / "nowhere/data.pak" + ", " + temp / "program/data.pak" + ")");
 }
 
 TEST_F(StartUpTest, AGameDatabaseThatDoesNotOpenAsOursIsFatalNamingIt) {

@@ -1,6 +1,9 @@
 #include "Platform/Folders.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstdio>
 
 #include "support/ScopedEnv.h"
 #include "support/TempDir.h"
@@ -39,6 +42,35 @@ TEST(Folders, DocumentsFromUserDirsOrDefault) {
   dir.WriteFile(".config/user-dirs.dirs", "# comment\nXDG_DOCUMENTS_DIR=\"$HOME/Dokumente\"\n");
   ASSERT_TRUE(Platform::Folders::GetDocumentsDirectory(out));
   EXPECT_EQ(out, dir.path() + "/Dokumente");
+
+  // A FIFO in its place is no file, and nothing waits for a writer.
+  std::remove((dir / ".config/user-dirs.dirs").c_str());
+  ASSERT_EQ(::mkfifo((dir / ".config/user-dirs.dirs").c_str(), 0644), 0);
+  ASSERT_TRUE(Platform::Folders::GetDocumentsDirectory(out));
+  EXPECT_EQ(out, dir.path() + "/Documents");
+}
+
+TEST(Folders, UserDirsText) {
+  struct Case {
+    const char* text;
+    const char* documents;  // null: none named
+  };
+  const Case cases[] = {
+      {"XDG_DOCUMENTS_DIR=\"$HOME/Docs/\"\n", "/home/u/Docs"},
+      {"XDG_DESKTOP_DIR=\"$HOME/Desktop\"\nXDG_DOCUMENTS_DIR=\"/srv/docs\"", "/srv/docs"},
+      {"XDG_DOCUMENTS_DIR=\"$HOME\"", "/home/u"},
+      {"XDG_DOCUMENTS_DIR=\"relative\"", nullptr},
+      {"XDG_DOCUMENTS_DIR=\"/unterminated", nullptr},
+      {"XDG_DOCUMENTS_DIR=\"\"", nullptr},
+      {" XDG_DOCUMENTS_DIR=\"/indented\"", nullptr},
+      {"", nullptr},
+  };
+  for (const Case& c : cases) {
+    std::string out = "unchanged";
+    EXPECT_EQ(Platform::Folders::ParseUserDirsDocuments(c.text, "/home/u", out), c.documents != nullptr)
+        << c.text;
+    EXPECT_EQ(out, c.documents ? c.documents : "unchanged") << c.text;
+  }
 }
 
 TEST(Folders, ExecutableDirectoryHoldsThisProgram) {

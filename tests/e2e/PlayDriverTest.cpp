@@ -172,8 +172,20 @@ TEST_F(PlayDriverTest, MissingDataIsTheFatalReportThatNamesIt) {
     PlayDriver::Options options = Sample();
     options.data = copy / "data";
     PlayDriver driver(options);
-    EXPECT_FATAL_DETAIL(driver.Start(), OrvaneTest::FatalHead("Daxo/ResourceSystem/ResourceSystem.h", 41),
-                        "Failed to load \"" + std::string(c.id) + "\"");
+    const std::string failed = "Failed to load \"" + std::string(c.id) + "\"";
+    try {
+      driver.Start();
+      ADD_FAILURE() << "started without " << c.id;
+    } catch (const OrvaneTest::FatalErrorException& fatal) {
+      EXPECT_EQ(fatal.message(), OrvaneTest::FatalHead("Daxo/ResourceSystem/ResourceSystem.h", 41));
+      // A missing database also names where the game looked, the program's own data last.
+      if (std::string(c.id).rfind("pdbs/", 0) == 0) {
+        EXPECT_EQ(fatal.detail().rfind(failed + " (searched: ", 0), 0u) << fatal.detail();
+        EXPECT_TRUE(fatal.detail().ends_with("/program/data.pak)")) << fatal.detail();
+      } else {
+        EXPECT_EQ(fatal.detail(), failed);
+      }
+    }
   }
 }
 

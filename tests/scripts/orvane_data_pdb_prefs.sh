@@ -31,5 +31,9 @@ grep -qx 'font=mono' "$work/prefs.txt"
 ! grep -q unknown "$work/prefs.txt"
 
 ! "$tool" prefs "$work/missing.ini" 2> /dev/null
+# A FIFO is read as the game reads it, as no file: the defaults, at once.
+mkfifo "$work/fifo.ini"
+timeout 20 "$tool" prefs "$work/fifo.ini" > "$work/fifo.txt"
+"$tool" prefs /dev/null | diff - "$work/fifo.txt"
 ! "$tool" pdb "$work/missing.pdb" 2> /dev/null
 echo ok

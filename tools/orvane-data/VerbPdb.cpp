@@ -1,12 +1,11 @@
 // orvane-data pdb FILE: the header and record table of a database container.
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "Core/PdbFile.h"
 #include "Core/SFileStore.h"
+#include "Daxo/OS/FileHandle.h"
 #include "Verb.h"
 
 namespace {
@@ -26,12 +25,11 @@ int Run(const std::vector<std::string>& args) {
     std::fprintf(stderr, "usage: orvane-data pdb FILE\n");
     return 2;
   }
-  std::ifstream in(args[0], std::ios::binary);
-  if (!in) {
+  std::vector<uint8_t> bytes;
+  if (!Daxo::FileHandle::ReadWholeFile(args[0], bytes)) {
     std::fprintf(stderr, "orvane-data pdb: cannot open \"%s\"\n", args[0].c_str());
     return 1;
   }
-  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 
   SFileStore store(nullptr, ".");
   PdbFile file(nullptr, &store);

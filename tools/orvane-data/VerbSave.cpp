@@ -1,8 +1,6 @@
 // orvane-data save FILE: a save game's summary and its records.
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -10,6 +8,7 @@
 #include "Core/PdbFile.h"
 #include "Core/SArchive.h"
 #include "Core/SFileStore.h"
+#include "Daxo/OS/FileHandle.h"
 #include "Game/SGame.h"
 #include "Game/SSaveManager.h"
 #include "Verb.h"
@@ -33,9 +32,9 @@ int Run(const std::vector<std::string>& args) {
     std::fprintf(stderr, "usage: orvane-data save FILE\n");
     return 2;
   }
-  std::ifstream in(args[0], std::ios::binary);
-  if (!in) return Unreadable(args[0], "cannot open");
-  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::vector<uint8_t> bytes;
+  // Only a regular file: a FIFO would wait for a writer, a folder is no save.
+  if (!Daxo::FileHandle::ReadWholeFile(args[0], bytes)) return Unreadable(args[0], "cannot open");
 
   SFileStore store(nullptr, ".");
   PdbFile file(nullptr, &store);

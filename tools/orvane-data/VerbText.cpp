@@ -4,14 +4,13 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "Core/NumberGlyphMap.h"
 #include "Core/SFontFace.h"
+#include "Daxo/OS/FileHandle.h"
 #include "Daxo/ResourceSystem/Font.h"
 #include "Daxo/ResourceSystem/FontBuilder.h"
 #include "Daxo/ResourceSystem/FontDescription.h"
@@ -38,12 +37,11 @@ int Run(const std::vector<std::string>& args) {
       return 2;
     }
   }
-  std::ifstream in(args[0], std::ios::binary);
-  if (!in) {
+  std::vector<uint8_t> bytes;
+  if (!Daxo::FileHandle::ReadWholeFile(args[0], bytes)) {
     std::fprintf(stderr, "orvane-data: cannot open %s\n", args[0].c_str());
     return 1;
   }
-  const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 
   // The text drawer's description.
   Daxo::FontDescription description;

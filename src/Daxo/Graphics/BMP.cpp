@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "Daxo/Graphics/Image.h"
+#include "Daxo/Graphics/PictureBeingRead.h"
 #include "Daxo/Memory/ByteCursor.h"
 #include "Daxo/Memory/FatalError.h"
 
@@ -13,10 +14,10 @@ namespace {
 enum class Kind { Refused, Bgr24, Bgra32, Mono1, Gray8 };
 
 [[noreturn]] void Refuse() {
-  FATAL_ERROR("Daxo/Graphics/BMP", 384);
+  FATAL_ERROR_DETAIL("Daxo/Graphics/BMP", 384, "Unsupported BMP picture \"%s\"", PictureBeingRead::Id());
 }
 [[noreturn]] void ShortFile() {
-  FATAL_ERROR("Daxo/Graphics/BMP", 391);
+  FATAL_ERROR_DETAIL("Daxo/Graphics/BMP", 391, "Truncated BMP picture \"%s\"", PictureBeingRead::Id());
 }
 
 // 0 for an all-black entry, 1 for an all-white one, -1 for anything else.
@@ -69,7 +70,8 @@ uint8_t ReverseBits(uint8_t b) {
 
 }  // namespace
 
-void LoadImage(Image& image, const uint8_t* data, size_t size) {
+void LoadImage(Image& image, const uint8_t* data, size_t size, const std::string& id) {
+  PictureBeingRead reading(id);
   ByteCursor file(data, size, &ShortFile);
   bool whiteThenBlack = false;
   const Kind kind = CheckHeader(file, whiteThenBlack);

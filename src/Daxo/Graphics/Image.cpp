@@ -23,7 +23,8 @@ void Image::Load() {
   if (!source) FATAL_ERROR("Daxo/Graphics/Image", 118);
   if (!pixels.empty()) FATAL_ERROR("Daxo/Graphics/Image", 119);
   std::vector<uint8_t> bytes;
-  if (!source->ReadAll(bytes, 0)) FATAL_ERROR("Daxo/Graphics/Image", 123);
+  if (!source->ReadAll(bytes, 0))
+    FATAL_ERROR_DETAIL("Daxo/Graphics/Image", 123, "Failed to read \"%s\"", source->GetId().c_str());
   LoadFromMemory(source->GetExtension(), source->GetId(), bytes.data(), bytes.size());
 }
 
@@ -42,11 +43,12 @@ void Image::LoadFromMemory(const std::string& extension, const std::string& id, 
       FATAL_ERROR_FORMAT("Daxo/Graphics/Image", 139, "Failed to load texture: %s", id.c_str());
     }
   } else if (extension == ".bmp") {
-    BMP::LoadImage(*this, data, size);
+    BMP::LoadImage(*this, data, size, id);
   } else if (extension == ".pcx") {
-    PCX::LoadImage(*this, data, size);
+    PCX::LoadImage(*this, data, size, id);
   } else {
-    FATAL_ERROR("Daxo/Graphics/Image", 150);
+    FATAL_ERROR_DETAIL("Daxo/Graphics/Image", 150, "Unknown picture type \"%s\" of \"%s\"", extension.c_str(),
+                       id.c_str());
   }
 }
 

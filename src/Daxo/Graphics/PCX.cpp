@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "Daxo/Graphics/Image.h"
+#include "Daxo/Graphics/PictureBeingRead.h"
 #include "Daxo/Memory/ByteCursor.h"
 #include "Daxo/Memory/FatalError.h"
 
@@ -13,15 +14,16 @@ namespace {
 constexpr size_t kDataOffset = 128;
 
 [[noreturn]] void BadHeader() {
-  FATAL_ERROR("Daxo/Graphics/pcx", 87);
+  FATAL_ERROR_DETAIL("Daxo/Graphics/pcx", 87, "Unsupported PCX picture \"%s\"", PictureBeingRead::Id());
 }
 [[noreturn]] void ShortData() {
-  FATAL_ERROR("Daxo/Graphics/pcx", 104);
+  FATAL_ERROR_DETAIL("Daxo/Graphics/pcx", 104, "Truncated PCX picture \"%s\"", PictureBeingRead::Id());
 }
 
 }  // namespace
 
-void LoadImage(Image& image, const uint8_t* data, size_t size) {
+void LoadImage(Image& image, const uint8_t* data, size_t size, const std::string& id) {
+  PictureBeingRead reading(id);
   ByteCursor header(data, size, &BadHeader);
   header.Need(kDataOffset);
   const uint8_t* h = data;
@@ -47,7 +49,8 @@ void LoadImage(Image& image, const uint8_t* data, size_t size) {
       if (value >= 192) {
         run = value & 63;
         value = file.U8();
-        if (run > line.size() - filled) FATAL_ERROR("Daxo/Graphics/pcx", 100);
+        if (run > line.size() - filled)
+          FATAL_ERROR_DETAIL("Daxo/Graphics/pcx", 100, "Damaged PCX picture \"%s\"", PictureBeingRead::Id());
       }
       for (size_t i = 0; i < run; ++i) line[filled++] = value;
     }

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 namespace Daxo {
 
@@ -10,7 +11,7 @@ class Image;
 namespace PCX {
 
 // Fills the image from an 8-bit grayscale, run-length encoded PCX file (one channel).
-void LoadImage(Image& image, const uint8_t* data, size_t size);
+void LoadImage(Image& image, const uint8_t* data, size_t size, const std::string& id = {});
 
 }  // namespace PCX
 }  // namespace Daxo

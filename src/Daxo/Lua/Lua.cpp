@@ -103,8 +103,9 @@ int OpenLibraries(lua_State* L) {
   luaL_requiref(L, LUA_MATHLIBNAME, luaopen_math, 1);
   lua_settop(L, 0);
 
-  // Nothing may load code or read files.
-  for (const char* name : {"dofile", "loadfile", "load", "loadstring", "require"}) {
+  // Nothing may load code or read files. Nor may a chunk stop or slow the collector, which every
+  // later resource shares.
+  for (const char* name : {"dofile", "loadfile", "load", "loadstring", "require", "collectgarbage"}) {
     lua_pushnil(L);
     lua_setglobal(L, name);
   }

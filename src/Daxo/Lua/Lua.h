@@ -11,9 +11,9 @@ namespace Daxo {
 // The engine's one Lua interpreter, used only for resources that are chunks returning a table.
 //
 // Those chunks may come from strangers (expansions, workshop items), so the state is a sandbox: base
-// functions without the loaders, string (without the pattern functions), table and math; text chunks
-// only, each in a fresh environment; caps on instructions and memory. Every read of a value goes
-// through a protected call, and a failing read is a fatal report naming the resource being read.
+// functions without the loaders and the collector control, string (without the pattern functions), table and
+// math; text chunks only, each in a fresh environment; caps on instructions and memory. Every read of a value
+// goes through a protected call, and a failing read is a fatal report naming the resource being read.
 //
 // The value operations work on the top of the stack.
 class Lua {

@@ -6,7 +6,9 @@
 namespace Daxo {
 
 // Whole-file writes that never leave a half-written file: the bytes go to a temporary file in the
-// same folder, are flushed, and the temporary file is renamed over the target.
+// same folder ("<name>.tmp-" and six letters or digits), are flushed, the temporary file is renamed
+// over the target and the folder is flushed. Temporaries of the same target that a killed write left
+// behind are removed by the next write of it.
 class AtomicFile {
  public:
   // False on any failure (create, write, flush, rename); the old file is then untouched.

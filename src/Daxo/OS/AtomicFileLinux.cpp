@@ -1,3 +1,4 @@
+#include <dirent.h>
 #include <errno.h>
 #include <fcntl.h>
 #include <stdlib.h>
@@ -5,6 +6,8 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cctype>
+#include <string>
 #include <vector>
 
 #include "Daxo/OS/AtomicFile.h"
@@ -28,6 +31,59 @@ bool WriteAll(int fd, const unsigned char* data, size_t size) {
   return true;
 }
 
+constexpr const char* kTemporaryInfix = ".tmp-";
+constexpr size_t kTemporarySuffix = 6;  // the characters mkstemp fills in
+
+// The folder of the path and the name in it.
+void Split(const std::string& path, std::string& folder, std::string& name) {
+  size_t slash = path.rfind('/');
+  if (slash == std::string::npos) {
+    folder = ".";
+    name = path;
+  } else {
+    folder = slash == 0 ? "/" : path.substr(0, slash);
+    name = path.substr(slash + 1);
+  }
+}
+
+bool IsTemporaryOf(const std::string& entry, const std::string& prefix) {
+  if (entry.size() != prefix.size() + kTemporarySuffix || entry.compare(0, prefix.size(), prefix) != 0)
+    return false;
+  for (size_t i = prefix.size(); i < entry.size(); ++i) {
+    if (!std::isalnum(static_cast<unsigned char>(entry[i]))) return false;
+  }
+  return true;
+}
+
+// A write killed between creating its temporary file and the rename leaves the temporary behind.
+// Only those of this same target go: another file's temporary may belong to a write in progress.
+void RemoveStaleTemporaries(const std::string& folder, const std::string& name) {
+  DIR* dir = ::opendir(folder.c_str());
+  if (!dir) return;
+  const std::string prefix = name + kTemporaryInfix;
+  std::vector<std::string> stale;
+  while (dirent* entry = ::readdir(dir)) {
+    if (IsTemporaryOf(entry->d_name, prefix)) stale.push_back(entry->d_name);
+  }
+  const int folderDescriptor = ::dirfd(dir);
+  for (const std::string& entry : stale) {
+    struct stat info;
+    // Never through a link, and never a folder.
+    if (::fstatat(folderDescriptor, entry.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(info.st_mode))
+      ::unlinkat(folderDescriptor, entry.c_str(), 0);
+  }
+  ::closedir(dir);
+}
+
+// The rename is an entry of the folder: without this it may be lost with the power even though the
+// file's bytes were flushed.
+void SyncFolder(const std::string& folder) {
+  int descriptor = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (descriptor < 0) return;
+  ::fsync(descriptor);
+  ::close(descriptor);
+}
+
 }  // namespace
 
 void AtomicFile::SetFailureInjector(FailureInjector injector) {
@@ -35,10 +91,13 @@ void AtomicFile::SetFailureInjector(FailureInjector injector) {
 }
 
 bool AtomicFile::Write(const std::string& path, const void* data, size_t size) {
-  std::string pattern = path + ".tmp-XXXXXX";
-  std::vector<char> name(pattern.begin(), pattern.end());
-  name.push_back('\0');
-  int fd = ::mkstemp(name.data());
+  std::string folder, name;
+  Split(path, folder, name);
+  RemoveStaleTemporaries(folder, name);
+  std::string pattern = path + kTemporaryInfix + std::string(kTemporarySuffix, 'X');
+  std::vector<char> temporary(pattern.begin(), pattern.end());
+  temporary.push_back('\0');
+  int fd = ::mkstemp(temporary.data());
   if (fd < 0) return false;
   ::fchmod(fd, 0644);
 
@@ -47,9 +106,13 @@ bool AtomicFile::Write(const std::string& path, const void* data, size_t size) {
   ok = ok && WriteAll(fd, static_cast<const unsigned char*>(data), size);
   ok = ok && ::fsync(fd) == 0;
   ok = (::close(fd) == 0) && ok;
-  ok = ok && ::rename(name.data(), path.c_str()) == 0;
-  if (!ok) ::unlink(name.data());
-  return ok;
+  ok = ok && ::rename(temporary.data(), path.c_str()) == 0;
+  if (!ok) {
+    ::unlink(temporary.data());
+    return false;
+  }
+  SyncFolder(folder);
+  return true;
 }
 
 }  // namespace Daxo

@@ -20,6 +20,8 @@ class DirectoryIterator {
   // The folder joined with the current entry's name.
   const std::string& EntryPath() const { return entryPath_; }
   bool IsDirectory() const { return isDirectory_; }
+  // A regular file, or a link to one; false for folders, FIFOs, sockets, devices and broken links.
+  bool IsRegularFile() const { return isRegularFile_; }
 
  private:
   bool ReadNext();
@@ -29,6 +31,7 @@ class DirectoryIterator {
   std::string folder_;
   std::string entryPath_;
   bool isDirectory_ = false;
+  bool isRegularFile_ = false;
   void* handle_ = nullptr;
 };
 

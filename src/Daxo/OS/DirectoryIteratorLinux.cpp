@@ -46,14 +46,14 @@ bool DirectoryIterator::ReadNext() {
     const char* name = entry->d_name;
     if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0) continue;
     entryPath_ = folder_ + name;
-    if (entry->d_type == DT_DIR) {
-      isDirectory_ = true;
-    } else if (entry->d_type == DT_UNKNOWN || entry->d_type == DT_LNK) {
+    isDirectory_ = entry->d_type == DT_DIR;
+    isRegularFile_ = entry->d_type == DT_REG;
+    if (entry->d_type == DT_UNKNOWN || entry->d_type == DT_LNK) {
       // Some file systems leave the type open, and a link counts as what it points to.
       struct stat info;
-      isDirectory_ = ::stat(entryPath_.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
-    } else {
-      isDirectory_ = false;
+      const bool found = ::stat(entryPath_.c_str(), &info) == 0;
+      isDirectory_ = found && S_ISDIR(info.st_mode);
+      isRegularFile_ = found && S_ISREG(info.st_mode);
     }
     return true;
   }

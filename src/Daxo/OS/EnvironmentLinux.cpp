@@ -8,15 +8,22 @@ namespace Daxo {
 
 std::string Environment::GetSavedGamesDirectory() {
   std::string path;
-  if (!Platform::Folders::GetSavedGamesDirectory(path)) FATAL_ERROR("Daxo/OS/EnvironmentLinux", 39);
+  if (!Platform::Folders::GetSavedGamesDirectory(path)) {
+    if (path.empty())
+      FATAL_ERROR_DETAIL("Daxo/OS/EnvironmentLinux", 39,
+                         "Neither XDG_DATA_HOME nor HOME is set to an absolute path");
+    FATAL_ERROR_DETAIL("Daxo/OS/EnvironmentLinux", 39, "Cannot create the folder \"%s\"", path.c_str());
+  }
   return path;
 }
 
 std::string Environment::GetDocumentsDirectory() {
   std::string path;
+  if (!Platform::Folders::GetDocumentsDirectory(path))
+    FATAL_ERROR_DETAIL("Daxo/OS/EnvironmentLinux", 39, "HOME is not set to an absolute path");
   // Known folders are created when missing.
-  if (!Platform::Folders::GetDocumentsDirectory(path) || !Platform::Folders::CreateFolder(path))
-    FATAL_ERROR("Daxo/OS/EnvironmentLinux", 39);
+  if (!Platform::Folders::CreateFolder(path))
+    FATAL_ERROR_DETAIL("Daxo/OS/EnvironmentLinux", 39, "Cannot create the folder \"%s\"", path.c_str());
   return path;
 }
 

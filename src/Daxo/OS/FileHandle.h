@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace Daxo {
 
@@ -13,8 +14,11 @@ class FileHandle {
   FileHandle(const FileHandle&) = delete;
   FileHandle& operator=(const FileHandle&) = delete;
 
-  // Opens an existing file; on failure the handle stays closed.
+  // Opens an existing regular file; anything else (a folder, a FIFO, a device) is refused as if it
+  // were missing, and the handle stays closed. Never waits for a writer.
   bool OpenForReading(const std::string& path);
+  // The whole regular file; false, with the vector empty, when it cannot be opened or read.
+  static bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes);
   void Close();
   bool IsOpen() const { return open_; }
 

@@ -12,11 +12,33 @@ FileHandle::~FileHandle() {
 }
 
 bool FileHandle::OpenForReading(const std::string& path) {
-  int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  // Without O_NONBLOCK, opening a FIFO would wait for a writer that may never come.
+  int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
   if (descriptor < 0) return false;
+  struct stat info;
+  if (::fstat(descriptor, &info) != 0 || !S_ISREG(info.st_mode)) {
+    ::close(descriptor);
+    errno = ENOENT;
+    return false;
+  }
+  int flags = ::fcntl(descriptor, F_GETFL);
+  if (flags != -1) ::fcntl(descriptor, F_SETFL, flags & ~O_NONBLOCK);
   Close();
   descriptor_ = descriptor;
   open_ = true;
+  return true;
+}
+
+bool FileHandle::ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes) {
+  bytes.clear();
+  FileHandle file;
+  uint64_t size = 0;
+  if (!file.OpenForReading(path) || !file.GetSize(size) || size > bytes.max_size()) return false;
+  bytes.resize(static_cast<size_t>(size));
+  if (!file.Read(bytes.data(), size)) {
+    bytes.clear();
+    return false;
+  }
   return true;
 }
 

@@ -70,7 +70,7 @@ class Path {
 
   // Queries of the file system (PathLinux.cpp).
   FileStatus GetStatus() const;
-  // False for a folder and for a missing file.
+  // False for a missing file and for anything but a regular file.
   bool GetFileSize(uint64_t& size) const;
   // Seconds since 1970-01-01 00:00 UTC.
   bool GetLastWriteTime(int64_t& seconds) const;

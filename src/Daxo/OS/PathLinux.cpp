@@ -10,7 +10,12 @@ FileStatus Path::GetStatus() const {
   struct stat info;
   if (::stat(text_.c_str(), &info) == 0) {
     status.kind = FileStatus::kFound;
-    status.type = S_ISDIR(info.st_mode) ? FileStatus::kDirectory : FileStatus::kRegularFile;
+    if (S_ISDIR(info.st_mode))
+      status.type = FileStatus::kDirectory;
+    else if (S_ISREG(info.st_mode))
+      status.type = FileStatus::kRegularFile;
+    else
+      status.type = FileStatus::kOther;  // a FIFO, socket or device: nothing the game reads
     return status;
   }
   switch (errno) {
@@ -29,7 +34,7 @@ FileStatus Path::GetStatus() const {
 
 bool Path::GetFileSize(uint64_t& size) const {
   struct stat info;
-  if (::stat(text_.c_str(), &info) != 0 || S_ISDIR(info.st_mode)) return false;
+  if (::stat(text_.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
   size = static_cast<uint64_t>(info.st_size);
   return true;
 }

@@ -6,9 +6,11 @@
 namespace Daxo {
 
 Blob::Blob(ResourceEntry& entry) {
-  if (!entry.GetSize(size_)) FATAL_ERROR("Daxo/ResourceSystem/Blob", 9);
+  if (!entry.GetSize(size_))
+    FATAL_ERROR_DETAIL("Daxo/ResourceSystem/Blob", 9, "Failed to read \"%s\"", entry.GetId().c_str());
   data_ = std::make_unique_for_overwrite<uint8_t[]>(size_ ? size_ : 1);
-  if (!entry.Read(data_.get(), size_)) FATAL_ERROR("Daxo/ResourceSystem/Blob", 12);
+  if (!entry.Read(data_.get(), size_))
+    FATAL_ERROR_DETAIL("Daxo/ResourceSystem/Blob", 12, "Failed to read \"%s\"", entry.GetId().c_str());
 }
 
 std::unique_ptr<Resource> Blob::Create(ResourceEntry& entry) {

@@ -15,7 +15,8 @@ const FSResourcePath::FolderFiles* FSResourcePath::GetFolder(const std::string& 
   // Sorted by name, so that what the folder holds never depends on the order the system lists it in.
   std::vector<std::string> files;
   for (DirectoryIterator it(folderPath); !it.AtEnd(); it.Increment()) {
-    if (!it.IsDirectory()) files.push_back(it.EntryPath());
+    // A FIFO, socket or device is no resource: reading one could wait forever.
+    if (it.IsRegularFile()) files.push_back(it.EntryPath());
   }
   std::sort(files.begin(), files.end());
   FolderFiles record;

@@ -53,12 +53,13 @@ void ResourceSystem::RegisterFactory(const std::string& extension, Factory facto
 }
 
 void ResourceSystem::AddPath(const std::string& path) {
+  askedLocations_.push_back(path);
   Path location(path);
   FileStatus status = location.GetStatus();
   if (status.kind != FileStatus::kFound) return;
   if (status.type == FileStatus::kDirectory) {
     paths_.push_back(std::make_unique<FSResourcePath>(this, path));
-  } else if (IsArchiveExtension(location.GetExtension().Text())) {
+  } else if (status.type == FileStatus::kRegularFile && IsArchiveExtension(location.GetExtension().Text())) {
     paths_.push_back(std::make_unique<ZipResourcePath>(this, path));
   }
 }
@@ -152,10 +153,20 @@ void ResourceSystem::RunLuaTable(ResourceEntry& entry) {
   }
 }
 
+std::string ResourceSystem::DescribeLocations() const {
+  std::string text;
+  for (auto location = askedLocations_.rbegin(); location != askedLocations_.rend(); ++location) {
+    if (!text.empty()) text += ", ";
+    text += *location;
+  }
+  return text.empty() ? "nothing" : text;
+}
+
 void ResourceSystem::RemovePaths() {
   // The origins point into the locations.
   origins_.clear();
   paths_.clear();
+  askedLocations_.clear();
 }
 
 void ResourceSystem::ClearCache() {

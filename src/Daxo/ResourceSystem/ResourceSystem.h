@@ -39,8 +39,8 @@ class ResourceSystem {
   // registration of the same extension replaces the first.
   void RegisterFactory(const std::string& extension, Factory factory);
 
-  // Adds a folder, or an archive ending in ".pak", ".zip", ".obb" or ".orvaneworld". Anything else,
-  // and a missing path, is ignored.
+  // Adds a folder, or an archive (a regular file) ending in ".pak", ".zip", ".obb" or ".orvaneworld".
+  // Anything else, and a missing path, is ignored.
   void AddPath(const std::string& path);
   size_t PathCount() const { return paths_.size(); }
 
@@ -64,6 +64,19 @@ class ResourceSystem {
   T* GetOrFail(const std::string& id) {
     return CheckKind<T>(id, GetOrFail(id));
   }
+  // GetOrFail whose report also names every location searched: for the resources whose absence means
+  // that the game's data was not found at all.
+  template <class T>
+  T* GetOrFailNamingLocations(const std::string& id) {
+    Resource* resource = Load(id);
+    if (!resource)
+      FATAL_ERROR_DETAIL("Daxo/ResourceSystem/ResourceSystem.h", 41, "Failed to load \"%s\" (searched: %s)",
+                         id.c_str(), DescribeLocations().c_str());
+    return CheckKind<T>(id, resource);
+  }
+  // Every location asked for, in the order they are searched (the last added first), whether it
+  // existed or not, separated by ", "; "nothing" when none was.
+  std::string DescribeLocations() const;
 
   bool Exists(const std::string& id) { return Load(id) != nullptr; }
 
@@ -99,6 +112,7 @@ class ResourceSystem {
   Lua lua_;
   std::unordered_map<std::string, Factory> factories_;
   std::vector<std::unique_ptr<ResourcePath>> paths_;
+  std::vector<std::string> askedLocations_;
   std::unordered_map<std::string, std::unique_ptr<Resource>, IdHash> cache_;
   std::unordered_map<const Resource*, ResourceEntry*> origins_;
 };

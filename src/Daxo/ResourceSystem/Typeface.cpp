@@ -40,34 +40,39 @@ bool TopOfGlyph(FT_Face face, FT_ULong charCode, int32_t& top) {
 }  // namespace
 
 Typeface::Typeface(ResourceEntry& entry) {
-  if (!entry.GetSize(size_)) FATAL_ERROR("Daxo/ResourceSystem/Typeface", 12);
+  const char* id = entry.GetId().c_str();
+  if (!entry.GetSize(size_))
+    FATAL_ERROR_DETAIL("Daxo/ResourceSystem/Typeface", 12, "Failed to read \"%s\"", id);
   data_ = std::make_unique_for_overwrite<uint8_t[]>(size_ ? size_ : 1);
-  if (!entry.Read(data_.get(), size_)) FATAL_ERROR("Daxo/ResourceSystem/Typeface", 15);
-  Measure();
+  if (!entry.Read(data_.get(), size_))
+    FATAL_ERROR_DETAIL("Daxo/ResourceSystem/Typeface", 15, "Failed to read \"%s\"", id);
+  Measure(entry.GetId());
 }
 
-Typeface::Typeface(const uint8_t* bytes, uint64_t byteCount) {
+Typeface::Typeface(const uint8_t* bytes, uint64_t byteCount, const std::string& name) {
   size_ = byteCount;
   data_ = std::make_unique_for_overwrite<uint8_t[]>(byteCount ? byteCount : 1);
   if (byteCount) std::memcpy(data_.get(), bytes, byteCount);
-  Measure();
+  Measure(name);
 }
 
 std::unique_ptr<Resource> Typeface::Create(ResourceEntry& entry) {
   return std::make_unique<Typeface>(entry);
 }
 
-void Typeface::Measure() {
+void Typeface::Measure(const std::string& name) {
   LibraryGuard library;
   if (FT_Init_FreeType(&library.library) != 0) FATAL_ERROR("Daxo/ResourceSystem/Typeface", 20);
   FaceGuard face;
   if (size_ > static_cast<uint64_t>(LONG_MAX) ||
       FT_New_Memory_Face(library.library, data_.get(), static_cast<FT_Long>(size_), 0, &face.face) != 0)
-    FATAL_ERROR("Daxo/ResourceSystem/Typeface", 22);
+    FATAL_ERROR_DETAIL("Daxo/ResourceSystem/Typeface", 22, "Not a typeface: \"%s\"", name.c_str());
   unitsPerEm = face.face->units_per_EM;
   lineHeight = face.face->height;
-  if (!TopOfGlyph(face.face, 'W', capHeight)) FATAL_ERROR("Daxo/ResourceSystem/Typeface", 28);
-  if (!TopOfGlyph(face.face, 'x', xHeight)) FATAL_ERROR("Daxo/ResourceSystem/Typeface", 33);
+  if (!TopOfGlyph(face.face, 'W', capHeight))
+    FATAL_ERROR_DETAIL("Daxo/ResourceSystem/Typeface", 28, "The typeface \"%s\" has no 'W'", name.c_str());
+  if (!TopOfGlyph(face.face, 'x', xHeight))
+    FATAL_ERROR_DETAIL("Daxo/ResourceSystem/Typeface", 33, "The typeface \"%s\" has no 'x'", name.c_str());
   FT_Face open = face.face;
   face.face = nullptr;
   if (FT_Done_Face(open) != 0) FATAL_ERROR("Daxo/ResourceSystem/Typeface", 38);

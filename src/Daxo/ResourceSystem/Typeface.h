@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "Daxo/ResourceSystem/Blob.h"
 #include "Daxo/ResourceSystem/GlyphMetrics.h"
@@ -19,8 +20,9 @@ class Typeface : public Blob {
 
   // Reads the whole entry and measures its first face.
   explicit Typeface(ResourceEntry& entry);
-  // Takes a copy of a whole font file held in memory and measures its first face.
-  Typeface(const uint8_t* bytes, uint64_t byteCount);
+  // Takes a copy of a whole font file held in memory and measures its first face; the name is for
+  // the reports.
+  Typeface(const uint8_t* bytes, uint64_t byteCount, const std::string& name = {});
   // The factory of ".ttf" and ".otf" files.
   static std::unique_ptr<Resource> Create(ResourceEntry& entry);
 
@@ -33,7 +35,7 @@ class Typeface : public Blob {
   int32_t lineHeight = 0;  // the face's line spacing
 
  private:
-  void Measure();
+  void Measure(const std::string& name);
 };
 
 }  // namespace Daxo

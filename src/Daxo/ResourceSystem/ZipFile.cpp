@@ -67,7 +67,8 @@ void ZipFile::ReadDirectory() {
     if (!cursor.Skip(10)) ZIP_FAULT(91);
     if (!cursor.Read(method)) ZIP_FAULT(94);
     if (method != 0 && method != 8) ZIP_FAULT(95);
-    if (!cursor.Skip(8)) ZIP_FAULT(97);
+    uint32_t crc = 0;
+    if (!cursor.Skip(4) || !cursor.Read(crc)) ZIP_FAULT(97);
     if (!cursor.Read(compressedSize)) ZIP_FAULT(100);
     if (compressedSize >= kSizeLimit) ZIP_FAULT(101);
     if (!cursor.Read(uncompressedSize)) ZIP_FAULT(104);
@@ -96,7 +97,9 @@ void ZipFile::ReadDirectory() {
     Path entryPath(nameText);
     std::string id = entryPath.RemoveExtension().Text();
     Entry entry;
+    entry.name = nameText;
     entry.extension = entryPath.GetExtension().Text();
+    entry.crc32 = crc;
     entry.localHeaderOffset = localHeaderOffset;
     entry.compressedSize = compressedSize;
     entry.uncompressedSize = uncompressedSize;
@@ -140,11 +143,35 @@ bool ZipFile::FindData(const Entry& entry, uint64_t& dataOffset) {
   return dataOffset + entry.compressedSize <= fileSize_;
 }
 
+bool ZipFile::ContinueCrc(uint64_t remaining, unsigned long& crc) {
+  Bytef chunk[4096];
+  while (remaining > 0) {
+    const uInt count = static_cast<uInt>(remaining < sizeof(chunk) ? remaining : sizeof(chunk));
+    if (!file_.Read(chunk, count)) return false;
+    crc = crc32(crc, chunk, count);
+    remaining -= count;
+  }
+  return true;
+}
+
+void ZipFile::CheckCrc(const Entry& entry, unsigned long crc) {
+  if (crc != entry.crc32)
+    FATAL_ERROR_FORMAT("Daxo/ResourceSystem/ZipFile", 170, "%s: %s", path_.c_str(), entry.name.c_str());
+}
+
 bool ZipFile::Read(const Entry& entry, void* buffer, uint64_t count) {
   if (count > entry.uncompressedSize) return false;
   uint64_t dataOffset = 0;
   if (!FindData(entry, dataOffset) || !file_.SeekFromStart(static_cast<int64_t>(dataOffset))) return false;
-  if (!entry.deflated) return file_.Read(buffer, count);
+  unsigned long crc = crc32(0L, Z_NULL, 0);
+  if (!entry.deflated) {
+    if (!file_.Read(buffer, count)) return false;
+    if (count > 0) crc = crc32(crc, static_cast<const Bytef*>(buffer), static_cast<uInt>(count));
+    // A partial read still checks the whole entry, so that damage is found wherever it lies.
+    if (!ContinueCrc(entry.uncompressedSize - count, crc)) return false;
+    CheckCrc(entry, crc);
+    return true;
+  }
 
   scratch_.resize(entry.compressedSize);
   if (!file_.Read(scratch_.data(), entry.compressedSize)) return false;
@@ -158,7 +185,10 @@ bool ZipFile::Read(const Entry& entry, void* buffer, uint64_t count) {
   int result = inflate(&stream, Z_FINISH);
   // A stream that ends early would leave part of the buffer unwritten.
   bool complete = result == Z_STREAM_END && stream.total_out == count;
-  return inflateEnd(&stream) == Z_OK && complete;
+  if (inflateEnd(&stream) != Z_OK || !complete) return false;
+  if (count > 0) crc = crc32(crc, static_cast<const Bytef*>(buffer), static_cast<uInt>(count));
+  CheckCrc(entry, crc);
+  return true;
 }
 
 }  // namespace Daxo

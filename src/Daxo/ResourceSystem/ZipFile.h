@@ -16,7 +16,9 @@ namespace Daxo {
 class ZipFile {
  public:
   struct Entry {
+    std::string name;       // as stored, for reports
     std::string extension;  // dot included
+    uint32_t crc32 = 0;     // of the uncompressed data
     uint32_t localHeaderOffset = 0;
     uint32_t compressedSize = 0;
     uint32_t uncompressedSize = 0;
@@ -32,6 +34,8 @@ class ZipFile {
   // The names (no folder, no extension) directly inside the folder, sorted; false for an unknown folder.
   bool List(const std::string& folderId, std::vector<std::string>& names) const;
   // Reads the first count bytes of the entry. A deflated entry must be read whole. Not reentrant.
+  // Data that does not match the entry's CRC-32 (an archive damaged in place) is a fatal report
+  // naming the archive and the entry.
   bool Read(const Entry& entry, void* buffer, uint64_t count);
 
   size_t EntryCount() const { return entries_.size(); }
@@ -46,6 +50,9 @@ class ZipFile {
  private:
   void ReadDirectory();
   bool FindData(const Entry& entry, uint64_t& dataOffset);
+  // The CRC-32 of the rest of a stored entry, read after its first bytes.
+  bool ContinueCrc(uint64_t remaining, unsigned long& crc);
+  void CheckCrc(const Entry& entry, unsigned long crc);
 
   std::string path_;
   FileHandle file_;

@@ -2,6 +2,11 @@
 
 #include <SDL.h>
 #include <epoxy/gl.h>
+#include <signal.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
 
 #include "Daxo/Memory/FatalError.h"
 
@@ -17,6 +22,44 @@ bool g_desktopOverridden = false;
 WindowMode g_desktopOverride{};
 const std::vector<Window::ListedMode>* g_listedModesOverride = nullptr;
 
+// True when SDL_VIDEODRIVER (a name or a comma-separated list of them) names the driver.
+bool DriverAskedFor(const char* driver) {
+  const char* hint = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+  if (hint == nullptr) return false;
+  const std::string list = hint;
+  size_t start = 0;
+  for (;;) {
+    const size_t end = std::min(list.find(',', start), list.size());
+    if (SDL_strcasecmp(list.substr(start, end - start).c_str(), driver) == 0) return true;
+    if (end == list.size()) return false;
+    start = end + 1;
+  }
+}
+
+void ForwardAsTerminate(int) {
+  raise(SIGTERM);
+}
+
+// SDL turns SIGTERM into the quit request, so the game shuts down in order: its exit save and config.ini
+// are written. A closed terminal (SIGHUP) and SIGQUIT go the same way, where nobody else has claimed
+// them (nohup leaves SIGHUP ignored) and SDL does catch SIGTERM.
+void ForwardQuitSignals() {
+  struct sigaction terminate {};
+  if (sigaction(SIGTERM, nullptr, &terminate) != 0 || (terminate.sa_flags & SA_SIGINFO) != 0 ||
+      terminate.sa_handler == SIG_DFL || terminate.sa_handler == SIG_IGN)
+    return;
+  for (int number : {SIGHUP, SIGQUIT}) {
+    struct sigaction current {};
+    if (sigaction(number, nullptr, &current) != 0 || (current.sa_flags & SA_SIGINFO) != 0 ||
+        current.sa_handler != SIG_DFL)
+      continue;
+    struct sigaction forward {};
+    forward.sa_handler = ForwardAsTerminate;
+    sigemptyset(&forward.sa_mask);
+    sigaction(number, &forward, nullptr);
+  }
+}
+
 void InitVideo() {
   if (SDL_WasInit(SDL_INIT_VIDEO) != 0) return;
   // The game ends on its own quit request only: closing or re-creating its window must not end it.
@@ -24,6 +67,16 @@ void InitVideo() {
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     FATAL_ERROR_DETAIL("Platform/Window", 24, "SDL: %s", SDL_GetError());
   }
+  // With no display SDL falls back to a driver without a screen, and the game would run unseen until
+  // killed. Tests and the offscreen game driver ask for such a driver by name.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (driver != nullptr && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0) &&
+      !DriverAskedFor(driver)) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    FATAL_ERROR_DETAIL("Platform/Window", 24,
+                       "No display: neither DISPLAY nor WAYLAND_DISPLAY names a display that answers");
+  }
+  ForwardQuitSignals();
 }
 
 void RequestCoreContext() {

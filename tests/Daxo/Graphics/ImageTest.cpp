@@ -85,6 +85,36 @@ TEST(Image, LoadNeedsAnEmptyImageWithASource) {
   EXPECT_FATAL_AT(image.Load(), "Daxo/Graphics/Image", 119);
 }
 
+// A picture the readers refuse, or cannot read, is named in the report.
+TEST(Image, ReportsNameThePicture) {
+  const Bytes rgb24 = PictureTest::FixtureBytes("rgb24.bmp");
+  struct Case {
+    const char* id;
+    const char* extension;
+    std::string bytes;
+    const char* source;
+    int line;
+    const char* detail;
+  };
+  const Case cases[] = {
+      {"walls/pal8", ".bmp", FixtureText("pal8.bmp"), "Daxo/Graphics/BMP", 384,
+       "Unsupported BMP picture \"walls/pal8\""},
+      {"walls/cut", ".bmp", std::string(rgb24.begin(), rgb24.begin() + 60), "Daxo/Graphics/BMP", 391,
+       "Truncated BMP picture \"walls/cut\""},
+      {"walls/text", ".pcx", std::string(200, 'x'), "Daxo/Graphics/pcx", 87,
+       "Unsupported PCX picture \"walls/text\""},
+      {"walls/odd", ".tga", FixtureText("rgb24.bmp"), "Daxo/Graphics/Image", 150,
+       "Unknown picture type \".tga\" of \"walls/odd\""},
+  };
+  for (const Case& c : cases) {
+    OrvaneTest::MemoryResourceEntry entry(nullptr, c.id, c.extension, c.bytes);
+    EXPECT_FATAL_DETAIL(Daxo::Image::Create(entry), OrvaneTest::FatalHead(c.source, c.line), c.detail);
+  }
+  UnreadableEntry unreadable;
+  EXPECT_FATAL_DETAIL(Daxo::Image::Create(unreadable), OrvaneTest::FatalHead("Daxo/Graphics/Image", 123),
+                      "Failed to read \"x\"");
+}
+
 TEST(Image, ThroughTheResourceSystemByExtension) {
   OrvaneTest::TempDir dir;
   dir.WriteFile("pictures/plain.bmp", FixtureText("rgb24.bmp"));

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <stdexcept>
+#include <string>
 
 #include "common/PngReader.h"
 #include "common/PngWriter.h"
@@ -39,6 +41,23 @@ TEST(Png, RefusesWhatIsNoPng) {
   const std::string png = OrvaneTest::ReadWholeFile(OrvaneTest::FixturePath("images/pattern.png"));
   dir.WriteFile("short.png", png.substr(0, png.size() / 2));
   EXPECT_THROW(OrvaneTools::PngReader::Read(dir / "short.png"), std::runtime_error);
+}
+
+// The pixels are allocated before any is decoded: a header alone must not ask for gigabytes.
+TEST(Png, RefusesAHeaderOfTooManyPixels) {
+  std::string png = OrvaneTest::ReadWholeFile(OrvaneTest::FixturePath("images/pattern.png"));
+  ASSERT_EQ(png.substr(12, 4), "IHDR");
+  const std::string side("\x00\x01\x00\x00", 4);  // 65536, big-endian
+  png.replace(16, 4, side);
+  png.replace(20, 4, side);
+  const uLong crc = crc32(0, reinterpret_cast<const Bytef*>(png.data() + 12), 17);
+  for (int i = 0; i < 4; ++i) png[29 + i] = static_cast<char>(crc >> (24 - 8 * i));
+  try {
+    OrvaneTools::PngReader::Decode(reinterpret_cast<const uint8_t*>(png.data()), png.size());
+    ADD_FAILURE() << "decoded";
+  } catch (const std::runtime_error& error) {
+    EXPECT_STREQ(error.what(), "PNG picture too large");
+  }
 }
 
 }  // namespace

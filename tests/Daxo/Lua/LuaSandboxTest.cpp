@@ -118,6 +118,19 @@ TEST_F(LuaSandboxTest, RunawayChunksEndInTheFatalReport) {
       "08");
 }
 
+// Every resource shares the one state: none may switch the collector off (or slow it down) for the
+// resources after it, which would then run out of memory for no fault of their own.
+TEST_F(LuaSandboxTest, NoChunkReachesTheCollectorOfTheOthers) {
+  EXPECT_EQ(Value("return { value = type(collectgarbage) }"), "nil");
+  for (const char* call : {"collectgarbage('stop')", "collectgarbage('setpause', 100000)"}) {
+    const std::string chunk = std::string("pcall(function() ") + call + " end) return { value = 'tried' }";
+    EXPECT_EQ(Value(chunk, "dialogs/greedy"), "tried") << call;
+  }
+  // Each makes 2 MB of garbage: all of them together are far over the memory cap.
+  const char* garbage = "local t for i = 1, 2000 do t = ('x'):rep(1000) .. i end return { value = #t }";
+  for (int i = 0; i < 20; ++i) EXPECT_EQ(Value(garbage, "dialogs/innocent"), "1004") << i;
+}
+
 TEST_F(LuaSandboxTest, ReadsAreProtected) {
   Daxo::Lua& lua = system.GetLua();
   MemoryResourceEntry entry(&system, "ui/meta", ".dialog",

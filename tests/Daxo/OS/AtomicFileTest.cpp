@@ -30,6 +30,27 @@ TEST(AtomicFile, InjectedFailureKeepsTheOldFileAndLeavesNoTemporary) {
   EXPECT_EQ(files, 1);
 }
 
+// A write killed before its rename leaves its temporary file; the next write of that file removes
+// it, and nothing else.
+TEST(AtomicFile, TheNextWriteRemovesStaleTemporariesOfTheSameFile) {
+  OrvaneTest::TempDir dir;
+  const char* stale[] = {"Save1.save.tmp-a1B2c3", "Save1.save.tmp-XXXXXX"};
+  const char* kept[] = {"Save1.save.tmp-short",  "Save1.save.tmp-a1B2c3d", "Save1.save.tmp-a1B2-3",
+                        "Save2.save.tmp-a1B2c3", "xSave1.save.tmp-a1B2c3", "config.ini.tmp-Q1w2E3"};
+  for (const char* name : stale) dir.WriteFile(name, "killed mid-write");
+  for (const char* name : kept) dir.WriteFile(name, "someone else's");
+  std::filesystem::create_directory(dir / "Save1.save.tmp-folder");
+  std::filesystem::create_symlink(dir / "config.ini.tmp-Q1w2E3", dir / "Save1.save.tmp-linked");
+
+  ASSERT_TRUE(Daxo::AtomicFile::Write(dir / "Save1.save", std::string("saved")));
+  EXPECT_EQ(dir.ReadFile("Save1.save"), "saved");
+  for (const char* name : stale) EXPECT_FALSE(std::filesystem::exists(dir / name)) << name;
+  for (const char* name : kept) EXPECT_TRUE(std::filesystem::exists(dir / name)) << name;
+  EXPECT_TRUE(std::filesystem::is_directory(dir / "Save1.save.tmp-folder"));
+  EXPECT_TRUE(std::filesystem::is_symlink(dir / "Save1.save.tmp-linked"));
+  EXPECT_EQ(dir.ReadFile("config.ini.tmp-Q1w2E3"), "someone else's");
+}
+
 TEST(AtomicFile, MissingFolderFails) {
   OrvaneTest::TempDir dir;
   EXPECT_FALSE(Daxo::AtomicFile::Write(dir / "no/such/file", std::string("x")));

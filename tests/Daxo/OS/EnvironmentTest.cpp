@@ -4,6 +4,8 @@
 
 #include "Daxo/OS/Path.h"
 #include "Platform/Folders.h"
+#include "support/FatalHook.h"
+#include "support/ScopedEnv.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -22,6 +24,24 @@ TEST(Environment, KnownFoldersComeFromThePlatformAndExist) {
   EXPECT_TRUE(Daxo::Path(executable).GetStatus().IsDirectory());
   EXPECT_EQ(Daxo::Environment::GetResourceDirectory(), executable);
   EXPECT_TRUE(Daxo::Path(Daxo::Environment::GetCurrentDirectory()).GetStatus().IsDirectory());
+}
+
+// The report says which variable is missing, or which folder could not be made.
+TEST(Environment, UnknownUserFoldersAreFatalNamingWhy) {
+  const std::string head = OrvaneTest::FatalHead("Daxo/OS/EnvironmentLinux", 39);
+  OrvaneTest::ScopedEnv data("XDG_DATA_HOME", nullptr);
+  {
+    OrvaneTest::ScopedEnv home("HOME", nullptr);
+    EXPECT_FATAL_DETAIL(Daxo::Environment::GetSavedGamesDirectory(), head,
+                        "Neither XDG_DATA_HOME nor HOME is set to an absolute path");
+    EXPECT_FATAL_DETAIL(Daxo::Environment::GetDocumentsDirectory(), head,
+                        "HOME is not set to an absolute path");
+  }
+  OrvaneTest::TempDir dir;
+  dir.WriteFile("file", "x");
+  OrvaneTest::ScopedEnv home("HOME", dir / "file");
+  EXPECT_FATAL_DETAIL(Daxo::Environment::GetSavedGamesDirectory(), head,
+                      "Cannot create the folder \"" + dir / "file/.local/share" + "\"");
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "Daxo/ResourceSystem/FSResourcePath.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <string>
@@ -87,6 +88,37 @@ TEST_F(FSResourcePathTest, DuplicateStemsInOneFolderAreFatal) {
   std::vector<std::string> names;
   EXPECT_FATAL_DETAIL(path.List("ui", names), OrvaneTest::FatalHead("Daxo/ResourceSystem/FSResourcePath", 88),
                       "Multiple resources with same id: main");
+}
+
+// A FIFO, a socket or a broken link in a data folder is no resource; reading one would wait forever.
+TEST_F(FSResourcePathTest, OnlyRegularFilesAreResources) {
+  dir.WriteFile("controls/main/frame.bmp", "frame");
+  ASSERT_EQ(::mkfifo((dir / "controls/main/logo.bmp").c_str(), 0644), 0);
+  std::filesystem::create_symlink(dir / "controls/main/frame.bmp", dir / "controls/main/linked.bmp");
+  std::filesystem::create_symlink(dir / "controls/main/gone.bmp", dir / "controls/main/broken.bmp");
+  std::filesystem::create_symlink(dir / "controls/main/logo.bmp", dir / "controls/main/fifo.bmp");
+  Daxo::FSResourcePath path(&system, dir.path());
+  EXPECT_EQ(path.Find("controls/main/logo"), nullptr);
+  EXPECT_EQ(path.Find("controls/main/broken"), nullptr);
+  EXPECT_EQ(path.Find("controls/main/fifo"), nullptr);
+  EXPECT_EQ(ReadEntry(path.Find("controls/main/linked")), "frame");
+  std::vector<std::string> names;
+  EXPECT_TRUE(path.List("controls/main", names));
+  EXPECT_EQ(names, (std::vector<std::string>{"frame", "linked"}));
+
+  // One that became a FIFO after the folder was scanned fails to read at once.
+  Daxo::ResourceEntry* frame = path.Find("controls/main/frame");
+  ASSERT_NE(frame, nullptr);
+  std::filesystem::remove(dir / "controls/main/frame.bmp");
+  ASSERT_EQ(::mkfifo((dir / "controls/main/frame.bmp").c_str(), 0644), 0);
+  EXPECT_EQ(ReadEntry(frame), "<unreadable>");
+  char byte = 0;
+  EXPECT_FALSE(frame->Read(&byte, 0));
+
+  // An archive location that is a FIFO is skipped like a missing one.
+  ASSERT_EQ(::mkfifo((dir / "data.pak").c_str(), 0644), 0);
+  system.AddPath(dir / "data.pak");
+  EXPECT_EQ(system.PathCount(), 0u);
 }
 
 TEST_F(FSResourcePathTest, ReadsAreExactAndFailWhenTheFileIsGone) {

@@ -50,6 +50,32 @@ TEST(Typeface, RefusesFontsItCannotMeasure) {
   EXPECT_FATAL_AT(Measure(tiny.substr(0, 100)), "Daxo/ResourceSystem/Typeface", 22);
 }
 
+// An entry whose reads fail.
+class UnreadableEntry : public OrvaneTest::MemoryResourceEntry {
+ public:
+  UnreadableEntry() : MemoryResourceEntry(nullptr, "fonts/gone", ".ttf", "font") {}
+  bool Read(void*, uint64_t) override { return false; }
+};
+
+// The reports name the font file, and the databases read the same way.
+TEST(Typeface, ReportsNameTheFile) {
+  const std::string head = "Daxo/ResourceSystem/Typeface";
+  OrvaneTest::MemoryResourceEntry text(nullptr, "fonts/text", ".ttf", "not a font at all");
+  EXPECT_FATAL_DETAIL(Daxo::Typeface::Create(text), OrvaneTest::FatalHead(head, 22),
+                      "Not a typeface: \"fonts/text\"");
+  OrvaneTest::MemoryResourceEntry noW(nullptr, "fonts/no-w", ".ttf", FontFixture("no-w.ttf"));
+  EXPECT_FATAL_DETAIL(Daxo::Typeface::Create(noW), OrvaneTest::FatalHead(head, 28),
+                      "The typeface \"fonts/no-w\" has no 'W'");
+  OrvaneTest::MemoryResourceEntry noX(nullptr, "fonts/no-x", ".ttf", FontFixture("no-x.ttf"));
+  EXPECT_FATAL_DETAIL(Daxo::Typeface::Create(noX), OrvaneTest::FatalHead(head, 33),
+                      "The typeface \"fonts/no-x\" has no 'x'");
+  UnreadableEntry gone;
+  EXPECT_FATAL_DETAIL(Daxo::Typeface::Create(gone), OrvaneTest::FatalHead(head, 15),
+                      "Failed to read \"fonts/gone\"");
+  EXPECT_FATAL_DETAIL(Daxo::Blob::Create(gone), OrvaneTest::FatalHead("Daxo/ResourceSystem/Blob", 12),
+                      "Failed to read \"fonts/gone\"");
+}
+
 TEST(Typeface, GlyphMetricsAreUnscaledFontUnits) {
   const std::string bytes = OrvaneTest::ReadWholeFile(kDejaVuSans);
   FT_Library library;

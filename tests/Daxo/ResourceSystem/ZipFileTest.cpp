@@ -172,6 +172,77 @@ TEST_F(ZipFileTest, EntriesThatLieAboutTheirDataFailToRead) {
   EXPECT_FALSE(path.Find("garbage")->ReadAll(read, 0));
 }
 
+// Two entries holding "abc", laid out by hand: "s.txt" stored and "d.txt" deflated as one stored
+// deflate block, each with the CRC-32 of "abc" (C2 41 24 35).
+std::string HandLaidArchive() {
+  using namespace std::string_literals;
+  return
+      // local header of s.txt at 0, its data at 35
+      "PK\x03\x04\x0A\0\0\0\0\0\0\0\0\0\xC2\x41\x24\x35\x03\0\0\0\x03\0\0\0\x05\0\0\0s.txtabc"s
+      // local header of d.txt at 38, its deflate block at 73, the block's bytes at 78
+      "PK\x03\x04\x14\0\0\0\x08\0\0\0\0\0\xC2\x41\x24\x35\x08\0\0\0\x03\0\0\0\x05\0\0\0d.txt"
+      "\x01\x03\0\xFC\xFF"
+      "abc"s
+      // central directory at 81
+      "PK\x01\x02\x14\0\x0A\0\0\0\0\0\0\0\0\0\xC2\x41\x24\x35\x03\0\0\0\x03\0\0\0\x05\0\0\0\0\0\0\0"
+      "\0\0\0\0\0\0\0\0\0\0s.txt"s
+      "PK\x01\x02\x14\0\x14\0\0\0\x08\0\0\0\0\0\xC2\x41\x24\x35\x08\0\0\0\x03\0\0\0\x05\0\0\0\0\0\0\0"
+      "\0\0\0\0\0\0\x26\0\0\0d.txt"s
+      // end record: 2 entries, directory of 102 bytes at 81
+      "PK\x05\x06\0\0\0\0\x02\0\x02\0\x66\0\0\0\x51\0\0\0\0\0"s;
+}
+
+// An entry overwritten in place still inflates (or is stored) but no longer matches its CRC-32.
+TEST_F(ZipFileTest, DataThatMissesItsChecksumIsFatalNamingArchiveAndEntry) {
+  const std::string good = HandLaidArchive();
+  ASSERT_EQ(good.size(), 205u);
+  {
+    Daxo::ZipResourcePath path(&system, WriteBytes(good));
+    EXPECT_EQ(ReadEntry(path.Find("s")), "abc");
+    EXPECT_EQ(ReadEntry(path.Find("d")), "abc");
+  }
+  auto expectCrcFault = [&](size_t at, const std::string& entry, uint64_t count) {
+    std::string bytes = good;
+    bytes[at] = 'x';
+    const std::string archive = WriteBytes(bytes, "damaged.pak");
+    Daxo::ZipFile file(archive);
+    char buffer[3] = {};
+    EXPECT_FATAL(
+        file.Read(*file.FindEntry(entry.substr(0, 1)), buffer, count),
+        OrvaneTest::FatalHead("Daxo/ResourceSystem/ZipFile", 170) + " (" + archive + ": " + entry + ")");
+  };
+  expectCrcFault(37, "s.txt", 3);
+  expectCrcFault(37, "s.txt", 1);  // damage behind the bytes asked for is found too
+  expectCrcFault(80, "d.txt", 3);
+
+  // An archive our tools write, its stored and its deflated entry each given a wrong CRC-32 in the
+  // central directory.
+  ZipArchive zip;
+  zip.AddStored("texts/plain.txt", "plain text");
+  zip.AddDeflated("texts/packed.txt", std::string(3000, 'p'));
+  for (int index : {0, 1}) {
+    std::string bytes = zip.Bytes();
+    const size_t record = CentralRecord(bytes, index);
+    SetField(bytes, record + 16, 4, Field(bytes, record + 16, 4) ^ 0x00010000u);
+    const std::string archive = WriteBytes(bytes, "written.pak");
+    Daxo::ZipResourcePath written(&system, archive);
+    const std::string name = index == 0 ? "texts/plain" : "texts/packed";
+    EXPECT_FATAL(ReadEntry(written.Find(name)), OrvaneTest::FatalHead("Daxo/ResourceSystem/ZipFile", 170) +
+                                                    " (" + archive + ": " + name + ".txt)");
+  }
+
+  // The same in an archive made by another tool: the last byte of its stored entry.
+  std::string made = OrvaneTest::ReadWholeFile(OrvaneTest::FixturePath("zip/tool-made.zip"));
+  const size_t directory =
+      static_cast<uint8_t>(made[made.size() - 6]) | static_cast<uint8_t>(made[made.size() - 5]) << 8;
+  made[directory - 1] = static_cast<char>(made[directory - 1] ^ 0x01);
+  const std::string archive = WriteBytes(made, "tool-made.pak");
+  Daxo::ZipResourcePath path(&system, archive);
+  EXPECT_EQ(ReadEntry(path.Find("notes/poem")).size(), 2150u);
+  EXPECT_FATAL(ReadEntry(path.Find("notes/raw")), OrvaneTest::FatalHead("Daxo/ResourceSystem/ZipFile", 170) +
+                                                      " (" + archive + ": notes/raw.bin)");
+}
+
 TEST_F(ZipFileTest, StructuralFaultsAreFatalNamingTheArchive) {
   auto expectFatal = [&](const std::string& archive, int line) {
     EXPECT_FATAL(Daxo::ZipFile file(archive),

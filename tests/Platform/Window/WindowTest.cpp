@@ -2,8 +2,11 @@
 
 #include <epoxy/gl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -54,6 +57,23 @@ TEST(WindowTest, ListsModesOfThirtyTwoBitColour) {
     EXPECT_EQ(modes[i].width, expected[i][0]);
     EXPECT_EQ(modes[i].height, expected[i][1]);
     EXPECT_EQ(modes[i].refreshRate, expected[i][2]);
+  }
+}
+
+// A closed terminal or SIGQUIT ends the game through its quit request, as SIGTERM does, so that it
+// shuts down in order instead of dying on the spot.
+TEST(WindowTest, HangUpAndQuitSignalsBecomeTheQuitRequest) {
+  Platform::Window window("signals", 32, 32, Platform::Window::kWindowed);
+  std::vector<Platform::WindowEvent> events;
+  window.PollEvents(events);
+  for (int number : {SIGHUP, SIGQUIT, SIGTERM}) {
+    SCOPED_TRACE(number);
+    ASSERT_EQ(raise(number), 0);
+    events.clear();
+    window.PollEvents(events);
+    EXPECT_TRUE(std::any_of(events.begin(), events.end(), [](const Platform::WindowEvent& event) {
+      return event.kind == Platform::WindowEvent::Kind::kQuit;
+    }));
   }
 }
 
