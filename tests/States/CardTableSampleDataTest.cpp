@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,42 +11,20 @@
 #include "States/SStateGame.h"
 #include "States/SStateMain.h"
 #include "Steam/StatsAndAchievements.h"
-#include "common/PlayDriver.h"
-#include "support/FakeSteamClient.h"
 #include "support/Golden.h"
+#include "support/SampleGameTest.h"
 
 namespace OrvaneTest {
 namespace {
 
-namespace fs = std::filesystem;
-using OrvaneTools::PlayDriver;
 using Strings = std::vector<std::string>;
 
-const std::string kSampleData = std::string(ORVANE_BINARY_DIR) + "/sampledata-out";
-
-// The real game on the sample data, with the fake client and its stats object made before the start-up
-// as the entry makes it, seated at the card table from the main menu as a conversation seats the
-// player: the menu suspends itself and hands over the stake and the partner's type.
-class CardTableSampleDataTest : public ::testing::Test {
+// The real game on the sample data, seated at the card table from the main menu as a conversation
+// seats the player: the menu suspends itself and hands over the stake and the partner's type.
+class CardTableSampleDataTest : public SampleGameTest {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(fs::exists(kSampleData + "/pdbs/OrvaneData.pdb")) << "build the sample-data target first";
-  }
-
-  void TearDown() override {
-    driver.reset();
-    StatsAndAchievements::instance = nullptr;
-    stats.reset();
-  }
-
   void Sit(uint32_t stake, uint32_t gold, int32_t deckChoice) {
-    stats = std::make_unique<StatsAndAchievements>();
-    StatsAndAchievements::instance = stats.get();
-    PlayDriver::Options options;
-    options.data = kSampleData;
-    driver = std::make_unique<PlayDriver>(options);
-    driver->Start();
-    steam.RunCallbacks();
+    StartGame();
     ASSERT_TRUE(driver->RunFrames(2));
     SGame& g = game();
     // The sample world has no townsfolk yet: a type without a portrait of its own stands in.
@@ -61,7 +38,6 @@ class CardTableSampleDataTest : public ::testing::Test {
     ASSERT_EQ(g.currentState, static_cast<SState*>(g.stateCard.get()));
   }
 
-  SGame& game() { return *driver->game(); }
   SStateCard& table() { return *game().stateCard; }
 
   // Runs frames until no card flies and no pause runs.
@@ -70,18 +46,16 @@ class CardTableSampleDataTest : public ::testing::Test {
       ASSERT_TRUE(driver->RunFrames(1));
   }
 
-  void Click(const SCtrl& control) {
-    const int32_t x = control.x + control.width / 2;
-    const int32_t y = control.y + control.height / 2;
-    driver->Input().Button(Platform::SyntheticInput::kLeft, true, x, y);
-    driver->Input().Button(Platform::SyntheticInput::kLeft, false, x, y);
+  // Clicks a control and runs the frame that takes the click.
+  void ClickAndRun(const SCtrl& control) {
+    Click(control);
     ASSERT_TRUE(driver->RunFrames(1));
   }
 
   void Answer(int32_t flag) {
     SMessageBox& box = table().messageBox;
     for (int i = 0; i < SMessageBox::kButtonCount; ++i)
-      if (box.buttonFlags[i] == flag && box.buttons[i].IsVisible()) return Click(box.buttons[i]);
+      if (box.buttonFlags[i] == flag && box.buttons[i].IsVisible()) return ClickAndRun(box.buttons[i]);
     FAIL() << "no button " << flag;
   }
 
@@ -94,16 +68,12 @@ class CardTableSampleDataTest : public ::testing::Test {
     for (SCardCtrl& slot : table().playerSide.hand)
       if (card == nullptr && slot.card != nullptr) card = &slot;
     ASSERT_NE(card, nullptr);
-    Click(*card);
+    ClickAndRun(*card);
     EXPECT_TRUE(card->raised);
-    Click(*card);
+    ClickAndRun(*card);
     EXPECT_FALSE(table().flyingCards.Empty()) << "the card flies to the played pile";
     Settle();
   }
-
-  FakeSteamClient steam;
-  std::unique_ptr<StatsAndAchievements> stats;
-  std::unique_ptr<PlayDriver> driver;
 };
 
 // Ten gold with the warrior deck, three turns, then abandoned: the stake is lost, an hour passes and
@@ -115,7 +85,7 @@ TEST_F(CardTableSampleDataTest, ThreeTurnsThenAbandoned) {
   for (int turn = 0; turn < 3; ++turn) PlayATurn();
   EXPECT_TRUE(MatchesGoldenFrame(driver->Capture(), "card_match_sample_1920x1080"));
 
-  Click(table().abandonButton);
+  ClickAndRun(table().abandonButton);
   ASSERT_EQ(table().modalChild, static_cast<SWindow*>(&table().messageBox));
   Answer(SMessageBox::kYes);
   EXPECT_TRUE(table().gameOver);

@@ -1,0 +1,49 @@
+#include "support/SampleGameTest.h"
+
+#include <filesystem>
+#include <string>
+
+#include "Controls/SCtrl.h"
+#include "Platform/Window/SyntheticInput.h"
+
+namespace OrvaneTest {
+
+namespace {
+
+const std::string kSampleData = std::string(ORVANE_BINARY_DIR) + "/sampledata-out";
+
+}  // namespace
+
+void SampleGameTest::SetUp() {
+  ASSERT_TRUE(std::filesystem::exists(kSampleData + "/pdbs/OrvaneData.pdb"))
+      << "build the sample-data target first";
+}
+
+void SampleGameTest::TearDown() {
+  driver.reset();
+  StatsAndAchievements::instance = nullptr;
+  stats.reset();
+}
+
+void SampleGameTest::StartGame(int32_t width, int32_t height) {
+  driver.reset();
+  StatsAndAchievements::instance = nullptr;
+  stats = std::make_unique<StatsAndAchievements>();
+  StatsAndAchievements::instance = stats.get();
+  OrvaneTools::PlayDriver::Options options;
+  options.data = kSampleData;
+  options.width = width;
+  options.height = height;
+  driver = std::make_unique<OrvaneTools::PlayDriver>(options);
+  driver->Start();
+  steam.RunCallbacks();
+}
+
+void SampleGameTest::Click(const SCtrl& control) {
+  const int32_t x = control.x + control.width / 2;
+  const int32_t y = control.y + control.height / 2;
+  driver->Input().Button(Platform::SyntheticInput::kLeft, true, x, y);
+  driver->Input().Button(Platform::SyntheticInput::kLeft, false, x, y);
+}
+
+}  // namespace OrvaneTest
