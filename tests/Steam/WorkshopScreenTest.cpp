@@ -19,7 +19,6 @@
 namespace OrvaneTest {
 namespace {
 
-namespace fs = std::filesystem;
 using Client = Platform::SteamClient;
 using OrvaneTools::PlayDriver;
 
@@ -88,7 +87,7 @@ TEST_F(WorkshopScreenTest, TwelveWorldsAtBothScreenShapes) {
 // and otherwise stays with a notice.
 TEST_F(WorkshopScreenTest, TheGameEndsOnlyWhenTheEditorStarts) {
   TempDir programs;
-  fs::create_directories(programs / "with");
+  std::filesystem::create_directories(programs / "with");
   programs.WriteFile("with/OrvaneEditor.exe", "#!/bin/sh\nexit 0\n");
   ASSERT_EQ(chmod((programs / "with/OrvaneEditor.exe").c_str(), 0755), 0);
 

@@ -1,22 +1,13 @@
 #include "support/SampleGameTest.h"
 
-#include <filesystem>
-#include <string>
-
 #include "Controls/SCtrl.h"
 #include "Platform/Window/SyntheticInput.h"
+#include "support/SampleGame.h"
 
 namespace OrvaneTest {
 
-namespace {
-
-const std::string kSampleData = std::string(ORVANE_BINARY_DIR) + "/sampledata-out";
-
-}  // namespace
-
 void SampleGameTest::SetUp() {
-  ASSERT_TRUE(std::filesystem::exists(kSampleData + "/pdbs/OrvaneData.pdb"))
-      << "build the sample-data target first";
+  ASSERT_TRUE(SampleDataIsBuilt()) << "build the sample-data target first";
 }
 
 void SampleGameTest::TearDown() {
@@ -30,12 +21,7 @@ void SampleGameTest::StartGame(int32_t width, int32_t height) {
   StatsAndAchievements::instance = nullptr;
   stats = std::make_unique<StatsAndAchievements>();
   StatsAndAchievements::instance = stats.get();
-  OrvaneTools::PlayDriver::Options options;
-  options.data = kSampleData;
-  options.width = width;
-  options.height = height;
-  driver = std::make_unique<OrvaneTools::PlayDriver>(options);
-  driver->Start();
+  driver = StartSampleGame(width, height);
   steam.RunCallbacks();
 }
 
