@@ -130,6 +130,26 @@ TEST(MapRecords, TheWriterRoundTrips) {
   EXPECT_EQ(read.monsters[0]->y, 1);
 }
 
+TEST(MapRecords, ASurfaceTilesCellsAndTheirOffsets) {
+  MapContents map;
+  map.area = SMapBounds{3, 1};
+  map.cells.resize(3);
+  map.layers.resize(3);
+  map.cellFlags = {0x0008, 0, 0x8000};
+  map.layerFlags = {0, 0, 0x0001};
+  map.cells[0].section4Object = 2;
+  map.cells[0].section4Texture = 1;
+  map.layers[2].section1Object = 1;
+  SArchive cells(nullptr), offsets(nullptr);
+  cells.BeginWrite();
+  offsets.BeginWrite();
+  MapRecords::WriteSurfaceCells(cells, offsets, map, 133);
+  EXPECT_EQ(Bytes(cells.GetBuffer(), cells.GetBuffer() + cells.GetSize()),
+            (Bytes{0x08, 0, 2, 0, 1, 0, 0, 0, 0, 0x80, 0x01, 0, 1, 0}));
+  EXPECT_EQ(Bytes(offsets.GetBuffer(), offsets.GetBuffer() + offsets.GetSize()),
+            (Bytes{0, 0, 0, 0, 6, 0, 8, 0}));
+}
+
 TEST(MapRecords, CountsPastTheRecordAreFatal) {
   SmallWorld small;
   MapContents map;

@@ -39,6 +39,19 @@ void SerializeCells(SArchive& archive, MapContents& map, const SDungeonWorld& wo
   }
 }
 
+void WriteSurfaceCells(SArchive& cells, SArchive& offsets, MapContents& map, int version) {
+  uint16_t unread = 0;
+  offsets.SerializeShort(unread);
+  const size_t count = size_t(map.area.width) * size_t(map.area.height);
+  for (size_t i = 0; i < count; ++i) {
+    cells.AlignTo(2);
+    uint16_t offset = static_cast<uint16_t>(cells.GetSize());
+    offsets.SerializeShort(offset);
+    map.cells[i].Write(cells, map.cellFlags[i], version);
+    if (map.cellFlags[i] & SMapCell::kHasLayer) map.layers[i].Write(cells, map.layerFlags[i], version);
+  }
+}
+
 void SerializeMonsters(SArchive& archive, MapContents& map, const SDungeonWorld& world, int version) {
   uint32_t count = static_cast<uint32_t>(map.monsters.size());
   archive.SerializeUInt(count);

@@ -42,6 +42,9 @@ constexpr uint8_t kEntriesTag = 'I';
 
 // B+0 of a dungeon: tag 'H' and a cell stream (and a layer stream after bit 0x8000) per cell.
 void SerializeCells(SArchive& archive, MapContents& map, const SDungeonWorld& world, int version);
+// A surface tile's B+0 (the cell streams without a tag, each at an even offset) and B+1 (two unread
+// bytes, then each cell's u16 offset into B+0, row by row); written only.
+void WriteSurfaceCells(SArchive& cells, SArchive& offsets, MapContents& map, int version);
 // B+2: a 32-bit count, nextMonsterId and the monsters.
 void SerializeMonsters(SArchive& archive, MapContents& map, const SDungeonWorld& world, int version);
 // B+3: tag 'I', nextEntryId, a u16 count and the entries.
