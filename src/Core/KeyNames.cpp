@@ -55,3 +55,7 @@ const KeyNames::Entry* KeyNames::Find(int32_t code) {
 size_t KeyNames::Count() {
   return GetTable().entries.size();
 }
+
+const KeyNames::Entry& KeyNames::At(size_t index) {
+  return GetTable().entries.at(index);
+}

@@ -14,4 +14,6 @@ class KeyNames {
   // The entry of a code, or null when that key cannot be bound.
   static const Entry* Find(int32_t code);
   static size_t Count();
+  // Entry i of the table, 0 <= i < Count().
+  static const Entry& At(size_t index);
 };

@@ -72,6 +72,7 @@ class SStateScene;
 class SStateSettings;
 class SStateShop;
 class StateWorkshopWorlds;
+class SWindowHost;
 namespace Daxo {
 class Counter;
 }
@@ -286,6 +287,7 @@ class SGame : public SControlPictures {
   std::vector<float> frameTimes;  // seconds; kFrameTimeSlots once created
   int32_t frameTimeIndex = 0;
   std::mutex preferencesLock;
+  SWindowHost* windowHost = nullptr;  // the main window; null without one
   std::string missingWorldName;
   std::unique_ptr<Daxo::Counter> frameCounter;
 

@@ -55,6 +55,7 @@ void MainWindow::Create() {
 
 void MainWindow::CreateGame() {
   game = std::make_unique<SGame>();
+  game->windowHost = this;
   game->preferences.Load();
   // Written back at once, so that a missing or incomplete file is completed.
   game->SavePreferences();

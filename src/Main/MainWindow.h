@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "Controls/GameKey.h"
+#include "Game/SWindowHost.h"
 #include "Platform/Window/Window.h"
 #include "Platform/Window/WindowEvent.h"
 
@@ -13,7 +14,7 @@ class SGame;
 
 // The game's one window and the owner of the game object: opens the window in the configured video
 // mode, re-creates it on a mode change, and turns the window's events into calls on the game.
-class MainWindow {
+class MainWindow : public SWindowHost {
  public:
   // Video modes (the preference videoMode).
   enum : int32_t { kWindowed = 0, kBorderless = 1, kFullScreen = 2 };
@@ -27,7 +28,7 @@ class MainWindow {
   static MainWindow* instance;
 
   MainWindow();
-  ~MainWindow();
+  ~MainWindow() override;
   MainWindow(const MainWindow&) = delete;
   MainWindow& operator=(const MainWindow&) = delete;
 
@@ -41,7 +42,7 @@ class MainWindow {
   void CreateWindowForMode(int32_t mode, Platform::WindowMode& desired);
   // Applies a video mode chosen on the settings screen: releases the device, opens a new window,
   // re-attaches the display and resumes the game.
-  void RecreateWindow(int32_t mode, Platform::WindowMode& desired);
+  void RecreateWindow(int32_t mode, Platform::WindowMode& desired) override;
   // At exit: releases the device, destroys the window, then the game object (which saves).
   void Destroy();
 

@@ -1,9 +1,14 @@
 #include "States/SStateMain.h"
 
+#include "Core/SFileStore.h"
+#include "Core/SFont.h"
 #include "Daxo/Graphics/Image.h"
 #include "Daxo/ResourceSystem/ResourceSystem.h"
 #include "Display/Display.h"
+#include "Game/SExplorationHost.h"
 #include "Game/SGame.h"
+#include "Game/SSaveManager.h"
+#include "Game/SSoundManager.h"
 
 namespace {
 
@@ -33,6 +38,24 @@ const MenuLayout kLayouts[12] = {
     {"controls/main/background3x2", LogoPlace::Enlarged, 0, 170, 0},
 };
 
+struct MenuEntry {
+  int32_t value;
+  const char* caption;
+};
+
+constexpr MenuEntry kEntries[] = {
+    {SStateMain::kContinue, "Continue"},
+    {SStateMain::kSaveGame, "Save game"},
+    {SStateMain::kLoadGame, "Load game"},
+    {SStateMain::kNewGame, "New game"},
+    {SStateMain::kOptions, "Options"},
+    {SStateMain::kCredits, "Credits"},
+    {SStateMain::kExtraWorlds, "Extra worlds"},
+    {SStateMain::kManual, "Manual"},
+    {SStateMain::kForums, "Forums"},
+    {SStateMain::kQuit, "Quit"},
+};
+
 }  // namespace
 
 SStateMain::SStateMain() {
@@ -45,6 +68,9 @@ SStateMain::~SStateMain() {
 }
 
 void SStateMain::BuildMenu() {
+  anySlotSaved = 0;
+  for (uint32_t slot = 1; slot <= 20 && anySlotSaved == 0; ++slot)
+    anySlotSaved = game->saveManager.SlotExists(slot) ? 1 : 0;
   ClearChildren();
   hoveredControl = nullptr;
   const int32_t code = ScreenLayoutCode({"States/SStateMain", 151});
@@ -77,6 +103,71 @@ void SStateMain::BuildMenu() {
   menuWidth = 450;
   menuTop = logo.y + layout.menuTopOffset;
   menuBottomMargin = layout.bottomMargin;
+  PlaceMenu();
+
+  const SExplorationHost* exploration = game->Exploration();
+  const bool running = exploration != nullptr && exploration->gameRunning != 0;
+  const bool playing = running && game->player.hitPoints > 0;
+  bool continues = playing;
+  if (!running) {
+    continues = game->saveManager.SlotExists(0) ||
+                (game->fileStore != nullptr && game->fileStore->OpenFile(SSaveManager::kQuickSaveName, true));
+  }
+  menuList.Clear();
+  for (const MenuEntry& entry : kEntries) {
+    if (entry.value == kContinue && !continues) continue;
+    if (entry.value == kSaveGame && !playing) continue;
+    if (entry.value == kLoadGame && anySlotSaved == 0) continue;
+    menuList.AddValueItem(entry.value, entry.caption);
+  }
+  menuList.Refresh(false);
+}
+
+void SStateMain::PlaceMenu() {
+  const int32_t w = game->logicalWidth;
+  const int32_t h = game->logicalHeight;
+  menuList.AddToWindowAt(this, (w - menuWidth) / 2, menuTop, menuWidth, h - menuBottomMargin - menuTop,
+                         kMenuId);
+  menuList.Setup(0xFF00FFFFu, 0xFF000000u, nullptr);
+  menuList.alternativeColours = 1;
+  menuList.selectedTopColour = 0xFF00FFFFu;
+  menuList.selectedBottomColour = 0xFF062A86u;
+  menuList.shadow = 1;
+  menuList.shadowColour = 0xFF000000u;
+  menuList.drawBackground = 0;
+  menuList.drawFrame = 0;
+  menuList.centred = 1;
+  const int32_t percent = game->screenLayoutCode >= 27 ? 120 : 115;
+  menuList.rowHeight = font->GetLineHeight() * percent / 100;
+  menuList.wrap = 1;
+  menuList.mayActivate = 1;
+  menuList.deselectOutside = 1;
+  menuList.clickSound = 0;
+}
+
+int32_t SStateMain::OnCommand(int32_t command) {
+  if (command != kMenuId) return 0;
+  const bool clicks = game->preferences.clickSoundIsEnabled && game->soundManager != nullptr;
+  const int32_t now = int32_t(game->Milliseconds());
+  if (menuList.activated == 0) {
+    // A new row: one click, and an activation within the gap makes no second one.
+    lastClickTime = now;
+    if (clicks) game->soundManager->PlaySound(game->clickSound.get(), 8, false, false);
+    return 0;
+  }
+  const int32_t value = menuList.GetSelectedValue();
+  if (value == kOptions && clicks && now - lastClickTime >= clickGap)
+    game->soundManager->PlaySound(game->clickSound.get(), 8, false, false);
+  switch (value) {
+    case kOptions:
+    case kExtraWorlds:
+      entryParams[0] = entryParams[1] = entryParams[2] = entryParams[3] = 0;
+      suspended = 1;
+      return value == kOptions ? SGame::kStateSettings : SGame::kStateWorkshopWorlds;
+    default:
+      // The other entries come with the rest of the front end.
+      return 0;
+  }
 }
 
 void SStateMain::Relayout() {

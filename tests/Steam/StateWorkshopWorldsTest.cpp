@@ -9,7 +9,6 @@
 #include "Core/SFont.h"
 #include "Game/GameFixture.h"
 #include "Steam/StatsAndAchievements.h"
-#include "common/BmpWriter.h"
 #include "support/FakeSteamClient.h"
 #include "support/FatalHook.h"
 #include "support/FontResources.h"
@@ -32,14 +31,11 @@ class WorkshopTest : public GameFixture {
  protected:
   void SetUp() override {
     GameFixture::SetUp();
-    OrvaneTools::RgbaImage picture(4, 4);
-    const std::vector<uint8_t> bmp = OrvaneTools::BmpWriter::Write(picture, 32);
-    for (const char* id :
-         {"controls/inventory/background16x9", "controls/inventory/background16x10",
-          "controls/general/stonebutton", "controls/general/stonebuttonp", "controls/inventory/moreup",
-          "controls/inventory/moreupp", "controls/inventory/moredown", "controls/inventory/moredownp",
-          "controls/inventory/ok", "controls/inventory/okp"})
-      fonts.dir.WriteFile(std::string(id) + ".bmp", std::string(bmp.begin(), bmp.end()));
+    fonts.AddPictures({"controls/inventory/background16x9", "controls/inventory/background16x10",
+                       "controls/general/stonebutton", "controls/general/stonebuttonp",
+                       "controls/inventory/moreup", "controls/inventory/moreupp",
+                       "controls/inventory/moredown", "controls/inventory/moredownp", "controls/inventory/ok",
+                       "controls/inventory/okp"});
     fonts.Mount();
     game->font = new SFont;
     game->font->Init(game.get());

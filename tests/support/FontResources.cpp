@@ -42,6 +42,11 @@ FontResources::~FontResources() {
   Daxo::ResourceSystem::Instance().ClearCache();
 }
 
+void FontResources::AddPictures(std::initializer_list<std::string> ids) {
+  const std::vector<uint8_t> bmp = OrvaneTools::BmpWriter::Write(OrvaneTools::RgbaImage(4, 4), 32);
+  for (const std::string& id : ids) dir.WriteFile(id + ".bmp", std::string(bmp.begin(), bmp.end()));
+}
+
 void FontResources::Mount() {
   Daxo::ResourceSystem::Instance().AddPath(dir.path());
 }

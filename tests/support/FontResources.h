@@ -1,5 +1,8 @@
 #pragma once
 
+#include <initializer_list>
+#include <string>
+
 #include "support/TempDir.h"
 
 namespace OrvaneTest {
@@ -12,6 +15,8 @@ class FontResources {
   FontResources();
   ~FontResources();
   void Mount();
+  // Small blank pictures under resource ids (without extension), for screens that load them by id.
+  void AddPictures(std::initializer_list<std::string> ids);
 
   TempDir dir;
 };

@@ -1,0 +1,56 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+#include <string>
+
+#include "Controls/SState.h"
+#include "Game/SGame.h"
+#include "States/SStateMain.h"
+#include "common/PlayDriver.h"
+#include "common/PlayScript.h"
+#include "support/TempDir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using OrvaneTools::PlayDriver;
+using OrvaneTools::PlayScript;
+
+const std::string kSampleData = std::string(ORVANE_BINARY_DIR) + "/sampledata-out";
+const std::string kScripts = std::string(ORVANE_SOURCE_DIR) + "/tests/e2e/play";
+
+// A value as config.ini holds it; "" when missing.
+std::string IniValue(const std::string& text, const std::string& key) {
+  std::istringstream in(text);
+  std::string line;
+  while (std::getline(in, line))
+    if (line.rfind(key + "=", 0) == 0) return line.substr(key.size() + 1);
+  return "";
+}
+
+// From the main menu to the options: a key rebound onto another binding's key, a refused Esc, two
+// volumes and an option cleared; config.ini keeps them once the screen is closed.
+TEST(OptionsPlay, RebindsSetsVolumesAndClearsAnOption) {
+  ASSERT_TRUE(fs::exists(kSampleData + "/pdbs/OrvaneData.pdb")) << "build the sample-data target first";
+  PlayScript script;
+  std::string error;
+  const std::string name = kScripts + "/options.play";
+  ASSERT_TRUE(script.Parse(OrvaneTest::ReadWholeFile(name), name, &error)) << error;
+  PlayDriver::Options options;
+  options.data = kSampleData;
+  PlayDriver driver(options);
+  driver.Start();
+  ASSERT_TRUE(driver.Run(script, &error)) << error;
+  SGame& game = *driver.game();
+  EXPECT_EQ(game.currentState, static_cast<SState*>(game.stateMain.get())) << "back on the menu";
+  const std::string ini = OrvaneTest::ReadWholeFile(driver.SavedGamesFolder() + "/Orvane/config.ini");
+  EXPECT_EQ(IniValue(ini, "keyForward"), "83");
+  EXPECT_EQ(IniValue(ini, "keyBack"), "87");
+  EXPECT_EQ(IniValue(ini, "keyHit"), "160");
+  EXPECT_EQ(IniValue(ini, "soundVolume"), "3");
+  EXPECT_EQ(IniValue(ini, "musicVolume"), "5");
+  EXPECT_EQ(IniValue(ini, "autosaveIsEnabled"), "false");
+}
+
+}  // namespace
