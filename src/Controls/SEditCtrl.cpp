@@ -15,6 +15,10 @@ void SEditCtrl::AppendChar(char character) {
     text.push_back(character);
     if (font->GetAdvanceWidth(text.c_str()) > width) text.pop_back();
   }
+  RestartCaret();
+}
+
+void SEditCtrl::RestartCaret() {
   caretOn = 1;
   lastBlink = Now();
 }

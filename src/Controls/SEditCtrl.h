@@ -17,6 +17,8 @@ class SEditCtrl : public SCtrl {
   // Appends a character below maxLength characters unless the text would outgrow the field; the
   // caret shows and its blink restarts either way.
   void AppendChar(char character);
+  // Shows the caret and starts its blink period now.
+  void RestartCaret();
   int32_t Update() override;
   void Draw() override;
 

@@ -1,5 +1,7 @@
 #include "Objects/SClasses.h"
 
+#include "Daxo/Memory/FatalError.h"
+
 namespace {
 
 struct CompiledClass {
@@ -35,4 +37,9 @@ void SClasses::Init(SGame* owner) {
 
 SClass* SClasses::GetClass(int number) {
   return number >= 1 && number <= kCount ? &rows[number] : nullptr;
+}
+
+SClass& SClasses::Get(int number) {
+  if (number < 1 || number > kCount) FATAL_ERROR("Objects/SClasses", 43);
+  return rows[number];
 }

@@ -12,6 +12,8 @@ class SClasses : public STypeTable {
   void Init(SGame* owner);
   // Null outside 1..6.
   SClass* GetClass(int number);
+  // Fatal outside 1..6.
+  SClass& Get(int number);
 
   SClass rows[kCount + 1];  // row 0 unused
 };

@@ -1,5 +1,7 @@
 #include "Objects/SRaces.h"
 
+#include "Daxo/Memory/FatalError.h"
+
 namespace {
 
 struct CompiledRace {
@@ -28,6 +30,11 @@ void SRaces::Init(SGame* owner) {
 
 SRace* SRaces::GetRace(int number) {
   return number >= 0 && number < kCount ? &rows[number] : nullptr;
+}
+
+SRace& SRaces::Get(int number) {
+  if (number < 0 || number >= kCount) FATAL_ERROR("Objects/SRaces", 123);
+  return rows[number];
 }
 
 void SRaces::LoadFromWorld(PdbFile& database, uint32_t& cursor, SArchive& archive, int version) {

@@ -19,6 +19,8 @@ class SRaces : public STypeTable {
   void Init(SGame* owner);
   // Null outside 0..5.
   SRace* GetRace(int number);
+  // Fatal outside 0..5.
+  SRace& Get(int number);
 
   void LoadFromWorld(PdbFile& database, uint32_t& cursor, SArchive& archive, int version);
   // The chunk in both directions; true when rows were read or written.

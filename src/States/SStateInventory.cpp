@@ -1,6 +1,8 @@
 #include "States/SStateInventory.h"
 
 #include "Core/SArchive.h"
+#include "Daxo/Memory/FatalError.h"
+#include "Game/SGame.h"
 
 SStateInventory::SStateInventory() = default;
 
@@ -11,6 +13,34 @@ int32_t SStateInventory::Enter(int32_t p1, int32_t p2, int32_t p3, int32_t p4) {
   entryParams[1] = p2;
   entryParams[2] = p3;
   entryParams[3] = p4;
+  modalChild = nullptr;
+  hoveredControl = nullptr;
+  return 0;
+}
+
+int32_t SStateInventory::OnCommand(int32_t command) {
+  if (mode == kModeNameEntry) return OnNameEntryCommand(command);
+  if (command == kCommandName || command == kCommandNameLabel) OpenNameEntry();
+  return 0;
+}
+
+void SStateInventory::OpenNameEntry() {
+  previousMode = mode;
+  mode = kModeNameEntry;
+  textEdit.Attach(game);
+  textEdit.Open(SDialogTextEdit::kNamePrompt);
+  // The name may come from a save: the entry cuts it to its field.
+  textEdit.SetText(game->player.name.c_str());
+  modalChild = &textEdit;
+  textEdit.parent = this;
+  hoveredControl = nullptr;
+}
+
+int32_t SStateInventory::OnNameEntryCommand(int32_t command) {
+  if (command != SDialogTextEdit::kCommandOk && command != SDialogTextEdit::kCommandCancel)
+    FATAL_ERROR("States/SStateInventoryStatus", 507);
+  if (command == SDialogTextEdit::kCommandOk) game->player.name = textEdit.GetText();
+  mode = previousMode;
   modalChild = nullptr;
   hoveredControl = nullptr;
   return 0;

@@ -14,24 +14,20 @@
 #include "common/PlayDriver.h"
 #include "support/FakeSteamClient.h"
 #include "support/Golden.h"
+#include "support/SampleGame.h"
 #include "support/TempDir.h"
 
 namespace OrvaneTest {
 namespace {
 
-namespace fs = std::filesystem;
 using Client = Platform::SteamClient;
 using OrvaneTools::PlayDriver;
-
-const std::string kSampleData = std::string(ORVANE_BINARY_DIR) + "/sampledata-out";
 
 // The real game on the sample data with the fake client, its stats object made before the start-up as
 // the entry makes it, opened on the workshop screen from the main menu.
 class WorkshopScreenTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(fs::exists(kSampleData + "/pdbs/OrvaneData.pdb")) << "build the sample-data target first";
-  }
+  void SetUp() override { ASSERT_TRUE(SampleDataIsBuilt()) << "build the sample-data target first"; }
 
   void TearDown() override {
     driver.reset();
@@ -45,12 +41,7 @@ class WorkshopScreenTest : public ::testing::Test {
     StatsAndAchievements::instance = nullptr;
     stats = std::make_unique<StatsAndAchievements>();
     StatsAndAchievements::instance = stats.get();
-    PlayDriver::Options options;
-    options.data = kSampleData;
-    options.width = width;
-    options.height = height;
-    driver = std::make_unique<PlayDriver>(options);
-    driver->Start();
+    driver = StartSampleGame(width, height);
     steam.RunCallbacks();
     SGame& game = *driver->game();
     game.stateMain->suspended = 1;
@@ -119,7 +110,7 @@ TEST_F(WorkshopScreenTest, TwelveWorldsAtBothScreenShapes) {
 // and otherwise stays with a notice.
 TEST_F(WorkshopScreenTest, TheGameEndsOnlyWhenTheEditorStarts) {
   TempDir programs;
-  fs::create_directories(programs / "with");
+  std::filesystem::create_directories(programs / "with");
   programs.WriteFile("with/OrvaneEditor.exe", "#!/bin/sh\nexit 0\n");
   ASSERT_EQ(chmod((programs / "with/OrvaneEditor.exe").c_str(), 0755), 0);
 

@@ -1006,6 +1006,11 @@ RgbaImage InterfacePainter::Paint(const Request& q) const {
     c.Fill(Canvas::Polygon(
                {w / 2, h * 0.86f - 12, w / 2 + 16, h * 0.86f, w / 2, h * 0.86f + 12, w / 2 - 16, h * 0.86f}),
            rule);
+  } else if (q.look == "portraitframe") {
+    // A rim around a clear opening that a 128-pixel portrait fills, 9 pixels in from each edge.
+    c.Outline(Canvas::RoundRect(4.5f, 4.5f, w - 4.5f, h - 4.5f, 5), 7, s.base);
+    c.Outline(Canvas::RoundRect(2, 2, w - 2, h - 2, 6), 2, s.rim);
+    c.Outline(Canvas::RoundRect(8, 8, w - 8, h - 8, 2), 1.5f, s.dark);
   } else if (q.look == "clear") {
     // Nothing: a picture that only takes clicks.
   } else {

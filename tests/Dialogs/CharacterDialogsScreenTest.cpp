@@ -1,0 +1,93 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "Controls/SState.h"
+#include "Dialogs/SDialogRaceSelect.h"
+#include "Dialogs/SDialogSelectClass.h"
+#include "Dialogs/SDialogSelectSkill.h"
+#include "Dialogs/SDialogTextEdit.h"
+#include "Game/SGame.h"
+#include "States/SStateGenerate.h"
+#include "common/PlayDriver.h"
+#include "support/Golden.h"
+#include "support/SampleGame.h"
+
+namespace OrvaneTest {
+namespace {
+
+using OrvaneTools::PlayDriver;
+
+// The real game on the sample data, each dialog shown over the character-creation state.
+class CharacterDialogsScreenTest : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_TRUE(SampleDataIsBuilt()) << "build the sample-data target first"; }
+  void TearDown() override {
+    dialogs.reset();
+    driver.reset();
+  }
+
+  void Start(int32_t width, int32_t height) {
+    dialogs.reset();
+    driver.reset();
+    driver = StartSampleGame(width, height);
+    game().SwitchState(SGame::kStateGenerate);
+    // The texts the base world gives the race and the skill shown.
+    game().races.rows[2].description.SetName(
+        "Tall, pale folk of the high valleys, quick of mind and gifted in every school of magic.");
+    game().skills.rows[14].description = "Mend worn weapons and armour. Governed by Dexterity.";
+    dialogs = std::make_unique<Dialogs>();
+  }
+
+  SGame& game() { return *driver->game(); }
+
+  // Shows the dialog over the creation state for a frame and compares it.
+  void Expect(SWindow& dialog, const std::string& golden) {
+    SState& owner = *game().stateGenerate;
+    dialog.parent = &owner;
+    owner.modalChild = &dialog;
+    ASSERT_TRUE(driver->RunFrames(1));
+    EXPECT_TRUE(MatchesGoldenFrame(driver->Capture(), golden));
+    owner.modalChild = nullptr;
+  }
+
+  struct Dialogs {
+    SDialogTextEdit text;
+    SDialogRaceSelect race;
+    SDialogSelectClass cls;
+    SDialogSelectSkill skill;
+  };
+  std::unique_ptr<PlayDriver> driver;
+  std::unique_ptr<Dialogs> dialogs;
+};
+
+TEST_F(CharacterDialogsScreenTest, TheFourDialogsAtBothDesktopShapes) {
+  for (int32_t width : {1920, 1728}) {
+    Start(width, 1080);
+    const std::string size = "_" + std::to_string(width) + "x1080";
+    Dialogs& d = *dialogs;
+
+    d.text.Attach(&game());
+    d.text.Open(SDialogTextEdit::kNamePrompt);
+    d.text.SetText("Sud-Est l'Ouest");
+    d.text.entryField.caretOn = 1;
+    d.text.entryField.lastBlink = game().Milliseconds();
+    Expect(d.text, "dialog_text_entry" + size);
+
+    d.race.Attach(&game());
+    d.race.Open(2);
+    Expect(d.race, "dialog_race_picker" + size);
+
+    d.cls.Attach(&game());
+    d.cls.Open();
+    Expect(d.cls, "dialog_class_picker" + size);
+
+    d.skill.Attach(&game());
+    d.skill.Open(14);
+    Expect(d.skill, "dialog_skill_picker" + size);
+  }
+}
+
+}  // namespace
+}  // namespace OrvaneTest

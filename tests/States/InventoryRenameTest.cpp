@@ -1,0 +1,75 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "Controls/GameKey.h"
+#include "Dialogs/DialogFixture.h"
+#include "States/SStateInventory.h"
+#include "support/FatalHook.h"
+
+namespace OrvaneTest {
+namespace {
+
+class InventoryRenameTest : public DialogFixture {
+ protected:
+  void Type(const std::string& text) {
+    for (char c : text) state->OnChar(uint8_t(c));
+  }
+  void TearDown() override {
+    owned.reset();  // its controls before the game they point to
+    DialogFixture::TearDown();
+  }
+
+  // The state itself, not the fixture's stand-in.
+  std::unique_ptr<SStateInventory> owned = std::make_unique<SStateInventory>();
+  SStateInventory* state = owned.get();
+};
+
+// The character sheet's name command: the entry opens over the state with the player's name; Enter
+// takes what was typed, Esc keeps the name.
+TEST_F(InventoryRenameTest, TheNameCommandRenamesThePlayer) {
+  state->Attach(game.get());
+  game->player.name = "Ayla";
+  state->mode = 3;
+  EXPECT_EQ(state->OnCommand(SStateInventory::kCommandName), 0);
+  ASSERT_EQ(state->modalChild, &state->textEdit);
+  EXPECT_EQ(state->mode, SStateInventory::kModeNameEntry);
+  EXPECT_EQ(state->textEdit.GetText(), "Ayla");
+  EXPECT_EQ(state->textEdit.entryField.lastBlink, 0u);
+  for (int i = 0; i < 4; ++i) state->OnKeyDown(kKeyBackspace);
+  Type("Sud-Est");
+  // The use key confirms nothing: its blank arrives as a character.
+  state->OnKeyDown(kKeyUse);
+  Type(" l'Ouest 2");
+  state->OnChar(0xC9);
+  state->OnKeyDown(kKeyBackspace);
+  EXPECT_EQ(game->player.name, "Ayla");
+  state->OnChar(13);
+  EXPECT_EQ(game->player.name, "Sud-Est l'Ouest ");
+  EXPECT_EQ(state->modalChild, nullptr);
+  EXPECT_EQ(state->mode, 3);
+
+  // Esc changes nothing; an empty name is taken like any other.
+  state->OnCommand(SStateInventory::kCommandNameLabel);
+  Type("Other");
+  state->OnKeyDown(kKeyCancel);
+  EXPECT_EQ(game->player.name, "Sud-Est l'Ouest ");
+  EXPECT_EQ(state->modalChild, nullptr);
+  state->OnCommand(SStateInventory::kCommandName);
+  for (int i = 0; i < 20; ++i) state->OnKeyDown(kKeyBackspace);
+  state->OnChar(13);
+  EXPECT_EQ(game->player.name, "");
+
+  // A name from a save longer than the field comes back cut to it.
+  game->player.name = std::string(300, 'n');
+  state->OnCommand(SStateInventory::kCommandName);
+  state->OnChar(13);
+  EXPECT_EQ(game->player.name, std::string(100, 'n'));
+  // Nothing but the entry's answers reaches the state while it is open.
+  state->OnCommand(SStateInventory::kCommandName);
+  EXPECT_FATAL_AT(state->OnCommand(1), "States/SStateInventoryStatus", 507);
+}
+
+}  // namespace
+}  // namespace OrvaneTest
