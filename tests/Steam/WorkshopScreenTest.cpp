@@ -12,9 +12,8 @@
 #include "Steam/StateWorkshopWorlds.h"
 #include "Steam/StatsAndAchievements.h"
 #include "common/PlayDriver.h"
-#include "support/FakeSteamClient.h"
 #include "support/Golden.h"
-#include "support/SampleGame.h"
+#include "support/SampleGameTest.h"
 #include "support/TempDir.h"
 
 namespace OrvaneTest {
@@ -23,44 +22,22 @@ namespace {
 using Client = Platform::SteamClient;
 using OrvaneTools::PlayDriver;
 
-// The real game on the sample data with the fake client, its stats object made before the start-up as
-// the entry makes it, opened on the workshop screen from the main menu.
-class WorkshopScreenTest : public ::testing::Test {
+// The real game on the sample data, opened on the workshop screen from the main menu.
+class WorkshopScreenTest : public SampleGameTest {
  protected:
-  void SetUp() override { ASSERT_TRUE(SampleDataIsBuilt()) << "build the sample-data target first"; }
-
   void TearDown() override {
-    driver.reset();
-    StatsAndAchievements::instance = nullptr;
-    stats.reset();
+    SampleGameTest::TearDown();
     StateWorkshopWorlds::workshopItems.clear();
   }
 
   void Start(int32_t width, int32_t height) {
-    driver.reset();
-    StatsAndAchievements::instance = nullptr;
-    stats = std::make_unique<StatsAndAchievements>();
-    StatsAndAchievements::instance = stats.get();
-    driver = StartSampleGame(width, height);
-    steam.RunCallbacks();
+    StartGame(width, height);
     SGame& game = *driver->game();
     game.stateMain->suspended = 1;
     game.SwitchState(SGame::kStateWorkshopWorlds);
   }
 
-  SGame& game() { return *driver->game(); }
   StateWorkshopWorlds& screen() { return *game().stateWorkshopWorlds; }
-
-  void Click(const SCtrl& control) {
-    const int32_t x = control.x + control.width / 2;
-    const int32_t y = control.y + control.height / 2;
-    driver->Input().Button(Platform::SyntheticInput::kLeft, true, x, y);
-    driver->Input().Button(Platform::SyntheticInput::kLeft, false, x, y);
-  }
-
-  FakeSteamClient steam;
-  std::unique_ptr<StatsAndAchievements> stats;
-  std::unique_ptr<PlayDriver> driver;
 };
 
 // Twelve subscribed worlds: ten titles answered, two left without; every state on the first page, the

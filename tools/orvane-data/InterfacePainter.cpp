@@ -43,6 +43,9 @@ const Scheme& SchemeByName(const std::string& name) {
       {"jade",
        {Colour::Hex(0x1f4a42), Colour::Hex(0x2f6a5e), Colour::Hex(0x0e231e), Colour::Hex(0x7fd1b0),
         Colour::Hex(0xbff2dc)}},
+      {"violet",
+       {Colour::Hex(0x3a2448), Colour::Hex(0x553568), Colour::Hex(0x1a0f22), Colour::Hex(0xc8a0e0),
+        Colour::Hex(0xe8d0ff)}},
       {"ember",
        {Colour::Hex(0x5a2620), Colour::Hex(0x7c3a2e), Colour::Hex(0x2a100d), Colour::Hex(0xe89a6a),
         Colour::Hex(0xffd2a6)}},
@@ -304,6 +307,166 @@ std::function<float(float, float)> GlyphShape(const std::string& g) {
     return [](float x, float y) {
       float arc = std::max(std::fabs(Circle(x, y, 0, -0.2f, 0.28f)) - 0.09f, y + 0.1f - x * 0.6f);
       return Min({arc, Segment(x, y, 0.25f, -0.05f, -0.3f, 0.45f, 0.09f), Box(x, y, 0, 0.45f, 0.3f, 0.09f)});
+    };
+  if (g == "slash")
+    return [](float x, float y) {
+      return Min({Segment(x, y, -0.55f, 0.5f, 0.15f, -0.5f, 0.06f),
+                  Segment(x, y, -0.25f, 0.5f, 0.45f, -0.5f, 0.06f),
+                  Segment(x, y, 0.05f, 0.5f, 0.6f, -0.3f, 0.06f)});
+    };
+  if (g == "axe")
+    return [](float x, float y) {
+      const float c = std::cos(kPi / 4), s = std::sin(kPi / 4);
+      const float u = x * c + y * s, v = -x * s + y * c;  // the axe stands along v, its head up
+      const float blade = std::max(Circle(u, v, 0.12f, -0.3f, 0.56f), u + 0.2f);
+      return Min(
+          {Box(u, v, 0.05f, 0.05f, 0.06f, 0.62f, 0.03f), blade, Box(u, v, -0.08f, -0.3f, 0.16f, 0.12f)});
+    };
+  if (g == "fire")
+    return [](float x, float y) {
+      return Min({Circle(x, y, 0, 0.25f, 0.32f), Polygon(x, y, {-0.3f, 0.15f, 0.02f, -0.62f, 0.3f, 0.15f}),
+                  Polygon(x, y, {-0.3f, 0.3f, -0.45f, -0.25f, -0.05f, 0.05f}),
+                  Polygon(x, y, {0.3f, 0.3f, 0.46f, -0.18f, 0.05f, 0.05f})});
+    };
+  if (g == "dagger")
+    return [](float x, float y) {
+      return Min({Polygon(x, y, {0, -0.62f, 0.11f, -0.45f, 0.11f, 0.12f, -0.11f, 0.12f, -0.11f, -0.45f}),
+                  Box(x, y, 0, 0.18f, 0.3f, 0.06f, 0.03f), Box(x, y, 0, 0.4f, 0.06f, 0.17f),
+                  Circle(x, y, 0, 0.6f, 0.08f)});
+    };
+  if (g == "towershield")
+    return [](float x, float y) {
+      const float body = Box(x, y, 0, 0, 0.4f, 0.6f, 0.1f);
+      return std::max(body, -(std::fabs(Box(x, y, 0, 0, 0.28f, 0.48f, 0.06f)) - 0.03f));
+    };
+  if (g == "armour")
+    return [](float x, float y) {
+      const float plate = Polygon(x, y,
+                                  {-0.55f, -0.45f, -0.22f, -0.55f, 0, -0.38f, 0.22f, -0.55f, 0.55f, -0.45f,
+                                   0.42f, 0.08f, 0.32f, 0.58f, -0.32f, 0.58f, -0.42f, 0.08f});
+      return std::max(plate, -Segment(x, y, 0, -0.3f, 0, 0.45f, 0.035f));
+    };
+  if (g == "arrow")
+    return [](float x, float y) {
+      return Min({Segment(x, y, -0.5f, 0.5f, 0.3f, -0.3f, 0.05f),
+                  Polygon(x, y, {0.58f, -0.58f, 0.12f, -0.42f, 0.42f, -0.12f}),
+                  Segment(x, y, -0.5f, 0.5f, -0.5f, 0.22f, 0.05f),
+                  Segment(x, y, -0.5f, 0.5f, -0.22f, 0.5f, 0.05f)});
+    };
+  if (g == "bow")
+    return [](float x, float y) {
+      const float limb = std::max(std::fabs(Circle(x, y, 0.4f, 0, 0.75f)) - 0.07f, x - 0.05f);
+      return Min({limb, Segment(x, y, 0.05f, -0.68f, 0.05f, 0.68f, 0.025f),
+                  Segment(x, y, -0.5f, 0, 0.45f, 0, 0.04f),
+                  Polygon(x, y, {0.62f, 0, 0.4f, -0.14f, 0.4f, 0.14f})});
+    };
+  if (g == "pit")
+    return [](float x, float y) { return (std::hypot(x / 0.62f, (y - 0.1f) / 0.32f) - 1) * 0.32f; };
+  if (g == "wind")
+    return [](float x, float y) {
+      const float hook = std::max(std::fabs(Circle(x, y, 0.3f, -0.45f, 0.15f)) - 0.05f, -0.3f - x);
+      return Min({Segment(x, y, -0.5f, -0.3f, 0.3f, -0.3f, 0.05f), hook,
+                  Segment(x, y, -0.35f, 0, 0.5f, 0, 0.05f), Segment(x, y, -0.55f, 0.3f, 0.2f, 0.3f, 0.05f)});
+    };
+  if (g == "wave")
+    return [](float x, float y) {
+      auto line = [&](float y0) { return std::fabs(y - y0 - 0.12f * std::sin(x * 7)) - 0.07f; };
+      return std::max(std::min(line(-0.22f), line(0.2f)), std::fabs(x) - 0.58f);
+    };
+  if (g == "rock")
+    return [](float x, float y) {
+      return Polygon(x, y,
+                     {-0.58f, 0.42f, -0.42f, -0.08f, -0.1f, -0.45f, 0.3f, -0.36f, 0.56f, 0.05f, 0.5f, 0.42f});
+    };
+  if (g == "snowflake")
+    return [](float x, float y) {
+      float d = 1e9f;
+      for (int i = 0; i < 6; ++i) {
+        const float a = float(i) * kPi / 3, ca = std::cos(a), sa = std::sin(a);
+        d = std::min(d, Segment(x, y, 0, 0, 0.58f * ca, 0.58f * sa, 0.05f));
+        for (float side : {-0.7f, 0.7f})
+          d = std::min(d, Segment(x, y, 0.32f * ca, 0.32f * sa, 0.32f * ca + 0.17f * std::cos(a + side),
+                                  0.32f * sa + 0.17f * std::sin(a + side), 0.04f));
+      }
+      return d;
+    };
+  if (g == "bolt")
+    return [](float x, float y) {
+      return Polygon(
+          x, y,
+          {0.3f, -0.65f, -0.3f, 0.08f, 0, 0.08f, -0.2f, 0.65f, 0.38f, -0.12f, 0.08f, -0.12f, 0.45f, -0.65f});
+    };
+  if (g == "crack")
+    return [](float x, float y) {
+      const float ground = Box(x, y, 0, 0.25f, 0.6f, 0.32f, 0.05f);
+      const float crack = Min({Segment(x, y, -0.05f, -0.1f, 0.1f, 0.1f, 0.05f),
+                               Segment(x, y, 0.1f, 0.1f, -0.08f, 0.3f, 0.05f),
+                               Segment(x, y, -0.08f, 0.3f, 0.06f, 0.6f, 0.05f)});
+      return Min({std::max(ground, -crack), Segment(x, y, -0.5f, -0.45f, -0.25f, -0.3f, 0.05f),
+                  Segment(x, y, 0.25f, -0.3f, 0.5f, -0.45f, 0.05f)});
+    };
+  if (g == "swirl")
+    return [](float x, float y) {
+      auto arc = [&](float cx, float r, bool upper) {
+        return std::max(std::fabs(Circle(x, y, cx, 0, r)) - 0.06f, upper ? y : -y);
+      };
+      return Min(
+          {arc(0, 0.55f, true), arc(0.1f, 0.45f, false), arc(0, 0.35f, true), arc(0.07f, 0.28f, false)});
+    };
+  if (g == "fang")
+    return [](float x, float y) {
+      return Min({Box(x, y, 0, -0.5f, 0.55f, 0.1f, 0.05f),
+                  Polygon(x, y, {-0.45f, -0.42f, -0.05f, -0.42f, -0.22f, 0.58f}),
+                  Polygon(x, y, {0.05f, -0.42f, 0.45f, -0.42f, 0.22f, 0.58f})});
+    };
+  if (g == "cloud")
+    return [](float x, float y) {
+      return Min({Circle(x, y, -0.3f, 0.05f, 0.26f), Circle(x, y, 0, -0.14f, 0.33f),
+                  Circle(x, y, 0.3f, 0.05f, 0.26f), Box(x, y, 0, 0.16f, 0.52f, 0.15f, 0.12f)});
+    };
+  if (g == "ghost")
+    return [](float x, float y) {
+      const float body = std::max(std::min(Circle(x, y, 0, -0.15f, 0.4f), Box(x, y, 0, 0.22f, 0.4f, 0.37f)),
+                                  y - 0.5f - 0.08f * std::sin(x * 16));
+      return std::max(body,
+                      -std::min(Circle(x, y, -0.14f, -0.15f, 0.08f), Circle(x, y, 0.14f, -0.15f, 0.08f)));
+    };
+  if (g == "wall")
+    return [](float x, float y) {
+      const float joints = Min({Box(x, y, 0, -0.15f, 0.6f, 0.03f), Box(x, y, 0, 0.15f, 0.6f, 0.03f),
+                                Box(x, y, -0.2f, -0.3f, 0.03f, 0.15f), Box(x, y, 0.3f, -0.3f, 0.03f, 0.15f),
+                                Box(x, y, 0.05f, 0, 0.03f, 0.15f), Box(x, y, -0.2f, 0.3f, 0.03f, 0.15f),
+                                Box(x, y, 0.3f, 0.3f, 0.03f, 0.15f)});
+      return std::max(Box(x, y, 0, 0, 0.6f, 0.45f, 0.03f), -joints);
+    };
+  if (g == "bone")
+    return [](float x, float y) {
+      return Min({Segment(x, y, -0.35f, 0.35f, 0.35f, -0.35f, 0.09f), Circle(x, y, -0.47f, 0.3f, 0.12f),
+                  Circle(x, y, -0.3f, 0.47f, 0.12f), Circle(x, y, 0.47f, -0.3f, 0.12f),
+                  Circle(x, y, 0.3f, -0.47f, 0.12f)});
+    };
+  if (g == "grave")
+    return [](float x, float y) {
+      const float stone = std::min(Circle(x, y, 0, -0.2f, 0.36f), Box(x, y, 0, 0.17f, 0.36f, 0.37f));
+      const float mark = std::min(Box(x, y, 0, -0.05f, 0.04f, 0.22f), Box(x, y, 0, -0.13f, 0.15f, 0.04f));
+      return std::min(std::max(stone, -mark), Box(x, y, 0, 0.56f, 0.6f, 0.06f, 0.03f));
+    };
+  if (g == "bat")
+    return [](float x, float y) {
+      const float ax = std::fabs(x);  // the bat is mirrored about its body
+      return Min({Circle(x, y, 0, 0.02f, 0.15f), Polygon(ax, y, {0.04f, -0.1f, 0.14f, -0.3f, 0.12f, -0.05f}),
+                  Polygon(ax, y,
+                          {0.08f, -0.08f, 0.62f, -0.32f, 0.52f, -0.05f, 0.64f, 0.12f, 0.42f, 0.05f, 0.3f,
+                           0.2f, 0.08f, 0.1f})});
+    };
+  if (g == "bug")
+    return [](float x, float y) {
+      float d =
+          std::min((std::hypot(x / 0.26f, (y - 0.12f) / 0.36f) - 1) * 0.26f, Circle(x, y, 0, -0.36f, 0.15f));
+      for (float ly : {-0.08f, 0.12f, 0.32f})
+        d = std::min({d, Segment(x, y, -0.2f, ly, -0.5f, ly + 0.12f, 0.04f),
+                      Segment(x, y, 0.2f, ly, 0.5f, ly + 0.12f, 0.04f)});
+      return d;
     };
   throw std::invalid_argument("unknown glyph \"" + g + "\"");
 }
@@ -763,6 +926,195 @@ void PaintChamber(Canvas& c) {
          });
 }
 
+// ---- The card game: faces, card sides, the portrait frame and the marker slots ----
+
+// The colour a symbol takes on a card face, by what it shows.
+Colour GlyphTint(const std::string& g) {
+  static const std::map<std::string, unsigned> tints = {
+      {"sword", 0xdfe6ee},  {"dagger", 0xdfe6ee},      {"axe", 0xd8dee6},    {"armour", 0xc8d0da},
+      {"shield", 0xc8d0da}, {"towershield", 0xc0c8d2}, {"hammer", 0xc0c8d0}, {"slash", 0xf0f0f0},
+      {"drop", 0xd83a3a},   {"flame", 0xf09a30},       {"fire", 0xf09a30},   {"heart", 0xe0485a},
+      {"leaf", 0x6cc05a},   {"skull", 0xe8e2cc},       {"bone", 0xe8e2cc},   {"grave", 0xb8b4a8},
+      {"ghost", 0xd0e8f0},  {"moon", 0xe8e4c8},        {"sun", 0xf2d060},    {"star", 0xf2d060},
+      {"wind", 0xcfe8f0},   {"swirl", 0xcfe8f0},       {"wave", 0x5aa8ee},   {"rock", 0xb09070},
+      {"crack", 0xb09070},  {"snowflake", 0xc8ecff},   {"bolt", 0xf8e860},   {"cloud", 0x9ad870},
+      {"fang", 0xf0ece0},   {"bat", 0xb894d8},         {"bug", 0x9ad870},    {"wall", 0xc0b8a0},
+      {"pit", 0x140e0a},    {"bow", 0xc89858},         {"arrow", 0xd8b070},  {"eye", 0xe8f0f8},
+      {"plus", 0x78e078},   {"flask", 0xe05a6a},       {"scroll", 0xeadcb8}, {"wand", 0xb890f0},
+      {"person", 0xc8a888}, {"lock", 0xd8b56a},        {"dots", 0xd8c090},   {"cross", 0xe05050},
+      {"up", 0x90e090},     {"down", 0xe07060},        {"left", 0xe07060},   {"lines", 0xe0c8c8},
+  };
+  auto found = tints.find(g);
+  return Colour::Hex(found != tints.end() ? found->second : 0xeadcb8);
+}
+
+// A symbol drawn as DrawGlyph draws it, mirrored left to right when asked.
+void DrawGlyphMirrored(Canvas& c, const std::string& glyph, float cx, float cy, float size,
+                       const Colour& colour, bool mirrored) {
+  auto shape = GlyphShape(glyph);
+  auto turned = [shape, mirrored](float x, float y) { return shape(mirrored ? -x : x, y); };
+  Frame2 f{cx, cy, size / 2, 0};
+  c.Fill(Unit(f, [turned](float x, float y) { return turned(x, y) - 0.06f; }), Colour(0, 0, 0, 0.45f));
+  c.Fill(Unit(f, turned), colour);
+}
+
+// A card's face picture. The symbol token is "[ring:]MAIN[*2|*3][+BADGE]": a halo behind, two crossed
+// or three copies in a row, and a small second symbol in the lower right corner.
+void PaintCardFace(Canvas& c, const Scheme& s, std::string token) {
+  const float w = float(c.Width()), h = float(c.Height());
+  bool ring = false;
+  if (token.rfind("ring:", 0) == 0) {
+    ring = true;
+    token = token.substr(5);
+  }
+  std::string badge;
+  if (size_t plus = token.find('+'); plus != std::string::npos) {
+    badge = token.substr(plus + 1);
+    token = token.substr(0, plus);
+  }
+  int copies = 1;
+  if (size_t star = token.find('*'); star != std::string::npos) {
+    copies = std::stoi(token.substr(star + 1));
+    token = token.substr(0, star);
+    if (copies < 1 || copies > 3) throw std::invalid_argument("a card face shows one to three copies");
+  }
+  c.Fill([](float, float) { return -1.0f; },
+         [&](float x, float y) {
+           const float d = std::hypot(x - w / 2, y - h * 0.45f) / (w * 0.7f);
+           return s.light.Mix(s.dark, std::clamp(d, 0.0f, 1.0f));
+         });
+  if (ring) {
+    c.Fill(Canvas::Circle(w / 2, h / 2, w * 0.42f), [&](float x, float y) {
+      const float d = std::hypot(x - w / 2, y - h / 2) / (w * 0.42f);
+      return s.accent.WithAlpha(0.35f * (1 - d));
+    });
+    c.Fill(Canvas::Ring(Canvas::Circle(w / 2, h / 2, w * 0.4f), w * 0.025f), s.accent.WithAlpha(0.8f));
+  }
+  const Colour tint = GlyphTint(token);
+  const float cx = badge.empty() ? w / 2 : w * 0.45f, cy = badge.empty() ? h / 2 : h * 0.45f;
+  const float size = w * (badge.empty() ? 0.8f : 0.7f);
+  if (copies == 1) {
+    DrawGlyphMirrored(c, token, cx, cy, size, tint, false);
+  } else if (copies == 2) {
+    DrawGlyphMirrored(c, token, cx, cy, size, tint, false);
+    DrawGlyphMirrored(c, token, cx, cy, size, tint.Scaled(0.85f), true);
+  } else {
+    for (int i = 0; i < 3; ++i)
+      DrawGlyphMirrored(c, token, w * (0.24f + 0.26f * float(i)), h * (i == 1 ? 0.42f : 0.52f), w * 0.5f,
+                        tint, false);
+  }
+  if (!badge.empty()) {
+    const float bx = w * 0.75f, by = h * 0.75f, br = w * 0.2f;
+    c.Fill(Canvas::Circle(bx, by, br), s.dark.Scaled(0.7f));
+    c.Outline(Canvas::Circle(bx, by, br), std::max(1.0f, w * 0.025f), s.rim);
+    DrawGlyphMirrored(c, badge, bx, by, br * 1.5f, GlyphTint(badge), false);
+  }
+  c.Outline(Canvas::RoundRect(0.5f, 0.5f, w - 0.5f, h - 0.5f, w * 0.05f), std::max(1.0f, w * 0.02f),
+            s.rim.WithAlpha(0.8f));
+}
+
+// A card: the empty slot, the two face sides with a window for the face picture, or a deck's back.
+void PaintCard(Canvas& c, const Scheme& s, const std::string& glyph) {
+  const float w = float(c.Width()), h = float(c.Height());
+  const Sdf card = Canvas::RoundRect(1, 1, w - 1, h - 1, w * 0.08f);
+  if (glyph == "empty") {
+    c.Fill(Canvas::Ring(Canvas::RoundRect(3, 3, w - 3, h - 3, w * 0.07f), 1.2f), s.rim.WithAlpha(0.7f));
+    return;
+  }
+  const bool face = glyph == "none" || glyph == "dot";
+  const Scheme& k = face ? SchemeByName("parchment") : s;
+  c.Fill(card, [&](float x, float y) {
+    if (face) return k.light.Mix(k.base, y / h);
+    // A lattice of diamonds on the back.
+    const int cell = int(std::floor((x + y) / 14)) + int(std::floor((x - y + 400) / 14));
+    return k.light.Mix(k.base, y / h).Scaled(cell % 2 ? 1.0f : 0.86f);
+  });
+  c.Outline(card, std::max(2.0f, w * 0.03f), k.rim);
+  c.Outline(Canvas::RoundRect(w * 0.07f, w * 0.07f, w - w * 0.07f, h - w * 0.07f, w * 0.05f), 1.2f,
+            k.rim.WithAlpha(0.7f));
+  if (face) {
+    // The face picture lies over 72 x 72 pixels at (22, 12): a dark bevel around it.
+    c.Fill(Canvas::RoundRect(19, 9, 97, 87, 3), k.dark);
+    c.Outline(Canvas::RoundRect(19, 9, 97, 87, 3), 1.2f, k.rim);
+    const float mid = w / 2, y = 116;
+    c.Fill(Canvas::Segment(20, y, mid - 14, y, 0.9f), k.rim);
+    c.Fill(Canvas::Segment(mid + 14, y, w - 20, y, 0.9f), k.rim);
+    if (glyph == "dot") {
+      // The marked side: a card that stays on the table.
+      c.Fill(Canvas::Ring(Canvas::Circle(mid, y, 9), 1.6f), k.rim);
+      c.Fill(Canvas::Circle(mid, y, 4), k.rim);
+    } else {
+      c.Fill(Canvas::Polygon({mid, y - 8, mid + 8, y, mid, y + 8, mid - 8, y}), k.rim);
+    }
+    return;
+  }
+  c.Fill(Canvas::Circle(w / 2, h / 2, w * 0.32f), k.dark);
+  c.Outline(Canvas::Circle(w / 2, h / 2, w * 0.32f), 2.0f, k.rim);
+  InterfacePainter::DrawGlyph(c, glyph, w / 2, h / 2, w * 0.42f, k.accent);
+}
+
+// The portrait frame: a bevelled square whose opening fits a 128-pixel portrait 9 pixels in, with a
+// shadow to the lower right.
+void PaintPortraitFrame(Canvas& c, const Scheme& s) {
+  const float w = float(c.Width()), h = float(c.Height());
+  const float shadow = 6;
+  c.Fill(Canvas::Subtract(Canvas::RoundRect(shadow, shadow, w, h, 8),
+                          Canvas::RoundRect(9 + shadow, 9 + shadow, w - 9, h - 9, 2)),
+         Colour(0, 0, 0, 0.45f));
+  RgbaImage body(int(w - shadow), int(h - shadow));
+  Canvas b(body);
+  PaintFrame(b, s, 9, false);
+  for (int y = 0; y < body.height; ++y)
+    for (int x = 0; x < body.width; ++x) {
+      const uint8_t* p = body.At(x, y);
+      if (p[3] != 0)
+        c.Blend(x, y, Colour(float(p[0]) / 255, float(p[1]) / 255, float(p[2]) / 255), float(p[3]) / 255);
+    }
+}
+
+// The pictures of a marker slot: the slot itself, the empty marker, and the two feedback overlays,
+// which leave the card's face visible inside a coloured border.
+void PaintMarker(Canvas& c, const Scheme& s, const std::string& glyph) {
+  const float w = float(c.Width()), h = float(c.Height());
+  if (glyph == "slot" || glyph == "empty") {
+    const Sdf box = Canvas::RoundRect(0.5f, 0.5f, w - 0.5f, h - 0.5f, w * 0.08f);
+    c.Fill(box, [&](float, float y) { return s.dark.Mix(s.base, y / h); });
+    c.Outline(box, std::max(1.5f, w * 0.03f), glyph == "slot" ? s.rim : s.rim.WithAlpha(0.6f));
+    if (glyph == "empty")
+      c.Fill(Canvas::Ring(Canvas::Circle(w / 2, h / 2, w * 0.22f), 1.5f), s.rim.Scaled(0.7f));
+    return;
+  }
+  // Red for a blow taken, gold for a marker at work.
+  const Colour colour = glyph == "drop" ? GlyphTint(glyph) : Colour::Hex(0xe8b830);
+  c.Fill(Canvas::Subtract(Canvas::RoundRect(0, 0, w, h, w * 0.08f), Canvas::RoundRect(5, 5, w - 5, h - 5, 3)),
+         colour);
+  const float bx = w - 16, by = 16;
+  c.Fill(Canvas::Circle(bx, by, 14), colour.Scaled(0.45f));
+  c.Outline(Canvas::Circle(bx, by, 14), 1.5f, colour);
+  InterfacePainter::DrawGlyph(c, glyph, bx, by, 20, colour.Mix(Colour(1, 1, 1), 0.4f));
+}
+
+// The backdrop of the rooms of houses and inns: a wall of upright planks in warm lamplight.
+void PaintPlankWall(Canvas& c) {
+  const int w = c.Width(), h = c.Height();
+  const float fw = float(w), fh = float(h), plank = fh / 9;
+  const Colour wood = Colour::Hex(0x5a3e26), gap = Colour::Hex(0x1c120a);
+  c.Fill([](float, float) { return -1.0f; },
+         [&](float x, float y) {
+           const int column = int(x / plank);
+           const float px = x - float(column) * plank;
+           const float grain =
+               0.035f * std::sin(y * 0.045f + float(column) * 1.7f + 3 * std::sin(y * 0.011f + px * 0.05f)) +
+               0.04f * std::sin(px * 0.9f + y * 0.004f);
+           Colour colour = wood.Scaled(0.85f + 0.25f * Hash(column, 11) + grain);
+           const float edge = std::min(px, plank - px);
+           if (edge < 3) colour = colour.Mix(gap, std::clamp(1.0f - (edge - 1.5f) / 1.5f, 0.0f, 1.0f));
+           // A lamp above the middle, darker towards the corners.
+           const float dx = (x - fw / 2) / fw, dy = (y - fh * 0.3f) / fh;
+           return colour.Scaled(std::clamp(1.05f - 1.6f * (dx * dx + dy * dy), 0.3f, 1.0f));
+         });
+}
+
 }  // namespace
 
 void InterfacePainter::DrawGlyph(Canvas& canvas, const std::string& glyph, float cx, float cy, float size,
@@ -968,18 +1320,16 @@ RgbaImage InterfacePainter::Paint(const Request& q) const {
              flames[i]);
     }
   } else if (q.look == "card") {
-    Sdf card = Canvas::RoundRect(1, 1, w - 1, h - 1, w * 0.08f);
-    if (q.glyph == "empty") {
-      c.Fill(Canvas::Ring(Canvas::RoundRect(3, 3, w - 3, h - 3, w * 0.07f), 1.2f), s.rim.WithAlpha(0.7f));
-    } else {
-      bool face = q.glyph == "none" || q.glyph == "dot";
-      const Scheme& k = face ? SchemeByName("parchment") : s;
-      c.Fill(card, [&](float, float y) { return k.light.Mix(k.base, y / h); });
-      c.Outline(card, std::max(2.0f, w * 0.03f), k.rim);
-      c.Outline(Canvas::RoundRect(w * 0.07f, w * 0.07f, w - w * 0.07f, h - w * 0.07f, w * 0.05f), 1.2f,
-                k.rim.WithAlpha(0.6f));
-      if (q.glyph != "none") DrawGlyph(c, q.glyph, w / 2, h / 2, w * (face ? 0.2f : 0.55f), k.accent);
-    }
+    PaintCard(c, s, q.glyph);
+  } else if (q.look == "cardface") {
+    PaintCardFace(c, s, q.glyph);
+  } else if (q.look == "portraitframe") {
+    PaintPortraitFrame(c, s);
+  } else if (q.look == "marker") {
+    PaintMarker(c, s, q.glyph);
+  } else if (q.look == "planks") {
+    PaintPlankWall(c);
+    DitherFor565(image);
   } else if (q.look == "backdrop") {
     PaintBackdrop(c);
     DitherFor565(image);
@@ -1006,7 +1356,7 @@ RgbaImage InterfacePainter::Paint(const Request& q) const {
     c.Fill(Canvas::Polygon(
                {w / 2, h * 0.86f - 12, w / 2 + 16, h * 0.86f, w / 2, h * 0.86f + 12, w / 2 - 16, h * 0.86f}),
            rule);
-  } else if (q.look == "portraitframe") {
+  } else if (q.look == "playerframe") {
     // A rim around a clear opening that a 128-pixel portrait fills, 9 pixels in from each edge.
     c.Outline(Canvas::RoundRect(4.5f, 4.5f, w - 4.5f, h - 4.5f, 5), 7, s.base);
     c.Outline(Canvas::RoundRect(2, 2, w - 2, h - 2, 6), 2, s.rim);
