@@ -8,6 +8,8 @@
 #include "Core/SArchive.h"
 #include "Daxo/Memory/FatalError.h"
 #include "Game/SMediaObject.h"
+#include "Game/SMediaStore.h"
+#include "Objects/SMapObjects.h"
 
 SDungeonWorld::SDungeonWorld() = default;
 
@@ -147,4 +149,38 @@ bool SDungeonWorld::ReadInfo(PdbFile& file) {
   archive.SerializeShort(surfaceHeight);
   archive.SerializeString(surfacePrefix);
   return true;
+}
+
+void SDungeonWorld::BuildLocalIndexes(const SMapObjects& objects, const SMediaStore& store) {
+  mapObjectIndexes.assign(localMapObjects.size(), SMapObjects::kNoIndex);
+  for (size_t i = 1; i < localMapObjects.size(); ++i)
+    mapObjectIndexes[i] = objects.IndexOf(localMapObjects[i]);
+  mediaVariantIndexes.assign(localMediaVariants.size(), SMediaStore::kNoIndex);
+  for (size_t i = 1; i < localMediaVariants.size(); ++i)
+    mediaVariantIndexes[i] = store.IndexOfVariant(localMediaVariants[i]);
+}
+
+namespace {
+
+uint16_t Translate(const std::vector<uint16_t>& indexes, uint16_t number, const SArchive& archive, int line,
+                   const char* what) {
+  if (number == 0) return 0xFFFF;
+  if (number >= indexes.size())
+    FATAL_ERROR_DETAIL("Game/SDungeonWorld", line, "%s number %u is not in the local table in \"%s\"", what,
+                       unsigned(number), archive.GetRecordName().c_str());
+  return indexes[number];
+}
+
+}  // namespace
+
+uint16_t SDungeonWorld::MapObjectIndex(uint16_t number, const SArchive& archive) const {
+  return Translate(mapObjectIndexes, number, archive, 460, "Map object");
+}
+
+uint16_t SDungeonWorld::MediaVariantIndex(uint16_t number, const SArchive& archive) const {
+  return Translate(mediaVariantIndexes, number, archive, 461, "Media variant");
+}
+
+SMonsterType* SDungeonWorld::LocalMonsterType(uint16_t number) const {
+  return number != 0 && number < localMonsterTypes.size() ? localMonsterTypes[number] : nullptr;
 }

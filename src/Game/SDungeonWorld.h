@@ -10,7 +10,13 @@
 class PdbFile;
 class PdbWriter;
 class SArchive;
+class SItemType;
+class SMapObject;
+class SMapObjects;
 class SMediaObject;
+class SMediaStore;
+class SMediaVariant;
+class SMonsterType;
 class SSaveManager;
 
 // A loaded world: its id, title and maps.
@@ -53,4 +59,24 @@ class SDungeonWorld {
   // The world map: the world's own picture (owned), else the media-store picture of that name.
   std::unique_ptr<SMediaObject> worldMapPicture;
   std::string worldMapName;
+
+  // The local index tables: the world's own 16-bit numbers for shared records. Entry 0 stands for
+  // none and stays null, as does an entry whose record is gone.
+  std::vector<SMapObject*> localMapObjects;        // 'C'
+  std::vector<SItemType*> localItemTypes;          // 'D'
+  std::vector<SMonsterType*> localMonsterTypes;    // 'E'
+  std::vector<SMediaVariant*> localMediaVariants;  // 'F'
+
+  // Builds the arrays from local map-object and variant numbers to table indexes, once the world's
+  // chunks are read, so cells translate without searching the shared tables.
+  void BuildLocalIndexes(const SMapObjects& objects, const SMediaStore& store);
+  // The table index of a local number read from the archive's record: 0xFFFF for 0, an empty entry
+  // or a record the table lacks; a number past the local table is fatal, naming the record.
+  uint16_t MapObjectIndex(uint16_t number, const SArchive& archive) const;
+  uint16_t MediaVariantIndex(uint16_t number, const SArchive& archive) const;
+  // The monster type of a local number; null for 0, an empty entry or a number past the table.
+  SMonsterType* LocalMonsterType(uint16_t number) const;
+
+  std::vector<uint16_t> mapObjectIndexes;
+  std::vector<uint16_t> mediaVariantIndexes;
 };

@@ -579,3 +579,10 @@ bool SSaveManager::StartNewGame() {
   game->itemTypes.BuildRandomTables();
   return true;
 }
+
+const void* SSaveManager::ResolveIndex(const Dictionary& dictionary, uint16_t index) {
+  for (const auto& entry : dictionary.entries) {
+    if (entry->index == index) return entry->record;
+  }
+  return nullptr;
+}

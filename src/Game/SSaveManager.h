@@ -99,6 +99,10 @@ class SSaveManager {
   // The player read from a slot for the save and load screen.
   SPlayer summaryPlayer;
 
+  // The record a read dictionary index resolves to; null for an index the dictionary lacks or a
+  // name no loaded world defines.
+  static const void* ResolveIndex(const Dictionary& dictionary, uint16_t index);
+
  private:
   struct SavedWorld {
     std::string id;

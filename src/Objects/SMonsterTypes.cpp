@@ -4,8 +4,8 @@ void SMonsterTypes::Init(SGame* owner) {
   SetGame(owner);
 }
 
-const void* SMonsterTypes::FindByName(const char*) const {
-  return nullptr;
+const void* SMonsterTypes::FindByName(const char* name) const {
+  return FindType(name);
 }
 
 void SMonsterTypes::ResolveImageIndexes() {}

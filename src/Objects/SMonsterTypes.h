@@ -2,6 +2,7 @@
 
 #include "Core/PointerArray.h"
 #include "Objects/SMonsterAppearance.h"
+#include "Objects/SMonsterType.h"
 #include "Objects/STypeTable.h"
 
 class SMonsterTypes : public STypeTable {
@@ -20,4 +21,8 @@ class SMonsterTypes : public STypeTable {
   void Clear() { appearances.DeleteNamedItems(); }
 
   PointerArray<SMonsterAppearance> appearances;
+
+  // The first type of that name, or null.
+  SMonsterType* FindType(const char* name) const { return types.FindItemByName(name); }
+  PointerArray<SMonsterType> types;
 };

@@ -23,6 +23,7 @@
 #include "common/BmpWriter.h"
 #include "common/Canvas.h"
 #include "common/DdsWriter.h"
+#include "common/MapSource.h"
 #include "common/PngWriter.h"
 #include "common/RawBitmapWriter.h"
 #include "common/ScriptChunkWriter.h"
@@ -301,6 +302,9 @@ int Run(const std::vector<std::string>& args) {
       writer.SetChunk(WorldChunk::kMedia, OrvaneTools::WorldRecordWriter::MediaChunkWriter(media));
       SampleItems items(source, row[1]);
       items.AddChunks(writer);
+      OrvaneTools::WorldMaps maps;
+      maps.ReadFolder(source / "worlds" / header.worldId / "maps");
+      if (!maps.maps.empty()) maps.AddTo(writer);
       writer.SetChunk(
           WorldChunk::kPrograms,
           OrvaneTools::ScriptChunkWriter::Chunk(ReadScripts(source / "worlds" / header.worldId / "scripts")));

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <cstdint>
+
+#include "Game/SMapBounds.h"
+
+class SArchive;
+class SDungeonWorld;
+class SMonsterType;
+class SSaveManager;
+
+// One monster or townsperson standing on a map.
+class SMonster {
+ public:
+  static constexpr int kLastStoredHitPointsVersion = 70;
+  static constexpr int kFirstSpareBytesVersion = 65;
+  static constexpr int kLastSpareBytesVersion = 69;
+  static constexpr int kFirstPileVersion = 89;
+  static constexpr uint8_t kFlagCreatedByScript = 0x01;
+  static constexpr uint8_t kFlagAggressionFromType = 0x02;
+  static constexpr uint8_t kFlagAggressive = 0x04;
+
+  // The world form either way: the type by the world's local monster-type number (a number without a
+  // type is fatal) and a position that must lie on the map (fatal otherwise, naming the record).
+  void Serialize(SArchive& archive, int version, const SDungeonWorld& world, const SMapBounds& bounds);
+  // The save form: id, the type's number in the save's dictionary, the mask and the fields not 0.
+  void SaveState(SArchive& archive, SSaveManager& saveManager);
+  // The save form after the id and type number, which the map reads itself; the type must be set.
+  // A position outside the bounds refuses the record.
+  void LoadState(SArchive& archive, const SMapBounds& bounds);
+
+  // Clamped to 0 .. the type's maximum.
+  void SetHealth(int32_t value);
+  void AddHealth(int32_t delta);
+  // 0 .. 100; 0 for a type without hit points.
+  int GetHealthPercent() const;
+  // Townsfolk never are; others by their own flag or, when told to, by their type's nature.
+  bool IsAggressive() const;
+
+  int16_t MaxHitPoints() const;
+
+  const SMonsterType* type = nullptr;
+  uint16_t displaySlot = 0;
+  int16_t hitPoints = 0;
+  uint8_t id = 0;
+  uint8_t flags = 0;
+  uint8_t entryId = 0;
+  uint8_t pileId = 0;
+  uint32_t actionTimer = 0;
+  int32_t x = 0;
+  int32_t y = 0;
+  int32_t runtimeValue = 0;
+  uint8_t runtimeByte = 0;
+};

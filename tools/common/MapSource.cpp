@@ -1,0 +1,295 @@
+#include "common/MapSource.h"
+
+#include <algorithm>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <sstream>
+#include <stdexcept>
+
+#include "Core/SArchive.h"
+#include "Game/SDungeonWorld.h"
+
+namespace OrvaneTools {
+
+namespace {
+
+struct Part {
+  std::string object, texture, entry;
+};
+
+Part ParsePart(const std::string& spec) {
+  Part part;
+  std::string rest = spec;
+  const size_t at = rest.find('@');
+  if (at != std::string::npos) {
+    part.entry = rest.substr(at + 1);
+    rest = rest.substr(0, at);
+  }
+  const size_t slash = rest.find('/');
+  if (slash != std::string::npos) {
+    part.texture = rest.substr(slash + 1);
+    rest = rest.substr(0, slash);
+  }
+  part.object = rest;
+  return part;
+}
+
+int ToInt(const std::string& text) {
+  size_t used = 0;
+  const long value = std::stol(text, &used, 0);
+  if (used != text.size()) throw std::invalid_argument(text);
+  return int(value);
+}
+
+}  // namespace
+
+uint16_t LocalNames::Number(std::vector<std::string>& table, const std::string& name) {
+  if (name.empty() || name == "-") return 0;
+  auto found = std::find(table.begin(), table.end(), name);
+  if (found == table.end()) {
+    table.push_back(name);
+    return uint16_t(table.size());
+  }
+  return uint16_t(found - table.begin() + 1);
+}
+
+const SMonsterType* LocalNames::MonsterType(const std::string& name) {
+  const uint16_t number = Number(monsters, name);
+  while (monsterStandIns.size() < monsters.size()) {
+    monsterStandInNames.push_back(monsters[monsterStandIns.size()]);
+    monsterStandIns.emplace_back();
+    monsterStandIns.back().name.SetName(monsterStandInNames.back().c_str());
+  }
+  return &monsterStandIns[number - 1];
+}
+
+void LocalNames::FillWorld(SDungeonWorld& world) const {
+  world.mapObjectIndexes.assign(objects.size() + 1, 0xFFFF);
+  for (size_t i = 1; i <= objects.size(); ++i) world.mapObjectIndexes[i] = uint16_t(i);
+  world.mediaVariantIndexes.assign(variants.size() + 1, 0xFFFF);
+  for (size_t i = 1; i <= variants.size(); ++i) world.mediaVariantIndexes[i] = uint16_t(i);
+  world.localMonsterTypes.assign(1, nullptr);
+  for (const SMonsterType& type : monsterStandIns)
+    world.localMonsterTypes.push_back(const_cast<SMonsterType*>(&type));
+}
+
+void MapSource::Read(const std::filesystem::path& file, LocalNames& names, MapSource& map) {
+  std::ifstream in(file);
+  if (!in) throw std::runtime_error("cannot read " + file.string());
+  map.name = file.stem().string();
+  MapContents& out = map.contents;
+  std::map<char, std::vector<std::pair<std::string, Part>>> legend;
+  std::vector<std::string> grid;
+  std::vector<std::pair<std::string, std::string>> cellEntries;  // resolved once every entry is read
+  std::map<std::string, uint8_t> entryIds;
+  std::vector<std::pair<SMonster*, std::string>> monsterEntries;
+  int lineNumber = 0;
+  bool inGrid = false;
+  std::string line;
+  auto fail = [&](const std::string& why) {
+    throw std::runtime_error(file.string() + ":" + std::to_string(lineNumber) + ": " + why);
+  };
+  try {
+    while (std::getline(in, line)) {
+      ++lineNumber;
+      if (inGrid && int(grid.size()) < out.area.height) {
+        if (int(line.size()) != out.area.width)
+          fail("a grid row of " + std::to_string(out.area.width) + " codes");
+        grid.push_back(line);
+        continue;
+      }
+      // Whole lines only: '#' is also a legend code.
+      const size_t first = line.find_first_not_of(" \t");
+      if (first != std::string::npos && line[first] == '#') continue;
+      std::istringstream words(line);
+      std::string word;
+      if (!(words >> word)) continue;
+      std::vector<std::string> rest;
+      for (std::string w; words >> w;) rest.push_back(w);
+      std::map<std::string, std::string> values;
+      for (const std::string& w : rest) {
+        const size_t eq = w.find('=');
+        if (eq != std::string::npos) values[w.substr(0, eq)] = w.substr(eq + 1);
+      }
+      auto number = [&](const char* key, int fallback) {
+        auto found = values.find(key);
+        return found == values.end() ? fallback : ToInt(found->second);
+      };
+      auto text = [&](const char* key) -> const char* {
+        auto found = values.find(key);
+        if (found == values.end()) return nullptr;
+        map.texts.push_back(found->second);
+        return map.texts.back().c_str();
+      };
+      if (word == "area" && rest.size() == 2) {
+        out.area = SMapBounds{ToInt(rest[0]), ToInt(rest[1])};
+      } else if (word == "legend" && !rest.empty() && rest[0].size() == 1) {
+        auto& parts = legend[rest[0][0]];
+        for (size_t i = 1; i < rest.size(); ++i) {
+          const size_t eq = rest[i].find('=');
+          if (eq == std::string::npos) fail("PART=OBJECT expected");
+          parts.emplace_back(rest[i].substr(0, eq), ParsePart(rest[i].substr(eq + 1)));
+        }
+      } else if (word == "grid") {
+        inGrid = true;
+      } else if (word == "entry" && !rest.empty()) {
+        auto entry = std::make_unique<SMapEntry>();
+        entry->id = uint8_t(out.entries.size() + 1);
+        map.texts.push_back(rest[0]);
+        entry->names = std::make_unique<SMapEntryNames>();
+        entry->names->name = map.texts.back().c_str();
+        entry->names->npcKey = text("key");
+        entry->names->scriptProgram = text("program");
+        entry->state = uint16_t(number("state", 0));
+        entry->flags = uint8_t(number("flags", SMapEntry::kFlagReleased));
+        entry->x = uint8_t(number("x", 255));
+        entry->y = uint8_t(number("y", 255));
+        entry->pileId = uint8_t(number("pile", 0));
+        entryIds[rest[0]] = entry->id;
+        out.entries.push_back(std::move(entry));
+      } else if (word == "monster" && !rest.empty()) {
+        auto monster = std::make_unique<SMonster>();
+        monster->type = names.MonsterType(rest[0]);
+        monster->id = uint8_t(number("id", int(out.monsters.size() + 1)));
+        monster->x = number("x", 0);
+        monster->y = number("y", 0);
+        monster->flags = uint8_t(number("flags", 0));
+        monster->pileId = uint8_t(number("pile", 0));
+        if (values.count("entry")) monsterEntries.emplace_back(monster.get(), values["entry"]);
+        out.monsters.push_back(std::move(monster));
+      } else if (word == "pile" && !rest.empty()) {
+        auto pile = std::make_unique<SItemList>();
+        pile->id = uint8_t(ToInt(rest[0]));
+        pile->x = uint8_t(number("x", 255));
+        pile->y = uint8_t(number("y", 255));
+        pile->flags = uint8_t(number("flags", 0));
+        out.piles.push_back(std::move(pile));
+      } else if (word == "loot" && !rest.empty() && !out.piles.empty()) {
+        auto spec = std::make_unique<SLootSpec>();
+        spec->typeNumber = rest[0] == "random" ? 0 : LocalNames::Number(names.items, rest[0]);
+        spec->count = uint8_t(number("count", 1));
+        spec->level = uint8_t(number("level", 1));
+        spec->chance = uint8_t(number("chance", 100));
+        spec->quality = uint8_t(number("quality", 100));
+        out.piles.back()->lootSpecs.Add(std::move(spec));
+      } else if (word == "next") {
+        out.nextEntryId = uint8_t(number("entry", out.nextEntryId));
+        out.nextMonsterId = uint8_t(number("monster", out.nextMonsterId));
+        out.nextPileId = uint8_t(number("pile", out.nextPileId));
+      } else {
+        fail("unknown line");
+      }
+    }
+  } catch (const std::invalid_argument&) {
+    fail("a number expected");
+  } catch (const std::out_of_range&) {
+    fail("a number out of range");
+  }
+  if (int(grid.size()) != out.area.height) fail("the grid has fewer rows than the area");
+
+  auto entryId = [&](const std::string& name) -> uint8_t {
+    if (name.empty()) return 0;
+    auto found = entryIds.find(name);
+    if (found == entryIds.end()) throw std::runtime_error(file.string() + ": no entry " + name);
+    return found->second;
+  };
+  for (auto& [monster, name] : monsterEntries) monster->entryId = entryId(name);
+
+  const size_t count = size_t(out.area.width) * size_t(out.area.height);
+  out.cells.assign(count, SMapCell());
+  out.layers.assign(count, SMapCellLayer());
+  out.cellFlags.assign(count, 0);
+  out.layerFlags.assign(count, 0);
+  for (int y = 0; y < out.area.height; ++y) {
+    for (int x = 0; x < out.area.width; ++x) {
+      const size_t i = size_t(y) * size_t(out.area.width) + size_t(x);
+      auto code = legend.find(grid[size_t(y)][size_t(x)]);
+      if (code == legend.end())
+        throw std::runtime_error(file.string() + ": no legend for '" + grid[size_t(y)][size_t(x)] + "'");
+      SMapCell& cell = out.cells[i];
+      SMapCellLayer& layer = out.layers[i];
+      for (const auto& [partName, part] : code->second) {
+        const bool inLayer = partName.rfind("layer.", 0) == 0;
+        const std::string what = inLayer ? partName.substr(6) : partName;
+        const uint16_t object = LocalNames::Number(names.objects, part.object);
+        const uint16_t texture = LocalNames::Number(names.variants, part.texture);
+        const uint8_t entry = entryId(part.entry);
+        uint16_t& flags = inLayer ? out.layerFlags[i] : out.cellFlags[i];
+        if (inLayer) out.cellFlags[i] |= SMapCell::kHasLayer;
+        const bool hasTexture = !part.texture.empty();
+        if (what == "floor") {
+          flags |= 0x0001 | (hasTexture ? 0x1000 : 0);
+          (inLayer ? layer.section1Object : cell.section1Object) = object;
+          (inLayer ? layer.section1Texture : cell.section1Texture) = texture;
+          if (!inLayer) cell.section1Object2 = 0;
+        } else if (what == "ceiling" && !inLayer) {
+          flags |= 0x0002 | (hasTexture ? 0x2000 : 0);
+          cell.section2Object = object;
+          cell.section2Texture = texture;
+          cell.section2Object2 = 0;
+        } else if (what == "centre") {
+          flags |= 0x0004 | (hasTexture ? 0x4000 : 0);
+          (inLayer ? layer.section3Object : cell.section3Object) = object;
+          (inLayer ? layer.section3Texture : cell.section3Texture) = texture;
+          (inLayer ? layer.section3Entry : cell.section3Entry) = entry;
+        } else if (what == "wall") {
+          flags |= 0x0008 | (inLayer && hasTexture ? 0x8000 : 0);
+          (inLayer ? layer.section4Object : cell.section4Object) = object;
+          (inLayer ? layer.section4Texture : cell.section4Texture) = texture;
+        } else if (what.size() == 5 && what.rfind("side", 0) == 0 && what[4] >= '0' && what[4] <= '3') {
+          const int side = what[4] - '0';
+          flags |= uint16_t(0x0010 << side);
+          (inLayer ? layer.sideObject : cell.sideObject)[side] = object;
+          (inLayer ? layer.sideTexture : cell.sideTexture)[side] = texture;
+          (inLayer ? layer.sideEntry : cell.sideEntry)[side] = entry;
+        } else if (what.size() == 8 && what.rfind("overlay", 0) == 0 && what[7] >= '0' && what[7] <= '3') {
+          const int side = what[7] - '0';
+          flags |= uint16_t(0x0100 << side);
+          (inLayer ? layer.sideOverlayObject : cell.sideOverlayObject)[side] = object;
+          (inLayer ? layer.sideOverlayTexture : cell.sideOverlayTexture)[side] = texture;
+        } else {
+          throw std::runtime_error(file.string() + ": unknown part " + partName);
+        }
+      }
+    }
+  }
+}
+
+void WorldMaps::ReadFolder(const std::filesystem::path& folder) {
+  if (!std::filesystem::is_directory(folder)) return;
+  std::vector<std::filesystem::path> files;
+  for (const auto& entry : std::filesystem::directory_iterator(folder))
+    if (entry.is_regular_file() && entry.path().extension() == ".txt") files.push_back(entry.path());
+  std::sort(files.begin(), files.end());
+  for (const auto& file : files) MapSource::Read(file, names, maps.emplace_back());
+}
+
+void WorldMaps::AddTo(WorldRecordWriter& writer) {
+  auto table = [](uint8_t tag, const std::vector<std::string>& list) {
+    return [tag, list](ChunkRecords& out) { out.AddBytes(MapRecords::LocalTable(tag, list)); };
+  };
+  writer.SetChunk(WorldChunk::kLocalMapObjects, table('C', names.objects));
+  writer.SetChunk(WorldChunk::kLocalItemTypes, table('D', names.items));
+  writer.SetChunk(WorldChunk::kLocalMonsterTypes, table('E', names.monsters));
+  writer.SetChunk(WorldChunk::kLocalMediaVariants, table('F', names.variants));
+  SDungeonWorld world;
+  names.FillWorld(world);
+  const int version = writer.header.version;
+  uint16_t base = kFirstMapRecord;
+  for (MapSource& map : maps) {
+    auto record = [&](uint16_t id, const std::function<void(SArchive&)>& write) {
+      SArchive archive(nullptr);
+      archive.BeginWrite();
+      write(archive);
+      writer.AddRecord(id, {archive.GetBuffer(), archive.GetBuffer() + archive.GetSize()});
+    };
+    record(base, [&](SArchive& a) { MapRecords::SerializeCells(a, map.contents, world, version); });
+    record(base + 2, [&](SArchive& a) { MapRecords::SerializeMonsters(a, map.contents, world, version); });
+    record(base + 3, [&](SArchive& a) { MapRecords::SerializeEntries(a, map.contents, version); });
+    record(base + 4, [&](SArchive& a) { MapRecords::SerializePiles(a, map.contents, version); });
+    base = uint16_t(base + 5);
+  }
+}
+
+}  // namespace OrvaneTools

@@ -1,0 +1,71 @@
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "Objects/SMonsterType.h"
+#include "common/MapRecords.h"
+#include "common/WorldRecordWriter.h"
+
+class SDungeonWorld;
+
+namespace OrvaneTools {
+
+// A world's local index tables as names: number n (from 1) is the name at n - 1.
+struct LocalNames {
+  std::vector<std::string> objects;   // 'C'
+  std::vector<std::string> items;     // 'D'
+  std::vector<std::string> monsters;  // 'E'
+  std::vector<std::string> variants;  // 'F'
+
+  // The name's number in the table, added at the end on first use; 0 for an empty name or "-".
+  static uint16_t Number(std::vector<std::string>& table, const std::string& name);
+  // The stand-in type of a monster-type name (named, nothing more), numbered as in `monsters`.
+  const SMonsterType* MonsterType(const std::string& name);
+  // Makes the world's local tables read the numbers as they stand: objects and variants translate
+  // to their own numbers and monster types to the stand-ins.
+  void FillWorld(SDungeonWorld& world) const;
+
+  std::deque<SMonsterType> monsterStandIns;
+  std::deque<std::string> monsterStandInNames;
+};
+
+// One map of a world read from its readable source: the stored area, its cells with the local
+// numbers of their objects and textures, its entries, monsters and item piles.
+//
+//   area W H
+//   legend CODE PART=OBJECT[/TEXTURE][@ENTRY] ...   (PART: floor, ceiling, centre, wall, side0..side3,
+//                                                   overlay0..overlay3, each also as layer.PART)
+//   grid                                            (then H rows of W codes)
+//   entry NAME [state=N] [flags=N] [x=N] [y=N] [pile=ID] [key=TEXT] [program=TEXT]
+//   monster TYPE id=N x=N y=N [flags=N] [entry=NAME] [pile=ID]
+//   pile ID [x=N] [y=N] [flags=N]
+//   loot TYPE|random [count=N] [level=N] [chance=N] [quality=N]   (a loot line of the pile above)
+struct MapSource {
+  std::string name;
+  MapContents contents;
+  // The entries' texts, which the entries point into.
+  std::deque<std::string> texts;
+
+  // Reads the file; a line it cannot take throws std::runtime_error naming the file and line.
+  // The names it uses join the world's tables.
+  static void Read(const std::filesystem::path& file, LocalNames& names, MapSource& map);
+};
+
+// The maps of a world's source folder (every NAME.txt, in name order) with the local tables they fill.
+struct WorldMaps {
+  // The record base B of the first map; each map takes the five ids from its base.
+  static constexpr uint16_t kFirstMapRecord = 6000;
+
+  void ReadFolder(const std::filesystem::path& folder);
+  // The local tables' chunks and each map's records B+0 (cells), B+2, B+3 and B+4.
+  void AddTo(WorldRecordWriter& writer);
+
+  LocalNames names;
+  std::deque<MapSource> maps;
+};
+
+}  // namespace OrvaneTools
