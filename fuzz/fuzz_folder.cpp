@@ -95,7 +95,10 @@ void LoadEverything(const fs::path& root, Daxo::ResourceSystem& system) {
   std::vector<std::string> folders = {""};
   std::error_code error;
   for (fs::recursive_directory_iterator it(root, error), end; !error && it != end; it.increment(error)) {
-    if (it->is_directory() && !it->is_symlink()) folders.push_back(fs::relative(it->path(), root).string());
+    // The harness lists without throwing: a link loop is the product's case, not the lister's.
+    std::error_code kind;
+    if (it->is_symlink(kind) || kind || !it->is_directory(kind) || kind) continue;
+    folders.push_back(fs::relative(it->path(), root).string());
   }
   std::vector<std::string> names;
   for (const std::string& folder : folders) {
