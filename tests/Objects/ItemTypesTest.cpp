@@ -531,7 +531,7 @@ TEST_F(ItemRules, LootFromNamedAndRandomSpecifications) {
 }
 
 TEST_F(ItemRules, LootSpecificationsNameTheirTypesThroughTheWorldsTable) {
-  // A u16 count, then per spec: tag 24, the local type number, count, level, chance and quality.
+  // A u16 count, then per loot entry: tag 24, the local type number, count, level, chance and quality.
   const Bytes specs28 = {2, 0, 24, 0, 2, 0, 3, 1, 50, 75, 24, 0, 0, 0, 1, 4, 100, 20};
   PdbRecord record = OrvaneTest::RecordOf(specs28);
   SArchive archive(nullptr);
