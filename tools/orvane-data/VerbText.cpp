@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "Core/NumberGlyphMap.h"
+#include "Core/SFont.h"
 #include "Core/SFontFace.h"
 #include "Daxo/OS/FileHandle.h"
 #include "Daxo/ResourceSystem/Font.h"
@@ -43,13 +44,9 @@ int Run(const std::vector<std::string>& args) {
     return 1;
   }
 
-  // The text drawer's description.
-  Daxo::FontDescription description;
+  // The text drawer's description, code page included.
+  Daxo::FontDescription description = SFont::MakeDescription(args[0]);
   description.size = size;
-  description.subPixelPositions = 8;
-  description.lineJoin = 2;
-  description.lineCap = 0;
-  description.miterLimit = 10;
   Daxo::FontBuilder builder;
   builder.AddBasicLatinRange();
   builder.Configure(description);
