@@ -1,5 +1,6 @@
 // orvane-data text FONT.ttf TEXT OUT.png [SIZE]: builds the game's font from a font file and renders
 // one line with its atlas glyphs, placed as the display driver places them, on a plain background.
+// TEXT is stored text: the font's own signs ("d$j#") show as the letters they stand for.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
