@@ -23,13 +23,7 @@ const std::string& DejaVu() {
 
 // The text drawer's description at scale 1.
 Daxo::FontDescription GameDescription() {
-  Daxo::FontDescription description;
-  description.size = 28;
-  description.subPixelPositions = 8;
-  description.lineJoin = 2;
-  description.lineCap = 0;
-  description.miterLimit = 10;
-  return description;
+  return SFont::MakeDescription("fonts/orvane");
 }
 
 void BM_BuildDefaultFont(benchmark::State& state) {

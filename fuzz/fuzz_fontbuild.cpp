@@ -22,6 +22,8 @@ ORVANE_FUZZ_TARGET(data, size) {
   description.lineJoin = 2;
   description.lineCap = 0;
   description.miterLimit = 10;
+  // Signs drawn as other code points, as the game's font has them.
+  description.glyphSources = {{'$', 0xE9}, {'}', 0x202F}, {'^', 0x2009}};
   builder->Configure(description);
   std::unique_ptr<Daxo::Font> font = builder->Build(data + 1, size - 1);
 }

@@ -33,6 +33,36 @@ const uint8_t SFont::kPictureBytes[kPictureCount] = {9, 148, 182, 181};
 const char* const SFont::kPictureIds[kPictureCount] = {"fonts/images/gold", "fonts/images/cube",
                                                        "fonts/images/wand", "fonts/images/scroll"};
 
+const SFont::CodePageSign SFont::kCodePage[kCodePageSize] = {
+    {'$', 0x00E9},  // e acute
+    {'#', 0x00E0},  // a grave
+    {'*', 0x00E8},  // e grave
+    {'<', 0x00EA},  // e circumflex
+    {'=', 0x00EE},  // i circumflex
+    {'@', 0x00E7},  // c cedilla
+    {'_', 0x00FB},  // u circumflex
+    {'{', 0x00EF},  // i diaeresis
+    {'}', 0x202F},  // narrow no-break space, before ! ? : ;
+    {'^', 0x2009},  // thin space
+};
+
+Daxo::FontDescription SFont::MakeDescription(const std::string& name) {
+  Daxo::FontDescription description;
+  description.name = name;
+  description.faceIndex = 0;
+  description.size = 28;
+  description.hinting = Daxo::FontDescription::kHintingNone;
+  description.subPixelPositions = 8;
+  description.strokeType = Daxo::FontDescription::kStrokeNone;
+  description.lineJoin = Daxo::FontDescription::kJoinMiterVariable;
+  description.lineCap = Daxo::FontDescription::kCapButt;
+  description.strokeWidth = 0;
+  description.miterLimit = 10;
+  for (const CodePageSign& sign : kCodePage)
+    description.glyphSources[static_cast<uint8_t>(sign.stored)] = sign.drawn;
+  return description;
+}
+
 SFont::SFont() : bitmapFont(std::make_unique<SBitmapFont>()) {}
 
 SFont::~SFont() = default;
@@ -57,17 +87,8 @@ void SFont::LoadFont() {
   pictureGlyphs.clear();
   face.ResolveGlyphs();
 
-  Daxo::FontDescription description;
-  description.name = Daxo::JoinId("fonts", host ? host->GetFontName() : std::string());
-  description.faceIndex = 0;
-  description.size = 28;
-  description.hinting = 0;
-  description.subPixelPositions = 8;
-  description.strokeType = 0;
-  description.lineJoin = 2;
-  description.lineCap = 0;
-  description.strokeWidth = 0;
-  description.miterLimit = 10;
+  Daxo::FontDescription description =
+      MakeDescription(Daxo::JoinId("fonts", host ? host->GetFontName() : std::string()));
   Daxo::ResourceSystem& resources = Daxo::ResourceSystem::Instance();
   if (!resources.Exists(description.name)) {
     description.name = "fonts/orvane";

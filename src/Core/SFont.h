@@ -12,6 +12,7 @@
 #include "Core/SFontFace.h"
 #include "Core/SFontHost.h"
 #include "Core/SPictureGlyph.h"
+#include "Daxo/ResourceSystem/FontDescription.h"
 
 class Display;
 class SGame;
@@ -31,6 +32,19 @@ class SFont {
   // Bytes and resource ids of the inline pictures, in the order LoadFont loads them.
   static const uint8_t kPictureBytes[kPictureCount];
   static const char* const kPictureIds[kPictureCount];
+
+  // The font's own code page: signs of the basic range that stored texts use for the letters and
+  // spaces of the game's language. Every other byte draws as itself; texts keep the stored bytes, so
+  // measuring and wrapping see one glyph per byte.
+  struct CodePageSign {
+    char stored;
+    uint32_t drawn;  // the code point whose glyph the sign gets
+  };
+  static constexpr int kCodePageSize = 10;
+  static const CodePageSign kCodePage[kCodePageSize];
+  // The description every build of the game font uses: the typeface `name` at the text drawer's
+  // settings, with the code page as its glyph sources.
+  static Daxo::FontDescription MakeDescription(const std::string& name);
 
   SFont();
   ~SFont();

@@ -340,12 +340,7 @@ TEST(SFontWithBuiltFont, WrappedLinesFit) {
   ASSERT_FALSE(bytes.empty());
   Daxo::FontBuilder builder;
   builder.AddBasicLatinRange();
-  Daxo::FontDescription description;
-  description.size = 28;
-  description.subPixelPositions = 8;
-  description.lineJoin = 2;
-  description.miterLimit = 10;
-  builder.Configure(description);
+  builder.Configure(SFont::MakeDescription("fonts/orvane"));
   std::unique_ptr<Font> built = builder.Build(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
 
   RecordingHost host;

@@ -1,5 +1,6 @@
 // orvane-data text FONT.ttf TEXT OUT.png [SIZE]: builds the game's font from a font file and renders
 // one line with its atlas glyphs, placed as the display driver places them, on a plain background.
+// TEXT is stored text: the font's own signs ("d$j#") show as the letters they stand for.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "Core/NumberGlyphMap.h"
+#include "Core/SFont.h"
 #include "Core/SFontFace.h"
 #include "Daxo/OS/FileHandle.h"
 #include "Daxo/ResourceSystem/Font.h"
@@ -43,13 +45,9 @@ int Run(const std::vector<std::string>& args) {
     return 1;
   }
 
-  // The text drawer's description.
-  Daxo::FontDescription description;
+  // The text drawer's description, code page included.
+  Daxo::FontDescription description = SFont::MakeDescription(args[0]);
   description.size = size;
-  description.subPixelPositions = 8;
-  description.lineJoin = 2;
-  description.lineCap = 0;
-  description.miterLimit = 10;
   Daxo::FontBuilder builder;
   builder.AddBasicLatinRange();
   builder.Configure(description);

@@ -100,6 +100,7 @@ void FontBuilder::Configure(const FontDescription& description) {
   lineCap_ = description.lineCap;
   strokeRadius_ = description.strokeWidth;
   miterLimit_ = description.miterLimit;
+  glyphSources_ = description.glyphSources;
   strokerNeeded_ = strokeType_ == 2 || strokeType_ == 3;
 }
 
@@ -159,7 +160,11 @@ std::unique_ptr<Font> FontBuilder::BuildPass(bool stroked) {
   AddGlyph(*font, 0, 0, stroked);
   for (const auto& [first, last] : ranges_) {
     for (uint64_t codePoint = first; codePoint <= last; ++codePoint) {
-      FT_UInt glyphIndex = FT_Get_Char_Index(face_, static_cast<FT_ULong>(codePoint));
+      // A code point drawn as another takes that one's glyph; the face lacking it leaves the code point
+      // on the missing glyph, as any code point the face lacks.
+      const auto source = glyphSources_.find(static_cast<uint32_t>(codePoint));
+      const uint64_t drawn = source != glyphSources_.end() ? source->second : codePoint;
+      FT_UInt glyphIndex = FT_Get_Char_Index(face_, static_cast<FT_ULong>(drawn));
       if (glyphIndex == 0) continue;
       if ((codePoints_.size() + 1) * static_cast<uint64_t>(subPixelPositions_) > kMaxGlyphBitmaps)
         FATAL_ERROR("Daxo/ResourceSystem/FontBuilder", 170);

@@ -43,7 +43,8 @@ class FontBuilder {
   // The font of the description at the display scale: from the cache, or built and kept.
   Font* GetFont(float scale, const FontDescription& description);
 
-  // Takes the build settings from a description (its size and stroke width as they stand).
+  // Takes the build settings from a description (its size and stroke width as they stand), with its
+  // glyph sources.
   void Configure(const FontDescription& description);
   // Builds a font from a font file in memory with the current settings; with a stroke type the
   // stroked font comes along as its outline font.
@@ -84,8 +85,9 @@ class FontBuilder {
   int32_t lineCap_ = 1;
   float miterLimit_ = 10;
   float strokeRadius_ = 1;
-  std::map<uint32_t, uint32_t> ranges_;  // first code point -> last
-  std::vector<uint32_t> codePoints_;     // of this build; the first is 0, the missing glyph
+  std::map<uint32_t, uint32_t> ranges_;        // first code point -> last
+  std::map<uint32_t, uint32_t> glyphSources_;  // code point -> the code point whose glyph it gets
+  std::vector<uint32_t> codePoints_;           // of this build; the first is 0, the missing glyph
   std::vector<GlyphBitmap> glyphBitmaps_;
   std::vector<const PackRect*> withPixels_;
   std::vector<const GlyphBitmap*> withoutPixels_;

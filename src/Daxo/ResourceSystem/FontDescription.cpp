@@ -36,6 +36,7 @@ FontDescription& FontDescription::operator=(const FontDescription& other) {
   lineCap = other.lineCap;
   strokeWidth = other.strokeWidth;
   miterLimit = other.miterLimit;
+  glyphSources = other.glyphSources;
   return *this;
 }
 
@@ -43,7 +44,8 @@ bool FontDescription::operator==(const FontDescription& other) const {
   return name == other.name && faceIndex == other.faceIndex && SameNumber(size, other.size) &&
          hinting == other.hinting && subPixelPositions == other.subPixelPositions &&
          strokeType == other.strokeType && lineJoin == other.lineJoin && lineCap == other.lineCap &&
-         SameNumber(strokeWidth, other.strokeWidth) && SameNumber(miterLimit, other.miterLimit);
+         SameNumber(strokeWidth, other.strokeWidth) && SameNumber(miterLimit, other.miterLimit) &&
+         glyphSources == other.glyphSources;
 }
 
 uint32_t FontDescription::Hash() const {
@@ -56,6 +58,14 @@ uint32_t FontDescription::Hash() const {
   MurmurHash3State state;
   MurmurHash3Stream(state, name.data(), name.size());
   MurmurHash3Stream(state, fields, sizeof fields);
+  for (const auto& [codePoint, source] : glyphSources) {
+    uint8_t pair[8];
+    for (int b = 0; b < 4; ++b) {
+      pair[b] = static_cast<uint8_t>(codePoint >> (8 * b));
+      pair[4 + b] = static_cast<uint8_t>(source >> (8 * b));
+    }
+    MurmurHash3Stream(state, pair, sizeof pair);
+  }
   return MurmurHash3Finish(state);
 }
 

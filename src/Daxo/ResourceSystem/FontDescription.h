@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <map>
 #include <string>
 
 #include "Daxo/ResourceSystem/Resource.h"
@@ -26,7 +27,8 @@ class FontDescription : public Resource {
   bool operator==(const FontDescription& other) const;
   bool operator!=(const FontDescription& other) const { return !(*this == other); }
 
-  // MurmurHash3 of the name's bytes, then the nine fields as little-endian 32-bit words.
+  // MurmurHash3 of the name's bytes, then the nine fields as little-endian 32-bit words, then each
+  // glyph source (code point, source) as two more words.
   uint32_t Hash() const;
 
   std::string name;  // resource id of the typeface
@@ -39,6 +41,9 @@ class FontDescription : public Resource {
   int32_t lineCap = kCapButt;
   float strokeWidth = 0;  // pixels
   float miterLimit = 0;
+  // Code points whose glyph is taken from another code point of the face: a font with a code page of
+  // its own keeps its signs in the basic range and draws them as the letters they stand for.
+  std::map<uint32_t, uint32_t> glyphSources;
 };
 
 }  // namespace Daxo

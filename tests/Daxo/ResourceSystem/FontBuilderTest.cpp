@@ -231,6 +231,53 @@ TEST_F(FontBuilderTest, PagesBetweenRangesShareOneEmptyBlock) {
   EXPECT_EQ(&font->GetGlyph(0x10000), &font->glyphs[0]);
 }
 
+// A code point with a glyph source takes that code point's glyph: the same metrics and, at every
+// sub-pixel position, the same pixels; the code points around it keep their own.
+TEST_F(FontBuilderTest, GlyphSourcesDrawACodePointAsAnother) {
+  builder.AddBasicLatinRange();
+  builder.AddRange(0xE0, 0xFF);
+  builder.AddRange(0x202F, 0x202F);
+  FontDescription description = TextDescription(20);
+  description.glyphSources['$'] = 0xE9;
+  description.glyphSources['}'] = 0x202F;
+  description.glyphSources['~'] = 0x10FFFD;  // the face has none
+  description.glyphSources[200] = 'A';       // outside every range: never built
+  std::unique_ptr<Font> font = Build(description);
+  ASSERT_EQ(font->glyphs.size(), 96u - 1 + 32 + 1);  // '~' left out
+
+  const struct {
+    uint32_t codePoint;
+    uint32_t drawnAs;
+  } cases[] = {{'$', 0xE9}, {'}', 0x202F}, {'e', 'e'}, {'#', '#'}, {0xE9, 0xE9}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.codePoint);
+    const Daxo::GlyphMetrics& glyph = font->GetGlyph(c.codePoint);
+    const Daxo::GlyphMetrics& drawn = font->GetGlyph(c.drawnAs);
+    EXPECT_NE(&glyph, &font->glyphs[0]);
+    EXPECT_EQ(glyph.advance, drawn.advance);
+    EXPECT_EQ(glyph.bearingX, drawn.bearingX);
+    EXPECT_EQ(glyph.bearingY, drawn.bearingY);
+    EXPECT_EQ(glyph.width, drawn.width);
+    EXPECT_EQ(glyph.height, drawn.height);
+    for (int k = 0; k < 8; ++k) {
+      const GlyphTexture& texture = TextureOf(*font, c.codePoint, k);
+      const GlyphTexture& expected = TextureOf(*font, c.drawnAs, k);
+      EXPECT_EQ(texture.offsetX, expected.offsetX);
+      EXPECT_EQ(texture.offsetY, expected.offsetY);
+      EXPECT_EQ(AtlasPixels(*font, texture), AtlasPixels(*font, expected));
+    }
+  }
+  EXPECT_GT(TextureOf(*font, '$').width, 0);
+  EXPECT_EQ(TextureOf(*font, '}').width, 0);  // a space: no pixels
+  EXPECT_EQ(&font->GetGlyph('~'), &font->glyphs[0]);
+  EXPECT_EQ(&font->GetGlyph(200), &font->glyphs[0]);
+
+  // The plain font keeps the signs as they are.
+  std::unique_ptr<Font> plain = Build(TextDescription(20));
+  EXPECT_NE(AtlasPixels(*plain, TextureOf(*plain, '$')), AtlasPixels(*font, TextureOf(*font, '$')));
+  EXPECT_NE(&plain->GetGlyph('~'), &plain->glyphs[0]);
+}
+
 TEST_F(FontBuilderTest, FirstPageFollowsTheFirstCodePoint) {
   builder.AddRange(0x41, 0x42);
   builder.AddRange(0x100, 0x101);

@@ -25,6 +25,19 @@ Daxo::FontDescription TextDrawerDefault() {
   return description;
 }
 
+// The hashed bytes of TextDrawerDefault: the name, then the nine fields as little-endian words.
+std::string NameAndNineWords() {
+  std::string bytes = "fonts/orvane";
+  const float size = 28, width = 0, limit = 10;
+  uint32_t words[9] = {0, 0, 0, 8, 0, 2, 0, 0, 0};
+  std::memcpy(&words[1], &size, 4);
+  std::memcpy(&words[7], &width, 4);
+  std::memcpy(&words[8], &limit, 4);
+  for (uint32_t word : words)
+    for (int b = 0; b < 4; ++b) bytes.push_back(char(word >> (8 * b)));
+  return bytes;
+}
+
 TEST(FontDescription, EveryFieldTakesPartInEquality) {
   const Daxo::FontDescription base = TextDrawerDefault();
   EXPECT_TRUE(base == TextDrawerDefault());
@@ -40,6 +53,7 @@ TEST(FontDescription, EveryFieldTakesPartInEquality) {
       [](Daxo::FontDescription& d) { d.lineCap = 1; },
       [](Daxo::FontDescription& d) { d.strokeWidth = 1.5f; },
       [](Daxo::FontDescription& d) { d.miterLimit = 4; },
+      [](Daxo::FontDescription& d) { d.glyphSources['$'] = 0xE9; },
   };
   int index = 0;
   for (auto change : changes) {
@@ -62,16 +76,29 @@ TEST(FontDescription, FloatsCompareAsNumbers) {
 }
 
 TEST(FontDescription, HashIsMurmurOfTheNameAndTheNineWords) {
-  const Daxo::FontDescription description = TextDrawerDefault();
-  std::string bytes = description.name;
-  const float size = 28, width = 0, limit = 10;
-  uint32_t words[9] = {0, 0, 0, 8, 0, 2, 0, 0, 0};
-  std::memcpy(&words[1], &size, 4);
-  std::memcpy(&words[7], &width, 4);
-  std::memcpy(&words[8], &limit, 4);
-  for (uint32_t word : words)
-    for (int b = 0; b < 4; ++b) bytes.push_back(char(word >> (8 * b)));
-  EXPECT_EQ(description.Hash(), Daxo::MurmurHash3(bytes.data(), bytes.size()));
+  const std::string bytes = NameAndNineWords();
+  EXPECT_EQ(TextDrawerDefault().Hash(), Daxo::MurmurHash3(bytes.data(), bytes.size()));
+}
+
+// Glyph sources follow the nine words, each as (code point, source); a copy keeps them.
+TEST(FontDescription, GlyphSourcesAreHashedAfterTheNineWords) {
+  Daxo::FontDescription described = TextDrawerDefault();
+  described.glyphSources['}'] = 0x202F;
+  described.glyphSources['$'] = 0xE9;
+  std::string bytes = NameAndNineWords();
+  const uint8_t pairs[16] = {'$', 0, 0, 0, 0xE9, 0, 0, 0, '}', 0, 0, 0, 0x2F, 0x20, 0, 0};
+  bytes.append(reinterpret_cast<const char*>(pairs), sizeof pairs);
+  EXPECT_EQ(described.Hash(), Daxo::MurmurHash3(bytes.data(), bytes.size()));
+
+  const Daxo::FontDescription copy(described);
+  EXPECT_TRUE(copy == described);
+  Daxo::FontDescription assigned;
+  assigned = described;
+  EXPECT_TRUE(assigned == described);
+  Daxo::FontDescription other = described;
+  other.glyphSources['}'] = 0x2009;
+  EXPECT_FALSE(other == described);
+  EXPECT_NE(other.Hash(), described.Hash());
 }
 
 TEST(FontDescription, EqualDescriptionsShareACacheSlot) {
