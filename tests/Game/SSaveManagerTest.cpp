@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <chrono>
-#include <cstdio>
-#include <cstdlib>
+#include <cstddef>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -22,6 +22,7 @@
 #include "Game/SDungeonWorld.h"
 #include "Steam/StatsAndAchievements.h"
 #include "support/FakeSteamClient.h"
+#include "support/Golden.h"
 #include "support/TestWorlds.h"
 
 namespace OrvaneTest {
@@ -724,20 +725,18 @@ TEST_F(SaveTest, DictionariesStartWithTheEmptyName) {
   EXPECT_EQ(saves.GetItemTypeIndex("shield", nullptr), 2);
 }
 
-// Writes the fuzz seeds into $ORVANE_SEED_DIR (see fuzz/corpus/fuzz_save/README.md).
-TEST_F(SaveTest, DISABLED_WriteFuzzSeeds) {
-  const char* folder = std::getenv("ORVANE_SEED_DIR");
-  ASSERT_NE(folder, nullptr);
+// The seeds of fuzz_save are what the writers give (see fuzz/corpus/fuzz_save/README.md).
+TEST_F(SaveTest, FuzzSeedsAreWhatTheWritersGive) {
+  // The container's creation and modification dates are the clock's: the seeds keep one fixed date.
+  auto fixedDates = [](Bytes bytes) {
+    const uint8_t date[4] = {0xE7, 0x45, 0x3F, 0x39};
+    for (size_t at : {36, 40}) std::copy(date, date + 4, bytes.begin() + static_cast<std::ptrdiff_t>(at));
+    return bytes;
+  };
   MakeState();
   ASSERT_TRUE(game->saveManager.SaveToSlot(1));
-  Bytes current = ReadSlot(1);
-  Bytes old = OldSave(126);
-  for (auto [name, bytes] : {std::pair{"current.save", &current}, std::pair{"version126.save", &old}}) {
-    std::FILE* out = std::fopen((std::string(folder) + "/" + name).c_str(), "wb");
-    ASSERT_NE(out, nullptr);
-    std::fwrite(bytes->data(), 1, bytes->size(), out);
-    std::fclose(out);
-  }
+  EXPECT_TRUE(MatchesCommittedSeed(fixedDates(ReadSlot(1)), "fuzz/corpus/fuzz_save/current.save"));
+  EXPECT_TRUE(MatchesCommittedSeed(fixedDates(OldSave(126)), "fuzz/corpus/fuzz_save/version126.save"));
 }
 
 }  // namespace

@@ -1,9 +1,7 @@
-// The seeds of fuzz_world_chunks, written by the world writer; skipped unless asked for (the command
-// is in fuzz/corpus/fuzz_world_chunks/README.md).
+// The seeds of fuzz_world_chunks are what the world writer gives (see
+// fuzz/corpus/fuzz_world_chunks/README.md).
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -23,6 +21,7 @@
 #include "common/WavWriter.h"
 #include "common/WorldRecordWriter.h"
 #include "support/ChunkFuzzInput.h"
+#include "support/Golden.h"
 
 namespace {
 
@@ -48,13 +47,9 @@ OrvaneTest::ChunkFuzzInput Chunk(WorldChunk chunk, int version, WorldRecordWrite
   return input;
 }
 
-TEST(ChunkFuzzSeeds, DISABLED_WriteFuzzSeeds) {
-  const char* folder = std::getenv("ORVANE_SEED_DIR");
-  ASSERT_NE(folder, nullptr) << "set ORVANE_SEED_DIR";
+TEST(ChunkFuzzSeeds, AreWhatTheWorldWriterGives) {
   auto save = [&](const std::string& name, const OrvaneTest::ChunkFuzzInput& input) {
-    std::vector<uint8_t> bytes = input.Encode();
-    std::ofstream out(std::string(folder) + "/" + name, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    EXPECT_TRUE(OrvaneTest::MatchesCommittedSeed(input.Encode(), "fuzz/corpus/fuzz_world_chunks/" + name));
   };
 
   SScriptGlobals globals;

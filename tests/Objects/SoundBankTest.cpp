@@ -4,7 +4,6 @@
 
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -23,6 +22,7 @@
 #include "hss/hssSpeaker.h"
 #include "support/ChunkFuzzInput.h"
 #include "support/FatalHook.h"
+#include "support/Golden.h"
 #include "support/WorldFixtures.h"
 
 namespace {
@@ -124,17 +124,14 @@ TEST(SoundChunk, ModulesAreSteppedOverAndSoundsKeepTheirPlace) {
   EXPECT_EQ(sounds.keptRecords.Size(), 0);
 }
 
-// The chunk above as a seed of fuzz_world_chunks (see fuzz/corpus/fuzz_world_chunks/README.md).
-TEST(SoundChunk, DISABLED_WriteModuleSeed) {
-  const char* folder = std::getenv("ORVANE_SEED_DIR");
-  ASSERT_NE(folder, nullptr) << "set ORVANE_SEED_DIR";
+// The chunk above is also a seed of fuzz_world_chunks (see fuzz/corpus/fuzz_world_chunks/README.md).
+TEST(SoundChunk, ModuleSeedIsTheChunkAbove) {
   OrvaneTest::ChunkFuzzInput input;
   input.chunk = WorldChunk::kSounds;
   input.version = 133;
   input.records = SoundChunk();
-  const Bytes bytes = input.Encode();
-  std::ofstream out(std::string(folder) + "/sound-modules.bin", std::ios::binary);
-  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  EXPECT_TRUE(
+      OrvaneTest::MatchesCommittedSeed(input.Encode(), "fuzz/corpus/fuzz_world_chunks/sound-modules.bin"));
 }
 
 TEST(SoundChunk, DataOffsetsFollowTheVersionGates) {

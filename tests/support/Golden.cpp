@@ -1,7 +1,11 @@
 #include "support/Golden.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "common/GoldenFrame.h"
 
@@ -24,6 +28,33 @@ bool UpdateRequested() {
       OrvaneTools::GoldenFrame::Compare(frame, reference, diff, UpdateRequested());
   if (result.matches) return ::testing::AssertionSuccess();
   return ::testing::AssertionFailure() << "frame \"" << name << "\": " << result.message;
+}
+
+::testing::AssertionResult MatchesCommittedSeed(const std::vector<uint8_t>& bytes, const std::string& path) {
+  const std::filesystem::path file = std::filesystem::path(ORVANE_SOURCE_DIR) / path;
+  if (UpdateRequested()) {
+    // Written beside and renamed over, so that a failed write never leaves half a seed.
+    const std::filesystem::path temporary = file.string() + ".new";
+    {
+      std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+      out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+      if (!out.flush()) return ::testing::AssertionFailure() << "cannot write " << temporary;
+    }
+    std::error_code error;
+    std::filesystem::rename(temporary, file, error);
+    if (error) return ::testing::AssertionFailure() << "cannot replace " << file << ": " << error.message();
+    return ::testing::AssertionSuccess();
+  }
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return ::testing::AssertionFailure() << "no committed seed " << path;
+  const std::vector<uint8_t> committed{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  if (committed == bytes) return ::testing::AssertionSuccess();
+  const auto mismatch = std::mismatch(bytes.begin(), bytes.end(), committed.begin(), committed.end());
+  return ::testing::AssertionFailure()
+         << "seed " << path << ": the writer gives " << bytes.size() << " bytes, the file holds "
+         << committed.size() << ", first difference at byte " << (mismatch.first - bytes.begin())
+         << "; if the format changed on purpose, run the test with ORVANE_UPDATE_GOLDEN=1 and commit the "
+            "seed";
 }
 
 }  // namespace OrvaneTest

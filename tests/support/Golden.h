@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "common/RgbaImage.h"
 
@@ -12,5 +14,9 @@ namespace OrvaneTest {
 // golden-diff folder. Building with ORVANE_UPDATE_GOLDEN=ON, or running with ORVANE_UPDATE_GOLDEN=1,
 // overwrites the reference instead.
 ::testing::AssertionResult MatchesGoldenFrame(const OrvaneTools::RgbaImage& frame, const std::string& name);
+
+// Compares the bytes a writer gives with a committed file (a fuzz seed), `path` relative to the source
+// tree, byte for byte. The same switch as the golden frames rewrites the file instead.
+::testing::AssertionResult MatchesCommittedSeed(const std::vector<uint8_t>& bytes, const std::string& path);
 
 }  // namespace OrvaneTest
