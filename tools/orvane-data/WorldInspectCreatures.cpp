@@ -39,7 +39,7 @@ void InspectSpellEffects(WorldInspection& inspection) {
   inspection.elements = effects.records.Size();
   for (SSpellEffect* effect : effects.records)
     inspection.Line(
-        "spelleffect", effect->GetName(),
+        "effect", effect->GetName(),
         Field("frames", effect->imageNames.Size()) + Field("variants", effect->mediaVariants.Size()));
 }
 
