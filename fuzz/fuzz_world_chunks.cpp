@@ -19,6 +19,15 @@
 #include "Objects/SSkills.h"
 #include "Objects/SSounds.h"
 #include "Script/SScripts.h"
+// Spells, creatures, NPCs and scenery.
+#include "Objects/SFaces.h"
+#include "Objects/SInteriorPictures.h"
+#include "Objects/SMonsterTypes.h"
+#include "Objects/SNpcConversations.h"
+#include "Objects/SNpcTypes.h"
+#include "Objects/SSkies.h"
+#include "Objects/SSpellEffects.h"
+#include "Objects/SSpells.h"
 #include "support/ChunkFuzzInput.h"
 #include "support/Fuzz.h"
 #include "support/WorldFixtures.h"
@@ -98,6 +107,60 @@ void ReadItemTypes(PdbFile& database, uint32_t& cursor, SArchive& archive, int v
   }
 }
 
+// ---- Spells, creatures, NPCs and scenery ----
+
+// Each spell's damage and queries are asked as a cast and a shop ask them.
+void ReadSpells(PdbFile& database, uint32_t& cursor, SArchive& archive, int version) {
+  SSpells spells;
+  spells.Init(nullptr);
+  spells.LoadFromWorld(database, cursor, archive, version);
+  for (const SSpell* spell : spells.records) {
+    spell->GetDamage(5, nullptr, nullptr);
+    spell->ScalesWithLevel();
+    spell->IsRecharge();
+    spells.IsHostileSpell(spell->name.name);
+    spells.GetCategoryName(spell->school);
+  }
+}
+
+// Every type's look is made into a stand-in type, and persons' slots are asked for.
+void ReadMonsterTypes(PdbFile& database, uint32_t& cursor, SArchive& archive, int version) {
+  SMonsterTypes types;
+  types.Init(nullptr);
+  types.LoadFromWorld(database, cursor, archive, version);
+  for (const SMonsterType* type : types.types) {
+    SMonsterType standIn;
+    standIn.SetAppearance(type->appearance);
+    const SMonsterAppearance& look = *type->appearance;
+    if (look.category == SMonsterAppearance::kCategoryPerson && look.HasWalkFrames())
+      look.GetImageIndex(look.GetPersonFrameIndex(7, 2));
+    look.GetPortraitName();
+    types.FindType(type->name.name);
+  }
+  types.Clear();
+}
+
+void ReadConversations(PdbFile& database, uint32_t& cursor, SArchive& archive, int version) {
+  SNpcConversations conversations;
+  conversations.LoadFromWorld(database, cursor, archive, version);
+  for (const SNpcConversation* conversation : conversations.named)
+    conversations.Find(conversation->name.name);
+  for (const SNpcConversation* conversation : conversations.topics) {
+    for (const SNpcDialogNode* node : conversation->nodes) {
+      node->GetConditionCount();
+      node->GetAnswerCount();
+    }
+  }
+}
+
+void ReadInteriors(PdbFile& database, uint32_t& cursor, SArchive& archive, int version) {
+  SInteriorPictures scenes;
+  scenes.LoadFromWorld(database, cursor, archive, version);
+  for (const SInteriorPicture* scene : scenes.records) {
+    if (!scene->frames.empty()) scene->GetFrame(int32_t(scene->frames.size()) - 1);
+  }
+}
+
 // Later chunks add their readers here.
 const std::map<WorldChunk, Reader> kReaders = {
     {WorldChunk::kAbilities, &ReadCarried<SAbilities>},
@@ -112,6 +175,14 @@ const std::map<WorldChunk, Reader> kReaders = {
     {WorldChunk::kSkills, &ReadRows<SSkills>},
     {WorldChunk::kAttributes, &ReadRows<SAttributes>},
     {WorldChunk::kPrograms, &ReadPrograms},
+    {WorldChunk::kSpellEffects, &ReadTable<SSpellEffects>},
+    {WorldChunk::kSpells, &ReadSpells},
+    {WorldChunk::kMonsterTypes, &ReadMonsterTypes},
+    {WorldChunk::kNpcTypes, &ReadTable<SNpcTypes>},
+    {WorldChunk::kFaces, &ReadTable<SFaces>},
+    {WorldChunk::kConversations, &ReadConversations},
+    {WorldChunk::kSkies, &ReadTable<SSkies>},
+    {WorldChunk::kInteriorPictures, &ReadInteriors},
 };
 
 }  // namespace

@@ -69,3 +69,9 @@ void SDungeonMap::LoadState(SArchive& archive, int version, SSaveManager&) {
   nextPileId = pileId;
   exploredState = explored;
 }
+
+SItemList* SDungeonMap::FindItemPileById(uint8_t pileId) const {
+  for (const std::unique_ptr<SItemList>& pile : itemPiles)
+    if (pile->id == pileId) return pile.get();
+  return nullptr;
+}

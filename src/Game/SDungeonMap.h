@@ -1,8 +1,11 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
+
+#include "Game/SItemList.h"
 
 class SArchive;
 class SSaveManager;
@@ -32,4 +35,8 @@ class SDungeonMap {
   uint8_t nextPileId = 1;
   // 0 nothing explored, 1 everything.
   uint8_t exploredState = 0;
+
+  // The map's item piles (shop stock among them), by their id.
+  SItemList* FindItemPileById(uint8_t pileId) const;
+  std::vector<std::unique_ptr<SItemList>> itemPiles;
 };

@@ -85,6 +85,10 @@ class SExplorationHost {
   // draw distance now and at saving, so the player stands on the same tile cell.
   virtual void ApplySurfaceWindowOffset() = 0;
 
+  // The hour of the game clock, 0..23; night is the hours before 6 and after 21.
+  int32_t GetHour() const { return static_cast<int32_t>(gameMinutes / 60 % 24); }
+  bool IsNight() const { return GetHour() < 6 || GetHour() > 21; }
+
   uint8_t gameRunning = 0;  // set while a game is played
   int32_t areaSoundChannel = -1;
   int32_t rainStrength = 0;  // 0..999

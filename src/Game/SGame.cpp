@@ -129,6 +129,7 @@ void SGame::ResolveMedia() {
   monsterTypes.ResolveImageIndexes();
   itemTypes.ResolveImageIndexes();
   spellEffects.ResolveImageIndexes();
+  skies.ResolveImageIndexes();
   if (SExplorationHost* exploration = Exploration()) exploration->LookUpSpecialPictures();
 }
 

@@ -88,4 +88,9 @@ class SPlayer {
   int32_t race = 0;
   std::vector<const SSpell*> spellsBySchool[kSpellSchoolLists];  // not owned
   std::vector<std::unique_ptr<SPlayerEffect>> effects[kEffectCategories];
+
+  // Standing and personality, as NPC attitudes read them.
+  static constexpr int kAttributePersonality = 5;
+  int16_t fame = 0;    // -100..100
+  uint32_t crime = 0;  // 0..1000
 };

@@ -139,7 +139,7 @@ void SSaveManager::DeserializeDictionaries(SArchive& archive) {
         if (which == 0)
           entry->record = game->itemTypes.FindType(name.c_str());
         else if (which == 1)
-          entry->record = game->monsterTypes.FindByName(name.c_str());
+          entry->record = game->monsterTypes.FindType(name.c_str());
         else
           entry->record = game->spells.FindByName(name.c_str());
       }

@@ -1,28 +1,52 @@
 #pragma once
 
+#include <cstdint>
+
 #include "Core/PointerArray.h"
 #include "Objects/SMonsterAppearance.h"
 #include "Objects/SMonsterType.h"
 #include "Objects/STypeTable.h"
 
+class PdbFile;
+class SArchive;
+
+// The world's monster looks (chunk 28) and monster types (chunk 30).
 class SMonsterTypes : public STypeTable {
  public:
-  // Keeps the game object; the compiled-in rows are added with the table's own rules.
+  static constexpr uint8_t kLooksTag = 28;
+  static constexpr uint8_t kTypesTag = 30;
+  static constexpr int kCategories = 5;
+
+  // Keeps the game object and the category names.
   void Init(SGame* owner);
-  // Looks up the media-store indexes of the pictures the records name.
+  // Reads the looks' chunk and the types' chunk at the cursor and keeps both records.
+  void LoadFromWorld(PdbFile& database, uint32_t& cursor, SArchive& archive, int version);
+  // The chunks in both directions: reading appends; writing writes every look (type).
+  void SerializeLooks(SArchive& archive, int version);
+  void SerializeTypes(SArchive& archive, int version);
+  // Looks up the media-store indexes of the looks' pictures (a picture the store lacks is fatal),
+  // marks each picture with its look's usage and resolves the types' variants.
   void ResolveImageIndexes();
-  // The record of that name, or null.
-  const void* FindByName(const char* name) const;
   // The first look of that name, or null.
   const SMonsterAppearance* FindAppearance(const char* name) const {
     return appearances.FindItemByName(name);
   }
-  // The looks go on a game reset.
-  void Clear() { appearances.DeleteNamedItems(); }
-
-  PointerArray<SMonsterAppearance> appearances;
-
   // The first type of that name, or null.
   SMonsterType* FindType(const char* name) const { return types.FindItemByName(name); }
+  // A category's name; the empty text outside 0..4 and for categories without one.
+  const char* GetCategoryName(int category, bool plural) const;
+  // The types and looks go on a game reset.
+  void Clear() {
+    types.DeleteNamedItems();
+    appearances.DeleteNamedItems();
+    STypeTable::Clear();
+  }
+
+  // Off only for listing one world alone, whose types may name the looks of another: they keep
+  // a null look.
+  bool requireLooks = true;
+  const char* categoryNames[kCategories] = {};
+  const char* categoryPluralNames[kCategories] = {};
+  PointerArray<SMonsterAppearance> appearances;
   PointerArray<SMonsterType> types;
 };

@@ -8,6 +8,7 @@
 #include "Daxo/ResourceSystem/Opus.h"
 #include "Daxo/ResourceSystem/ResourceSystem.h"
 #include "Game/SExplorationHost.h"
+#include "Game/SGame.h"
 #include "Game/SGameContext.h"
 #include "Game/SSoundManager.h"
 #include "Objects/SMusicModuleGroup.h"
@@ -34,6 +35,13 @@ void SSounds::StopAll() {
 
 void SSounds::MarkTypeSounds() {
   for (SSound* entry : entries) entry->lazy = 1;
+  // Monster looks' sounds are preloaded per map.
+  if (game == nullptr) return;
+  for (const SMonsterAppearance* look : game->monsterTypes.appearances) {
+    for (const char* sound : {look->attackSound, look->hurtSound, look->deathSound, look->idleSound}) {
+      if (SSound* entry = Find(sound)) entry->lazy = 0;
+    }
+  }
 }
 
 SSounds::SSounds() = default;

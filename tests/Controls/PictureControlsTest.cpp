@@ -50,7 +50,7 @@ TEST_F(PictureControlsTest, PortraitsByFaceOrLookAndOverlays) {
   game->faces.faces.Add(std::make_unique<SFace>());
   game->faces.faces.Back()->name = "base_head07";
   game->monsterTypes.appearances.Add(std::make_unique<SMonsterAppearance>());
-  game->monsterTypes.appearances.Back()->name = "base_ogre";
+  game->monsterTypes.appearances.Back()->name.SetName("base_ogre");
   game->monsterTypes.appearances.Back()->category = 2;
   game->monsterTypes.appearances.Back()->imageNames.assign(pictures, pictures + 7);
 

@@ -31,7 +31,7 @@ class EffectEngine : public OrvaneTest::TablesGame {
     fever->costFactor = 3;
     game->diseaseTypes.records.Add(std::move(fever));
     auto wolf = std::make_unique<SMonsterAppearance>();
-    wolf->SetName("base_wolf");
+    wolf->name.SetName("base_wolf");
     game->monsterTypes.appearances.Add(std::move(wolf));
     // Scales with the level: a heal of type 3.
     AddSpell("base_spellheal", 1, 100, 3);

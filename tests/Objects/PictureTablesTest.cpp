@@ -35,12 +35,12 @@ TEST(PortraitSourcesTest, FacesAndLooksAreFoundByExactName) {
   const char* names[10] = {"p0", "p1", "p2", "p3", "p4", "p5", "p6", "p7", "p8", "p9"};
   types.appearances.Add(std::make_unique<SMonsterAppearance>());
   SMonsterAppearance& person = *types.appearances.Back();
-  person.name = "bres_villageman";
+  person.name.SetName("bres_villageman");
   person.category = SMonsterAppearance::kCategoryPerson;
   person.imageNames.assign(names, names + 10);
   types.appearances.Add(std::make_unique<SMonsterAppearance>());
   SMonsterAppearance& creature = *types.appearances.Back();
-  creature.name = "bres_cyclops";
+  creature.name.SetName("bres_cyclops");
   creature.category = 2;
   creature.imageNames.assign(names, names + 7);
   EXPECT_STREQ(types.FindAppearance("bres_villageman")->GetPortraitName(), "p9");

@@ -16,6 +16,7 @@
 #include "InterfaceList.h"
 #include "InterfacePainter.h"
 #include "PictureList.h"
+#include "SampleCreatures.h"
 #include "SampleItems.h"
 #include "SampleWorld.h"
 #include "SoundSynth.h"
@@ -302,6 +303,8 @@ int Run(const std::vector<std::string>& args) {
       writer.SetChunk(WorldChunk::kMedia, OrvaneTools::WorldRecordWriter::MediaChunkWriter(media));
       SampleItems items(source, row[1]);
       items.AddChunks(writer);
+      SampleCreatures creatures(source, row[1]);
+      creatures.AddChunks(writer);
       OrvaneTools::WorldMaps maps;
       maps.ReadFolder(source / "worlds" / header.worldId / "maps");
       if (!maps.maps.empty()) maps.AddTo(writer);

@@ -1,0 +1,30 @@
+#include "Objects/SNpcTypes.h"
+
+#include "Core/PdbFile.h"
+#include "Core/SArchive.h"
+#include "Daxo/Memory/FatalError.h"
+
+uint16_t SNpcTypes::SerializeCountRecord(SArchive& archive) {
+  archive.SerializeTag(kChunkTag);
+  return SerializeCount(archive, records.Size(), 0);
+}
+
+void SNpcTypes::LoadFromWorld(PdbFile& database, uint32_t& cursor, SArchive& archive, int version) {
+  uint16_t count = 0;
+  {
+    std::unique_ptr<PdbRecord> countRecord = ReadChunk(database, cursor, archive);
+    count = SerializeCountRecord(archive);
+  }
+  for (uint16_t i = 0; i < count; ++i) {
+    std::unique_ptr<PdbRecord> record = ReadChunk(database, cursor, archive);
+    auto npc = std::make_unique<SNpcType>();
+    npc->game = game;
+    npc->Serialize(archive, version);
+    if (npc->shopLevel > SNpcType::kMaxShopLevel)
+      FATAL_ERROR_DETAIL("Objects/SNpcTypes", 118, "NPC \"%s\" in %s has shop level %u; levels go up to %u",
+                         npc->name.name ? npc->name.name : "", archive.GetRecordName().c_str(),
+                         unsigned(npc->shopLevel), unsigned(SNpcType::kMaxShopLevel));
+    records.Add(std::move(npc));
+    keptRecords.Add(std::move(record));
+  }
+}

@@ -1,0 +1,42 @@
+#include "Objects/SSpellEffect.h"
+
+#include "Core/SArchive.h"
+#include "Daxo/Memory/FatalError.h"
+#include "Game/SGameContext.h"
+#include "Game/SMediaObject.h"
+#include "Game/SMediaStore.h"
+
+void SSpellEffect::Serialize(SArchive& archive, int version) {
+  archive.SerializeTag(kTag);
+  name.Serialize(archive, version);
+  archive.SerializeByte(byteA);
+  if (version >= kFirstExtraTextVersion && version <= kLastExtraTextVersion) {
+    const char* dropped = nullptr;
+    archive.SerializeCString(dropped);
+  }
+  imageNames.Serialize(archive);
+  ReadMediaVariantNames(archive);
+}
+
+void SSpellEffect::ResolveImageIndexes(const SGame& game) {
+  const SMediaStore& store = SGameContext::Media(game);
+  imageIndexes.clear();
+  for (const char* imageName : imageNames.strings) {
+    const SMediaObject* image = store.FindImage(imageName);
+    if (image == nullptr)
+      FATAL_ERROR_DETAIL("Objects/SSpellEffects", 185, "Spell effect \"%s\" names the missing picture \"%s\"",
+                         GetName() ? GetName() : "", imageName ? imageName : "");
+    imageIndexes.push_back(image->tableIndex);
+  }
+}
+
+void SSpellEffect::LoadImages(SGame& game) {
+  SMediaStore& store = SGameContext(&game).Media();
+  for (uint32_t index : imageIndexes) {
+    SMediaObject* image = store.GetImage(index);
+    if (image == nullptr) continue;
+    image->Load();
+    if (index < store.rawHeaders.size()) store.rawHeaders[index] = image->rawBitmap;
+  }
+  LoadMediaVariants(&game);
+}

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "Objects/SNamedRecord.h"
+#include "Objects/StringList.h"
+
+class SArchive;
+class SGame;
+
+// A visual spell effect: the frame pictures the first-person view plays for a cast, a missile or
+// bleeding.
+class SSpellEffect : public SNamedRecord {
+ public:
+  static constexpr uint8_t kTag = '1';
+  // Worlds from 26 to 108 carry one more text, which nothing reads.
+  static constexpr int kFirstExtraTextVersion = 26;
+  static constexpr int kLastExtraTextVersion = 108;
+
+  // The world form in both directions: tag, name, the byte, the gated text, the frame names and the
+  // media-variant names.
+  void Serialize(SArchive& archive, int version);
+  // Rebuilds the frame indexes from the frame names; a name the media store lacks is fatal.
+  void ResolveImageIndexes(const SGame& game);
+  // Loads the frame pictures into their slots and the media variants.
+  void LoadImages(SGame& game);
+
+  uint8_t byteA = 1;
+  StringList imageNames{false};
+  std::vector<uint32_t> imageIndexes;
+};

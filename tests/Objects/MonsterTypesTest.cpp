@@ -1,0 +1,308 @@
+// Monster looks and types: their two world chunks (hand-laid and through the writer on both sides of
+// every gate), the creature sprite frames, picture resolution and the small rules over looks.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Game/SMediaObject.h"
+#include "Objects/SMonsterTypes.h"
+#include "TablesGame.h"
+#include "common/CreatureChunks.h"
+#include "common/WorldRecordWriter.h"
+#include "support/FatalHook.h"
+#include "support/WorldFixtures.h"
+
+namespace OrvaneTest {
+namespace {
+
+using OrvaneTools::WorldRecordWriter;
+
+void ReadFixture(SMonsterTypes& types, const std::vector<Bytes>& records, int version) {
+  EXPECT_EQ(ReadChunkFixture(records,
+                             [&](PdbFile& file, uint32_t& cursor, SArchive& archive) {
+                               types.LoadFromWorld(file, cursor, archive, version);
+                             }),
+            4002u);
+}
+
+void ReadBack(SMonsterTypes& written, SMonsterTypes& read, int version) {
+  WorldRecordWriter::Header header;
+  header.version = static_cast<uint8_t>(version);
+  header.worldId = "test";
+  WorldRecordWriter writer(header);
+  writer.SetChunk(WorldChunk::kMonsterTypes, OrvaneTools::MonsterTypeChunks(written));
+  OpenedWorld world(writer.Database("OrvaneTest"));
+  uint32_t cursor = writer.ChunkStarts().at(WorldChunk::kMonsterTypes);
+  SArchive archive(nullptr);
+  read.LoadFromWorld(world.file(), cursor, archive, version);
+}
+
+const Bytes kLooks = {
+    28,  0,   1,   0,       // chunk tag, pad, one look
+    29,  'w', 0,   0,   0,  // tag, name "w", textA and textB empty
+    0,   2,   0,            // pad, two pictures
+    'a', 0,   'b', 0,       // the picture names
+    'p', 0,                 // paralysed variant
+    0,   0,   0,   'i', 0,  // attack, hurt, death sounds empty, idle sound "i"
+    0,                      // pad
+    1,   0,   2,   0,   3, 0, 4, 0, 5, 0, 6, 0, 7, 0, 8, 0, 9, 0, 10, 0,  // base stats
+    2,   0,                                                               // category, pad
+    5,   1,                                                               // image usage 0x105
+    3,   1,   1,                                                          // elevation, walk flags
+    0,   0,   0,                                                          // pad, no variant names
+    2,   'm', 0,                                                          // attack kind, missile animation
+    0,   0,   0,  // pad, the media-variant block: none
+};
+const Bytes kTypes = {
+    30,  0,   1,  0,                                                      // chunk tag, pad, one type
+    31,  't', 0,  'w', 0,                                                 // tag, name, look
+    'T', 0,   0,  0,                                                      // display name, variant, npc name
+    0,   0,   0,  0,   0,                                                 // pad, no effects, no loot
+    1,   0,   2,  0,   3, 0, 40, 0, 5, 0, 6, 0, 7, 0, 8, 0, 9, 0, 10, 0,  // stats
+    2,   3,   12, 1,   0,  // category, level, flags, attack kind, missile variant
+    7,   0,   0,           // perception, walk flags
+};
+
+TEST(MonsterTypeChunks, HandLaidRecordsReadEveryField) {
+  SMonsterTypes types;
+  ReadFixture(types, {kLooks, kTypes}, 133);
+  const SMonsterAppearance* look = types.FindAppearance("w");
+  ASSERT_NE(look, nullptr);
+  EXPECT_EQ(look->GetImageCount(), 2);
+  EXPECT_STREQ(look->imageNames[1], "b");
+  EXPECT_STREQ(look->paralysedVariantName, "p");
+  EXPECT_STREQ(look->idleSound, "i");
+  EXPECT_EQ(look->attackSound, nullptr);
+  EXPECT_EQ(look->baseStats[9], 10);
+  EXPECT_EQ(look->category, 2);
+  EXPECT_EQ(look->imageUsage, 0x105);
+  EXPECT_EQ(look->elevation, 3);
+  EXPECT_EQ(look->walkFlagC, 1);
+  EXPECT_EQ(look->attackKind, 2);
+  EXPECT_STREQ(look->missileAnimation, "m");
+  const SMonsterType* type = types.FindType("t");
+  ASSERT_NE(type, nullptr);
+  EXPECT_EQ(type->appearance, look);
+  EXPECT_STREQ(type->displayName, "T");
+  EXPECT_EQ(type->maxHitPoints, 40);
+  EXPECT_EQ(type->level, 3);
+  EXPECT_EQ(type->perception, 7);
+  EXPECT_EQ(types.FindType(nullptr), nullptr);
+  EXPECT_EQ(types.FindType("T"), nullptr);
+  EXPECT_EQ(types.keptRecords.Size(), 2);
+}
+
+TEST(MonsterTypeChunks, WrongChunkTagsAndUnknownLooksAreFatal) {
+  SMonsterTypes types;
+  Bytes looks = kLooks;
+  looks[0] = 30;
+  EXPECT_FATAL_AT(ReadFixture(types, {looks, kTypes}, 133), "Core/SArchive", 140);
+  Bytes unknown = kTypes;
+  unknown[7] = 'x';
+  SMonsterTypes other;
+  EXPECT_FATAL_DETAIL(ReadFixture(other, {kLooks, unknown}, 133), FatalHead("Objects/SMonsterType", 95),
+                      "Monster type \"t\" in OrvaneTest record 4001 names the unknown look \"x\"");
+}
+
+TEST(MonsterTypeChunks, RoundTripOnBothSidesOfEveryGate) {
+  for (int version : {15, 16, 20, 21, 22, 41, 42, 44,  45,  46,  78,  79, 80,
+                      87, 88, 93, 94, 95, 96, 97, 104, 105, 130, 131, 133}) {
+    SMonsterTypes written;
+    auto look = std::make_unique<SMonsterAppearance>();
+    look->name.SetName("base_wolflook");
+    look->textA = "A";
+    const char* pictures[] = {"p0", "p1", "p2", "p3", "p4", "p5", "p6"};
+    look->imageNames.assign(pictures, pictures + 7);
+    look->storedImageCount = 7;
+    look->paralysedVariantName = "base_stone";
+    look->attackSound = "bsnd_bite";
+    look->hurtSound = "bsnd_yelp";
+    look->deathSound = "bsnd_die";
+    look->idleSound = "bsnd_growl";
+    look->category = 2;
+    look->imageUsage = 0x1234;
+    look->elevation = 4;
+    look->walkFlagB = 1;
+    look->walkFlagC = 1;
+    look->attackKind = 3;
+    look->missileAnimation = "bres_spit";
+    look->mediaVariants.Add("base_grey");
+    written.appearances.Add(std::move(look));
+    auto type = std::make_unique<SMonsterType>();
+    type->name.SetName("base_wolf");
+    type->appearance = written.appearances[0];
+    type->npcName = "base_npc";
+    type->missileVariantName = "base_green";
+    type->effects.entries.Add(Effect(22, 30, 3));
+    type->maxHitPoints = 25;
+    type->level = 2;
+    type->attackKind = 2;
+    type->perception = 5;
+    type->walkFlagB = 1;
+    type->walkFlagC = 1;
+    written.types.Add(std::move(type));
+
+    SMonsterTypes read;
+    ReadBack(written, read, version);
+    ASSERT_EQ(read.appearances.Size(), 1) << version;
+    ASSERT_EQ(read.types.Size(), 1) << version;
+    const SMonsterAppearance& l = *read.appearances[0];
+    const SMonsterType& t = *read.types[0];
+    EXPECT_EQ(l.GetImageCount(), 7);
+    EXPECT_STREQ(l.paralysedVariantName, version >= 16 ? "base_stone" : nullptr) << version;
+    EXPECT_STREQ(l.idleSound, version >= 22 ? "bsnd_growl" : nullptr) << version;
+    EXPECT_STREQ(l.deathSound, version >= 105 ? "bsnd_die" : nullptr) << version;
+    EXPECT_EQ(l.imageUsage, version >= 131 ? 0x1234 : version >= 45 ? 0x34 : 0) << version;
+    EXPECT_EQ(l.elevation, version >= 46 ? 4 : 1) << version;
+    EXPECT_EQ(l.walkFlagB, version >= 95 ? 1 : 0) << version;
+    EXPECT_EQ(l.walkFlagC, version >= 97 ? 1 : 0) << version;
+    EXPECT_EQ(l.attackKind, version >= 79 ? 3 : 1) << version;
+    EXPECT_STREQ(l.missileAnimation, version >= 80 ? "bres_spit" : nullptr) << version;
+    // The media-variant block after the looks repeats the names of looks with variants.
+    EXPECT_EQ(l.mediaVariants.Size(), version >= 42 ? 2 : 1) << version;
+    EXPECT_EQ(t.appearance, &l);
+    EXPECT_STREQ(t.npcName, version >= 21 ? "base_npc" : nullptr) << version;
+    EXPECT_EQ(t.effects.Size(), 1);
+    EXPECT_EQ(t.maxHitPoints, 25);
+    EXPECT_EQ(t.attackKind, version >= 79 ? 2 : 1) << version;
+    EXPECT_STREQ(t.missileVariantName, version >= 80 ? "base_green" : nullptr) << version;
+    EXPECT_EQ(t.perception, version >= 88 ? 5 : 0) << version;
+    EXPECT_EQ(t.walkFlagB, version >= 96 ? 1 : 0) << version;
+    EXPECT_EQ(t.walkFlagC, version >= 97 ? 1 : 0) << version;
+  }
+}
+
+// A look read from its world form with that many stored pictures.
+std::unique_ptr<SMonsterAppearance> LookWith(const char* name, int stored, uint8_t category = 2) {
+  SMonsterAppearance written;
+  written.name.SetName(name);
+  static const std::vector<std::string> names = [] {
+    std::vector<std::string> all;
+    for (int i = 0; i < 30; ++i) all.push_back("pic" + std::to_string(i));
+    return all;
+  }();
+  for (int i = 0; i < stored; ++i) written.imageNames.push_back(names[size_t(i)].c_str());
+  written.storedImageCount = stored;
+  written.category = category;
+  // The names point into the record, which stays for the whole test program.
+  static std::vector<std::unique_ptr<PdbRecord>> records;
+  records.push_back(std::make_unique<PdbRecord>(
+      RecordOf(Written([&](SArchive& archive) { written.Serialize(archive, 133); }))));
+  SArchive archive(nullptr);
+  archive.AttachRecord(*records.back());
+  auto look = std::make_unique<SMonsterAppearance>();
+  look->Serialize(archive, 133);
+  return look;
+}
+
+TEST(MonsterLooks, WalkFramesFollowTheTotalPictureCount) {
+  struct Case {
+    const char* name;
+    int stored;
+    int total;
+    int frames;
+    uint8_t large;
+  };
+  const Case cases[] = {
+      {"base_big", 12, 12, 8, 1},        {"bres_skeleton", 7, 12, 8, 0},  // five sprite frames added
+      {"base_eleven", 11, 11, 0, 0},     {"base_thirteen", 13, 13, 0, 0}, {"base_plain", 7, 7, 0, 0},
+      {"bres_villageman", 10, 28, 8, 0}, {"base_person", 28, 28, 8, 1},
+  };
+  for (const Case& c : cases) {
+    auto look = LookWith(c.name, c.stored);
+    EXPECT_EQ(look->GetImageCount(), c.total) << c.name;
+    EXPECT_EQ(look->frameCount, c.frames) << c.name;
+    EXPECT_EQ(look->largeSet, c.large) << c.name;
+  }
+  auto villager = LookWith("bres_villageman", 10, 4);
+  EXPECT_STREQ(villager->imageNames[10], "bres_villagem-backstep4");
+  EXPECT_STREQ(villager->imageNames[27], "bres_villagem-stand");
+}
+
+TEST(MonsterLooks, SlotTablesAndRelativeFacing) {
+  auto person = LookWith("bres_villageman", 10, 4);
+  EXPECT_EQ(person->GetPersonFrameIndex(0, 0), 0);
+  EXPECT_EQ(person->GetPersonFrameIndex(2, 2), 8);
+  EXPECT_EQ(person->GetPersonFrameIndex(3, 0), 10);
+  EXPECT_EQ(person->GetPersonFrameIndex(7, 2), 24);
+  EXPECT_EQ(person->GetPersonStandIndex(0), 25);
+  EXPECT_EQ(person->GetPersonStandIndex(2), 27);
+  EXPECT_FATAL_AT(person->GetCreatureFrameIndex(1), "Objects/SMonsterTypes", 122);
+  auto creature = LookWith("base_big", 12);
+  EXPECT_EQ(creature->GetCreatureFrameIndex(2), 2);
+  EXPECT_EQ(creature->GetCreatureFrameIndex(3), 7);
+  EXPECT_EQ(creature->GetCreatureFrameIndex(7), 11);
+  EXPECT_FATAL_AT(creature->GetPersonFrameIndex(0, 0), "Objects/SMonsterTypes", 110);
+  EXPECT_FATAL_AT(creature->GetPersonStandIndex(0), "Objects/SMonsterTypes", 134);
+  EXPECT_EQ(creature->GetImageIndex(40), 0) << "a slot past the pictures has none";
+
+  bool mirror = true;
+  EXPECT_EQ(SMonsterType::GetRelativeFacing(0, 180, mirror), 2);
+  EXPECT_FALSE(mirror);
+  EXPECT_EQ(SMonsterType::GetRelativeFacing(3, 180, mirror), 1);
+  EXPECT_FALSE(mirror);
+  EXPECT_EQ(SMonsterType::GetRelativeFacing(1, 300, mirror), 2);
+  EXPECT_EQ(SMonsterType::GetRelativeFacing(2, 300, mirror), 1) << "column 3";
+  EXPECT_TRUE(mirror);
+}
+
+TEST(MonsterLooks, CategoryNamesAndTheTypeALookMakes) {
+  SMonsterTypes types;
+  types.Init(nullptr);
+  EXPECT_STREQ(types.GetCategoryName(0, false), "");
+  EXPECT_STRNE(types.GetCategoryName(2, false), types.GetCategoryName(2, true));
+  EXPECT_STREQ(types.GetCategoryName(4, true), "");
+  EXPECT_STREQ(types.GetCategoryName(5, false), "");
+  EXPECT_STREQ(types.GetCategoryName(-1, true), "");
+
+  auto look = LookWith("base_guardlook", 10, 4);
+  look->mediaVariants.Add("base_red");
+  look->attackKind = 2;
+  look->walkFlagB = 1;
+  SMonsterType type;
+  type.SetAppearance(look.get());
+  EXPECT_EQ(type.appearance, look.get());
+  EXPECT_STREQ(type.variantName, "base_red");
+  EXPECT_EQ(type.level, 1);
+  EXPECT_EQ(type.minDamage, 3);
+  EXPECT_EQ(type.maxHitPoints, 20);
+  EXPECT_EQ(type.experience, 100);
+  EXPECT_EQ(type.category, 4);
+  EXPECT_EQ(type.flags, 8);
+  EXPECT_EQ(type.attackKind, 2);
+  EXPECT_EQ(type.walkFlagB, 1);
+  look->category = 2;
+  type.SetAppearance(look.get());
+  EXPECT_EQ(type.flags, 12);
+}
+
+class MonsterPictures : public TablesGame {
+ protected:
+  void AddPicture(const char* name) {
+    auto picture = std::make_unique<SMediaObject>();
+    picture->SetName(name);
+    game->mediaStore.AddImage(std::move(picture));
+  }
+};
+
+TEST_F(MonsterPictures, ResolvingMarksThePicturesAndAMissingOneIsFatal) {
+  for (const char* name : {"pic0", "pic1", "pic1", "pic2", "pic3", "pic4", "pic5", "pic6"}) AddPicture(name);
+  game->mediaStore.PublishTables();
+  auto look = LookWith("base_plain", 7);
+  look->imageUsage = 9;
+  look->imageNames[3] = nullptr;
+  game->monsterTypes.appearances.Add(std::move(look));
+  game->monsterTypes.ResolveImageIndexes();
+  const SMonsterAppearance& resolved = *game->monsterTypes.appearances[0];
+  EXPECT_EQ(resolved.imageIndexes, (std::vector<uint16_t>{1, 2, 4, 0, 6, 7, 8})) << "the first of a name";
+  EXPECT_EQ(game->mediaStore.imageFlags[2], 9);
+  EXPECT_EQ(game->mediaStore.imageFlags[3], 0);
+  game->monsterTypes.appearances.Add(LookWith("base_big", 12));
+  EXPECT_FATAL_DETAIL(game->monsterTypes.ResolveImageIndexes(), FatalHead("Objects/SMonsterTypes", 586),
+                      "Monster look \"base_big\" names the missing picture \"pic7\"");
+}
+
+}  // namespace
+}  // namespace OrvaneTest

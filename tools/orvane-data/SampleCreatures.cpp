@@ -1,0 +1,427 @@
+#include "SampleCreatures.h"
+
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+#include "SampleItems.h"
+#include "WorldText.h"
+#include "common/CreatureChunks.h"
+
+namespace fs = std::filesystem;
+
+namespace OrvaneData {
+
+namespace {
+
+std::vector<WorldTextSection> ReadSections(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) throw std::runtime_error("cannot read " + file.string());
+  std::ostringstream text;
+  text << in.rdbuf();
+  return ParseWorldText(text.str(), file.filename().string());
+}
+
+[[noreturn]] void Fail(const WorldTextSection& section, const std::string& what) {
+  throw std::runtime_error(section.file + " line " + std::to_string(section.line) + ": " + what);
+}
+
+void ExpectKind(const WorldTextSection& section, const char* kind) {
+  if (section.kind != kind) Fail(section, "expected [" + std::string(kind) + " NAME]");
+}
+
+std::vector<std::string> Words(const std::string& text) {
+  std::istringstream in(text);
+  std::vector<std::string> words;
+  for (std::string word; in >> word;) words.push_back(word);
+  return words;
+}
+
+// A comma-separated list, each entry trimmed.
+std::vector<std::string> List(const std::string& text) {
+  std::vector<std::string> entries;
+  std::istringstream in(text);
+  for (std::string entry; std::getline(in, entry, ',');) {
+    const size_t first = entry.find_first_not_of(' ');
+    const size_t last = entry.find_last_not_of(' ');
+    if (first != std::string::npos) entries.push_back(entry.substr(first, last - first + 1));
+  }
+  return entries;
+}
+
+long Number(const WorldTextSection& section, const std::string& text, long low, long high, int base = 10) {
+  size_t used = 0;
+  long value = 0;
+  try {
+    value = std::stol(text, &used, base);
+  } catch (const std::exception&) {
+    used = 0;
+  }
+  if (used != text.size() || value < low || value > high)
+    Fail(section,
+         "\"" + text + "\" is not a number from " + std::to_string(low) + " to " + std::to_string(high));
+  return value;
+}
+
+template <class Field>
+void SetNumber(const WorldTextSection& section, const char* key, Field& field, long low, long high) {
+  if (const std::string* text = section.Find(key))
+    field = static_cast<Field>(Number(section, *text, low, high));
+}
+
+// "KIND OP VALUE [key=K] [text=T]".
+std::unique_ptr<SNpcCondition> Condition(const WorldTextSection& section, const std::string& text,
+                                         const std::function<const char*(const std::string&)>& keep) {
+  const std::vector<std::string> words = Words(text);
+  if (words.size() < 3) Fail(section, "a condition is KIND OP VALUE [key=K] [text=T]");
+  auto condition = std::make_unique<SNpcCondition>();
+  condition->kind = uint8_t(Number(section, words[0], 0, 60));
+  condition->op = uint8_t(Number(section, words[1], 0, 6));
+  condition->value = int16_t(Number(section, words[2], -32768, 32767));
+  for (size_t i = 3; i < words.size(); ++i) {
+    if (words[i].rfind("key=", 0) == 0)
+      condition->key = uint8_t(Number(section, words[i].substr(4), 0, 255));
+    else if (words[i].rfind("text=", 0) == 0)
+      condition->text = keep(words[i].substr(5));
+    else
+      Fail(section, "unknown condition field \"" + words[i] + "\"");
+  }
+  return condition;
+}
+
+}  // namespace
+
+SampleCreatures::SampleCreatures(const fs::path& source, const std::string& worldId)
+    : worldId_(worldId), conversations_(true) {
+  spells_.Init(nullptr);
+  monsters_.Init(nullptr);
+  // A package's types may name the looks of another package.
+  monsters_.requireLooks = false;
+  const fs::path folder = source / "worlds" / worldId;
+  if (fs::exists(folder / "spelleffects.txt")) ReadSpellEffects(folder / "spelleffects.txt");
+  if (fs::exists(folder / "spells.txt")) ReadSpells(folder / "spells.txt");
+  if (fs::exists(folder / "looks.txt")) ReadLooks(folder / "looks.txt");
+  if (fs::exists(folder / "monsters.txt")) ReadMonsters(folder / "monsters.txt");
+  if (fs::exists(folder / "conversations.txt")) ReadConversations(folder / "conversations.txt");
+  if (fs::exists(folder / "npcs.txt")) ReadNpcs(folder / "npcs.txt");
+  if (fs::exists(folder / "faces.txt")) ReadFaces(folder / "faces.txt");
+  if (fs::exists(folder / "skies.txt")) ReadSkies(folder / "skies.txt");
+  if (fs::exists(folder / "interiors.txt")) ReadInteriors(folder / "interiors.txt");
+}
+
+SampleCreatures::~SampleCreatures() {
+  // The written collections only point at these.
+  for (SNpcType* npc : npcs_.records) {
+    if (npc->conversations) {
+      npc->conversations->topics.clear();
+      npc->conversations->named.clear();
+    }
+  }
+}
+
+const char* SampleCreatures::Keep(const std::string& text) {
+  texts_.push_back(text);
+  return texts_.back().c_str();
+}
+
+const char* SampleCreatures::KeepOrNull(const WorldTextSection& section, const char* key) {
+  const std::string* text = section.Find(key);
+  return text != nullptr && !text->empty() ? Keep(*text) : nullptr;
+}
+
+void SampleCreatures::ReadEffects(const WorldTextSection& section, SEnchantmentList& list, uint8_t mode) {
+  for (const auto& [key, value] : section.fields) {
+    if (key != "effect") continue;
+    const std::vector<std::string> words = Words(value);
+    if (words.size() < 2) Fail(section, "an effect is TYPE STRENGTH [key=value ...]");
+    auto effect = std::make_unique<SEnchantment>();
+    try {
+      effect->type = uint8_t(SampleItems::EffectType(words[0]));
+    } catch (const std::exception& e) {
+      Fail(section, e.what());
+    }
+    effect->strength = int16_t(Number(section, words[1], -32768, 32767));
+    effect->mode = mode;
+    for (size_t i = 2; i < words.size(); ++i) {
+      const size_t eq = words[i].find('=');
+      if (eq == std::string::npos) Fail(section, "\"" + words[i] + "\" is not key=value");
+      const std::string name = words[i].substr(0, eq), text = words[i].substr(eq + 1);
+      if (name == "key")
+        effect->key = uint8_t(Number(section, text, 0, 255));
+      else if (name == "mode")
+        effect->mode = uint8_t(Number(section, text, 1, 4));
+      else if (name == "duration")
+        effect->duration = int16_t(Number(section, text, -32768, 32767));
+      else if (name == "perLevel")
+        effect->strengthPerLevel = int16_t(Number(section, text, -32768, 32767));
+      else if (name == "range")
+        effect->range = uint8_t(Number(section, text, 0, 255));
+      else if (name == "name")
+        effect->name = Keep(text);
+      else
+        Fail(section, "unknown effect field \"" + name + "\"");
+    }
+    list.entries.Add(std::move(effect));
+  }
+}
+
+void SampleCreatures::ReadSpellEffects(const fs::path& file) {
+  hasSpellEffects_ = true;
+  for (const WorldTextSection& section : ReadSections(file)) {
+    ExpectKind(section, "effect");
+    auto effect = std::make_unique<SSpellEffect>();
+    effect->name.SetName(Keep(section.name));
+    for (const std::string& frame : List(section.Get("frames"))) effect->imageNames.Add(Keep(frame));
+    spellEffects_.records.Add(std::move(effect));
+  }
+}
+
+void SampleCreatures::ReadSpells(const fs::path& file) {
+  hasSpells_ = true;
+  for (const WorldTextSection& section : ReadSections(file)) {
+    ExpectKind(section, "spell");
+    auto spell = std::make_unique<SSpell>();
+    spell->name.SetName(Keep(section.name));
+    spell->displayName = Keep(section.Get("name"));
+    spell->description = KeepOrNull(section, "description");
+    spell->aimedAnimation = KeepOrNull(section, "aimed");
+    spell->selfAnimation = KeepOrNull(section, "self");
+    spell->castSound = KeepOrNull(section, "sound");
+    SetNumber(section, "school", spell->school, 0, SSpells::kSchools - 1);
+    SetNumber(section, "target", spell->targetKind, 1, 3);
+    SetNumber(section, "value", spell->value, 0, 65535);
+    SetNumber(section, "mana", spell->baseMana, 0, 65535);
+    SetNumber(section, "manaPerSkill", spell->manaPerSkill, 0, 65535);
+    ReadEffects(section, spell->effects, SEnchantment::kModeOnce);
+    spells_.records.Add(std::move(spell));
+  }
+}
+
+void SampleCreatures::ReadLooks(const fs::path& file) {
+  hasLooks_ = true;
+  for (const WorldTextSection& section : ReadSections(file)) {
+    ExpectKind(section, "look");
+    auto look = std::make_unique<SMonsterAppearance>();
+    look->name.SetName(Keep(section.name));
+    for (const std::string& picture : List(section.Get("pictures")))
+      look->imageNames.push_back(Keep(picture));
+    look->storedImageCount = int32_t(look->imageNames.size());
+    SetNumber(section, "category", look->category, 0, 4);
+    look->attackSound = KeepOrNull(section, "attackSound");
+    look->hurtSound = KeepOrNull(section, "hurtSound");
+    look->deathSound = KeepOrNull(section, "deathSound");
+    look->idleSound = KeepOrNull(section, "idleSound");
+    look->paralysedVariantName = KeepOrNull(section, "paralysed");
+    look->missileAnimation = KeepOrNull(section, "missile");
+    SetNumber(section, "usage", look->imageUsage, 0, 65535);
+    SetNumber(section, "elevation", look->elevation, 0, 31);
+    SetNumber(section, "attackKind", look->attackKind, 0, 255);
+    if (const std::string* variants = section.Find("variants"))
+      for (const std::string& variant : List(*variants)) look->mediaVariants.Add(Keep(variant));
+    if (const std::string* stats = section.Find("stats")) {
+      const std::vector<std::string> words = Words(*stats);
+      if (words.size() != SMonsterAppearance::kStats) Fail(section, "stats are ten numbers in hundredths");
+      for (size_t i = 0; i < words.size(); ++i)
+        look->baseStats[i] = uint16_t(Number(section, words[i], 0, 65535));
+    }
+    monsters_.appearances.Add(std::move(look));
+  }
+}
+
+void SampleCreatures::ReadMonsters(const fs::path& file) {
+  hasMonsters_ = true;
+  for (const WorldTextSection& section : ReadSections(file)) {
+    ExpectKind(section, "monster");
+    auto type = std::make_unique<SMonsterType>();
+    type->name.SetName(Keep(section.name));
+    type->appearanceName = Keep(section.Get("look"));
+    type->displayName = Keep(section.Get("name"));
+    type->variantName = KeepOrNull(section, "variant");
+    type->npcName = KeepOrNull(section, "npc");
+    SetNumber(section, "category", type->category, 0, 4);
+    SetNumber(section, "level", type->level, 0, 255);
+    SetNumber(section, "flags", type->flags, 0, 255);
+    SetNumber(section, "attackKind", type->attackKind, 0, 255);
+    SetNumber(section, "perception", type->perception, 0, 255);
+    const std::vector<std::string> stats = Words(section.Get("stats"));
+    if (stats.size() != SMonsterAppearance::kStats)
+      Fail(section,
+           "stats are ten numbers: damage from, to, armour, hit points, experience, five attributes");
+    uint16_t* fields[] = {&type->minDamage,    &type->maxDamage,  &type->armorClass, &type->maxHitPoints,
+                          &type->experience,   &type->strength,   &type->dexterity,  &type->endurance,
+                          &type->intelligence, &type->personality};
+    for (size_t i = 0; i < stats.size(); ++i) *fields[i] = uint16_t(Number(section, stats[i], 0, 65535));
+    ReadEffects(section, type->effects, 3);
+    for (const auto& [key, value] : section.fields) {
+      if (key != "loot") continue;
+      // "LEVEL COUNT CHANCE": random items of a level (types by name come with the maps' tables).
+      const std::vector<std::string> words = Words(value);
+      if (words.size() != 3) Fail(section, "loot is LEVEL COUNT CHANCE");
+      auto spec = std::make_unique<SLootSpec>();
+      spec->level = uint8_t(Number(section, words[0], 1, 6));
+      spec->count = uint8_t(Number(section, words[1], 1, 255));
+      spec->chance = uint8_t(Number(section, words[2], 1, 100));
+      type->loot.lootSpecs.Add(std::move(spec));
+    }
+    monsters_.types.Add(std::move(type));
+  }
+}
+
+std::unique_ptr<SNpcConversation> SampleCreatures::ReadConversation(
+    const std::vector<WorldTextSection>& sections, size_t& at) {
+  const WorldTextSection& section = sections[at];
+  auto conversation = std::make_unique<SNpcConversation>();
+  conversation->name.SetName(Keep(section.name));
+  conversation->title = KeepOrNull(section, "title");
+  conversation->openingText = KeepOrNull(section, "opening");
+  auto keep = [&](const std::string& text) { return Keep(text); };
+  if (const std::string* start = section.Find("start"))
+    conversation->startCondition = Condition(section, *start, keep);
+  while (at + 1 < sections.size() && sections[at + 1].kind == "node") {
+    const WorldTextSection& nodeSection = sections[++at];
+    auto node = std::make_unique<SNpcDialogNode>();
+    node->text = Keep(nodeSection.Get("text"));
+    int conditions = 0, answers = 0;
+    for (const auto& [key, value] : nodeSection.fields) {
+      if (key == "condition") {
+        if (conditions == SNpcDialogNode::kConditions) Fail(nodeSection, "a node has up to five conditions");
+        node->conditions[conditions++] = Condition(nodeSection, value, keep);
+      } else if (key == "answer") {
+        if (answers == SNpcDialogNode::kAnswers) Fail(nodeSection, "a node has up to four answers");
+        node->answers[answers] = std::make_unique<SNpcDialogAnswer>();
+        node->answers[answers++]->text = Keep(value);
+      }
+    }
+    conversation->nodes.Add(std::move(node));
+  }
+  return conversation;
+}
+
+void SampleCreatures::ReadConversations(const fs::path& file) {
+  hasConversations_ = true;
+  const std::vector<WorldTextSection> sections = ReadSections(file);
+  for (size_t at = 0; at < sections.size(); ++at) {
+    ExpectKind(sections[at], "conversation");
+    const std::string list = sections[at].Get("list");
+    if (list != "topic" && list != "named") Fail(sections[at], "list is topic or named");
+    std::unique_ptr<SNpcConversation> conversation = ReadConversation(sections, at);
+    (list == "topic" ? conversations_.topics : conversations_.named).push_back(conversation.get());
+    npcConversations_.push_back(std::move(conversation));
+  }
+}
+
+void SampleCreatures::ReadNpcs(const fs::path& file) {
+  hasNpcs_ = true;
+  const std::vector<WorldTextSection> sections = ReadSections(file);
+  for (size_t at = 0; at < sections.size(); ++at) {
+    const WorldTextSection& section = sections[at];
+    if (section.kind == "conversation") {
+      // The NPC's own conversation, whole in its record.
+      if (npcs_.records.Empty()) Fail(section, "a conversation belongs to the [npc] above it");
+      SNpcType& npc = *npcs_.records.Back();
+      const std::string list = section.Get("list");
+      std::unique_ptr<SNpcConversation> conversation = ReadConversation(sections, at);
+      if (!npc.conversations) npc.conversations = std::make_unique<SNpcConversations>(false);
+      (list == "topic" ? npc.conversations->topics : npc.conversations->named).push_back(conversation.get());
+      npcConversations_.push_back(std::move(conversation));
+      continue;
+    }
+    ExpectKind(section, "npc");
+    auto npc = std::make_unique<SNpcType>();
+    npc->name.SetName(Keep(section.name));
+    npc->displayName = Keep(section.Get("name"));
+    npc->portraitName = KeepOrNull(section, "portrait");
+    npc->interiorName = KeepOrNull(section, "interior");
+    npc->priceGlobal = KeepOrNull(section, "priceGlobal");
+    SetNumber(section, "services", npc->services, 0, 255);
+    SetNumber(section, "shopLevel", npc->shopLevel, 0, SNpcType::kMaxShopLevel);
+    if (const std::string* categories = section.Find("shopCategories"))
+      npc->shopCategories = uint16_t(Number(section, *categories, 0, 0xFFFF, 16));
+    SetNumber(section, "race", npc->race, 0, 255);
+    SetNumber(section, "priceFactor", npc->priceFactor, 1, 255);
+    SetNumber(section, "skill", npc->trainedSkill, 1, 20);
+    SetNumber(section, "trainingLimit", npc->trainingLimit, 0, 255);
+    SetNumber(section, "enchantLevel", npc->enchantLevel, 0, 255);
+    SetNumber(section, "cardPurse", npc->cardPurse, 0, 65535);
+    for (const auto& [key, value] : section.fields) {
+      if (key != "greeting" && key != "topic") continue;
+      // A conversation of the world's table, stored by reference.
+      if (!npc->conversations) npc->conversations = std::make_unique<SNpcConversations>(false);
+      auto reference = std::make_unique<SNpcConversation>();
+      reference->name.SetName(Keep(value));
+      reference->reference = 1;
+      (key == "topic" ? npc->conversations->topics : npc->conversations->named).push_back(reference.get());
+      npcConversations_.push_back(std::move(reference));
+    }
+    npcs_.records.Add(std::move(npc));
+  }
+}
+
+void SampleCreatures::ReadFaces(const fs::path& file) {
+  hasFaces_ = true;
+  for (const WorldTextSection& section : ReadSections(file)) {
+    ExpectKind(section, "face");
+    auto face = std::make_unique<SFace>();
+    face->SetName(Keep(section.name));
+    SetNumber(section, "flag", face->flag, 0, 255);
+    faces_.faces.Add(std::move(face));
+  }
+}
+
+void SampleCreatures::ReadSkies(const fs::path& file) {
+  hasSkies_ = true;
+  for (const WorldTextSection& section : ReadSections(file)) {
+    ExpectKind(section, "sky");
+    auto sky = std::make_unique<SSky>();
+    sky->SetName(Keep(section.name));
+    sky->secondPicture = KeepOrNull(section, "second");
+    const std::string& period = section.Get("period");
+    sky->period = period == "day" ? SSky::kDay : period == "night" ? SSky::kNight : SSky::kDawnOrDusk;
+    if (period != "day" && period != "night" && period != "dawn")
+      Fail(section, "period is day, night or dawn");
+    SetNumber(section, "clouds", sky->cloudLevel, 0, 100);
+    SetNumber(section, "light", sky->light, 0, 100);
+    SetNumber(section, "drifting", sky->drifting, 0, 1);
+    if (const std::string* colour = section.Find("colour"))
+      sky->colour = uint16_t(Number(section, *colour, 0, 0xFFFF, 16));
+    skies_.records.Add(std::move(sky));
+  }
+}
+
+void SampleCreatures::ReadInteriors(const fs::path& file) {
+  hasInteriors_ = true;
+  for (const WorldTextSection& section : ReadSections(file)) {
+    ExpectKind(section, "interior");
+    auto scene = std::make_unique<SInteriorPicture>();
+    scene->SetName(Keep(section.name));
+    scene->musicKey = KeepOrNull(section, "music");
+    for (const auto& [key, value] : section.fields) {
+      if (key != "frame") continue;
+      const std::vector<std::string> words = Words(value);
+      if (words.size() != 4) Fail(section, "a frame is PICTURE X Y DURATION");
+      scene->frames.push_back({Keep(words[0]), int32_t(Number(section, words[1], 0, 65535)),
+                               int32_t(Number(section, words[2], 0, 65535)),
+                               int32_t(Number(section, words[3], 1, 65535))});
+    }
+    if (scene->frames.empty()) Fail(section, "a scene has its base picture as its first frame");
+    interiors_.records.Add(std::move(scene));
+  }
+}
+
+void SampleCreatures::AddChunks(OrvaneTools::WorldRecordWriter& writer) {
+  using OrvaneTools::WorldRecordWriter;
+  if (hasSpellEffects_)
+    writer.SetChunk(WorldChunk::kSpellEffects, WorldRecordWriter::TableChunk(spellEffects_));
+  if (hasSpells_) writer.SetChunk(WorldChunk::kSpells, OrvaneTools::SpellChunk(spells_));
+  if (hasLooks_ || hasMonsters_)
+    writer.SetChunk(WorldChunk::kMonsterTypes, OrvaneTools::MonsterTypeChunks(monsters_));
+  if (hasNpcs_) writer.SetChunk(WorldChunk::kNpcTypes, OrvaneTools::NpcTypeChunk(npcs_));
+  if (hasFaces_) writer.SetChunk(WorldChunk::kFaces, WorldRecordWriter::TableChunk(faces_));
+  if (hasConversations_)
+    writer.SetChunk(WorldChunk::kConversations, OrvaneTools::ConversationChunk(conversations_));
+  if (hasSkies_) writer.SetChunk(WorldChunk::kSkies, WorldRecordWriter::TableChunk(skies_));
+  if (hasInteriors_)
+    writer.SetChunk(WorldChunk::kInteriorPictures, WorldRecordWriter::TableChunk(interiors_));
+}
+
+}  // namespace OrvaneData

@@ -1,0 +1,69 @@
+#pragma once
+
+#include <deque>
+#include <filesystem>
+#include <string>
+
+#include "Objects/SFaces.h"
+#include "Objects/SInteriorPictures.h"
+#include "Objects/SMonsterTypes.h"
+#include "Objects/SNpcConversations.h"
+#include "Objects/SNpcTypes.h"
+#include "Objects/SSkies.h"
+#include "Objects/SSpellEffects.h"
+#include "Objects/SSpells.h"
+#include "common/WorldRecordWriter.h"
+
+namespace OrvaneData {
+
+struct WorldTextSection;
+
+// The magic, creature, NPC and scenery tables of one sample package, read from its readable texts
+// under sampledata/worlds/<id>/ (each optional): spelleffects.txt, spells.txt, looks.txt,
+// monsters.txt, npcs.txt, faces.txt, conversations.txt, skies.txt and interiors.txt, written with
+// the game's own serializers. Effects use the syntax of items.txt.
+class SampleCreatures {
+ public:
+  SampleCreatures(const std::filesystem::path& source, const std::string& worldId);
+  SampleCreatures(const SampleCreatures&) = delete;
+  SampleCreatures& operator=(const SampleCreatures&) = delete;
+  ~SampleCreatures();
+
+  // Hands the writer the chunks of the tables the package has; the writer must not outlive this.
+  void AddChunks(OrvaneTools::WorldRecordWriter& writer);
+
+ private:
+  const char* Keep(const std::string& text);
+  const char* KeepOrNull(const WorldTextSection& section, const char* key);
+  void ReadEffects(const WorldTextSection& section, SEnchantmentList& list, uint8_t mode);
+  void ReadSpellEffects(const std::filesystem::path& file);
+  void ReadSpells(const std::filesystem::path& file);
+  void ReadLooks(const std::filesystem::path& file);
+  void ReadMonsters(const std::filesystem::path& file);
+  void ReadNpcs(const std::filesystem::path& file);
+  void ReadFaces(const std::filesystem::path& file);
+  void ReadConversations(const std::filesystem::path& file);
+  void ReadSkies(const std::filesystem::path& file);
+  void ReadInteriors(const std::filesystem::path& file);
+  // A conversation of the text: its section and the nodes below it.
+  std::unique_ptr<SNpcConversation> ReadConversation(const std::vector<WorldTextSection>& sections,
+                                                     size_t& at);
+
+  std::string worldId_;
+  std::deque<std::string> texts_;
+  SSpellEffects spellEffects_;
+  SSpells spells_;
+  SMonsterTypes monsters_;
+  SNpcTypes npcs_;
+  SFaces faces_;
+  SNpcConversations conversations_;
+  SSkies skies_;
+  SInteriorPictures interiors_;
+  // The NPCs' own conversations, which their collections only point at.
+  std::vector<std::unique_ptr<SNpcConversation>> npcConversations_;
+  bool hasSpellEffects_ = false, hasSpells_ = false, hasLooks_ = false, hasMonsters_ = false;
+  bool hasNpcs_ = false, hasFaces_ = false, hasConversations_ = false, hasSkies_ = false,
+       hasInteriors_ = false;
+};
+
+}  // namespace OrvaneData
