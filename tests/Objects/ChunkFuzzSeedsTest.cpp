@@ -20,32 +20,13 @@
 #include "common/SoundChunkWriter.h"
 #include "common/WavWriter.h"
 #include "common/WorldRecordWriter.h"
-#include "support/ChunkFuzzInput.h"
+#include "support/ChunkSeeds.h"
 #include "support/Golden.h"
 
 namespace {
 
 using OrvaneTools::WorldRecordWriter;
-
-// The records the writer gives one chunk of a world of that version.
-OrvaneTest::ChunkFuzzInput Chunk(WorldChunk chunk, int version, WorldRecordWriter::ChunkWriter write) {
-  WorldRecordWriter::Header header;
-  header.version = static_cast<uint8_t>(version);
-  header.worldId = "seed";
-  WorldRecordWriter writer(header);
-  writer.SetChunk(chunk, std::move(write));
-  const auto starts = writer.ChunkStarts();
-  const uint16_t first = starts.at(chunk);
-  uint16_t end = 0xFFFF;
-  for (const auto& start : starts)
-    if (start.second > first && start.second < end) end = start.second;
-  OrvaneTest::ChunkFuzzInput input;
-  input.chunk = chunk;
-  input.version = static_cast<uint8_t>(version);
-  for (const WorldRecordWriter::Record& record : writer.Records())
-    if (record.id >= first && record.id < end) input.records.push_back(record.bytes);
-  return input;
-}
+using OrvaneTest::WriterChunk;
 
 TEST(ChunkFuzzSeeds, AreWhatTheWorldWriterGives) {
   auto save = [&](const std::string& name, const OrvaneTest::ChunkFuzzInput& input) {
@@ -59,8 +40,8 @@ TEST(ChunkFuzzSeeds, AreWhatTheWorldWriterGives) {
     globals.records.Add(std::move(global));
   }
   globals.records[1]->value.SetText("5");
-  save("globals-67.bin", Chunk(WorldChunk::kScriptGlobals, 67, WorldRecordWriter::TableChunk(globals)));
-  save("globals-133.bin", Chunk(WorldChunk::kScriptGlobals, 133, WorldRecordWriter::TableChunk(globals)));
+  save("globals-67.bin", WriterChunk(WorldChunk::kScriptGlobals, 67, WorldRecordWriter::TableChunk(globals)));
+  save("globals-133.bin", WriterChunk(WorldChunk::kScriptGlobals, 133, WorldRecordWriter::TableChunk(globals)));
 
   SQuests quests;
   auto quest = std::make_unique<SQuest>();
@@ -68,7 +49,7 @@ TEST(ChunkFuzzSeeds, AreWhatTheWorldWriterGives) {
   quest->title = "Title";
   quest->description = "Description";
   quests.records.Add(std::move(quest));
-  save("quests.bin", Chunk(WorldChunk::kQuests, 133, WorldRecordWriter::TableChunk(quests)));
+  save("quests.bin", WriterChunk(WorldChunk::kQuests, 133, WorldRecordWriter::TableChunk(quests)));
 
   SScenes scenes;
   auto name = std::make_unique<SName>();
@@ -83,28 +64,28 @@ TEST(ChunkFuzzSeeds, AreWhatTheWorldWriterGives) {
   page->thirdText = "seed_script";
   scene->pages.Add(std::move(page));
   scenes.scenes.Add(std::move(scene));
-  save("scenes-100.bin", Chunk(WorldChunk::kScenes, 100, WorldRecordWriter::TableChunk(scenes)));
-  save("scenes-133.bin", Chunk(WorldChunk::kScenes, 133, WorldRecordWriter::TableChunk(scenes)));
+  save("scenes-100.bin", WriterChunk(WorldChunk::kScenes, 100, WorldRecordWriter::TableChunk(scenes)));
+  save("scenes-133.bin", WriterChunk(WorldChunk::kScenes, 133, WorldRecordWriter::TableChunk(scenes)));
 
   std::vector<OrvaneTools::WorldSound> sounds(2);
   sounds[0].name = "seed_sound";
   sounds[0].wave = OrvaneTools::WavWriter::Build16(1, 22050, std::vector<int16_t>(32, 900));
   sounds[1].name = "seed_far";
   sounds[1].external = true;
-  save("sounds-133.bin", Chunk(WorldChunk::kSounds, 133, OrvaneTools::SoundChunk(sounds)));
+  save("sounds-133.bin", WriterChunk(WorldChunk::kSounds, 133, OrvaneTools::SoundChunk(sounds)));
   sounds.pop_back();
-  save("sounds-109.bin", Chunk(WorldChunk::kSounds, 109, OrvaneTools::SoundChunk(sounds)));
+  save("sounds-109.bin", WriterChunk(WorldChunk::kSounds, 109, OrvaneTools::SoundChunk(sounds)));
 
   SRaces races;
   races.Init(nullptr);
   races.rows[1].abilityName.SetName("seed_ability");
-  save("races-51.bin", Chunk(WorldChunk::kRaces, 51, WorldRecordWriter::TableChunk(races)));
-  save("races-133.bin", Chunk(WorldChunk::kRaces, 133, WorldRecordWriter::TableChunk(races)));
+  save("races-51.bin", WriterChunk(WorldChunk::kRaces, 51, WorldRecordWriter::TableChunk(races)));
+  save("races-133.bin", WriterChunk(WorldChunk::kRaces, 133, WorldRecordWriter::TableChunk(races)));
 
   SSkills skills;
   skills.Init(nullptr);
-  save("skills-73.bin", Chunk(WorldChunk::kSkills, 73, WorldRecordWriter::TableChunk(skills)));
-  save("skills-133.bin", Chunk(WorldChunk::kSkills, 133, WorldRecordWriter::TableChunk(skills)));
+  save("skills-73.bin", WriterChunk(WorldChunk::kSkills, 73, WorldRecordWriter::TableChunk(skills)));
+  save("skills-133.bin", WriterChunk(WorldChunk::kSkills, 133, WorldRecordWriter::TableChunk(skills)));
 
   SAttributes attributes;
   attributes.Init(nullptr);
@@ -112,11 +93,11 @@ TEST(ChunkFuzzSeeds, AreWhatTheWorldWriterGives) {
       {"seed_greet", "message(\"Hello\");\nsetglobal(\"seed_a\", 1);\n"},
       {"seed_count", "if (getglobal(\"seed_a\") > 2) {\n  message(\"Three\");\n}\n"},
   };
-  save("programs-51.bin", Chunk(WorldChunk::kPrograms, 51, OrvaneTools::ScriptChunkWriter::Chunk(programs)));
+  save("programs-51.bin", WriterChunk(WorldChunk::kPrograms, 51, OrvaneTools::ScriptChunkWriter::Chunk(programs)));
   save("programs-133.bin",
-       Chunk(WorldChunk::kPrograms, 133, OrvaneTools::ScriptChunkWriter::Chunk(programs)));
+       WriterChunk(WorldChunk::kPrograms, 133, OrvaneTools::ScriptChunkWriter::Chunk(programs)));
 
-  save("attributes.bin", Chunk(WorldChunk::kAttributes, 133, WorldRecordWriter::TableChunk(attributes)));
+  save("attributes.bin", WriterChunk(WorldChunk::kAttributes, 133, WorldRecordWriter::TableChunk(attributes)));
 
   // Effects: a fortify skill, a spell by name, a damage per turn, a resistance to a named disease.
   auto effects = [](SEnchantmentList& list) {
@@ -146,7 +127,7 @@ TEST(ChunkFuzzSeeds, AreWhatTheWorldWriterGives) {
   ability->displayName = "Ability";
   effects(ability->effects);
   abilities.records.Add(std::move(ability));
-  save("abilities.bin", Chunk(WorldChunk::kAbilities, 133, WorldRecordWriter::TableChunk(abilities)));
+  save("abilities.bin", WriterChunk(WorldChunk::kAbilities, 133, WorldRecordWriter::TableChunk(abilities)));
 
   SDiseaseTypes diseases;
   auto disease = std::make_unique<SDiseaseType>();
@@ -154,8 +135,8 @@ TEST(ChunkFuzzSeeds, AreWhatTheWorldWriterGives) {
   disease->displayName = "Fever";
   effects(disease->effects);
   diseases.records.Add(std::move(disease));
-  save("diseases-120.bin", Chunk(WorldChunk::kDiseases, 120, WorldRecordWriter::TableChunk(diseases)));
-  save("diseases-133.bin", Chunk(WorldChunk::kDiseases, 133, WorldRecordWriter::TableChunk(diseases)));
+  save("diseases-120.bin", WriterChunk(WorldChunk::kDiseases, 120, WorldRecordWriter::TableChunk(diseases)));
+  save("diseases-133.bin", WriterChunk(WorldChunk::kDiseases, 133, WorldRecordWriter::TableChunk(diseases)));
 
   SAlchemy alchemy;
   auto recipe = std::make_unique<SAlchemyRecipe>();
@@ -165,7 +146,7 @@ TEST(ChunkFuzzSeeds, AreWhatTheWorldWriterGives) {
   recipe->productName = "seed_potion";
   recipe->strengthBase = 5;
   alchemy.records.Add(std::move(recipe));
-  save("alchemy.bin", Chunk(WorldChunk::kAlchemy, 133, WorldRecordWriter::TableChunk(alchemy)));
+  save("alchemy.bin", WriterChunk(WorldChunk::kAlchemy, 133, WorldRecordWriter::TableChunk(alchemy)));
 
   // Item tables: a picture, an animation, a class and three types (a sword, a wand, arrows).
   SItemTypes items;
@@ -208,8 +189,8 @@ TEST(ChunkFuzzSeeds, AreWhatTheWorldWriterGives) {
     }
     items.types.Add(std::move(type));
   }
-  save("items-47.bin", Chunk(WorldChunk::kItemTypes, 47, OrvaneTools::ItemTypeChunks(items)));
-  save("items-133.bin", Chunk(WorldChunk::kItemTypes, 133, OrvaneTools::ItemTypeChunks(items)));
+  save("items-47.bin", WriterChunk(WorldChunk::kItemTypes, 47, OrvaneTools::ItemTypeChunks(items)));
+  save("items-133.bin", WriterChunk(WorldChunk::kItemTypes, 133, OrvaneTools::ItemTypeChunks(items)));
 }
 
 }  // namespace

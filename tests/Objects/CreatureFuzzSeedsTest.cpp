@@ -1,11 +1,8 @@
 // The seeds of fuzz_world_chunks for spells, spell effects, monster looks and types, NPC types,
 // faces, conversations, skies and interior scenes: each committed seed must be what the world writer
-// writes now. ORVANE_WRITE_SEEDS=1 writes them into fuzz/corpus/fuzz_world_chunks first.
+// writes now (see fuzz/corpus/fuzz_world_chunks/README.md).
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -19,41 +16,16 @@
 #include "Objects/SSpells.h"
 #include "common/CreatureChunks.h"
 #include "common/WorldRecordWriter.h"
-#include "support/ChunkFuzzInput.h"
+#include "support/ChunkSeeds.h"
+#include "support/Golden.h"
 
 namespace {
 
 using OrvaneTools::WorldRecordWriter;
-
-OrvaneTest::ChunkFuzzInput Chunk(WorldChunk chunk, int version, WorldRecordWriter::ChunkWriter write) {
-  WorldRecordWriter::Header header;
-  header.version = static_cast<uint8_t>(version);
-  header.worldId = "seed";
-  WorldRecordWriter writer(header);
-  writer.SetChunk(chunk, std::move(write));
-  const auto starts = writer.ChunkStarts();
-  const uint16_t first = starts.at(chunk);
-  uint16_t end = 0xFFFF;
-  for (const auto& start : starts)
-    if (start.second > first && start.second < end) end = start.second;
-  OrvaneTest::ChunkFuzzInput input;
-  input.chunk = chunk;
-  input.version = static_cast<uint8_t>(version);
-  for (const WorldRecordWriter::Record& record : writer.Records())
-    if (record.id >= first && record.id < end) input.records.push_back(record.bytes);
-  return input;
-}
+using OrvaneTest::WriterChunk;
 
 void Check(const std::string& name, const OrvaneTest::ChunkFuzzInput& input) {
-  const std::string path = std::string(ORVANE_SOURCE_DIR) + "/fuzz/corpus/fuzz_world_chunks/" + name;
-  const std::vector<uint8_t> bytes = input.Encode();
-  if (std::getenv("ORVANE_WRITE_SEEDS") != nullptr) {
-    std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-  }
-  std::ifstream in(path, std::ios::binary);
-  const std::vector<uint8_t> committed{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  EXPECT_EQ(committed, bytes) << name;
+  EXPECT_TRUE(OrvaneTest::MatchesCommittedSeed(input.Encode(), "fuzz/corpus/fuzz_world_chunks/" + name));
 }
 
 TEST(CreatureFuzzSeeds, CommittedSeedsAreWhatTheWriterWrites) {
@@ -65,7 +37,7 @@ TEST(CreatureFuzzSeeds, CommittedSeedsAreWhatTheWriterWrites) {
   effects.records.Add(std::move(effect));
   for (int version : {108, 133})
     Check("spelleffects-" + std::to_string(version) + ".bin",
-          Chunk(WorldChunk::kSpellEffects, version, WorldRecordWriter::TableChunk(effects)));
+          WriterChunk(WorldChunk::kSpellEffects, version, WorldRecordWriter::TableChunk(effects)));
 
   SSpells spells;
   auto spell = std::make_unique<SSpell>();
@@ -80,7 +52,7 @@ TEST(CreatureFuzzSeeds, CommittedSeedsAreWhatTheWriterWrites) {
   spells.records.Add(std::move(spell));
   for (int version : {50, 133})
     Check("spells-" + std::to_string(version) + ".bin",
-          Chunk(WorldChunk::kSpells, version, OrvaneTools::SpellChunk(spells)));
+          WriterChunk(WorldChunk::kSpells, version, OrvaneTools::SpellChunk(spells)));
 
   SMonsterTypes monsters;
   auto look = std::make_unique<SMonsterAppearance>();
@@ -101,7 +73,7 @@ TEST(CreatureFuzzSeeds, CommittedSeedsAreWhatTheWriterWrites) {
   monsters.types.Add(std::move(type));
   for (int version : {104, 133})
     Check("monsters-" + std::to_string(version) + ".bin",
-          Chunk(WorldChunk::kMonsterTypes, version, OrvaneTools::MonsterTypeChunks(monsters)));
+          WriterChunk(WorldChunk::kMonsterTypes, version, OrvaneTools::MonsterTypeChunks(monsters)));
 
   SNpcTypes npcs;
   auto npc = std::make_unique<SNpcType>();
@@ -118,13 +90,13 @@ TEST(CreatureFuzzSeeds, CommittedSeedsAreWhatTheWriterWrites) {
   npcs.records.Add(std::move(npc));
   for (int version : {103, 133})
     Check("npcs-" + std::to_string(version) + ".bin",
-          Chunk(WorldChunk::kNpcTypes, version, OrvaneTools::NpcTypeChunk(npcs)));
+          WriterChunk(WorldChunk::kNpcTypes, version, OrvaneTools::NpcTypeChunk(npcs)));
   npcs.records[0]->conversations->topics.clear();
 
   SFaces faces;
   faces.faces.Add(std::make_unique<SFace>());
   faces.faces[0]->SetName("seed_head");
-  Check("faces.bin", Chunk(WorldChunk::kFaces, 133, WorldRecordWriter::TableChunk(faces)));
+  Check("faces.bin", WriterChunk(WorldChunk::kFaces, 133, WorldRecordWriter::TableChunk(faces)));
 
   SNpcConversations conversations;
   auto talk = std::make_unique<SNpcConversation>();
@@ -138,7 +110,7 @@ TEST(CreatureFuzzSeeds, CommittedSeedsAreWhatTheWriterWrites) {
   talk->nodes[0]->answers[0]->condition->kind = 8;
   conversations.topics.push_back(talk.get());
   Check("conversations.bin",
-        Chunk(WorldChunk::kConversations, 133, OrvaneTools::ConversationChunk(conversations)));
+        WriterChunk(WorldChunk::kConversations, 133, OrvaneTools::ConversationChunk(conversations)));
   conversations.topics.clear();
 
   SSkies skies;
@@ -147,7 +119,7 @@ TEST(CreatureFuzzSeeds, CommittedSeedsAreWhatTheWriterWrites) {
   skies.records[0]->colour = 0x1234;
   for (int version : {75, 133})
     Check("skies-" + std::to_string(version) + ".bin",
-          Chunk(WorldChunk::kSkies, version, WorldRecordWriter::TableChunk(skies)));
+          WriterChunk(WorldChunk::kSkies, version, WorldRecordWriter::TableChunk(skies)));
 
   SInteriorPictures scenes;
   scenes.records.Add(std::make_unique<SInteriorPicture>());
@@ -156,7 +128,7 @@ TEST(CreatureFuzzSeeds, CommittedSeedsAreWhatTheWriterWrites) {
   scenes.records[0]->frames = {{"seed_base", 0, 0, 50}, {"seed_over", 4, 5, 20}};
   for (int version : {111, 133})
     Check("interiors-" + std::to_string(version) + ".bin",
-          Chunk(WorldChunk::kInteriorPictures, version, WorldRecordWriter::TableChunk(scenes)));
+          WriterChunk(WorldChunk::kInteriorPictures, version, WorldRecordWriter::TableChunk(scenes)));
 }
 
 }  // namespace
