@@ -4,6 +4,7 @@
 
 #include "Core/SArchive.h"
 #include "Daxo/Memory/FatalError.h"
+#include "Game/SItemList.h"
 
 SDungeonMap* SDungeonMap::FindByName(const std::vector<SDungeonMap*>& maps, const char* name) {
   if (name == nullptr) return nullptr;
@@ -68,4 +69,13 @@ void SDungeonMap::LoadState(SArchive& archive, int version, SSaveManager&) {
   nextMonsterId = monsterId;
   nextPileId = pileId;
   exploredState = explored;
+}
+
+SDungeonMap::SDungeonMap() = default;
+SDungeonMap::~SDungeonMap() = default;
+
+SItemList* SDungeonMap::FindItemPileById(uint8_t id) const {
+  for (const auto& pile : itemPiles)
+    if (pile != nullptr && pile->id == id) return pile.get();
+  return nullptr;
 }

@@ -1,10 +1,12 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 class SArchive;
+class SItemList;
 class SSaveManager;
 
 // One map of a world.
@@ -32,4 +34,10 @@ class SDungeonMap {
   uint8_t nextPileId = 1;
   // 0 nothing explored, 1 everything.
   uint8_t exploredState = 0;
+
+  // ---- The map's item piles, by their ids (map objects keep items in them).
+  SDungeonMap();
+  ~SDungeonMap();
+  SItemList* FindItemPileById(uint8_t id) const;
+  std::vector<std::unique_ptr<SItemList>> itemPiles;
 };

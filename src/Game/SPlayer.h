@@ -8,6 +8,7 @@
 #include "Game/SPlayerEffect.h"
 
 class SArchive;
+class SItemList;
 class SGame;
 class SSaveManager;
 class SSpell;
@@ -88,4 +89,14 @@ class SPlayer {
   int32_t race = 0;
   std::vector<const SSpell*> spellsBySchool[kSpellSchoolLists];  // not owned
   std::vector<std::unique_ptr<SPlayerEffect>> effects[kEffectCategories];
+
+  // ---- What doors ask of the carried items (the least of it until the inventory's rules land).
+  int32_t CountItems(const char* typeName) const;
+  // Removes up to `count` items of the type.
+  void RemoveItem(const char* typeName, int32_t count);
+  bool HasItemOfClass(uint8_t itemClass, uint8_t subclass) const;
+  // A lockpick with uses left.
+  bool HasUsableLockpick() const;
+  std::shared_ptr<SItemList> carried;
+  // ---- End of the doors' block.
 };

@@ -8,6 +8,7 @@
 #include "Daxo/ResourceSystem/Opus.h"
 #include "Daxo/ResourceSystem/ResourceSystem.h"
 #include "Game/SExplorationHost.h"
+#include "Game/SGame.h"
 #include "Game/SGameContext.h"
 #include "Game/SSoundManager.h"
 #include "Objects/SMusicModuleGroup.h"
@@ -34,6 +35,11 @@ void SSounds::StopAll() {
 
 void SSounds::MarkTypeSounds() {
   for (SSound* entry : entries) entry->lazy = 1;
+  // ---- Map objects' sounds load with the map, not on first play.
+  if (game == nullptr) return;
+  for (const SMapObject* object : game->mapObjects.objects)
+    for (const char* name : {object->sound1, object->sound2, object->sound3})
+      if (SSound* entry = Find(name)) entry->lazy = 0;
 }
 
 SSounds::SSounds() = default;
