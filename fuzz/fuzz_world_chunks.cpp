@@ -2,6 +2,7 @@
 // records (tests/support/ChunkFuzzInput.h). Each reader reads them as the world loader would, and
 // what it kept is used as the game uses it; a broken chunk must end in the fatal report.
 #include <map>
+#include <string>
 
 #include "Core/PdbFile.h"
 #include "Core/SArchive.h"
@@ -12,6 +13,7 @@
 #include "Objects/SAttributes.h"
 #include "Objects/SDiseaseTypes.h"
 #include "Objects/SItemTypes.h"
+#include "Objects/SMapObjects.h"
 #include "Objects/SQuests.h"
 #include "Objects/SRaces.h"
 #include "Objects/SScenes.h"
@@ -98,6 +100,22 @@ void ReadItemTypes(PdbFile& database, uint32_t& cursor, SArchive& archive, int v
   }
 }
 
+// Map objects are looked up, counted and their passage texts split, as the cells and passages do.
+void ReadMapObjects(PdbFile& database, uint32_t& cursor, SArchive& archive, int version) {
+  SMapObjects objects;
+  objects.Init(nullptr);
+  objects.LoadFromWorld(database, cursor, archive, version);
+  for (const SMapObject* object : objects.objects) {
+    objects.IndexOf(object);
+    objects.Find(object->GetName());
+    object->CountImageNames();
+    std::string target, question;
+    SMapObject::SplitTarget(object->text, target, question);
+  }
+  objects.CountKind3();
+  objects.Clear();
+}
+
 // Later chunks add their readers here.
 const std::map<WorldChunk, Reader> kReaders = {
     {WorldChunk::kAbilities, &ReadCarried<SAbilities>},
@@ -105,6 +123,7 @@ const std::map<WorldChunk, Reader> kReaders = {
     {WorldChunk::kDiseases, &ReadCarried<SDiseaseTypes>},
     {WorldChunk::kScriptGlobals, &ReadTable<SScriptGlobals>},
     {WorldChunk::kItemTypes, &ReadItemTypes},
+    {WorldChunk::kMapObjects, &ReadMapObjects},
     {WorldChunk::kQuests, &ReadTable<SQuests>},
     {WorldChunk::kScenes, &ReadScenes},
     {WorldChunk::kSounds, &ReadSounds},
