@@ -23,7 +23,7 @@ TEST_F(MapObjectTable, FrameCountsAndAnimationByKind) {
     const char* linked;
     int frames, frames2, animated;
   };
-  std::vector<const char*> sixteen = {"s0", "s1", "s2", "s3", nullptr, "s5", "s6", "s7",
+  std::vector<const char*> sixteen = {"s0", "s1", "s2",  "s3",    nullptr, "s5",    "s6",    "s7",
                                       "s8", "s9", "s10", nullptr, nullptr, nullptr, nullptr, nullptr};
   std::vector<const char*> quiet(16, nullptr);
   quiet[0] = "s0";
@@ -82,8 +82,10 @@ TEST_F(MapObjectTable, DefaultPlacementsAreSettledByPictureName) {
   SMapObject& stairs = AddObject(33, "s", {"bres_stair01", "x", "y"});
   SMapObject& other = AddObject(33, "o", {"bres_stair02", "x", "y"});
   Resolve();
-  EXPECT_EQ(std::vector<uint16_t>(door.defaultFrame, door.defaultFrame + 4), (std::vector<uint16_t>{93, 182, 89, 67}));
-  EXPECT_EQ(std::vector<uint16_t>(gate.defaultFrame, gate.defaultFrame + 4), (std::vector<uint16_t>{68, 69, 68, 70}));
+  EXPECT_EQ(std::vector<uint16_t>(door.defaultFrame, door.defaultFrame + 4),
+            (std::vector<uint16_t>{93, 182, 89, 67}));
+  EXPECT_EQ(std::vector<uint16_t>(gate.defaultFrame, gate.defaultFrame + 4),
+            (std::vector<uint16_t>{68, 69, 68, 70}));
   EXPECT_EQ(stairs.defaultFrame[0], 43);
   EXPECT_EQ(stairs.defaultFrame[1], 37);
   EXPECT_EQ(other.defaultFrame[0], 44);

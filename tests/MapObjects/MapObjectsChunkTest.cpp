@@ -11,6 +11,7 @@
 #include "Core/SArchive.h"
 #include "Game/CreatureSprites.h"
 #include "Game/WorldChunkOrder.h"
+#include "MapObjects/MapObjectsGame.h"
 #include "MapObjects/SMapObjectDoor.h"
 #include "MapObjects/SMapObjectFootbridge.h"
 #include "MapObjects/SMapObjectKind10.h"
@@ -26,7 +27,6 @@
 #include "MapObjects/SMapObjectWall.h"
 #include "MapObjects/SMapObjectWallOfForce.h"
 #include "MapObjects/SMapObjectWeb.h"
-#include "MapObjects/MapObjectsGame.h"
 #include "common/WorldRecordWriter.h"
 #include "support/FatalHook.h"
 #include "support/WorldFixtures.h"
@@ -63,28 +63,28 @@ class MapObjectsChunk : public OrvaneTest::MapObjectsGame {
 };
 
 const Bytes kDoor133 = {
-    25,  0,                                // chunk tag, pad
-    1,   0,                                // count
-    20,                                    // kind
-    'b', 'r', 'e', 's', '_', 'd', 'o', 'o', 'r', '0', '1', 0,  // name
-    0,                                     // description: empty
-    20,                                    // kind again
-    'f', 'i', 'r', 'e', 0,                 // linkedName
-    1,   0,   2,   0,   3,   0,   4,   0,   5,   0,   6,   0,  // place0..place5 (offset 24)
-    't', 0,                                // text
-    's', '1', 0,                           // sound1
-    0,                                     // sound2: empty
-    0,                                     // sound3: empty
-    5,                                     // entryBits
-    0x05, 0x04,                            // flags 0x0405 (offset 44)
-    7,                                     // hasFrameValues: any non-zero byte
-    0,                                     // pad
-    10,  0,   11,  0,   12,  0,   13,  0,   14,  0,  // frameValue0..4 (offset 48)
-    3,   0,                                // image names (offset 58)
-    'a', 0,   0,   'c', 0,                 // "a", empty, "c"
-    0,                                     // pad
-    0,   0,                                // media-variant names: none (offset 66)
-    0,   0,                                // the media-variant block: no records
+    25,   0,                                                     // chunk tag, pad
+    1,    0,                                                     // count
+    20,                                                          // kind
+    'b',  'r',  'e', 's', '_', 'd', 'o', 'o', 'r', '0', '1', 0,  // name
+    0,                                                           // description: empty
+    20,                                                          // kind again
+    'f',  'i',  'r', 'e', 0,                                     // linkedName
+    1,    0,    2,   0,   3,   0,   4,   0,   5,   0,   6,   0,  // place0..place5 (offset 24)
+    't',  0,                                                     // text
+    's',  '1',  0,                                               // sound1
+    0,                                                           // sound2: empty
+    0,                                                           // sound3: empty
+    5,                                                           // entryBits
+    0x05, 0x04,                                                  // flags 0x0405 (offset 44)
+    7,                                                           // hasFrameValues: any non-zero byte
+    0,                                                           // pad
+    10,   0,    11,  0,   12,  0,   13,  0,   14,  0,            // frameValue0..4 (offset 48)
+    3,    0,                                                     // image names (offset 58)
+    'a',  0,    0,   'c', 0,                                     // "a", empty, "c"
+    0,                                                           // pad
+    0,    0,                                                     // media-variant names: none (offset 66)
+    0,    0,                                                     // the media-variant block: no records
 };
 
 TEST_F(MapObjectsChunk, HandLaidRecordOfTheNewestVersion) {
@@ -120,20 +120,20 @@ TEST_F(MapObjectsChunk, HandLaidRecordOfTheNewestVersion) {
 
 TEST_F(MapObjectsChunk, HandLaidRecordOfVersion10TakesTheKindsDefaultFlags) {
   const Bytes v10 = {
-      25,  0,  1, 0,        // tag, pad, count
-      11,                   // kind
-      'k', 0,               // name
-      0,                    // description
-      11,                   // kind again
-      0,                    // linkedName
-      0,   0,  0, 0, 0, 0,  // place0..2 (offset 10)
-      0,   0,  0, 0, 9, 0,  // place3..5
-      0,                    // text (from version 8)
-      's', 0,               // sound1 (from version 10)
-      0,                    // pad
-      2,   0,               // image names (offset 26)
-      'p', 0,  'q', 0,      // "p", "q"
-      0,   0,               // media-variant names (no block before version 42)
+      25,  0, 1,   0,        // tag, pad, count
+      11,                    // kind
+      'k', 0,                // name
+      0,                     // description
+      11,                    // kind again
+      0,                     // linkedName
+      0,   0, 0,   0, 0, 0,  // place0..2 (offset 10)
+      0,   0, 0,   0, 9, 0,  // place3..5
+      0,                     // text (from version 8)
+      's', 0,                // sound1 (from version 10)
+      0,                     // pad
+      2,   0,                // image names (offset 26)
+      'p', 0, 'q', 0,        // "p", "q"
+      0,   0,                // media-variant names (no block before version 42)
   };
   ReadFixture({v10}, 10);
   ASSERT_EQ(game->mapObjects.objects.Size(), 1);
@@ -241,12 +241,15 @@ TEST_F(MapObjectsChunk, FactoryMakesTheClassOfEveryKind) {
     const std::type_info& type;
   };
   const Row rows[] = {
-      {1, typeid(SMapObjectTexture)},      {2, typeid(SMapObject)},           {5, typeid(SMapObjectWall)},
-      {6, typeid(SMapObjectKind6)},        {7, typeid(SMapObjectKind7)},      {8, typeid(SMapObjectKind7)},
-      {9, typeid(SMapObjectKind9)},        {10, typeid(SMapObjectKind10)},    {15, typeid(SMapObjectKind15)},
-      {19, typeid(SMapObjectKind19)},      {20, typeid(SMapObjectDoor)},      {21, typeid(SMapObject)},
-      {22, typeid(SMapObjectDoor)},        {24, typeid(SMapObjectFootbridge)}, {25, typeid(SMapObjectTeleport)},
-      {33, typeid(SMapObjectStairs)},      {35, typeid(SMapObjectWeb)},       {37, typeid(SMapObjectWallOfForce)},
+      {1, typeid(SMapObjectTexture)},   {2, typeid(SMapObject)},
+      {5, typeid(SMapObjectWall)},      {6, typeid(SMapObjectKind6)},
+      {7, typeid(SMapObjectKind7)},     {8, typeid(SMapObjectKind7)},
+      {9, typeid(SMapObjectKind9)},     {10, typeid(SMapObjectKind10)},
+      {15, typeid(SMapObjectKind15)},   {19, typeid(SMapObjectKind19)},
+      {20, typeid(SMapObjectDoor)},     {21, typeid(SMapObject)},
+      {22, typeid(SMapObjectDoor)},     {24, typeid(SMapObjectFootbridge)},
+      {25, typeid(SMapObjectTeleport)}, {33, typeid(SMapObjectStairs)},
+      {35, typeid(SMapObjectWeb)},      {37, typeid(SMapObjectWallOfForce)},
       {40, typeid(SMapObjectKind40)},
   };
   for (const Row& row : rows) {

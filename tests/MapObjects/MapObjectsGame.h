@@ -46,7 +46,8 @@ class RecordingHost : public SExplorationHost {
   void LoadState(SArchive&, int) override {}
   void ApplySurfaceWindowOffset() override {}
 
-  static Request Make(const char* kind, const char* text, const char* target = "", int mode = 0, int flag = 0) {
+  static Request Make(const char* kind, const char* text, const char* target = "", int mode = 0,
+                      int flag = 0) {
     Request request;
     request.kind = kind;
     request.text = text != nullptr ? text : "";
@@ -56,7 +57,9 @@ class RecordingHost : public SExplorationHost {
     return request;
   }
 
-  void QueueMessage(const char* text, int, const char*) override { requests.push_back(Make("message", text)); }
+  void QueueMessage(const char* text, int, const char*) override {
+    requests.push_back(Make("message", text));
+  }
   void QueueLockQuestion(const char* text, SDungeonMap*, SMapEntry*, SMapCell*, SMapObject*, bool disarm,
                          bool force, bool open) override {
     Request request = Make("lock", text);
@@ -68,8 +71,12 @@ class RecordingHost : public SExplorationHost {
   void QueueMoveQuestion(const char* target, const char* question, int mode, int flag) override {
     requests.push_back(Make("question", question, target, mode, flag));
   }
-  void MoveToMapObject(const char* target, int mode) override { requests.push_back(Make("move", "", target, mode)); }
-  void QueueTravel(const char* target, int mode) override { requests.push_back(Make("travel", "", target, mode)); }
+  void MoveToMapObject(const char* target, int mode) override {
+    requests.push_back(Make("move", "", target, mode));
+  }
+  void QueueTravel(const char* target, int mode) override {
+    requests.push_back(Make("travel", "", target, mode));
+  }
   bool IsPlayerCell(const SMapCell* cell) const override { return cell != nullptr && cell == playerCell; }
   bool HasSideOpening() const override { return sideOpening; }
 

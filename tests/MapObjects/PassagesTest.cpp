@@ -61,13 +61,15 @@ TEST_F(Passages, MovesByKindAndState) {
       {"off teleport", 25, 0, 1, "bres_dest", 0x03, 0, "", "", "", 0, 0},
       {"teleport ignores use", 25, 0, 32, "bres_dest", 0x01, 0, "", "", "", 0, 0},
       {"stairs up", 33, 0, 32, "bres_up", 0x01, 0, "move", "bres_up", "", 7, 0},
-      {"stairs down ask", 33, 0, 32, "bres_down#Descend?", 0x01, 1, "question", "bres_down", "Descend?", 6, 0},
+      {"stairs down ask", 33, 0, 32, "bres_down#Descend?", 0x01, 1, "question", "bres_down", "Descend?", 6,
+       0},
       {"empty target", 33, 0, 32, "#Descend?", 0x01, 1, "", "", "", 0, 0},
       {"no key text", 33, 0, 32, nullptr, 0x01, 0, "", "", "", 0, 0},
       {"hatch on", 15, 0x4000, 1, "bres_below", 0x01, 0, "move", "bres_below", "", 4, 0},
       {"hatch off", 15, 0x4000, 1, "bres_below", 0x03, 0, "move", "bres_below", "", 2, 0},
       {"hatch off asks", 15, 0x4000, 1, "bres_below#Jump?", 0x03, 0, "question", "bres_below", "Jump?", 3, 1},
-      {"hatch on asks", 15, 0x4000, 1, "bres_below#Climb?", 0x01, 0, "question", "bres_below", "Climb?", 4, 1},
+      {"hatch on asks", 15, 0x4000, 1, "bres_below#Climb?", 0x01, 0, "question", "bres_below", "Climb?", 4,
+       1},
       {"hatch without passage", 15, 0, 1, "bres_below", 0x01, 0, "", "", "", 0, 0},
       {"ladder", 7, 0x4000, 32, "bres_loft", 0x01, 5, "move", "bres_loft", "", 5, 0},
       {"kind 8 asks", 8, 0x4000, 32, "bres_loft#Up?", 0x01, 4, "question", "bres_loft", "Up?", 4, 0},
@@ -80,7 +82,8 @@ TEST_F(Passages, MovesByKindAndState) {
   for (const MoveCase& move : cases) {
     SCOPED_TRACE(move.what);
     host.requests.clear();
-    std::vector<const char*> pictures(static_cast<size_t>(SMapObjects::MinimumImageNames(move.kind)), nullptr);
+    std::vector<const char*> pictures(static_cast<size_t>(SMapObjects::MinimumImageNames(move.kind)),
+                                      nullptr);
     SMapObject& object = AddObject(move.kind, ("passage" + std::to_string(n++)).c_str(), pictures);
     object.flags = static_cast<uint16_t>(object.flags | move.objectFlags);
     if (move.objectFlags == 0) object.flags &= static_cast<uint16_t>(~SMapObject::kFlagPassage);
@@ -165,8 +168,10 @@ TEST_F(Passages, StairsAndFootbridgeViews) {
   EXPECT_EQ(view.kind, ViewKindBridge);
   EXPECT_EQ(view.image[0], bridge.imageIndexes[0]);
   EXPECT_EQ(view.variant[0], 0);
-  EXPECT_FATAL_AT(bridge.FillSectionView(nullptr, nullptr, view, light), "MapObjects/SMapObjectFootbridge", 14);
-  EXPECT_FATAL_AT(bridge.FillSectionViewExtra(nullptr, nullptr, view, light), "MapObjects/SMapObjectFootbridge", 24);
+  EXPECT_FATAL_AT(bridge.FillSectionView(nullptr, nullptr, view, light), "MapObjects/SMapObjectFootbridge",
+                  14);
+  EXPECT_FATAL_AT(bridge.FillSectionViewExtra(nullptr, nullptr, view, light),
+                  "MapObjects/SMapObjectFootbridge", 24);
 }
 
 }  // namespace

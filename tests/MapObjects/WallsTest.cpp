@@ -19,9 +19,10 @@ TEST_F(Walls, BlockingByKindAndEntry) {
     bool blocks;
   };
   const Row rows[] = {
-      {1, -1, true},  {1, 0x00, true},  {5, -1, true},  {5, 0x01, true},  {5, 0x00, false}, {19, 0x00, false},
-      {32, 0x01, true}, {35, 0x01, true}, {35, 0x03, false}, {35, 0x00, false}, {37, 0x01, true}, {37, 0x03, false},
-      {6, -1, false}, {9, -1, false},  {10, -1, false}, {40, 0x01, false}, {33, -1, true},
+      {1, -1, true},     {1, 0x00, true},   {5, -1, true},    {5, 0x01, true},   {5, 0x00, false},
+      {19, 0x00, false}, {32, 0x01, true},  {35, 0x01, true}, {35, 0x03, false}, {35, 0x00, false},
+      {37, 0x01, true},  {37, 0x03, false}, {6, -1, false},   {9, -1, false},    {10, -1, false},
+      {40, 0x01, false}, {33, -1, true},
   };
   int n = 0;
   for (const Row& row : rows) {
@@ -88,8 +89,8 @@ TEST_F(Walls, DaySilentSoundsOnTheSurface) {
     bool torchHeard, brazierHeard;
   };
   const Row rows[] = {
-      {5, true, true, true, true},     {6, true, true, false, false},  {21, true, true, false, false},
-      {22, true, true, true, true},    {12, false, false, true, true}, {12, true, false, false, true},
+      {5, true, true, true, true},    {6, true, true, false, false},  {21, true, true, false, false},
+      {22, true, true, true, true},   {12, false, false, true, true}, {12, true, false, false, true},
       {12, false, true, true, false},
   };
   for (const Row& row : rows) {
@@ -198,7 +199,8 @@ TEST_F(Walls, TextureAndWallViews) {
   EXPECT_EQ(texture.FillSectionView(nullptr, &cell, view, light), 41);
   EXPECT_EQ(view.kind, ViewKindTerrain);
   EXPECT_EQ(view.variant[0], 5);
-  EXPECT_FATAL_AT(texture.FillSectionViewExtra(nullptr, &cell, view, light), "MapObjects/SMapObjectTexture", 25);
+  EXPECT_FATAL_AT(texture.FillSectionViewExtra(nullptr, &cell, view, light), "MapObjects/SMapObjectTexture",
+                  25);
   view = EmptyView();
   wall.FillSectionView(nullptr, &cell, view, light);
   EXPECT_EQ(view.kind, ViewKindWallBlock);
