@@ -269,3 +269,28 @@ TEST_F(MapObjectTable, PlacementWordsFollowThePictureSize) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(MapObjectTable, TheBankLoadsTheObjectsSoundsWithTheMap) {
+  for (const char* name : {"bsnd_dooropen", "bsnd_doorclose", "bsnd_click"}) {
+    auto sound = std::make_unique<SSound>();
+    sound->name.SetName(name);
+    game->sounds.entries.Add(std::move(sound));
+  }
+  game->sounds.SetGame(game.get());
+  SMapObject& door = AddObject(20, "door", {"a", "b", "c"});
+  door.sound1 = "bsnd_dooropen";
+  door.sound3 = "bsnd_doorclose";
+  door.sound2 = "bsnd_missing";
+  game->sounds.MarkTypeSounds();
+  EXPECT_EQ(game->sounds.Find("bsnd_dooropen")->lazy, 0);
+  EXPECT_EQ(game->sounds.Find("bsnd_doorclose")->lazy, 0);
+  EXPECT_EQ(game->sounds.Find("bsnd_click")->lazy, 1);
+  door.MarkSounds();
+  EXPECT_EQ(game->sounds.Find("bsnd_dooropen")->needed, 1);
+  EXPECT_EQ(game->sounds.Find("bsnd_click")->needed, 0);
+  game->sounds.entries.DeleteNamedItems();
+}
+
+}  // namespace
