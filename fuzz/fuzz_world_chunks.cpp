@@ -2,6 +2,7 @@
 // records (tests/support/ChunkFuzzInput.h). Each reader reads them as the world loader would, and
 // what it kept is used as the game uses it; a broken chunk must end in the fatal report.
 #include <map>
+#include <string>
 
 #include "Core/PdbFile.h"
 #include "Core/SArchive.h"
@@ -12,6 +13,7 @@
 #include "Objects/SAttributes.h"
 #include "Objects/SDiseaseTypes.h"
 #include "Objects/SItemTypes.h"
+#include "Objects/SMapObjects.h"
 #include "Objects/SQuests.h"
 #include "Objects/SRaces.h"
 #include "Objects/SScenes.h"
@@ -159,6 +161,20 @@ void ReadInteriors(PdbFile& database, uint32_t& cursor, SArchive& archive, int v
   for (const SInteriorPicture* scene : scenes.records) {
     if (!scene->frames.empty()) scene->GetFrame(int32_t(scene->frames.size()) - 1);
   }
+// Map objects are looked up, counted and their passage texts split, as the cells and passages do.
+void ReadMapObjects(PdbFile& database, uint32_t& cursor, SArchive& archive, int version) {
+  SMapObjects objects;
+  objects.Init(nullptr);
+  objects.LoadFromWorld(database, cursor, archive, version);
+  for (const SMapObject* object : objects.objects) {
+    objects.IndexOf(object);
+    objects.Find(object->GetName());
+    object->CountImageNames();
+    std::string target, question;
+    SMapObject::SplitTarget(object->text, target, question);
+  }
+  objects.CountKind3();
+  objects.Clear();
 }
 
 // Later chunks add their readers here.
@@ -168,6 +184,7 @@ const std::map<WorldChunk, Reader> kReaders = {
     {WorldChunk::kDiseases, &ReadCarried<SDiseaseTypes>},
     {WorldChunk::kScriptGlobals, &ReadTable<SScriptGlobals>},
     {WorldChunk::kItemTypes, &ReadItemTypes},
+    {WorldChunk::kMapObjects, &ReadMapObjects},
     {WorldChunk::kQuests, &ReadTable<SQuests>},
     {WorldChunk::kScenes, &ReadScenes},
     {WorldChunk::kSounds, &ReadSounds},

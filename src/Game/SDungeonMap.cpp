@@ -4,6 +4,7 @@
 
 #include "Core/SArchive.h"
 #include "Daxo/Memory/FatalError.h"
+#include "Game/SItemList.h"
 
 SDungeonMap* SDungeonMap::FindByName(const std::vector<SDungeonMap*>& maps, const char* name) {
   if (name == nullptr) return nullptr;
@@ -70,8 +71,11 @@ void SDungeonMap::LoadState(SArchive& archive, int version, SSaveManager&) {
   exploredState = explored;
 }
 
-SItemList* SDungeonMap::FindItemPileById(uint8_t pileId) const {
-  for (const std::unique_ptr<SItemList>& pile : itemPiles)
-    if (pile->id == pileId) return pile.get();
+SDungeonMap::SDungeonMap() = default;
+SDungeonMap::~SDungeonMap() = default;
+
+SItemList* SDungeonMap::FindItemPileById(uint8_t id) const {
+  for (const auto& pile : itemPiles)
+    if (pile != nullptr && pile->id == id) return pile.get();
   return nullptr;
 }

@@ -8,6 +8,7 @@
 #include "Game/SItemList.h"
 
 class SArchive;
+class SItemList;
 class SSaveManager;
 
 // One map of a world.
@@ -36,7 +37,9 @@ class SDungeonMap {
   // 0 nothing explored, 1 everything.
   uint8_t exploredState = 0;
 
-  // The map's item piles (shop stock among them), by their id.
-  SItemList* FindItemPileById(uint8_t pileId) const;
+  // ---- The map's item piles, by their ids (map objects keep items in them).
+  SDungeonMap();
+  ~SDungeonMap();
+  SItemList* FindItemPileById(uint8_t id) const;
   std::vector<std::unique_ptr<SItemList>> itemPiles;
 };

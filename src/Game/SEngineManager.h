@@ -54,4 +54,7 @@ class SEngineManager {
   int32_t callContextY = -1;
   uint32_t callContext[2] = {0, 0};
   CallHandler callHandler;
+  // ---- The spell of a spell event, as map objects read it: its name and the caster's skill value.
+  const char* eventSpellName = nullptr;
+  int32_t eventCasterSkill = 0;
 };

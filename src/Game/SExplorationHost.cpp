@@ -1,5 +1,8 @@
 #include "Game/SExplorationHost.h"
 
+#include <algorithm>
+#include <cstdlib>
+
 #include "Core/SArchive.h"
 
 void SExplorationHost::WriteBlock(SArchive& archive, SaveBlock& block) {
@@ -55,4 +58,10 @@ int32_t SExplorationHost::MessageWidth(int32_t width, int32_t layoutCode) {
   if (layoutCode == 27 || layoutCode == 29) return 4 * width / 5;
   if (layoutCode == 28 || layoutCode == 30) return 3 * width / 4;
   return 2 * width / 3;
+}
+
+int32_t SExplorationHost::GetProximityVolume(int32_t x, int32_t y) const {
+  const int64_t distance =
+      std::llabs(static_cast<int64_t>(x) - cellX) + std::llabs(static_cast<int64_t>(y) - cellY);
+  return static_cast<int32_t>(std::clamp<int64_t>(10 - distance, 1, 10));
 }

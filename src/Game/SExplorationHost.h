@@ -9,6 +9,9 @@
 class SArchive;
 class SDungeonMap;
 class SDungeonWorld;
+class SMapCell;
+class SMapEntry;
+class SMapObject;
 class SMediaObject;
 class SMediaVariant;
 struct SRawBitmap;
@@ -88,6 +91,27 @@ class SExplorationHost {
   // The hour of the game clock, 0..23; night is the hours before 6 and after 21.
   int32_t GetHour() const { return static_cast<int32_t>(gameMinutes / 60 % 24); }
   bool IsNight() const { return GetHour() < 6 || GetHour() > 21; }
+  // ---- What map objects ask of the exploration state: messages, questions and moves, the cell
+  // being built, and the state's door and highlight values.
+  // Queues a message box; a mask of 0 or 1 is an OK box, a null sound plays the click.
+  virtual void QueueMessage(const char* text, int buttonMask, const char* sound) = 0;
+  // Queues the lock question of a door with the buttons offered.
+  virtual void QueueLockQuestion(const char* text, SDungeonMap* map, SMapEntry* entry, SMapCell* cell,
+                                 SMapObject* object, bool offerDisarm, bool offerForce, bool offerOpen) = 0;
+  virtual void QueueMoveQuestion(const char* target, const char* question, int moveMode, int flag) = 0;
+  virtual void MoveToMapObject(const char* target, int moveMode) = 0;
+  virtual void QueueTravel(const char* target, int moveMode) = 0;
+  // True for the window cell under the player.
+  virtual bool IsPlayerCell(const SMapCell* cell) const = 0;
+  // False when both horizontal neighbours of the cell being built hold walls.
+  virtual bool HasSideOpening() const = 0;
+  // 10 - |dx| - |dy| from the player's cell, limited to 1..10.
+  int32_t GetProximityVolume(int32_t x, int32_t y) const;
+  uint8_t surfaceWindow = 0;           // set while the current map is a surface map
+  uint8_t movementFlag = 0;            // set while a step between cells is under way
+  int32_t spellHighlightCounter = 0;   // frames left of a door's spell highlight
+  uint16_t doorFramePictures[4] = {};  // the door-frame overlays, one per door mode
+  // ---- End of the map objects' block.
 
   uint8_t gameRunning = 0;  // set while a game is played
   int32_t areaSoundChannel = -1;

@@ -284,6 +284,9 @@ class SGame : public SControlPictures {
   int32_t secondTickPeriod = 0;
   int32_t tickTime = 0;
   int32_t tickerTimes[17] = {};
+  // Animation counters A..D the game advances while it runs; map objects take them modulo their
+  // frame counts (A fires, B kind 9, C teleports and walls of force, D kind 40).
+  uint32_t animationCounters[4] = {};
 
   // Input, view and bookkeeping.
   SCtrl* pressedControl = nullptr;  // the one pressed control

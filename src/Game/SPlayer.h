@@ -8,6 +8,7 @@
 #include "Game/SPlayerEffect.h"
 
 class SArchive;
+class SItemList;
 class SGame;
 class SSaveManager;
 class SSpell;
@@ -93,4 +94,13 @@ class SPlayer {
   static constexpr int kAttributePersonality = 5;
   int16_t fame = 0;    // -100..100
   uint32_t crime = 0;  // 0..1000
+  // ---- What doors ask of the carried items (the least of it until the inventory's rules land).
+  int32_t CountItems(const char* typeName) const;
+  // Removes up to `count` items of the type.
+  void RemoveItem(const char* typeName, int32_t count);
+  bool HasItemOfClass(uint8_t itemClass, uint8_t subclass) const;
+  // A lockpick with uses left.
+  bool HasUsableLockpick() const;
+  std::shared_ptr<SItemList> carried;
+  // ---- End of the doors' block.
 };

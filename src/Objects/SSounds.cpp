@@ -42,6 +42,10 @@ void SSounds::MarkTypeSounds() {
       if (SSound* entry = Find(sound)) entry->lazy = 0;
     }
   }
+  // Map objects' sounds load with the map, not on first play.
+  for (const SMapObject* object : game->mapObjects.objects)
+    for (const char* name : {object->sound1, object->sound2, object->sound3})
+      if (SSound* entry = Find(name)) entry->lazy = 0;
 }
 
 SSounds::SSounds() = default;

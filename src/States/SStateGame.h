@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "Controls/SState.h"
 #include "Display/SDungeonView.h"
@@ -44,4 +46,19 @@ class SStateGame : public SState, public SExplorationHost {
   SDungeonView dungeonView;
   // The media store's picture flags by picture index (the store owns them).
   uint16_t* pictureFlags = nullptr;
+
+  // ---- Map objects' requests. Until the state has its event queue and map window, texts and moves
+  // wait here for the state's turn, and no window cell is the player's.
+  void QueueMessage(const char* text, int buttonMask, const char* sound) override;
+  void QueueLockQuestion(const char* text, SDungeonMap* map, SMapEntry* entry, SMapCell* cell,
+                         SMapObject* object, bool offerDisarm, bool offerForce, bool offerOpen) override;
+  void QueueMoveQuestion(const char* target, const char* question, int moveMode, int flag) override;
+  void MoveToMapObject(const char* target, int moveMode) override;
+  void QueueTravel(const char* target, int moveMode) override;
+  bool IsPlayerCell(const SMapCell* cell) const override;
+  bool HasSideOpening() const override;
+  std::vector<std::string> pendingTexts;
+  std::string pendingMoveTarget;
+  int32_t pendingMoveMode = 0;
+  // ---- End of the map objects' block.
 };

@@ -4,14 +4,14 @@
 #include <memory>
 #include <vector>
 
+#include "Core/View/ViewCell.h"
+#include "Core/View/ViewFloor.h"
+#include "Core/View/ViewItemPile.h"
+#include "Core/View/ViewMonster.h"
+#include "Core/View/ViewObject.h"
+#include "Core/View/ViewSide.h"
+#include "Core/View/ViewUpperCell.h"
 #include "Display/SDungeonView.h"
-#include "Display/View/ViewCell.h"
-#include "Display/View/ViewFloor.h"
-#include "Display/View/ViewItemPile.h"
-#include "Display/View/ViewMonster.h"
-#include "Display/View/ViewObject.h"
-#include "Display/View/ViewSide.h"
-#include "Display/View/ViewUpperCell.h"
 
 class SMediaObject;
 struct SRawBitmap;

@@ -122,6 +122,7 @@ SampleWorld::SampleWorld(const fs::path& source, const fs::path& out, const std:
   if (fs::exists(folder / "races.txt")) ReadRaces(folder / "races.txt");
   if (fs::exists(folder / "skills.txt")) ReadSkills(folder / "skills.txt");
   if (fs::exists(folder / "attributes.txt")) ReadAttributes(folder / "attributes.txt");
+  if (fs::exists(folder / "mapobjects.txt")) ReadMapObjects(folder / "mapobjects.txt");
 }
 
 const char* SampleWorld::Keep(const std::string& text) {
@@ -242,6 +243,79 @@ void SampleWorld::ReadAttributes(const fs::path& file) {
   }
 }
 
+namespace {
+
+// "a,b,c" as its parts; "-" stands for an empty part.
+std::vector<std::string> SplitList(const std::string& text) {
+  std::vector<std::string> parts;
+  std::string part;
+  std::istringstream in(text);
+  while (std::getline(in, part, ',')) {
+    part.erase(0, part.find_first_not_of(' '));
+    part.erase(part.find_last_not_of(' ') + 1);
+    parts.push_back(part == "-" ? std::string() : part);
+  }
+  return parts;
+}
+
+uint16_t ListNumber(const WorldTextSection& section, const std::string& text) {
+  size_t used = 0;
+  unsigned long value = 0;
+  try {
+    value = std::stoul(text, &used, 0);
+  } catch (const std::exception&) {
+    used = 0;
+  }
+  if (used != text.size() || value > 0xFFFF) Fail(section, "\"" + text + "\" is not a number of 0..65535");
+  return static_cast<uint16_t>(value);
+}
+
+}  // namespace
+
+void SampleWorld::ReadMapObjects(const fs::path& file) {
+  hasMapObjects_ = true;
+  mapObjects_.Init(nullptr);
+  for (const WorldTextSection& section : ReadSections(file)) {
+    ExpectKind(section, "mapobject");
+    std::unique_ptr<SMapObject> object = mapObjects_.CreateObject(section.GetNumber("kind", 1, 43));
+    object->name.SetName(Keep(section.name));
+    auto text = [&](const char* key) -> const char* {
+      const std::string* value = section.Find(key);
+      return value != nullptr && !value->empty() ? Keep(*value) : nullptr;
+    };
+    object->description = text("description");
+    object->linkedName = text("linked");
+    object->text = text("text");
+    object->sound1 = text("sound1");
+    object->sound2 = text("sound2");
+    object->sound3 = text("sound3");
+    if (const std::string* flags = section.Find("flags")) object->flags = ListNumber(section, *flags);
+    if (const std::string* bits = section.Find("entryBits"))
+      object->entryBits = static_cast<uint8_t>(ListNumber(section, *bits) & 0xFF);
+    if (const std::string* places = section.Find("places")) {
+      std::vector<std::string> parts = SplitList(*places);
+      if (parts.size() != 6) Fail(section, "places are six numbers");
+      uint16_t* fields[] = {&object->place0, &object->place1, &object->place2,
+                            &object->place3, &object->place4, &object->place5};
+      for (size_t i = 0; i < 6; ++i) *fields[i] = ListNumber(section, parts[i]);
+    }
+    if (const std::string* frames = section.Find("frameValues")) {
+      std::vector<std::string> parts = SplitList(*frames);
+      if (parts.size() != 5) Fail(section, "frameValues are five numbers");
+      object->hasFrameValues = 1;
+      uint16_t* fields[] = {&object->frameValue0, &object->frameValue1, &object->frameValue2,
+                            &object->frameValue3, &object->frameValue4};
+      for (size_t i = 0; i < 5; ++i) *fields[i] = ListNumber(section, parts[i]);
+    }
+    for (const std::string& picture : SplitList(section.Get("pictures")))
+      object->imageNames.push_back(picture.empty() ? nullptr : Keep(picture));
+    if (static_cast<int>(object->imageNames.size()) < SMapObjects::MinimumImageNames(object->kind))
+      Fail(section, "kind " + std::to_string(object->kind) + " needs " +
+                        std::to_string(SMapObjects::MinimumImageNames(object->kind)) + " pictures");
+    mapObjects_.objects.Add(std::move(object));
+  }
+}
+
 void SampleWorld::AddChunks(OrvaneTools::WorldRecordWriter& writer) {
   using OrvaneTools::WorldRecordWriter;
   if (hasGlobals_) writer.SetChunk(WorldChunk::kScriptGlobals, WorldRecordWriter::TableChunk(globals_));
@@ -251,6 +325,7 @@ void SampleWorld::AddChunks(OrvaneTools::WorldRecordWriter& writer) {
   if (hasRaces_) writer.SetChunk(WorldChunk::kRaces, WorldRecordWriter::TableChunk(races_));
   if (hasSkills_) writer.SetChunk(WorldChunk::kSkills, WorldRecordWriter::TableChunk(skills_));
   if (hasAttributes_) writer.SetChunk(WorldChunk::kAttributes, WorldRecordWriter::TableChunk(attributes_));
+  if (hasMapObjects_) writer.SetChunk(WorldChunk::kMapObjects, WorldRecordWriter::TableChunk(mapObjects_));
 }
 
 }  // namespace OrvaneData

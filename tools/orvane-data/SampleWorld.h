@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "Objects/SAttributes.h"
+#include "Objects/SMapObjects.h"
 #include "Objects/SQuests.h"
 #include "Objects/SRaces.h"
 #include "Objects/SScenes.h"
@@ -17,7 +18,8 @@
 namespace OrvaneData {
 
 // The tables of one sample package, read from its readable texts under sampledata/worlds/<id>/:
-// globals.txt, quests.txt, scenes.txt, sounds.txt, races.txt, skills.txt and attributes.txt (each
+// globals.txt, quests.txt, scenes.txt, sounds.txt, races.txt, skills.txt, attributes.txt and
+// mapobjects.txt (each
 // optional). The tables are the game's own, so the writer writes them with the game's serializers.
 class SampleWorld {
  public:
@@ -42,6 +44,7 @@ class SampleWorld {
   void ReadRaces(const std::filesystem::path& file);
   void ReadSkills(const std::filesystem::path& file);
   void ReadAttributes(const std::filesystem::path& file);
+  void ReadMapObjects(const std::filesystem::path& file);
 
   std::string worldId_;
   std::deque<std::string> texts_;
@@ -51,9 +54,10 @@ class SampleWorld {
   SRaces races_;
   SSkills skills_;
   SAttributes attributes_;
+  SMapObjects mapObjects_;
   std::vector<OrvaneTools::WorldSound> sounds_;
   bool hasGlobals_ = false, hasQuests_ = false, hasScenes_ = false, hasSounds_ = false;
-  bool hasRaces_ = false, hasSkills_ = false, hasAttributes_ = false;
+  bool hasRaces_ = false, hasSkills_ = false, hasAttributes_ = false, hasMapObjects_ = false;
 };
 
 }  // namespace OrvaneData

@@ -1,12 +1,12 @@
 #include <cstring>
 
+#include "Core/View/ViewCell.h"
+#include "Core/View/ViewObject.h"
+#include "Core/View/ViewUpperCell.h"
 #include "Display/Display.h"
 #include "Display/SDungeonView.h"
 #include "Display/View/ViewBuild.h"
-#include "Display/View/ViewCell.h"
-#include "Display/View/ViewObject.h"
 #include "Display/View/ViewRenderer.h"
-#include "Display/View/ViewUpperCell.h"
 #include "Game/SMediaObject.h"
 
 using ViewBuild::CentreObjectOf;

@@ -1,11 +1,11 @@
 #include <cmath>
 
+#include "Core/View/ViewCell.h"
+#include "Core/View/ViewItemPile.h"
+#include "Core/View/ViewMonster.h"
 #include "Display/Display.h"
 #include "Display/SDungeonView.h"
 #include "Display/View/ViewBuild.h"
-#include "Display/View/ViewCell.h"
-#include "Display/View/ViewItemPile.h"
-#include "Display/View/ViewMonster.h"
 #include "Display/View/ViewRenderer.h"
 #include "Game/SRawBitmap.h"
 

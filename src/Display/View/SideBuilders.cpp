@@ -2,14 +2,14 @@
 #include <cmath>
 #include <utility>
 
+#include "Core/View/ViewCell.h"
+#include "Core/View/ViewItemPile.h"
+#include "Core/View/ViewSide.h"
+#include "Core/View/ViewUpperCell.h"
 #include "Display/Display.h"
 #include "Display/SDungeonView.h"
 #include "Display/View/ViewBuild.h"
-#include "Display/View/ViewCell.h"
-#include "Display/View/ViewItemPile.h"
 #include "Display/View/ViewRenderer.h"
-#include "Display/View/ViewSide.h"
-#include "Display/View/ViewUpperCell.h"
 
 namespace {
 

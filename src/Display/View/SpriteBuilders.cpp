@@ -1,10 +1,10 @@
 #include <cmath>
 
+#include "Core/View/ViewCell.h"
+#include "Core/View/ViewObject.h"
 #include "Display/Display.h"
 #include "Display/SDungeonView.h"
 #include "Display/View/ViewBuild.h"
-#include "Display/View/ViewCell.h"
-#include "Display/View/ViewObject.h"
 #include "Display/View/ViewRenderer.h"
 #include "Display/View/ViewSpriteRect.h"
 

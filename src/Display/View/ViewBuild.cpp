@@ -1,10 +1,10 @@
 #include "Display/View/ViewBuild.h"
 
+#include "Core/View/ViewCell.h"
+#include "Core/View/ViewObject.h"
+#include "Core/View/ViewUpperCell.h"
 #include "Display/Display.h"
 #include "Display/SDungeonView.h"
-#include "Display/View/ViewCell.h"
-#include "Display/View/ViewObject.h"
-#include "Display/View/ViewUpperCell.h"
 
 namespace ViewBuild {
 

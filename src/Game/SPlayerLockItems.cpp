@@ -1,0 +1,51 @@
+// The carried items doors ask about.
+#include <cstring>
+
+#include "Game/SItemList.h"
+#include "Game/SPlayer.h"
+#include "Objects/SItemType.h"
+
+namespace {
+
+bool IsType(const SItemEntry* entry, const char* typeName) {
+  return entry != nullptr && entry->type != nullptr && entry->type->name.Equals(typeName);
+}
+
+// Class 11, subclass 2.
+constexpr uint8_t kLockpickSubclass = 2;
+
+}  // namespace
+
+int32_t SPlayer::CountItems(const char* typeName) const {
+  if (carried == nullptr || typeName == nullptr) return 0;
+  int32_t count = 0;
+  for (const SItemEntry* entry : carried->entries)
+    if (IsType(entry, typeName)) ++count;
+  return count;
+}
+
+void SPlayer::RemoveItem(const char* typeName, int32_t count) {
+  if (carried == nullptr || typeName == nullptr || count <= 0) return;
+  const SItemType* type = nullptr;
+  for (const SItemEntry* entry : carried->entries)
+    if (IsType(entry, typeName)) type = entry->type;
+  if (type != nullptr) carried->RemoveItems(type, count);
+}
+
+bool SPlayer::HasItemOfClass(uint8_t itemClass, uint8_t subclass) const {
+  if (carried == nullptr) return false;
+  for (const SItemEntry* entry : carried->entries)
+    if (entry != nullptr && entry->type != nullptr && entry->type->itemClass == itemClass &&
+        entry->type->subclass == subclass)
+      return true;
+  return false;
+}
+
+bool SPlayer::HasUsableLockpick() const {
+  if (carried == nullptr) return false;
+  for (const SItemEntry* entry : carried->entries)
+    if (entry != nullptr && entry->type != nullptr && entry->type->itemClass == SItemType::kClassKey &&
+        entry->type->subclass == kLockpickSubclass && entry->value > 0)
+      return true;
+  return false;
+}

@@ -1,0 +1,9 @@
+#pragma once
+
+#include "MapObjects/SMapObjectWall.h"
+
+// The kind-32 object: blocks as a wall does; its other rules start as the base object's.
+class SMapObjectKind32 : public SMapObject {
+ public:
+  bool IsBlocking(const SMapEntry* entry) const override { return SMapObjectWall::BlocksWhenVisible(entry); }
+};

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "MapObjects/SMapObject.h"
+
+// A wall texture (kind 1): a solid cell drawn with one picture; also a map's default object.
+class SMapObjectTexture : public SMapObject {
+ public:
+  bool IsBlocking(const SMapEntry* entry) const override { return AlwaysBlocks(entry); }
+  int FillSectionView(SMapEntry* entry, SMapCell* cell, ViewObject& view, uint16_t& light) override;
+  void FillLayerView(SMapEntry* entry, SMapCellLayer* layer, ViewObject& view, uint16_t& light) override;
+  // Never asked of a texture: broken data.
+  int FillSectionViewExtra(SMapEntry* entry, SMapCell* cell, ViewObject& view, uint16_t& light) override;
+};

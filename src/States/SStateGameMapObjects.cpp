@@ -1,0 +1,34 @@
+// The exploration state's answers to map objects.
+#include "States/SStateGame.h"
+
+void SStateGame::QueueMessage(const char* text, int, const char*) {
+  pendingTexts.emplace_back(text != nullptr ? text : "");
+}
+
+void SStateGame::QueueLockQuestion(const char* text, SDungeonMap*, SMapEntry*, SMapCell*, SMapObject*, bool,
+                                   bool, bool) {
+  pendingTexts.emplace_back(text != nullptr ? text : "");
+}
+
+void SStateGame::QueueMoveQuestion(const char* target, const char* question, int moveMode, int) {
+  pendingTexts.emplace_back(question != nullptr ? question : "");
+  pendingMoveTarget = target != nullptr ? target : "";
+  pendingMoveMode = moveMode;
+}
+
+void SStateGame::MoveToMapObject(const char* target, int moveMode) {
+  pendingMoveTarget = target != nullptr ? target : "";
+  pendingMoveMode = moveMode;
+}
+
+void SStateGame::QueueTravel(const char* target, int moveMode) {
+  MoveToMapObject(target, moveMode);
+}
+
+bool SStateGame::IsPlayerCell(const SMapCell*) const {
+  return false;
+}
+
+bool SStateGame::HasSideOpening() const {
+  return true;
+}

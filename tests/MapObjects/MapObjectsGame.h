@@ -1,0 +1,151 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Core/View/ViewObject.h"
+#include "Core/View/ViewSide.h"
+#include "Game/SExplorationHost.h"
+#include "Game/SGame.h"
+#include "Game/SMapCell.h"
+#include "Game/SMapCellLayer.h"
+#include "Game/SMapEntry.h"
+#include "Game/SMediaObject.h"
+#include "Game/SMediaStore.h"
+#include "Game/SRawBitmap.h"
+#include "Objects/SItemType.h"
+#include "Objects/SItemTypes.h"
+#include "Objects/SMapObjects.h"
+#include "Objects/TablesGame.h"
+
+namespace OrvaneTest {
+
+// The exploration state as map objects see it: answers from fields, requests written down.
+class RecordingHost : public SExplorationHost {
+ public:
+  struct Request {
+    std::string kind;  // "message", "lock", "question", "move", "travel"
+    std::string text;
+    std::string target;
+    int mode = 0;
+    int flag = 0;
+    bool disarm = false, force = false, open = false;
+  };
+
+  void Reset() override {}
+  int32_t GetMessageWidth() const override { return 200; }
+  Rect GetViewRect() const override { return Rect{}; }
+  void LookUpSpecialPictures() override {}
+  void ClearHandSprites() override {}
+  void ReceiveMediaTables(const SMediaTables&) override {}
+  void SaveState(SArchive&, int) override {}
+  void LoadState(SArchive&, int) override {}
+  void ApplySurfaceWindowOffset() override {}
+
+  static Request Make(const char* kind, const char* text, const char* target = "", int mode = 0,
+                      int flag = 0) {
+    Request request;
+    request.kind = kind;
+    request.text = text != nullptr ? text : "";
+    request.target = target != nullptr ? target : "";
+    request.mode = mode;
+    request.flag = flag;
+    return request;
+  }
+
+  void QueueMessage(const char* text, int, const char*) override {
+    requests.push_back(Make("message", text));
+  }
+  void QueueLockQuestion(const char* text, SDungeonMap*, SMapEntry*, SMapCell*, SMapObject*, bool disarm,
+                         bool force, bool open) override {
+    Request request = Make("lock", text);
+    request.disarm = disarm;
+    request.force = force;
+    request.open = open;
+    requests.push_back(request);
+  }
+  void QueueMoveQuestion(const char* target, const char* question, int mode, int flag) override {
+    requests.push_back(Make("question", question, target, mode, flag));
+  }
+  void MoveToMapObject(const char* target, int mode) override {
+    requests.push_back(Make("move", "", target, mode));
+  }
+  void QueueTravel(const char* target, int mode) override {
+    requests.push_back(Make("travel", "", target, mode));
+  }
+  bool IsPlayerCell(const SMapCell* cell) const override { return cell != nullptr && cell == playerCell; }
+  bool HasSideOpening() const override { return sideOpening; }
+
+  std::vector<Request> requests;
+  const SMapCell* playerCell = nullptr;
+  bool sideOpening = false;
+};
+
+// A game with its tables, a media store of named raw pictures and the recording host.
+class MapObjectsGame : public TablesGame {
+ protected:
+  void SetUp() override {
+    TablesGame::SetUp();
+    game->mediaStore.Init(game.get());
+    game->mapObjects.Init(game.get());
+    game->mapObjects.exploration = &host;
+    SGame::mapObjectTable = &game->mapObjects;
+  }
+
+  void TearDown() override {
+    SGame::mapObjectTable = nullptr;
+    TablesGame::TearDown();
+  }
+
+  // A picture of the store, drawn at its raw size.
+  uint16_t AddPicture(const std::string& name, uint16_t width = 64, uint16_t height = 64) {
+    names.push_back(name);
+    headers.push_back(SRawBitmap{0, 0, width, height, 0});
+    auto picture = std::make_unique<SMediaObject>();
+    picture->name = names.back().c_str();
+    picture->rawBitmap = &headers.back();
+    return game->mediaStore.AddImage(std::move(picture));
+  }
+
+  // An object of the kind with those pictures (added to the store unless empty), in the table.
+  SMapObject& AddObject(int kind, const char* name, std::vector<const char*> pictures) {
+    std::unique_ptr<SMapObject> object = game->mapObjects.CreateObject(kind);
+    object->name.SetName(name);
+    for (const char* picture : pictures) {
+      if (picture != nullptr && game->mediaStore.FindImage(picture) == nullptr) AddPicture(picture);
+      object->imageNames.push_back(picture);
+    }
+    SMapObject& kept = *object;
+    game->mapObjects.objects.Add(std::move(object));
+    return kept;
+  }
+
+  void Resolve() { game->mapObjects.ResolveImageIndexes(); }
+
+  // An item type of the game's table.
+  SItemType& AddItemType(const char* name, uint8_t itemClass = 0, uint8_t subclass = 0) {
+    auto type = std::make_unique<SItemType>();
+    type->name.SetName(name);
+    type->itemClass = itemClass;
+    type->subclass = subclass;
+    type->game = game.get();
+    SItemType& kept = *type;
+    game->itemTypes.types.Add(std::move(type));
+    return kept;
+  }
+
+  static ViewObject EmptyView() {
+    ViewObject view{};
+    return view;
+  }
+
+  RecordingHost host;
+  std::deque<std::string> names;
+  std::deque<SRawBitmap> headers;
+};
+
+}  // namespace OrvaneTest

@@ -1,0 +1,95 @@
+// The sample packages' map objects read in their world order and their pictures resolved.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "Core/PdbFile.h"
+#include "Core/SArchive.h"
+#include "Core/SFileStore.h"
+#include "Daxo/ResourceSystem/ResourceSystem.h"
+#include "Game/SGame.h"
+#include "Game/WorldChunkOrder.h"
+#include "Main/GameSetup.h"
+#include "MapObjects/SMapObjectDoor.h"
+#include "Objects/TablesGame.h"
+
+namespace {
+
+const std::string kSampleData = std::string(ORVANE_BINARY_DIR) + "/sampledata-out";
+
+class SampleMapObjects : public OrvaneTest::TablesGame {
+ protected:
+  void SetUp() override {
+    TablesGame::SetUp();
+    Resources().RemovePaths();
+    Resources().ClearCache();
+    GameSetup::RegisterResourceFactories();
+    Resources().AddPath(kSampleData);
+    game->mediaStore.Init(game.get());
+    game->mapObjects.Init(game.get());
+  }
+
+  void TearDown() override {
+    game->mediaStore.Release();
+    TablesGame::TearDown();
+    Resources().RemovePaths();
+    Resources().ClearCache();
+  }
+  static Daxo::ResourceSystem& Resources() { return Daxo::ResourceSystem::Instance(); }
+
+  // The chunks of a package up to its map objects, in the world loader's order.
+  void Read(PdbFile& database) {
+    SArchive archive(game.get());
+    uint32_t cursor = WorldChunkOrder::kFirstChunkRecord;
+    const int version = 133;
+    game->mediaStore.Load(database, cursor, archive, version);
+    cursor += 2;  // a package without a surface skips the world-map records
+    game->abilities.LoadFromWorld(database, cursor, archive, version);
+    game->alchemy.LoadFromWorld(database, cursor, archive, version);
+    game->diseaseTypes.LoadFromWorld(database, cursor, archive, version);
+    game->scriptGlobals.LoadFromWorld(database, cursor, archive, version);
+    game->itemTypes.LoadFromWorld(database, cursor, archive, version);
+    game->mapObjects.LoadFromWorld(database, cursor, archive, version);
+  }
+
+  SFileStore files_{nullptr, "/nonexistent"};
+  PdbFile res_{nullptr, &files_};
+  PdbFile base_{nullptr, &files_};
+};
+
+TEST_F(SampleMapObjects, ThePackagesReadAndEveryPictureResolves) {
+  ASSERT_TRUE(std::filesystem::exists(kSampleData + "/pdbs/OrvaneRes.pdb"))
+      << "build the sample-data target first";
+  ASSERT_TRUE(res_.Open("OrvaneRes"));
+  ASSERT_TRUE(base_.Open("OrvaneBase"));
+  Read(res_);
+  Read(base_);
+  game->mediaStore.PublishTables();
+  SMapObjects& objects = game->mapObjects;
+  objects.ResolveImageIndexes();
+  EXPECT_EQ(objects.GetFirstTexture(), objects.Find("bres_wall_stone"));
+  ASSERT_NE(objects.Find("base_water"), nullptr);
+  struct Row {
+    const char* name;
+    int kind, frames, frames2, animated;
+  };
+  const Row rows[] = {
+      {"bres_door01", 20, 0, 0, 1},      {"bres_gate01", 22, 0, 0, 1},  {"bres_teleport", 25, 3, 0, 1},
+      {"bres_torch", 9, 2, 2, 1},        {"bres_brazier", 40, 3, 0, 1}, {"bres_walllamp", 10, 2, 1, 1},
+      {"bres_wallofforce", 37, 4, 0, 1}, {"bres_stair02", 33, 0, 0, 1}, {"bres_ladder", 7, 0, 0, 0},
+  };
+  for (const Row& row : rows) {
+    const SMapObject* object = objects.Find(row.name);
+    ASSERT_NE(object, nullptr) << row.name;
+    EXPECT_EQ(object->kind, row.kind) << row.name;
+    EXPECT_EQ(object->frameCount, row.frames) << row.name;
+    EXPECT_EQ(object->frameCount2, row.frames2) << row.name;
+    EXPECT_EQ(object->animated, row.animated) << row.name;
+  }
+  EXPECT_NE(objects.Find("bres_hatch")->flags & SMapObject::kFlagPassage, 0);
+  EXPECT_NE(objects.Find("bres_torch")->flags & SMapObject::kFlagDaySilent, 0);
+  EXPECT_EQ(objects.Find("bres_gate01")->LinkedObject(), objects.Find("bres_animfire"));
+}
+
+}  // namespace
