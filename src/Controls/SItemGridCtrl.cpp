@@ -49,7 +49,7 @@ bool PassesCategory(int32_t category, uint8_t itemClass, uint8_t subclass) {
 }
 
 bool IsWornIn(SItemEntry* const* slots, const SItemEntry* item) {
-  for (int slot = 1; slot < SPlayer::kEquipmentSlots; ++slot)
+  for (int slot = 1; slot < SPlayer::kEquipmentEntries; ++slot)
     if (slots[slot] == item) return true;
   return false;
 }

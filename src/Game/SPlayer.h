@@ -92,7 +92,7 @@ class SPlayer {
   std::vector<std::unique_ptr<SPlayerEffect>> effects[kEffectCategories];
 
   // --- Items on screen: equipment sets, fame, read books and the item rules the screens read ---
-  static constexpr int kEquipmentSlots = 14;  // slots 1..13, 0 unused
+  static constexpr int kEquipmentEntries = 14;  // slots 1..13, 0 unused
   // False for the race's excluded skill; fatal outside 1..20; true while the base value is below twice
   // its governing attribute's base value.
   bool CanRaiseSkill(int skill) const;
@@ -105,9 +105,9 @@ class SPlayer {
   // The price moved down (lower) or up by personality, persuasion and mercantile; 1 .. 1,000,000,000.
   int32_t GetTradePrice(int32_t price, bool lower) const;
 
-  SItemEntry* equipment[kEquipmentSlots] = {};      // weapon set A and every other slot; not owned
-  SItemEntry* equipmentSetB[kEquipmentSlots] = {};  // weapon set B: slots 5 and 6
-  uint8_t activeWeaponSet = 0;                      // 0 set A, 1 set B
+  SItemEntry* equipment[kEquipmentEntries] = {};      // weapon set A and every other slot; not owned
+  SItemEntry* equipmentSetB[kEquipmentEntries] = {};  // weapon set B: slots 5 and 6
+  uint8_t activeWeaponSet = 0;                        // 0 set A, 1 set B
   int16_t fame = 0;
   StringList readItems;  // item types of the books already read
 };
