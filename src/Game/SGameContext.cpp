@@ -114,3 +114,11 @@ const SMediaStore& SGameContext::Media(const SGame& game) {
 const SSpells& SGameContext::Spells(const SGame& game) {
   return game.spells;
 }
+
+SPlayer& SGameContext::Player() const {
+  return game_->player;
+}
+
+const SItemTypes& SGameContext::ItemTypes() const {
+  return game_->itemTypes;
+}

@@ -18,6 +18,8 @@ class SFace;
 class SFileStore;
 class SFont;
 class SGame;
+class SItemTypes;
+class SPlayer;
 class SMediaStore;
 class SMonsterAppearance;
 class SSoundManager;
@@ -74,6 +76,10 @@ class SGameContext {
   SEngineRun* EngineRun() const;
   SEngineManager* EngineManager() const;
   void ReleasePictureTextures() const;
+
+  // The player and the item tables, for the item grid, icon and doll.
+  SPlayer& Player() const;
+  const SItemTypes& ItemTypes() const;
 
   // Lookups for code that holds the game read-only.
   static const SMediaStore& Media(const SGame& game);

@@ -439,3 +439,46 @@ void SPlayer::AddSpell(const char* spellName, bool /*showMessage*/) {
   std::vector<const SSpell*>& list = spellsBySchool[spell->school];
   if (std::find(list.begin(), list.end(), spell) == list.end()) list.push_back(spell);
 }
+
+// --- Items on screen ---
+
+bool SPlayer::CanRaiseSkill(int skill) const {
+  const SSkill* row = game->skills.GetSkill(skill);
+  if (skill == ExcludedSkill()) return false;
+  const int governing = row->attribute;
+  const int32_t attribute = governing >= 1 && governing <= 5 ? attributes[governing] : 0;
+  return skills[skill] < 2 * attribute;
+}
+
+bool SPlayer::HasSpell(const SSpell& spell) const {
+  if (spell.school >= kSpellSchoolLists) return false;
+  const auto& known = spellsBySchool[spell.school];
+  return std::find(known.begin(), known.end(), &spell) != known.end();
+}
+
+bool SPlayer::KnowsSpell(const char* spellName) const {
+  const SSpell* spell = game != nullptr ? game->spells.Find(spellName) : nullptr;
+  return spell != nullptr && HasSpell(*spell);
+}
+
+bool SPlayer::CanUseItem(const SItemEntry& entry) const {
+  const SEnchantmentList* list = entry.GetEffects();
+  if (list == nullptr || game == nullptr) return true;
+  return race == kUndeadRace ? !list->HasHealingSpell(*game) : !list->HasDarkSpell(*game);
+}
+
+bool SPlayer::CanUseItemCharges(const SItemEntry& entry) const {
+  return CanUseItem(entry) && entry.value != 0;
+}
+
+int32_t SPlayer::GetTradePrice(int32_t price, bool lower) const {
+  constexpr int kPersuade = 17;
+  constexpr int kMercantile = 15;
+  constexpr int kPersonality = 5;
+  const int64_t personality = std::max<int64_t>(1, GetAttributeWithoutAlcohol(kPersonality));
+  const int64_t factor =
+      (personality + GetSkillValue(kPersuade) / 2 + int64_t(GetSkillValue(kMercantile)) * 2) / 14;
+  const int64_t f = int64_t(price) * factor / 100;
+  const int64_t result = lower ? int64_t(price) - f : int64_t(price) + f;
+  return int32_t(std::clamp<int64_t>(result, 1, 1000000000));
+}

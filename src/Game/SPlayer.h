@@ -6,8 +6,10 @@
 #include <vector>
 
 #include "Game/SPlayerEffect.h"
+#include "Objects/StringList.h"
 
 class SArchive;
+class SItemEntry;
 class SItemList;
 class SGame;
 class SSaveManager;
@@ -103,4 +105,22 @@ class SPlayer {
   bool HasUsableLockpick() const;
   std::shared_ptr<SItemList> carried;
   // ---- End of the doors' block.
+  // --- Items on screen: equipment sets, fame, read books and the item rules the screens read ---
+  static constexpr int kEquipmentEntries = 14;  // slots 1..13, 0 unused
+  // False for the race's excluded skill; fatal outside 1..20; true while the base value is below twice
+  // its governing attribute's base value.
+  bool CanRaiseSkill(int skill) const;
+  // The spell exists and the player knows it.
+  bool KnowsSpell(const char* spellName) const;
+  bool HasSpell(const SSpell& spell) const;
+  // Whether the race may use the spells the entry's effects cast; with charges the entry must have some.
+  bool CanUseItem(const SItemEntry& entry) const;
+  bool CanUseItemCharges(const SItemEntry& entry) const;
+  // The price moved down (lower) or up by personality, persuasion and mercantile; 1 .. 1,000,000,000.
+  int32_t GetTradePrice(int32_t price, bool lower) const;
+
+  SItemEntry* equipment[kEquipmentEntries] = {};      // weapon set A and every other slot; not owned
+  SItemEntry* equipmentSetB[kEquipmentEntries] = {};  // weapon set B: slots 5 and 6
+  uint8_t activeWeaponSet = 0;                        // 0 set A, 1 set B
+  StringList readItems;  // item types of the books already read
 };

@@ -1,5 +1,6 @@
 #include "Objects/SAbility.h"
 
+#include "Core/NumberText.h"
 #include "Core/SArchive.h"
 #include "Game/SPlayer.h"
 
@@ -22,4 +23,21 @@ void SAbility::ApplyToPlayer(SPlayer& player) const {
       player.AddEffect(SPlayer::kSourceAbility, this, effect->strength, 0, effect->type, effect->key,
                        effect->name);
   }
+}
+
+void SAbility::DescribeEffects(const SGame& game, std::string& text) const {
+  DescribeEffectRange(game, text, 0, effects.Size());
+}
+
+void SAbility::DescribeEffectRange(const SGame& game, std::string& text, int first, int last) const {
+  std::string line;
+  bool firstLine = true;
+  for (int i = first < 0 ? 0 : first; i < last && i < effects.Size(); ++i) {
+    effects.entries[i]->Describe(game, SEnchantment::kAbility, 0, line);
+    if (line.empty()) continue;
+    if (!firstLine) text += '\r';
+    text += line;
+    firstLine = false;
+  }
+  NumberText::UseNumberGlyphs(text);
 }

@@ -1,11 +1,13 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "Core/SName.h"
 #include "Objects/SEnchantmentList.h"
 
 class SArchive;
+class SGame;
 class SPlayer;
 
 // A disease: effects the player carries until it is cured.
@@ -20,6 +22,10 @@ class SDiseaseType {
   void Serialize(SArchive& archive, int version);
   // Gives the player every effect, whatever its mode, for as long as the disease lasts.
   void ApplyToPlayer(SPlayer& player) const;
+
+  // Appends the line of every effect, a carriage return between two, and turns the whole text into
+  // the font's number glyphs.
+  void DescribeEffects(const SGame& game, std::string& text) const;
 
   SName name;
   const char* displayName = nullptr;

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 class SArchive;
 class SGame;
@@ -71,6 +72,11 @@ class SEnchantment {
   // The effect's worth in the context. Effects naming a spell, disease or look that the game does
   // not hold are worth nothing; unknown types and contexts give nothing either.
   Cost GetCost(const SGame& game, int context) const;
+
+  // Clears the text and writes the effect's line for an owner of the context: a spell at the caster's
+  // skill level, an item at its condition, count or charges (65535 for a full wand). Some pairs of
+  // type and context write nothing; a skill that does not exist is fatal.
+  void Describe(const SGame& game, int context, int level, std::string& text) const;
 
   // Replaces the name with an owned copy (null stays null).
   void SetOwnedName(const char* text);

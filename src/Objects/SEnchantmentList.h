@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "Core/PointerArray.h"
 #include "Objects/SEnchantment.h"
@@ -50,6 +51,9 @@ class SEnchantmentList {
   // Whether an effect used on demand names a spell of the healing (darkness) school.
   bool HasHealingSpell(const SGame& game) const;
   bool HasDarkSpell(const SGame& game) const;
+  // Appends the effects' lines with a carriage return between two. Ingredients show their first
+  // three, the second and third only to a player with enough alchemy.
+  void Describe(const SGame& game, int context, int level, std::string& text) const;
   // Gives the player every effect that works while worn, from the source, for as long as it is worn.
   void ApplyWornEffects(SPlayer& player, const void* source) const;
 

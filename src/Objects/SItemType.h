@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "Core/SName.h"
 #include "Objects/SEnchantmentList.h"
@@ -99,6 +100,15 @@ class SItemType {
   void ResetCharges(SItemEntry& entry) const;
   // Loads the picture of the type's class.
   void LoadPicture() const;
+
+  // The name of an entry (or of the type without one): a kind word on the first line and the name on
+  // the second, or with `oneLine` the bare name where the class has such a form.
+  void GetDisplayName(const SItemEntry* entry, std::string& text, bool oneLine) const;
+  // The description, line by line; the entry may be null. `shownPrice` is written with `showPrice`.
+  void Describe(const SItemEntry* entry, std::string& text, bool showNumbers, int32_t shownPrice,
+                bool showPrice) const;
+  // Appends the enchantability line.
+  void DescribeEnchantability(std::string& text) const;
 
   SGame* game = nullptr;
   SName name;
