@@ -17,7 +17,8 @@ SDungeonWorld::~SDungeonWorld() {
   if (worldMapPicture != nullptr) delete worldMapPicture->record;
 }
 
-bool SDungeonWorld::SaveState(PdbWriter& writer, SArchive& archive, uint32_t recordNumber, SSaveManager&) {
+bool SDungeonWorld::SaveState(PdbWriter& writer, SArchive& archive, uint32_t recordNumber,
+                              SSaveManager& saveManager) {
   if (recordNumber + maps.size() > 0xFFFF) return false;
   archive.Rewind();
   archive.SerializeTag(kStateTag);
@@ -34,7 +35,7 @@ bool SDungeonWorld::SaveState(PdbWriter& writer, SArchive& archive, uint32_t rec
   writer.AddRecord(static_cast<uint16_t>(recordNumber), archive.GetBuffer(), archive.GetSize());
   for (size_t i = 0; i < maps.size(); ++i) {
     archive.Rewind();
-    maps[i]->SaveState(archive);
+    maps[i]->SaveState(archive, saveManager);
     writer.AddRecord(static_cast<uint16_t>(recordNumber + 1 + i), archive.GetBuffer(), archive.GetSize());
   }
   return true;
@@ -79,13 +80,7 @@ void SDungeonWorld::LoadState(PdbFile& database, SArchive& archive, int version,
   std::vector<ListedMap> listed;
   ReadWorldRecord(archive, version, partyX, partyY, partyTime, listed);
   for (const ListedMap& entry : listed) {
-    SDungeonMap* map = nullptr;
-    for (const auto& candidate : maps) {
-      if (candidate->name == entry.name) {
-        map = candidate.get();
-        break;
-      }
-    }
+    SDungeonMap* map = FindMap(entry.name.c_str());
     if (map == nullptr) continue;
     std::unique_ptr<PdbRecord> mapRecord = database.ReadRecord(entry.record);
     if (!mapRecord) {
@@ -98,7 +93,7 @@ void SDungeonWorld::LoadState(PdbFile& database, SArchive& archive, int version,
 }
 
 bool SDungeonWorld::CheckState(PdbFile& database, int version, uint16_t recordNumber,
-                               SSaveManager& saveManager) {
+                               SSaveManager& saveManager, const SDungeonWorld* world) {
   std::unique_ptr<PdbRecord> record = database.ReadRecord(recordNumber);
   if (!record) return false;
   SArchive archive(nullptr);
@@ -111,12 +106,28 @@ bool SDungeonWorld::CheckState(PdbFile& database, int version, uint16_t recordNu
   for (const ListedMap& entry : listed) {
     std::unique_ptr<PdbRecord> mapRecord = database.ReadRecord(entry.record);
     if (!mapRecord) return false;
+    // A map of the loaded world is checked at its own size; a name it lacks is skipped on loading.
     SDungeonMap scratch;
+    if (world != nullptr) {
+      const SDungeonMap* map = world->FindMap(entry.name.c_str());
+      if (map == nullptr) continue;
+      scratch.flags = map->flags;
+      scratch.width = map->width;
+      scratch.height = map->height;
+      scratch.AllocExploredBits();
+    }
     archive.AttachRecord(*mapRecord);
     scratch.LoadState(archive, version, saveManager);
     if (archive.HasFailed()) return false;
   }
   return true;
+}
+
+SDungeonMap* SDungeonWorld::FindMap(const char* name) const {
+  if (name == nullptr) return nullptr;
+  for (const auto& map : maps)
+    if (!map->name.empty() && map->name == name) return map.get();
+  return nullptr;
 }
 
 bool SDungeonWorld::ReadInfo(PdbFile& file) {

@@ -40,7 +40,11 @@ class SDungeonWorld {
                  SSaveManager& saveManager);
   // Reads the world's records as LoadState does, every listed map included, and changes nothing:
   // false when a record is missing or damaged.
-  static bool CheckState(PdbFile& database, int version, uint16_t recordNumber, SSaveManager& saveManager);
+  // With the loaded world, its maps are checked at their sizes and names it lacks are passed over.
+  static bool CheckState(PdbFile& database, int version, uint16_t recordNumber, SSaveManager& saveManager,
+                         const SDungeonWorld* world = nullptr);
+  // The first map of that exact name, or null.
+  SDungeonMap* FindMap(const char* name) const;
 
   char id[4] = {0, 0, 0, 0};
   std::string title;

@@ -56,3 +56,9 @@ int32_t SExplorationHost::MessageWidth(int32_t width, int32_t layoutCode) {
   if (layoutCode == 28 || layoutCode == 30) return 3 * width / 4;
   return 2 * width / 3;
 }
+
+void SExplorationHost::PlaceMonster(SMonster&, SDungeonMap&, int32_t, int32_t) {}
+
+void SExplorationHost::PlaceItemList(SItemList&, SDungeonMap&, int32_t, int32_t) {}
+
+void SExplorationHost::MarkMonsterSprite(uint16_t, uint8_t, int32_t, const char*) {}

@@ -11,6 +11,8 @@ class SDungeonMap;
 class SDungeonWorld;
 class SMediaObject;
 class SMediaVariant;
+class SItemList;
+class SMonster;
 struct SRawBitmap;
 
 // The media store's tables by index, as the first-person view reads them. They belong to the store
@@ -84,6 +86,17 @@ class SExplorationHost {
   // After loading onto a surface tile: moves the stored positions by the difference between the
   // draw distance now and at saving, so the player stands on the same tile cell.
   virtual void ApplySurfaceWindowOffset() = 0;
+
+  // --- What a map's cell loaders and monster turns ask of the window. The window grids belong to
+  // the state; (x, y) is the window cell. The least form records nothing.
+  virtual void PlaceMonster(SMonster& monster, SDungeonMap& map, int32_t x, int32_t y);
+  virtual void PlaceItemList(SItemList& pile, SDungeonMap& map, int32_t x, int32_t y);
+  // Sets mark bits on the display record of a monster, with the mark's size in percent and the
+  // picture named (the first frame of the spell-effect record of that name, none when absent).
+  virtual void MarkMonsterSprite(uint16_t displaySlot, uint8_t markBits, int32_t sizePercent,
+                                 const char* pictureName);
+  // The serial number of the last item pile made; each new pile takes the next.
+  uint32_t pileSerial = 0;
 
   uint8_t gameRunning = 0;  // set while a game is played
   int32_t areaSoundChannel = -1;
