@@ -38,14 +38,19 @@ void SWorldList::OpenWorld(const char* packageName) {
     return;
   }
   if (game == nullptr || SGameContext(game).FileStore() == nullptr) return;
-  PdbFile database(game, SGameContext(game).FileStore());
-  if (!database.Open(packageName, "Orva", false)) return;
-  SDungeonWorld* world = AddWorld(std::make_unique<SDungeonWorld>());
-  // Without the world loader a package still names itself by its header.
+  auto database = std::make_unique<PdbFile>(game, SGameContext(game).FileStore());
+  if (!database->Open(packageName, "Orva", false)) return;
+  Read(*AddWorld(std::make_unique<SDungeonWorld>()), std::move(database));
+}
+
+void SWorldList::Read(SDungeonWorld& world, std::unique_ptr<PdbFile> database) {
+  // Until every table reads its chunk, a package is named by its header alone; the world loader
+  // is installed as the reader where the tables can take a whole world.
   if (worldReader != nullptr)
-    worldReader(game, database, *world);
+    worldReader(game, *database, world);
   else
-    world->ReadInfo(database);
+    world.ReadInfo(*database);
+  world.database = std::move(database);
 }
 
 void SWorldList::OpenWorldFile(const SWorldFileEntry& entry) {
@@ -54,10 +59,9 @@ void SWorldList::OpenWorldFile(const SWorldFileEntry& entry) {
     return;
   }
   if (game == nullptr || SGameContext(game).FileStore() == nullptr) return;
-  PdbFile database(game, SGameContext(game).FileStore());
-  if (!database.OpenData(entry)) return;
-  SDungeonWorld* world = AddWorld(std::make_unique<SDungeonWorld>());
-  if (worldReader != nullptr) worldReader(game, database, *world);
+  auto database = std::make_unique<PdbFile>(game, SGameContext(game).FileStore());
+  if (!database->OpenData(entry)) return;
+  Read(*AddWorld(std::make_unique<SDungeonWorld>()), std::move(database));
 }
 
 void SWorldList::ScanWorldFiles() {
@@ -71,6 +75,12 @@ SDungeonWorld* SWorldList::FindWorld(const char* id) const {
   for (const auto& world : worlds) {
     if (std::strncmp(world->id, id, 4) == 0) return world.get();
   }
+  return nullptr;
+}
+
+SDungeonMap* SWorldList::FindMap(const char* name) const {
+  for (const auto& world : worlds)
+    if (SDungeonMap* map = world->FindMap(name)) return map;
   return nullptr;
 }
 

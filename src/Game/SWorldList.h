@@ -7,6 +7,7 @@
 #include "Core/SWorldFileEntry.h"
 
 class PdbFile;
+class SDungeonMap;
 class SDungeonWorld;
 class SGame;
 
@@ -37,8 +38,13 @@ class SWorldList {
   SDungeonWorld* AddWorld(std::unique_ptr<SDungeonWorld> world);
   // The loaded world with that four-character id, or null.
   SDungeonWorld* FindWorld(const char* id) const;
+  // The first map of that exact name, searching the worlds in order.
+  SDungeonMap* FindMap(const char* name) const;
   // Deletes every loaded world.
   void DeleteWorlds();
+  // Loads an opened database into the world, which keeps it: by the installed reader, else the world
+  // loader.
+  void Read(SDungeonWorld& world, std::unique_ptr<PdbFile> database);
 
   SGame* game = nullptr;
   std::vector<std::unique_ptr<SDungeonWorld>> worlds;
