@@ -3,7 +3,9 @@
 #include <cstring>
 
 #include "Core/PdbFile.h"
+#include "Game/SConversationHost.h"
 #include "Game/SDungeonWorld.h"
+#include "Game/SGame.h"
 #include "Game/SGameContext.h"
 
 namespace {
@@ -82,6 +84,20 @@ SDungeonMap* SWorldList::FindMap(const char* name) const {
   for (const auto& world : worlds)
     if (SDungeonMap* map = world->FindMap(name)) return map;
   return nullptr;
+}
+
+void SWorldList::AddStartGameItems(uint8_t kind, std::vector<Choice>* list) {
+  for (const SWorldFileEntry& entry : fileEntries) {
+    if (entry.loadWithGame == 0 || entry.kind != kind) continue;
+    const int level = kind == 1 ? 50 : kind == 2 ? 100 : 200;
+    Choice choice{entry.worldId + "_STARTGAME", entry.title + " (" + std::to_string(level) + "\t)"};
+    if (list != nullptr) {
+      list->push_back(std::move(choice));
+    } else if (game != nullptr) {
+      if (SConversationHost* conversation = game->Conversation())
+        conversation->AddAnswer(choice.id, choice.text);
+    }
+  }
 }
 
 void SWorldList::DeleteWorlds() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -40,6 +41,15 @@ class SWorldList {
   SDungeonWorld* FindWorld(const char* id) const;
   // The first map of that exact name, searching the worlds in order.
   SDungeonMap* FindMap(const char* name) const;
+  // A choice of a choice list: its id and its text.
+  struct Choice {
+    std::string id;
+    std::string text;
+  };
+  // For every world file opened with a game whose kind is the given one, the choice
+  // "<id>_STARTGAME" with the title and the start level; into the list, else the running
+  // conversation's answers.
+  void AddStartGameItems(uint8_t kind, std::vector<Choice>* list);
   // Deletes every loaded world.
   void DeleteWorlds();
   // Loads an opened database into the world, which keeps it: by the installed reader, else the world

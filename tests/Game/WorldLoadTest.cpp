@@ -185,3 +185,35 @@ TEST_F(WorldLoad, BrokenWorldsAreFatal) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(WorldList, StartGameChoicesByKind) {
+  SWorldList list;
+  auto entry = [](const char* id, const char* title, uint8_t kind, uint8_t withGame) {
+    SWorldFileEntry e;
+    e.worldId = id;
+    e.title = title;
+    e.kind = kind;
+    e.loadWithGame = withGame;
+    return e;
+  };
+  list.fileEntries = {entry("isle", "Isle", 1, 1), entry("peak", "Peak", 2, 1), entry("deep", "Deep", 3, 1),
+                      entry("away", "Away", 2, 0)};
+  struct Case {
+    uint8_t kind;
+    std::string id, text;
+  };
+  for (const Case& c : std::vector<Case>{{1, "isle_STARTGAME", "Isle (50\t)"},
+                                         {2, "peak_STARTGAME", "Peak (100\t)"},
+                                         {3, "deep_STARTGAME", "Deep (200\t)"}}) {
+    std::vector<SWorldList::Choice> choices;
+    list.AddStartGameItems(c.kind, &choices);
+    ASSERT_EQ(choices.size(), 1u) << int(c.kind);
+    EXPECT_EQ(choices[0].id, c.id);
+    EXPECT_EQ(choices[0].text, c.text);
+  }
+  list.AddStartGameItems(2, nullptr);  // no game, no conversation: nothing to add to
+}
+
+}  // namespace
