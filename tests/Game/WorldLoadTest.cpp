@@ -10,6 +10,7 @@
 #include "Game/SDungeonWorld.h"
 #include "Game/SGame.h"
 #include "Game/SMapEntry.h"
+#include "Game/SSaveManager.h"
 #include "Game/SWorldList.h"
 #include "Objects/TablesGame.h"
 #include "common/WorldRecordWriter.h"
@@ -214,6 +215,59 @@ TEST(WorldList, StartGameChoicesByKind) {
     EXPECT_EQ(choices[0].text, c.text);
   }
   list.AddStartGameItems(2, nullptr);  // no game, no conversation: nothing to add to
+}
+
+}  // namespace
+
+namespace {
+
+// The world's own save record across its versions, with a map the world no longer has skipped.
+TEST(WorldState, TheWorldRecordAcrossItsVersions) {
+  struct Case {
+    int version;
+    int32_t x, y, time;
+  };
+  for (const Case& c :
+       std::vector<Case>{{90, 0, 0, 0}, {91, 40, -3, 0}, {99, 40, -3, 0}, {100, 40, -3, 9000}}) {
+    Bytes world = Written([&](SArchive& a) {
+      a.SerializeTag('V');
+      int32_t x = 40, y = -3, time = 9000;
+      if (c.version > 90) {
+        a.SerializeInt(x);
+        a.SerializeInt(y);
+      }
+      if (c.version >= 100) a.SerializeInt(time);
+      uint16_t count = 2, gone = 4002, kept = 4001;
+      a.SerializeShort(count);
+      std::string name = "gone";
+      a.SerializeString(name);
+      a.SerializeShort(gone);
+      name = "test_d1";
+      a.SerializeString(name);
+      a.SerializeShort(kept);
+    });
+    if (c.version == 100) {
+      const Bytes byHand = {'V',  0,    0,   0,   40,  0,   0,   0,   0xFD, 0xFF, 0xFF, 0xFF,
+                            0x28, 0x23, 0,   0,   2,   0,   'g', 'o', 'n',  'e',  0,    0,
+                            0xA2, 0x0F, 't', 'e', 's', 't', '_', 'd', '1',  0,    0xA1, 0x0F};
+      EXPECT_EQ(world, byHand);
+    }
+    Bytes map = {2, 0, 0, 0, 0, 0, 0, 0};  // never visited
+    if (c.version >= 93) map.insert(map.end(), {5, 1});
+    map.insert(map.end(), {0, 0, 0});
+    OrvaneTest::OpenedWorld save(OrvaneTest::DatabaseImage({world, map, {9}}), "Save");
+    SDungeonWorld loaded;
+    loaded.maps.push_back(std::make_unique<SDungeonMap>());
+    loaded.maps[0]->name = "test_d1";
+    SSaveManager saves;
+    ASSERT_TRUE(SDungeonWorld::CheckState(save.file(), c.version, 4000, saves, &loaded)) << c.version;
+    SArchive archive(nullptr);
+    loaded.LoadState(save.file(), archive, c.version, 4000, saves);
+    EXPECT_EQ(loaded.partyX, c.x) << c.version;
+    EXPECT_EQ(loaded.partyY, c.y);
+    EXPECT_EQ(loaded.partyTime, c.time);
+    EXPECT_EQ(loaded.maps[0]->nextMonsterId, c.version >= 93 ? 5 : 1);
+  }
 }
 
 }  // namespace
