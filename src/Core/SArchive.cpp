@@ -68,6 +68,15 @@ void SArchive::PutZeros(size_t count) {
   cursor_ = out_.size();
 }
 
+void SArchive::Seek(uint32_t offset) {
+  if (writing_ || failed_) return;
+  if (offset > recordSize_) {
+    Fail();
+    return;
+  }
+  cursor_ = offset;
+}
+
 bool SArchive::CheckCount(uint32_t count, uint32_t minimumSize) {
   if (writing_ || failed_) return !failed_;
   if (static_cast<uint64_t>(count) * minimumSize <= Remaining()) return true;

@@ -34,6 +34,9 @@ class SArchive {
   // Moves the cursor back to the buffer start, so the next record is written into the same buffer.
   void Rewind();
   uint32_t GetOffset() const { return static_cast<uint32_t>(cursor_); }
+  // Read mode: moves the cursor to an offset from the record start; past the end the record is
+  // damaged (a failed checking read, else the fatal report).
+  void Seek(uint32_t offset);
   // Read mode: the bytes left after the cursor.
   uint32_t Remaining() const {
     return static_cast<uint32_t>(cursor_ < recordSize_ ? recordSize_ - cursor_ : 0);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 class SGame;
 
 // The conversation state as the model reaches it. The conversation state implements it; the game
@@ -9,4 +11,11 @@ class SConversationHost {
   virtual ~SConversationHost() = default;
   // The window attach, which also clears what a talk left behind (a load calls it again).
   virtual void Attach(SGame* owner) = 0;
+
+  // --- Answers the model adds to the running conversation (the start-game choices of the world
+  // list). The least form adds nothing.
+  virtual void AddAnswer(const std::string& id, const std::string& text) {
+    (void)id;
+    (void)text;
+  }
 };

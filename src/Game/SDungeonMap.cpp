@@ -1,10 +1,49 @@
 #include "Game/SDungeonMap.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <cstring>
 
+#include "Core/PdbFile.h"
+#include "Core/PdbRecord.h"
 #include "Core/SArchive.h"
 #include "Daxo/Memory/FatalError.h"
+#include "Game/SDungeonWorld.h"
+#include "Game/SExplorationHost.h"
+#include "Game/SGame.h"
 #include "Game/SItemList.h"
+#include "Game/SMapCell.h"
+#include "Game/SMapCellLayer.h"
+#include "Game/SMapEntry.h"
+#include "Game/SMonster.h"
+#include "Game/SMonsterEffect.h"
+#include "Game/SMonsterEffectList.h"
+#include "Game/SSaveManager.h"
+#include "Objects/SDiseaseType.h"
+#include "Objects/SMonsterType.h"
+
+namespace {
+
+// The least bytes one element of each world list takes, for checking counts against the record.
+constexpr uint32_t kMinimumMonsterSize = 7;
+constexpr uint32_t kMinimumEntrySize = 7;
+constexpr uint32_t kMinimumPileSize = 5;
+constexpr uint32_t kMinimumSavedEntrySize = 2;
+constexpr uint32_t kMinimumSavedMonsterSize = 4;
+constexpr uint32_t kMinimumSavedPileSize = 2;
+constexpr uint32_t kMinimumSavedListSize = 3;
+
+bool SameName(const std::string& a, const char* b) {
+  return a == (b != nullptr ? b : "");
+}
+
+}  // namespace
+
+SDungeonMap::SDungeonMap(SGame* owner, SDungeonWorld* parent) : game(owner), world(parent) {
+  AllocExploredBits();
+}
+
+SDungeonMap::~SDungeonMap() = default;
 
 SDungeonMap* SDungeonMap::FindByName(const std::vector<SDungeonMap*>& maps, const char* name) {
   if (name == nullptr) return nullptr;
@@ -14,68 +53,928 @@ SDungeonMap* SDungeonMap::FindByName(const std::vector<SDungeonMap*>& maps, cons
   return nullptr;
 }
 
-// Entries, monsters, item piles and effect lists are not kept by a map yet: their lists are saved
-// empty, and a save that holds some cannot be taken.
-void SDungeonMap::SaveState(SArchive& archive) {
+SExplorationHost* SDungeonMap::Exploration() const {
+  if (exploration != nullptr) return exploration;
+  return game != nullptr ? game->Exploration() : nullptr;
+}
+
+void SDungeonMap::Fatal(int line, const char* what) const {
+  FATAL_ERROR_DETAIL("Game/SDungeonMap", line, "%s in map \"%s\" of \"%s\"", what, name.c_str(),
+                     database != nullptr ? database->GetName().c_str() : "");
+}
+
+// --- World records -----------------------------------------------------------------------------
+
+namespace {
+
+template <class T>
+T* Local(const std::vector<T*>& table, uint16_t number, const SArchive& archive, const char* what) {
+  if (number == 0) return nullptr;
+  if (number >= table.size())
+    FATAL_ERROR_DETAIL("Game/SDungeonMap", 180, "%s number %u is not in the local table in \"%s\"", what,
+                       unsigned(number), archive.GetRecordName().c_str());
+  return table[number];
+}
+
+}  // namespace
+
+void SDungeonMap::LoadHeader(SArchive& archive, int worldVersion) {
+  archive.SerializeTag(kHeaderTag);
+  archive.SerializeString(title);
+  archive.SerializeString(name);
+  archive.SerializeShort(flags);
+  if (worldVersion >= kFirstFogVersion) {
+    archive.SerializeShort(fogColour);
+    archive.SerializeByte(fogDistance);
+  }
+  archive.SerializeShort(mapFogColour);
+  archive.SerializeByte(mapFogDistance);
+  if (worldVersion >= kFirstFogVersion) {
+    archive.SerializeShort(colourA);
+    archive.SerializeShort(colourB);
+  } else {
+    fogColour = mapFogColour;
+    fogDistance = mapFogDistance;
+  }
+  if (worldVersion >= kFirstByteEVersion) archive.SerializeByte(byteE);
+  archive.SerializeByte(areaX);
+  archive.SerializeByte(areaY);
+  archive.SerializeByte(areaW);
+  archive.SerializeByte(areaH);
+  if (worldVersion >= kFirstDefaultsVersion) {
+    uint16_t numbers[4] = {0, 0, 0, 0};
+    for (uint16_t& number : numbers) archive.SerializeShort(number);
+    if (world != nullptr) {
+      floorObject = Local(world->localMapObjects, numbers[0], archive, "Map object");
+      floorTexture = Local(world->localMediaVariants, numbers[1], archive, "Media variant");
+      ceilingObject = Local(world->localMapObjects, numbers[2], archive, "Map object");
+      ceilingTexture = Local(world->localMediaVariants, numbers[3], archive, "Media variant");
+    }
+  }
+  width = height = IsSurfaceTile() ? kSurfaceSize : kDungeonSize;
+  // Cells outside the map would be written past the window's grids.
+  if (areaX + areaW > width || areaY + areaH > height)
+    FATAL_ERROR_DETAIL("Game/SDungeonMap", 181,
+                       "Map \"%s\" stores cells (%u, %u, %u, %u) outside its %dx%d in \"%s\"", name.c_str(),
+                       unsigned(areaX), unsigned(areaY), unsigned(areaW), unsigned(areaH), width, height,
+                       archive.GetRecordName().c_str());
+  AllocExploredBits();
+}
+
+void SDungeonMap::LoadRecords(PdbFile& file, SArchive& archive, int worldVersion) {
+  database = &file;
+  version = worldVersion;
+  if (IsSurfaceTile()) offsetsRecord = file.ReadRecord(static_cast<uint16_t>(recordBase + 1));
+  entriesRecord = file.ReadRecord(static_cast<uint16_t>(recordBase + 3));
+  if (entriesRecord != nullptr) {
+    archive.AttachRecord(*entriesRecord);
+    LoadEntries(archive, worldVersion);
+  }
+  if (std::unique_ptr<PdbRecord> record = file.ReadRecord(static_cast<uint16_t>(recordBase + 2))) {
+    archive.AttachRecord(*record);
+    LoadMonsters(archive, worldVersion);
+  }
+  if (std::unique_ptr<PdbRecord> record = file.ReadRecord(static_cast<uint16_t>(recordBase + 4))) {
+    archive.AttachRecord(*record);
+    LoadPiles(archive, worldVersion, false);
+  }
+}
+
+void SDungeonMap::LoadEntries(SArchive& archive, int worldVersion) {
+  archive.SerializeTag(kEntriesTag);
+  archive.SerializeByte(nextEntryId);
+  uint16_t count = 0;
+  archive.SerializeShort(count);
+  archive.CheckCount(count, kMinimumEntrySize);
+  entries.clear();
+  for (uint16_t i = 0; i < count; ++i) {
+    auto entry = std::make_unique<SMapEntry>();
+    entry->Serialize(archive, worldVersion, Bounds());
+    entries.push_back(std::move(entry));
+  }
+}
+
+void SDungeonMap::LoadMonsters(SArchive& archive, int worldVersion) {
+  DeleteAllMonsters();
+  uint32_t count = 0;
+  archive.SerializeUInt(count);
+  archive.SerializeByte(nextMonsterId);
+  archive.CheckCount(count, kMinimumMonsterSize);
+  for (uint32_t i = 0; i < count; ++i) {
+    auto monster = std::make_unique<SMonster>();
+    monster->Serialize(archive, worldVersion, *world, Bounds());
+    if (monster->entryId != 0) {
+      const SMapEntry* entry = FindEntryById(monster->entryId);
+      if (entry == nullptr)
+        FATAL_ERROR_DETAIL("Game/SDungeonMap", 243,
+                           "Monster %u names entry %u, which the map lacks, in \"%s\"", unsigned(monster->id),
+                           unsigned(monster->entryId), archive.GetRecordName().c_str());
+      if (entry->flags & SMapEntry::kFlagDead) continue;
+    }
+    monsters.push_back(std::move(monster));
+  }
+}
+
+// Restocking keeps a persistent pile that still exists: the player's changes to it stay.
+void SDungeonMap::LoadPiles(SArchive& archive, int worldVersion, bool restock) {
+  uint16_t count = 0;
+  archive.SerializeShort(count);
+  uint8_t storedNext = 1;
+  archive.SerializeByte(storedNext);
+  if (!restock) nextPileId = storedNext;
+  archive.CheckCount(count, kMinimumPileSize);
+  for (uint16_t i = 0; i < count; ++i) {
+    auto pile = std::make_unique<SItemList>();
+    pile->Serialize(archive, worldVersion, Bounds());
+    if (world != nullptr)
+      pile->ResolveLootSpecs(world->localItemTypes, database != nullptr ? database->GetName() : name);
+    if (restock && (pile->flags & SItemList::kFlagPersistent) && FindItemPileById(pile->id) != nullptr)
+      continue;
+    itemPiles.push_back(std::move(pile));
+  }
+}
+
+void SDungeonMap::RespawnFromWorldFile() {
+  DeleteAllMonsters();
+  std::erase_if(itemPiles, [](const std::unique_ptr<SItemList>& pile) {
+    return (pile->flags & SItemList::kFlagPersistent) == 0;
+  });
+  if (database == nullptr) return;
+  SArchive archive(game);
+  if (std::unique_ptr<PdbRecord> record = database->ReadRecord(static_cast<uint16_t>(recordBase + 2))) {
+    archive.AttachRecord(*record);
+    LoadMonsters(archive, version);
+  }
+  if (std::unique_ptr<PdbRecord> record = database->ReadRecord(static_cast<uint16_t>(recordBase + 4))) {
+    archive.AttachRecord(*record);
+    LoadPiles(archive, version, true);
+  }
+}
+
+// --- Entries ----------------------------------------------------------------------------------
+
+SMapEntry* SDungeonMap::FindEntryById(uint8_t id) const {
+  if (id == 0) return nullptr;
+  for (const auto& entry : entries)
+    if (entry->id == id) return entry.get();
+  return nullptr;
+}
+
+SMapEntry* SDungeonMap::FindEntryByName(const char* text) const {
+  if (text == nullptr) return nullptr;
+  for (const auto& entry : entries) {
+    const char* entryName = entry->GetName();
+    if (entryName != nullptr && std::strcmp(entryName, text) == 0) return entry.get();
+  }
+  return nullptr;
+}
+
+// --- Monsters ---------------------------------------------------------------------------------
+
+SMonster* SDungeonMap::FindMonsterById(uint8_t id, int* index) const {
+  for (size_t i = 0; i < monsters.size(); ++i) {
+    if (monsters[i]->id == id) {
+      if (index != nullptr) *index = static_cast<int>(i);
+      return monsters[i].get();
+    }
+  }
+  return nullptr;
+}
+
+SMonster* SDungeonMap::FindMonsterOfEntry(const SMapEntry& entry, int* index) const {
+  for (size_t i = 0; i < monsters.size(); ++i) {
+    if (monsters[i]->entryId == entry.id) {
+      if (index != nullptr) *index = static_cast<int>(i);
+      return monsters[i].get();
+    }
+  }
+  return nullptr;
+}
+
+namespace {
+
+// Counts 1..254 in order; from 255 on, the lowest id nothing uses.
+template <class List>
+uint8_t NextId(uint8_t& counter, const List& list) {
+  if (counter != 255) return counter++;
+  bool used[256] = {};
+  for (const auto& element : list) used[element->id] = true;
+  for (int id = 1; id <= 255; ++id)
+    if (!used[id]) return static_cast<uint8_t>(id);
+  return 0;
+}
+
+}  // namespace
+
+uint8_t SDungeonMap::NextMonsterId() {
+  return NextId(nextMonsterId, monsters);
+}
+
+SMonster* SDungeonMap::SpawnMonster(const SMonsterType* type, int x, int y) {
+  if (type == nullptr) return nullptr;
+  const uint8_t id = NextMonsterId();
+  if (id == 0) return nullptr;
+  auto monster = std::make_unique<SMonster>();
+  monster->type = type;
+  monster->id = id;
+  monster->hitPoints = monster->MaxHitPoints();
+  monster->flags = SMonster::kFlagAggressionFromType;
+  monster->x = x;
+  monster->y = y;
+  if (type->category == SMonsterType::kCategoryPerson) {
+    SItemList* goods = NewItemPile();
+    if (goods == nullptr) return nullptr;
+    monster->pileId = goods->id;
+  }
+  monsters.push_back(std::move(monster));
+  return monsters.back().get();
+}
+
+void SDungeonMap::RemoveScriptMonsters(const SMonsterType* type) {
+  for (size_t i = monsters.size(); i-- > 0;) {
+    if (monsters[i]->type == type && (monsters[i]->flags & SMonster::kFlagCreatedByScript)) {
+      DeleteMonsterEffects(monsters[i]->id);
+      monsters.erase(monsters.begin() + static_cast<std::ptrdiff_t>(i));
+    }
+  }
+}
+
+std::unique_ptr<SMonster> SDungeonMap::DetachMonster(const SMonster* monster) {
+  for (auto it = monsters.begin(); it != monsters.end(); ++it) {
+    if (it->get() == monster) {
+      std::unique_ptr<SMonster> detached = std::move(*it);
+      monsters.erase(it);
+      return detached;
+    }
+  }
+  return nullptr;
+}
+
+void SDungeonMap::DeleteMonster(uint8_t id) {
+  int index = 0;
+  SMonster* monster = FindMonsterById(id, &index);
+  if (monster == nullptr) return;
+  const uint8_t pileId = monster->pileId;
+  DeleteMonsterEffects(id);
+  monsters.erase(monsters.begin() + index);
+  if (pileId != 0) DeleteItemPile(pileId);
+}
+
+void SDungeonMap::DeleteAllMonsters() {
+  for (const auto& monster : monsters) DeleteMonsterEffects(monster->id);
+  monsters.clear();
+}
+
+// --- Item piles -------------------------------------------------------------------------------
+
+SItemList* SDungeonMap::FindItemPileById(uint8_t id, int* index) const {
+  for (size_t i = 0; i < itemPiles.size(); ++i) {
+    if (itemPiles[i]->id == id) {
+      if (index != nullptr) *index = static_cast<int>(i);
+      return itemPiles[i].get();
+    }
+  }
+  return nullptr;
+}
+
+uint8_t SDungeonMap::NextItemPileId() {
+  return NextId(nextPileId, itemPiles);
+}
+
+SItemList* SDungeonMap::NewItemPile() {
+  const uint8_t id = NextItemPileId();
+  // A pile with id 0 could never be found or saved.
+  if (id == 0) return nullptr;
+  auto pile = std::make_unique<SItemList>();
+  pile->id = id;
+  if (SExplorationHost* host = Exploration()) pile->serial = ++host->pileSerial;
+  itemPiles.push_back(std::move(pile));
+  return itemPiles.back().get();
+}
+
+void SDungeonMap::DeleteItemPile(uint8_t id) {
+  int index = 0;
+  if (FindItemPileById(id, &index) != nullptr) itemPiles.erase(itemPiles.begin() + index);
+}
+
+// --- Cells ------------------------------------------------------------------------------------
+
+void SDungeonMap::ApplyResetRule() {
+  const uint32_t now = Exploration() != nullptr ? Exploration()->gameMinutes : 0;
+  if (lastVisit != 0 && uint64_t(lastVisit) + kResetMinutes < now) RespawnFromWorldFile();
+  lastVisit = now;
+}
+
+bool SDungeonMap::IsFree(const SMonster& monster) const {
+  if (monster.entryId == 0) return true;
+  const SMapEntry* entry = FindEntryById(monster.entryId);
+  return entry == nullptr || (entry->flags & SMapEntry::kFlagReleased);
+}
+
+bool SDungeonMap::IsTownsperson(const SMonster& monster) const {
+  return monster.type != nullptr && monster.type->category == SMonsterType::kCategoryPerson;
+}
+
+// Monster types carry no goods specification yet: a townsperson's pile is only marked generated.
+void SDungeonMap::GenerateLoot(SItemList& pile, bool fromMonsterType, const SMonster*) {
+  if (pile.flags & SItemList::kFlagLootGenerated) return;
+  if (!fromMonsterType && game != nullptr) game->itemTypes.GenerateLoot(pile.lootSpecs, pile);
+  pile.flags |= SItemList::kFlagLootGenerated;
+}
+
+void SDungeonMap::PlaceMonsterAt(SMonster& monster) {
+  if (SExplorationHost* host = Exploration())
+    host->PlaceMonster(monster, *this, monster.x + windowOffsetX, monster.y + windowOffsetY);
+}
+
+void SDungeonMap::PlacePileAt(SItemList& pile) {
+  if (SExplorationHost* host = Exploration())
+    host->PlaceItemList(pile, *this, pile.x + windowOffsetX, pile.y + windowOffsetY);
+}
+
+void SDungeonMap::LoadDungeonCells(SMapCell* cells, SMapCellLayer* layers) {
+  if (IsSurfaceTile()) FATAL_ERROR("Game/SDungeonMap", 1104);
+  ApplyResetRule();
+  std::unique_ptr<PdbRecord> record =
+      database != nullptr ? database->ReadRecord(recordBase) : std::unique_ptr<PdbRecord>();
+  if (record == nullptr) Fatal(1105, "The cell record is missing");
+  SArchive archive(game);
+  archive.AttachRecord(*record);
+  archive.SerializeTag(kCellsTag);
+  for (int i = 0; i < width * height; ++i) {
+    cells[i].Clear();
+    layers[i].Clear();
+  }
+  for (int y = areaY; y < areaY + areaH; ++y) {
+    for (int x = areaX; x < areaX + areaW; ++x) {
+      const int at = y * width + x;
+      if (cells[at].Read(archive, *world, version) & SMapCell::kHasLayer)
+        layers[at].Read(archive, *world, version);
+    }
+  }
+  windowOffsetX = windowOffsetY = 0;
+  // Monster types do not name their looks' sounds yet; nothing to mark here.
+  for (const auto& monster : monsters)
+    if (IsFree(*monster)) PlaceMonsterAt(*monster);
+  for (const auto& pile : itemPiles) GenerateLoot(*pile, false, nullptr);
+  for (const auto& pile : itemPiles)
+    if (pile->x != SMapBounds::kNone) PlacePileAt(*pile);
+}
+
+void SDungeonMap::LoadSurfaceTile(int srcX, int srcY, int cw, int ch, int dstX, int dstY, SMapCell* cells,
+                                  SMapCellLayer* layers, int windowSize) {
+  if (!IsSurfaceTile()) FATAL_ERROR("Game/SDungeonMap", 928);
+  // The caller's rectangle must lie in the tile and its destination in the window.
+  if (srcX < 0 || srcY < 0 || cw < 0 || ch < 0 || srcX + cw > width || srcY + ch > height || dstX < 0 ||
+      dstY < 0 || dstX + cw > windowSize || dstY + ch > windowSize)
+    FATAL_ERROR("Game/SDungeonMap", 929);
+  ApplyResetRule();
+  windowOffsetX = dstX - srcX;
+  windowOffsetY = dstY - srcY;
+  std::unique_ptr<PdbRecord> record =
+      database != nullptr ? database->ReadRecord(recordBase) : std::unique_ptr<PdbRecord>();
+  auto inArea = [&](int x, int y) {
+    return x >= areaX && y >= areaY && x < areaX + areaW && y < areaY + areaH;
+  };
+  if (record == nullptr) {
+    // Nothing stored: every cell of the rectangle is cleared, so no other map's cells stay behind.
+    for (int y = srcY; y < srcY + ch; ++y)
+      for (int x = srcX; x < srcX + cw; ++x) {
+        const int at = (y + windowOffsetY) * windowSize + x + windowOffsetX;
+        cells[at].Clear();
+        layers[at].Clear();
+      }
+    return;
+  }
+  const uint32_t offsetCount = uint32_t(areaW) * areaH;
+  if (offsetsRecord == nullptr || offsetsRecord->size < 2 + offsetCount * 2)
+    Fatal(930, "The cell offset record is missing or too short");
+  SArchive archive(game);
+  archive.AttachRecord(*record);
+  const uint8_t* offsets = offsetsRecord->data.get() + 2;
+  for (int y = srcY; y < srcY + ch; ++y) {
+    for (int x = srcX; x < srcX + cw; ++x) {
+      const int at = (y + windowOffsetY) * windowSize + x + windowOffsetX;
+      if (!inArea(x, y)) {
+        cells[at].Clear();
+        layers[at].Clear();
+        continue;
+      }
+      const uint32_t slot = uint32_t(y - areaY) * areaW + uint32_t(x - areaX);
+      const uint32_t offset = offsets[slot * 2] | offsets[slot * 2 + 1] << 8;
+      if (offset >= record->size) Fatal(931, "A cell offset lies outside the cell record");
+      archive.Seek(offset);
+      const uint16_t flagWord = cells[at].Read(archive, *world, version);
+      cells[at].occupantSlots = 0;
+      cells[at].pileSlot = 0;
+      if (flagWord & SMapCell::kHasLayer)
+        layers[at].Read(archive, *world, version);
+      else
+        layers[at].Clear();
+    }
+  }
+  auto inSource = [&](int x, int y) { return x >= srcX && y >= srcY && x < srcX + cw && y < srcY + ch; };
+  for (const auto& monster : monsters) {
+    if (!IsFree(*monster)) continue;
+    if (IsTownsperson(*monster)) {
+      SItemList* goods = FindItemPileById(monster->pileId);
+      if (goods == nullptr)
+        FATAL_ERROR_DETAIL("Game/SDungeonMap", 1012,
+                           "Townsperson %u has no goods pile in map \"%s\" of \"%s\"", unsigned(monster->id),
+                           name.c_str(), database->GetName().c_str());
+      GenerateLoot(*goods, true, monster.get());
+      continue;
+    }
+    if (inSource(monster->x, monster->y)) PlaceMonsterAt(*monster);
+  }
+  for (const auto& pile : itemPiles) GenerateLoot(*pile, false, nullptr);
+  for (const auto& pile : itemPiles)
+    if (pile->x != SMapBounds::kNone && inSource(pile->x, pile->y)) PlacePileAt(*pile);
+}
+
+void SDungeonMap::PlaceNpcMonstersInRect(int x, int y, int w, int h) {
+  for (const auto& monster : monsters) {
+    if (!IsTownsperson(*monster) || !IsFree(*monster)) continue;
+    if (monster->x >= x && monster->y >= y && monster->x < x + w && monster->y < y + h)
+      PlaceMonsterAt(*monster);
+  }
+}
+
+// Monster types do not name their NPC type yet, and a townsperson without one is skipped: nothing is
+// placed until they do.
+void SDungeonMap::PlaceScheduledNpcsInRect(int, int, int, int) {}
+
+// --- Explored bitmap --------------------------------------------------------------------------
+
+void SDungeonMap::AllocExploredBits() {
+  explored.assign(static_cast<size_t>(RowBytes() * height), 0);
+}
+
+bool SDungeonMap::IsCellExplored(int x, int y) const {
+  if (!Bounds().Contains(x, y)) return false;
+  return (explored[static_cast<size_t>(y * RowBytes() + x / 8)] >> (x % 8)) & 1;
+}
+
+void SDungeonMap::MarkCellExplored(int x, int y) {
+  if (!Bounds().Contains(x, y)) return;
+  explored[static_cast<size_t>(y * RowBytes() + x / 8)] |= static_cast<uint8_t>(1 << (x % 8));
+}
+
+uint8_t SDungeonMap::GetExploredState() const {
+  if (lastVisit == 0) return 0;
+  bool any = false, all = true;
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) {
+      if (IsCellExplored(x, y))
+        any = true;
+      else
+        all = false;
+    }
+  if (!any) return 0;
+  return all ? 1 : 2;
+}
+
+// --- Save game --------------------------------------------------------------------------------
+
+void SDungeonMap::SaveState(SArchive& archive, SSaveManager& saveManager) {
   archive.SerializeTag(kStateTag);
   archive.SerializeUInt(lastVisit);
   archive.SerializeByte(nextMonsterId);
   archive.SerializeByte(nextPileId);
-  uint16_t entries = 0;
-  archive.SerializeShort(entries);
-  archive.SerializeByte(exploredState);
-  if (lastVisit != 0) {
-    uint16_t none = 0;
-    archive.SerializeShort(none);  // monsters
-    archive.SerializeShort(none);  // item piles
-    archive.SerializeShort(none);  // effect lists
+  uint16_t count = static_cast<uint16_t>(entries.size());
+  archive.SerializeShort(count);
+  for (const auto& entry : entries) {
+    archive.SerializeByte(entry->id);
+    entry->SaveState(archive);
   }
+  uint8_t state = GetExploredState();
+  archive.SerializeByte(state);
+  if (state == 2) archive.SerializeBytes(explored.data(), static_cast<uint16_t>(explored.size()));
+  if (lastVisit == 0) return;
+  count = static_cast<uint16_t>(monsters.size());
+  archive.SerializeShort(count);
+  for (const auto& monster : monsters) monster->SaveState(archive, saveManager);
+  count = static_cast<uint16_t>(itemPiles.size());
+  archive.SerializeShort(count);
+  for (const auto& pile : itemPiles) pile->SaveState(archive, saveManager);
+  count = static_cast<uint16_t>(effectLists.size());
+  archive.SerializeShort(count);
+  for (const auto& list : effectLists) list->Save(archive);
 }
 
-void SDungeonMap::LoadState(SArchive& archive, int version, SSaveManager&) {
+// The record is read whole into scratch first: a record the map cannot take changes nothing.
+void SDungeonMap::LoadState(SArchive& archive, int saveVersion, SSaveManager& saveManager) {
   archive.SerializeTag(kStateTag);
   uint32_t visit = 0;
   archive.SerializeUInt(visit);
-  uint8_t monsterId = nextMonsterId;
-  uint8_t pileId = nextPileId;
-  if (version >= 93) {
-    archive.SerializeByte(monsterId);
-    archive.SerializeByte(pileId);
+  uint8_t monsterCounter = nextMonsterId;
+  uint8_t pileCounter = nextPileId;
+  if (saveVersion >= kFirstStateCountersVersion) {
+    archive.SerializeByte(monsterCounter);
+    archive.SerializeByte(pileCounter);
   }
-  uint16_t entries = 0;
-  archive.SerializeShort(entries);
-  if (entries != 0) archive.Reject();
-  uint8_t explored = 0;
-  archive.SerializeByte(explored);
-  if (explored > 2) {
+  uint16_t count = 0;
+  archive.SerializeShort(count);
+  if (!archive.CheckCount(count, kMinimumSavedEntrySize)) return;
+  std::vector<std::pair<uint8_t, std::unique_ptr<SMapEntry>>> savedEntries;
+  for (uint16_t i = 0; i < count && !archive.HasFailed(); ++i) {
+    uint8_t id = 0;
+    archive.SerializeByte(id);
+    // Fields the save leaves out keep the entry's values.
+    auto entry = std::make_unique<SMapEntry>();
+    if (const SMapEntry* current = FindEntryById(id)) {
+      entry->state = current->state;
+      entry->pileId = current->pileId;
+      entry->flags = current->flags;
+      entry->scriptByte = current->scriptByte;
+    }
+    entry->LoadState(archive);
+    savedEntries.emplace_back(id, std::move(entry));
+  }
+  uint8_t state = 0;
+  archive.SerializeByte(state);
+  std::vector<uint8_t> bits(explored.size(), 0);
+  if (state == 1) {
+    std::fill(bits.begin(), bits.end(), 0xFF);
+  } else if (state == 2) {
+    archive.SerializeBytes(bits.data(), static_cast<uint16_t>(bits.size()));
+  } else if (state != 0) {
     if (!archive.IsChecking()) FATAL_ERROR("Game/SDungeonMap", 1429);
     archive.Reject();
-  } else if (explored == 2) {
-    archive.Reject();  // a partly explored map needs the map's size
+    return;
   }
+  std::vector<std::unique_ptr<SMonster>> savedMonsters;
+  std::vector<std::unique_ptr<SItemList>> savedPiles;
+  std::vector<std::unique_ptr<SMonsterEffectList>> savedLists;
   if (visit != 0) {
-    uint16_t count = 0;
-    archive.SerializeShort(count);  // monsters
-    if (count != 0) archive.Reject();
-    archive.SerializeShort(count);  // item piles
-    if (count != 0) archive.Reject();
-    if (version >= 92) {
-      archive.SerializeShort(count);  // effect lists
-      if (count != 0) archive.Reject();
+    archive.SerializeShort(count);
+    if (!archive.CheckCount(count, kMinimumSavedMonsterSize)) return;
+    for (uint16_t i = 0; i < count && !archive.HasFailed(); ++i) {
+      auto monster = std::make_unique<SMonster>();
+      archive.SerializeByte(monster->id);
+      uint16_t number = 0;
+      archive.SerializeShort(number);
+      monster->type =
+          static_cast<const SMonsterType*>(SSaveManager::ResolveIndex(saveManager.monsterTypes, number));
+      monster->LoadState(archive, Bounds());
+      // A type no loaded world defines any more: the monster is dropped.
+      if (monster->type != nullptr) savedMonsters.push_back(std::move(monster));
+    }
+    archive.SerializeShort(count);
+    if (!archive.CheckCount(count, kMinimumSavedPileSize)) return;
+    for (uint16_t i = 0; i < count && !archive.HasFailed(); ++i) {
+      auto pile = std::make_unique<SItemList>();
+      pile->LoadState(archive, saveManager, Bounds());
+      savedPiles.push_back(std::move(pile));
+    }
+    if (saveVersion >= kFirstStateEffectsVersion) {
+      archive.SerializeShort(count);
+      if (!archive.CheckCount(count, kMinimumSavedListSize)) return;
+      for (uint16_t i = 0; i < count && !archive.HasFailed(); ++i) {
+        auto list = std::make_unique<SMonsterEffectList>();
+        list->Load(archive, saveVersion);
+        savedLists.push_back(std::move(list));
+      }
     }
   }
   if (archive.HasFailed()) return;
+
   lastVisit = visit;
-  nextMonsterId = monsterId;
-  nextPileId = pileId;
-  exploredState = explored;
+  nextMonsterId = monsterCounter;
+  nextPileId = pileCounter;
+  for (auto& [id, saved] : savedEntries) {
+    if (SMapEntry* entry = FindEntryById(id)) {
+      std::unique_ptr<SMapEntry> keep = std::move(saved);
+      entry->state = keep->state;
+      entry->pileId = keep->pileId;
+      entry->flags = keep->flags;
+      entry->scriptByte = keep->scriptByte;
+    }
+  }
+  explored = std::move(bits);
+  if (visit == 0) return;
+  DeleteAllMonsters();
+  itemPiles.clear();
+  // Counters move past every loaded id; 255 stays 255, so allocation searches from then on.
+  auto raise = [](uint8_t& counter, uint8_t id) {
+    if (counter != 255 && counter <= id) counter = id == 255 ? 255 : static_cast<uint8_t>(id + 1);
+  };
+  for (auto& monster : savedMonsters) {
+    raise(nextMonsterId, monster->id);
+    int index = 0;
+    if (FindMonsterById(monster->id, &index) != nullptr)
+      monsters[static_cast<size_t>(index)] = std::move(monster);
+    else
+      monsters.push_back(std::move(monster));
+  }
+  for (auto& pile : savedPiles) {
+    raise(nextPileId, pile->id);
+    int index = 0;
+    if (FindItemPileById(pile->id, &index) != nullptr)
+      itemPiles[static_cast<size_t>(index)] = std::move(pile);
+    else
+      itemPiles.push_back(std::move(pile));
+  }
+  for (auto& list : savedLists) effectLists.push_back(std::move(list));
 }
 
-SDungeonMap::SDungeonMap() = default;
-SDungeonMap::~SDungeonMap() = default;
+// --- Monster effects --------------------------------------------------------------------------
 
-SItemList* SDungeonMap::FindItemPileById(uint8_t id) const {
-  for (const auto& pile : itemPiles)
-    if (pile != nullptr && pile->id == id) return pile.get();
+SMonsterEffectList* SDungeonMap::AddMonsterEffectList(uint8_t id) {
+  auto list = std::make_unique<SMonsterEffectList>();
+  list->monsterId = id;
+  effectLists.push_back(std::move(list));
+  return effectLists.back().get();
+}
+
+SMonsterEffectList* SDungeonMap::FindMonsterEffects(uint8_t id) const {
+  for (const auto& list : effectLists)
+    if (list->monsterId == id) return list.get();
   return nullptr;
+}
+
+std::unique_ptr<SMonsterEffectList> SDungeonMap::DetachMonsterEffects(uint8_t id) {
+  for (auto it = effectLists.begin(); it != effectLists.end(); ++it) {
+    if ((*it)->monsterId == id) {
+      std::unique_ptr<SMonsterEffectList> list = std::move(*it);
+      effectLists.erase(it);
+      return list;
+    }
+  }
+  return nullptr;
+}
+
+void SDungeonMap::AttachMonsterEffects(std::unique_ptr<SMonsterEffectList> list) {
+  if (list == nullptr) return;
+  // One list per monster: a list of the same id already here is replaced.
+  DeleteMonsterEffects(list->monsterId);
+  effectLists.push_back(std::move(list));
+}
+
+void SDungeonMap::DeleteMonsterEffects(uint8_t id) {
+  std::unique_ptr<SMonsterEffectList> list = DetachMonsterEffects(id);
+}
+
+SMonsterEffect* SDungeonMap::FindMonsterEffect(uint8_t id, uint8_t kind, uint8_t key,
+                                               const char* effectName) const {
+  const SMonsterEffectList* list = FindMonsterEffects(id);
+  if (list == nullptr) return nullptr;
+  for (const auto& effect : list->effects)
+    if (effect->kind == kind && effect->key == key && SameName(effect->name, effectName)) return effect.get();
+  return nullptr;
+}
+
+void SDungeonMap::AddMonsterEffect(uint8_t id, int16_t strength, uint32_t duration, uint8_t kind, uint8_t key,
+                                   const char* effectName) {
+  SMonsterEffectList* list = FindMonsterEffects(id);
+  if (list == nullptr) list = AddMonsterEffectList(id);
+  if (SMonsterEffect* effect = FindMonsterEffect(id, kind, key, effectName)) {
+    if (effect->strength < strength || (effect->strength == strength && effect->duration < duration)) {
+      effect->strength = strength;
+      effect->duration = duration;
+    }
+    return;
+  }
+  auto effect = std::make_unique<SMonsterEffect>();
+  effect->effectClass = SMonsterEffect::kClassTimed;
+  effect->strength = strength;
+  effect->duration = duration;
+  effect->kind = kind;
+  effect->key = key;
+  effect->name = effectName != nullptr ? effectName : "";
+  list->effects.push_back(std::move(effect));
+}
+
+void SDungeonMap::RemoveMonsterEffectKind(uint8_t id, uint8_t kind) {
+  if (SMonsterEffectList* list = FindMonsterEffects(id))
+    std::erase_if(list->effects, [kind](const std::unique_ptr<SMonsterEffect>& effect) {
+      return effect->effectClass == SMonsterEffect::kClassTimed && effect->kind == kind;
+    });
+}
+
+int SDungeonMap::SumMonsterEffect(uint8_t id, uint8_t kind) const {
+  const SMonsterEffectList* list = FindMonsterEffects(id);
+  if (list == nullptr) return 0;
+  int sum = 0;
+  bool any = false;
+  for (const auto& effect : list->effects) {
+    if (effect->effectClass != SMonsterEffect::kClassTimed || effect->kind != kind) continue;
+    sum += effect->strength;
+    any = true;
+  }
+  // Stun, paralysis and blindness are states: present or not.
+  if (kind == 27 || kind == 28 || kind == 39) return any ? 1 : 0;
+  return sum;
+}
+
+int SDungeonMap::SumMonsterEffectBonus(uint8_t id, uint8_t kind, uint8_t key) const {
+  const SMonsterEffectList* list = FindMonsterEffects(id);
+  if (list == nullptr) return 0;
+  int sum = 0;
+  for (const auto& effect : list->effects) {
+    if (effect->effectClass == SMonsterEffect::kClassDisease) {
+      const SDiseaseType* disease = game != nullptr ? game->diseaseTypes.Find(effect->name.c_str()) : nullptr;
+      if (disease == nullptr) continue;
+      for (int i = 0; i < disease->effects.entries.Size(); ++i) {
+        const SEnchantment* part = disease->effects.entries[i];
+        if (part->type == kind && part->key == key && part->name == nullptr)
+          sum += SMonsterEffect::Decode(part->strength);
+      }
+    } else if (effect->effectClass == SMonsterEffect::kClassTimed && effect->kind == kind &&
+               effect->key == key && effect->name.empty()) {
+      sum += SMonsterEffect::Decode(effect->strength);
+    }
+  }
+  return sum;
+}
+
+int SDungeonMap::GetMonsterPoison(uint8_t id) const {
+  const SMonsterEffectList* list = FindMonsterEffects(id);
+  if (list == nullptr) return 0;
+  int sum = 0;
+  for (const auto& effect : list->effects)
+    if (effect->effectClass == SMonsterEffect::kClassTimed && effect->kind == SMonsterEffect::kKindPoison)
+      sum += effect->strength;
+  return sum;
+}
+
+bool SDungeonMap::MonsterHasDisease(uint8_t id, const SDiseaseType* disease) const {
+  const SMonsterEffectList* list = FindMonsterEffects(id);
+  if (list == nullptr) return false;
+  for (const auto& effect : list->effects) {
+    if (effect->effectClass != SMonsterEffect::kClassDisease) continue;
+    if (disease == nullptr || SameName(effect->name, disease->name.name)) return true;
+  }
+  return false;
+}
+
+void SDungeonMap::AddMonsterDisease(uint8_t id, const SDiseaseType& disease) {
+  if (MonsterHasDisease(id, &disease)) return;
+  SMonsterEffectList* list = FindMonsterEffects(id);
+  if (list == nullptr) list = AddMonsterEffectList(id);
+  auto effect = std::make_unique<SMonsterEffect>();
+  effect->effectClass = SMonsterEffect::kClassDisease;
+  effect->name = disease.name.name != nullptr ? disease.name.name : "";
+  list->effects.push_back(std::move(effect));
+}
+
+void SDungeonMap::RemoveMonsterDisease(uint8_t id, const SDiseaseType& disease) {
+  SMonsterEffectList* list = FindMonsterEffects(id);
+  if (list == nullptr) return;
+  for (auto it = list->effects.begin(); it != list->effects.end(); ++it) {
+    if ((*it)->effectClass == SMonsterEffect::kClassDisease && SameName((*it)->name, disease.name.name)) {
+      list->effects.erase(it);
+      return;
+    }
+  }
+}
+
+void SDungeonMap::TickMonsterEffects(uint8_t id, uint32_t turns) {
+  SMonsterEffectList* list = FindMonsterEffects(id);
+  if (list == nullptr) return;
+  SMonster* monster = FindMonsterById(id);
+  const int poison = GetMonsterPoison(id);
+  if (poison != 0 && monster != nullptr) {
+    monster->hitPoints = static_cast<int16_t>(monster->hitPoints <= poison ? 1 : monster->hitPoints - poison);
+    monster->flags = static_cast<uint8_t>((monster->flags & 0x1F) | 0x80);
+    const int size = poison >= 60 ? 100 : poison <= 10 ? 50 : 50 + 2 * (poison - 10);
+    if (SExplorationHost* host = Exploration())
+      host->MarkMonsterSprite(monster->displaySlot, 2, size, "bres_poisonbleed");
+    monster->actionTimer = static_cast<uint32_t>(8 * (game != nullptr ? game->tickPeriod : 0) + 1);
+  }
+  for (size_t i = list->effects.size(); i-- > 0;) {
+    SMonsterEffect& effect = *list->effects[i];
+    if (effect.effectClass != SMonsterEffect::kClassTimed || effect.duration == 0) continue;
+    effect.duration = effect.duration < turns ? 0 : effect.duration - turns;
+    if (effect.duration != 0) continue;
+    // The end of a paralysis asks the monster's type for a fresh picture; monster types do not
+    // draw their monsters yet, so there is nothing to renew.
+    list->effects.erase(list->effects.begin() + static_cast<std::ptrdiff_t>(i));
+  }
+}
+
+namespace {
+
+const char* KindLabel(uint8_t kind) {
+  switch (kind) {
+    case 5:
+      return "Armour";
+    case 8:
+      return "Damage";
+    case 10:
+      return "Attack";
+    case 11:
+      return "Speed";
+    case 20:
+      return "Regeneration";
+    case 58:
+      return "Mana";
+    case 15:
+      return "Fire resistance";
+    case 16:
+      return "Cold resistance";
+    case 18:
+      return "Poison resistance";
+    case 22:
+      return "Lightning resistance";
+    case 33:
+      return "Magic resistance";
+    case 36:
+      return "Critical hits";
+    case 38:
+      return "Evasion";
+    case 17:
+      return "Resistance to";
+    case 27:
+      return "Stunned";
+    case 39:
+      return "Blinded";
+    default:
+      return "";
+  }
+}
+
+std::string Turns(uint32_t duration) {
+  return std::to_string(duration) + (duration == 1 ? " turn" : " turns");
+}
+
+std::string TurnsLeft(uint32_t duration) {
+  return std::to_string(duration) + (duration == 1 ? " turn left" : " turns left");
+}
+
+std::string Signed(int value, bool percent) {
+  char text[24];
+  std::snprintf(text, sizeof(text), percent ? "%+d%%" : "%+d", value);
+  return text;
+}
+
+}  // namespace
+
+void SDungeonMap::DescribeMonsterEffects(uint8_t id, std::string& text) const {
+  const SMonsterEffectList* list = FindMonsterEffects(id);
+  if (list == nullptr || list->effects.empty()) {
+    text += "\rNo active effects\r";
+    return;
+  }
+  auto diseaseName = [this](const std::string& key) -> const char* {
+    const SDiseaseType* disease = game != nullptr ? game->diseaseTypes.Find(key.c_str()) : nullptr;
+    return disease != nullptr && disease->displayName != nullptr ? disease->displayName : nullptr;
+  };
+  text += "\r";
+  for (const auto& effect : list->effects) {
+    const SMonsterEffect& e = *effect;
+    if (e.effectClass == SMonsterEffect::kClassDisease) {
+      if (const char* shown = diseaseName(e.name)) text += std::string("Disease: ") + shown + "\r";
+      continue;
+    }
+    const std::string when = " (" + Turns(e.duration) + ")\r";
+    switch (e.kind) {
+      case SMonsterEffect::kKindSkill:
+      case SMonsterEffect::kKindAttribute: {
+        const char* label = nullptr;
+        if (game != nullptr)
+          label = e.kind == SMonsterEffect::kKindSkill ? game->skills.GetName(e.key)
+                                                       : game->attributes.GetName(e.key);
+        text += Signed(e.strength, false) + " " + (label != nullptr ? label : "") + when;
+        break;
+      }
+      case 5:
+      case 8:
+      case 10:
+      case 11:
+      case 20:
+      case 58:
+        text += Signed(e.strength, false) + " " + KindLabel(e.kind) + when;
+        break;
+      case 15:
+      case 16:
+      case 18:
+      case 22:
+      case 33:
+      case 36:
+      case 38:
+        text += Signed(SMonsterEffect::Decode(e.strength), true) + " " + KindLabel(e.kind) + when;
+        break;
+      case 17:
+        if (const char* shown = diseaseName(e.name))
+          text +=
+              Signed(SMonsterEffect::Decode(e.strength), true) + " " + KindLabel(e.kind) + " " + shown + when;
+        break;
+      case SMonsterEffect::kKindPoison:
+        text += "Poisoned (" + std::to_string(e.strength) + " hit points)\r";
+        break;
+      case 27:
+      case 39:
+        text += std::string(KindLabel(e.kind)) + " (" + TurnsLeft(e.duration) + ")\r";
+        break;
+      case SMonsterEffect::kKindParalysis:
+        text += "Paralysed (" + TurnsLeft(e.duration) + ")\r";
+        break;
+      case 53:
+        text += "Drains experience\r";
+        break;
+      default:
+        break;
+    }
+  }
 }

@@ -6,40 +6,189 @@
 #include <vector>
 
 #include "Game/SItemList.h"
+#include "Game/SMapBounds.h"
 
+class PdbFile;
+struct PdbRecord;
 class SArchive;
+class SDungeonWorld;
+class SExplorationHost;
+class SGame;
 class SItemList;
+class SMapCell;
+class SMapCellLayer;
+class SMapEntry;
+class SMapObject;
+class SMediaVariant;
+class SMonster;
+class SMonsterEffect;
+class SMonsterEffectList;
+class SMonsterType;
 class SSaveManager;
+class SDiseaseType;
 
-// One map of a world.
+// One map of a world: a dungeon level of 35 x 35 cells or a 21 x 21 tile of the surface. It owns
+// what lives on it (entries, monsters with their effects, item piles) and the explored bitmap; its
+// cells are read from the world database into the caller's window grids on every entry.
 class SDungeonMap {
  public:
+  static constexpr uint16_t kFlagSurfaceTile = 0x0080;
   static constexpr uint16_t kSlowRain = 0x800;
+  static constexpr uint8_t kHeaderTag = 'G';
+  static constexpr uint8_t kCellsTag = 'H';
+  static constexpr uint8_t kEntriesTag = 'I';
   // The map state record's tag.
   static constexpr uint8_t kStateTag = 2;
+  static constexpr int kSurfaceSize = 21;
+  static constexpr int kDungeonSize = 35;
+  // A map not visited for longer than this many game minutes is restocked.
+  static constexpr uint32_t kResetMinutes = 10080;
+  static constexpr int kFirstFogVersion = 117;
+  static constexpr int kFirstByteEVersion = 118;
+  static constexpr int kFirstDefaultsVersion = 13;
+  static constexpr int kFirstStateCountersVersion = 93;
+  static constexpr int kFirstStateEffectsVersion = 92;
+
+  explicit SDungeonMap(SGame* game = nullptr, SDungeonWorld* world = nullptr);
+  ~SDungeonMap();
+  SDungeonMap(const SDungeonMap&) = delete;
+  SDungeonMap& operator=(const SDungeonMap&) = delete;
 
   // The first map with that name, or null.
   static SDungeonMap* FindByName(const std::vector<SDungeonMap*>& maps, const char* name);
 
-  // The map's changeable state in a save.
-  void SaveState(SArchive& archive);
+  bool IsSurfaceTile() const { return (flags & kFlagSurfaceTile) != 0; }
+  SMapBounds Bounds() const { return SMapBounds{width, height}; }
+
+  // --- World records ---
+  // The 'G' header inside the world's maps record.
+  void LoadHeader(SArchive& archive, int version);
+  // The entries, monsters and item piles of the map's record block; cells are read on entry.
+  void LoadRecords(PdbFile& database, SArchive& archive, int version);
+  void LoadMonsters(SArchive& archive, int version);
+  void LoadEntries(SArchive& archive, int version);
+  // Restocks monsters and the piles that are not persistent from the world database.
+  void RespawnFromWorldFile();
+
+  // --- Entries ---
+  SMapEntry* FindEntryById(uint8_t id) const;
+  SMapEntry* FindEntryByName(const char* name) const;
+
+  // --- Monsters ---
+  SMonster* FindMonsterById(uint8_t id, int* index = nullptr) const;
+  SMonster* FindMonsterOfEntry(const SMapEntry& entry, int* index = nullptr) const;
+  // 0 when every id is in use.
+  uint8_t NextMonsterId();
+  // Null when the map is full (or a townsperson's goods pile cannot be had).
+  SMonster* SpawnMonster(const SMonsterType* type, int x, int y);
+  void RemoveScriptMonsters(const SMonsterType* type);
+  [[nodiscard]] std::unique_ptr<SMonster> DetachMonster(const SMonster* monster);
+  void DeleteMonster(uint8_t id);
+  void DeleteAllMonsters();
+
+  // --- Item piles ---
+  SItemList* FindItemPileById(uint8_t id, int* index = nullptr) const;
+  // Null when all 255 ids are in use.
+  SItemList* NewItemPile();
+  uint8_t NextItemPileId();
+  void DeleteItemPile(uint8_t id);
+
+  // --- Cells, into the caller's grids ---
+  // Width x height cells and layers.
+  void LoadDungeonCells(SMapCell* cells, SMapCellLayer* layers);
+  // The tile's source rectangle into a window of windowSize x windowSize cells at (dstX, dstY).
+  void LoadSurfaceTile(int srcX, int srcY, int cw, int ch, int dstX, int dstY, SMapCell* cells,
+                       SMapCellLayer* layers, int windowSize);
+  void PlaceNpcMonstersInRect(int x, int y, int w, int h);
+  void PlaceScheduledNpcsInRect(int x, int y, int w, int h);
+
+  // --- Explored bitmap ---
+  bool IsCellExplored(int x, int y) const;
+  void MarkCellExplored(int x, int y);
+  void AllocExploredBits();
+  // 0 nothing, 1 everything, 2 partly explored.
+  uint8_t GetExploredState() const;
+  int RowBytes() const { return (width + 7) / 8; }
+
+  // --- Monster effects ---
+  SMonsterEffectList* AddMonsterEffectList(uint8_t id);
+  SMonsterEffectList* FindMonsterEffects(uint8_t id) const;
+  [[nodiscard]] std::unique_ptr<SMonsterEffectList> DetachMonsterEffects(uint8_t id);
+  void AttachMonsterEffects(std::unique_ptr<SMonsterEffectList> list);
+  void DeleteMonsterEffects(uint8_t id);
+  // An absent name and an empty one are the same.
+  SMonsterEffect* FindMonsterEffect(uint8_t id, uint8_t kind, uint8_t key, const char* name) const;
+  void AddMonsterEffect(uint8_t id, int16_t strength, uint32_t duration, uint8_t kind, uint8_t key,
+                        const char* name);
+  void RemoveMonsterEffectKind(uint8_t id, uint8_t kind);
+  int SumMonsterEffect(uint8_t id, uint8_t kind) const;
+  int SumMonsterEffectBonus(uint8_t id, uint8_t kind, uint8_t key) const;
+  int GetMonsterPoison(uint8_t id) const;
+  // Without a disease: whether the monster carries any.
+  bool MonsterHasDisease(uint8_t id, const SDiseaseType* disease) const;
+  void AddMonsterDisease(uint8_t id, const SDiseaseType& disease);
+  void RemoveMonsterDisease(uint8_t id, const SDiseaseType& disease);
+  void TickMonsterEffects(uint8_t id, uint32_t turns);
+  void DescribeMonsterEffects(uint8_t id, std::string& text) const;
+
+  // --- Save game ---
+  void SaveState(SArchive& archive, SSaveManager& saveManager);
+  // A record that does not fit the map is refused (checking archive) before anything changes.
   void LoadState(SArchive& archive, int version, SSaveManager& saveManager);
 
+  // The exploration state the loaders place into: the one handed in, else the game's.
+  SExplorationHost* Exploration() const;
+
+  SGame* game = nullptr;
+  SDungeonWorld* world = nullptr;
+  SExplorationHost* exploration = nullptr;
   std::string name;  // the map id
   std::string title;
-  uint8_t surfaceTile = 0;
+  uint16_t recordBase = 0;
+  uint32_t lastVisit = 0;  // game minute of the last cell load, 0 never
+  SMapObject* floorObject = nullptr;
+  SMediaVariant* floorTexture = nullptr;
+  SMapObject* ceilingObject = nullptr;
+  SMediaVariant* ceilingTexture = nullptr;
+  int width = kDungeonSize;
+  int height = kDungeonSize;
+  uint8_t areaX = 0;
+  uint8_t areaY = 0;
+  uint8_t areaW = 0;
+  uint8_t areaH = 0;
+  std::vector<uint8_t> explored;
   uint16_t flags = 0;
-  uint16_t rainColourDay = 0;  // RGB565
-  uint16_t rainColourNight = 0;
-  uint32_t lastVisit = 0;  // game minute of the last visit, 0 never
+  uint16_t fogColour = 0;
+  uint8_t fogDistance = 100;
+  uint16_t mapFogColour = 0;
+  uint8_t mapFogDistance = 100;
+  uint16_t colourA = 0xA534;  // RGB 165, 165, 165
+  uint16_t colourB = 0x6B4D;  // RGB 105, 105, 105
+  uint8_t byteE = 255;
+  PdbFile* database = nullptr;
+  int version = 0;
+  std::unique_ptr<PdbRecord> offsetsRecord;  // B+1 of a surface tile
+  std::unique_ptr<PdbRecord> entriesRecord;  // B+3: the entries' texts point into it
+  std::vector<std::unique_ptr<SMapEntry>> entries;
+  uint8_t nextEntryId = 1;
+  std::vector<std::unique_ptr<SMonster>> monsters;
   uint8_t nextMonsterId = 1;
+  std::vector<std::unique_ptr<SMonsterEffectList>> effectLists;
+  std::vector<std::unique_ptr<SItemList>> itemPiles;
   uint8_t nextPileId = 1;
   // 0 nothing explored, 1 everything.
   uint8_t exploredState = 0;
+  // Window cell of tile cell (0, 0) at the last surface load.
+  int windowOffsetX = 0;
+  int windowOffsetY = 0;
 
-  // ---- The map's item piles, by their ids (map objects keep items in them).
-  SDungeonMap();
-  ~SDungeonMap();
-  SItemList* FindItemPileById(uint8_t id) const;
-  std::vector<std::unique_ptr<SItemList>> itemPiles;
+ private:
+  bool IsFree(const SMonster& monster) const;
+  bool IsTownsperson(const SMonster& monster) const;
+  void ApplyResetRule();
+  void GenerateLoot(SItemList& pile, bool fromMonsterType, const SMonster* monster);
+  void PlaceMonsterAt(SMonster& monster);
+  void PlacePileAt(SItemList& pile);
+  void LoadPiles(SArchive& archive, int version, bool restock);
+  [[noreturn]] void Fatal(int line, const char* what) const;
 };

@@ -1,15 +1,23 @@
 #include "Game/SDungeonWorld.h"
 
+#include <cstdio>
 #include <cstring>
 #include <vector>
 
 #include "Core/PdbFile.h"
+#include "Core/PdbRecord.h"
 #include "Core/PdbWriter.h"
 #include "Core/SArchive.h"
 #include "Daxo/Memory/FatalError.h"
+#include "Game/SGame.h"
+#include "Game/SMapEntry.h"
 #include "Game/SMediaObject.h"
 #include "Game/SMediaStore.h"
+#include "Game/SMonster.h"
+#include "Game/WorldChunkOrder.h"
 #include "Objects/SMapObjects.h"
+#include "Objects/SMonsterType.h"
+#include "Objects/SNamedRecord.h"
 
 SDungeonWorld::SDungeonWorld() = default;
 
@@ -17,7 +25,8 @@ SDungeonWorld::~SDungeonWorld() {
   if (worldMapPicture != nullptr) delete worldMapPicture->record;
 }
 
-bool SDungeonWorld::SaveState(PdbWriter& writer, SArchive& archive, uint32_t recordNumber, SSaveManager&) {
+bool SDungeonWorld::SaveState(PdbWriter& writer, SArchive& archive, uint32_t recordNumber,
+                              SSaveManager& saveManager) {
   if (recordNumber + maps.size() > 0xFFFF) return false;
   archive.Rewind();
   archive.SerializeTag(kStateTag);
@@ -34,7 +43,7 @@ bool SDungeonWorld::SaveState(PdbWriter& writer, SArchive& archive, uint32_t rec
   writer.AddRecord(static_cast<uint16_t>(recordNumber), archive.GetBuffer(), archive.GetSize());
   for (size_t i = 0; i < maps.size(); ++i) {
     archive.Rewind();
-    maps[i]->SaveState(archive);
+    maps[i]->SaveState(archive, saveManager);
     writer.AddRecord(static_cast<uint16_t>(recordNumber + 1 + i), archive.GetBuffer(), archive.GetSize());
   }
   return true;
@@ -79,13 +88,7 @@ void SDungeonWorld::LoadState(PdbFile& database, SArchive& archive, int version,
   std::vector<ListedMap> listed;
   ReadWorldRecord(archive, version, partyX, partyY, partyTime, listed);
   for (const ListedMap& entry : listed) {
-    SDungeonMap* map = nullptr;
-    for (const auto& candidate : maps) {
-      if (candidate->name == entry.name) {
-        map = candidate.get();
-        break;
-      }
-    }
+    SDungeonMap* map = FindMap(entry.name.c_str());
     if (map == nullptr) continue;
     std::unique_ptr<PdbRecord> mapRecord = database.ReadRecord(entry.record);
     if (!mapRecord) {
@@ -98,7 +101,7 @@ void SDungeonWorld::LoadState(PdbFile& database, SArchive& archive, int version,
 }
 
 bool SDungeonWorld::CheckState(PdbFile& database, int version, uint16_t recordNumber,
-                               SSaveManager& saveManager) {
+                               SSaveManager& saveManager, const SDungeonWorld* world) {
   std::unique_ptr<PdbRecord> record = database.ReadRecord(recordNumber);
   if (!record) return false;
   SArchive archive(nullptr);
@@ -111,12 +114,28 @@ bool SDungeonWorld::CheckState(PdbFile& database, int version, uint16_t recordNu
   for (const ListedMap& entry : listed) {
     std::unique_ptr<PdbRecord> mapRecord = database.ReadRecord(entry.record);
     if (!mapRecord) return false;
+    // A map of the loaded world is checked at its own size; a name it lacks is skipped on loading.
     SDungeonMap scratch;
+    if (world != nullptr) {
+      const SDungeonMap* map = world->FindMap(entry.name.c_str());
+      if (map == nullptr) continue;
+      scratch.flags = map->flags;
+      scratch.width = map->width;
+      scratch.height = map->height;
+      scratch.AllocExploredBits();
+    }
     archive.AttachRecord(*mapRecord);
     scratch.LoadState(archive, version, saveManager);
     if (archive.HasFailed()) return false;
   }
   return true;
+}
+
+SDungeonMap* SDungeonWorld::FindMap(const char* name) const {
+  if (name == nullptr) return nullptr;
+  for (const auto& map : maps)
+    if (!map->name.empty() && map->name == name) return map.get();
+  return nullptr;
 }
 
 bool SDungeonWorld::ReadInfo(PdbFile& file) {
@@ -126,16 +145,14 @@ bool SDungeonWorld::ReadInfo(PdbFile& file) {
                        file.GetName().c_str());
   SArchive archive(nullptr);
   archive.AttachRecord(*record);
-  int32_t headerValue = 0;
   archive.SerializeInt(headerValue);
   archive.SerializeTag(0x9E);
   archive.SerializeTag(0x49);
   archive.SerializeTag(0x11);
   archive.SerializeByte(version);
-  uint8_t byteA = 0, byteB = 0;
-  archive.SerializeByte(byteA);
-  archive.SerializeByte(byteB);
-  std::string worldId, furtherText;
+  archive.SerializeByte(headerByteA);
+  archive.SerializeByte(headerByteB);
+  std::string worldId;
   archive.SerializeString(title);
   archive.SerializeString(worldId);
   archive.SerializeString(furtherText);
@@ -183,4 +200,263 @@ uint16_t SDungeonWorld::MediaVariantIndex(uint16_t number, const SArchive& archi
 
 SMonsterType* SDungeonWorld::LocalMonsterType(uint16_t number) const {
   return number != 0 && number < localMonsterTypes.size() ? localMonsterTypes[number] : nullptr;
+}
+
+// --- Loading a whole world --------------------------------------------------------------------
+
+namespace {
+
+// The tables of these chunks cannot read records yet: the chunk's empty form (its tags and counts)
+// is taken, and a chunk that holds anything is fatal rather than read wrongly.
+void ReadChunkWithoutReader(PdbFile& file, uint32_t& cursor, SArchive& archive, int version,
+                            WorldChunk chunk) {
+  const WorldChunkInfo& info = WorldChunkOrder::Info(chunk);
+  for (int i = 0; i < info.tagCount; ++i) {
+    std::unique_ptr<PdbRecord> record = file.ReadChunkRecord(cursor);
+    archive.AttachRecord(*record);
+    const uint8_t tag = info.tags[i];
+    archive.SerializeTag(tag);
+    int counts = tag == '$' ? 2 : tag == ',' ? 3 : tag == '5' && version >= 101 ? 2 : 1;
+    if (version >= SNamedRecord::kFirstMediaVariantVersion &&
+        (tag == 22 || tag == 56 || tag == 25 || tag == 28 || tag == '0'))
+      ++counts;
+    for (int c = 0; c < counts; ++c) {
+      uint16_t count = 0;
+      archive.SerializeShort(count);
+      if (count != 0)
+        FATAL_ERROR_DETAIL("Game/SDungeonWorld", 470,
+                           "The %s chunk holds records this game cannot read in \"%s\"", info.name,
+                           record->name.c_str());
+    }
+  }
+}
+
+// A local index table: tag, u16 count, the names; entry i is the shared record named by text i.
+template <class T, class Find>
+void ReadLocalTable(PdbFile& file, uint32_t& cursor, SArchive& archive, uint8_t tag, std::vector<T*>& table,
+                    int line, const char* what, Find find) {
+  std::unique_ptr<PdbRecord> record = file.ReadChunkRecord(cursor);
+  archive.AttachRecord(*record);
+  archive.SerializeTag(tag);
+  uint16_t count = 0;
+  archive.SerializeShort(count);
+  archive.CheckCount(count, 1);
+  table.assign(static_cast<size_t>(count) + 1, nullptr);
+  for (uint16_t i = 1; i <= count; ++i) {
+    std::string name;
+    archive.SerializeString(name);
+    table[i] = find(name.c_str());
+    if (table[i] == nullptr)
+      FATAL_ERROR_DETAIL("Game/SDungeonWorld", line, "The %s \"%s\" is not loaded, named in \"%s\"", what,
+                         name.c_str(), record->name.c_str());
+  }
+}
+
+}  // namespace
+
+bool SDungeonWorld::Load(SGame* owner, std::unique_ptr<PdbFile> file) {
+  database = std::move(file);
+  return Load(owner, *database);
+}
+
+void SDungeonWorld::Reader(SGame* owner, PdbFile& file, SDungeonWorld& world) {
+  world.Load(owner, file);
+}
+
+bool SDungeonWorld::Load(SGame* owner, PdbFile& db) {
+  game = owner;
+  ReadInfo(db);
+  const int v = version;
+  SArchive archive(game);
+  uint32_t cursor = WorldChunkOrder::kFirstChunkRecord;
+  const bool early = v >= WorldChunkOrder::kEarlyLocalTablesVersion;
+  for (WorldChunk chunk : WorldChunkOrder::ForVersion(v)) {
+    switch (chunk) {
+      case WorldChunk::kMedia:
+        game->mediaStore.Load(db, cursor, archive, v);
+        break;
+      case WorldChunk::kWorldMap:
+        LoadWorldMap(db, cursor, archive);
+        break;
+      case WorldChunk::kAbilities:
+        game->abilities.LoadFromWorld(db, cursor, archive, v);
+        break;
+      case WorldChunk::kAlchemy:
+        game->alchemy.LoadFromWorld(db, cursor, archive, v);
+        break;
+      case WorldChunk::kDiseases:
+        game->diseaseTypes.LoadFromWorld(db, cursor, archive, v);
+        break;
+      case WorldChunk::kScriptGlobals:
+        game->scriptGlobals.LoadFromWorld(db, cursor, archive, v);
+        break;
+      case WorldChunk::kItemTypes:
+        game->itemTypes.LoadFromWorld(db, cursor, archive, v);
+        break;
+      case WorldChunk::kLocalMapObjects:
+        ReadLocalTable(db, cursor, archive, 'C', localMapObjects, 387, "map object",
+                       [&](const char* name) { return game->mapObjects.objects.FindItemByName(name); });
+        break;
+      case WorldChunk::kLocalItemTypes:
+        ReadLocalTable(db, cursor, archive, 'D', localItemTypes, 404, "item type",
+                       [&](const char* name) { return game->itemTypes.FindType(name); });
+        break;
+      case WorldChunk::kLocalMonsterTypes:
+        ReadLocalTable(db, cursor, archive, 'E', localMonsterTypes, early ? 364 : 422, "monster type",
+                       [&](const char* name) { return game->monsterTypes.FindType(name); });
+        break;
+      case WorldChunk::kLocalMediaVariants:
+        ReadLocalTable(db, cursor, archive, 'F', localMediaVariants, 440, "media variant",
+                       [&](const char* name) { return game->mediaStore.FindVariant(name); });
+        break;
+      case WorldChunk::kQuests:
+        game->quests.LoadFromWorld(db, cursor, archive, v);
+        break;
+      case WorldChunk::kScenes:
+        game->scenes.LoadFromWorld(db, cursor, archive, v);
+        break;
+      case WorldChunk::kPrograms:
+        game->scripts.Load(db, cursor, archive, v);
+        break;
+      case WorldChunk::kSounds:
+        game->sounds.LoadFromWorld(db, cursor, archive, v);
+        break;
+      case WorldChunk::kRaces:
+        game->races.LoadFromWorld(db, cursor, archive, v);
+        break;
+      case WorldChunk::kSkills:
+        game->skills.LoadFromWorld(db, cursor, archive, v);
+        break;
+      case WorldChunk::kAttributes:
+        game->attributes.LoadFromWorld(db, cursor, archive, v);
+        break;
+      case WorldChunk::kMaps:
+        LoadMaps(db, cursor, archive);
+        break;
+      default:
+        ReadChunkWithoutReader(db, cursor, archive, v, chunk);
+        break;
+    }
+  }
+  BuildLocalIndexes(game->mapObjects, game->mediaStore);
+  return true;
+}
+
+void SDungeonWorld::LoadWorldMap(PdbFile& db, uint32_t& cursor, SArchive& archive) {
+  if (surfacePrefix.empty()) {
+    // A world without a surface has two records here that are never read.
+    cursor += 2;
+    return;
+  }
+  std::unique_ptr<PdbRecord> record = db.ReadChunkRecord(cursor);
+  archive.AttachRecord(*record);
+  archive.SerializeTag('L');
+  if (version >= kWorldMapNameVersion) {
+    archive.SerializeString(worldMapName);
+    return;
+  }
+  uint16_t unused = 0;
+  archive.SerializeShort(unused);
+  const uint32_t pictureId = cursor++;
+  if (pictureId > PdbFile::kLastRecordId)
+    FATAL_ERROR_DETAIL("Game/SDungeonWorld", 300, "The world map is past the last record in \"%s\"",
+                       db.GetName().c_str());
+  worldMapPicture = std::make_unique<SMediaObject>();
+  worldMapPicture->SetName((std::string(id, 4) + "_-WORLDMAP-").c_str());
+  worldMapPicture->LoadFromRecord(db, static_cast<uint16_t>(pictureId));
+}
+
+void SDungeonWorld::LoadMaps(PdbFile& db, uint32_t& cursor, SArchive& archive) {
+  std::unique_ptr<PdbRecord> record = db.ReadChunkRecord(cursor);
+  archive.AttachRecord(*record);
+  archive.SerializeTag(kMapsTag);
+  uint16_t floorObject = 0, floorTexture = 0;
+  archive.SerializeShort(floorObject);
+  archive.SerializeShort(floorTexture);
+  uint8_t count = 0;
+  archive.SerializeByte(count);
+  auto local = [&](const auto& table, uint16_t number) {
+    if (number >= table.size())
+      FATAL_ERROR_DETAIL("Game/SDungeonWorld", 520, "Local number %u is not in the local table in \"%s\"",
+                         unsigned(number), record->name.c_str());
+    return table[number];
+  };
+  defaultFloorObject = floorObject != 0 ? local(localMapObjects, floorObject) : nullptr;
+  defaultFloorTexture = floorTexture != 0 ? local(localMediaVariants, floorTexture) : nullptr;
+  if (defaultFloorObject == nullptr)
+    defaultFloorObject = game->mapObjects.objects.FindItemByName("base_water");
+  maps.clear();
+  for (uint8_t i = 0; i < count; ++i) {
+    auto map = std::make_unique<SDungeonMap>(game, this);
+    archive.SerializeShort(map->recordBase);
+    map->LoadHeader(archive, version);
+    maps.push_back(std::move(map));
+  }
+  for (const auto& map : maps) map->LoadRecords(db, archive, version);
+  keptRecords.push_back(std::move(record));
+}
+
+SDungeonMap* SDungeonWorld::FindMapAt(int x, int y) const {
+  if (x < 0 || y < 0 || x > 99 || y > 99) return nullptr;
+  char digits[8];
+  std::snprintf(digits, sizeof(digits), "%02u%02u", unsigned(x), unsigned(y));
+  return FindMap((surfacePrefix + digits).c_str());
+}
+
+namespace {
+
+// The two two-digit tile numbers after the prefix; false for a name not made that way.
+bool TileNumbers(const std::string& name, const std::string& prefix, int& x, int& y) {
+  if (name.size() != prefix.size() + 4 || name.compare(0, prefix.size(), prefix) != 0) return false;
+  for (size_t i = prefix.size(); i < name.size(); ++i)
+    if (name[i] < '0' || name[i] > '9') return false;
+  x = (name[prefix.size()] - '0') * 10 + (name[prefix.size() + 1] - '0');
+  y = (name[prefix.size() + 2] - '0') * 10 + (name[prefix.size() + 3] - '0');
+  return true;
+}
+
+}  // namespace
+
+SDungeonMap* SDungeonWorld::FindNeighbourMap(int dx, int dy) const {
+  if (currentMap == nullptr || !currentMap->IsSurfaceTile()) FATAL_ERROR("Game/SDungeonWorld", 120);
+  int x = 0, y = 0;
+  if (!TileNumbers(currentMap->name, surfacePrefix, x, y)) return nullptr;
+  x += dx;
+  y += dy;
+  if (x < 0 || y < 0) return nullptr;
+  return FindMapAt(x, y);
+}
+
+SMapEntry* SDungeonWorld::FindEntry(const char* name, SDungeonMap** map) const {
+  for (const auto& candidate : maps) {
+    if (SMapEntry* entry = candidate->FindEntryByName(name)) {
+      if (map != nullptr) *map = candidate.get();
+      return entry;
+    }
+  }
+  if (map != nullptr) *map = nullptr;
+  return nullptr;
+}
+
+SMapEntry* SDungeonWorld::FindEntryAndMonster(const char* name, SMonster** monster, SDungeonMap** map) const {
+  SDungeonMap* found = nullptr;
+  SMapEntry* entry = FindEntry(name, &found);
+  if (monster != nullptr) *monster = entry != nullptr ? found->FindMonsterOfEntry(*entry) : nullptr;
+  if (map != nullptr) *map = found;
+  return entry;
+}
+
+void SDungeonWorld::ClearEntryMarks() {
+  for (const auto& map : maps)
+    for (const auto& entry : map->entries) entry->flags &= static_cast<uint8_t>(~0x80);
+}
+
+void SDungeonWorld::SetPartyPosition(const SDungeonMap& map, int x, int y, int32_t time, int border) {
+  int tileX = 0, tileY = 0;
+  // A tile whose name carries no numbers leaves the position as it was.
+  if (TileNumbers(map.name, surfacePrefix, tileX, tileY)) {
+    partyX = (tileX - 1) * SDungeonMap::kSurfaceSize + x - border;
+    partyY = (tileY - 1) * SDungeonMap::kSurfaceSize + y - border;
+  }
+  partyTime = time;
 }

@@ -8,6 +8,7 @@
 #include "Game/SDungeonMap.h"
 
 class PdbFile;
+struct PdbRecord;
 class PdbWriter;
 class SArchive;
 class SItemType;
@@ -17,6 +18,9 @@ class SMediaObject;
 class SMediaStore;
 class SMediaVariant;
 class SMonsterType;
+class SGame;
+class SMapEntry;
+class SMonster;
 class SSaveManager;
 
 // A loaded world: its id, title and maps.
@@ -27,6 +31,42 @@ class SDungeonWorld {
 
   SDungeonWorld();
   ~SDungeonWorld();
+
+  // --- Loading a whole world ---
+  // Reads the world from its database, which it keeps: the header, every chunk in order into the
+  // game's shared tables, the local tables, the maps record with each map's header, and each map's
+  // record block. Every failure is fatal; answers true.
+  bool Load(SGame* owner, std::unique_ptr<PdbFile> file);
+  // The same for a database the caller hands over afterwards (it must stay where it is).
+  bool Load(SGame* owner, PdbFile& file);
+  // The world loader in the world list's reader form.
+  static void Reader(SGame* owner, PdbFile& file, SDungeonWorld& world);
+  // The surface tile at (x, y), tiles counted from 1.
+  SDungeonMap* FindMapAt(int x, int y) const;
+  // The surface tile dx, dy tiles from the current map (fatal when that is not a surface tile);
+  // null past the top or left edge, for a tile the world lacks, or for a name without tile numbers.
+  SDungeonMap* FindNeighbourMap(int dx, int dy) const;
+  // The first entry of that name in the maps in order, with its map (and the monster of the entry).
+  SMapEntry* FindEntry(const char* name, SDungeonMap** map) const;
+  SMapEntry* FindEntryAndMonster(const char* name, SMonster** monster, SDungeonMap** map) const;
+  // A new day: the entries' marks of what was done today go.
+  void ClearEntryMarks();
+  void SetCurrentMap(SDungeonMap* map) { currentMap = map; }
+  // The party's absolute surface cell from its cell (x, y) in the map window of the given border.
+  void SetPartyPosition(const SDungeonMap& map, int x, int y, int32_t time, int border);
+
+  static constexpr uint8_t kMapsTag = 1;
+  static constexpr int kWorldMapNameVersion = 131;
+
+  SGame* game = nullptr;
+  std::unique_ptr<PdbFile> database;
+  int32_t headerValue = 0;
+  uint8_t headerByteA = 1;
+  uint8_t headerByteB = 40;
+  std::string furtherText;
+  std::vector<std::unique_ptr<PdbRecord>> keptRecords;
+  SMapObject* defaultFloorObject = nullptr;
+  SMediaVariant* defaultFloorTexture = nullptr;
 
   // Reads the header record 3999: id, title, kinds and the surface; a missing record or a wrong tag is
   // fatal. Answers true.
@@ -40,7 +80,11 @@ class SDungeonWorld {
                  SSaveManager& saveManager);
   // Reads the world's records as LoadState does, every listed map included, and changes nothing:
   // false when a record is missing or damaged.
-  static bool CheckState(PdbFile& database, int version, uint16_t recordNumber, SSaveManager& saveManager);
+  // With the loaded world, its maps are checked at their sizes and names it lacks are passed over.
+  static bool CheckState(PdbFile& database, int version, uint16_t recordNumber, SSaveManager& saveManager,
+                         const SDungeonWorld* world = nullptr);
+  // The first map of that exact name, or null.
+  SDungeonMap* FindMap(const char* name) const;
 
   char id[4] = {0, 0, 0, 0};
   std::string title;
@@ -78,5 +122,11 @@ class SDungeonWorld {
   SMonsterType* LocalMonsterType(uint16_t number) const;
 
   std::vector<uint16_t> mapObjectIndexes;
+
+ private:
+  void LoadWorldMap(PdbFile& file, uint32_t& cursor, SArchive& archive);
+  void LoadMaps(PdbFile& file, uint32_t& cursor, SArchive& archive);
+
+ public:
   std::vector<uint16_t> mediaVariantIndexes;
 };

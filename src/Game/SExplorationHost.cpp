@@ -65,3 +65,9 @@ int32_t SExplorationHost::GetProximityVolume(int32_t x, int32_t y) const {
       std::llabs(static_cast<int64_t>(x) - cellX) + std::llabs(static_cast<int64_t>(y) - cellY);
   return static_cast<int32_t>(std::clamp<int64_t>(10 - distance, 1, 10));
 }
+
+void SExplorationHost::PlaceMonster(SMonster&, SDungeonMap&, int32_t, int32_t) {}
+
+void SExplorationHost::PlaceItemList(SItemList&, SDungeonMap&, int32_t, int32_t) {}
+
+void SExplorationHost::MarkMonsterSprite(uint16_t, uint8_t, int32_t, const char*) {}

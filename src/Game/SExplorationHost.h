@@ -14,6 +14,8 @@ class SMapEntry;
 class SMapObject;
 class SMediaObject;
 class SMediaVariant;
+class SItemList;
+class SMonster;
 struct SRawBitmap;
 
 // The media store's tables by index, as the first-person view reads them. They belong to the store
@@ -112,6 +114,17 @@ class SExplorationHost {
   int32_t spellHighlightCounter = 0;   // frames left of a door's spell highlight
   uint16_t doorFramePictures[4] = {};  // the door-frame overlays, one per door mode
   // ---- End of the map objects' block.
+
+  // --- What a map's cell loaders and monster turns ask of the window. The window grids belong to
+  // the state; (x, y) is the window cell. The least form records nothing.
+  virtual void PlaceMonster(SMonster& monster, SDungeonMap& map, int32_t x, int32_t y);
+  virtual void PlaceItemList(SItemList& pile, SDungeonMap& map, int32_t x, int32_t y);
+  // Sets mark bits on the display record of a monster, with the mark's size in percent and the
+  // picture named (the first frame of the spell-effect record of that name, none when absent).
+  virtual void MarkMonsterSprite(uint16_t displaySlot, uint8_t markBits, int32_t sizePercent,
+                                 const char* pictureName);
+  // The serial number of the last item pile made; each new pile takes the next.
+  uint32_t pileSerial = 0;
 
   uint8_t gameRunning = 0;  // set while a game is played
   int32_t areaSoundChannel = -1;

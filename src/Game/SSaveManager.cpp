@@ -326,7 +326,9 @@ bool SSaveManager::CheckSave(PdbFile& file, uint8_t& version) {
   if (archive.HasFailed()) return false;
   for (const SavedWorld& world : list.worlds) {
     if (world.record > 0xFFFF) return false;
-    if (!SDungeonWorld::CheckState(file, version, static_cast<uint16_t>(world.record), scratch)) return false;
+    if (!SDungeonWorld::CheckState(file, version, static_cast<uint16_t>(world.record), scratch,
+                                   game != nullptr ? game->worldList.FindWorld(world.id.c_str()) : nullptr))
+      return false;
   }
 
   record = attach(kGlobalsRecord);
@@ -451,7 +453,7 @@ bool SSaveManager::RestoreGame(PdbFile& file, uint8_t version) {
     game->currentWorld = world;
     game->itemTypes.BuildRandomTables();
     map = SDungeonMap::FindByName(MapList(*world), list.currentMapName.c_str());
-    if (map != nullptr && map->surfaceTile != 0 && exploration != nullptr)
+    if (map != nullptr && map->IsSurfaceTile() && exploration != nullptr)
       exploration->ApplySurfaceWindowOffset();
   }
   if (world == nullptr || map == nullptr) {

@@ -3,7 +3,9 @@
 #include <cstring>
 
 #include "Core/PdbFile.h"
+#include "Game/SConversationHost.h"
 #include "Game/SDungeonWorld.h"
+#include "Game/SGame.h"
 #include "Game/SGameContext.h"
 
 namespace {
@@ -38,14 +40,19 @@ void SWorldList::OpenWorld(const char* packageName) {
     return;
   }
   if (game == nullptr || SGameContext(game).FileStore() == nullptr) return;
-  PdbFile database(game, SGameContext(game).FileStore());
-  if (!database.Open(packageName, "Orva", false)) return;
-  SDungeonWorld* world = AddWorld(std::make_unique<SDungeonWorld>());
-  // Without the world loader a package still names itself by its header.
+  auto database = std::make_unique<PdbFile>(game, SGameContext(game).FileStore());
+  if (!database->Open(packageName, "Orva", false)) return;
+  Read(*AddWorld(std::make_unique<SDungeonWorld>()), std::move(database));
+}
+
+void SWorldList::Read(SDungeonWorld& world, std::unique_ptr<PdbFile> database) {
+  // Until every table reads its chunk, a package is named by its header alone; the world loader
+  // is installed as the reader where the tables can take a whole world.
   if (worldReader != nullptr)
-    worldReader(game, database, *world);
+    worldReader(game, *database, world);
   else
-    world->ReadInfo(database);
+    world.ReadInfo(*database);
+  world.database = std::move(database);
 }
 
 void SWorldList::OpenWorldFile(const SWorldFileEntry& entry) {
@@ -54,10 +61,9 @@ void SWorldList::OpenWorldFile(const SWorldFileEntry& entry) {
     return;
   }
   if (game == nullptr || SGameContext(game).FileStore() == nullptr) return;
-  PdbFile database(game, SGameContext(game).FileStore());
-  if (!database.OpenData(entry)) return;
-  SDungeonWorld* world = AddWorld(std::make_unique<SDungeonWorld>());
-  if (worldReader != nullptr) worldReader(game, database, *world);
+  auto database = std::make_unique<PdbFile>(game, SGameContext(game).FileStore());
+  if (!database->OpenData(entry)) return;
+  Read(*AddWorld(std::make_unique<SDungeonWorld>()), std::move(database));
 }
 
 void SWorldList::ScanWorldFiles() {
@@ -72,6 +78,26 @@ SDungeonWorld* SWorldList::FindWorld(const char* id) const {
     if (std::strncmp(world->id, id, 4) == 0) return world.get();
   }
   return nullptr;
+}
+
+SDungeonMap* SWorldList::FindMap(const char* name) const {
+  for (const auto& world : worlds)
+    if (SDungeonMap* map = world->FindMap(name)) return map;
+  return nullptr;
+}
+
+void SWorldList::AddStartGameItems(uint8_t kind, std::vector<Choice>* list) {
+  for (const SWorldFileEntry& entry : fileEntries) {
+    if (entry.loadWithGame == 0 || entry.kind != kind) continue;
+    const int level = kind == 1 ? 50 : kind == 2 ? 100 : 200;
+    Choice choice{entry.worldId + "_STARTGAME", entry.title + " (" + std::to_string(level) + "\t)"};
+    if (list != nullptr) {
+      list->push_back(std::move(choice));
+    } else if (game != nullptr) {
+      if (SConversationHost* conversation = game->Conversation())
+        conversation->AddAnswer(choice.id, choice.text);
+    }
+  }
 }
 
 void SWorldList::DeleteWorlds() {

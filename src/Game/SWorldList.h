@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -7,6 +8,7 @@
 #include "Core/SWorldFileEntry.h"
 
 class PdbFile;
+class SDungeonMap;
 class SDungeonWorld;
 class SGame;
 
@@ -37,8 +39,22 @@ class SWorldList {
   SDungeonWorld* AddWorld(std::unique_ptr<SDungeonWorld> world);
   // The loaded world with that four-character id, or null.
   SDungeonWorld* FindWorld(const char* id) const;
+  // The first map of that exact name, searching the worlds in order.
+  SDungeonMap* FindMap(const char* name) const;
+  // A choice of a choice list: its id and its text.
+  struct Choice {
+    std::string id;
+    std::string text;
+  };
+  // For every world file opened with a game whose kind is the given one, the choice
+  // "<id>_STARTGAME" with the title and the start level; into the list, else the running
+  // conversation's answers.
+  void AddStartGameItems(uint8_t kind, std::vector<Choice>* list);
   // Deletes every loaded world.
   void DeleteWorlds();
+  // Loads an opened database into the world, which keeps it: by the installed reader, else the world
+  // loader.
+  void Read(SDungeonWorld& world, std::unique_ptr<PdbFile> database);
 
   SGame* game = nullptr;
   std::vector<std::unique_ptr<SDungeonWorld>> worlds;

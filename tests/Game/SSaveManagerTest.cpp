@@ -1,7 +1,9 @@
 #include "Game/SSaveManager.h"
 
 #include <gtest/gtest.h>
+
 #include <sys/stat.h>
+#include <algorithm>
 
 #include <algorithm>
 #include <chrono>
@@ -77,7 +79,8 @@ class SaveTest : public GameFixture {
     base->partyTime = 9000;
     Map(base, "base_town")->lastVisit = 1200;
     Map(base, "base_town")->nextMonsterId = 9;
-    Map(base, "base_d3")->exploredState = 1;
+    Map(base, "base_d3")->lastVisit = 50;
+    std::fill(Map(base, "base_d3")->explored.begin(), Map(base, "base_d3")->explored.end(), 0xFF);
     Map(World("isle"), "isle_cave")->nextPileId = 4;
     game->scriptGlobals.Find("gate_open")->value.SetInt(-77);
     game->scriptGlobals.Find("innkeeper")->value.SetText("Hild");
@@ -174,7 +177,7 @@ TEST_F(SaveTest, SaveThenLoadRestoresTheGame) {
   EXPECT_EQ(base->partyTime, 9000);
   EXPECT_EQ(Map(base, "base_town")->lastVisit, 1200u);
   EXPECT_EQ(Map(base, "base_town")->nextMonsterId, 9);
-  EXPECT_EQ(Map(base, "base_d3")->exploredState, 1);
+  EXPECT_EQ(Map(base, "base_d3")->GetExploredState(), 1);
   EXPECT_EQ(Map(isle, "isle_cave")->nextPileId, 4);
   EXPECT_EQ(game->scriptGlobals.Find("gate_open")->value.number, -77);
   EXPECT_FALSE(game->scriptGlobals.Find("gate_open")->value.IsText());

@@ -14,7 +14,11 @@ void AddMap(SDungeonWorld& world, const std::string& name, const std::string& ti
   auto map = std::make_unique<SDungeonMap>();
   map->name = name;
   map->title = title;
-  map->surfaceTile = surface ? 1 : 0;
+  if (surface) {
+    map->flags |= SDungeonMap::kFlagSurfaceTile;
+    map->width = map->height = SDungeonMap::kSurfaceSize;
+    map->AllocExploredBits();
+  }
   world.maps.push_back(std::move(map));
 }
 

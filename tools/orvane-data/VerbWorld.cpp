@@ -10,7 +10,11 @@
 #include "Core/PdbFile.h"
 #include "Core/SFileStore.h"
 #include "Game/SDungeonWorld.h"
+#include "Game/SItemList.h"
+#include "Game/SMapEntry.h"
+#include "Game/SMonster.h"
 #include "Location.h"
+#include "Objects/SMonsterType.h"
 #include "Verb.h"
 #include "WorldInspector.h"
 #include "common/EmptyChunks.h"
@@ -66,6 +70,59 @@ void InspectWorldMap(WorldInspection& inspection) {
   inspection.Line("worldmap", "picture", Field("record", pictureId) + Field("size", picture->size));
 }
 
+// The maps record and each map's block: a line per map, then its entries, monsters and piles. Monster
+// types are given by their local numbers, as the tool holds no shared tables.
+void InspectMaps(WorldInspection& inspection) {
+  std::unique_ptr<PdbRecord> record = inspection.database.ReadChunkRecord(inspection.cursor);
+  SArchive& archive = inspection.archive;
+  archive.AttachRecord(*record);
+  archive.SerializeTag(SDungeonWorld::kMapsTag);
+  uint16_t floorObject = 0, floorTexture = 0;
+  archive.SerializeShort(floorObject);
+  archive.SerializeShort(floorTexture);
+  uint8_t count = 0;
+  archive.SerializeByte(count);
+  inspection.elements = count;
+  inspection.Line(
+      "maps", "record",
+      Field("floorObject", floorObject) + Field("floorTexture", floorTexture) + Field("maps", count));
+  static std::vector<SMonsterType> standIns(0x10000);
+  SDungeonWorld world;
+  world.localMonsterTypes.assign(standIns.size(), nullptr);
+  for (size_t i = 1; i < standIns.size(); ++i) world.localMonsterTypes[i] = &standIns[i];
+  std::vector<std::unique_ptr<SDungeonMap>> maps;
+  for (uint8_t i = 0; i < count; ++i) {
+    auto map = std::make_unique<SDungeonMap>(nullptr, nullptr);
+    archive.SerializeShort(map->recordBase);
+    map->LoadHeader(archive, inspection.version);
+    maps.push_back(std::move(map));
+  }
+  SArchive records(nullptr);
+  for (const auto& map : maps) {
+    map->world = &world;
+    map->LoadRecords(inspection.database, records, inspection.version);
+    char line[160];
+    std::snprintf(line, sizeof(line), "%s %dx%d area %u,%u,%u,%u",
+                  map->IsSurfaceTile() ? "surface" : "dungeon", map->width, map->height, unsigned(map->areaX),
+                  unsigned(map->areaY), unsigned(map->areaW), unsigned(map->areaH));
+    inspection.lines.push_back("map " + Escaped(map->name.c_str()) + " " + Quoted(map->title.c_str()) + " " +
+                               line);
+    for (const auto& entry : map->entries)
+      inspection.lines.push_back("  entry " + Escaped(entry->GetName()) + Field("id", entry->id) +
+                                 Field("x", entry->x) + Field("y", entry->y) + Field("flags", entry->flags));
+    for (const auto& monster : map->monsters)
+      inspection.lines.push_back(
+          "  monster " + std::to_string(monster->id) +
+          Field("type", static_cast<const SMonsterType*>(monster->type) - standIns.data()) +
+          Field("x", monster->x) + Field("y", monster->y) + Field("entry", monster->entryId) +
+          Field("pile", monster->pileId));
+    for (const auto& pile : map->itemPiles)
+      inspection.lines.push_back("  pile " + std::to_string(pile->id) + Field("x", pile->x) +
+                                 Field("y", pile->y) + Field("flags", pile->flags) +
+                                 Field("loot", pile->lootSpecs.Size()));
+  }
+}
+
 std::string TagList(WorldChunk chunk) {
   const WorldChunkInfo& info = WorldChunkOrder::Info(chunk);
   std::string tags;
@@ -110,6 +167,8 @@ int Run(const std::vector<std::string>& args) {
         inspector(inspection);
       else if (chunk == WorldChunk::kWorldMap)
         InspectWorldMap(inspection);
+      else if (chunk == WorldChunk::kMaps)
+        InspectMaps(inspection);
       else
         InspectEmpty(chunk, inspection);
       std::printf("chunk %s records %u-%u tags %s count %u\n", WorldChunkOrder::Info(chunk).name, start,

@@ -1,0 +1,591 @@
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "Core/PdbWriter.h"
+#include "Core/SArchive.h"
+#include "Game/SDungeonMap.h"
+#include "Game/SDungeonWorld.h"
+#include "Game/SItemList.h"
+#include "Game/SMapCell.h"
+#include "Game/SMapCellLayer.h"
+#include "Game/SMapEntry.h"
+#include "Game/SMediaVariant.h"
+#include "Game/SMonster.h"
+#include "Game/SMonsterEffectList.h"
+#include "Game/SSaveManager.h"
+#include "MapObjects/SMapObject.h"
+#include "Objects/SMonsterType.h"
+#include "support/ExplorationRecorder.h"
+#include "support/FatalHook.h"
+#include "support/WorldFixtures.h"
+
+namespace {
+
+using OrvaneTest::Bytes;
+using OrvaneTest::FatalHead;
+using OrvaneTest::RecordOf;
+using OrvaneTest::Written;
+
+constexpr int kVersion = 133;
+constexpr uint16_t kBase = 6000;
+
+// A world database holding only the records given, by id.
+Bytes Image(const std::map<uint16_t, Bytes>& records) {
+  PdbWriter writer(nullptr, nullptr);
+  writer.header.Init(false, false);
+  writer.header.SetName("OrvaneBase");
+  for (const auto& [id, bytes] : records)
+    writer.AddRecord(id, bytes.data(), static_cast<uint32_t>(bytes.size()));
+  Bytes image;
+  writer.BuildImage(image);
+  return image;
+}
+
+// Two local map objects and a variant; a monster type and a townsperson type.
+struct SmallWorld {
+  SmallWorld() {
+    rat.name.SetName("base_rat");
+    rat.maxHitPoints = 40;
+    trader.name.SetName("base_trader");
+    trader.category = SMonsterType::kCategoryPerson;
+    world.localMonsterTypes = {nullptr, &rat, &trader};
+    world.localMapObjects = {nullptr, &wall, &door};
+    world.localMediaVariants = {nullptr, &grass};
+    world.mapObjectIndexes = {0xFFFF, 10, 11};
+    world.mediaVariantIndexes = {0xFFFF, 20};
+  }
+  SMonsterType rat;
+  SMonsterType trader;
+  SMapObject wall;
+  SMapObject door;
+  SMediaVariant grass;
+  SDungeonWorld world;
+};
+
+// Entries 1 (released) and 2 (dead), nextEntryId 3.
+const Bytes kEntries = {'I', 3,    2, 0, 0,   0,   'e', '1', 0, 0, 0, 1, 0, 2,
+                        3,   0x01, 0, 0, 'e', '2', 0,   0,   0, 2, 0, 4, 5, 0x02};
+// Monsters 1 (of entry 1), 2 (of the dead entry 2: dropped) and 3 (free), nextMonsterId 9.
+const Bytes kMonsters = {3, 0, 0, 0, 9, 0, 1, 0, 1, 2, 1, 2, 3, 0, 1,
+                         0, 2, 2, 2, 4, 5, 0, 1, 0, 3, 0, 0, 6, 6, 0};
+// Pile 1: persistent, at (6, 7), no loot; nextPileId 4.
+const Bytes kPiles = {1, 0, 4, 'K', 1, 1, 6, 7, 0, 0};
+// A dungeon's cells for the area (1, 1, 2, 1): a wall side with a layer, then an empty cell.
+const Bytes kDungeonCells = {'H', 0, 0x10, 0x80, 1, 0, 1, 0, 3, 0, 0x04, 0x00, 2, 0, 5, 0, 0, 0};
+
+struct LoadedMap {
+  explicit LoadedMap(std::map<uint16_t, Bytes> records, uint16_t flags = 0)
+      : opened(Image(records), "OrvaneBase"), map(nullptr, &small.world) {
+    map.exploration = &host;
+    map.recordBase = kBase;
+    map.name = "base_d1";
+    map.flags = flags;
+    map.width = map.height = map.IsSurfaceTile() ? 21 : 35;
+    map.AllocExploredBits();
+    SArchive archive(nullptr);
+    map.LoadRecords(opened.file(), archive, kVersion);
+  }
+  SmallWorld small;
+  OrvaneTest::ExplorationRecorder host;
+  OrvaneTest::OpenedWorld opened;
+  SDungeonMap map;
+};
+
+TEST(DungeonMap, HeaderByHandAcrossItsVersions) {
+  SmallWorld small;
+  struct Case {
+    int version;
+    Bytes bytes;
+    uint16_t fog, colourA;
+    uint8_t fogDistance, byteE;
+  };
+  const Bytes head = {'G', 'T', 0, 'b', 'a', 's', 'e', '_', 'd', '1', 0, 0, 0x02, 0x00};
+  auto with = [&](Bytes tail) {
+    Bytes bytes = head;
+    bytes.insert(bytes.end(), tail.begin(), tail.end());
+    return bytes;
+  };
+  const std::vector<Case> cases = {
+      {118, with({0x34, 0x12, 50, 0, 0x78, 0x56, 60, 0, 0x11, 0x11, 0x22, 0x22, 7,
+                  1,    2,    3,  4, 0,    1,    0,  1, 0,    2,    0,    0,    0}),
+       0x1234, 0x1111, 50, 7},
+      {117, with({0x34, 0x12, 50, 0, 0x78, 0x56, 60, 0, 0x11, 0x11, 0x22, 0x22,
+                  1,    2,    3,  4, 1,    0,    1,  0, 2,    0,    0,    0}),
+       0x1234, 0x1111, 50, 255},
+      // Before 117 the current fog is the map's and the colours keep their defaults.
+      {116, with({0x78, 0x56, 60, 1, 2, 3, 4, 0, 1, 0, 1, 0, 2, 0, 0, 0}), 0x5678, 0xA534, 60, 255},
+  };
+  for (const Case& c : cases) {
+    PdbRecord record = RecordOf(c.bytes, "OrvaneBase record 4090");
+    SArchive archive(nullptr);
+    archive.AttachRecord(record);
+    SDungeonMap map(nullptr, &small.world);
+    map.LoadHeader(archive, c.version);
+    EXPECT_EQ(archive.Remaining(), 0u) << c.version;
+    EXPECT_EQ(map.title, "T");
+    EXPECT_EQ(map.name, "base_d1");
+    EXPECT_EQ(map.flags, 2);
+    EXPECT_EQ(map.fogColour, c.fog) << c.version;
+    EXPECT_EQ(map.fogDistance, c.fogDistance);
+    EXPECT_EQ(map.mapFogColour, 0x5678);
+    EXPECT_EQ(map.mapFogDistance, 60);
+    EXPECT_EQ(map.colourA, c.colourA);
+    EXPECT_EQ(map.byteE, c.byteE);
+    EXPECT_EQ(map.areaX + map.areaY + map.areaW + map.areaH, 10);
+    EXPECT_EQ(map.floorObject, &small.wall);
+    EXPECT_EQ(map.ceilingObject, &small.door);
+    EXPECT_EQ(map.ceilingTexture, nullptr);
+    EXPECT_EQ(map.width, 35);
+    EXPECT_EQ(map.explored.size(), 5u * 35);
+  }
+
+  // A surface tile: 21 x 21 cells, three bytes a row; a stored area past its edge is fatal.
+  Bytes tile = {'G', 0, 'b', 0, 0x80, 0, 0, 0, 100, 19, 0, 3, 5, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+  PdbRecord record = RecordOf(tile, "OrvaneBase record 4090");
+  SArchive archive(nullptr);
+  archive.AttachRecord(record);
+  SDungeonMap map(nullptr, &small.world);
+  EXPECT_FATAL_DETAIL(map.LoadHeader(archive, 116), FatalHead("Game/SDungeonMap", 181),
+                      "Map \"b\" stores cells (19, 0, 3, 5) outside its 21x21 in \"OrvaneBase record 4090\"");
+  tile[9] = 18;
+  record = RecordOf(tile, "OrvaneBase record 4090");
+  archive.AttachRecord(record);
+  map.LoadHeader(archive, 116);
+  EXPECT_TRUE(map.IsSurfaceTile());
+  EXPECT_EQ(map.width, 21);
+  EXPECT_EQ(map.explored.size(), 3u * 21);
+
+  // A local number past the world's table.
+  Bytes far = with({0x78, 0x56, 60, 1, 2, 3, 4, 0, 3, 0, 0, 0, 0, 0, 0, 0});
+  record = RecordOf(far, "OrvaneBase record 4090");
+  archive.AttachRecord(record);
+  EXPECT_FATAL_DETAIL(map.LoadHeader(archive, 116), FatalHead("Game/SDungeonMap", 180),
+                      "Map object number 3 is not in the local table in \"OrvaneBase record 4090\"");
+}
+
+TEST(DungeonMap, RecordsByHand) {
+  LoadedMap m({{kBase + 2, kMonsters}, {kBase + 3, kEntries}, {kBase + 4, kPiles}});
+  ASSERT_EQ(m.map.entries.size(), 2u);
+  EXPECT_EQ(m.map.nextEntryId, 3);
+  EXPECT_STREQ(m.map.FindEntryByName("e2")->GetName(), "e2");
+  EXPECT_EQ(m.map.FindEntryById(2)->x, 4);
+  EXPECT_EQ(m.map.FindEntryById(0), nullptr);
+  EXPECT_EQ(m.map.FindEntryByName("E1"), nullptr);
+  ASSERT_EQ(m.map.monsters.size(), 2u) << "the monster of a dead entry is dropped";
+  EXPECT_EQ(m.map.monsters[0]->id, 1);
+  EXPECT_EQ(m.map.monsters[0]->hitPoints, 40);
+  EXPECT_EQ(m.map.monsters[1]->id, 3);
+  EXPECT_EQ(m.map.nextMonsterId, 9);
+  EXPECT_EQ(m.map.FindMonsterOfEntry(*m.map.FindEntryById(1)), m.map.monsters[0].get());
+  ASSERT_EQ(m.map.itemPiles.size(), 1u);
+  EXPECT_EQ(m.map.itemPiles[0]->x, 6);
+  EXPECT_EQ(m.map.nextPileId, 4);
+
+  // Missing optional records leave their lists empty.
+  LoadedMap bare({});
+  EXPECT_TRUE(bare.map.entries.empty());
+  EXPECT_TRUE(bare.map.monsters.empty());
+  EXPECT_TRUE(bare.map.itemPiles.empty());
+
+  // A monster of an entry the map does not have.
+  Bytes monsters = kMonsters;
+  monsters[10] = 7;
+  EXPECT_FATAL_DETAIL(LoadedMap({{kBase + 2, monsters}, {kBase + 3, kEntries}}),
+                      FatalHead("Game/SDungeonMap", 243),
+                      "Monster 1 names entry 7, which the map lacks, in \"OrvaneBase record 6002\"");
+  // A count past the record is the damage report, before anything is made.
+  monsters = kMonsters;
+  monsters[1] = 1;
+  bool fatal = false;
+  try {
+    LoadedMap broken({{kBase + 2, monsters}, {kBase + 3, kEntries}});
+  } catch (const OrvaneTest::FatalErrorException&) {
+    fatal = true;
+  }
+  EXPECT_TRUE(fatal);
+}
+
+TEST(DungeonMap, IdsCountThenSearch) {
+  SmallWorld small;
+  SDungeonMap map;
+  for (int i = 1; i <= 254; ++i) {
+    SMonster* monster = map.SpawnMonster(&small.rat, 3, 4);
+    ASSERT_NE(monster, nullptr);
+    ASSERT_EQ(monster->id, i);
+  }
+  EXPECT_EQ(map.monsters[0]->hitPoints, 40);
+  EXPECT_EQ(map.monsters[0]->flags, SMonster::kFlagAggressionFromType);
+  EXPECT_EQ(map.nextMonsterId, 255);
+  EXPECT_EQ(map.SpawnMonster(&small.rat, 0, 0)->id, 255);
+  EXPECT_EQ(map.SpawnMonster(&small.rat, 0, 0), nullptr) << "full";
+  map.DeleteMonster(9);
+  map.DeleteMonster(5);
+  EXPECT_EQ(map.SpawnMonster(&small.rat, 0, 0)->id, 5);
+  EXPECT_EQ(map.SpawnMonster(&small.rat, 0, 0)->id, 9);
+  EXPECT_EQ(map.nextMonsterId, 255);
+
+  // Townsfolk get a goods pile, which goes with them.
+  SDungeonMap town;
+  OrvaneTest::ExplorationRecorder host;
+  town.exploration = &host;
+  SMonster* trader = town.SpawnMonster(&small.trader, 1, 1);
+  ASSERT_NE(trader, nullptr);
+  ASSERT_NE(town.FindItemPileById(trader->pileId), nullptr);
+  EXPECT_EQ(town.FindItemPileById(trader->pileId)->serial, 1u);
+  EXPECT_EQ(town.FindItemPileById(trader->pileId)->x, 255);
+  town.AddMonsterEffect(trader->id, 1, 1, 8, 0, nullptr);
+  town.DeleteMonster(trader->id);
+  EXPECT_TRUE(town.itemPiles.empty());
+  EXPECT_TRUE(town.effectLists.empty());
+
+  // With every pile id in use there is no pile, and so no townsperson.
+  while (town.NewItemPile() != nullptr) {
+  }
+  EXPECT_EQ(town.itemPiles.size(), 255u);
+  EXPECT_EQ(town.SpawnMonster(&small.trader, 1, 1), nullptr);
+
+  // Script monsters of a type go, with their effects; others stay.
+  SDungeonMap scripted;
+  for (int i = 0; i < 3; ++i) scripted.SpawnMonster(&small.rat, 0, 0);
+  scripted.monsters[0]->flags |= SMonster::kFlagCreatedByScript;
+  scripted.monsters[2]->flags |= SMonster::kFlagCreatedByScript;
+  scripted.AddMonsterEffect(3, 1, 1, 8, 0, nullptr);
+  scripted.RemoveScriptMonsters(&small.rat);
+  ASSERT_EQ(scripted.monsters.size(), 1u);
+  EXPECT_EQ(scripted.monsters[0]->id, 2);
+  EXPECT_TRUE(scripted.effectLists.empty());
+  std::unique_ptr<SMonster> detached = scripted.DetachMonster(scripted.monsters[0].get());
+  EXPECT_EQ(detached->id, 2);
+  EXPECT_TRUE(scripted.monsters.empty());
+}
+
+TEST(DungeonMap, DungeonCellsIntoTheGrid) {
+  LoadedMap m({{kBase, kDungeonCells}, {kBase + 2, kMonsters}, {kBase + 3, kEntries}, {kBase + 4, kPiles}});
+  m.map.areaX = 1;
+  m.map.areaY = 1;
+  m.map.areaW = 2;
+  m.map.areaH = 1;
+  std::vector<SMapCell> cells(35 * 35);
+  std::vector<SMapCellLayer> layers(35 * 35);
+  cells[0].sideObject[1] = 77;  // left from another map: cleared
+  m.host.grid = cells.data();
+  m.host.gridSize = 35;
+  m.host.gameMinutes = 500;
+  m.map.LoadDungeonCells(cells.data(), layers.data());
+  EXPECT_EQ(m.map.lastVisit, 500u);
+  EXPECT_EQ(cells[0].sideObject[1], SMapCell::kNone);
+  EXPECT_EQ(cells[36].sideObject[0], 10);
+  EXPECT_EQ(cells[36].sideTexture[0], 20);
+  EXPECT_EQ(layers[36].section3Object, 11);
+  EXPECT_EQ(layers[36].section3Entry, 5);
+  EXPECT_EQ(cells[37].sideObject[0], SMapCell::kNone);
+  EXPECT_EQ(m.host.placedMonsters, (std::vector<uint8_t>{1, 3})) << "of a released entry, and free";
+  EXPECT_EQ(cells[3 * 35 + 2].occupantSlots, 1u);
+  EXPECT_EQ(m.host.placedPiles, (std::vector<uint8_t>{1}));
+  EXPECT_EQ(cells[7 * 35 + 6].pileSlot, 1);
+  EXPECT_TRUE(m.map.itemPiles[0]->flags & SItemList::kFlagLootGenerated);
+
+  // A monster whose entry is not released stays off the grid.
+  m.map.FindEntryById(1)->flags = 0;
+  m.host.placedMonsters.clear();
+  m.map.LoadDungeonCells(cells.data(), layers.data());
+  EXPECT_EQ(m.host.placedMonsters, (std::vector<uint8_t>{3}));
+
+  // The wrong loader, and a dungeon without its cells.
+  m.map.flags = SDungeonMap::kFlagSurfaceTile;
+  EXPECT_FATAL_AT(m.map.LoadDungeonCells(cells.data(), layers.data()), "Game/SDungeonMap", 1104);
+  LoadedMap bare({});
+  EXPECT_FATAL_DETAIL(bare.map.LoadDungeonCells(cells.data(), layers.data()),
+                      FatalHead("Game/SDungeonMap", 1105),
+                      "The cell record is missing in map \"base_d1\" of \"OrvaneBase\"");
+  Bytes wrongTag = kDungeonCells;
+  wrongTag[0] = 'G';
+  LoadedMap tagged({{kBase, wrongTag}});
+  bool fatal = false;
+  try {
+    tagged.map.LoadDungeonCells(cells.data(), layers.data());
+  } catch (const OrvaneTest::FatalErrorException&) {
+    fatal = true;
+  }
+  EXPECT_TRUE(fatal);
+}
+
+TEST(DungeonMap, AWeekAwayRestocks) {
+  // Pile 7 persistent, pile 8 not; both with one loot line in the database.
+  const Bytes piles = {2, 0, 9, 'K', 7, 1, 1, 1, 0, 0, 'K', 8, 0, 2, 2, 0, 0, 0};
+  LoadedMap m({{kBase, kDungeonCells}, {kBase + 2, kMonsters}, {kBase + 3, kEntries}, {kBase + 4, piles}});
+  std::vector<SMapCell> cells(35 * 35);
+  std::vector<SMapCellLayer> layers(35 * 35);
+  m.host.gameMinutes = 100;
+  m.map.LoadDungeonCells(cells.data(), layers.data());
+  SItemList* seven = m.map.FindItemPileById(7);
+  m.map.DeleteItemPile(8);
+  m.map.DeleteMonster(3);
+  m.map.AddMonsterEffect(1, 2, 0, 8, 0, nullptr);
+
+  m.host.gameMinutes = 100 + 10080;
+  m.map.LoadDungeonCells(cells.data(), layers.data());
+  EXPECT_EQ(m.map.FindItemPileById(8), nullptr) << "a week to the minute is not yet a reset";
+  EXPECT_EQ(m.map.monsters.size(), 1u);
+
+  m.host.gameMinutes = 100 + 10080 + 1 + 10080 + 1;
+  m.map.lastVisit = 100;
+  m.map.LoadDungeonCells(cells.data(), layers.data());
+  EXPECT_EQ(m.map.lastVisit, m.host.gameMinutes);
+  ASSERT_EQ(m.map.itemPiles.size(), 2u);
+  EXPECT_EQ(m.map.FindItemPileById(7), seven) << "a persistent pile keeps what the player left";
+  EXPECT_EQ(seven->flags, SItemList::kFlagPersistent | SItemList::kFlagLootGenerated);
+  ASSERT_NE(m.map.FindItemPileById(8), nullptr);
+  EXPECT_EQ(m.map.FindItemPileById(8)->x, 2);
+  EXPECT_EQ(m.map.monsters.size(), 2u);
+  EXPECT_TRUE(m.map.effectLists.empty());
+  EXPECT_EQ(m.map.nextPileId, 9);
+}
+
+// A tile storing the area (0, 0, 2, 2): an empty cell, a wall, an empty cell, a wall with a layer.
+const Bytes kTileCells = {0,    0, 0x10, 0x00, 1, 0, 1, 0,    3,    0, 0, 0, 0x10,
+                          0x80, 1, 0,    1,    0, 3, 0, 0x04, 0x00, 2, 0, 5, 0};
+const Bytes kTileOffsets = {0, 0, 0, 0, 2, 0, 10, 0, 12, 0};
+
+TEST(DungeonMap, ASurfaceRectangleThroughItsOffsets) {
+  constexpr int kWindow = 25;
+  auto loaded = [](Bytes offsets, Bytes monsters = Bytes()) {
+    std::map<uint16_t, Bytes> records = {{kBase, kTileCells}, {kBase + 1, offsets}};
+    // A record after the offsets gives theirs its exact size.
+    records[kBase + 2] = monsters.empty() ? Bytes{0, 0, 0, 0, 1} : monsters;
+    auto m = std::make_unique<LoadedMap>(records, SDungeonMap::kFlagSurfaceTile);
+    m->map.areaW = m->map.areaH = 2;
+    return m;
+  };
+  std::vector<SMapCell> cells(kWindow * kWindow);
+  std::vector<SMapCellLayer> layers(kWindow * kWindow);
+  for (SMapCell& cell : cells) cell.occupantSlots = 0xAB;
+  auto at = [&](int x, int y) -> SMapCell& { return cells[y * kWindow + x]; };
+
+  auto m = loaded(kTileOffsets);
+  m->map.LoadSurfaceTile(1, 0, 2, 2, 5, 6, cells.data(), layers.data(), kWindow);
+  EXPECT_EQ(at(5, 6).sideObject[0], 10);
+  EXPECT_EQ(at(5, 6).occupantSlots, 0u);
+  EXPECT_EQ(at(5, 7).sideObject[0], 10);
+  EXPECT_EQ(layers[7 * kWindow + 5].section3Object, 11);
+  EXPECT_EQ(at(6, 6).sideObject[0], SMapCell::kNone) << "outside the stored area: cleared";
+  EXPECT_EQ(at(6, 6).occupantSlots, 0u);
+  EXPECT_EQ(at(4, 6).occupantSlots, 0xABu) << "outside the rectangle: untouched";
+
+  // An offset past the cell record, and an offset record too short for the area.
+  Bytes far = kTileOffsets;
+  far[6] = 200;
+  m = loaded(far);
+  EXPECT_FATAL_DETAIL(m->map.LoadSurfaceTile(0, 0, 2, 2, 0, 0, cells.data(), layers.data(), kWindow),
+                      FatalHead("Game/SDungeonMap", 931),
+                      "A cell offset lies outside the cell record in map \"base_d1\" of \"OrvaneBase\"");
+  m = loaded(Bytes(kTileOffsets.begin(), kTileOffsets.end() - 4));  // the container adds two bytes
+  EXPECT_FATAL_DETAIL(m->map.LoadSurfaceTile(0, 0, 2, 2, 0, 0, cells.data(), layers.data(), kWindow),
+                      FatalHead("Game/SDungeonMap", 930),
+                      "The cell offset record is missing or too short in map \"base_d1\" of \"OrvaneBase\"");
+  // A rectangle past the window is the caller's fault.
+  m = loaded(kTileOffsets);
+  EXPECT_FATAL_AT(m->map.LoadSurfaceTile(0, 0, 21, 21, 5, 5, cells.data(), layers.data(), kWindow),
+                  "Game/SDungeonMap", 929);
+  // The wrong loader.
+  LoadedMap dungeon({});
+  EXPECT_FATAL_AT(dungeon.map.LoadSurfaceTile(0, 0, 1, 1, 0, 0, cells.data(), layers.data(), kWindow),
+                  "Game/SDungeonMap", 928);
+
+  // Without a cell record the whole rectangle is cleared.
+  LoadedMap empty({}, SDungeonMap::kFlagSurfaceTile);
+  empty.map.areaW = empty.map.areaH = 2;
+  at(0, 0).sideObject[0] = 5;
+  empty.map.LoadSurfaceTile(0, 0, 2, 2, 0, 0, cells.data(), layers.data(), kWindow);
+  EXPECT_EQ(at(0, 0).sideObject[0], SMapCell::kNone);
+
+  // Townsfolk: a free one needs its goods pile; the tile loader leaves placing them to the
+  // townsfolk placers. A rat outside the source rectangle is not placed.
+  const Bytes people = {2, 0, 0, 0, 3, 0, 2, 0, 1, 0, 0, 1, 1, 1, 1, 0, 2, 0, 0, 1, 1, 0};
+  m = loaded(kTileOffsets, people);
+  m->map.NewItemPile();  // pile 1, the trader's goods
+  m->host.grid = cells.data();
+  m->host.gridSize = kWindow;
+  m->map.LoadSurfaceTile(0, 0, 1, 1, 3, 3, cells.data(), layers.data(), kWindow);
+  EXPECT_TRUE(m->host.placedMonsters.empty());
+  EXPECT_TRUE(m->map.FindItemPileById(1)->flags & SItemList::kFlagLootGenerated);
+  m->map.PlaceNpcMonstersInRect(0, 0, 3, 3);
+  EXPECT_EQ(m->host.placedMonsters, (std::vector<uint8_t>{1}));
+  EXPECT_EQ(at(4, 4).occupantSlots, 1u) << "tile cell (1, 1) in the window's offset";
+  m = loaded(kTileOffsets, people);
+  EXPECT_FATAL_DETAIL(m->map.LoadSurfaceTile(0, 0, 1, 1, 3, 3, cells.data(), layers.data(), kWindow),
+                      FatalHead("Game/SDungeonMap", 1012),
+                      "Townsperson 1 has no goods pile in map \"base_d1\" of \"OrvaneBase\"");
+}
+
+TEST(DungeonMap, TheExploredBitmap) {
+  SDungeonMap map;
+  map.flags = SDungeonMap::kFlagSurfaceTile;
+  map.width = map.height = 21;
+  map.AllocExploredBits();
+  EXPECT_EQ(map.GetExploredState(), 0);
+  map.lastVisit = 5;
+  map.MarkCellExplored(20, 3);
+  map.MarkCellExplored(21, 3);
+  map.MarkCellExplored(-1, 0);
+  EXPECT_TRUE(map.IsCellExplored(20, 3));
+  EXPECT_EQ(map.explored[3 * 3 + 2], 0x10);
+  EXPECT_FALSE(map.IsCellExplored(21, 3));
+  EXPECT_FALSE(map.IsCellExplored(0, -1));
+  EXPECT_EQ(map.GetExploredState(), 2);
+  for (int y = 0; y < 21; ++y)
+    for (int x = 0; x < 21; ++x) map.MarkCellExplored(x, y);
+  EXPECT_EQ(map.GetExploredState(), 1);
+  map.lastVisit = 0;
+  EXPECT_EQ(map.GetExploredState(), 0) << "never visited";
+}
+
+struct Saved {
+  Bytes bytes;
+  PdbRecord record;
+};
+
+Bytes SaveOf(SDungeonMap& map, SSaveManager& saves) {
+  return Written([&](SArchive& a) { map.SaveState(a, saves); });
+}
+
+bool LoadInto(SDungeonMap& map, const Bytes& bytes, int version, SSaveManager& saves, bool checking = true) {
+  PdbRecord record = RecordOf(bytes, "Save record 3011");
+  SArchive archive(nullptr);
+  archive.SetChecking(checking);
+  archive.AttachRecord(record);
+  map.LoadState(archive, version, saves);
+  return !archive.HasFailed() && archive.Remaining() == 0;
+}
+
+TEST(DungeonMap, TheStateRecordByHand) {
+  SmallWorld small;
+  SSaveManager saves;
+  saves.ResetDictionaries();
+  SDungeonMap map(nullptr, &small.world);
+  auto entry = std::make_unique<SMapEntry>();
+  entry->id = 3;
+  map.entries.push_back(std::move(entry));
+  map.lastVisit = 0x01020304;
+  map.nextMonsterId = 6;
+  map.nextPileId = 2;
+  map.SpawnMonster(&small.rat, 4, 5)->id = 6;
+  map.AddMonsterEffect(6, 7, 300, 8, 0, nullptr);
+  map.MarkCellExplored(0, 0);
+  const Bytes bytes = SaveOf(map, saves);
+  Bytes expected = {2, 0, 0, 0,    4,    3, 2, 1, 7, 2,  // tag, lastVisit, counters (after the spawn)
+                    1, 0, 3, 0x04, 0x01,                 // one entry: id 3, its flags: released
+                    2};                                  // partly explored
+  Bytes bits(5 * 35, 0);
+  bits[0] = 1;
+  expected.insert(expected.end(), bits.begin(), bits.end());
+  ASSERT_GE(bytes.size(), expected.size());
+  EXPECT_EQ(Bytes(bytes.begin(), bytes.begin() + static_cast<long>(expected.size())), expected);
+
+  SDungeonMap copy(nullptr, &small.world);
+  auto same = std::make_unique<SMapEntry>();
+  same->id = 3;
+  same->flags = 0;
+  copy.entries.push_back(std::move(same));
+  ASSERT_TRUE(LoadInto(copy, bytes, 133, saves, false));
+  EXPECT_EQ(copy.lastVisit, 0x01020304u);
+  EXPECT_EQ(copy.entries[0]->flags, 0x01);
+  EXPECT_TRUE(copy.IsCellExplored(0, 0));
+  EXPECT_FALSE(copy.IsCellExplored(1, 0));
+  ASSERT_EQ(copy.monsters.size(), 1u);
+  EXPECT_EQ(copy.monsters[0]->type, &small.rat);
+  EXPECT_EQ(copy.monsters[0]->x, 4);
+  EXPECT_EQ(copy.SumMonsterEffect(6, 8), 7);
+  EXPECT_EQ(SaveOf(copy, saves), bytes);
+}
+
+TEST(DungeonMap, StateRoundTripsAndGates) {
+  SmallWorld small;
+  SSaveManager saves;
+  saves.ResetDictionaries();
+
+  // A map never visited keeps the database's monsters; nothing of them is saved.
+  SDungeonMap fresh(nullptr, &small.world);
+  fresh.SpawnMonster(&small.rat, 1, 1);
+  const Bytes unvisited = SaveOf(fresh, saves);
+  EXPECT_EQ(unvisited.size(), 10u + 2 + 1);
+  SDungeonMap reloaded(nullptr, &small.world);
+  reloaded.SpawnMonster(&small.rat, 2, 2);
+  ASSERT_TRUE(LoadInto(reloaded, unvisited, 133, saves));
+  EXPECT_EQ(reloaded.monsters.size(), 1u);
+  EXPECT_EQ(reloaded.monsters[0]->x, 2);
+
+  // Everything explored on a 21-wide tile sets the padding bits of each row too.
+  SDungeonMap tile;
+  tile.flags = SDungeonMap::kFlagSurfaceTile;
+  tile.width = tile.height = 21;
+  tile.AllocExploredBits();
+  const Bytes all = {2, 0, 0, 0, 9, 0, 0, 0, 1, 1, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0};
+  ASSERT_TRUE(LoadInto(tile, all, 133, saves));
+  EXPECT_EQ(tile.explored[2], 0xFF);
+  EXPECT_TRUE(tile.IsCellExplored(20, 20));
+  // Before 93 the counters are not read; before 92 no effect lists follow.
+  const Bytes v92 = {2, 0, 0, 0, 9, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+  tile.nextMonsterId = 7;
+  ASSERT_TRUE(LoadInto(tile, v92, 92, saves));
+  EXPECT_EQ(tile.nextMonsterId, 7);
+  EXPECT_FALSE(tile.IsCellExplored(0, 0));
+  const Bytes v91 = {2, 0, 0, 0, 9, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+  ASSERT_TRUE(LoadInto(tile, v91, 91, saves));
+
+  // A saved monster with id 255 leaves the counter at 255; one of an unknown type is dropped.
+  SDungeonMap full(nullptr, &small.world);
+  full.lastVisit = 1;
+  full.SpawnMonster(&small.rat, 1, 1)->id = 255;
+  full.SpawnMonster(&small.rat, 1, 1)->id = 4;
+  Bytes saved = SaveOf(full, saves);
+  SDungeonMap back(nullptr, &small.world);
+  ASSERT_TRUE(LoadInto(back, saved, 133, saves));
+  EXPECT_EQ(back.nextMonsterId, 255);
+  EXPECT_EQ(back.NextMonsterId(), 1);
+  SSaveManager other;
+  other.ResetDictionaries();
+  SDungeonMap dropped(nullptr, &small.world);
+  ASSERT_TRUE(LoadInto(dropped, saved, 133, other));
+  EXPECT_TRUE(dropped.monsters.empty());
+}
+
+TEST(DungeonMap, DamagedStatesAreRefused) {
+  SmallWorld small;
+  SSaveManager saves;
+  saves.ResetDictionaries();
+  SDungeonMap map(nullptr, &small.world);
+  map.lastVisit = 1;
+  map.SpawnMonster(&small.rat, 1, 1);
+  const Bytes good = SaveOf(map, saves);
+
+  struct Case {
+    const char* what;
+    Bytes bytes;
+  };
+  Bytes explored3 = good;
+  explored3[12] = 3;
+  ASSERT_EQ(good.size(), 32u);
+  Bytes outside = good;
+  outside[25] = 40;  // the monster's x
+  Bytes manyEntries = good;
+  manyEntries[10] = 0xFF;
+  const std::vector<Case> cases = {{"explored state 3", explored3},
+                                   {"a monster outside the map", outside},
+                                   {"a count past the record", manyEntries},
+                                   {"a short record", Bytes(good.begin(), good.end() - 3)}};
+  for (const Case& c : cases) {
+    SDungeonMap target(nullptr, &small.world);
+    target.SpawnMonster(&small.rat, 7, 7);
+    EXPECT_FALSE(LoadInto(target, c.bytes, 133, saves)) << c.what;
+    EXPECT_EQ(target.monsters[0]->x, 7) << c.what << ": the map is untouched";
+    EXPECT_EQ(target.lastVisit, 0u) << c.what;
+  }
+  SDungeonMap target(nullptr, &small.world);
+  EXPECT_FATAL_AT(LoadInto(target, explored3, 133, saves, false), "Game/SDungeonMap", 1429);
+}
+
+}  // namespace

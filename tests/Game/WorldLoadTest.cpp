@@ -1,0 +1,273 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Core/PdbFile.h"
+#include "Core/SArchive.h"
+#include "Core/SFileStore.h"
+#include "Game/SDungeonWorld.h"
+#include "Game/SGame.h"
+#include "Game/SMapEntry.h"
+#include "Game/SSaveManager.h"
+#include "Game/SWorldList.h"
+#include "Objects/TablesGame.h"
+#include "common/WorldRecordWriter.h"
+#include "support/FatalHook.h"
+#include "support/WorldFixtures.h"
+
+namespace {
+
+using OrvaneTest::Bytes;
+using OrvaneTest::FatalHead;
+using OrvaneTest::Written;
+using OrvaneTools::ChunkRecords;
+using OrvaneTools::WorldRecordWriter;
+
+struct MapSpec {
+  std::string name;
+  uint16_t flags;
+  uint16_t recordBase;
+};
+
+// The maps record: tag 1, no defaults, the maps with their record bases and 'G' headers.
+WorldRecordWriter::ChunkWriter MapsChunk(std::vector<MapSpec> maps, uint8_t tag = 1) {
+  return [maps, tag](ChunkRecords& out) {
+    out.Add([&](SArchive& a) {
+      a.SerializeTag(tag);
+      uint16_t none = 0;
+      a.SerializeShort(none);
+      a.SerializeShort(none);
+      uint8_t count = static_cast<uint8_t>(maps.size());
+      a.SerializeByte(count);
+      for (MapSpec map : maps) {
+        a.SerializeShort(map.recordBase);
+        a.SerializeTag('G');
+        std::string title = "Title of " + map.name;
+        a.SerializeString(title);
+        a.SerializeString(map.name);
+        a.SerializeShort(map.flags);
+        uint16_t colour = 0;
+        uint8_t distance = 100, byteE = 255, zero = 0;
+        if (out.version >= 117) {
+          a.SerializeShort(colour);
+          a.SerializeByte(distance);
+        }
+        a.SerializeShort(colour);
+        a.SerializeByte(distance);
+        if (out.version >= 117) {
+          a.SerializeShort(colour);
+          a.SerializeShort(colour);
+        }
+        if (out.version >= 118) a.SerializeByte(byteE);
+        for (int i = 0; i < 4; ++i) a.SerializeByte(zero);
+        for (int i = 0; i < 4; ++i) a.SerializeShort(none);
+      }
+    });
+  };
+}
+
+// Entry "door" (id 1) of a map.
+const Bytes kEntries = {'I', 2, 1, 0, 0, 0, 'd', 'o', 'o', 'r', 0, 0, 0, 1, 0, 2, 3, 0x81};
+
+class WorldLoad : public OrvaneTest::TablesGame {
+ protected:
+  SDungeonWorld& Load(const WorldRecordWriter& writer) {
+    store = std::make_unique<SFileStore>(nullptr, ".");
+    auto file = std::make_unique<PdbFile>(nullptr, store.get());
+    file->OpenBytes("OrvaneTest", writer.Database("OrvaneTest"));
+    world = std::make_unique<SDungeonWorld>();
+    world->Load(game.get(), std::move(file));
+    return *world;
+  }
+  static WorldRecordWriter Writer(int version, const std::string& prefix) {
+    WorldRecordWriter::Header header;
+    header.version = static_cast<uint8_t>(version);
+    header.title = "Test";
+    header.worldId = "test";
+    header.surfacePrefix = prefix;
+    header.surfaceWidth = header.surfaceHeight = 9;
+    header.worldMapName = "test_worldmap";
+    return WorldRecordWriter(header);
+  }
+  std::unique_ptr<SFileStore> store;
+  std::unique_ptr<SDungeonWorld> world;
+};
+
+TEST_F(WorldLoad, TheNewestVersionWithMapsAndTheirRecords) {
+  WorldRecordWriter writer = Writer(133, "test_s");
+  writer.SetChunk(WorldChunk::kMaps,
+                  MapsChunk({{"test_s0104", 0x80, 6000}, {"test_s0004", 0x80, 6010}, {"test_d1", 0, 6020}}));
+  writer.AddRecord(6023, kEntries);
+  SDungeonWorld& w = Load(writer);
+  EXPECT_EQ(std::string(w.id, 4), "test");
+  EXPECT_EQ(w.worldMapName, "test_worldmap");
+  ASSERT_EQ(w.maps.size(), 3u);
+  EXPECT_EQ(w.keptRecords.size(), 1u);
+  EXPECT_EQ(w.maps[0]->title, "Title of test_s0104");
+  EXPECT_EQ(w.maps[0]->width, 21);
+  EXPECT_EQ(w.maps[2]->width, 35);
+  EXPECT_EQ(w.maps[2]->recordBase, 6020);
+  EXPECT_EQ(w.defaultFloorObject, nullptr) << "no \"base_water\" in the table";
+
+  // Lookups.
+  EXPECT_EQ(w.FindMap("test_d1"), w.maps[2].get());
+  EXPECT_EQ(w.FindMap("TEST_D1"), nullptr);
+  EXPECT_EQ(w.FindMapAt(1, 4), w.maps[0].get());
+  SDungeonMap* map = nullptr;
+  SMonster* monster = nullptr;
+  SMapEntry* entry = w.FindEntryAndMonster("door", &monster, &map);
+  ASSERT_NE(entry, nullptr);
+  EXPECT_EQ(map, w.maps[2].get());
+  EXPECT_EQ(monster, nullptr);
+  EXPECT_EQ(w.FindEntry("window", &map), nullptr);
+  EXPECT_EQ(map, nullptr);
+  w.ClearEntryMarks();
+  EXPECT_EQ(entry->flags, 0x01);
+
+  // Neighbours and the party's position.
+  w.SetCurrentMap(w.maps[0].get());
+  EXPECT_EQ(w.FindNeighbourMap(-1, 0), w.maps[1].get());
+  EXPECT_EQ(w.FindNeighbourMap(1, 0), nullptr) << "no such tile";
+  w.SetCurrentMap(w.maps[1].get());
+  EXPECT_EQ(w.FindNeighbourMap(-1, 0), nullptr) << "past the left edge";
+  EXPECT_EQ(w.FindNeighbourMap(0, -5), nullptr) << "past the top edge";
+  w.SetPartyPosition(*w.maps[0], 10, 12, 777, 7);
+  EXPECT_EQ(w.partyX, 3);
+  EXPECT_EQ(w.partyY, 3 * 21 + 12 - 7);
+  EXPECT_EQ(w.partyTime, 777);
+  w.SetPartyPosition(*w.maps[2], 1, 1, 778, 7);  // no tile numbers: the position stays
+  EXPECT_EQ(w.partyX, 3);
+  EXPECT_EQ(w.partyTime, 778);
+  w.SetCurrentMap(w.maps[2].get());
+  EXPECT_FATAL_AT(w.FindNeighbourMap(0, 1), "Game/SDungeonWorld", 120);
+
+  // The world list finds worlds by a record name's first four characters and maps by name.
+  game->worldList.worlds.push_back(std::move(world));
+  EXPECT_NE(game->worldList.FindWorld("test_city1"), nullptr);
+  EXPECT_EQ(game->worldList.FindWorld("te"), nullptr) << "a shorter name is compared whole";
+  EXPECT_NE(game->worldList.FindMap("test_d1"), nullptr);
+  EXPECT_EQ(game->worldList.FindMap("test_d2"), nullptr);
+}
+
+TEST_F(WorldLoad, AnOldLayoutWithoutASurface) {
+  WorldRecordWriter writer = Writer(71, "");
+  writer.SetChunk(WorldChunk::kMaps, MapsChunk({{"test_d1", 0, 6020}}));
+  SDungeonWorld& w = Load(writer);
+  ASSERT_EQ(w.maps.size(), 1u);
+  EXPECT_TRUE(w.worldMapName.empty());
+  EXPECT_EQ(w.maps[0]->fogDistance, 100);
+}
+
+TEST_F(WorldLoad, BrokenWorldsAreFatal) {
+  // A local name the shared tables do not hold.
+  WorldRecordWriter unknown = Writer(133, "");
+  unknown.SetChunk(WorldChunk::kLocalItemTypes, [](ChunkRecords& out) {
+    out.AddBytes({'D', 0, 1, 0, 'n', 'o', 'p', 'e', 0});
+  });
+  EXPECT_FATAL_DETAIL(Load(unknown), FatalHead("Game/SDungeonWorld", 404),
+                      "The item type \"nope\" is not loaded, named in \"OrvaneTest record 4014\"");
+  // A maps record with another tag.
+  WorldRecordWriter tagged = Writer(133, "");
+  tagged.SetChunk(WorldChunk::kMaps, MapsChunk({}, 2));
+  bool fatal = false;
+  try {
+    Load(tagged);
+  } catch (const OrvaneTest::FatalErrorException&) {
+    fatal = true;
+  }
+  EXPECT_TRUE(fatal);
+  // A chunk whose table cannot read it yet is refused, not skipped.
+  WorldRecordWriter spells = Writer(133, "");
+  spells.SetChunk(WorldChunk::kSkies, [](ChunkRecords& out) { out.AddBytes({'B', 0, 1, 0}); });
+  EXPECT_FATAL_DETAIL(Load(spells), FatalHead("Game/SDungeonWorld", 470),
+                      "The skies chunk holds records this game cannot read in \"OrvaneTest record 4024\"");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(WorldList, StartGameChoicesByKind) {
+  SWorldList list;
+  auto entry = [](const char* id, const char* title, uint8_t kind, uint8_t withGame) {
+    SWorldFileEntry e;
+    e.worldId = id;
+    e.title = title;
+    e.kind = kind;
+    e.loadWithGame = withGame;
+    return e;
+  };
+  list.fileEntries = {entry("isle", "Isle", 1, 1), entry("peak", "Peak", 2, 1), entry("deep", "Deep", 3, 1),
+                      entry("away", "Away", 2, 0)};
+  struct Case {
+    uint8_t kind;
+    std::string id, text;
+  };
+  for (const Case& c : std::vector<Case>{{1, "isle_STARTGAME", "Isle (50\t)"},
+                                         {2, "peak_STARTGAME", "Peak (100\t)"},
+                                         {3, "deep_STARTGAME", "Deep (200\t)"}}) {
+    std::vector<SWorldList::Choice> choices;
+    list.AddStartGameItems(c.kind, &choices);
+    ASSERT_EQ(choices.size(), 1u) << int(c.kind);
+    EXPECT_EQ(choices[0].id, c.id);
+    EXPECT_EQ(choices[0].text, c.text);
+  }
+  list.AddStartGameItems(2, nullptr);  // no game, no conversation: nothing to add to
+}
+
+}  // namespace
+
+namespace {
+
+// The world's own save record across its versions, with a map the world no longer has skipped.
+TEST(WorldState, TheWorldRecordAcrossItsVersions) {
+  struct Case {
+    int version;
+    int32_t x, y, time;
+  };
+  for (const Case& c :
+       std::vector<Case>{{90, 0, 0, 0}, {91, 40, -3, 0}, {99, 40, -3, 0}, {100, 40, -3, 9000}}) {
+    Bytes world = Written([&](SArchive& a) {
+      a.SerializeTag('V');
+      int32_t x = 40, y = -3, time = 9000;
+      if (c.version > 90) {
+        a.SerializeInt(x);
+        a.SerializeInt(y);
+      }
+      if (c.version >= 100) a.SerializeInt(time);
+      uint16_t count = 2, gone = 4002, kept = 4001;
+      a.SerializeShort(count);
+      std::string name = "gone";
+      a.SerializeString(name);
+      a.SerializeShort(gone);
+      name = "test_d1";
+      a.SerializeString(name);
+      a.SerializeShort(kept);
+    });
+    if (c.version == 100) {
+      const Bytes byHand = {'V',  0,    0,   0,   40,  0,   0,   0,   0xFD, 0xFF, 0xFF, 0xFF,
+                            0x28, 0x23, 0,   0,   2,   0,   'g', 'o', 'n',  'e',  0,    0,
+                            0xA2, 0x0F, 't', 'e', 's', 't', '_', 'd', '1',  0,    0xA1, 0x0F};
+      EXPECT_EQ(world, byHand);
+    }
+    Bytes map = {2, 0, 0, 0, 0, 0, 0, 0};  // never visited
+    if (c.version >= 93) map.insert(map.end(), {5, 1});
+    map.insert(map.end(), {0, 0, 0});
+    OrvaneTest::OpenedWorld save(OrvaneTest::DatabaseImage({world, map, {9}}), "Save");
+    SDungeonWorld loaded;
+    loaded.maps.push_back(std::make_unique<SDungeonMap>());
+    loaded.maps[0]->name = "test_d1";
+    SSaveManager saves;
+    ASSERT_TRUE(SDungeonWorld::CheckState(save.file(), c.version, 4000, saves, &loaded)) << c.version;
+    SArchive archive(nullptr);
+    loaded.LoadState(save.file(), archive, c.version, 4000, saves);
+    EXPECT_EQ(loaded.partyX, c.x) << c.version;
+    EXPECT_EQ(loaded.partyY, c.y);
+    EXPECT_EQ(loaded.partyTime, c.time);
+    EXPECT_EQ(loaded.maps[0]->nextMonsterId, c.version >= 93 ? 5 : 1);
+  }
+}
+
+}  // namespace
