@@ -66,7 +66,7 @@ void SMapObjectKind40::FillMapSideOverlayView(SMapEntry* entry, const SMapCell* 
 
 const char* SMapObjectKind40::GetAmbientSound(const SMapEntry* entry, const SMapCell*) const {
   const SExplorationHost* host = Host();
-  const bool surface = host != nullptr && host->map != nullptr && host->map->surfaceTile != 0;
+  const bool surface = host != nullptr && host->map != nullptr && host->map->IsSurfaceTile();
   return SMapObjectKind9::DaySilentSound(*this, entry, surface);
 }
 

@@ -17,7 +17,6 @@ constexpr const char* kUnknownEffect = "Unknown effect";
 constexpr uint16_t kFullCharges = 65535;
 
 // Monster categories 0..4 by the effect's key, plural.
-constexpr const char* kCategoryPlurals[] = {"", "humanoids", "creatures", "undead", ""};
 
 const char* Turns(int64_t n) {
   return n == 1 ? "turn" : "turns";
@@ -220,9 +219,9 @@ void SEnchantment::Describe(const SGame& game, int context, int level, std::stri
       const char* kind = nullptr;
       if (type == 23) {
         const SMonsterAppearance* look = game.monsterTypes.FindAppearance(name);
-        if (look != nullptr) kind = look->name != nullptr ? look->name : "";
-      } else if (key < std::size(kCategoryPlurals)) {
-        kind = kCategoryPlurals[key];
+        if (look != nullptr) kind = look->name.name != nullptr ? look->name.name : "";
+      } else if (key < SMonsterTypes::kCategories) {
+        kind = game.monsterTypes.GetCategoryName(static_cast<int>(key), true);
       }
       if (kind == nullptr) break;
       if (context == kWeapon || context == kThrown) {

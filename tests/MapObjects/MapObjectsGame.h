@@ -9,7 +9,7 @@
 
 #include "Core/View/ViewObject.h"
 #include "Core/View/ViewSide.h"
-#include "Game/SExplorationHost.h"
+#include "support/ExplorationRecorder.h"
 #include "Game/SGame.h"
 #include "Game/SMapCell.h"
 #include "Game/SMapCellLayer.h"
@@ -24,66 +24,8 @@
 
 namespace OrvaneTest {
 
-// The exploration state as map objects see it: answers from fields, requests written down.
-class RecordingHost : public SExplorationHost {
- public:
-  struct Request {
-    std::string kind;  // "message", "lock", "question", "move", "travel"
-    std::string text;
-    std::string target;
-    int mode = 0;
-    int flag = 0;
-    bool disarm = false, force = false, open = false;
-  };
-
-  void Reset() override {}
-  int32_t GetMessageWidth() const override { return 200; }
-  Rect GetViewRect() const override { return Rect{}; }
-  void LookUpSpecialPictures() override {}
-  void ClearHandSprites() override {}
-  void ReceiveMediaTables(const SMediaTables&) override {}
-  void SaveState(SArchive&, int) override {}
-  void LoadState(SArchive&, int) override {}
-  void ApplySurfaceWindowOffset() override {}
-
-  static Request Make(const char* kind, const char* text, const char* target = "", int mode = 0,
-                      int flag = 0) {
-    Request request;
-    request.kind = kind;
-    request.text = text != nullptr ? text : "";
-    request.target = target != nullptr ? target : "";
-    request.mode = mode;
-    request.flag = flag;
-    return request;
-  }
-
-  void QueueMessage(const char* text, int, const char*) override {
-    requests.push_back(Make("message", text));
-  }
-  void QueueLockQuestion(const char* text, SDungeonMap*, SMapEntry*, SMapCell*, SMapObject*, bool disarm,
-                         bool force, bool open) override {
-    Request request = Make("lock", text);
-    request.disarm = disarm;
-    request.force = force;
-    request.open = open;
-    requests.push_back(request);
-  }
-  void QueueMoveQuestion(const char* target, const char* question, int mode, int flag) override {
-    requests.push_back(Make("question", question, target, mode, flag));
-  }
-  void MoveToMapObject(const char* target, int mode) override {
-    requests.push_back(Make("move", "", target, mode));
-  }
-  void QueueTravel(const char* target, int mode) override {
-    requests.push_back(Make("travel", "", target, mode));
-  }
-  bool IsPlayerCell(const SMapCell* cell) const override { return cell != nullptr && cell == playerCell; }
-  bool HasSideOpening() const override { return sideOpening; }
-
-  std::vector<Request> requests;
-  const SMapCell* playerCell = nullptr;
-  bool sideOpening = false;
-};
+// The exploration state as map objects see it.
+using RecordingHost = ExplorationRecorder;
 
 // A game with its tables, a media store of named raw pictures and the recording host.
 class MapObjectsGame : public TablesGame {

@@ -80,7 +80,7 @@ TEST_F(Walls, DaySilentSoundsOnTheSurface) {
   SMapObject& plain = AddObject(9, "bres_torch2", sixteen);
   plain.sound1 = "bsnd_fire";
   SDungeonMap surface;
-  surface.surfaceTile = 1;
+  surface.flags |= SDungeonMap::kFlagSurfaceTile;
   SMapEntry on;
   struct Row {
     int hour;

@@ -11,9 +11,9 @@
 
 namespace OrvaneTest {
 
-// The exploration state as a map's loaders see it: placements go into the test's own window grid
-// (one cell per window cell; monsters by id into the occupant slots, piles by id into the pile slot)
-// and sprite marks are noted.
+// The exploration state as the model sees it in tests: placements go into the test's own window grid
+// (one cell per window cell; monsters by id into the occupant slots, piles by id into the pile slot),
+// sprite marks and the map objects' requests are written down, their questions answered from fields.
 class ExplorationRecorder : public SExplorationHost {
  public:
   struct Mark {
@@ -24,7 +24,7 @@ class ExplorationRecorder : public SExplorationHost {
   };
 
   void Reset() override {}
-  int32_t GetMessageWidth() const override { return 0; }
+  int32_t GetMessageWidth() const override { return 200; }
   Rect GetViewRect() const override { return Rect{}; }
   void LookUpSpecialPictures() override {}
   void ClearHandSprites() override {}
@@ -44,6 +44,53 @@ class ExplorationRecorder : public SExplorationHost {
   void MarkMonsterSprite(uint16_t slot, uint8_t bits, int32_t size, const char* picture) override {
     marks.push_back(Mark{slot, bits, size, picture != nullptr ? picture : ""});
   }
+
+  struct Request {
+    std::string kind;  // "message", "lock", "question", "move", "travel"
+    std::string text;
+    std::string target;
+    int mode = 0;
+    int flag = 0;
+    bool disarm = false, force = false, open = false;
+  };
+
+  static Request Make(const char* kind, const char* text, const char* target = "", int mode = 0,
+                      int flag = 0) {
+    Request request;
+    request.kind = kind;
+    request.text = text != nullptr ? text : "";
+    request.target = target != nullptr ? target : "";
+    request.mode = mode;
+    request.flag = flag;
+    return request;
+  }
+
+  void QueueMessage(const char* text, int, const char*) override {
+    requests.push_back(Make("message", text));
+  }
+  void QueueLockQuestion(const char* text, SDungeonMap*, SMapEntry*, SMapCell*, SMapObject*, bool disarm,
+                         bool force, bool open) override {
+    Request request = Make("lock", text);
+    request.disarm = disarm;
+    request.force = force;
+    request.open = open;
+    requests.push_back(request);
+  }
+  void QueueMoveQuestion(const char* target, const char* question, int mode, int flag) override {
+    requests.push_back(Make("question", question, target, mode, flag));
+  }
+  void MoveToMapObject(const char* target, int mode) override {
+    requests.push_back(Make("move", "", target, mode));
+  }
+  void QueueTravel(const char* target, int mode) override {
+    requests.push_back(Make("travel", "", target, mode));
+  }
+  bool IsPlayerCell(const SMapCell* cell) const override { return cell != nullptr && cell == playerCell; }
+  bool HasSideOpening() const override { return sideOpening; }
+
+  std::vector<Request> requests;
+  const SMapCell* playerCell = nullptr;
+  bool sideOpening = false;
 
   SMapCell* At(int32_t x, int32_t y) {
     if (grid == nullptr || x < 0 || y < 0 || x >= gridSize || y >= gridSize) return nullptr;
