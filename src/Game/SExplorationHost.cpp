@@ -56,3 +56,20 @@ int32_t SExplorationHost::MessageWidth(int32_t width, int32_t layoutCode) {
   if (layoutCode == 28 || layoutCode == 30) return 3 * width / 4;
   return 2 * width / 3;
 }
+
+int32_t SExplorationHost::ParseDirection(const char* word) {
+  if (word == nullptr) return 0;
+  switch (word[0]) {
+    case 'E':
+    case 'e':
+      return 3;
+    case 'S':
+    case 's':
+      return 2;
+    case 'W':
+    case 'w':
+      return 1;
+    default:
+      return 0;
+  }
+}

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "Core/Geometry.h"
+#include "Game/SGameEvent.h"
 
 class SArchive;
 class SDungeonMap;
@@ -84,6 +85,23 @@ class SExplorationHost {
   // After loading onto a surface tile: moves the stored positions by the difference between the
   // draw distance now and at saving, so the player stands on the same tile cell.
   virtual void ApplySurfaceWindowOffset() = 0;
+
+  // ---- What the player's rules ask of the state.
+  // A message box (event kind 8); a mask of 0 or 1 gives an OK box, a null sound the click.
+  virtual void QueueMessage(const char* text, int32_t buttonMask, const char* sound) = 0;
+  // Adds to the newest queued message, queueing an empty one first when the newest event is not one.
+  virtual void AppendToLastMessage(const char* text, int32_t colourIndex) = 0;
+  // Ship travel (event kind 22).
+  virtual void QueueShipTravel(const char* target, const char* text) = 0;
+  // Any other event: turn (3), move to a cell (4), step back (7).
+  virtual void QueueEvent(const SGameEvent& event) = 0;
+  // The main screen's gauges with their labels.
+  virtual void SetHealthGauge(int32_t percent, const std::string& label) = 0;
+  virtual void SetManaGauge(int32_t percent, const std::string& label) = 0;
+  // The first-person hands follow the equipped weapons.
+  virtual void UpdateHandSprites() = 0;
+  // First letter E or e 3, S or s 2, W or w 1, anything else (or no word) 0.
+  static int32_t ParseDirection(const char* word);
 
   uint8_t gameRunning = 0;  // set while a game is played
   int32_t areaSoundChannel = -1;

@@ -85,7 +85,7 @@ class SaveTest : public GameFixture {
     game->GetMapNotes("isle_cave")[3 * 10000 + 4] = SMapNote{4, 3, "%s%n%x"};
     game->GetMapNotes("base_d1");  // an entry without notes
     game->player.name = "Ysolde";
-    game->player.hitPoints = 37;
+    game->player.health = 37;
     SStateGame& view = *game->stateGame;
     view.facing = 270;
     view.cellX = 19;
@@ -156,7 +156,7 @@ TEST_F(SaveTest, SaveThenLoadRestoresTheGame) {
   MakeState();
   ASSERT_TRUE(game->saveManager.SaveToSlot(3));
   ASSERT_TRUE(game->saveManager.StartNewGame());
-  EXPECT_EQ(game->player.name, "Adventurer");
+  EXPECT_EQ(game->player.name, "Joueur");  // the creation state's default choice
   EXPECT_TRUE(game->mapNotes.empty());
 
   game->missingWorldName = "stale";
@@ -189,7 +189,7 @@ TEST_F(SaveTest, SaveThenLoadRestoresTheGame) {
   EXPECT_EQ(game->mapNotes["isle_cave"].at(30004).text, "%s%n%x");
 
   EXPECT_EQ(game->player.name, "Ysolde");
-  EXPECT_EQ(game->player.hitPoints, 37);
+  EXPECT_EQ(game->player.health, 37);
   SStateGame& view = *game->stateGame;
   EXPECT_EQ(view.facing, 270);
   // A surface tile: positions shift by the draw distance difference, none here.
@@ -570,7 +570,7 @@ TEST_F(SaveTest, OlderVersionsFollowTheirGates) {
     ASSERT_TRUE(game->saveManager.LoadFromSlot(6));
     EXPECT_TRUE(game->mapNotes.empty()) << "no record 3007 below version 129";
     EXPECT_EQ(game->player.name, "Old Hero");
-    EXPECT_EQ(game->player.hitPoints, 1);
+    EXPECT_EQ(game->player.health, 1);
     EXPECT_EQ(game->stateGame->facing, 90);
     EXPECT_EQ(game->stateGame->gameMinutes, 600u);
     EXPECT_EQ(World("base")->partyTime, 13);
@@ -691,8 +691,8 @@ TEST_F(SaveTest, NewGameOpensThePackagesAndTheEnabledWorlds) {
   EXPECT_EQ(ids, (Strings{"bsnd", "bres", "base"}));
   EXPECT_EQ(game->currentWorld, World("base"));
   EXPECT_TRUE(game->mapNotes.empty());
-  EXPECT_EQ(game->player.name, "Adventurer");
-  EXPECT_EQ(game->player.hitPoints, 100);
+  EXPECT_EQ(game->player.name, "Joueur");
+  EXPECT_EQ(game->player.health, 100);
 }
 
 TEST_F(SaveTest, DictionariesStartWithTheEmptyName) {
