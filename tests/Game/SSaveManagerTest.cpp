@@ -367,6 +367,29 @@ TEST_F(SaveTest, BrokenSavesFailWithTheGameUntouched) {
       {"player record renamed", [](Bytes& b) { b[Locate(b, 3003).entry + 7] = 0x99; }, false},
       {"world record renamed", [](Bytes& b) { b[Locate(b, 3023).entry + 7] = 0x99; }, true},
   };
+  // Values of the player record that the game cannot take: its level and race sit after the name,
+  // the portrait, the sex and the two pools; the first skill of the order after the tags.
+  auto playerValue = [&](uint32_t field, std::vector<uint8_t> with) {
+    return [=](Bytes& bytes) {
+      const uint32_t start = Locate(bytes, 3003).offset;
+      uint32_t at = 8;  // tags, reserved bytes, experience total
+      for (int text = 0; text < 2; ++text)
+        while (bytes[start + at++] != 0) {
+        }
+      at += 1;                    // sex
+      at = (at + 1) / 2 * 2 + 4;  // the two pools
+      const uint32_t level = at;
+      const uint32_t race =
+          (level + 4) / 4 * 4 + 4 * 4 + 4 + 4 + 4;                // four experience values, gold, fame, crime
+      const uint32_t skillOrder = race + 4 + 1 + 1 + 2 * 12 + 1;  // potions, tag, attributes, tag
+      const uint32_t offsets[] = {level, race, skillOrder};
+      std::copy(with.begin(), with.end(), bytes.begin() + start + offsets[field]);
+    };
+  };
+  cases.push_back({"player level 0", playerValue(0, {0}), false});
+  cases.push_back({"player level 100", playerValue(0, {100}), false});
+  cases.push_back({"player race 6", playerValue(1, {6}), false});
+  cases.push_back({"player skill 21", playerValue(2, {21}), false});
   SDungeonWorld* current = game->currentWorld;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
