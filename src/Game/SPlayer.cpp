@@ -616,6 +616,11 @@ void SPlayer::AddEffect(uint8_t sourceKind, const void* source, int16_t value, u
   effect->parameter = parameter;
   effect->name.SetName(effectName);
   effects[category].push_back(std::move(effect));
+  StatsAndAchievements* stats = StatsAndAchievements::instance;
+  if (stats != nullptr && !stats->achieved[StatsAndAchievements::kALaMode]) {
+    bool changed = false;
+    StatsAndAchievements::OnOutfitRated(GetOutfitRating(changed));
+  }
 }
 
 SPlayerEffect* SPlayer::FindEffect(int category, const void* source, uint8_t parameter,
@@ -1227,6 +1232,25 @@ void SPlayer::UpdateLevel() {
   if (attributePoints != 0 || skillPoints != 0)
     message += "\rYou have points to spend on the character screen.";
   QueueBox(message.c_str(), "bsnd_newlevel");
+}
+
+// ---- Outfit
+
+int32_t SPlayer::GetOutfitRating(bool& changed) const {
+  int64_t sum = 0;
+  for (int slot = 1; slot <= kEquipmentSlots; ++slot) {
+    if (slot == kQuiverSlot) continue;
+    const SItemEntry* entry = GetEquipped(slot);
+    if (entry == nullptr || entry->type == nullptr) continue;
+    sum += int64_t(entry->type->GetWorkmanship(entry->value)) * (slot == 4 ? 20 : 8);
+  }
+  int64_t rating = sum / 10 + GetEffectTotal(kCategoryWorkmanship, 0, nullptr, changed);
+  const int32_t alcohol = GetAlcoholLevel();
+  if (alcohol != 0) {
+    rating -= rating * alcohol / 100;
+    changed = true;
+  }
+  return static_cast<int32_t>(std::clamp<int64_t>(rating, 1, INT32_MAX));
 }
 
 // ---- Fame and crime

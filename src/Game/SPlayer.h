@@ -48,6 +48,7 @@ class SPlayer : public SMapEntry {
   static constexpr int kCategoryFortifyMagic = 15;
   static constexpr int kCategoryDamageBonus = 16;
   static constexpr int kCategoryAlcohol = 19;
+  static constexpr int kCategoryWorkmanship = 20;
   static constexpr int kCategoryParalysis = 21;
   static constexpr int kCategoryCurse = 22;
   static constexpr int kCategoryPoison = 23;
@@ -160,6 +161,11 @@ class SPlayer : public SMapEntry {
   void RestoreSavedExperience();
   void UpdateLevel();
   void InitLevelTable();
+
+  // ---- Outfit
+  // The worn items' workmanship (body armour counting most) and the workmanship effects, lowered by
+  // alcohol; at least 1.
+  int32_t GetOutfitRating(bool& changed) const;
 
   // ---- Fame and crime
   void AddFame(int32_t delta);

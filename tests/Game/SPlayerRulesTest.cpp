@@ -468,6 +468,34 @@ TEST_F(PlayerRules, FameTitlesAndCrime) {
   EXPECT_EQ(Texts(), Strings{"Your crimes weigh less.Your crimes are forgotten."});
 }
 
+TEST_F(PlayerRules, OutfitRatingAndItsAchievement) {
+  SItemType& armour = AddType("base_plate", 2, 3);
+  armour.workmanship = 30;
+  SItemType& ring = AddType("base_ring", 4, 2);
+  ring.workmanship = 20;
+  p().inventory.AddItems(&armour, 1);
+  p().inventory.AddItems(&ring, 1);
+  p().equipment[4] = p().inventory.entries[0];
+  p().equipment[8] = p().inventory.entries[1];
+  p().inventory.entries[0]->value = 500;  // half its condition, rounded up: 16
+  bool changed = false;
+  EXPECT_EQ(p().GetOutfitRating(changed), (16 * 20 + 20 * 8) / 10);
+  EXPECT_FALSE(changed);
+  p().inventory.entries[0]->value = 400;  // 12
+  EXPECT_EQ(p().GetOutfitRating(changed), (12 * 20 + 20 * 8) / 10);
+  EXPECT_FALSE(changed);
+
+  StartStats();
+  Unlocked();
+  p().AddEffect(SPlayer::kSourceUsed, nullptr, 50, 10, 58, 0, nullptr);  // 40 + 50 = 90
+  EXPECT_EQ(Unlocked(), Strings{});
+  p().AddEffect(SPlayer::kSourceSpell, &armour, 1, 10, 58, 0, nullptr);
+  EXPECT_EQ(Unlocked(), Strings{"ALaMode"});
+  p().AddAlcohol(150, &ring);  // level 50 takes half
+  EXPECT_EQ(p().GetOutfitRating(changed), 91 - 45);
+  EXPECT_TRUE(changed);
+}
+
 TEST_F(PlayerRules, AttributeAchievements) {
   StartStats();
   Unlocked();
