@@ -395,6 +395,27 @@ TEST_F(PlayerRules, LevelsRiseDropAndStop) {
   EXPECT_EQ(p().level, 99);
 }
 
+TEST_F(PlayerRules, LevelMessageNamesThePractisedSkills) {
+  p().practice[7] = 3;
+  p().practice[9] = 2;
+  p().AddExperience(400, false);
+  ASSERT_EQ(events().size(), 1u);
+  const std::string several = events()[0].text;
+  EXPECT_EQ(several.rfind("You have reached level 2!\r-----------------\r", 0), 0u) << several;
+  EXPECT_NE(several.find(std::string("\"") + game->skills.GetName(7) + "\" and \"" + game->skills.GetName(9) +
+                         "\""),
+            std::string::npos)
+      << several;
+  EXPECT_NE(several.find("\rYou have points"), std::string::npos);
+  events().clear();
+  p().practice[20] = 1;
+  p().AddExperience(500, false);
+  ASSERT_EQ(events().size(), 1u);
+  EXPECT_NE(events()[0].text.find(std::string("skill \"") + game->skills.GetName(20) + "\"."),
+            std::string::npos)
+      << events()[0].text;
+}
+
 TEST_F(PlayerRules, PoolsAndGauges) {
   p().attributes[3] = 0;
   EXPECT_EQ(p().GetMaxHealth(), 4);
