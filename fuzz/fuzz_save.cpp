@@ -43,7 +43,7 @@ struct Fixture {
   void Restart() {
     game.saveManager.StartNewGame();
     game.player.name = "Fuzz";
-    game.player.hitPoints = 12;
+    game.player.health = 12;
     game.GetMapNotes("base_town")[4] = SMapNote{4, 0, "note"};
     game.stateGame->gameMinutes = 777;
     game.stateGame->cellX = 9;
@@ -52,7 +52,7 @@ struct Fixture {
 
   std::string Fingerprint() const {
     std::string print =
-        game.player.name + "|" + std::to_string(game.player.hitPoints) + "|" +
+        game.player.name + "|" + std::to_string(game.player.health) + "|" +
         std::to_string(game.worldList.worlds.size()) + "|" +
         std::to_string(reinterpret_cast<uintptr_t>(game.currentWorld)) + "|" +
         std::to_string(game.mapNotes.size()) + "|" + std::to_string(game.stateGame->gameMinutes) + "|" +

@@ -18,4 +18,6 @@ class SConversationHost {
     (void)id;
     (void)text;
   }
+  // Adds a text to the partner's speech.
+  virtual void SetSpeech(const char* text) = 0;
 };

@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "Daxo/Memory/FatalError.h"
+#include "Game/SConversationHost.h"
 #include "Game/SExplorationHost.h"
 #include "Game/SGame.h"
 #include "Script/SEngineRun.h"
@@ -227,4 +228,14 @@ void SEngineManager::SetRain(int32_t strength) {
 const char* SEngineManager::GetPartnerPortrait() const {
   // No conversation partner is tracked yet, so there is never one to show.
   return "bres_headunknown";
+}
+
+void SEngineManager::ShowMessage(const char* text, bool highlight) {
+  if (game == nullptr || text == nullptr) return;
+  if (callContextKind == kContextGame) {
+    if (SExplorationHost* exploration = game->Exploration())
+      exploration->AppendToLastMessage(text, highlight ? 2 : 0);
+  } else if (callContextKind == kContextConversation) {
+    if (SConversationHost* conversation = game->Conversation()) conversation->SetSpeech(text);
+  }
 }

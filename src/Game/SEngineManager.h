@@ -47,6 +47,13 @@ class SEngineManager {
   // none to show.
   const char* GetPartnerPortrait() const;
 
+  // ---- Messages of scripts and of the player's rules.
+  static constexpr int32_t kContextGame = 1;
+  static constexpr int32_t kContextConversation = 2;
+  // In the game context joins the newest queued message of the exploration state (colour 2 when
+  // highlighted, else 0); in a conversation adds to the partner's speech; elsewhere nothing.
+  void ShowMessage(const char* text, bool highlight);
+
   SGame* game = nullptr;
   SEngineRun* engineRun = nullptr;
   int32_t callContextKind = 1;

@@ -71,3 +71,19 @@ void SExplorationHost::PlaceMonster(SMonster&, SDungeonMap&, int32_t, int32_t) {
 void SExplorationHost::PlaceItemList(SItemList&, SDungeonMap&, int32_t, int32_t) {}
 
 void SExplorationHost::MarkMonsterSprite(uint16_t, uint8_t, int32_t, const char*) {}
+int32_t SExplorationHost::ParseDirection(const char* word) {
+  if (word == nullptr) return 0;
+  switch (word[0]) {
+    case 'E':
+    case 'e':
+      return 3;
+    case 'S':
+    case 's':
+      return 2;
+    case 'W':
+    case 'w':
+      return 1;
+    default:
+      return 0;
+  }
+}

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "Core/Geometry.h"
+#include "Game/SGameEvent.h"
 
 class SArchive;
 class SDungeonMap;
@@ -95,8 +96,6 @@ class SExplorationHost {
   bool IsNight() const { return GetHour() < 6 || GetHour() > 21; }
   // ---- What map objects ask of the exploration state: messages, questions and moves, the cell
   // being built, and the state's door and highlight values.
-  // Queues a message box; a mask of 0 or 1 is an OK box, a null sound plays the click.
-  virtual void QueueMessage(const char* text, int buttonMask, const char* sound) = 0;
   // Queues the lock question of a door with the buttons offered.
   virtual void QueueLockQuestion(const char* text, SDungeonMap* map, SMapEntry* entry, SMapCell* cell,
                                  SMapObject* object, bool offerDisarm, bool offerForce, bool offerOpen) = 0;
@@ -125,6 +124,22 @@ class SExplorationHost {
                                  const char* pictureName);
   // The serial number of the last item pile made; each new pile takes the next.
   uint32_t pileSerial = 0;
+  // ---- What the player's rules ask of the state.
+  // A message box (event kind 8); a mask of 0 or 1 gives an OK box, a null sound the click.
+  virtual void QueueMessage(const char* text, int32_t buttonMask, const char* sound) = 0;
+  // Adds to the newest queued message, queueing an empty one first when the newest event is not one.
+  virtual void AppendToLastMessage(const char* text, int32_t colourIndex) = 0;
+  // Ship travel (event kind 22).
+  virtual void QueueShipTravel(const char* target, const char* text) = 0;
+  // Any other event: turn (3), move to a cell (4), step back (7).
+  virtual void QueueEvent(const SGameEvent& event) = 0;
+  // The main screen's gauges with their labels.
+  virtual void SetHealthGauge(int32_t percent, const std::string& label) = 0;
+  virtual void SetManaGauge(int32_t percent, const std::string& label) = 0;
+  // The first-person hands follow the equipped weapons.
+  virtual void UpdateHandSprites() = 0;
+  // First letter E or e 3, S or s 2, W or w 1, anything else (or no word) 0.
+  static int32_t ParseDirection(const char* word);
 
   uint8_t gameRunning = 0;  // set while a game is played
   int32_t areaSoundChannel = -1;

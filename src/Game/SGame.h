@@ -48,6 +48,7 @@ class DisplayDriver;
 class PdbFile;
 class SArchive;
 class Random;
+class SCharacterCreationHost;
 class SConversationHost;
 class SCtrl;
 class SDungeonWorld;
@@ -143,6 +144,7 @@ class SGame : public SControlPictures {
   SExplorationHost* Exploration() const;
   SInventoryHost* Inventory() const;
   SConversationHost* Conversation() const;
+  SCharacterCreationHost* CharacterCreation() const;
 
   void ResetClock();
   void TickClock();

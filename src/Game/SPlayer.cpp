@@ -1,11 +1,23 @@
 #include "Game/SPlayer.h"
 
 #include <algorithm>
+#include <cstdarg>
+#include <cstdio>
 #include <cstring>
+#include <limits>
 
 #include "Core/SArchive.h"
 #include "Daxo/Memory/FatalError.h"
+#include "Game/SCharacterCreationHost.h"
+#include "Game/SDungeonMap.h"
+#include "Game/SDungeonWorld.h"
+#include "Game/SEngineManager.h"
+#include "Game/SExplorationHost.h"
 #include "Game/SGame.h"
+#include "Game/SSaveManager.h"
+#include "Objects/SItemEntry.h"
+#include "Objects/SItemType.h"
+#include "Steam/StatsAndAchievements.h"
 
 namespace {
 
@@ -21,261 +33,35 @@ constexpr uint8_t kTagInventory = '_';
 constexpr uint8_t kTagAbilities = '`';
 constexpr uint8_t kTagDiseases = 'a';
 constexpr uint8_t kTagReadItems = 'b';
-constexpr uint8_t kTagEffectsPotion = 'c';
+constexpr uint8_t kTagEffectsUsed = 'c';
 constexpr uint8_t kTagEffectsSpell = 'd';
-constexpr uint8_t kTagEffectsOther = 'e';
+constexpr uint8_t kTagEffectsMonster = 'e';
 constexpr uint8_t kTagMarks = 'f';
 constexpr uint32_t kCheckMask = 0x5A3C96E1u;
-constexpr int kSchools = 7;
-constexpr int kEquipmentSlots = 13;
+constexpr uint16_t kEmptySlot = 0xFFFF;
+constexpr int kSavedSchools = 7;  // lists 1..7
 
-void Skip16(SArchive& archive, int count) {
-  for (int i = 0; i < count; ++i) {
-    uint16_t value = 0;
-    archive.SerializeShort(value);
-  }
-}
+// Version gates of the record.
+constexpr int kFirstWideHealthVersion = 87;
+constexpr int kFirstMarksVersion = 90;
+constexpr int kFirstPotionCountVersion = 115;
+constexpr int kFirstWideValuesVersion = 116;
+constexpr int kFirstReservedVersion = 123;
+constexpr int kFirstTotalVersion = 124;
+constexpr int kFirstWideMinutesVersion = 128;
+constexpr int kFirstWeaponSetsVersion = 130;
 
-void Skip8(SArchive& archive, int count) {
-  for (int i = 0; i < count; ++i) {
-    uint8_t value = 0;
-    archive.SerializeByte(value);
-  }
-}
-
-void Skip32(SArchive& archive, int count) {
-  for (int i = 0; i < count; ++i) {
-    uint32_t value = 0;
-    archive.SerializeUInt(value);
-  }
-}
-
-void SkipText(SArchive& archive) {
-  std::string text;
-  archive.SerializeString(text);
-}
-
-void SkipNameList(SArchive& archive) {
-  uint16_t count = 0;
-  archive.SerializeShort(count);
-  for (uint16_t i = 0; i < count && !archive.HasFailed(); ++i) SkipText(archive);
-}
-
-// Effects of the saved source kinds (2 potion, 3 spell, 6 other timed sources).
-void SkipEffects(SArchive& archive, int version) {
-  uint16_t count = 0;
-  archive.SerializeShort(count);
-  for (uint16_t i = 0; i < count && !archive.HasFailed(); ++i) {
-    uint8_t sourceKind = 0;
-    archive.SerializeByte(sourceKind);
-    // Worn items, diseases and abilities are rebuilt, never saved.
-    if (sourceKind < 2 || sourceKind > 6 || sourceKind == 4 || sourceKind == 5) {
-      archive.Reject();
-      return;
-    }
-    Skip8(archive, 1);   // category
-    Skip16(archive, 1);  // source index
-    SkipText(archive);   // name
-    Skip16(archive, 1);  // value
-    if (version >= 128)
-      Skip32(archive, 1);
-    else
-      Skip8(archive, 1);  // minutes
-    Skip8(archive, 1);    // parameter
-  }
-}
-
-// The inventory in an item list's save form. The player carries nothing yet: entries with added
-// effects cannot be taken, the others are read and dropped.
-void SkipInventory(SArchive& archive) {
-  uint8_t id = 0, presence = 0;
-  archive.SerializeByte(id);
-  archive.SerializeByte(presence);
-  if (presence & 1) Skip8(archive, 1);
-  if (presence & 2) Skip8(archive, 2);
-  if (!(presence & 4)) return;
-  uint16_t count = 0;
-  archive.SerializeShort(count);
-  for (uint16_t i = 0; i < count && !archive.HasFailed(); ++i) {
-    Skip16(archive, 1);  // item-type index
-    uint8_t flags = 0;
-    archive.SerializeByte(flags);
-    if (flags & 1) Skip16(archive, 1);
-    if (flags & 4) archive.Reject();
-  }
-}
-
-}  // namespace
-
-void SPlayer::AttachGame(SGame* owner) {
-  game = owner;
-  scriptTargetKind = kScriptTargetPlayer;
-}
-
-void SPlayer::Reset() {
-  ClearEffects();
-  for (auto& list : spellsBySchool) list.clear();
-  if (game == nullptr || game->currentWorld == nullptr) return;
-  name = "Adventurer";
-  portrait = "bres_head34";
-  hitPoints = 100;
-}
-
-void SPlayer::NewCharacter() {
-}
-
-// What the player does not keep yet is written with its new-game value, so that the record has its
-// full shape.
-void SPlayer::Save(SArchive& archive, SSaveManager&) {
-  archive.SerializeTag(kTagStart);
-  archive.SerializeTag(kTagHeader);
-  uint8_t reserved[2] = {0, 0};
-  archive.SerializeBytes(reserved, 2);
-  int32_t experienceTotal = 0;
-  archive.SerializeInt(experienceTotal);
-  archive.SerializeString(name);
-  archive.SerializeString(portrait);
-  uint8_t male = 1;
-  archive.SerializeByte(male);
-  archive.SerializeShort(hitPoints);
-  uint16_t mana = 100;
-  archive.SerializeShort(mana);
-  uint8_t level = 1;
-  archive.SerializeByte(level);
-  uint32_t zero32 = 0;
-  for (int i = 0; i < 4; ++i) archive.SerializeUInt(zero32);  // experience values
-  archive.SerializeUInt(zero32);                              // gold
-  uint16_t zero16 = 0;
-  archive.SerializeShort(zero16);  // fame
-  archive.SerializeUInt(zero32);   // crime
-  int32_t race = 2;
-  archive.SerializeInt(race);
-  uint8_t zero8 = 0;
-  archive.SerializeByte(zero8);  // permanent potions
-  archive.SerializeTag(kTagAttributes);
-  for (int i = 0; i < 12; ++i) archive.SerializeShort(zero16);
-  archive.SerializeTag(kTagSkills);
-  for (int i = 0; i < 20; ++i) archive.SerializeByte(zero8);
-  for (int i = 0; i < 41 + 20; ++i) archive.SerializeShort(zero16);
-  archive.SerializeTag(kTagSpells);
-  for (int i = 0; i < kSchools; ++i) archive.SerializeShort(zero16);
-  archive.SerializeTag(kTagQuests);
-  archive.SerializeShort(zero16);
-  archive.SerializeTag(kTagEquipment);
-  uint16_t empty = 0xFFFF;
-  for (int i = 0; i < 2 * kEquipmentSlots; ++i) archive.SerializeShort(empty);
-  archive.SerializeByte(zero8);  // active weapon set
-  uint32_t check = static_cast<uint32_t>(experienceTotal) ^ kCheckMask;
-  archive.SerializeUInt(check);
-  archive.SerializeTag(kTagInventory);
-  archive.SerializeByte(zero8);  // list id
-  archive.SerializeByte(zero8);  // presence: no flags, no position, no entries
-  archive.SerializeTag(kTagAbilities);
-  archive.SerializeShort(zero16);
-  archive.SerializeTag(kTagDiseases);
-  archive.SerializeShort(zero16);
-  archive.SerializeTag(kTagReadItems);
-  archive.SerializeShort(zero16);
-  archive.SerializeTag(kTagMarks);
-  archive.SerializeShort(zero16);
-  for (uint8_t tag : {kTagEffectsPotion, kTagEffectsSpell, kTagEffectsOther}) {
-    archive.SerializeTag(tag);
-    archive.SerializeShort(zero16);
-  }
-}
-
-void SPlayer::Load(SArchive& archive, int version, SSaveManager&) {
-  archive.SerializeTag(kTagStart);
-  archive.SerializeTag(kTagHeader);
-  if (version >= 123) Skip8(archive, 2);
-  if (version >= 124) Skip32(archive, 1);  // experience total
-  std::string readName, readPortrait;
-  archive.SerializeString(readName);
-  archive.SerializeString(readPortrait);
-  Skip8(archive, 1);  // male
-  uint16_t health = 0;
-  archive.SerializeShort(health);
-  if (version < 87) Skip16(archive, 1);
-  Skip16(archive, 1);  // mana
-  if (version < 87) Skip16(archive, 1);
-  Skip8(archive, 1);   // level
-  Skip32(archive, 5);  // experience values, gold
-  Skip16(archive, 1);  // fame
-  Skip32(archive, 2);  // crime, race
-  if (version >= 115) Skip8(archive, 1);
-  archive.SerializeTag(kTagAttributes);
-  if (version >= 116)
-    Skip16(archive, 12);
-  else
-    Skip8(archive, 12);
-  archive.SerializeTag(kTagSkills);
-  Skip8(archive, 20);
-  if (version >= 116)
-    Skip16(archive, 41);
-  else
-    Skip8(archive, 41);
-  Skip16(archive, 20);
-  archive.SerializeTag(kTagSpells);
-  for (int school = 0; school < kSchools && !archive.HasFailed(); ++school) {
-    uint16_t count = 0;
-    archive.SerializeShort(count);
-    Skip16(archive, archive.HasFailed() ? 0 : count);
-  }
-  archive.SerializeTag(kTagQuests);
-  uint16_t quests = 0;
-  archive.SerializeShort(quests);
-  for (uint16_t i = 0; i < quests && !archive.HasFailed(); ++i) {
-    SkipText(archive);
-    Skip8(archive, 1);
-  }
-  archive.SerializeTag(kTagEquipment);
-  Skip16(archive, kEquipmentSlots);
-  if (version >= 130) {
-    Skip16(archive, kEquipmentSlots);
-    Skip8(archive, 1);
-  }
-  if (version >= 124) Skip32(archive, 1);  // check copy
-  archive.SerializeTag(kTagInventory);
-  SkipInventory(archive);
-  archive.SerializeTag(kTagAbilities);
-  SkipNameList(archive);
-  archive.SerializeTag(kTagDiseases);
-  SkipNameList(archive);
-  archive.SerializeTag(kTagReadItems);
-  uint16_t readItems = 0;
-  archive.SerializeShort(readItems);
-  Skip16(archive, archive.HasFailed() ? 0 : readItems);
-  if (version >= 90) {
-    archive.SerializeTag(kTagMarks);
-    uint16_t marks = 0;
-    archive.SerializeShort(marks);
-    for (uint16_t i = 0; i < marks && !archive.HasFailed(); ++i) {
-      for (int text = 0; text < 4; ++text) SkipText(archive);
-      Skip8(archive, 3);
-    }
-  }
-  archive.SerializeTag(kTagEffectsPotion);
-  SkipEffects(archive, version);
-  archive.SerializeTag(kTagEffectsSpell);
-  SkipEffects(archive, version);
-  archive.SerializeTag(kTagEffectsOther);
-  SkipEffects(archive, version);
-  if (archive.HasFailed()) return;
-  name = std::move(readName);
-  portrait = std::move(readPortrait);
-  hitPoints = health == 0 ? 1 : health;
-}
-
-namespace {
+// A level the table has no row for: experience never reaches it.
+constexpr uint32_t kUnreachable = std::numeric_limits<uint32_t>::max();
 
 // The category of each effect type 0..58; types not listed have none.
 struct CategoryTable {
-  uint8_t of[59] = {};
+  uint8_t of[SPlayer::kEffectTypes] = {};
+  uint8_t typeOf[SPlayer::kEffectCategories] = {0,  1,  2,  5,  8,  10, 11, 15, 16, 17, 20, 22, 33,
+                                                34, 35, 36, 38, 39, 42, 57, 58, 28, 27, 26, 25};
   constexpr CategoryTable() {
-    constexpr uint8_t kTypeOfCategory[SPlayer::kEffectCategories] = {
-        0, 1, 2, 5, 8, 10, 11, 15, 16, 17, 20, 22, 33, 34, 35, 36, 38, 39, 42, 57, 58, 28, 27, 26, 25};
     for (int category = 1; category < SPlayer::kEffectCategories; ++category)
-      of[kTypeOfCategory[category]] = static_cast<uint8_t>(category);
+      of[typeOf[category]] = static_cast<uint8_t>(category);
   }
 };
 constexpr CategoryTable kCategories;
@@ -326,15 +112,491 @@ int32_t Folded(int32_t value) {
   return value;
 }
 
+bool IsTimed(uint8_t sourceKind) {
+  return sourceKind == SPlayer::kSourceUsed || sourceKind == SPlayer::kSourceSpell ||
+         sourceKind == SPlayer::kSourceMonster;
+}
+
+bool IsSavedKind(uint8_t sourceKind) {
+  return IsTimed(sourceKind);
+}
+
+// The attribute and skill values: bytes before the wide form.
+void SerializeValue(SArchive& archive, uint16_t& value, bool wide) {
+  if (wide) {
+    archive.SerializeShort(value);
+    return;
+  }
+  uint8_t narrow = static_cast<uint8_t>(value);
+  archive.SerializeByte(narrow);
+  value = narrow;
+}
+
+uint16_t ClampU16(int64_t value) {
+  return static_cast<uint16_t>(std::clamp<int64_t>(value, 0, 0xFFFF));
+}
+
 }  // namespace
 
+// ---- Record
+
+SPlayer::SPlayer() {
+  InitLevelTable();
+  nextLevelExperience = static_cast<uint32_t>(levelTable[2]);
+}
+
+SPlayer::~SPlayer() = default;
+
+void SPlayer::AttachGame(SGame* owner) {
+  game = owner;
+  flags = kFlagReleased | kFlagPlayer;
+}
+
+void SPlayer::Reset() {
+  if (game == nullptr || game->currentWorld == nullptr) return;
+  name = "Adventurer";
+  male = 1;
+  health = 100;
+  mana = 100;
+  level = 1;
+  experience = experienceTotal = 0;
+  peakExperience = savedExperience = 0;
+  InitLevelTable();
+  nextLevelExperience = static_cast<uint32_t>(levelTable[2]);
+  gold = 100;
+  permanentPotions = 0;
+  std::fill(std::begin(attributes), std::end(attributes), uint16_t{15});
+  std::fill(std::begin(attributeRaisesLeft), std::end(attributeRaisesLeft), uint16_t{0});
+  attributePoints = 0;
+  for (int i = 0; i < kSkillCount; ++i) skillOrder[i] = static_cast<uint8_t>(i + 1);
+  skillPoints = 0;
+  std::fill(std::begin(skills), std::end(skills), uint16_t{10});
+  std::fill(std::begin(practice), std::end(practice), uint16_t{0});
+  std::fill(std::begin(skillRaisesLeft), std::end(skillRaisesLeft), uint16_t{0});
+  race = 2;
+  fame = 0;
+  crime = 0;
+  abilities.clear();
+  diseases.clear();
+  quests.clear();
+  std::fill(std::begin(equipment), std::end(equipment), nullptr);
+  std::fill(std::begin(equipmentSetB), std::end(equipmentSetB), nullptr);
+  inventory.DeleteEntries();
+  readItems.clear();
+  marks.clear();
+  ClearEffects();
+  for (auto& list : spellsBySchool) list.clear();
+  activeWeaponSet = 0;
+  portrait = "bres_head34";
+  startGameProgram.clear();
+}
+
+void SPlayer::NewCharacter() {
+  if (game == nullptr) return;
+  const SCharacterCreationHost* creation = game->CharacterCreation();
+  if (creation == nullptr) return;
+  name = creation->characterName;
+  portrait = creation->portraitName;
+  male = creation->sex != 0 ? 1 : 0;
+  if (creation->race >= 0 && creation->race < kRaceCount) race = creation->race;
+  // The six chosen skills lead, the others follow in ascending order.
+  int used = 0;
+  for (int chosen : creation->skills)
+    if (chosen >= 1 && chosen <= kSkillCount &&
+        std::find(skillOrder, skillOrder + used, chosen) == skillOrder + used)
+      skillOrder[used++] = static_cast<uint8_t>(chosen);
+  for (int skill = 1; skill <= kSkillCount; ++skill)
+    if (std::find(skillOrder, skillOrder + used, skill) == skillOrder + used)
+      skillOrder[used++] = static_cast<uint8_t>(skill);
+  skills[ExcludedSkill()] = 0;
+}
+
+void SPlayer::Save(SArchive& archive, SSaveManager& saveManager) {
+  archive.SerializeTag(kTagStart);
+  archive.SerializeTag(kTagHeader);
+  uint8_t reserved[2] = {0, 0};
+  archive.SerializeBytes(reserved, 2);
+  archive.SerializeInt(experienceTotal);
+  archive.SerializeString(name);
+  archive.SerializeString(portrait);
+  archive.SerializeByte(male);
+  archive.SerializeShort(health);
+  archive.SerializeShort(mana);
+  archive.SerializeByte(level);
+  archive.SerializeUInt(experience);
+  archive.SerializeUInt(peakExperience);
+  archive.SerializeUInt(savedExperience);
+  archive.SerializeUInt(nextLevelExperience);
+  archive.SerializeUInt(gold);
+  archive.SerializeShort(fame);
+  archive.SerializeUInt(crime);
+  archive.SerializeInt(race);
+  archive.SerializeByte(permanentPotions);
+  archive.SerializeTag(kTagAttributes);
+  for (int i = 1; i <= kAttributeCount; ++i) archive.SerializeShort(attributes[i]);
+  archive.SerializeShort(attributePoints);
+  for (uint16_t& left : attributeRaisesLeft) archive.SerializeShort(left);
+  archive.SerializeTag(kTagSkills);
+  archive.SerializeBytes(skillOrder, kSkillCount);
+  archive.SerializeShort(skillPoints);
+  for (int i = 1; i <= kSkillCount; ++i) archive.SerializeShort(skillRaisesLeft[i]);
+  for (int i = 1; i <= kSkillCount; ++i) archive.SerializeShort(skills[i]);
+  for (int i = 1; i <= kSkillCount; ++i) archive.SerializeShort(practice[i]);
+  archive.SerializeTag(kTagSpells);
+  for (int school = 1; school <= kSavedSchools; ++school) {
+    const std::vector<const SSpell*>& list = spellsBySchool[school];
+    uint16_t count = static_cast<uint16_t>(std::min<size_t>(list.size(), 0xFFFF));
+    archive.SerializeShort(count);
+    for (uint16_t i = 0; i < count; ++i) {
+      uint16_t index = saveManager.GetSpellIndex(list[i]->name.name, list[i]);
+      archive.SerializeShort(index);
+    }
+  }
+  archive.SerializeTag(kTagQuests);
+  uint16_t count = static_cast<uint16_t>(std::min<size_t>(quests.size(), 0xFFFF));
+  archive.SerializeShort(count);
+  for (uint16_t i = 0; i < count; ++i) {
+    const char* key = quests[i]->key.name != nullptr ? quests[i]->key.name : "";
+    archive.SerializeCString(key);
+    archive.SerializeByte(quests[i]->state);
+  }
+  archive.SerializeTag(kTagEquipment);
+  for (SItemEntry** set : {equipment, equipmentSetB}) {
+    for (int slot = 1; slot <= kEquipmentSlots; ++slot) {
+      const int position = set[slot] != nullptr ? inventory.entries.IndexOf(set[slot]) : -1;
+      uint16_t written = position >= 0 ? static_cast<uint16_t>(position) : kEmptySlot;
+      archive.SerializeShort(written);
+    }
+  }
+  archive.SerializeByte(activeWeaponSet);
+  uint32_t check = static_cast<uint32_t>(experienceTotal) ^ kCheckMask;
+  archive.SerializeUInt(check);
+  archive.SerializeTag(kTagInventory);
+  inventory.SaveState(archive, saveManager);
+  archive.SerializeTag(kTagAbilities);
+  count = static_cast<uint16_t>(std::min<size_t>(abilities.size(), 0xFFFF));
+  archive.SerializeShort(count);
+  for (uint16_t i = 0; i < count; ++i) {
+    const char* abilityName = abilities[i]->name.name != nullptr ? abilities[i]->name.name : "";
+    archive.SerializeCString(abilityName);
+  }
+  archive.SerializeTag(kTagDiseases);
+  count = static_cast<uint16_t>(std::min<size_t>(diseases.size(), 0xFFFF));
+  archive.SerializeShort(count);
+  for (uint16_t i = 0; i < count; ++i) {
+    const char* diseaseName = diseases[i]->name.name != nullptr ? diseases[i]->name.name : "";
+    archive.SerializeCString(diseaseName);
+  }
+  archive.SerializeTag(kTagReadItems);
+  count = static_cast<uint16_t>(std::min<size_t>(readItems.size(), 0xFFFF));
+  archive.SerializeShort(count);
+  for (uint16_t i = 0; i < count; ++i) {
+    const void* type = game != nullptr ? game->itemTypes.FindType(readItems[i].c_str()) : nullptr;
+    uint16_t index = saveManager.GetItemTypeIndex(readItems[i].c_str(), type);
+    archive.SerializeShort(index);
+  }
+  archive.SerializeTag(kTagMarks);
+  count = static_cast<uint16_t>(std::min<size_t>(marks.size(), 0xFFFF));
+  archive.SerializeShort(count);
+  for (uint16_t i = 0; i < count; ++i) {
+    SMarkSlot& mark = *marks[i];
+    archive.SerializeString(mark.worldId);
+    archive.SerializeString(mark.worldName);
+    archive.SerializeString(mark.mapName);
+    archive.SerializeString(mark.mapTitle);
+    uint8_t bytes[3] = {static_cast<uint8_t>(mark.x), static_cast<uint8_t>(mark.y), mark.facing};
+    archive.SerializeBytes(bytes, 3);
+  }
+  const std::pair<uint8_t, uint8_t> groups[] = {
+      {kTagEffectsUsed, kSourceUsed}, {kTagEffectsSpell, kSourceSpell}, {kTagEffectsMonster, kSourceMonster}};
+  for (const auto& [tag, kind] : groups) {
+    archive.SerializeTag(tag);
+    std::vector<SPlayerEffect*> group;
+    for (int category = 1; category < kEffectCategories; ++category)
+      for (const auto& effect : effects[category])
+        if (effect->sourceKind == kind) group.push_back(effect.get());
+    count = static_cast<uint16_t>(std::min<size_t>(group.size(), 0xFFFF));
+    archive.SerializeShort(count);
+    for (uint16_t i = 0; i < count; ++i) {
+      SPlayerEffect& effect = *group[i];
+      archive.SerializeByte(effect.sourceKind);
+      archive.SerializeByte(effect.category);
+      uint16_t source = 0;
+      if (effect.sourceKind == kSourceUsed && effect.source != nullptr) {
+        const auto* type = static_cast<const SItemType*>(effect.source);
+        source = saveManager.GetItemTypeIndex(type->name.name, type);
+      } else if (effect.sourceKind == kSourceSpell && effect.source != nullptr) {
+        const auto* spell = static_cast<const SSpell*>(effect.source);
+        source = saveManager.GetSpellIndex(spell->name.name, spell);
+      }
+      archive.SerializeShort(source);
+      const char* effectName = effect.name.name != nullptr ? effect.name.name : "";
+      archive.SerializeCString(effectName);
+      archive.SerializeShort(effect.value);
+      archive.SerializeUInt(effect.minutes);
+      archive.SerializeByte(effect.parameter);
+    }
+  }
+}
+
+// Every list is replaced, so the read does not depend on a Reset (which needs a current world).
+// What a checking read refuses beyond the tags: an effect of a kind that is never saved or of a
+// category outside 1..24, a race outside 0..5, a level outside 1..99 and a skill number above 20.
+void SPlayer::Load(SArchive& archive, int version, SSaveManager& saveManager) {
+  SGame* tables = archive.GetOwner() != nullptr ? archive.GetOwner() : game;
+  archive.SerializeTag(kTagStart);
+  archive.SerializeTag(kTagHeader);
+  if (version >= kFirstReservedVersion) {
+    uint8_t reserved[2] = {};
+    archive.SerializeBytes(reserved, 2);
+  }
+  experienceTotal = 0;
+  if (version >= kFirstTotalVersion) archive.SerializeInt(experienceTotal);
+  archive.SerializeString(name);
+  archive.SerializeString(portrait);
+  archive.SerializeByte(male);
+  archive.SerializeShort(health);
+  uint16_t dropped = 0;
+  if (version < kFirstWideHealthVersion) archive.SerializeShort(dropped);
+  archive.SerializeShort(mana);
+  if (version < kFirstWideHealthVersion) archive.SerializeShort(dropped);
+  archive.SerializeByte(level);
+  archive.SerializeUInt(experience);
+  archive.SerializeUInt(peakExperience);
+  archive.SerializeUInt(savedExperience);
+  archive.SerializeUInt(nextLevelExperience);
+  archive.SerializeUInt(gold);
+  archive.SerializeShort(fame);
+  archive.SerializeUInt(crime);
+  archive.SerializeInt(race);
+  permanentPotions = 0;
+  if (version >= kFirstPotionCountVersion) archive.SerializeByte(permanentPotions);
+  if (archive.HasFailed()) return;
+  if (race < 0 || race >= kRaceCount || level < 1 || level > kLastLevel) {
+    archive.Reject();
+    return;
+  }
+  InitLevelTable();
+
+  const bool wide = version >= kFirstWideValuesVersion;
+  archive.SerializeTag(kTagAttributes);
+  attributes[0] = 0;
+  for (int i = 1; i <= kAttributeCount; ++i) SerializeValue(archive, attributes[i], wide);
+  SerializeValue(archive, attributePoints, wide);
+  for (uint16_t& left : attributeRaisesLeft) SerializeValue(archive, left, wide);
+  archive.SerializeTag(kTagSkills);
+  archive.SerializeBytes(skillOrder, kSkillCount);
+  for (uint8_t skill : skillOrder) {
+    if (skill > kSkillCount) {
+      archive.Reject();
+      return;
+    }
+  }
+  SerializeValue(archive, skillPoints, wide);
+  for (int i = 1; i <= kSkillCount; ++i) SerializeValue(archive, skillRaisesLeft[i], wide);
+  for (int i = 1; i <= kSkillCount; ++i) SerializeValue(archive, skills[i], wide);
+  for (int i = 1; i <= kSkillCount; ++i) archive.SerializeShort(practice[i]);
+
+  archive.SerializeTag(kTagSpells);
+  for (auto& list : spellsBySchool) list.clear();
+  for (int school = 1; school <= kSavedSchools && !archive.HasFailed(); ++school) {
+    uint16_t count = 0;
+    archive.SerializeShort(count);
+    for (uint16_t i = 0; i < count && !archive.HasFailed(); ++i) {
+      uint16_t index = 0;
+      archive.SerializeShort(index);
+      const auto* spell = static_cast<const SSpell*>(SSaveManager::ResolveIndex(saveManager.spells, index));
+      if (spell != nullptr) spellsBySchool[school].push_back(spell);
+    }
+  }
+
+  archive.SerializeTag(kTagQuests);
+  quests.clear();
+  uint16_t count = 0;
+  archive.SerializeShort(count);
+  for (uint16_t i = 0; i < count && !archive.HasFailed(); ++i) {
+    std::string key;
+    archive.SerializeString(key);
+    uint8_t state = 0;
+    archive.SerializeByte(state);
+    if (tables == nullptr || tables->quests.Find(key.c_str()) == nullptr) continue;
+    // Each quest once: a later entry with the key of an earlier one goes.
+    const bool known = std::any_of(quests.begin(), quests.end(),
+                                   [&](const auto& entry) { return entry->key.Equals(key.c_str()); });
+    if (known) continue;
+    auto entry = std::make_unique<SPlayerJournalEntry>();
+    entry->key.SetName(key.c_str());
+    entry->state = state;
+    quests.push_back(std::move(entry));
+  }
+
+  archive.SerializeTag(kTagEquipment);
+  uint16_t positions[2 * kEquipmentSlots];
+  std::fill(std::begin(positions), std::end(positions), kEmptySlot);
+  for (int i = 0; i < kEquipmentSlots; ++i) archive.SerializeShort(positions[i]);
+  activeWeaponSet = 0;
+  if (version >= kFirstWeaponSetsVersion) {
+    for (int i = kEquipmentSlots; i < 2 * kEquipmentSlots; ++i) archive.SerializeShort(positions[i]);
+    archive.SerializeByte(activeWeaponSet);
+    activeWeaponSet = activeWeaponSet != 0 ? 1 : 0;
+  }
+  if (version >= kFirstTotalVersion) {
+    uint32_t check = 0;
+    archive.SerializeUInt(check);
+  }
+  archive.SerializeTag(kTagInventory);
+  std::fill(std::begin(equipment), std::end(equipment), nullptr);
+  std::fill(std::begin(equipmentSetB), std::end(equipmentSetB), nullptr);
+  SItemEntry* slots[2 * kEquipmentSlots] = {};
+  inventory.LoadState(archive, saveManager, positions, slots);
+  for (int slot = 1; slot <= kEquipmentSlots; ++slot) {
+    equipment[slot] = slots[slot - 1];
+    equipmentSetB[slot] = slots[kEquipmentSlots + slot - 1];
+  }
+
+  archive.SerializeTag(kTagAbilities);
+  abilities.clear();
+  archive.SerializeShort(count);
+  for (uint16_t i = 0; i < count && !archive.HasFailed(); ++i) {
+    std::string abilityName;
+    archive.SerializeString(abilityName);
+    const SAbility* ability = tables != nullptr ? tables->abilities.Find(abilityName.c_str()) : nullptr;
+    if (ability != nullptr) abilities.push_back(ability);
+  }
+  archive.SerializeTag(kTagDiseases);
+  diseases.clear();
+  archive.SerializeShort(count);
+  for (uint16_t i = 0; i < count && !archive.HasFailed(); ++i) {
+    std::string diseaseName;
+    archive.SerializeString(diseaseName);
+    const SDiseaseType* disease =
+        tables != nullptr ? tables->diseaseTypes.Find(diseaseName.c_str()) : nullptr;
+    if (disease != nullptr) diseases.push_back(disease);
+  }
+  archive.SerializeTag(kTagReadItems);
+  readItems.clear();
+  archive.SerializeShort(count);
+  for (uint16_t i = 0; i < count && !archive.HasFailed(); ++i) {
+    uint16_t index = 0;
+    archive.SerializeShort(index);
+    const auto* type =
+        static_cast<const SItemType*>(SSaveManager::ResolveIndex(saveManager.itemTypes, index));
+    if (type != nullptr && type->name.name != nullptr) readItems.emplace_back(type->name.name);
+  }
+  marks.clear();
+  if (version >= kFirstMarksVersion) {
+    archive.SerializeTag(kTagMarks);
+    archive.SerializeShort(count);
+    for (uint16_t i = 0; i < count && !archive.HasFailed(); ++i) {
+      auto mark = std::make_unique<SMarkSlot>();
+      archive.SerializeString(mark->worldId);
+      archive.SerializeString(mark->worldName);
+      archive.SerializeString(mark->mapName);
+      archive.SerializeString(mark->mapTitle);
+      uint8_t bytes[3] = {};
+      archive.SerializeBytes(bytes, 3);
+      mark->x = bytes[0];
+      mark->y = bytes[1];
+      mark->facing = bytes[2];
+      marks.push_back(std::move(mark));
+    }
+  }
+
+  ClearEffects();
+  for (uint8_t tag : {kTagEffectsUsed, kTagEffectsSpell, kTagEffectsMonster}) {
+    archive.SerializeTag(tag);
+    archive.SerializeShort(count);
+    for (uint16_t i = 0; i < count && !archive.HasFailed(); ++i) {
+      auto effect = std::make_unique<SPlayerEffect>();
+      archive.SerializeByte(effect->sourceKind);
+      archive.SerializeByte(effect->category);
+      uint16_t source = 0;
+      archive.SerializeShort(source);
+      std::string effectName;
+      archive.SerializeString(effectName);
+      archive.SerializeShort(effect->value);
+      if (version >= kFirstWideMinutesVersion) {
+        archive.SerializeUInt(effect->minutes);
+      } else {
+        uint8_t minutes = 0;
+        archive.SerializeByte(minutes);
+        effect->minutes = minutes;
+      }
+      archive.SerializeByte(effect->parameter);
+      if (archive.HasFailed()) break;
+      if (!IsSavedKind(effect->sourceKind) || effect->category < 1 || effect->category >= kEffectCategories) {
+        if (!archive.IsChecking())
+          FATAL_ERROR_DETAIL("Game/SPlayer", 402, "An effect of kind %u in category %u in \"%s\"",
+                             unsigned(effect->sourceKind), unsigned(effect->category),
+                             archive.GetRecordName().c_str());
+        archive.Reject();
+        return;
+      }
+      if (effect->sourceKind == kSourceUsed) {
+        effect->source = SSaveManager::ResolveIndex(saveManager.itemTypes, source);
+        if (effect->source == nullptr) continue;
+      } else if (effect->sourceKind == kSourceSpell) {
+        effect->source = SSaveManager::ResolveIndex(saveManager.spells, source);
+        if (effect->source == nullptr) continue;
+      }
+      if (!effectName.empty()) effect->name.SetName(effectName.c_str());
+      effects[effect->category].push_back(std::move(effect));
+    }
+  }
+  if (archive.HasFailed()) return;
+
+  ReapplyEquipmentEffects();
+  ReapplyAbilityEffects();
+  ReapplyDiseaseEffects();
+  if (health == 0) health = 1;
+}
+
+SItemEntry* SPlayer::GetEquipped(int slot) const {
+  if (slot < 1 || slot > kEquipmentSlots) return nullptr;
+  if ((slot == kMainHandSlot || slot == kOffHandSlot) && activeWeaponSet != 0) return equipmentSetB[slot];
+  return equipment[slot];
+}
+
+// ---- Messages
+
+void SPlayer::ShowFormatted(bool highlight, const char* format, ...) {
+  char buffer[512];
+  va_list arguments;
+  va_start(arguments, format);
+  std::vsnprintf(buffer, sizeof(buffer), format, arguments);
+  va_end(arguments);
+  message = buffer;
+  if (game != nullptr && game->engineManager != nullptr)
+    game->engineManager->ShowMessage(message.c_str(), highlight);
+}
+
+void SPlayer::QueueBox(const char* text, const char* sound) {
+  if (game == nullptr) return;
+  if (SExplorationHost* exploration = game->Exploration()) exploration->QueueMessage(text, 0, sound);
+}
+
+// ---- Effects
+
 int SPlayer::GetEffectCategory(int type) {
-  return type >= 0 && type <= 58 ? kCategories.of[type] : 0;
+  return type >= 0 && type < kEffectTypes ? kCategories.of[type] : 0;
+}
+
+const char* SPlayer::GetCategoryName(int category) const {
+  if (category < 1 || category >= kEffectCategories || game == nullptr) return "";
+  const char* typeName = game->enchantments.GetTypeName(kCategories.typeOf[category]);
+  return typeName != nullptr ? typeName : "";
 }
 
 void SPlayer::AddEffect(uint8_t sourceKind, const void* source, int16_t value, uint32_t minutes, uint8_t type,
                         uint8_t parameter, const char* effectName) {
   if (minutes != 0) ++minutes;
+  if (type == 26) {
+    bool changed = false;
+    if (effects[kCategoryPoison].empty() || GetEffectTotal(kCategoryPoison, 0, nullptr, changed) == 0)
+      QueueBox("You are poisoned!", nullptr);
+  } else if (type == 28 && effects[kCategoryParalysis].empty()) {
+    QueueBox("You are paralysed!", nullptr);
+  }
   const int category = GetEffectCategory(type);
   if (category == 0) return;
   SPlayerEffect* existing = FindEffect(category, source, parameter, effectName);
@@ -354,6 +616,11 @@ void SPlayer::AddEffect(uint8_t sourceKind, const void* source, int16_t value, u
   effect->parameter = parameter;
   effect->name.SetName(effectName);
   effects[category].push_back(std::move(effect));
+  StatsAndAchievements* stats = StatsAndAchievements::instance;
+  if (stats != nullptr && !stats->achieved[StatsAndAchievements::kALaMode]) {
+    bool changed = false;
+    StatsAndAchievements::OnOutfitRated(GetOutfitRating(changed));
+  }
 }
 
 SPlayerEffect* SPlayer::FindEffect(int category, const void* source, uint8_t parameter,
@@ -394,26 +661,92 @@ int32_t SPlayer::GetEffectTotal(int category, int parameter, const char* effectN
   return total;
 }
 
+void SPlayer::RemoveEffectsBySource(uint8_t sourceKind) {
+  for (int category = 1; category < kEffectCategories; ++category) {
+    auto& list = effects[category];
+    list.erase(std::remove_if(list.begin(), list.end(),
+                              [&](const auto& effect) { return effect->sourceKind == sourceKind; }),
+               list.end());
+  }
+}
+
+void SPlayer::RemoveTimedEffectsOfType(int type) {
+  const int category = GetEffectCategory(type);
+  if (category == 0) return;
+  auto& list = effects[category];
+  list.erase(std::remove_if(list.begin(), list.end(),
+                            [](const auto& effect) { return IsTimed(effect->sourceKind); }),
+             list.end());
+}
+
+void SPlayer::TickEffects(uint32_t minutes) {
+  for (int category = 1; category < kEffectCategories; ++category) {
+    auto& list = effects[category];
+    for (size_t i = list.size(); i-- > 0;) {
+      SPlayerEffect& effect = *list[i];
+      if (!IsTimed(effect.sourceKind) || effect.minutes == 0) continue;
+      if (int64_t(int32_t(effect.minutes)) < int64_t(minutes))
+        effect.minutes = 0;
+      else
+        effect.minutes -= minutes;
+      if (effect.minutes != 0) continue;
+      list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
+      if (category == kCategoryParalysis && game != nullptr)
+        if (SExplorationHost* exploration = game->Exploration()) exploration->UpdateHandSprites();
+    }
+  }
+}
+
 void SPlayer::ClearEffects() {
   for (auto& list : effects) list.clear();
 }
 
-int SPlayer::ExcludedSkill() const {
-  return race == kUndeadRace ? 8 : 12;
+void SPlayer::ReapplyEquipmentEffects() {
+  RemoveEffectsBySource(kSourceWorn);
+  for (int slot = 1; slot <= kEquipmentSlots; ++slot) {
+    if (slot == kQuiverSlot) continue;
+    const SItemEntry* entry = GetEquipped(slot);
+    if (entry == nullptr) continue;
+    if (const SEnchantmentList* list = entry->GetEffects()) list->ApplyWornEffects(*this, entry->type);
+  }
 }
 
-int32_t SPlayer::GetSkillValue(int skill) const {
-  if (skill < 1 || skill > kSkillCount || skill == ExcludedSkill()) return 0;
-  bool changed = false;
-  return skills[skill] + GetEffectTotal(kCategorySkill, skill, nullptr, changed);
+void SPlayer::ReapplyDiseaseEffects() {
+  RemoveEffectsBySource(kSourceDisease);
+  for (const SDiseaseType* disease : diseases) disease->ApplyToPlayer(*this);
 }
 
-int32_t SPlayer::GetAttributeWithoutAlcohol(int attribute) const {
-  if (attribute < 1 || attribute > 5) return 1;
+void SPlayer::ReapplyAbilityEffects() {
+  RemoveEffectsBySource(kSourceAbility);
+  for (const SAbility* ability : abilities) ability->ApplyToPlayer(*this);
+}
+
+void SPlayer::DispelEffects() {
+  static constexpr int kDispelled[] = {2,  5,  8,  10, 11, 15, 16, 17, 20, 22,
+                                       27, 28, 33, 34, 35, 36, 38, 39, 58};
+  for (int type : kDispelled) RemoveTimedEffectsOfType(type);
+  if (game != nullptr)
+    if (SExplorationHost* exploration = game->Exploration()) exploration->UpdateHandSprites();
+}
+
+void SPlayer::AddAlcohol(int32_t strength, const void* source) {
   bool changed = false;
-  const int32_t value =
-      attributes[attribute] + GetEffectTotal(kCategoryAttribute, attribute, nullptr, changed);
-  return value < 1 ? 1 : value;
+  int32_t base = 0;
+  const int32_t endurance = GetAttributeValueEx(kAttributeEndurance, changed, base, true);
+  const bool wasDrunk = GetAlcoholLevel() > 2 * endurance;
+  int32_t minutes = (strength / 5) * 60;
+  minutes -= endurance * minutes / 100;
+  minutes = std::min(minutes, 240);
+  // At 0 it would never count down and change the attributes for good.
+  if (minutes <= 0) return;
+  auto effect = std::make_unique<SPlayerEffect>();
+  effect->sourceKind = kSourceUsed;
+  effect->category = kCategoryAlcohol;
+  effect->source = source;
+  effect->value = static_cast<int16_t>(std::clamp(strength, -32768, 32767));
+  effect->minutes = static_cast<uint32_t>(minutes);
+  effects[kCategoryAlcohol].push_back(std::move(effect));
+  if (GetAlcoholLevel() > 2 * endurance && !wasDrunk) QueueBox("You are drunk.", "bsnd_ambientman4");
 }
 
 int32_t SPlayer::GetAlcoholLevel() const {
@@ -424,6 +757,624 @@ int32_t SPlayer::GetAlcoholLevel() const {
 bool SPlayer::IsDrunk() const {
   return GetAlcoholLevel() > 2 * GetAttributeWithoutAlcohol(kAttributeEndurance);
 }
+
+// ---- Attributes and skills
+
+int32_t SPlayer::GetAttributeValueEx(int attribute, bool& changed, int32_t& base, bool withAlcohol) const {
+  if (attribute < 1 || attribute > kAttributeCount) {
+    base = 0;
+    return 1;
+  }
+  base = attributes[attribute];
+  int32_t value = base + GetEffectTotal(kCategoryAttribute, attribute, nullptr, changed);
+  const int32_t alcohol = withAlcohol ? GetAlcoholLevel() : 0;
+  if (alcohol != 0) {
+    const bool drunk = IsDrunk();
+    if (attribute == kAttributeStrength || attribute == kAttributeEndurance)
+      value += drunk ? alcohol / 8 + 1 : alcohol / 10 + 1;
+    else
+      value += drunk ? -(alcohol / 5) - 1 : -(alcohol / 10) - 1;
+    changed = true;
+  }
+  return std::max(value, 1);
+}
+
+int32_t SPlayer::GetAttributeValue(int attribute) const {
+  bool changed = false;
+  int32_t base = 0;
+  return GetAttributeValueEx(attribute, changed, base, true);
+}
+
+int32_t SPlayer::GetAttributeWithoutAlcohol(int attribute) const {
+  bool changed = false;
+  int32_t base = 0;
+  return GetAttributeValueEx(attribute, changed, base, false);
+}
+
+int32_t SPlayer::RaiseAttribute(int attribute) {
+  if (attribute < 1 || attribute > kAttributeCount || attributeRaisesLeft[attribute] == 0 ||
+      attributePoints == 0)
+    FATAL_ERROR_DETAIL("Game/SPlayer", 611, "Attribute %d cannot be raised", attribute);
+  --attributePoints;
+  --attributeRaisesLeft[attribute];
+  attributes[attribute] = ClampU16(int64_t(attributes[attribute]) + 1);
+  TestAttributeAchievements();
+  return 1;
+}
+
+void SPlayer::TestAttributeAchievements() const {
+  const int32_t values[5] = {attributes[1], attributes[2], attributes[3], attributes[4], attributes[5]};
+  StatsAndAchievements::OnAttributesChanged(values);
+}
+
+void SPlayer::AddAttributeValue(int attribute, int32_t delta, bool showMessage) {
+  if (attribute < 1 || attribute > kAttributeCount) return;
+  delta = std::clamp(delta, -10, 10);
+  const int32_t old = attributes[attribute];
+  int32_t value = old + delta;
+  if (delta < 0) value = std::max(value, std::min(old, 1));
+  attributes[attribute] = ClampU16(value);
+  const int32_t applied = int32_t(attributes[attribute]) - old;
+  TestAttributeAchievements();
+  if (applied == 0 || !showMessage) return;
+  const char* attributeName = game != nullptr ? game->attributes.GetName(attribute) : nullptr;
+  ShowFormatted(true, "%s %s by %d.", attributeName != nullptr ? attributeName : "",
+                applied > 0 ? "increased" : "decreased", applied > 0 ? applied : -applied);
+}
+
+int SPlayer::ExcludedSkill() const {
+  return race == kUndeadRace ? 8 : 12;
+}
+
+bool SPlayer::IsMajorSkill(int skill) const {
+  return std::find(skillOrder, skillOrder + kMajorSkills, skill) != skillOrder + kMajorSkills;
+}
+
+int32_t SPlayer::GetSkillValue(int skill) const {
+  if (skill < 1 || skill > kSkillCount || skill == ExcludedSkill()) return 0;
+  bool changed = false;
+  return skills[skill] + GetEffectTotal(kCategorySkill, skill, nullptr, changed);
+}
+
+int32_t SPlayer::GetSkillValueEx(int skill, bool& changed, int32_t& base) const {
+  changed = false;
+  base = 0;
+  if (skill < 1 || skill > kSkillCount || skill == ExcludedSkill()) return 0;
+  base = skills[skill];
+  return base + GetEffectTotal(kCategorySkill, skill, nullptr, changed);
+}
+
+namespace {
+int GoverningAttribute(const SGame* game, int skill) {
+  if (game == nullptr) return SPlayer::kAttributeStrength;
+  const int attribute = game->skills.rows[skill].attribute;
+  return attribute >= 1 && attribute <= SPlayer::kAttributeCount ? attribute : SPlayer::kAttributeStrength;
+}
+}  // namespace
+
+bool SPlayer::CanRaiseSkill(int skill) const {
+  if (skill < 1 || skill > kSkillCount) FATAL_ERROR_DETAIL("Game/SPlayer", 702, "Skill %d", skill);
+  if (skill == ExcludedSkill()) return false;
+  return skills[skill] < 2 * attributes[GoverningAttribute(game, skill)];
+}
+
+int32_t SPlayer::RaiseSkill(int skill) {
+  if (skill < 1 || skill > kSkillCount) FATAL_ERROR_DETAIL("Game/SPlayer", 716, "Skill %d", skill);
+  const int32_t cost = IsMajorSkill(skill) ? 1 : 2;
+  if (skillRaisesLeft[skill] == 0 || skillPoints < cost)
+    FATAL_ERROR_DETAIL("Game/SPlayer", 719, "Skill %d cannot be raised", skill);
+  skills[skill] = ClampU16(int64_t(skills[skill]) + 1);
+  --skillRaisesLeft[skill];
+  skillPoints = static_cast<uint16_t>(skillPoints - cost);
+  return cost;
+}
+
+void SPlayer::AddSkillValue(int skill, int32_t delta, bool showMessage) {
+  if (skill < 1 || skill > kSkillCount || skill == ExcludedSkill()) return;
+  const int32_t old = skills[skill];
+  // A decrease stops at 0 rather than wrapping round.
+  skills[skill] = ClampU16(int64_t(old) + delta);
+  if (!showMessage) return;
+  const char* skillName = game != nullptr ? game->skills.GetName(skill) : nullptr;
+  ShowFormatted(true, "%s %s by %d.", skillName != nullptr ? skillName : "",
+                delta >= 0 ? "increased" : "decreased", delta >= 0 ? delta : -delta);
+}
+
+void SPlayer::PracticeSkill(int skill) {
+  if (skill < 1 || skill > kSkillCount || skill == ExcludedSkill()) return;
+  if (practice[skill] < kPracticeLimit) ++practice[skill];
+}
+
+void SPlayer::PracticeWeaponSkills() {
+  const SItemEntry* main = GetEquipped(kMainHandSlot);
+  const SItemEntry* off = GetEquipped(kOffHandSlot);
+  auto practise = [&](const SItemEntry* entry) {
+    if (entry == nullptr || entry->type == nullptr) return;
+    const SItemType::GoverningSkills governing = entry->type->GetGoverningSkills();
+    if (governing.skill > 0) PracticeSkill(governing.skill);
+    if (governing.secondSkill > 0) PracticeSkill(governing.secondSkill);
+  };
+  practise(main);
+  const bool mainWeapon = main != nullptr && main->type != nullptr && main->type->IsWeapon();
+  const bool offWeapon = off != nullptr && off->type != nullptr && off->type->IsWeapon();
+  const bool bow =
+      mainWeapon && (main->type->subclass == 9 || main->type->subclass == 10 || main->type->subclass == 12);
+  if (offWeapon && !bow) practise(off);
+  if (mainWeapon && offWeapon && practice[4] < kPracticeLimit) ++practice[4];
+}
+
+void SPlayer::PickPractisedSkills(int (&chosen)[3]) {
+  chosen[0] = chosen[1] = chosen[2] = 0;
+  std::vector<int> candidates;
+  for (int skill = 1; skill <= kSkillCount; ++skill) {
+    if (skill == ExcludedSkill() || practice[skill] == 0) continue;
+    if (skills[skill] >= 2 * attributes[GoverningAttribute(game, skill)]) continue;
+    candidates.push_back(skill);
+  }
+  // The most practised first; on equal counters the lower number.
+  std::stable_sort(candidates.begin(), candidates.end(),
+                   [&](int a, int b) { return practice[a] > practice[b]; });
+  for (size_t i = 0; i < candidates.size() && i < 3; ++i) {
+    const int skill = candidates[i];
+    skills[skill] = ClampU16(int64_t(skills[skill]) + 1);
+    practice[skill] = 0;
+    chosen[i] = skill;
+  }
+}
+
+std::string SPlayer::GetHighestSkill(const char* list) const {
+  if (list == nullptr) FATAL_ERROR("Game/SPlayer", 803);
+  if (game == nullptr) return {};
+  std::string text = list;
+  std::string best;
+  int32_t bestValue = 0;
+  size_t start = 0;
+  while (start <= text.size()) {
+    size_t end = text.find(',', start);
+    if (end == std::string::npos) end = text.size();
+    std::string item = text.substr(start, end - start);
+    const size_t first = item.find_first_not_of(' ');
+    item = first == std::string::npos ? std::string()
+                                      : item.substr(first, item.find_last_not_of(' ') - first + 1);
+    const int skill = game->skills.FindByName(item.c_str());
+    if (skill != 0) {
+      const int32_t value = GetSkillValue(skill);
+      if (value > bestValue) {
+        bestValue = value;
+        const char* key = game->skills.rows[skill].key.name;
+        best = key != nullptr ? key : "";
+      }
+    }
+    start = end + 1;
+  }
+  return best;
+}
+
+int32_t SPlayer::GetMagicResistance(int32_t& attributePart, bool& changed) const {
+  int32_t base = 0;
+  attributePart = GetAttributeValueEx(kAttributeIntelligence, changed, base, true) / 2;
+  return std::min(attributePart + GetEffectTotal(kCategoryMagicResistance, 0, nullptr, changed), 80);
+}
+
+int32_t SPlayer::GetPoisonResistance(int32_t& attributePart, bool& changed) const {
+  int32_t base = 0;
+  attributePart = GetAttributeValueEx(kAttributeEndurance, changed, base, true) / 2;
+  return std::min(attributePart + GetEffectTotal(kCategoryPoisonResistance, 0, nullptr, changed), 95);
+}
+
+int32_t SPlayer::GetParalysisResistance(int32_t& attributePart, bool& changed) const {
+  int32_t base = 0;
+  attributePart = GetAttributeValueEx(kAttributePersonality, changed, base, true) / 5 +
+                  GetAttributeValueEx(kAttributeEndurance, changed, base, true) / 5 +
+                  GetAttributeValueEx(kAttributeIntelligence, changed, base, true) / 5;
+  return std::min(attributePart + GetEffectTotal(kCategoryParalysisResistance, 0, nullptr, changed), 80);
+}
+
+int32_t SPlayer::GetDiseaseResistance(int32_t& attributePart, bool& changed) const {
+  int32_t base = 0;
+  attributePart = GetAttributeValueEx(kAttributeEndurance, changed, base, true) / 2;
+  return std::min(attributePart + GetEffectTotal(kCategoryDiseaseResistance, 0, nullptr, changed), 95);
+}
+
+int32_t SPlayer::GetDiseaseResistanceFor(const char* disease, int32_t& attributePart, bool& changed) const {
+  int32_t base = 0;
+  attributePart = GetAttributeValueEx(kAttributeEndurance, changed, base, true) / 2;
+  const int32_t named = attributePart + GetEffectTotal(kCategoryNamedDiseaseResistance, 0, disease, changed);
+  int32_t generalPart = 0;
+  return std::min(std::max(named, GetDiseaseResistance(generalPart, changed)), 95);
+}
+
+int32_t SPlayer::GetFortifyMagic(bool& changed) const {
+  return GetEffectTotal(kCategoryFortifyMagic, 0, nullptr, changed);
+}
+
+int32_t SPlayer::GetDamageBonus(bool& changed) const {
+  return GetEffectTotal(kCategoryDamageBonus, 0, nullptr, changed);
+}
+
+// ---- Health, mana, experience and levels
+
+int32_t SPlayer::GetMaxHealthShown(bool& changed) const {
+  int32_t base = 0;
+  const int32_t endurance = GetAttributeValueEx(kAttributeEndurance, changed, base, true);
+  const int category = race == kUndeadRace ? kCategoryUndeadHealth : kCategoryHealth;
+  return std::max(1, endurance) * 4 + GetEffectTotal(category, 0, nullptr, changed);
+}
+
+int32_t SPlayer::GetMaxHealth() const {
+  bool changed = false;
+  return GetMaxHealthShown(changed);
+}
+
+int32_t SPlayer::GetMaxManaShown(bool& changed) const {
+  int32_t base = 0;
+  const int32_t intelligence = GetAttributeValueEx(kAttributeIntelligence, changed, base, true);
+  return std::max(1, intelligence) * 5 + GetEffectTotal(kCategoryMana, 0, nullptr, changed);
+}
+
+int32_t SPlayer::GetMaxMana() const {
+  bool changed = false;
+  return GetMaxManaShown(changed);
+}
+
+namespace {
+int32_t Percent(int32_t current, int32_t maximum) {
+  if (maximum <= 0) return 0;
+  return std::min<int32_t>(100, static_cast<int32_t>(int64_t(current) * 100 / maximum));
+}
+}  // namespace
+
+int32_t SPlayer::GetHealthPercent() const {
+  return Percent(health, GetMaxHealth());
+}
+
+int32_t SPlayer::GetManaPercent() const {
+  return Percent(mana, GetMaxMana());
+}
+
+void SPlayer::RefreshHealth(bool withMaximum) {
+  if (game == nullptr) return;
+  SExplorationHost* exploration = game->Exploration();
+  if (exploration == nullptr) return;
+  char label[64];
+  if (withMaximum)
+    std::snprintf(label, sizeof(label), "Health %u/%u", unsigned(health),
+                  unsigned(std::max(0, GetMaxHealth())));
+  else
+    std::snprintf(label, sizeof(label), "%u", unsigned(health));
+  exploration->SetHealthGauge(GetHealthPercent(), label);
+}
+
+void SPlayer::RefreshMana() {
+  if (game == nullptr) return;
+  SExplorationHost* exploration = game->Exploration();
+  if (exploration == nullptr) return;
+  exploration->SetManaGauge(GetManaPercent(), std::to_string(mana));
+}
+
+void SPlayer::SetHealth(int32_t value, bool showMessage) {
+  health = ClampU16(value);
+  if (showMessage) ShowFormatted(true, "Your health is now %u.", unsigned(health));
+  RefreshHealth(true);
+}
+
+void SPlayer::SetMana(int32_t value, bool showMessage) {
+  mana = ClampU16(value);
+  if (showMessage) ShowFormatted(true, "Your mana is now %u.", unsigned(mana));
+  RefreshMana();
+}
+
+namespace {
+// Adds to a pool and gives the delta to report.
+int32_t AddToPool(uint16_t& pool, int32_t delta, int32_t maximum) {
+  if (delta < 0) {
+    if (-int64_t(delta) > pool) {
+      delta = -int32_t(pool);
+      pool = 0;
+    } else {
+      pool = static_cast<uint16_t>(pool + delta);
+    }
+  } else if (delta > 0 && pool < maximum) {
+    if (int64_t(pool) + delta > maximum) delta = maximum - pool;
+    pool = static_cast<uint16_t>(std::min<int64_t>(int64_t(pool) + delta, 0xFFFF));
+  }
+  return delta;
+}
+}  // namespace
+
+void SPlayer::AddHealth(int32_t delta, bool showMessage) {
+  delta = AddToPool(health, delta, GetMaxHealth());
+  if (showMessage)
+    ShowFormatted(true, "Your health %s by %d.", delta >= 0 ? "improves" : "worsens",
+                  delta >= 0 ? delta : -delta);
+  RefreshHealth(false);
+}
+
+void SPlayer::AddMana(int32_t delta, bool showMessage) {
+  delta = AddToPool(mana, delta, GetMaxMana());
+  if (showMessage)
+    ShowFormatted(true, "Your mana %s by %d.", delta >= 0 ? "improves" : "worsens",
+                  delta >= 0 ? delta : -delta);
+  RefreshMana();
+}
+
+void SPlayer::RestoreHealth(bool showMessage) {
+  const int32_t maximum = GetMaxHealth();
+  if (health < maximum) health = ClampU16(maximum);
+  if (showMessage) ShowFormatted(true, "You are fully healed.");
+  RefreshHealth(false);
+}
+
+void SPlayer::RestoreMana(bool showMessage) {
+  const int32_t maximum = GetMaxMana();
+  if (mana < maximum) mana = ClampU16(maximum);
+  if (showMessage) ShowFormatted(true, "Your mana is fully restored.");
+  RefreshMana();
+}
+
+void SPlayer::AddExperience(int32_t delta, bool showMessage) {
+  if (delta > 0) {
+    experienceTotal = static_cast<int32_t>(std::min<int64_t>(int64_t(experienceTotal) + delta, INT32_MAX));
+    experience =
+        static_cast<uint32_t>(std::min<uint64_t>(uint64_t(experience) + uint32_t(delta), kUnreachable - 1));
+  } else if (delta < 0) {
+    const uint32_t loss = static_cast<uint32_t>(-int64_t(delta));
+    experience = loss > experience ? 0 : experience - loss;
+  }
+  if (showMessage)
+    ShowFormatted(true, "You %s %lld experience.", delta >= 0 ? "gain" : "lose",
+                  static_cast<long long>(delta >= 0 ? int64_t(delta) : -int64_t(delta)));
+  UpdateLevel();
+}
+
+void SPlayer::RemoveExperience(int32_t amount, bool restorable) {
+  if (amount <= 0) return;
+  peakExperience = std::max(peakExperience, experience);
+  uint32_t lost = static_cast<uint32_t>(amount);
+  if (experience >= lost) {
+    experience -= lost;
+  } else {
+    lost = experience;
+    experience = 0;
+  }
+  ShowFormatted(true, "You lose %u experience.", unsigned(lost));
+  if (restorable) {
+    ShowFormatted(true, "The lost experience can be restored.");
+    savedExperience =
+        static_cast<uint32_t>(std::min<uint64_t>(uint64_t(savedExperience) + lost, kUnreachable - 1));
+  }
+  UpdateLevel();
+}
+
+void SPlayer::RestoreSavedExperience() {
+  if (savedExperience == 0) {
+    ShowFormatted(true, "There is no lost experience to restore.");
+    return;
+  }
+  ShowFormatted(true, "%u experience restored.", unsigned(savedExperience));
+  experience =
+      static_cast<uint32_t>(std::min<uint64_t>(uint64_t(experience) + savedExperience, kUnreachable - 1));
+  savedExperience = 0;
+}
+
+void SPlayer::InitLevelTable() {
+  static constexpr int32_t kFirst[31] = {
+      0,       0,       400,     900,     1500,    2500,    4000,    7000,    11000,  17000,  25000,
+      40000,   60000,   90000,   130000,  180000,  240000,  320000,  420000,  570000, 730000, 920000,
+      1150000, 1410000, 1700000, 2020000, 2370000, 2750000, 3170000, 3630000, 4130000};
+  std::copy(std::begin(kFirst), std::end(kFirst), levelTable);
+  int32_t value = 4570000, step = 580000, growth = 40000;
+  for (int level = 31; level <= kLastLevel; ++level) {
+    levelTable[level] = value;
+    value += step;
+    step += growth;
+    if (level % 10 == 0) growth += 20000;
+  }
+}
+
+namespace {
+uint32_t ThresholdAfter(const int32_t (&table)[SPlayer::kLastLevel + 1], int level) {
+  return level >= SPlayer::kLastLevel ? kUnreachable : static_cast<uint32_t>(table[level + 1]);
+}
+}  // namespace
+
+void SPlayer::UpdateLevel() {
+  if (level < 1 || level > kLastLevel) level = std::clamp<uint8_t>(level, 1, kLastLevel);
+  if (experience < static_cast<uint32_t>(levelTable[level])) {
+    --level;
+    nextLevelExperience = ThresholdAfter(levelTable, level);
+    message = "You have lost a level. You are now level " + std::to_string(level) + ".";
+    QueueBox(message.c_str(), "bsnd_loselevel");
+    return;
+  }
+  if (experience < nextLevelExperience) return;
+  std::vector<int> raised;
+  while (level < kLastLevel && experience >= nextLevelExperience) {
+    ++level;
+    nextLevelExperience = ThresholdAfter(levelTable, level);
+    if (peakExperience >= experience) continue;
+    attributePoints = ClampU16(int64_t(attributePoints) + 5);
+    permanentPotions = 0;
+    for (int attribute = 1; attribute <= kAttributeCount; ++attribute)
+      if (attributeRaisesLeft[attribute] < 253) attributeRaisesLeft[attribute] += 2;
+    skillPoints = ClampU16(int64_t(skillPoints) + 10);
+    for (int skill = 1; skill <= kSkillCount; ++skill) {
+      if (skill == ExcludedSkill())
+        skillRaisesLeft[skill] = 0;
+      else if (skillRaisesLeft[skill] < 253)
+        skillRaisesLeft[skill] += 2;
+    }
+    int chosen[3];
+    PickPractisedSkills(chosen);
+    for (int skill : chosen)
+      if (skill != 0 && std::find(raised.begin(), raised.end(), skill) == raised.end())
+        raised.push_back(skill);
+  }
+  if (level >= kLastLevel) nextLevelExperience = kUnreachable;
+  message = "You have reached level " + std::to_string(level) + "!";
+  if (!raised.empty()) {
+    message += "\r-----------------\r";
+    auto skillName = [&](int skill) {
+      if (skill < 1 || skill > kSkillCount) FATAL_ERROR_DETAIL("Game/SPlayer", 1090, "Skill %d", skill);
+      const char* text = game != nullptr ? game->skills.GetName(skill) : nullptr;
+      return "\"" + std::string(text != nullptr ? text : "") + "\"";
+    };
+    if (raised.size() == 1) {
+      message += "Practice has raised your skill " + skillName(raised[0]) + ".";
+    } else {
+      for (size_t i = 0; i < raised.size(); ++i) {
+        if (i > 0) message += i + 1 == raised.size() ? " and " : ", ";
+        message += skillName(raised[i]);
+      }
+      message += " have risen through practice.";
+    }
+  }
+  if (attributePoints != 0 || skillPoints != 0)
+    message += "\rYou have points to spend on the character screen.";
+  QueueBox(message.c_str(), "bsnd_newlevel");
+}
+
+// ---- Outfit
+
+int32_t SPlayer::GetOutfitRating(bool& changed) const {
+  int64_t sum = 0;
+  for (int slot = 1; slot <= kEquipmentSlots; ++slot) {
+    if (slot == kQuiverSlot) continue;
+    const SItemEntry* entry = GetEquipped(slot);
+    if (entry == nullptr || entry->type == nullptr) continue;
+    sum += int64_t(entry->type->GetWorkmanship(entry->value)) * (slot == 4 ? 20 : 8);
+  }
+  int64_t rating = sum / 10 + GetEffectTotal(kCategoryWorkmanship, 0, nullptr, changed);
+  const int32_t alcohol = GetAlcoholLevel();
+  if (alcohol != 0) {
+    rating -= rating * alcohol / 100;
+    changed = true;
+  }
+  return static_cast<int32_t>(std::clamp<int64_t>(rating, 1, INT32_MAX));
+}
+
+// ---- Fame and crime
+
+void SPlayer::AddFame(int32_t delta) {
+  fame = static_cast<int16_t>(std::clamp<int64_t>(int64_t(fame) + delta, -100, 100));
+  StatsAndAchievements::OnFameChanged(fame);
+  ShowFormatted(true, "Your reputation %s.", delta >= 0 ? "rises" : "falls");
+}
+
+void SPlayer::AddCrime(int32_t delta) {
+  crime = static_cast<uint32_t>(std::clamp<int64_t>(int64_t(crime) + delta, 0, 1000));
+  if (delta > 0)
+    ShowFormatted(true, "You have committed a crime.");
+  else if (crime > 0)
+    ShowFormatted(true, "Your crimes weigh less.");
+  else
+    ShowFormatted(true, "Your crimes are forgotten.");
+}
+
+void SPlayer::ClearCrime() {
+  if (crime == 0) return;
+  crime = 0;
+  ShowFormatted(true, "Your crimes are forgotten.");
+}
+
+const char* SPlayer::GetFameTitle() const {
+  if (fame == 100) return "Legend of the Realm";
+  if (fame >= 80) return "Hero";
+  if (fame >= 50) return "Champion";
+  if (fame >= 20) return "Respected";
+  if (fame > 0) return "Well Liked";
+  if (fame == 0) return "Unknown";
+  if (fame == -100) return "Scourge of the Realm";
+  if (fame <= -80) return "Villain";
+  if (fame <= -50) return "Outlaw";
+  if (fame <= -20) return "Rogue";
+  return "Shady";
+}
+
+// ---- Moves and recall marks
+
+namespace {
+constexpr uint16_t kSurfaceMapFlag = 0x80;
+}  // namespace
+
+int32_t SPlayer::GetPosX() const {
+  const SExplorationHost* exploration = game != nullptr ? game->Exploration() : nullptr;
+  if (exploration == nullptr) return 0;
+  const bool surface = exploration->map != nullptr && (exploration->map->flags & kSurfaceMapFlag) != 0;
+  return surface ? exploration->cellX - game->viewRadius : exploration->cellX;
+}
+
+int32_t SPlayer::GetPosY() const {
+  const SExplorationHost* exploration = game != nullptr ? game->Exploration() : nullptr;
+  if (exploration == nullptr) return 0;
+  const bool surface = exploration->map != nullptr && (exploration->map->flags & kSurfaceMapFlag) != 0;
+  return surface ? exploration->cellY - game->viewRadius : exploration->cellY;
+}
+
+void SPlayer::Turn(const char* direction) {
+  SExplorationHost* exploration = game != nullptr ? game->Exploration() : nullptr;
+  if (exploration == nullptr) return;
+  SGameEvent event;
+  event.kind = SGameEvent::kTurn;
+  event.facing = SExplorationHost::ParseDirection(direction);
+  exploration->QueueEvent(event);
+}
+
+void SPlayer::MoveBack() {
+  SExplorationHost* exploration = game != nullptr ? game->Exploration() : nullptr;
+  if (exploration == nullptr) return;
+  SGameEvent event;
+  event.kind = SGameEvent::kStepBack;
+  exploration->QueueEvent(event);
+}
+
+void SPlayer::MovePos(int32_t x, int32_t y) {
+  SExplorationHost* exploration = game != nullptr ? game->Exploration() : nullptr;
+  if (exploration == nullptr) return;
+  SGameEvent event;
+  event.kind = SGameEvent::kMoveTo;
+  event.x = x;
+  event.y = y;
+  exploration->QueueEvent(event);
+}
+
+void SPlayer::MoveByShip(const char* target, const char* text) {
+  SExplorationHost* exploration = game != nullptr ? game->Exploration() : nullptr;
+  if (exploration == nullptr) return;
+  std::string destination = target != nullptr ? target : "";
+  std::string voyage = text != nullptr ? text : "";
+  if (destination == "expback") {
+    const SDungeonWorld* world = game->currentWorld;
+    if (world == nullptr) return;
+    const std::string id(world->id, strnlen(world->id, sizeof(world->id)));
+    if (id == "base" || id == "bres" || id == "bmus" || id == "bsnd") return;
+    if (world->startLocation >= 1 && world->startLocation <= 3)
+      destination = "base_city" + std::to_string(world->startLocation);
+    voyage = "The ship carries you back home across the sea.";
+  }
+  exploration->QueueShipTravel(destination.c_str(), voyage.c_str());
+}
+
+void SPlayer::UpdateMarkSlots() {
+  const size_t wanted = static_cast<size_t>(std::max(1, GetAttributeValue(kAttributeIntelligence) / 5));
+  while (marks.size() < wanted) marks.push_back(std::make_unique<SMarkSlot>());
+}
+
+void SPlayer::SetMark(int slot, const SDungeonWorld& world, const SDungeonMap& map, int32_t x, int32_t y,
+                      uint8_t facing) {
+  if (slot < 0 || static_cast<size_t>(slot) >= marks.size())
+    FATAL_ERROR_DETAIL("Game/SPlayer", 1402, "Mark slot %d of %zu", slot, marks.size());
+  SMarkSlot& mark = *marks[static_cast<size_t>(slot)];
+  mark.worldId.assign(world.id, strnlen(world.id, sizeof(world.id)));
+  mark.worldName = world.title;
+  mark.mapName = map.name;
+  mark.mapTitle = map.title;
+  mark.x = x;
+  mark.y = y;
+  mark.facing = facing;
+}
+
+// ---- Spells
 
 bool SPlayer::CanLearnSpellRecord(const SSpell& spell) const {
   return race == kUndeadRace ? spell.school != SSpell::kSchoolHealing
@@ -441,14 +1392,6 @@ void SPlayer::AddSpell(const char* spellName, bool /*showMessage*/) {
 }
 
 // --- Items on screen ---
-
-bool SPlayer::CanRaiseSkill(int skill) const {
-  const SSkill* row = game->skills.GetSkill(skill);
-  if (skill == ExcludedSkill()) return false;
-  const int governing = row->attribute;
-  const int32_t attribute = governing >= 1 && governing <= 5 ? attributes[governing] : 0;
-  return skills[skill] < 2 * attribute;
-}
 
 bool SPlayer::HasSpell(const SSpell& spell) const {
   if (spell.school >= kSpellSchoolLists) return false;
@@ -475,7 +1418,7 @@ int32_t SPlayer::GetTradePrice(int32_t price, bool lower) const {
   constexpr int kPersuade = 17;
   constexpr int kMercantile = 15;
   constexpr int kPersonality = 5;
-  const int64_t personality = std::max<int64_t>(1, GetAttributeWithoutAlcohol(kPersonality));
+  const int64_t personality = std::max<int64_t>(1, GetAttributeValue(kPersonality));
   const int64_t factor =
       (personality + GetSkillValue(kPersuade) / 2 + int64_t(GetSkillValue(kMercantile)) * 2) / 14;
   const int64_t f = int64_t(price) * factor / 100;

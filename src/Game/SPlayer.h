@@ -5,21 +5,27 @@
 #include <string>
 #include <vector>
 
+#include "Game/SItemList.h"
+#include "Game/SMapEntry.h"
+#include "Game/SMarkSlot.h"
 #include "Game/SPlayerEffect.h"
-#include "Objects/StringList.h"
+#include "Game/SPlayerJournalEntry.h"
 
+class SAbility;
 class SArchive;
+class SDiseaseType;
+class SDungeonMap;
+class SDungeonWorld;
 class SItemEntry;
 class SItemList;
 class SGame;
+class SItemEntry;
 class SSaveManager;
 class SSpell;
 
 // The player character; also a map entry that scripts can target.
-class SPlayer {
+class SPlayer : public SMapEntry {
  public:
-  static constexpr uint8_t kScriptTargetPlayer = 17;
-
   // Where an active effect comes from.
   static constexpr uint8_t kSourceWorn = 1;
   static constexpr uint8_t kSourceUsed = 2;
@@ -30,30 +36,59 @@ class SPlayer {
 
   // Effect categories: one list each, 1 to 24 (0 is never filled).
   static constexpr int kEffectCategories = 25;
+  static constexpr int kEffectTypes = 59;
   static constexpr int kCategorySkill = 1;
   static constexpr int kCategoryAttribute = 2;
+  static constexpr int kCategoryHealth = 3;
+  static constexpr int kCategoryUndeadHealth = 4;
+  static constexpr int kCategoryMana = 5;
+  static constexpr int kCategoryPoisonResistance = 7;
+  static constexpr int kCategoryParalysisResistance = 8;
+  static constexpr int kCategoryNamedDiseaseResistance = 9;
+  static constexpr int kCategoryMagicResistance = 11;
+  static constexpr int kCategoryDiseaseResistance = 12;
+  static constexpr int kCategoryFortifyMagic = 15;
+  static constexpr int kCategoryDamageBonus = 16;
   static constexpr int kCategoryAlcohol = 19;
+  static constexpr int kCategoryWorkmanship = 20;
+  static constexpr int kCategoryParalysis = 21;
   static constexpr int kCategoryCurse = 22;
+  static constexpr int kCategoryPoison = 23;
 
   static constexpr int kAttributeStrength = 1;
   static constexpr int kAttributeDexterity = 2;
   static constexpr int kAttributeEndurance = 3;
+  static constexpr int kAttributeIntelligence = 4;
+  static constexpr int kAttributePersonality = 5;
+  static constexpr int kAttributeCount = 5;
   static constexpr int kSkillCount = 20;
+  static constexpr int kMajorSkills = 6;
   static constexpr int kSpellSchoolLists = 8;
+  static constexpr int kEquipmentSlots = 13;
+  static constexpr int kMainHandSlot = 5;
+  static constexpr int kOffHandSlot = 6;
+  static constexpr int kQuiverSlot = 12;
+  static constexpr int kLastLevel = 99;
   static constexpr int32_t kUndeadRace = 1;
+  static constexpr int32_t kRaceCount = 6;
+  static constexpr int kPracticeLimit = 255;
+
+  SPlayer();
+  ~SPlayer() override;
 
   // Stores the game object and marks the entry as the player's for scripts.
   void AttachGame(SGame* owner);
   // The new-game defaults; nothing without a current world.
   void Reset();
-  // Sets the player up from the character-creation data.
+  // Takes the character-creation choices: name, portrait, sex, race and major skills.
   void NewCharacter();
 
-  // Record 3003 of a save: written in the current format, read in that of any version into a
-  // player that Reset has just cleared.
+  // Record 3003 of a save: written in the current format, read in that of any version. A checking
+  // archive refuses what the game cannot take (see the reader).
   void Save(SArchive& archive, SSaveManager& saveManager);
   void Load(SArchive& archive, int version, SSaveManager& saveManager);
 
+  // ---- Effects
   // Adds an effect, or strengthens the one the same source gave before (worn items always add).
   void AddEffect(uint8_t sourceKind, const void* source, int16_t value, uint32_t minutes, uint8_t type,
                  uint8_t parameter, const char* name);
@@ -63,53 +98,153 @@ class SPlayer {
   int32_t GetEffectTotal(int category, int parameter, const char* name, bool& changed) const;
   // The category of an effect type; 0 for types that are never stored.
   static int GetEffectCategory(int type);
+  // The display name of a category: the effect-type name of its type; empty for 0 and outside.
+  const char* GetCategoryName(int category) const;
+  void RemoveEffectsBySource(uint8_t sourceKind);
+  // Deletes the timed effects (kinds 2, 3, 6) of the type's category.
+  void RemoveTimedEffectsOfType(int type);
+  // Counts the timed effects down by the minutes that passed; deletes those that ran out.
+  void TickEffects(uint32_t minutes);
   void ClearEffects();
-
-  // The base value plus its fortify effects; 0 outside 1..20 and for the skill the race lacks.
-  int32_t GetSkillValue(int skill) const;
-  // The skill the race cannot have.
-  int ExcludedSkill() const;
-  // The base value plus its fortify effects, without alcohol; at least 1.
-  int32_t GetAttributeWithoutAlcohol(int attribute) const;
+  void ReapplyEquipmentEffects();
+  void ReapplyDiseaseEffects();
+  void ReapplyAbilityEffects();
+  void DispelEffects();
+  void AddAlcohol(int32_t strength, const void* source);
   // The sum of every alcohol effect's strength above 100.
   int32_t GetAlcoholLevel() const;
   bool IsDrunk() const;
 
+  // ---- Attributes, skills and resistances
+  int32_t GetAttributeValueEx(int attribute, bool& changed, int32_t& base, bool withAlcohol) const;
+  int32_t GetAttributeValue(int attribute) const;
+  // The base value plus its fortify effects, without alcohol; at least 1.
+  int32_t GetAttributeWithoutAlcohol(int attribute) const;
+  int32_t RaiseAttribute(int attribute);
+  void AddAttributeValue(int attribute, int32_t delta, bool showMessage);
+  // The base value plus its fortify effects; 0 outside 1..20 and for the skill the race lacks.
+  int32_t GetSkillValue(int skill) const;
+  int32_t GetSkillValueEx(int skill, bool& changed, int32_t& base) const;
+  // The skill the race cannot have.
+  int ExcludedSkill() const;
+  bool IsMajorSkill(int skill) const;
+  bool CanRaiseSkill(int skill) const;
+  int32_t RaiseSkill(int skill);
+  void AddSkillValue(int skill, int32_t delta, bool showMessage);
+  void PracticeSkill(int skill);
+  void PracticeWeaponSkills();
+  // The level-up practice reward: raises up to three skills and gives their numbers (0 for none).
+  void PickPractisedSkills(int (&chosen)[3]);
+  // The key of the listed skill (names separated by commas) with the highest value; empty for none.
+  std::string GetHighestSkill(const char* list) const;
+  int32_t GetMagicResistance(int32_t& attributePart, bool& changed) const;
+  int32_t GetPoisonResistance(int32_t& attributePart, bool& changed) const;
+  int32_t GetParalysisResistance(int32_t& attributePart, bool& changed) const;
+  int32_t GetDiseaseResistance(int32_t& attributePart, bool& changed) const;
+  int32_t GetDiseaseResistanceFor(const char* disease, int32_t& attributePart, bool& changed) const;
+  int32_t GetFortifyMagic(bool& changed) const;
+  int32_t GetDamageBonus(bool& changed) const;
+
+  // ---- Health, mana, experience and levels
+  int32_t GetMaxHealth() const;
+  int32_t GetMaxHealthShown(bool& changed) const;
+  int32_t GetMaxMana() const;
+  int32_t GetMaxManaShown(bool& changed) const;
+  int32_t GetHealthPercent() const;
+  int32_t GetManaPercent() const;
+  void SetHealth(int32_t value, bool showMessage);
+  void SetMana(int32_t value, bool showMessage);
+  void AddHealth(int32_t delta, bool showMessage);
+  void AddMana(int32_t delta, bool showMessage);
+  void RestoreHealth(bool showMessage);
+  void RestoreMana(bool showMessage);
+  void AddExperience(int32_t delta, bool showMessage);
+  void RemoveExperience(int32_t amount, bool restorable);
+  void RestoreSavedExperience();
+  void UpdateLevel();
+  void InitLevelTable();
+
+  // ---- Outfit
+  // The worn items' workmanship (body armour counting most) and the workmanship effects, lowered by
+  // alcohol; at least 1.
+  int32_t GetOutfitRating(bool& changed) const;
+
+  // ---- Fame and crime
+  void AddFame(int32_t delta);
+  void AddCrime(int32_t delta);
+  void ClearCrime();
+  const char* GetFameTitle() const;
+
+  // ---- Moves and recall marks
+  int32_t GetPosX() const;
+  int32_t GetPosY() const;
+  void Turn(const char* direction);
+  void MoveBack();
+  void MovePos(int32_t x, int32_t y);
+  void MoveByShip(const char* target, const char* text);
+  void UpdateMarkSlots();
+  void SetMark(int slot, const SDungeonWorld& world, const SDungeonMap& map, int32_t x, int32_t y,
+               uint8_t facing);
+
+  // ---- Spells
   // Learns the named spell when the world has it and the race may learn its school.
   void AddSpell(const char* spellName, bool showMessage);
   // The undead cannot learn healing, the living cannot learn darkness.
   bool CanLearnSpellRecord(const SSpell& spell) const;
 
-  SGame* game = nullptr;
-  uint8_t scriptTargetKind = 0;
+  // The worn entry of a slot 1..13, slots 5 and 6 from the active weapon set; null when empty.
+  SItemEntry* GetEquipped(int slot) const;
+
+  int32_t experienceTotal = 0;
   std::string name;
   std::string portrait;
-  uint16_t hitPoints = 0;
+  uint8_t male = 1;
+  uint16_t health = 40;
+  uint16_t mana = 40;
+  uint8_t level = 1;
+  uint32_t experience = 0;
+  uint32_t peakExperience = 0;
+  uint32_t savedExperience = 0;
+  uint32_t nextLevelExperience = 400;
+  int32_t levelTable[kLastLevel + 1] = {};
+  uint8_t permanentPotions = 0;
   uint32_t gold = 0;
-  uint16_t attributes[6] = {};            // base values of attributes 1..5
+  uint16_t attributes[kAttributeCount + 1] = {};  // base values of attributes 1..5
+  uint16_t attributePoints = 0;
+  uint16_t attributeRaisesLeft[kAttributeCount + 1] = {};
+  uint8_t skillOrder[kSkillCount] = {};  // the first six are the major skills
+  uint16_t skillPoints = 0;
+  uint16_t skillRaisesLeft[kSkillCount + 1] = {};
   uint16_t skills[kSkillCount + 1] = {};  // base values of skills 1..20
-  int32_t race = 0;
+  uint16_t practice[kSkillCount + 1] = {};
   std::vector<const SSpell*> spellsBySchool[kSpellSchoolLists];  // not owned
+  std::vector<std::unique_ptr<SPlayerJournalEntry>> quests;
+  SItemList inventory;
+  // Worn entries by slot 1..13 (index 0 unused); they belong to the inventory.
+  SItemEntry* equipment[kEquipmentSlots + 1] = {};
+  SItemEntry* equipmentSetB[kEquipmentSlots + 1] = {};  // only slots 5 and 6
+  uint8_t activeWeaponSet = 0;                          // 0 set A, 1 set B
+  std::vector<const SAbility*> abilities;               // not owned
+  std::vector<const SDiseaseType*> diseases;            // not owned
+  std::vector<std::string> readItems;                   // item-type names of books read, each once
+  int16_t fame = 0;
+  uint32_t crime = 0;
+  int32_t race = 1;
+  std::vector<std::unique_ptr<SMarkSlot>> marks;
+  SGame* game = nullptr;
+  std::string message;  // where messages are formatted
   std::vector<std::unique_ptr<SPlayerEffect>> effects[kEffectCategories];
 
-  // Standing and personality, as NPC attitudes read them.
-  static constexpr int kAttributePersonality = 5;
-  int16_t fame = 0;    // -100..100
-  uint32_t crime = 0;  // 0..1000
-  // ---- What doors ask of the carried items (the least of it until the inventory's rules land).
+  // ---- What doors ask of the carried items.
   int32_t CountItems(const char* typeName) const;
   // Removes up to `count` items of the type.
   void RemoveItem(const char* typeName, int32_t count);
   bool HasItemOfClass(uint8_t itemClass, uint8_t subclass) const;
   // A lockpick with uses left.
   bool HasUsableLockpick() const;
-  std::shared_ptr<SItemList> carried;
-  // ---- End of the doors' block.
-  // --- Items on screen: equipment sets, fame, read books and the item rules the screens read ---
-  static constexpr int kEquipmentEntries = 14;  // slots 1..13, 0 unused
-  // False for the race's excluded skill; fatal outside 1..20; true while the base value is below twice
-  // its governing attribute's base value.
-  bool CanRaiseSkill(int skill) const;
+
+  // ---- The item rules the item screens read.
+  static constexpr int kEquipmentEntries = kEquipmentSlots + 1;  // slots 1..13, 0 unused
   // The spell exists and the player knows it.
   bool KnowsSpell(const char* spellName) const;
   bool HasSpell(const SSpell& spell) const;
@@ -118,9 +253,14 @@ class SPlayer {
   bool CanUseItemCharges(const SItemEntry& entry) const;
   // The price moved down (lower) or up by personality, persuasion and mercantile; 1 .. 1,000,000,000.
   int32_t GetTradePrice(int32_t price, bool lower) const;
+  std::string startGameProgram;
 
-  SItemEntry* equipment[kEquipmentEntries] = {};      // weapon set A and every other slot; not owned
-  SItemEntry* equipmentSetB[kEquipmentEntries] = {};  // weapon set B: slots 5 and 6
-  uint8_t activeWeaponSet = 0;                        // 0 set A, 1 set B
-  StringList readItems;  // item types of the books already read
+ private:
+  // Formats into the message buffer and shows it through the script-engine manager.
+  void ShowFormatted(bool highlight, const char* format, ...) __attribute__((format(printf, 3, 4)));
+  // Queues a message box on the exploration state.
+  void QueueBox(const char* text, const char* sound);
+  void RefreshHealth(bool withMaximum);
+  void RefreshMana();
+  void TestAttributeAchievements() const;
 };

@@ -1,4 +1,4 @@
-// The carried items doors ask about.
+// The carried items doors ask about: the inventory.
 #include <cstring>
 
 #include "Game/SItemList.h"
@@ -17,24 +17,23 @@ constexpr uint8_t kLockpickSubclass = 2;
 }  // namespace
 
 int32_t SPlayer::CountItems(const char* typeName) const {
-  if (carried == nullptr || typeName == nullptr) return 0;
+  if (typeName == nullptr) return 0;
   int32_t count = 0;
-  for (const SItemEntry* entry : carried->entries)
+  for (const SItemEntry* entry : inventory.entries)
     if (IsType(entry, typeName)) ++count;
   return count;
 }
 
 void SPlayer::RemoveItem(const char* typeName, int32_t count) {
-  if (carried == nullptr || typeName == nullptr || count <= 0) return;
+  if (typeName == nullptr || count <= 0) return;
   const SItemType* type = nullptr;
-  for (const SItemEntry* entry : carried->entries)
+  for (const SItemEntry* entry : inventory.entries)
     if (IsType(entry, typeName)) type = entry->type;
-  if (type != nullptr) carried->RemoveItems(type, count);
+  if (type != nullptr) inventory.RemoveItems(type, count);
 }
 
 bool SPlayer::HasItemOfClass(uint8_t itemClass, uint8_t subclass) const {
-  if (carried == nullptr) return false;
-  for (const SItemEntry* entry : carried->entries)
+  for (const SItemEntry* entry : inventory.entries)
     if (entry != nullptr && entry->type != nullptr && entry->type->itemClass == itemClass &&
         entry->type->subclass == subclass)
       return true;
@@ -42,8 +41,7 @@ bool SPlayer::HasItemOfClass(uint8_t itemClass, uint8_t subclass) const {
 }
 
 bool SPlayer::HasUsableLockpick() const {
-  if (carried == nullptr) return false;
-  for (const SItemEntry* entry : carried->entries)
+  for (const SItemEntry* entry : inventory.entries)
     if (entry != nullptr && entry->type != nullptr && entry->type->itemClass == SItemType::kClassKey &&
         entry->type->subclass == kLockpickSubclass && entry->value > 0)
       return true;

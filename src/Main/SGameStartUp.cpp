@@ -273,6 +273,10 @@ SExplorationHost* SGame::Exploration() const {
   return stateGame.get();
 }
 
+SCharacterCreationHost* SGame::CharacterCreation() const {
+  return stateGenerate.get();
+}
+
 SInventoryHost* SGame::Inventory() const {
   return stateInventory.get();
 }

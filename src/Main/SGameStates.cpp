@@ -111,7 +111,7 @@ void SGame::AutoSave() {
                                   currentState == static_cast<SState*>(stateScene.get()))) {
     return;
   }
-  if (player.hitPoints == 0) return;
+  if (player.health == 0) return;
   saveManager.SaveToSlot(0);
 }
 

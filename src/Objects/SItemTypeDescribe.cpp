@@ -1,4 +1,5 @@
 // The names and description texts of items.
+#include <algorithm>
 #include <string>
 
 #include "Core/String.h"
@@ -227,7 +228,8 @@ void SItemType::Describe(const SItemEntry* entry, std::string& text, bool showNu
   if (itemClass == kClassBook && subclass == kBookSubclass) {
     text += '\r';
     const int skill = effects != nullptr && !effects->Empty() ? effects->First()->key : 0;
-    if (player.readItems.IndexOf(name.name) >= 0)
+    if (name.name != nullptr &&
+        std::find(player.readItems.begin(), player.readItems.end(), name.name) != player.readItems.end())
       plain("You have read this book");
     else if (skill == 0 || player.CanRaiseSkill(skill))
       plain("You have not read this book yet");

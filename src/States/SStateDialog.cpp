@@ -22,3 +22,7 @@ int32_t SStateDialog::OnCommand(int32_t command) {
 void SStateDialog::Leave() {
   SState::Leave();
 }
+
+void SStateDialog::SetSpeech(const char* text) {
+  speechBox.AddText(text != nullptr ? text : "", 0, false);
+}

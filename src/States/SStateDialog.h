@@ -38,6 +38,7 @@ class SStateDialog : public SState, public SConversationHost {
   void Attach(SGame* owner) override;
   int32_t OnCommand(int32_t command) override;
   void Leave() override;
+  void SetSpeech(const char* text) override;
 
   uint8_t doorFlag = 0;  // the talk started at an NPC door
   // Built with the state but given no part in the screen: spareLines, spareFrames, spareLine.

@@ -26,6 +26,51 @@ void SStateGame::Reset() {
   surfaceWindowOffset = 0;
   world = nullptr;
   map = nullptr;
+  events.clear();
+}
+
+// ---- The event queue and the gauges
+
+void SStateGame::QueueMessage(const char* text, int32_t buttonMask, const char* sound) {
+  SGameEvent event;
+  event.kind = SGameEvent::kMessage;
+  event.text = text != nullptr ? text : "";
+  event.buttonMask = buttonMask;
+  event.sound = sound != nullptr ? sound : "bsnd_click";
+  events.push_back(std::move(event));
+}
+
+void SStateGame::AppendToLastMessage(const char* text, int32_t colourIndex) {
+  if (events.empty() || events.back().kind != SGameEvent::kMessage) QueueMessage("", 0, nullptr);
+  SGameEvent& last = events.back();
+  if (text != nullptr) last.text += text;
+  last.textColour = colourIndex;
+}
+
+void SStateGame::QueueShipTravel(const char* target, const char* text) {
+  SGameEvent event;
+  event.kind = SGameEvent::kShipTravel;
+  event.target = target != nullptr ? target : "";
+  event.text = text != nullptr ? text : "";
+  events.push_back(std::move(event));
+}
+
+void SStateGame::QueueEvent(const SGameEvent& event) {
+  events.push_back(event);
+}
+
+void SStateGame::SetHealthGauge(int32_t percent, const std::string& label) {
+  healthPercent = percent;
+  healthLabel = label;
+}
+
+void SStateGame::SetManaGauge(int32_t percent, const std::string& label) {
+  manaPercent = percent;
+  manaLabel = label;
+}
+
+void SStateGame::UpdateHandSprites() {
+  ++handSpriteUpdates;
 }
 
 bool SStateGame::IsBusy() const {

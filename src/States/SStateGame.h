@@ -33,6 +33,21 @@ class SStateGame : public SState, public SExplorationHost {
   // Moves the game clock on by whole hours.
   void AdvanceHours(int32_t hours);
 
+  // ---- The event queue and the gauges, as the player's rules use them.
+  void QueueMessage(const char* text, int32_t buttonMask, const char* sound) override;
+  void AppendToLastMessage(const char* text, int32_t colourIndex) override;
+  void QueueShipTravel(const char* target, const char* text) override;
+  void QueueEvent(const SGameEvent& event) override;
+  void SetHealthGauge(int32_t percent, const std::string& label) override;
+  void SetManaGauge(int32_t percent, const std::string& label) override;
+  void UpdateHandSprites() override;
+  std::vector<SGameEvent> events;
+  int32_t healthPercent = 0;
+  std::string healthLabel;
+  int32_t manaPercent = 0;
+  std::string manaLabel;
+  uint32_t handSpriteUpdates = 0;
+
   // The full first-person view rectangle and the view control's, logical.
   int32_t viewX = 0;
   int32_t viewY = 0;
@@ -47,9 +62,8 @@ class SStateGame : public SState, public SExplorationHost {
   // The media store's picture flags by picture index (the store owns them).
   uint16_t* pictureFlags = nullptr;
 
-  // ---- Map objects' requests. Until the state has its event queue and map window, texts and moves
-  // wait here for the state's turn, and no window cell is the player's.
-  void QueueMessage(const char* text, int buttonMask, const char* sound) override;
+  // ---- Map objects' requests. Until the state has its map window, questions and moves wait here for
+  // the state's turn, and no window cell is the player's; messages join the event queue.
   void QueueLockQuestion(const char* text, SDungeonMap* map, SMapEntry* entry, SMapCell* cell,
                          SMapObject* object, bool offerDisarm, bool offerForce, bool offerOpen) override;
   void QueueMoveQuestion(const char* target, const char* question, int moveMode, int flag) override;

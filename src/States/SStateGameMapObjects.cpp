@@ -1,10 +1,6 @@
 // The exploration state's answers to map objects.
 #include "States/SStateGame.h"
 
-void SStateGame::QueueMessage(const char* text, int, const char*) {
-  pendingTexts.emplace_back(text != nullptr ? text : "");
-}
-
 void SStateGame::QueueLockQuestion(const char* text, SDungeonMap*, SMapEntry*, SMapCell*, SMapObject*, bool,
                                    bool, bool) {
   pendingTexts.emplace_back(text != nullptr ? text : "");

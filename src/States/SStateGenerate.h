@@ -3,8 +3,9 @@
 #include <cstdint>
 
 #include "Controls/SState.h"
+#include "Game/SCharacterCreationHost.h"
 
-class SStateGenerate : public SState {
+class SStateGenerate : public SState, public SCharacterCreationHost {
  public:
   SStateGenerate();
   ~SStateGenerate() override;

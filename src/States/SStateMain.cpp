@@ -108,7 +108,7 @@ void SStateMain::BuildMenu() {
 
   const SExplorationHost* exploration = game->Exploration();
   const bool running = exploration != nullptr && exploration->gameRunning != 0;
-  const bool playing = running && game->player.hitPoints > 0;
+  const bool playing = running && game->player.health > 0;
   bool continues = playing;
   if (!running) {
     continues = game->saveManager.SlotExists(0) ||

@@ -176,7 +176,7 @@ class GameFixture : public ::testing::Test {
   void StartPlaying() {
     game->SwitchState(SGame::kStateGame);
     game->stateGame->gameRunning = 1;
-    game->player.hitPoints = 10;
+    game->player.health = 10;
     log.clear();
   }
 

@@ -137,7 +137,7 @@ TEST_F(SGameTest, AutomaticSaveNeedsARunningGameALivingPlayerAndNoConversationOr
   EXPECT_FALSE(TakeAutomaticSave()) << "no game running";
 
   StartPlaying();
-  game->player.hitPoints = 0;
+  game->player.health = 0;
   game->SwitchState(SGame::kStateScene);
   EXPECT_FALSE(TakeAutomaticSave()) << "dead player";
 

@@ -89,7 +89,7 @@ class SaveTest : public GameFixture {
     game->GetMapNotes("isle_cave")[3 * 10000 + 4] = SMapNote{4, 3, "%s%n%x"};
     game->GetMapNotes("base_d1");  // an entry without notes
     game->player.name = "Ysolde";
-    game->player.hitPoints = 37;
+    game->player.health = 37;
     SStateGame& view = *game->stateGame;
     view.facing = 270;
     view.cellX = 19;
@@ -160,7 +160,7 @@ TEST_F(SaveTest, SaveThenLoadRestoresTheGame) {
   MakeState();
   ASSERT_TRUE(game->saveManager.SaveToSlot(3));
   ASSERT_TRUE(game->saveManager.StartNewGame());
-  EXPECT_EQ(game->player.name, "Adventurer");
+  EXPECT_EQ(game->player.name, "Joueur");  // the creation state's default choice
   EXPECT_TRUE(game->mapNotes.empty());
 
   game->missingWorldName = "stale";
@@ -193,7 +193,7 @@ TEST_F(SaveTest, SaveThenLoadRestoresTheGame) {
   EXPECT_EQ(game->mapNotes["isle_cave"].at(30004).text, "%s%n%x");
 
   EXPECT_EQ(game->player.name, "Ysolde");
-  EXPECT_EQ(game->player.hitPoints, 37);
+  EXPECT_EQ(game->player.health, 37);
   SStateGame& view = *game->stateGame;
   EXPECT_EQ(view.facing, 270);
   // A surface tile: positions shift by the draw distance difference, none here.
@@ -371,6 +371,29 @@ TEST_F(SaveTest, BrokenSavesFailWithTheGameUntouched) {
       {"player record renamed", [](Bytes& b) { b[Locate(b, 3003).entry + 7] = 0x99; }, false},
       {"world record renamed", [](Bytes& b) { b[Locate(b, 3023).entry + 7] = 0x99; }, true},
   };
+  // Values of the player record that the game cannot take: its level and race sit after the name,
+  // the portrait, the sex and the two pools; the first skill of the order after the tags.
+  auto playerValue = [&](uint32_t field, std::vector<uint8_t> with) {
+    return [=](Bytes& bytes) {
+      const uint32_t start = Locate(bytes, 3003).offset;
+      uint32_t at = 8;  // tags, reserved bytes, experience total
+      for (int text = 0; text < 2; ++text)
+        while (bytes[start + at++] != 0) {
+        }
+      at += 1;                    // sex
+      at = (at + 1) / 2 * 2 + 4;  // the two pools
+      const uint32_t level = at;
+      const uint32_t race =
+          (level + 4) / 4 * 4 + 4 * 4 + 4 + 4 + 4;                // four experience values, gold, fame, crime
+      const uint32_t skillOrder = race + 4 + 1 + 1 + 2 * 12 + 1;  // potions, tag, attributes, tag
+      const uint32_t offsets[] = {level, race, skillOrder};
+      std::copy(with.begin(), with.end(), bytes.begin() + start + offsets[field]);
+    };
+  };
+  cases.push_back({"player level 0", playerValue(0, {0}), false});
+  cases.push_back({"player level 100", playerValue(0, {100}), false});
+  cases.push_back({"player race 6", playerValue(1, {6}), false});
+  cases.push_back({"player skill 21", playerValue(2, {21}), false});
   SDungeonWorld* current = game->currentWorld;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -574,7 +597,7 @@ TEST_F(SaveTest, OlderVersionsFollowTheirGates) {
     ASSERT_TRUE(game->saveManager.LoadFromSlot(6));
     EXPECT_TRUE(game->mapNotes.empty()) << "no record 3007 below version 129";
     EXPECT_EQ(game->player.name, "Old Hero");
-    EXPECT_EQ(game->player.hitPoints, 1);
+    EXPECT_EQ(game->player.health, 1);
     EXPECT_EQ(game->stateGame->facing, 90);
     EXPECT_EQ(game->stateGame->gameMinutes, 600u);
     EXPECT_EQ(World("base")->partyTime, 13);
@@ -695,8 +718,8 @@ TEST_F(SaveTest, NewGameOpensThePackagesAndTheEnabledWorlds) {
   EXPECT_EQ(ids, (Strings{"bsnd", "bres", "base"}));
   EXPECT_EQ(game->currentWorld, World("base"));
   EXPECT_TRUE(game->mapNotes.empty());
-  EXPECT_EQ(game->player.name, "Adventurer");
-  EXPECT_EQ(game->player.hitPoints, 100);
+  EXPECT_EQ(game->player.name, "Joueur");
+  EXPECT_EQ(game->player.health, 100);
 }
 
 TEST_F(SaveTest, DictionariesStartWithTheEmptyName) {

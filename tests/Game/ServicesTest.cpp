@@ -83,7 +83,7 @@ TEST_F(ServicesTest, ScriptObjectsLinkInOrder) {
 TEST_F(ServicesTest, TablesAndPlayerKeepTheGameObject) {
   game->player.AttachGame(game.get());
   EXPECT_EQ(game->player.game, game.get());
-  EXPECT_EQ(game->player.scriptTargetKind, 17);
+  EXPECT_EQ(game->player.flags, 0x11);
   game->attributes.Init(game.get());
   game->mapObjects.Init(game.get());
   game->sounds.SetGame(game.get());

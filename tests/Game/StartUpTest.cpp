@@ -178,7 +178,7 @@ TEST_F(StartUpTest, StartsOnTheSampleDataIntoTheMainMenu) {
   // The save manager's summary player is bound before any slot is read.
   EXPECT_EQ(g.saveManager.game, &g);
   EXPECT_EQ(g.saveManager.summaryPlayer.game, &g);
-  EXPECT_EQ(g.saveManager.summaryPlayer.scriptTargetKind, SPlayer::kScriptTargetPlayer);
+  EXPECT_EQ(g.saveManager.summaryPlayer.flags, 0x11);
   EXPECT_EQ(SGame::mediaStoreTable, &g.mediaStore);
 
   // The built-in packages: "OrvaneRes" then "OrvaneBase", the last one current; no world files.

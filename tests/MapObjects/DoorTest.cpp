@@ -22,7 +22,6 @@ class Door : public OrvaneTest::MapObjectsGame {
     door = static_cast<SMapObjectDoor*>(&AddObject(20, "bres_door01", {"bres_door01", "d1", "d2"}));
     gate = static_cast<SMapObjectDoor*>(&AddObject(22, "bres_gate", {"bres_door05", "g1", "g2"}));
     Resolve();
-    game->player.carried = std::make_shared<SItemList>();
     game->engineManager = std::make_unique<SEngineManager>();
     names.npcKey = "bres_doorkey";
   }
@@ -37,7 +36,7 @@ class Door : public OrvaneTest::MapObjectsGame {
     for (int i = 0; i < count; ++i) {
       std::unique_ptr<SItemEntry> item = type.CreateItem(-1);
       item->value = value;
-      game->player.carried->AddEntry(std::move(item));
+      game->player.inventory.AddEntry(std::move(item));
     }
   }
 
@@ -276,7 +275,7 @@ TEST_F(Door, UseOverModeLockTrapKeyAndLockpick) {
   for (const UseCase& use : cases) {
     SCOPED_TRACE(use.what);
     host.requests.clear();
-    game->player.carried->DeleteEntries();
+    game->player.inventory.DeleteEntries();
     if (use.key) Carry(key, 2);
     if (use.pick != Pick::kNone) Carry(lockpick, 1, use.pick == Pick::kUsable ? 5 : 0);
     game->player.skills[SMapObjectDoor::kDisarmSkill] = static_cast<uint16_t>(use.skill);

@@ -131,6 +131,7 @@ TEST_F(CarriedEffects, ADiseaseGivesEveryEffectWithItsKind) {
 TEST_F(CarriedEffects, AnAbilityTeachesItsSpellSilentlyAndGivesTheRest) {
   AddSpell("base_spellheal", 1, 20);
   AddSpell("base_spelldark", 5, 20);
+  game->player.race = 2;  // a living race
   SAbility ability;
   ability.effects.entries.Add(Effect(31, 1, SEnchantment::kModeOnUse, 0, "base_spellheal"));
   ability.effects.entries.Add(Effect(1, 5, SEnchantment::kModeWorn, 7));

@@ -23,7 +23,11 @@ OUT
 diff -u "$work/head.expected" "$work/head.txt"
 grep -qx 'records: 24' "$work/current.txt"
 [ "$(sed -n '13p' "$work/current.txt" | cut -f1)" = 3000 ]
-[ "$(tail -1 "$work/current.txt" | cut -f1)" = 3006 ]
+[ "$(grep -P '^\d+\t' "$work/current.txt" | tail -1 | cut -f1)" = 3006 ]
+# Then the player record field by field, in record order.
+grep -qx 'player.name: Ysolde' "$work/current.txt"
+grep -qx 'player.health: 37' "$work/current.txt"
+[ "$(grep -n '^player.name: ' "$work/current.txt" | cut -d: -f1)" -lt "$(grep -n '^player.effects: ' "$work/current.txt" | cut -d: -f1)" ]
 
 "$tool" save "$seeds/version126.save" > "$work/old.txt"
 grep -qx 'thumbnail: 80x50' "$work/old.txt"

@@ -7,10 +7,12 @@
 
 #include "Core/Preferences.h"
 #include "Core/Random.h"
+#include "Core/SFileStore.h"
 #include "Daxo/OS/Counter.h"
 #include "Daxo/ResourceSystem/ResourceSystem.h"
 #include "Display/Display.h"
 #include "Display/Driver/DisplayDriverGL.h"
+#include "Game/SCharacterCreationHost.h"
 #include "Game/SGame.h"
 #include "Game/SSoundManager.h"
 #include "Main/GameSetup.h"
@@ -246,6 +248,32 @@ bool PlayDriver::Run(const PlayScript& script, std::string* error) {
         if (framesRun_ == 0) return Fail(error, step, "no frame has been drawn yet (wait first)");
         if (!PngWriter::Write(step.text, Capture()))
           return Fail(error, step, "cannot write \"" + step.text + "\"");
+        break;
+      }
+      case Kind::kNewGame: {
+        SGame* running = game();
+        SCharacterCreationHost* creation = running->CharacterCreation();
+        if (creation == nullptr) return Fail(error, step, "the game has no character creation");
+        *creation = SCharacterCreationHost();
+        if (!step.skills.empty()) {
+          creation->characterName = step.text;
+          creation->race = step.count;
+          std::copy(step.skills.begin(), step.skills.end(), creation->skills);
+        }
+        // As character creation ends: the new game, then exploration entered.
+        running->saveManager.StartNewGame();
+        running->SwitchState(SGame::kStateGame);
+        break;
+      }
+      case Kind::kSave: {
+        SGame* running = game();
+        static constexpr const char* kScratch = "orvane-play.save";
+        if (!running->saveManager.WriteSave(kScratch))
+          return Fail(error, step, "the game could not be saved");
+        std::error_code failure;
+        std::filesystem::copy_file(running->fileStore->GetPath(kScratch), step.text,
+                                   std::filesystem::copy_options::overwrite_existing, failure);
+        if (failure) return Fail(error, step, "cannot write \"" + step.text + "\"");
         break;
       }
     }

@@ -1,5 +1,6 @@
 #include "common/PlayScript.h"
 
+#include <algorithm>
 #include <charconv>
 #include <sstream>
 
@@ -15,7 +16,7 @@ constexpr int32_t kMostFrames = 1000000;
 constexpr int32_t kFarthest = 100000;  // pointer positions, window pixels either way
 
 // What each command takes.
-enum class Arguments { kFrames, kKeyName, kText, kPoint, kPointAndNotches, kFile };
+enum class Arguments { kFrames, kKeyName, kText, kPoint, kPointAndNotches, kFile, kCharacter };
 
 struct Command {
   const char* name;
@@ -37,6 +38,8 @@ const Command kCommands[] = {
     {"release", Kind::kRelease, Arguments::kPoint},
     {"wheel", Kind::kWheel, Arguments::kPointAndNotches},
     {"shot", Kind::kShot, Arguments::kFile},
+    {"newgame", Kind::kNewGame, Arguments::kCharacter},
+    {"save", Kind::kSave, Arguments::kFile},
 };
 
 bool IsBlank(char c) {
@@ -83,7 +86,11 @@ const char* PlayScript::Help() {
          "  press X Y        press the left button there and hold it\n"
          "  release X Y      release it there\n"
          "  wheel X Y N      turn the wheel N notches there (positive away from the user)\n"
-         "  shot FILE        write the last frame drawn as PNG\n";
+         "  shot FILE        write the last frame drawn as PNG\n"
+         "  newgame [NAME RACE M1,M2,M3,M4,M5,M6]\n"
+         "                   start a new game as character creation does, with these choices (race 0\n"
+         "                   to 5, six different major skills 1 to 20) or the creation defaults\n"
+         "  save FILE        save the running game and copy the save to FILE\n";
 }
 
 bool PlayScript::Parse(const std::string& text, const std::string& sourceName, std::string* error) {
@@ -135,6 +142,22 @@ bool PlayScript::ParseLine(const std::string& line, const std::string& where, st
       if (rest.empty()) return Fail(error, where, name + " takes a file name");
       step.text = rest;
       break;
+    case Arguments::kCharacter: {
+      if (tokens.empty()) break;
+      bool good = tokens.size() == 3 && ParseNumber(tokens[1], 0, 5, &step.count);
+      std::istringstream list(good ? tokens[2] : std::string());
+      for (std::string item; good && std::getline(list, item, ',');) {
+        int32_t skill = 0;
+        good = ParseNumber(item, 1, 20, &skill) &&
+               std::find(step.skills.begin(), step.skills.end(), skill) == step.skills.end();
+        step.skills.push_back(skill);
+      }
+      if (!good || step.skills.size() != 6)
+        return Fail(error, where,
+                    name + " takes nothing, or NAME RACE (0 to 5) and six different skills 1 to 20");
+      step.text = tokens[0];
+      break;
+    }
     case Arguments::kPoint:
     case Arguments::kPointAndNotches: {
       const bool notches = command->arguments == Arguments::kPointAndNotches;

@@ -25,6 +25,8 @@ class PlayScript {
       kRelease,
       kWheel,
       kShot,
+      kNewGame,
+      kSave,
     };
     Kind kind = Kind::kWait;
     int32_t x = 0;
@@ -32,6 +34,8 @@ class PlayScript {
     int32_t count = 0;  // frames of a wait, notches of a wheel
     std::string text;   // key name, typed text or file
     std::string where;  // "<source> line N", for messages
+    // newgame with choices: the race in count and the six major skills here; none for the defaults
+    std::vector<int32_t> skills;
   };
 
   // The language, as --help shows it.

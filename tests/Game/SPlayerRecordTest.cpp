@@ -1,0 +1,428 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "Core/SArchive.h"
+#include "Game/SGame.h"
+#include "Game/SPlayer.h"
+#include "Game/SSaveManager.h"
+#include "Objects/SAbility.h"
+#include "Objects/SDiseaseType.h"
+#include "Objects/SItemType.h"
+#include "Objects/SQuest.h"
+#include "Objects/TablesGame.h"
+#include "support/FatalHook.h"
+#include "support/WorldFixtures.h"
+
+namespace {
+
+using OrvaneTest::Bytes;
+using OrvaneTest::RecordOf;
+using OrvaneTest::Written;
+
+// Lays a record out byte by byte, with the record's own alignment: 16-bit values at even offsets,
+// 32-bit values at multiples of four, zero padding.
+struct Layout {
+  Bytes bytes;
+  void Pad(size_t n) {
+    while (bytes.size() % n != 0) bytes.push_back(0);
+  }
+  void U8(uint32_t v) { bytes.push_back(static_cast<uint8_t>(v)); }
+  void U16(uint32_t v) {
+    Pad(2);
+    U8(v & 0xFF);
+    U8((v >> 8) & 0xFF);
+  }
+  void U32(uint32_t v) {
+    Pad(4);
+    for (int i = 0; i < 4; ++i) U8((v >> (8 * i)) & 0xFF);
+  }
+  void Text(const std::string& text) {
+    for (char c : text) U8(static_cast<uint8_t>(c));
+    U8(0);
+  }
+};
+
+// What a laid-out record holds beyond the fixed values.
+struct RecordSpec {
+  int version = 133;
+  uint32_t race = 2;
+  uint32_t level = 3;
+  uint32_t health = 55;
+  uint8_t firstSkill = 4;
+  std::vector<std::string> quests;
+  // One effect of the kind and category, of the monster source.
+  bool withEffect = false;
+  uint8_t effectKind = 6;
+  uint8_t effectCategory = 23;
+  uint32_t effectMinutes = 200;
+  uint8_t startTag = '2';
+};
+
+Bytes LayRecord(const RecordSpec& spec) {
+  const int v = spec.version;
+  Layout r;
+  r.U8(spec.startTag);
+  r.U8('Y');
+  if (v >= 123) {
+    r.U8(0);
+    r.U8(0);
+  }
+  if (v >= 124) r.U32(5000);  // experience total
+  r.Text("Mira");
+  r.Text("bres_head07");
+  r.U8(0);  // female
+  r.U16(spec.health);
+  if (v < 87) r.U16(999);
+  r.U16(61);  // mana
+  if (v < 87) r.U16(999);
+  r.U8(spec.level);
+  r.U32(1200);    // experience
+  r.U32(1300);    // peak
+  r.U32(40);      // saved
+  r.U32(1500);    // next level
+  r.U32(777);     // gold
+  r.U16(0xFFEC);  // fame -20
+  r.U32(30);      // crime
+  r.U32(spec.race);
+  if (v >= 115) r.U8(1);  // permanent potions
+  r.U8('Z');
+  auto value = [&](uint32_t x) {
+    if (v >= 116)
+      r.U16(x);
+    else
+      r.U8(x);
+  };
+  for (int i = 1; i <= 5; ++i) value(10 + i);  // attributes
+  value(3);                                    // attribute points
+  for (int i = 0; i <= 5; ++i) value(i);       // raises left 0..5
+  r.U8('[');
+  r.U8(spec.firstSkill);
+  for (int i = 2; i <= 20; ++i) r.U8(i == spec.firstSkill ? 1 : i);
+  value(7);                                     // skill points
+  for (int i = 1; i <= 20; ++i) value(2);       // raises left
+  for (int i = 1; i <= 20; ++i) value(20 + i);  // skills
+  for (int i = 1; i <= 20; ++i) r.U16(i);       // practice
+  r.U8('\\');
+  for (int i = 0; i < 7; ++i) r.U16(0);
+  r.U8(']');
+  r.U16(static_cast<uint32_t>(spec.quests.size()));
+  for (const std::string& quest : spec.quests) {
+    r.Text(quest);
+    r.U8(1);
+  }
+  r.U8('^');
+  for (int i = 0; i < 13; ++i) r.U16(0xFFFF);
+  if (v >= 130) {
+    for (int i = 0; i < 13; ++i) r.U16(0xFFFF);
+    r.U8(0);
+  }
+  if (v >= 124) r.U32(0x12345678);  // check copy, never read
+  r.U8('_');
+  r.U8(0);  // list id
+  r.U8(0);  // nothing present
+  r.U8('`');
+  r.U16(0);
+  r.U8('a');
+  r.U16(0);
+  r.U8('b');
+  r.U16(0);
+  if (v >= 90) {
+    r.U8('f');
+    r.U16(1);
+    r.Text("base");
+    r.Text("The Base");
+    r.Text("base_s0804");
+    r.Text("Village");
+    r.U8(11);
+    r.U8(17);
+    r.U8(2);
+  }
+  r.U8('c');
+  r.U16(0);
+  r.U8('d');
+  r.U16(0);
+  r.U8('e');
+  r.U16(spec.withEffect ? 1 : 0);
+  if (spec.withEffect) {
+    r.U8(spec.effectKind);
+    r.U8(spec.effectCategory);
+    r.U16(0);
+    r.Text("Spider");
+    r.U16(3);
+    if (v >= 128)
+      r.U32(spec.effectMinutes);
+    else
+      r.U8(spec.effectMinutes);
+    r.U8(0);
+  }
+  return r.bytes;
+}
+
+class PlayerRecord : public OrvaneTest::TablesGame {
+ protected:
+  void SetUp() override {
+    TablesGame::SetUp();
+    game->saveManager.game = game.get();
+    game->saveManager.ResetDictionaries();
+    for (const char* key : {"base_quest1", "base_quest2"}) {
+      auto quest = std::make_unique<SQuest>();
+      quest->name.SetName(key);
+      game->quests.records.Add(std::move(quest));
+    }
+  }
+
+  SItemType& AddType(const char* name, uint8_t itemClass, uint8_t subclass) {
+    auto type = std::make_unique<SItemType>();
+    type->name.SetName(name);
+    type->itemClass = itemClass;
+    type->subclass = subclass;
+    type->game = game.get();
+    SItemType& kept = *type;
+    game->itemTypes.types.Add(std::move(type));
+    return kept;
+  }
+
+  // Reads the bytes into a fresh attached player; answers whether the checking read held.
+  bool Read(const Bytes& bytes, int version, SPlayer& player, bool checking = true) {
+    PdbRecord record = RecordOf(bytes);
+    SArchive archive(game.get());
+    archive.SetChecking(checking);
+    archive.AttachRecord(record);
+    player.AttachGame(game.get());
+    player.Load(archive, version, game->saveManager);
+    return !archive.HasFailed();
+  }
+};
+
+TEST_F(PlayerRecord, RoundTripKeepsEveryField) {
+  SPlayer& p = game->player;
+  SItemType& sword = AddType("base_sword", 1, 1);
+  SItemType& axe = AddType("base_axe", 1, 2);
+  SItemType& helm = AddType("base_helm", 2, 4);
+  SItemType& potion = AddType("base_potion", 8, 0);
+  SItemType& book = AddType("base_book", 5, 1);
+  SSpell& heal = AddSpell("base_heal", 1, 10);
+  SSpell& fire = AddSpell("base_fire", 3, 20);
+  auto ability = std::make_unique<SAbility>();
+  ability->name.SetName("base_nightsight");
+  game->abilities.records.Add(std::move(ability));
+  auto disease = std::make_unique<SDiseaseType>();
+  disease->name.SetName("base_cough");
+  game->diseaseTypes.records.Add(std::move(disease));
+
+  p.experienceTotal = 123456;
+  p.name = "Rhael";
+  p.portrait = "bres_head12";
+  p.male = 0;
+  p.health = 77;
+  p.mana = 66;
+  p.level = 4;
+  p.experience = 2000;
+  p.peakExperience = 2100;
+  p.savedExperience = 99;
+  p.nextLevelExperience = 2500;
+  p.permanentPotions = 1;
+  p.gold = 4242;
+  for (int i = 1; i <= 5; ++i) {
+    p.attributes[i] = uint16_t(300 + i);  // wider than a byte
+    p.attributeRaisesLeft[i] = uint16_t(i);
+  }
+  p.attributePoints = 9;
+  for (int i = 0; i < 20; ++i) p.skillOrder[i] = uint8_t(20 - i);
+  p.skillPoints = 11;
+  for (int i = 1; i <= 20; ++i) {
+    p.skills[i] = uint16_t(400 + i);
+    p.skillRaisesLeft[i] = uint16_t(i % 3);
+    p.practice[i] = uint16_t(i * 7);
+  }
+  p.spellsBySchool[1].push_back(&heal);
+  p.spellsBySchool[3].push_back(&fire);
+  for (const char* key : {"base_quest2", "base_quest1"}) {
+    auto entry = std::make_unique<SPlayerJournalEntry>();
+    entry->key.SetName(key);
+    entry->state = 2;
+    p.quests.push_back(std::move(entry));
+  }
+  p.inventory.AddItems(&potion, 1);
+  p.inventory.AddItems(&sword, 1);
+  p.inventory.AddItems(&helm, 1);
+  p.inventory.AddItems(&axe, 1);
+  p.equipment[1] = p.inventory.entries[2];
+  p.equipment[5] = p.inventory.entries[1];
+  p.equipmentSetB[5] = p.inventory.entries[3];
+  p.activeWeaponSet = 1;
+  p.abilities.push_back(game->abilities.Find("base_nightsight"));
+  p.diseases.push_back(game->diseaseTypes.Find("base_cough"));
+  p.readItems.push_back("base_book");
+  p.fame = -42;
+  p.crime = 500;
+  p.race = 4;
+  auto mark = std::make_unique<SMarkSlot>();
+  mark->worldId = "base";
+  mark->worldName = "Base";
+  mark->mapName = "base_s0804";
+  mark->mapTitle = "Village";
+  mark->x = 12;
+  mark->y = 200;
+  mark->facing = 3;
+  p.marks.push_back(std::move(mark));
+  p.AddEffect(SPlayer::kSourceUsed, &potion, 5, 100, 2, 3, nullptr);
+  p.AddEffect(SPlayer::kSourceSpell, &fire, 120, 70000, 22, 0, nullptr);
+  p.AddEffect(SPlayer::kSourceMonster, nullptr, 4, 30, 26, 0, "Spider");
+  (void)book;
+
+  const Bytes bytes = Written([&](SArchive& a) { p.Save(a, game->saveManager); });
+  SPlayer q;
+  ASSERT_TRUE(Read(bytes, SSaveManager::kVersion, q));
+
+  EXPECT_EQ(q.experienceTotal, 123456);
+  EXPECT_EQ(q.name, "Rhael");
+  EXPECT_EQ(q.portrait, "bres_head12");
+  EXPECT_EQ(q.male, 0);
+  EXPECT_EQ(q.health, 77);
+  EXPECT_EQ(q.mana, 66);
+  EXPECT_EQ(q.level, 4);
+  EXPECT_EQ(q.experience, 2000u);
+  EXPECT_EQ(q.peakExperience, 2100u);
+  EXPECT_EQ(q.savedExperience, 99u);
+  EXPECT_EQ(q.nextLevelExperience, 2500u);
+  EXPECT_EQ(q.permanentPotions, 1);
+  EXPECT_EQ(q.gold, 4242u);
+  EXPECT_EQ(0, std::memcmp(q.attributes, p.attributes, sizeof(p.attributes)));
+  EXPECT_EQ(0, std::memcmp(q.attributeRaisesLeft, p.attributeRaisesLeft, sizeof(p.attributeRaisesLeft)));
+  EXPECT_EQ(q.attributePoints, 9);
+  EXPECT_EQ(0, std::memcmp(q.skillOrder, p.skillOrder, sizeof(p.skillOrder)));
+  EXPECT_EQ(q.skillPoints, 11);
+  EXPECT_EQ(0, std::memcmp(q.skills, p.skills, sizeof(p.skills)));
+  EXPECT_EQ(0, std::memcmp(q.skillRaisesLeft, p.skillRaisesLeft, sizeof(p.skillRaisesLeft)));
+  EXPECT_EQ(0, std::memcmp(q.practice, p.practice, sizeof(p.practice)));
+  EXPECT_EQ(q.spellsBySchool[1], std::vector<const SSpell*>{&heal});
+  EXPECT_EQ(q.spellsBySchool[3], std::vector<const SSpell*>{&fire});
+  ASSERT_EQ(q.quests.size(), 2u);
+  EXPECT_STREQ(q.quests[0]->key.name, "base_quest2");
+  EXPECT_EQ(q.quests[1]->state, 2);
+  ASSERT_EQ(q.inventory.Count(), 4);
+  const SItemType* order[] = {&potion, &sword, &helm, &axe};
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(q.inventory.entries[i]->type, order[i]) << i;
+  EXPECT_EQ(q.equipment[1], q.inventory.entries[2]);
+  EXPECT_EQ(q.equipment[5], q.inventory.entries[1]);
+  EXPECT_EQ(q.equipmentSetB[5], q.inventory.entries[3]);
+  EXPECT_EQ(q.equipment[6], nullptr);
+  EXPECT_EQ(q.activeWeaponSet, 1);
+  EXPECT_EQ(q.abilities, p.abilities);
+  EXPECT_EQ(q.diseases, p.diseases);
+  EXPECT_EQ(q.readItems, std::vector<std::string>{"base_book"});
+  EXPECT_EQ(q.fame, -42);
+  EXPECT_EQ(q.crime, 500u);
+  EXPECT_EQ(q.race, 4);
+  ASSERT_EQ(q.marks.size(), 1u);
+  EXPECT_EQ(q.marks[0]->mapTitle, "Village");
+  EXPECT_EQ(q.marks[0]->y, 200);
+  EXPECT_EQ(q.marks[0]->facing, 3);
+  for (int category = 1; category < SPlayer::kEffectCategories; ++category) {
+    ASSERT_EQ(q.effects[category].size(), p.effects[category].size()) << category;
+    for (size_t i = 0; i < p.effects[category].size(); ++i) {
+      const SPlayerEffect& a = *p.effects[category][i];
+      const SPlayerEffect& b = *q.effects[category][i];
+      EXPECT_EQ(b.source, a.source);
+      EXPECT_EQ(b.value, a.value);
+      EXPECT_EQ(b.minutes, a.minutes);
+      EXPECT_EQ(b.parameter, a.parameter);
+      EXPECT_EQ(b.sourceKind, a.sourceKind);
+      EXPECT_TRUE(b.name.name == nullptr ? a.name.name == nullptr
+                                         : std::strcmp(a.name.name, b.name.name) == 0);
+    }
+  }
+  EXPECT_EQ(q.effects[11].front()->minutes, 70001u);
+}
+
+TEST_F(PlayerRecord, OldVersionsReadByTheirGates) {
+  struct Case {
+    int version;
+    uint16_t strength;  // attribute 1
+    uint8_t potions;
+    size_t marks;
+  };
+  for (const Case& c : {Case{114, 11, 0, 1}, Case{115, 11, 1, 1}, Case{89, 11, 0, 0}, Case{86, 11, 0, 0},
+                        Case{127, 11, 1, 1}}) {
+    RecordSpec spec;
+    spec.version = c.version;
+    spec.withEffect = true;
+    SPlayer q;
+    ASSERT_TRUE(Read(LayRecord(spec), c.version, q)) << c.version;
+    EXPECT_EQ(q.name, "Mira") << c.version;
+    EXPECT_EQ(q.mana, 61) << c.version;
+    EXPECT_EQ(q.experienceTotal, c.version >= 124 ? 5000 : 0) << c.version;
+    EXPECT_EQ(q.attributes[1], c.strength) << c.version;
+    EXPECT_EQ(q.attributes[5], 15) << c.version;
+    EXPECT_EQ(q.attributePoints, 3) << c.version;
+    EXPECT_EQ(q.attributeRaisesLeft[5], 5) << c.version;
+    EXPECT_EQ(q.skillPoints, 7) << c.version;
+    EXPECT_EQ(q.skills[20], 40) << c.version;
+    EXPECT_EQ(q.practice[20], 20) << c.version;
+    EXPECT_EQ(q.permanentPotions, c.potions) << c.version;
+    EXPECT_EQ(q.fame, -20) << c.version;
+    EXPECT_EQ(q.marks.size(), c.marks) << c.version;
+    ASSERT_EQ(q.effects[23].size(), 1u) << c.version;
+    EXPECT_EQ(q.effects[23][0]->minutes, 200u) << c.version;
+    EXPECT_STREQ(q.effects[23][0]->name.name, "Spider");
+  }
+}
+
+TEST_F(PlayerRecord, QuestsDropUnknownAndDuplicatesAndHealthZeroReadsOne) {
+  RecordSpec spec;
+  spec.health = 0;
+  spec.quests = {"base_quest1", "base_gone", "base_quest2", "base_quest1"};
+  SPlayer q;
+  ASSERT_TRUE(Read(LayRecord(spec), spec.version, q));
+  ASSERT_EQ(q.quests.size(), 2u);
+  EXPECT_STREQ(q.quests[0]->key.name, "base_quest1");
+  EXPECT_STREQ(q.quests[1]->key.name, "base_quest2");
+  EXPECT_EQ(q.health, 1);
+}
+
+TEST_F(PlayerRecord, CheckingReadRefusesWhatTheGameCannotTake) {
+  auto with = [](auto change) {
+    RecordSpec spec;
+    spec.withEffect = true;
+    change(spec);
+    return spec;
+  };
+  const RecordSpec refused[] = {
+      with([](RecordSpec& s) { s.startTag = '3'; }),     with([](RecordSpec& s) { s.effectKind = 1; }),
+      with([](RecordSpec& s) { s.effectKind = 4; }),     with([](RecordSpec& s) { s.effectKind = 5; }),
+      with([](RecordSpec& s) { s.effectKind = 0; }),     with([](RecordSpec& s) { s.effectKind = 7; }),
+      with([](RecordSpec& s) { s.effectCategory = 0; }), with([](RecordSpec& s) { s.effectCategory = 25; }),
+      with([](RecordSpec& s) { s.race = 6; }),           with([](RecordSpec& s) { s.race = 0xFFFFFFFF; }),
+      with([](RecordSpec& s) { s.level = 0; }),          with([](RecordSpec& s) { s.level = 100; }),
+      with([](RecordSpec& s) { s.firstSkill = 21; }),
+  };
+  for (size_t i = 0; i < std::size(refused); ++i) {
+    SPlayer q;
+    EXPECT_FALSE(Read(LayRecord(refused[i]), refused[i].version, q)) << i;
+  }
+  // The edges themselves are taken.
+  SPlayer q;
+  EXPECT_TRUE(Read(LayRecord(with([](RecordSpec& s) {
+                     s.race = 5;
+                     s.level = 99;
+                     s.firstSkill = 20;
+                     s.effectKind = 2;
+                     s.effectCategory = 24;
+                   })),
+                   133, q));
+}
+
+TEST_F(PlayerRecord, AnUnsavedKindIsFatalOutsideACheck) {
+  RecordSpec spec;
+  spec.withEffect = true;
+  spec.effectKind = 5;
+  SPlayer q;
+  EXPECT_FATAL_DETAIL(Read(LayRecord(spec), 133, q, false), OrvaneTest::FatalHead("Game/SPlayer", 402),
+                      "An effect of kind 5 in category 23 in \"OrvaneTest record 4000\"");
+}
+
+}  // namespace

@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# orvane-play makes and saves a character on the sample data; orvane-data save reads the player back.
+set -eu
+build="$(cd "$1" && pwd)"
+out=$(mktemp -d)
+trap 'rm -rf "$out"' EXIT
+play="$build/bin/orvane-play"
+data="$build/bin/orvane-data"
+
+printf 'wait 2\nnewgame Brannoc 3 2,5,1,9,15,14\nwait 2\nsave %s\n' "$out/named.save" |
+  "$play" --data "$build/sampledata-out" --script -
+"$data" save "$out/named.save" > "$out/named.txt"
+grep -qx 'player.name: Brannoc' "$out/named.txt"
+grep -qx 'player.level: 1' "$out/named.txt"
+grep -qx 'player.race: 3' "$out/named.txt"
+grep -qx 'player.skillOrder: 2 5 1 9 15 14 3 4 6 7 8 10 11 12 13 16 17 18 19 20' "$out/named.txt"
+
+# Without choices, the creation defaults.
+printf 'wait 2\nnewgame\nsave %s\n' "$out/default.save" | "$play" --data "$build/sampledata-out" --script -
+"$data" save "$out/default.save" > "$out/default.txt"
+grep -qx 'player.name: Joueur' "$out/default.txt"
+grep -qx 'player.level: 1' "$out/default.txt"
+
+# Bad choices are refused with the line named.
+for line in 'newgame Brannoc 6 1,2,3,4,5,6' 'newgame Brannoc 2 1,2,3,4,5,5' 'newgame Brannoc 2 1,2,3' 'newgame Brannoc'; do
+  rc=0
+  printf '%s\n' "$line" | "$play" --data "$build/sampledata-out" --script - 2> "$out/err.txt" || rc=$?
+  [ "$rc" = 2 ] || { echo "\"$line\" gave status $rc"; exit 1; }
+  grep -q 'line 1: newgame takes' "$out/err.txt"
+done
+echo ok
