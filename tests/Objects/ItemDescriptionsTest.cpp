@@ -44,6 +44,7 @@ class Descriptions : public TablesGame {
  protected:
   void SetUp() override {
     TablesGame::SetUp();
+    game->player.race = 2;  // a living race: every skill and both spell kinds open
     game->skills.Init(game.get());
     game->attributes.Init(game.get());
   }
@@ -353,7 +354,7 @@ TEST_F(Descriptions, BooksAndSpellBooksByWhatThePlayerKnows) {
   const std::string canLearn = Lines(Description(book, nullptr)).back();
   game->player.skills[18] = 20;
   const std::string cannot = Lines(Description(book, nullptr)).back();
-  game->player.readItems.Add("Locks Explained");
+  game->player.readItems.emplace_back("Locks Explained");
   const std::string read = Lines(Description(book, nullptr)).back();
   EXPECT_EQ(std::set<std::string>({canLearn, cannot, read}).size(), 3u);
 

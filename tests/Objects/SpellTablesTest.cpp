@@ -162,6 +162,7 @@ class SpellRules : public TablesGame {
  protected:
   void SetUp() override {
     TablesGame::SetUp();
+    game->player.race = 2;  // a living race: every skill and both spell kinds open
     for (const char* name : {"bres_bleed1", "bres_bleed2"}) {
       auto picture = std::make_unique<SMediaObject>();
       picture->SetName(name);

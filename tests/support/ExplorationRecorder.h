@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "Game/SExplorationHost.h"
+#include "Game/SGameEvent.h"
 #include "Game/SItemList.h"
 #include "Game/SMapCell.h"
 #include "Game/SMonster.h"
@@ -85,6 +86,14 @@ class ExplorationRecorder : public SExplorationHost {
   void QueueTravel(const char* target, int mode) override {
     requests.push_back(Make("travel", "", target, mode));
   }
+  void AppendToLastMessage(const char* text, int32_t) override { requests.push_back(Make("append", text)); }
+  void QueueShipTravel(const char* target, const char* text) override {
+    requests.push_back(Make("ship", text, target));
+  }
+  void QueueEvent(const SGameEvent& event) override { requests.push_back(Make("event", "", "", event.kind)); }
+  void SetHealthGauge(int32_t, const std::string&) override {}
+  void SetManaGauge(int32_t, const std::string&) override {}
+  void UpdateHandSprites() override {}
   bool IsPlayerCell(const SMapCell* cell) const override { return cell != nullptr && cell == playerCell; }
   bool HasSideOpening() const override { return sideOpening; }
 
