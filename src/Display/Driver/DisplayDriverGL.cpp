@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 #include <vector>
 
 #include "Daxo/Memory/FatalError.h"
@@ -524,6 +525,12 @@ void DisplayDriverGL::ReleaseTexturesNotInDraw() {
   release(opaqueCache_);
   release(keyedCache_);
   release(imageCache_);
+  // Text images are drawn as soon as they are made; one being made has no texture yet.
+  for (auto it = textImages_.begin(); it != textImages_.end();) {
+    auto next = std::next(it);
+    if (it->texture) DropTextImage(it);
+    it = next;
+  }
 }
 
 TextureHandle DisplayDriverGL::Cached(Cache& cache, const Key& key) {
@@ -644,6 +651,7 @@ void DisplayDriverGL::ReleaseAllTextures() {
   }
   for (auto& entry : imageCache_) DestroyTexture(entry.second);
   imageCache_.clear();
+  ReleaseTextImages();
 }
 
 void DisplayDriverGL::ReleaseImageTexture(const Daxo::Image* image) {
@@ -651,6 +659,8 @@ void DisplayDriverGL::ReleaseImageTexture(const Daxo::Image* image) {
   if (found == imageCache_.end()) return;
   DestroyTexture(found->second);
   imageCache_.erase(found);
+  // The image may be a font's atlas that text images were copied from.
+  ReleaseTextImages();
 }
 
 void DisplayDriverGL::ReleaseBitmapTexture(const void* pixels) {

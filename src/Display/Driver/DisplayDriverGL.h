@@ -1,7 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <list>
 #include <memory>
+#include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -65,6 +68,12 @@ class DisplayDriverGL : public DisplayDriver {
   // The program that the last draw used (tests check the choice).
   int32_t LastProgram() const { return lastProgram_; }
   size_t CachedTextureCount() const;
+  // Text drawn unchanged again is drawn from one coverage texture. The budget bounds the bytes of
+  // those textures (0 turns the cache off); the least recently drawn texts go first.
+  static constexpr size_t kTextImageBudget = size_t{16} << 20;
+  void SetTextImageBudget(size_t bytes);
+  size_t TextImageBytes() const { return textImageBytes_; }
+  size_t TextImageCount() const;
 
   void CreateDevice(Platform::Window* window) override;
   void ReleaseDevice() override;
@@ -251,4 +260,44 @@ class DisplayDriverGL : public DisplayDriver {
   std::vector<uint16_t> scratch16_;
   std::vector<uint16_t> scratch16b_;
   std::vector<uint8_t> scratch8_;
+
+  // ---- Text images ----
+  // One quad of a text image: a band of its texture drawn at window pixels with a vertex colour.
+  struct TextPlane {
+    float x, y;   // window pixels of the top left corner
+    int32_t row;  // first texture row of the band
+    int32_t width, height;
+    uint32_t colour;
+  };
+  struct TextImage {
+    std::string key;
+    std::unique_ptr<Texture> texture;  // null while the text was drawn once only
+    std::vector<TextPlane> planes;     // in drawing order
+    std::vector<PictureEntry> pictures;
+    size_t bytes = 0;
+    bool perGlyph = false;  // its glyphs overlap in a way one image cannot draw alike
+  };
+  using TextImageList = std::list<TextImage>;
+  static constexpr size_t kTextImageEntries = 1024;
+
+  // The key of a text drawn with these arguments.
+  static void MakeTextKey(std::string& key, const char* text, float x, float y, const SFontFace* face,
+                          const RenderState* state, const float* colour, const float* outlineColour,
+                          const float* shadowColour);
+  // Coverage planes of the glyph lists just placed; false when the lists cannot be drawn that way
+  // with the same pixels.
+  bool BuildTextImage(TextImage& image, const Daxo::Font& font, const Daxo::Font* outline, bool outlined,
+                      bool shadowed, const RenderState* state, const float* shadowColour);
+  void DrawTextImage(const TextImage& image);
+  // The pictures of pictureGlyphs_, in order.
+  void DrawTextPictures();
+  void DropTextImage(TextImageList::iterator it);
+  void ReleaseTextImages();
+
+  size_t textImageBudget_ = kTextImageBudget;
+  size_t textImageBytes_ = 0;
+  TextImageList textImages_;  // most recently drawn first
+  std::unordered_map<std::string_view, TextImageList::iterator> textImageIndex_;
+  std::string textKey_;
+  std::vector<uint8_t> textPixels_;
 };
