@@ -124,6 +124,7 @@ void TextPage40Lines(benchmark::State& state) {
   }
   state.counters["glyphs"] = static_cast<double>(kLines * b.page[0].size());
   state.counters["images"] = static_cast<double>(b.driver->TextImageCount());
+  state.counters["imageBytes"] = static_cast<double>(b.driver->TextImageBytes());
   b.driver->SetTextImageBudget(DisplayDriverGL::kTextImageBudget);
 }
 BENCHMARK(TextPage40Lines)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);

@@ -293,6 +293,12 @@ class DisplayDriverGL : public DisplayDriver {
   void DrawTextPictures();
   void DropTextImage(TextImageList::iterator it);
   void ReleaseTextImages();
+  // Pictures of texts drawn from their images wait here, so that the pictures of many lines go in one
+  // draw per picture. Any other drawing, state change or release draws them first.
+  void DeferTextPictures(const TextImage& image);
+  void FlushTextPictures();
+  // SetAlphaBlend without drawing the waiting pictures.
+  void SetBlend(bool enabled);
 
   size_t textImageBudget_ = kTextImageBudget;
   size_t textImageBytes_ = 0;
@@ -300,4 +306,7 @@ class DisplayDriverGL : public DisplayDriver {
   std::unordered_map<std::string_view, TextImageList::iterator> textImageIndex_;
   std::string textKey_;
   std::vector<uint8_t> textPixels_;
+  std::vector<PictureEntry> pendingPictures_;
+  std::vector<PictureEntry> flushedPictures_;
+  bool holdPictures_ = false;  // set while pictures are drawn or a text image goes ahead of them
 };

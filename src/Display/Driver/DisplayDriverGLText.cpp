@@ -78,7 +78,7 @@ void DisplayDriverGL::DrawGlyphList(const std::vector<GlyphEntry>& list, const D
 void DisplayDriverGL::DrawText(const char* text, float x, float y, const SFontFace* face,
                                const RenderState* state, const float* colour, const float* outlineColour,
                                const float* shadowColour) {
-  SetAlphaBlend(true);
+  SetBlend(true);
   fillGlyphs_.clear();
   outlineGlyphs_.clear();
   shadowGlyphs_.clear();
@@ -99,12 +99,12 @@ void DisplayDriverGL::DrawText(const char* text, float x, float y, const SFontFa
       textImages_.splice(textImages_.begin(), textImages_, cached);
       if (cached->texture) {
         DrawTextImage(*cached);
-        pictureGlyphs_.assign(cached->pictures.begin(), cached->pictures.end());
-        DrawTextPictures();
+        DeferTextPictures(*cached);
         return;
       }
     }
   }
+  FlushTextPictures();
 
   // Pixels per font unit of the built font.
   const float s = font.emSize / static_cast<float>(font.unitsPerEm);
@@ -180,7 +180,7 @@ void DisplayDriverGL::DrawText(const char* text, float x, float y, const SFontFa
         while (textImageBytes_ > textImageBudget_ && std::prev(textImages_.end()) != cached)
           DropTextImage(std::prev(textImages_.end()));
         DrawTextImage(*cached);
-        DrawTextPictures();
+        DeferTextPictures(*cached);
         return;
       }
       cached->perGlyph = true;
@@ -242,6 +242,12 @@ void DisplayDriverGL::MakeTextKey(std::string& key, const char* text, float x, f
   add(&font, sizeof font);
   add(&outline, sizeof outline);
   add(atlases, sizeof atlases);
+  if (face->pictureGlyphs != nullptr) {
+    for (const auto& [byte, glyph] : *face->pictureGlyphs) {
+      add(&byte, sizeof byte);
+      add(&glyph.picture, sizeof glyph.picture);
+    }
+  }
   add(&state->mode, sizeof state->mode);
   add(&state->outline, sizeof state->outline);
   add(colour, 4 * sizeof(float));
@@ -411,6 +417,17 @@ bool DisplayDriverGL::BuildTextImage(TextImage& image, const Daxo::Font& font, c
 }
 
 void DisplayDriverGL::DrawTextImage(const TextImage& image) {
+  // The image may go ahead of waiting pictures only where it cannot touch their pixels.
+  for (const TextPlane& p : image.planes) {
+    for (const PictureEntry& picture : pendingPictures_) {
+      if (p.x < std::ceil(picture.x + picture.width) + 1.0f && std::floor(picture.x) - 1.0f < p.x + static_cast<float>(p.width) &&
+          p.y < std::ceil(picture.y + picture.height) + 1.0f && std::floor(picture.y) - 1.0f < p.y + static_cast<float>(p.height)) {
+        FlushTextPictures();
+        break;
+      }
+    }
+  }
+  holdPictures_ = true;
   const Texture* texture = image.texture.get();
   UseProgram(PixelPrograms::Index(PixelPrograms::kGlyph, 0, 0));
   LoadTexSize(texture);
@@ -433,6 +450,61 @@ void DisplayDriverGL::DrawTextImage(const TextImage& image) {
     q[3] = {x1, y1, 0.0f, 1.0f, p.colour, u1, v1};
   }
   DrawQuads(n);
+  holdPictures_ = false;
+}
+
+void DisplayDriverGL::DeferTextPictures(const TextImage& image) {
+  // Waiting pictures that overlap one another keep their order: draw the earlier ones first.
+  for (const PictureEntry& a : image.pictures) {
+    for (const PictureEntry& b : pendingPictures_) {
+      if (a.x < std::ceil(b.x + b.width) + 1.0f && std::floor(b.x) - 1.0f < a.x + a.width &&
+          a.y < std::ceil(b.y + b.height) + 1.0f && std::floor(b.y) - 1.0f < a.y + a.height) {
+        FlushTextPictures();
+        break;
+      }
+    }
+    pendingPictures_.push_back(a);
+  }
+}
+
+void DisplayDriverGL::FlushTextPictures() {
+  if (holdPictures_ || pendingPictures_.empty()) return;
+  holdPictures_ = true;
+  const bool blend = blend_;
+  flushedPictures_.swap(pendingPictures_);
+  pendingPictures_.clear();
+  // No two of them overlap, so each picture and colour goes in one draw, in order of first use.
+  const int32_t program = QuadProgram(false);
+  for (size_t first = 0; first < flushedPictures_.size(); ++first) {
+    const PictureEntry lead = flushedPictures_[first];
+    if (lead.image == nullptr) continue;
+    TextureHandle handle = nullptr;
+    GetImageTexture(&handle, lead.image);
+    const Texture* texture = SetUpQuad(program, handle, lead.colour);
+    const float W = static_cast<float>(texture->width);
+    const float H = static_cast<float>(texture->height);
+    int32_t quads = 0;
+    ScreenVertex* v = ReserveVertices(4 * static_cast<int32_t>(flushedPictures_.size() - first));
+    for (size_t i = first; i < flushedPictures_.size(); ++i) {
+      PictureEntry& e = flushedPictures_[i];
+      if (e.image != lead.image || e.colour != lead.colour) continue;
+      // As QuadCore lays a quad out.
+      const float uRight = e.sourceWidth / W;
+      const float vBottom = e.sourceHeight / H;
+      ScreenVertex* q = v + 4 * quads;
+      q[0] = {e.x, e.y, 0.0f, 1.0f, e.colour, 0.0f, 0.0f};
+      q[1] = {e.x + e.width, e.y, 0.0f, 1.0f, e.colour, uRight, 0.0f};
+      q[2] = {e.x, e.y + e.height, 0.0f, 1.0f, e.colour, 0.0f, vBottom};
+      q[3] = {e.x + e.width, e.y + e.height, 0.0f, 1.0f, e.colour, uRight, vBottom};
+      ++quads;
+      e.image = nullptr;
+    }
+    BindTexture(0, texture);
+    DrawQuads(quads);
+  }
+  flushedPictures_.clear();
+  SetBlend(blend);
+  holdPictures_ = false;
 }
 
 void DisplayDriverGL::DropTextImage(TextImageList::iterator it) {

@@ -56,14 +56,14 @@ class TextImageTest : public ::testing::Test {
   DisplayDriverGL& Driver() { return screen_->driver(); }
 
   // One frame of the given lines; returns its pixels.
-  std::vector<uint8_t> Frame(const std::vector<std::string>& lines) {
+  std::vector<uint8_t> Frame(const std::vector<std::string>& lines, int32_t step = 18) {
     EXPECT_TRUE(Driver().BeginScene());
     Driver().SetSampling2D();
     screen_->display().FillRect565(0x4208, 0, 0, 320, 200);
     int32_t y = 4;
     for (const std::string& line : lines) {
       font_.DrawTextInRect(6, y, 314, y + 20, line.c_str(), SFont::kSingleLine);
-      y += 18;
+      y += step;
     }
     return OrvaneTools::EndFrame(Driver()).pixels;
   }
@@ -99,6 +99,19 @@ TEST_F(TextImageTest, AnUnchangedPageKeepsItsImagesAndPixels) {
   EXPECT_TRUE(Frame(kPage) == first);
   EXPECT_TRUE(Frame(kPage) == first);
   EXPECT_EQ(Driver().TextImageCount(), kPage.size());
+}
+
+// Pictures of the drawn images wait to be drawn together; where they touch one another or a later
+// line, the order must still be the glyph quads' order.
+TEST_F(TextImageTest, OverlappingLinesAndPicturesKeepTheirOrder) {
+  const std::vector<std::string> lines = {"\x09\x94\x09\xb5\x94\xb6 gold", "Wg \x09 \x94 jy", "\xb5\xb5 MW \x09",
+                                          "AVA \x94\x94\x09"};
+  for (const int32_t step : {4, 9, 18}) {
+    Driver().ReleaseAllTextures();
+    const std::vector<uint8_t> glyphs = Frame(lines, step);
+    for (int frame = 0; frame < 3; ++frame) EXPECT_TRUE(Frame(lines, step) == glyphs) << step << " " << frame;
+    EXPECT_EQ(Driver().TextImageCount(), lines.size());
+  }
 }
 
 TEST_F(TextImageTest, TextThatChangesEveryFrameMakesNoImage) {
