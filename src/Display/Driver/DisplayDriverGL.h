@@ -264,8 +264,8 @@ class DisplayDriverGL : public DisplayDriver {
   // ---- Text images ----
   // One quad of a text image: a band of its texture drawn at window pixels with a vertex colour.
   struct TextPlane {
-    float x, y;   // window pixels of the top left corner
-    int32_t row;  // first texture row of the band
+    float x, y;            // window pixels of the top left corner
+    int32_t column, row;  // the band's corner in the texture
     int32_t width, height;
     uint32_t colour;
   };
@@ -279,6 +279,7 @@ class DisplayDriverGL : public DisplayDriver {
   };
   using TextImageList = std::list<TextImage>;
   static constexpr size_t kTextImageEntries = 1024;
+  static constexpr int32_t kTextImageShelf = 256;  // least texture width: narrow bands share rows
 
   // The key of a text drawn with these arguments.
   static void MakeTextKey(std::string& key, const char* text, float x, float y, const SFontFace* face,

@@ -282,7 +282,7 @@ bool DisplayDriverGL::BuildTextImage(TextImage& image, const Daxo::Font& font, c
     int32_t sub;
     uint32_t colour;
     int32_t left, top, right, bottom;
-    int32_t row;
+    int32_t column, row;
   };
   std::vector<Band> bands;
   std::vector<int32_t> bandOf[2];
@@ -349,7 +349,7 @@ bool DisplayDriverGL::BuildTextImage(TextImage& image, const Daxo::Font& font, c
         const int32_t x0 = static_cast<int32_t>(e.x0), y0 = static_cast<int32_t>(e.y0);
         const int32_t x1 = static_cast<int32_t>(e.x1), y1 = static_cast<int32_t>(e.y1);
         if (k == static_cast<int32_t>(bands.size())) {
-          bands.push_back({l, s, c, x0, y0, x1, y1, 0});
+          bands.push_back({l, s, c, x0, y0, x1, y1, 0, 0});
         } else {
           Band& b = bands[static_cast<size_t>(k)];
           b.left = std::min(b.left, x0);
@@ -363,14 +363,24 @@ bool DisplayDriverGL::BuildTextImage(TextImage& image, const Daxo::Font& font, c
   }
   if (bands.empty()) return false;
 
-  // Bands stacked top to bottom in one texture.
-  int32_t width = 0;
+  // Bands on shelves of one texture, left to right.
+  int32_t width = kTextImageShelf;
+  for (const Band& b : bands) width = std::max(width, b.right - b.left);
   int32_t height = 0;
+  int32_t shelfX = 0;
+  int32_t shelfHeight = 0;
   for (Band& b : bands) {
+    if (shelfX + (b.right - b.left) > width) {
+      height += shelfHeight;
+      shelfX = 0;
+      shelfHeight = 0;
+    }
+    b.column = shelfX;
     b.row = height;
-    width = std::max(width, b.right - b.left);
-    height += b.bottom - b.top;
+    shelfX += b.right - b.left;
+    shelfHeight = std::max(shelfHeight, b.bottom - b.top);
   }
+  height += shelfHeight;
   const size_t quads = bands.size() + (shadowed ? bands.size() : 0);
   const size_t bytes = static_cast<size_t>(width) * static_cast<size_t>(height);
   if (width > maxTextureSize_ || height > maxTextureSize_ || bytes > textImageBudget_ ||
@@ -385,7 +395,7 @@ bool DisplayDriverGL::BuildTextImage(TextImage& image, const Daxo::Font& font, c
       const Band& b = bands[static_cast<size_t>(bandOf[l][i])];
       const int32_t w = static_cast<int32_t>(e.x1 - e.x0);
       const int32_t h = static_cast<int32_t>(e.y1 - e.y0);
-      const int32_t dx = static_cast<int32_t>(e.x0) - b.left;
+      const int32_t dx = static_cast<int32_t>(e.x0) - b.left + b.column;
       const int32_t dy = static_cast<int32_t>(e.y0) - b.top + b.row;
       for (int32_t py = 0; py < h; ++py) {
         const uint8_t* from = &atlas.pixels[static_cast<size_t>(texelY[l][i] + py) * atlas.storedWidth +
@@ -406,7 +416,7 @@ bool DisplayDriverGL::BuildTextImage(TextImage& image, const Daxo::Font& font, c
       const float sy = pass == 0 ? state->shadowY : 0.0f;
       for (const Band& b : bands) {
         if (b.layer != l) continue;
-        image.planes.push_back({static_cast<float>(b.left) + sx, static_cast<float>(b.top) + sy, b.row,
+        image.planes.push_back({static_cast<float>(b.left) + sx, static_cast<float>(b.top) + sy, b.column, b.row,
                                 b.right - b.left, b.bottom - b.top, pass == 0 ? shadowArgb : b.colour});
       }
     }
@@ -440,13 +450,14 @@ void DisplayDriverGL::DrawTextImage(const TextImage& image) {
     const TextPlane& p = image.planes[static_cast<size_t>(i)];
     const float x1 = p.x + static_cast<float>(p.width);
     const float y1 = p.y + static_cast<float>(p.height);
-    const float u1 = static_cast<float>(p.width) / W;
+    const float u0 = static_cast<float>(p.column) / W;
+    const float u1 = static_cast<float>(p.column + p.width) / W;
     const float v0 = static_cast<float>(p.row) / H;
     const float v1 = static_cast<float>(p.row + p.height) / H;
     ScreenVertex* q = v + 4 * i;
-    q[0] = {p.x, p.y, 0.0f, 1.0f, p.colour, 0.0f, v0};
+    q[0] = {p.x, p.y, 0.0f, 1.0f, p.colour, u0, v0};
     q[1] = {x1, p.y, 0.0f, 1.0f, p.colour, u1, v0};
-    q[2] = {p.x, y1, 0.0f, 1.0f, p.colour, 0.0f, v1};
+    q[2] = {p.x, y1, 0.0f, 1.0f, p.colour, u0, v1};
     q[3] = {x1, y1, 0.0f, 1.0f, p.colour, u1, v1};
   }
   DrawQuads(n);
