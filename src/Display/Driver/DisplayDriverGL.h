@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <list>
 #include <memory>
@@ -262,9 +263,19 @@ class DisplayDriverGL : public DisplayDriver {
   std::vector<uint8_t> scratch8_;
 
   // ---- Text images ----
+  struct PixelRect {
+    float left, top, right, bottom;
+    bool Meets(const PixelRect& o) const {
+      return left < o.right && o.left < right && top < o.bottom && o.top < bottom;
+    }
+    PixelRect Union(const PixelRect& o) const {
+      return {std::min(left, o.left), std::min(top, o.top), std::max(right, o.right),
+              std::max(bottom, o.bottom)};
+    }
+  };
   // One quad of a text image: a band of its texture drawn at window pixels with a vertex colour.
   struct TextPlane {
-    float x, y;            // window pixels of the top left corner
+    float x, y;           // window pixels of the top left corner
     int32_t column, row;  // the band's corner in the texture
     int32_t width, height;
     uint32_t colour;
@@ -274,6 +285,7 @@ class DisplayDriverGL : public DisplayDriver {
     std::unique_ptr<Texture> texture;  // null while the text was drawn once only
     std::vector<TextPlane> planes;     // in drawing order
     std::vector<PictureEntry> pictures;
+    PixelRect bounds{};  // of the planes
     size_t bytes = 0;
     bool perGlyph = false;  // its glyphs overlap in a way one image cannot draw alike
   };
@@ -297,6 +309,7 @@ class DisplayDriverGL : public DisplayDriver {
   // Pictures of texts drawn from their images wait here, so that the pictures of many lines go in one
   // draw per picture. Any other drawing, state change or release draws them first.
   void DeferTextPictures(const TextImage& image);
+  static PixelRect Reach(const PictureEntry& picture);
   void FlushTextPictures();
   // SetAlphaBlend without drawing the waiting pictures.
   void SetBlend(bool enabled);
@@ -308,6 +321,7 @@ class DisplayDriverGL : public DisplayDriver {
   std::string textKey_;
   std::vector<uint8_t> textPixels_;
   std::vector<PictureEntry> pendingPictures_;
+  PixelRect pendingReach_{};  // what the waiting pictures can touch, together
   std::vector<PictureEntry> flushedPictures_;
   bool holdPictures_ = false;  // set while pictures are drawn or a text image goes ahead of them
 };

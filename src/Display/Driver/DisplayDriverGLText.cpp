@@ -274,7 +274,8 @@ bool DisplayDriverGL::BuildTextImage(TextImage& image, const Daxo::Font& font, c
   if (!fillGlyphs_.empty() && font.atlas != nullptr)
     layers[layerCount++] = {&fillGlyphs_, &font, shadowed && !outlined};
   // A shadow off whole pixels samples between texels: only the glyph quads draw it alike.
-  if (shadowed && (state->shadowX != std::floor(state->shadowX) || state->shadowY != std::floor(state->shadowY)))
+  if (shadowed &&
+      (state->shadowX != std::floor(state->shadowX) || state->shadowY != std::floor(state->shadowY)))
     return false;
 
   struct Band {
@@ -303,7 +304,8 @@ bool DisplayDriverGL::BuildTextImage(TextImage& image, const Daxo::Font& font, c
       // The quad must map texels one to one onto whole pixels.
       const float tx = t.left * static_cast<float>(atlas.storedWidth);
       const float ty = t.top * static_cast<float>(atlas.storedHeight);
-      if (tx != std::floor(tx) || ty != std::floor(ty) || e.x0 != std::floor(e.x0) || e.y0 != std::floor(e.y0) ||
+      if (tx != std::floor(tx) || ty != std::floor(ty) || e.x0 != std::floor(e.x0) ||
+          e.y0 != std::floor(e.y0) ||
           t.right * static_cast<float>(atlas.storedWidth) != tx + static_cast<float>(t.width) ||
           t.bottom * static_cast<float>(atlas.storedHeight) != ty + static_cast<float>(t.height) ||
           e.x1 - e.x0 != static_cast<float>(t.width) || e.y1 - e.y0 != static_cast<float>(t.height) ||
@@ -416,10 +418,16 @@ bool DisplayDriverGL::BuildTextImage(TextImage& image, const Daxo::Font& font, c
       const float sy = pass == 0 ? state->shadowY : 0.0f;
       for (const Band& b : bands) {
         if (b.layer != l) continue;
-        image.planes.push_back({static_cast<float>(b.left) + sx, static_cast<float>(b.top) + sy, b.column, b.row,
-                                b.right - b.left, b.bottom - b.top, pass == 0 ? shadowArgb : b.colour});
+        image.planes.push_back({static_cast<float>(b.left) + sx, static_cast<float>(b.top) + sy, b.column,
+                                b.row, b.right - b.left, b.bottom - b.top,
+                                pass == 0 ? shadowArgb : b.colour});
       }
     }
+  }
+  image.bounds = {image.planes[0].x, image.planes[0].y, image.planes[0].x, image.planes[0].y};
+  for (const TextPlane& p : image.planes) {
+    image.bounds =
+        image.bounds.Union({p.x, p.y, p.x + static_cast<float>(p.width), p.y + static_cast<float>(p.height)});
   }
   image.texture.reset(Upload(Format::kA8, width, height, 1, textPixels_.data(), bytes, "text"));
   image.bytes = bytes;
@@ -428,12 +436,15 @@ bool DisplayDriverGL::BuildTextImage(TextImage& image, const Daxo::Font& font, c
 
 void DisplayDriverGL::DrawTextImage(const TextImage& image) {
   // The image may go ahead of waiting pictures only where it cannot touch their pixels.
-  for (const TextPlane& p : image.planes) {
-    for (const PictureEntry& picture : pendingPictures_) {
-      if (p.x < std::ceil(picture.x + picture.width) + 1.0f && std::floor(picture.x) - 1.0f < p.x + static_cast<float>(p.width) &&
-          p.y < std::ceil(picture.y + picture.height) + 1.0f && std::floor(picture.y) - 1.0f < p.y + static_cast<float>(p.height)) {
-        FlushTextPictures();
-        break;
+  if (!pendingPictures_.empty() && image.bounds.Meets(pendingReach_)) {
+    for (const TextPlane& p : image.planes) {
+      const PixelRect plane{p.x, p.y, p.x + static_cast<float>(p.width), p.y + static_cast<float>(p.height)};
+      if (!plane.Meets(pendingReach_)) continue;
+      for (const PictureEntry& picture : pendingPictures_) {
+        if (plane.Meets(Reach(picture))) {
+          FlushTextPictures();
+          break;
+        }
       }
     }
   }
@@ -464,16 +475,28 @@ void DisplayDriverGL::DrawTextImage(const TextImage& image) {
   holdPictures_ = false;
 }
 
+DisplayDriverGL::PixelRect DisplayDriverGL::Reach(const PictureEntry& picture) {
+  // Every pixel a filtered quad can touch, with a pixel to spare.
+  return {std::floor(picture.x) - 1.0f, std::floor(picture.y) - 1.0f,
+          std::ceil(picture.x + picture.width) + 1.0f, std::ceil(picture.y + picture.height) + 1.0f};
+}
+
 void DisplayDriverGL::DeferTextPictures(const TextImage& image) {
-  // Waiting pictures that overlap one another keep their order: draw the earlier ones first.
+  // Waiting pictures that overlap one another keep their order: draw the earlier ones first. A draw
+  // holds at most the vertex array.
   for (const PictureEntry& a : image.pictures) {
-    for (const PictureEntry& b : pendingPictures_) {
-      if (a.x < std::ceil(b.x + b.width) + 1.0f && std::floor(b.x) - 1.0f < a.x + a.width &&
-          a.y < std::ceil(b.y + b.height) + 1.0f && std::floor(b.y) - 1.0f < a.y + a.height) {
-        FlushTextPictures();
-        break;
+    const PixelRect reach = Reach(a);
+    bool flush = pendingPictures_.size() >= static_cast<size_t>(kMaxQuads);
+    if (!flush && !pendingPictures_.empty() && reach.Meets(pendingReach_)) {
+      for (const PictureEntry& b : pendingPictures_) {
+        if (reach.Meets(Reach(b))) {
+          flush = true;
+          break;
+        }
       }
     }
+    if (flush) FlushTextPictures();
+    pendingReach_ = pendingPictures_.empty() ? reach : pendingReach_.Union(reach);
     pendingPictures_.push_back(a);
   }
 }
@@ -536,7 +559,8 @@ void DisplayDriverGL::ReleaseTextImages() {
 
 void DisplayDriverGL::SetTextImageBudget(size_t bytes) {
   textImageBudget_ = bytes;
-  while (textImageBytes_ > textImageBudget_ && !textImages_.empty()) DropTextImage(std::prev(textImages_.end()));
+  while (textImageBytes_ > textImageBudget_ && !textImages_.empty())
+    DropTextImage(std::prev(textImages_.end()));
   if (textImageBudget_ == 0) ReleaseTextImages();
 }
 

@@ -33,7 +33,7 @@ class TextImageTest : public ::testing::Test {
     description.strokeWidth = 1.0f;
     builder.Configure(description);
     built_ = builder.Build(reinterpret_cast<const uint8_t*>(typeface.data()), typeface.size());
-    screen_.emplace("text", 320, 200);
+    screen_.emplace("text", 640, 400);
     screen_->display().view.camera.SetViewWidth(0);
     host_.emplace(&screen_->display(), &font_);
     for (auto& icon : icons_) {
@@ -59,10 +59,10 @@ class TextImageTest : public ::testing::Test {
   std::vector<uint8_t> Frame(const std::vector<std::string>& lines, int32_t step = 18) {
     EXPECT_TRUE(Driver().BeginScene());
     Driver().SetSampling2D();
-    screen_->display().FillRect565(0x4208, 0, 0, 320, 200);
+    screen_->display().FillRect565(0x4208, 0, 0, 640, 400);
     int32_t y = 4;
     for (const std::string& line : lines) {
-      font_.DrawTextInRect(6, y, 314, y + 20, line.c_str(), SFont::kSingleLine);
+      font_.DrawTextInRect(6, y, 634, y + 20, line.c_str(), SFont::kSingleLine);
       y += step;
     }
     return OrvaneTools::EndFrame(Driver()).pixels;
@@ -75,8 +75,8 @@ class TextImageTest : public ::testing::Test {
   Daxo::Image icons_[SFont::kPictureCount];
 };
 
-const std::vector<std::string> kPage = {"Wavy AVAWAY fjord, 12 \x10\x15 gold \x09", "Cube \x94 and scroll \xb5",
-                                        "Translucent, outlined: mmmm WWWW"};
+const std::vector<std::string> kPage = {"Wavy AVAWAY fjord, 12 \x10\x15 gold \x09",
+                                        "Cube \x94 and scroll \xb5", "Translucent, outlined: mmmm WWWW"};
 
 TEST_F(TextImageTest, AnUnchangedPageKeepsItsImagesAndPixels) {
   const std::vector<uint8_t> first = Frame(kPage);
@@ -104,14 +104,23 @@ TEST_F(TextImageTest, AnUnchangedPageKeepsItsImagesAndPixels) {
 // Pictures of the drawn images wait to be drawn together; where they touch one another or a later
 // line, the order must still be the glyph quads' order.
 TEST_F(TextImageTest, OverlappingLinesAndPicturesKeepTheirOrder) {
-  const std::vector<std::string> lines = {"\x09\x94\x09\xb5\x94\xb6 gold", "Wg \x09 \x94 jy", "\xb5\xb5 MW \x09",
-                                          "AVA \x94\x94\x09"};
+  const std::vector<std::string> lines = {"\x09\x94\x09\xb5\x94\xb6 gold", "Wg \x09 \x94 jy",
+                                          "\xb5\xb5 MW \x09", "AVA \x94\x94\x09"};
   for (const int32_t step : {4, 9, 18}) {
     Driver().ReleaseAllTextures();
     const std::vector<uint8_t> glyphs = Frame(lines, step);
     for (int frame = 0; frame < 3; ++frame) EXPECT_TRUE(Frame(lines, step) == glyphs) << step << " " << frame;
     EXPECT_EQ(Driver().TextImageCount(), lines.size());
   }
+}
+
+// More waiting pictures than one draw holds.
+TEST_F(TextImageTest, APageOfManyPicturesDrawsThemAll) {
+  std::string line;
+  for (int i = 0; i < 30; ++i) line += i % 2 == 0 ? "o\x09 " : "\x94 ";
+  const std::vector<std::string> lines(21, line);
+  const std::vector<uint8_t> glyphs = Frame(lines);
+  for (int frame = 0; frame < 2; ++frame) EXPECT_TRUE(Frame(lines) == glyphs) << frame;
 }
 
 TEST_F(TextImageTest, TextThatChangesEveryFrameMakesNoImage) {
