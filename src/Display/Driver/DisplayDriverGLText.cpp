@@ -293,7 +293,10 @@ bool DisplayDriverGL::BuildTextImage(TextImage& image, const Daxo::Font& font, c
     const std::vector<GlyphEntry>& glyphs = *layers[l].glyphs;
     const Daxo::Font& f = *layers[l].font;
     const Daxo::Image& atlas = *f.atlas;
-    if (atlas.format != Daxo::kImageGray8 || atlas.storedWidth <= 0 || atlas.storedHeight <= 0) return false;
+    if (atlas.format != Daxo::kImageGray8 || atlas.storedWidth <= 0 || atlas.storedHeight <= 0 ||
+        atlas.pixels.size() <
+            static_cast<size_t>(atlas.storedWidth) * static_cast<size_t>(atlas.storedHeight))
+      return false;
     const size_t n = glyphs.size();
     texelX[l].resize(n);
     texelY[l].resize(n);
