@@ -106,10 +106,12 @@ void EmptyFrame(benchmark::State& state) {
 BENCHMARK(EmptyFrame)->Unit(benchmark::kMillisecond);
 
 // Forty lines of about a hundred characters with number and picture glyphs, measured and drawn through
-// the text drawer: one outline strip, one letter strip and the pictures per line.
+// the text drawer. An unchanged page is drawn from the text images (one strip of bands and the
+// pictures per line); with argument 0 the images are off and every glyph is a quad.
 void TextPage40Lines(benchmark::State& state) {
   Bench& b = Get();
   const int32_t line = b.font.GetLineHeight();
+  b.driver->SetTextImageBudget(state.range(0) != 0 ? DisplayDriverGL::kTextImageBudget : 0);
   for (auto _ : state) {
     b.Begin();
     b.font.SetColors(0xFFFFFFFFu, 0xFFE0E0FFu);
@@ -121,8 +123,11 @@ void TextPage40Lines(benchmark::State& state) {
     b.Finish();
   }
   state.counters["glyphs"] = static_cast<double>(kLines * b.page[0].size());
+  state.counters["images"] = static_cast<double>(b.driver->TextImageCount());
+  state.counters["imageBytes"] = static_cast<double>(b.driver->TextImageBytes());
+  b.driver->SetTextImageBudget(DisplayDriverGL::kTextImageBudget);
 }
-BENCHMARK(TextPage40Lines)->Unit(benchmark::kMillisecond);
+BENCHMARK(TextPage40Lines)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // A window background of 64 x 64 engine-image tiles with offsets: 31 x 18 quads.
 void TiledBackgroundImage(benchmark::State& state) {

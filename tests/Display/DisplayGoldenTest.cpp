@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <string>
@@ -211,7 +212,9 @@ std::unique_ptr<Daxo::Image> MakeIcon(uint8_t r, uint8_t g, uint8_t b) {
   return icon;
 }
 
-// A panel of text: several colours, highlighted numbers, inline pictures, the outline layer.
+// A panel of text: several colours, highlighted numbers, inline pictures, the outline layer. The
+// panel is drawn in three frames: glyph by glyph, then as the text images made from the second
+// drawing, which must give the same pixels.
 TEST_F(DisplayGoldenTest, TextPanel) {
   const std::string typeface = ReadWholeFile("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
   ASSERT_FALSE(typeface.empty());
@@ -230,8 +233,6 @@ TEST_F(DisplayGoldenTest, TextPanel) {
 
   Open(360, 220);
   Display& d = screen_->display();
-  d.FillRect565(Rgb565(52, 60, 84), 0, 0, 360, 220);
-  d.FillRect565(Rgb565(90, 100, 130), 10, 10, 340, 200);
   SFont font;
   OrvaneTools::DisplayFontHost host(&d, &font);
   std::unique_ptr<Daxo::Image> icons[SFont::kPictureCount] = {
@@ -253,13 +254,29 @@ TEST_F(DisplayGoldenTest, TextPanel) {
       {0xC0FFFFFFu, "Translucent: abcdefghijklmnopqrstuvwxyz"},
       {0xFFFFFFFFu, "ABCDEFGHIJKLMNOPQRSTUVWXYZ 0123456789 {}[]"},
   };
-  int32_t y = 18;
-  for (const auto& l : lines) {
-    font.SetColors(l.colour, l.colour);
-    font.DrawTextInRect(20, y, 340, y + line, l.text, SFont::kSingleLine);
-    y += line + 4;
+  std::vector<uint8_t> first;
+  for (int frame = 0; frame < 3; ++frame) {
+    if (frame > 0) {
+      ASSERT_TRUE(screen_->driver().BeginScene());
+      screen_->driver().SetSampling2D();
+    }
+    d.FillRect565(Rgb565(52, 60, 84), 0, 0, 360, 220);
+    d.FillRect565(Rgb565(90, 100, 130), 10, 10, 340, 200);
+    int32_t y = 18;
+    for (const auto& l : lines) {
+      font.SetColors(l.colour, l.colour);
+      font.DrawTextInRect(20, y, 340, y + line, l.text, SFont::kSingleLine);
+      y += line + 4;
+    }
+    EXPECT_EQ(screen_->driver().TextImageCount(), frame == 0 ? 0u : std::size(lines)) << frame;
+    OrvaneTools::RgbaImage image = Frame();
+    EXPECT_TRUE(MatchesGoldenFrame(image, "display_text_panel")) << "frame " << frame;
+    // The golden match allows a little noise; the images must not differ at all.
+    if (frame == 0)
+      first = std::move(image.pixels);
+    else
+      EXPECT_TRUE(image.pixels == first) << "frame " << frame << " differs from the glyph quads";
   }
-  EXPECT_TRUE(MatchesGoldenFrame(Frame(), "display_text_panel"));
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 #include <vector>
 
 #include "Daxo/Memory/FatalError.h"
@@ -235,6 +236,7 @@ void DisplayDriverGL::ReleaseTargets() {
 }
 
 void DisplayDriverGL::ReleaseDevice() {
+  FlushTextPictures();
   if (window_ == nullptr) return;
   ReleaseAllTextures();
   ReleaseCaptureSurfaces();
@@ -271,6 +273,7 @@ bool DisplayDriverGL::Reserved22() {
 void DisplayDriverGL::Reserved23(uint32_t) {}
 
 void DisplayDriverGL::SetViewport(int32_t x, int32_t y, int32_t width, int32_t height) {
+  FlushTextPictures();
   // Positions are already window pixels, so the viewport only clips.
   if (width < 0) width = 0;
   if (height < 0) height = 0;
@@ -278,10 +281,12 @@ void DisplayDriverGL::SetViewport(int32_t x, int32_t y, int32_t width, int32_t h
 }
 
 void DisplayDriverGL::ResetViewport() {
+  FlushTextPictures();
   glScissor(0, 0, backWidth_, backHeight_);
 }
 
 bool DisplayDriverGL::BeginScene() {
+  FlushTextPictures();
   if (window_ == nullptr) return false;
   glBindFramebuffer(GL_FRAMEBUFFER, backFramebuffer_);
   glDisable(GL_SCISSOR_TEST);
@@ -290,9 +295,12 @@ bool DisplayDriverGL::BeginScene() {
   return true;
 }
 
-void DisplayDriverGL::EndScene() {}
+void DisplayDriverGL::EndScene() {
+  FlushTextPictures();
+}
 
 void DisplayDriverGL::Present() {
+  FlushTextPictures();
   if (window_ == nullptr) return;
   glDisable(GL_SCISSOR_TEST);
   glBindFramebuffer(GL_READ_FRAMEBUFFER, backFramebuffer_);
@@ -320,17 +328,24 @@ void DisplayDriverGL::BindSamplers(uint32_t sampler) {
 }
 
 void DisplayDriverGL::SetSampling2D() {
+  FlushTextPictures();
   if (window_ == nullptr) return;
   // The sharper filter of the programs needs point samples.
   BindSamplers(Sharper2D() ? samplers_[0] : samplers_[1]);
 }
 
 void DisplayDriverGL::SetSampling3D() {
+  FlushTextPictures();
   if (window_ == nullptr) return;
   BindSamplers(samplers_[2]);
 }
 
 void DisplayDriverGL::SetAlphaBlend(bool enabled) {
+  FlushTextPictures();
+  SetBlend(enabled);
+}
+
+void DisplayDriverGL::SetBlend(bool enabled) {
   if (blend_ == enabled) return;
   blend_ = enabled;
   if (enabled) {
@@ -341,6 +356,7 @@ void DisplayDriverGL::SetAlphaBlend(bool enabled) {
 }
 
 void DisplayDriverGL::ReadBackBuffer(std::vector<uint8_t>& rgba, int32_t* width, int32_t* height) {
+  FlushTextPictures();
   *width = backWidth_;
   *height = backHeight_;
   const size_t pitch = static_cast<size_t>(backWidth_) * 4;
@@ -357,6 +373,7 @@ void DisplayDriverGL::ReadBackBuffer(std::vector<uint8_t>& rgba, int32_t* width,
 // ---- Capture ----
 
 void DisplayDriverGL::CreateCaptureSurfaces(int32_t width, int32_t height, int32_t format) {
+  FlushTextPictures();
   if (format != 3) FATAL_ERROR("Display/Driver/DisplayDriverGL", 324);
   ReleaseCaptureSurfaces();
   captureWidth_ = width;
@@ -378,6 +395,7 @@ void DisplayDriverGL::CreateCaptureSurfaces(int32_t width, int32_t height, int32
 }
 
 void DisplayDriverGL::ReleaseCaptureSurfaces() {
+  FlushTextPictures();
   if (!hasCapture_) return;
   glDeleteFramebuffers(1, &captureFramebuffer_);
   glDeleteRenderbuffers(1, &captureColour_);
@@ -397,6 +415,7 @@ void DisplayDriverGL::GetCaptureSize(int32_t* width, int32_t* height) {
 }
 
 void DisplayDriverGL::LockCapture(CaptureLock* out, int32_t x, int32_t y, int32_t width, int32_t height) {
+  FlushTextPictures();
   out->pitch = 0;
   out->pixels = nullptr;
   if (!hasCapture_ || window_ == nullptr) return;
@@ -524,6 +543,12 @@ void DisplayDriverGL::ReleaseTexturesNotInDraw() {
   release(opaqueCache_);
   release(keyedCache_);
   release(imageCache_);
+  // Text images are drawn as soon as they are made; one being made has no texture yet.
+  for (auto it = textImages_.begin(); it != textImages_.end();) {
+    auto next = std::next(it);
+    if (it->texture) DropTextImage(it);
+    it = next;
+  }
 }
 
 TextureHandle DisplayDriverGL::Cached(Cache& cache, const Key& key) {
@@ -638,22 +663,28 @@ void DisplayDriverGL::GetPalettedTextureKeyed(TextureHandle* out, const uint8_t*
 }
 
 void DisplayDriverGL::ReleaseAllTextures() {
+  FlushTextPictures();
   for (auto* cache : {&opaqueCache_, &keyedCache_}) {
     for (auto& entry : *cache) DestroyTexture(entry.second);
     cache->clear();
   }
   for (auto& entry : imageCache_) DestroyTexture(entry.second);
   imageCache_.clear();
+  ReleaseTextImages();
 }
 
 void DisplayDriverGL::ReleaseImageTexture(const Daxo::Image* image) {
+  FlushTextPictures();
   auto found = imageCache_.find(image);
   if (found == imageCache_.end()) return;
   DestroyTexture(found->second);
   imageCache_.erase(found);
+  // The image may be a font's atlas that text images were copied from.
+  ReleaseTextImages();
 }
 
 void DisplayDriverGL::ReleaseBitmapTexture(const void* pixels) {
+  FlushTextPictures();
   // The save thumbnails are RGB565 buffers: their entry is the one keyed (pixels, none).
   auto found = opaqueCache_.find(Key{pixels, nullptr, Kind::kRgb565, false});
   if (found == opaqueCache_.end()) return;
@@ -826,36 +857,43 @@ void DisplayDriverGL::RotatedQuad(int32_t program, TextureHandle handle, float c
 
 void DisplayDriverGL::DrawQuad(TextureHandle texture, float x, float y, float w, float h, float sx, float sy,
                                float sw, float sh, uint32_t colour) {
+  FlushTextPictures();
   QuadCore(QuadProgram(false), texture, x, y, w, h, sx, sy, sw, sh, colour, false);
 }
 
 void DisplayDriverGL::DrawQuadColourised(TextureHandle texture, float x, float y, float w, float h, float sx,
                                          float sy, float sw, float sh, uint32_t colour) {
+  FlushTextPictures();
   QuadCore(QuadProgram(true), texture, x, y, w, h, sx, sy, sw, sh, colour, false);
 }
 
 void DisplayDriverGL::DrawQuadMirrored(TextureHandle texture, float x, float y, float w, float h, float sx,
                                        float sy, float sw, float sh, uint32_t colour) {
+  FlushTextPictures();
   QuadCore(QuadProgram(false), texture, x, y, w, h, sx, sy, sw, sh, colour, true);
 }
 
 void DisplayDriverGL::DrawQuadMirroredColourised(TextureHandle texture, float x, float y, float w, float h,
                                                  float sx, float sy, float sw, float sh, uint32_t colour) {
+  FlushTextPictures();
   QuadCore(QuadProgram(true), texture, x, y, w, h, sx, sy, sw, sh, colour, true);
 }
 
 void DisplayDriverGL::DrawQuadRotated(TextureHandle texture, float cx, float cy, float w, float h, float sx,
                                       float sy, float sw, float sh, float angle, uint32_t colour) {
+  FlushTextPictures();
   RotatedQuad(QuadProgram(false), texture, cx, cy, w, h, sx, sy, sw, sh, angle, colour);
 }
 
 void DisplayDriverGL::DrawQuadRotatedColourised(TextureHandle texture, float cx, float cy, float w, float h,
                                                 float sx, float sy, float sw, float sh, float angle,
                                                 uint32_t colour) {
+  FlushTextPictures();
   RotatedQuad(QuadProgram(true), texture, cx, cy, w, h, sx, sy, sw, sh, angle, colour);
 }
 
 void DisplayDriverGL::FillRect(uint32_t colour, float x, float y, float w, float h) {
+  FlushTextPictures();
   SetAlphaBlend((colour >> 24) < 255);
   ScreenVertex* v = ReserveVertices(4);
   v[0] = {x, y, 0.0f, 1.0f, colour, 0.0f, 0.0f};
@@ -866,6 +904,7 @@ void DisplayDriverGL::FillRect(uint32_t colour, float x, float y, float w, float
 }
 
 ScreenVertex* DisplayDriverGL::ReserveVertices(int32_t count) {
+  FlushTextPictures();
   if (count < 1 || count > kMaxVertices) FATAL_ERROR("Display/Driver/DisplayDriverGL", 763);
   reserved_ = count;
   return vertices_.get();

@@ -1,7 +1,11 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
+#include <list>
 #include <memory>
+#include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -65,6 +69,12 @@ class DisplayDriverGL : public DisplayDriver {
   // The program that the last draw used (tests check the choice).
   int32_t LastProgram() const { return lastProgram_; }
   size_t CachedTextureCount() const;
+  // Text drawn unchanged again is drawn from one coverage texture. The budget bounds the bytes of
+  // those textures (0 turns the cache off); the least recently drawn texts go first.
+  static constexpr size_t kTextImageBudget = size_t{16} << 20;
+  void SetTextImageBudget(size_t bytes);
+  size_t TextImageBytes() const { return textImageBytes_; }
+  size_t TextImageCount() const;
 
   void CreateDevice(Platform::Window* window) override;
   void ReleaseDevice() override;
@@ -251,4 +261,67 @@ class DisplayDriverGL : public DisplayDriver {
   std::vector<uint16_t> scratch16_;
   std::vector<uint16_t> scratch16b_;
   std::vector<uint8_t> scratch8_;
+
+  // ---- Text images ----
+  struct PixelRect {
+    float left, top, right, bottom;
+    bool Meets(const PixelRect& o) const {
+      return left < o.right && o.left < right && top < o.bottom && o.top < bottom;
+    }
+    PixelRect Union(const PixelRect& o) const {
+      return {std::min(left, o.left), std::min(top, o.top), std::max(right, o.right),
+              std::max(bottom, o.bottom)};
+    }
+  };
+  // One quad of a text image: a band of its texture drawn at window pixels with a vertex colour.
+  struct TextPlane {
+    float x, y;           // window pixels of the top left corner
+    int32_t column, row;  // the band's corner in the texture
+    int32_t width, height;
+    uint32_t colour;
+  };
+  struct TextImage {
+    std::string key;
+    std::unique_ptr<Texture> texture;  // null while the text was drawn once only
+    std::vector<TextPlane> planes;     // in drawing order
+    std::vector<PictureEntry> pictures;
+    PixelRect bounds{};  // of the planes
+    size_t bytes = 0;
+    bool perGlyph = false;  // its glyphs overlap in a way one image cannot draw alike
+  };
+  using TextImageList = std::list<TextImage>;
+  static constexpr size_t kTextImageEntries = 1024;
+  static constexpr int32_t kTextImageShelf = 256;  // least texture width: narrow bands share rows
+
+  // The key of a text drawn with these arguments.
+  static void MakeTextKey(std::string& key, const char* text, float x, float y, const SFontFace* face,
+                          const RenderState* state, const float* colour, const float* outlineColour,
+                          const float* shadowColour);
+  // Coverage planes of the glyph lists just placed; false when the lists cannot be drawn that way
+  // with the same pixels.
+  bool BuildTextImage(TextImage& image, const Daxo::Font& font, const Daxo::Font* outline, bool outlined,
+                      bool shadowed, const RenderState* state, const float* shadowColour);
+  void DrawTextImage(const TextImage& image);
+  // The pictures of pictureGlyphs_, in order.
+  void DrawTextPictures();
+  void DropTextImage(TextImageList::iterator it);
+  void ReleaseTextImages();
+  // Pictures of texts drawn from their images wait here, so that the pictures of many lines go in one
+  // draw per picture. Any other drawing, state change or release draws them first.
+  void DeferTextPictures(const TextImage& image);
+  static PixelRect Reach(const PictureEntry& picture);
+  void FlushTextPictures();
+  // SetAlphaBlend without drawing the waiting pictures.
+  void SetBlend(bool enabled);
+
+  size_t textImageBudget_ = kTextImageBudget;
+  size_t textImageBytes_ = 0;
+  TextImageList textImages_;  // most recently drawn first
+  std::unordered_map<std::string_view, TextImageList::iterator> textImageIndex_;
+  std::string textKey_;
+  std::vector<uint8_t> textPixels_;
+  std::vector<PictureEntry> pendingPictures_;
+  PixelRect pendingReach_{};  // what the waiting pictures can touch, together
+  std::vector<PictureEntry> flushedPictures_;
+  bool holdPictures_ = false;  // set while pictures are drawn or a text image goes ahead of them
 };
