@@ -161,6 +161,8 @@ void ReadInteriors(PdbFile& database, uint32_t& cursor, SArchive& archive, int v
   for (const SInteriorPicture* scene : scenes.records) {
     if (!scene->frames.empty()) scene->GetFrame(int32_t(scene->frames.size()) - 1);
   }
+}
+
 // Map objects are looked up, counted and their passage texts split, as the cells and passages do.
 void ReadMapObjects(PdbFile& database, uint32_t& cursor, SArchive& archive, int version) {
   SMapObjects objects;

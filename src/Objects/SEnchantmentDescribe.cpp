@@ -77,6 +77,9 @@ const char* AttributeName(const SGame& game, int attribute) {
 
 }  // namespace
 
+// A macro, not a lambda, so that every format stays a literal the compiler checks.
+#define f(...) String::Format(text, __VA_ARGS__)
+
 void SEnchantment::Describe(const SGame& game, int context, int level, std::string& text) const {
   text.clear();
   const int64_t lvl = level;
@@ -90,7 +93,6 @@ void SEnchantment::Describe(const SGame& game, int context, int level, std::stri
   const bool ingredient = context == kIngredient;
   const bool constant = IsConstant(context);
   const char* ingredientText = game.enchantments.GetTypeName(type);
-  auto f = [&text](const char* format, auto... args) { String::Format(text, format, args...); };
   using ll = long long;
 
   switch (type) {
@@ -118,9 +120,9 @@ void SEnchantment::Describe(const SGame& game, int context, int level, std::stri
     }
     case 3:
     case 6: {
-      const char* heal = type == 3 ? "Heals %lld %s" : "Heals the undead %lld %s";
-      if (spell) f(heal, ll(lValue), Points(lValue));
-      if (potion) f(heal, ll(s), Points(s));
+      const char* whom = type == 3 ? "" : "the undead ";
+      if (spell) f("Heals %s%lld %s", whom, ll(lValue), Points(lValue));
+      if (potion) f("Heals %s%lld %s", whom, ll(s), Points(s));
       if (ingredient) f("%s", ingredientText);
       break;
     }
@@ -411,6 +413,8 @@ void SEnchantment::Describe(const SGame& game, int context, int level, std::stri
       break;
   }
 }
+
+#undef f
 
 void SEnchantmentList::Describe(const SGame& game, int context, int level, std::string& text) const {
   const bool ingredient = context == SEnchantment::kIngredient;

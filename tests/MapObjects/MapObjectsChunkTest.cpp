@@ -254,7 +254,8 @@ TEST_F(MapObjectsChunk, FactoryMakesTheClassOfEveryKind) {
   };
   for (const Row& row : rows) {
     std::unique_ptr<SMapObject> object = game->mapObjects.CreateObject(row.kind);
-    EXPECT_EQ(typeid(*object), row.type) << row.kind;
+    const SMapObject& made = *object;
+    EXPECT_EQ(typeid(made), row.type) << row.kind;
   }
   for (int kind = 1; kind <= 43; ++kind) {
     std::unique_ptr<SMapObject> object = game->mapObjects.CreateObject(kind);

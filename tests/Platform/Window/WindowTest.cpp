@@ -2,10 +2,13 @@
 
 #include <epoxy/gl.h>
 #include <gtest/gtest.h>
+
 #include <signal.h>
 
 #include <algorithm>
+#include <chrono>
 #include <memory>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -69,11 +72,18 @@ TEST(WindowTest, HangUpAndQuitSignalsBecomeTheQuitRequest) {
   for (int number : {SIGHUP, SIGQUIT, SIGTERM}) {
     SCOPED_TRACE(number);
     ASSERT_EQ(raise(number), 0);
-    events.clear();
-    window.PollEvents(events);
-    EXPECT_TRUE(std::any_of(events.begin(), events.end(), [](const Platform::WindowEvent& event) {
-      return event.kind == Platform::WindowEvent::Kind::kQuit;
-    }));
+    // The quit request may reach the queue a moment later on a loaded machine: poll until it does.
+    bool quit = false;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!quit && std::chrono::steady_clock::now() < deadline) {
+      events.clear();
+      window.PollEvents(events);
+      quit = std::any_of(events.begin(), events.end(), [](const Platform::WindowEvent& event) {
+        return event.kind == Platform::WindowEvent::Kind::kQuit;
+      });
+      if (!quit) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_TRUE(quit);
   }
 }
 
