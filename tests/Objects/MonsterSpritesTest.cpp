@@ -98,6 +98,28 @@ TEST(MonsterSprites, CreatureWithWalkFrames) {
   }
 }
 
+TEST(MonsterSprites, TheDyingAnimationRunsEveryThirdTickWhileHurt) {
+  const uint16_t frames[4] = {1, 2, 3, 4};
+  struct Case {
+    uint32_t timer;
+    int32_t frame;
+    int32_t frameAfter;
+    bool attached;
+  };
+  const Case cases[] = {{3, 0, 1, true}, {4, 0, 0, true}, {6, 2, 0, false}};
+  for (const Case& c : cases) {
+    Sprites s(Look(1, 12, 8));
+    s.monster.flags = SMonster::kActionHurt;
+    s.monster.actionTimer = c.timer;
+    s.display().deathAnimation = frames;
+    s.display().deathFrameCount = 4;
+    s.display().deathFrame = c.frame;
+    s.type.UpdateCreatureSprite(s.host, s.monster, s.display());
+    EXPECT_EQ(s.display().deathFrame, c.frameAfter) << c.timer;
+    EXPECT_EQ(s.display().deathAnimation != nullptr, c.attached) << c.timer;
+  }
+}
+
 TEST(MonsterSprites, CreatureWithoutWalkFramesAndTheSlotTwoMirror) {
   struct Case {
     const char* what;
