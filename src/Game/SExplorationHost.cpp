@@ -71,6 +71,11 @@ void SExplorationHost::PlaceMonster(SMonster&, SDungeonMap&, int32_t, int32_t) {
 void SExplorationHost::PlaceItemList(SItemList&, SDungeonMap&, int32_t, int32_t) {}
 
 void SExplorationHost::MarkMonsterSprite(uint16_t, uint8_t, int32_t, const char*) {}
+ViewMonster* SExplorationHost::GetMonsterDisplay(uint16_t) { return nullptr; }
+uint16_t* SExplorationHost::GetPictureFlags(uint32_t& count) {
+  count = 0;
+  return nullptr;
+}
 int32_t SExplorationHost::ParseDirection(const char* word) {
   if (word == nullptr) return 0;
   switch (word[0]) {

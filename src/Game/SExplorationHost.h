@@ -18,6 +18,7 @@ class SMediaVariant;
 class SItemList;
 class SMonster;
 struct SRawBitmap;
+struct ViewMonster;
 
 // The media store's tables by index, as the first-person view reads them. They belong to the store
 // and stay valid until it grows or is released.
@@ -124,6 +125,12 @@ class SExplorationHost {
                                  const char* pictureName);
   // The serial number of the last item pile made; each new pile takes the next.
   uint32_t pileSerial = 0;
+  // ---- What the monster types' picture choice asks of the state. The viewer's angle is facing.
+  // The display record of a monster's display slot; null when the slot has none.
+  virtual ViewMonster* GetMonsterDisplay(uint16_t displaySlot);
+  // The picture flags the media store published, with their count; null before it published them.
+  virtual uint16_t* GetPictureFlags(uint32_t& count);
+  // ---- End of the picture choice's block.
   // ---- What the player's rules ask of the state.
   // A message box (event kind 8); a mask of 0 or 1 gives an OK box, a null sound the click.
   virtual void QueueMessage(const char* text, int32_t buttonMask, const char* sound) = 0;

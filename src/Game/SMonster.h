@@ -19,6 +19,19 @@ class SMonster {
   static constexpr uint8_t kFlagCreatedByScript = 0x01;
   static constexpr uint8_t kFlagAggressionFromType = 0x02;
   static constexpr uint8_t kFlagAggressive = 0x04;
+  // ---- The display action in the flags: both walk bits walking, 0x20 alone the wind-up before an
+  // attack, 0x40 alone the strike; 0x80 hurt. Bits 3 and 4 hold the facing 0..3.
+  static constexpr uint8_t kActionWindUp = 0x20;
+  static constexpr uint8_t kActionStrike = 0x40;
+  static constexpr uint8_t kActionWalk = kActionWindUp | kActionStrike;
+  static constexpr uint8_t kActionHurt = 0x80;
+  static constexpr int kFacingShift = 3;
+  bool IsWalking() const { return (flags & kActionWalk) == kActionWalk; }
+  bool IsHurt() const { return (flags & kActionHurt) != 0; }
+  bool IsWindingUp() const { return (flags & kActionWalk) == kActionWindUp; }
+  bool IsStriking() const { return (flags & kActionWalk) == kActionStrike; }
+  int32_t GetFacing() const { return (flags >> kFacingShift) & 3; }
+  // ---- End of the display action.
 
   // The world form either way: the type by the world's local monster-type number (a number without a
   // type is fatal) and a position that must lie on the map (fatal otherwise, naming the record).

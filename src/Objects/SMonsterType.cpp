@@ -3,7 +3,14 @@
 #include <algorithm>
 
 #include "Core/SArchive.h"
+#include "Core/View/ViewMonster.h"
 #include "Daxo/Memory/FatalError.h"
+#include "Game/SDungeonMap.h"
+#include "Game/SExplorationHost.h"
+#include "Game/SGame.h"
+#include "Game/SMonster.h"
+#include "Game/SMonsterEffect.h"
+#include "Game/SMonsterEffectList.h"
 #include "Objects/SMonsterTypes.h"
 
 uint16_t* SMonsterType::Stat(int index) {
@@ -87,4 +94,169 @@ int32_t SMonsterType::GetRelativeFacing(int32_t facing, int32_t viewerAngle, boo
   if (column < 0) column += 4;
   mirror = column == 3;
   return mirror ? 1 : column;
+}
+
+// ---- The picture choice.
+
+namespace {
+
+constexpr uint8_t kParalysis = 28;
+constexpr uint16_t kShownPictureFlags = 15;
+
+bool IsParalysed(const SDungeonMap& map, uint8_t id) {
+  const SMonsterEffectList* list = map.FindMonsterEffects(id);
+  if (list == nullptr) return false;
+  for (const auto& effect : list->effects)
+    if (effect->kind == kParalysis) return true;
+  return false;
+}
+
+void SetMirrored(ViewMonster& display, bool mirrored) {
+  display.flags = static_cast<uint16_t>(mirrored ? display.flags | ViewMonster::kMirrored
+                                                 : display.flags & ~ViewMonster::kMirrored);
+}
+
+// The look's picture is about to be drawn: its flags ask for it whole (large sets keep their own).
+void MarkShown(SExplorationHost& host, const SMonsterAppearance& look, uint16_t image) {
+  if (look.largeSet != 0) return;
+  uint32_t count = 0;
+  uint16_t* pictureFlags = host.GetPictureFlags(count);
+  if (pictureFlags != nullptr && image < count) pictureFlags[image] = kShownPictureFlags;
+}
+
+bool IsMultiple(uint32_t timer, int32_t period) {
+  return timer % static_cast<uint32_t>(period) == 0;
+}
+
+}  // namespace
+
+// A game without its settings yet (tests, tools) steps at the usual periods; never a zero divisor.
+int32_t SMonsterType::MonsterStepPeriod() const {
+  return game != nullptr && game->monsterStepFactor > 0 ? game->monsterStepFactor : 4;
+}
+
+int32_t SMonsterType::TownsfolkStepPeriod() const {
+  return game != nullptr && game->townsfolkStepFactor > 0 ? game->townsfolkStepFactor : 8;
+}
+
+int32_t SMonsterType::AttackFactor() const {
+  return game != nullptr && game->preferences.fastMonsterAttackAnimIsEnabled ? 7 : 10;
+}
+
+void SMonsterType::UpdateSprite(SDungeonMap& map, SMonster& monster) const {
+  SExplorationHost* host = map.Exploration();
+  if (host == nullptr) return;
+  ViewMonster* display = host->GetMonsterDisplay(monster.displaySlot);
+  if (display == nullptr) return;
+  display->variant = IsParalysed(map, monster.id) ? paralysedVariantIndex : variantIndex;
+  if (category == kCategoryPerson)
+    UpdatePersonSprite(*host, monster, *display);
+  else
+    UpdateCreatureSprite(*host, monster, *display);
+}
+
+void SMonsterType::UpdatePersonSprite(SExplorationHost& host, SMonster& monster, ViewMonster& display) const {
+  if (category != kCategoryPerson) FATAL_ERROR("Objects/SMonsterType", 229);
+  if (appearance == nullptr) return;  // a type made without a look has nothing to draw
+  const SMonsterAppearance& look = *appearance;
+  if (monster.actionTimer > 0) --monster.actionTimer;
+  const uint32_t timer = monster.actionTimer;
+  const int32_t period = TownsfolkStepPeriod();
+  bool mirror = false;
+  const int32_t column = GetRelativeFacing(monster.GetFacing(), host.facing, mirror);
+  int32_t slot = 0;
+  if (look.HasWalkFrames()) {
+    if (monster.IsWalking() && monster.runtimeByte == 0) {
+      if (IsMultiple(timer, period))
+        display.walkFrame = static_cast<uint32_t>((display.walkFrame + 1) % uint32_t(look.frameCount));
+      slot = look.GetPersonFrameIndex(int32_t(display.walkFrame % uint32_t(look.frameCount)), column);
+    } else {
+      slot = look.GetPersonStandIndex(column);
+    }
+    if (look.GetImageIndex(slot) == 0) FATAL_ERROR("Objects/SMonsterType", 260);
+  } else {
+    if (monster.IsWalking()) {
+      if (IsMultiple(timer, 2 * period))
+        display.SetStep((display.Step() + 1) % 4);
+      else if (timer <= uint32_t(period))
+        display.SetStep(1);
+    }
+    const int32_t step = display.Step() == 3 ? 1 : display.Step();
+    slot = 3 * column + step;
+  }
+  SetMirrored(display, mirror);
+  display.image = look.GetImageIndex(slot);
+  MarkShown(host, look, display.image);
+}
+
+void SMonsterType::UpdateCreatureSprite(SExplorationHost& host, SMonster& monster, ViewMonster& display) const {
+  if (category == kCategoryPerson) FATAL_ERROR("Objects/SMonsterType", 302);
+  if (appearance == nullptr) return;
+  const SMonsterAppearance& look = *appearance;
+  const uint32_t timer = monster.actionTimer;
+  const int32_t period = MonsterStepPeriod();
+  const int32_t factor = AttackFactor();
+  int32_t slot = 0;
+  bool mirror = false;
+  if (look.HasWalkFrames()) {
+    if (monster.IsWalking()) {
+      if (IsMultiple(timer, period))
+        display.walkFrame = static_cast<uint32_t>((display.walkFrame + 1) % uint32_t(look.frameCount));
+      slot = look.GetCreatureFrameIndex(int32_t(display.walkFrame % uint32_t(look.frameCount)));
+    } else if (monster.IsHurt()) {
+      slot = 5;
+      if (display.deathAnimation != nullptr && IsMultiple(timer, 3)) {
+        ++display.deathFrame;
+        if (display.deathFrame >= display.deathFrameCount - 1) {
+          display.deathAnimation = nullptr;
+          display.deathFrame = 0;
+        }
+      }
+    } else if (monster.IsWindingUp() && timer < uint32_t(factor * period * 3 / 4)) {
+      slot = 3;
+    } else if (monster.IsStriking()) {
+      slot = 4;
+    } else {
+      slot = display.walkFrame == 0 ? 0 : display.walkFrame == 2 ? 8 : 10;
+    }
+    if (!monster.IsHurt() || monster.IsWalking()) {
+      display.effectSize = 0;
+    } else {
+      mirror = (display.flags & ViewMonster::kMirrored) != 0;
+    }
+    if (look.GetImageIndex(slot) == 0) FATAL_ERROR("Objects/SMonsterType", 350);
+  } else {
+    const bool walking = monster.IsWalking();
+    const bool hurt = !walking && monster.IsHurt();
+    if (walking) {
+      if (IsMultiple(timer, period)) display.SetStep((display.Step() + 1) % 4);
+      slot = display.Step() < 2 ? 0 : 2;
+    } else if (hurt) {
+      slot = 5;
+    } else if (monster.IsWindingUp() && timer < uint32_t(factor * 2 / 3)) {
+      slot = 3;
+    } else if (monster.IsStriking()) {
+      slot = 4;
+    } else {
+      slot = display.Step() == 3 ? 1 : display.Step();
+    }
+    // A look without a second walking picture walks on its first, mirrored.
+    if (slot == 2 && look.GetImageIndex(2) == 0) {
+      slot = 0;
+      mirror = true;
+    }
+    if (!walking && !hurt) display.effectSize = 0;
+  }
+  SetMirrored(display, mirror);
+  display.image = look.GetImageIndex(slot);
+  MarkShown(host, look, display.image);
+}
+
+void SMonsterType::AdvanceFrame(SExplorationHost& host, SMonster& monster, ViewMonster& display) const {
+  if (appearance == nullptr) return;
+  if (appearance->HasWalkFrames())
+    display.walkFrame = (display.walkFrame + 1) % 4;
+  else
+    display.SetStep((display.Step() + 1) % 4);
+  UpdateCreatureSprite(host, monster, display);
 }

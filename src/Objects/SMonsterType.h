@@ -8,10 +8,12 @@
 
 class SArchive;
 class SDungeonMap;
+class SExplorationHost;
 class SGame;
 class SMonster;
 class SMonsterAppearance;
 class SMonsterTypes;
+struct ViewMonster;
 
 // One placeable kind of monster or townsperson: its statistics, loot, effects and look.
 class SMonsterType {
@@ -50,6 +52,22 @@ class SMonsterType {
   // The facing column (0..2) a monster of the facing is seen from at the viewer's angle in degrees,
   // and whether it is drawn mirrored (column 3 is column 1 mirrored).
   static int32_t GetRelativeFacing(int32_t facing, int32_t viewerAngle, bool& mirror);
+
+  // ---- The picture choice. The state's display record of the monster gets the picture, the media
+  // variant (the paralysed one while the monster is paralysed on the map) and the mirror bit. A
+  // monster without a display record is not in the window and is left alone.
+  void UpdateSprite(SDungeonMap& map, SMonster& monster) const;
+  // Townsfolk only; the viewer's angle is the state's facing.
+  void UpdatePersonSprite(SExplorationHost& host, SMonster& monster, ViewMonster& display) const;
+  // Any look but a person's.
+  void UpdateCreatureSprite(SExplorationHost& host, SMonster& monster, ViewMonster& display) const;
+  // One walk step on, then the creature's picture.
+  void AdvanceFrame(SExplorationHost& host, SMonster& monster, ViewMonster& display) const;
+  // The game's step periods in ticks and the attack-animation factor.
+  int32_t MonsterStepPeriod() const;
+  int32_t TownsfolkStepPeriod() const;
+  int32_t AttackFactor() const;
+  // ---- End of the picture choice.
 
   // The name the type's look goes by in the world form.
   const char* GetAppearanceName() const;

@@ -89,6 +89,7 @@ void SStateGame::ReceiveMediaTables(const SMediaTables& tables) {
   dungeonView.variants = tables.variants;
   dungeonView.variantPalettes = tables.variantData;
   pictureFlags = tables.pictureFlags;
+  pictureFlagCount = tables.pictureFlags != nullptr ? tables.pictureCount : 0;
 }
 
 void SStateGame::ClearHandSprites() {

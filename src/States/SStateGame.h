@@ -61,6 +61,11 @@ class SStateGame : public SState, public SExplorationHost {
   SDungeonView dungeonView;
   // The media store's picture flags by picture index (the store owns them).
   uint16_t* pictureFlags = nullptr;
+  uint32_t pictureFlagCount = 0;
+  uint16_t* GetPictureFlags(uint32_t& count) override {
+    count = pictureFlagCount;
+    return pictureFlags;
+  }
 
   // ---- Map objects' requests. Until the state has its map window, questions and moves wait here for
   // the state's turn, and no window cell is the player's; messages join the event queue.

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "Core/View/ViewMonster.h"
 #include "Game/SExplorationHost.h"
 #include "Game/SGameEvent.h"
 #include "Game/SItemList.h"
@@ -111,6 +112,17 @@ class ExplorationRecorder : public SExplorationHost {
   std::vector<uint8_t> placedMonsters;
   std::vector<uint8_t> placedPiles;
   std::vector<Mark> marks;
+
+  // ---- Monster display records by display slot and the published picture flags.
+  ViewMonster* GetMonsterDisplay(uint16_t slot) override {
+    return slot < displays.size() ? &displays[slot] : nullptr;
+  }
+  uint16_t* GetPictureFlags(uint32_t& count) override {
+    count = static_cast<uint32_t>(pictureFlags.size());
+    return pictureFlags.empty() ? nullptr : pictureFlags.data();
+  }
+  std::vector<ViewMonster> displays;
+  std::vector<uint16_t> pictureFlags;
 };
 
 }  // namespace OrvaneTest
