@@ -72,6 +72,10 @@ bool SNpcCondition::Compare(int32_t gameValue) const {
 
 namespace {
 
+// The monster effect kinds of the states conditions ask about.
+constexpr uint8_t kCurseEffect = 27;
+constexpr uint8_t kParalysisEffect = 28;
+
 bool TextIs(const char* text, const char* other) {
   return other != nullptr && std::strcmp(text, other) == 0;
 }
@@ -227,6 +231,18 @@ bool SNpcCondition::Evaluate(const SNpcType* npc, SGame& game) const {
     }
     case 41:
       g = namedHasMonster() && IsAggressive(*namedMonster);
+      break;
+    case 48:
+      g = namedHasMonster() && namedMap->SumMonsterEffect(namedMonster->id, kParalysisEffect) != 0;
+      break;
+    case 50:
+      g = namedHasMonster() && namedMap->SumMonsterEffect(namedMonster->id, kCurseEffect) != 0;
+      break;
+    case 55:
+      g = hasContext && contextMap->SumMonsterEffect(contextMonster->id, kParalysisEffect) != 0;
+      break;
+    case 57:
+      g = hasContext && contextMap->SumMonsterEffect(contextMonster->id, kCurseEffect) != 0;
       break;
     case 42:
       g = HasQuestState(player, name, 0);

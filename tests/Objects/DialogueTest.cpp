@@ -6,9 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "Game/SDungeonMap.h"
 #include "Game/SEngineManager.h"
 #include "Game/SExplorationHost.h"
+#include "Game/SMonster.h"
 #include "Game/SPlayerJournalEntry.h"
+#include "Objects/SMonsterType.h"
 #include "Objects/SNpcConversations.h"
 #include "Objects/SNpcType.h"
 #include "Objects/SScriptGlobals.h"
@@ -140,6 +143,46 @@ TEST_F(Dialogue, EveryKindAgainstAPlayerAndContextSetByHand) {
   // A pending answer is read by kind 2.
   SetAnswer(2);
   EXPECT_TRUE(MakeCondition(2, 1, 2)->Evaluate(&npc, *game));
+}
+
+TEST_F(Dialogue, TheContextMonsterKinds) {
+  SDungeonMap map;
+  SMonsterType type;
+  type.name.SetName("base_wolf");
+  type.flags = SMonsterType::kFlagAggressive;
+  SMonster monster;
+  monster.id = 7;
+  monster.type = &type;
+  monster.flags = SMonster::kFlagAggressionFromType;
+  SEngineManager& engine = *game->engineManager;
+  struct Row {
+    uint8_t kind;
+    const char* text;
+  };
+  const Row rows[] = {{54, ""}, {55, ""}, {56, ""}, {57, ""}, {58, ""}, {60, "base_wolf"}};
+  auto values = [&] {
+    std::string seen;
+    for (const Row& row : rows)
+      seen += char('0' + MakeCondition(row.kind, 1, 1, 0, row.text)->Evaluate(&npc, *game));
+    return seen;
+  };
+  EXPECT_EQ(values(), "000000") << "no context monster";
+  engine.contextMonster = &monster;
+  EXPECT_EQ(values(), "100001") << "without its map only the flags and the type";
+  engine.contextMap = &map;
+  map.AddMonsterEffect(7, 3, 5, 28, 0, nullptr);  // paralysed
+  map.AddMonsterEffect(7, 2, 5, 27, 0, nullptr);  // cursed
+  map.AddMonsterEffect(7, 1, 5, 26, 0, nullptr);  // poison 1
+  EXPECT_EQ(values(), "110111");
+  EXPECT_TRUE(MakeCondition(58, 1, 1)->Evaluate(&npc, *game));
+  monster.flags = 0;
+  EXPECT_FALSE(MakeCondition(54, 1, 1)->Evaluate(&npc, *game)) << "the type's nature only when told";
+  monster.flags = SMonster::kFlagAggressive;
+  type.flags = 0;
+  EXPECT_TRUE(MakeCondition(54, 1, 1)->Evaluate(&npc, *game));
+  EXPECT_FALSE(MakeCondition(60, 1, 1, 0, "base_bear")->Evaluate(&npc, *game));
+  engine.contextMonster = nullptr;
+  engine.contextMap = nullptr;
 }
 
 TEST_F(Dialogue, NodesWaitForAPendingAnswerUnlessTheyReadIt) {
