@@ -2,13 +2,17 @@
 // set by hand, node and answer choice, topics and greeting, and the keys refused when read.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "Game/SDungeonMap.h"
+#include "Game/SDungeonWorld.h"
 #include "Game/SEngineManager.h"
 #include "Game/SExplorationHost.h"
+#include "Game/SMapEntry.h"
+#include "Game/SMapEntryNames.h"
 #include "Game/SMonster.h"
 #include "Game/SPlayerJournalEntry.h"
 #include "Objects/SMonsterType.h"
@@ -183,6 +187,54 @@ TEST_F(Dialogue, TheContextMonsterKinds) {
   EXPECT_FALSE(MakeCondition(60, 1, 1, 0, "base_bear")->Evaluate(&npc, *game));
   engine.contextMonster = nullptr;
   engine.contextMap = nullptr;
+}
+
+TEST_F(Dialogue, TheNamedEntryKinds) {
+  SDungeonWorld world;
+  std::memcpy(world.id, "base", 4);
+  world.maps.push_back(std::make_unique<SDungeonMap>());
+  world.maps.push_back(std::make_unique<SDungeonMap>());
+  SDungeonMap& map = *world.maps[1];
+  map.name = "base_cellar";
+  auto entry = std::make_unique<SMapEntry>();
+  entry->names = std::make_unique<SMapEntryNames>();
+  entry->names->name = "guard";
+  entry->id = 5;
+  entry->scriptByte = -7;
+  SMapEntry& guard = *entry;
+  map.entries.push_back(std::move(entry));
+  SMonsterType type;
+  type.flags = 0;
+  auto monster = std::make_unique<SMonster>();
+  monster->id = 3;
+  monster->entryId = 5;
+  monster->type = &type;
+  monster->flags = SMonster::kFlagAggressive;
+  map.monsters.push_back(std::move(monster));
+  map.AddMonsterEffect(3, 4, 5, 26, 0, nullptr);  // poison 4
+  map.AddMonsterEffect(3, 1, 5, 27, 0, nullptr);  // cursed
+  game->currentWorld = &world;
+
+  struct Row {
+    uint8_t kind;
+    int16_t value;
+    const char* text;
+    bool expected;
+  } rows[] = {
+      {28, -7, "guard", true}, {28, 0, "nobody", true}, {40, 0, "guard", true},       {41, 1, "guard", true},
+      {22, 4, "guard", true},  {22, 0, "nobody", true}, {50, 1, "guard", true},       {48, 0, "guard", true},
+      {20, 0, "guard", true},  {41, 0, "nobody", true}, {45, 0, "base_cellar", true},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(::testing::Message() << "kind " << int(row.kind) << " " << row.text);
+    EXPECT_EQ(MakeCondition(row.kind, 1, row.value, 0, row.text)->Evaluate(&npc, *game), row.expected);
+  }
+  guard.flags |= SMapEntry::kFlagDead;
+  EXPECT_TRUE(MakeCondition(40, 1, 1, 0, "guard")->Evaluate(&npc, *game));
+  world.SetCurrentMap(&map);
+  EXPECT_TRUE(MakeCondition(45, 1, 1, 0, "base_cellar")->Evaluate(&npc, *game));
+  EXPECT_FALSE(MakeCondition(46, 1, 1, 0, "bas")->Evaluate(&npc, *game));
+  game->currentWorld = nullptr;
 }
 
 TEST_F(Dialogue, NodesWaitForAPendingAnswerUnlessTheyReadIt) {
