@@ -279,6 +279,10 @@ bool SNpcCondition::Evaluate(const SNpcType* npc, SGame& game) const {
     case 58:
       g = hasContext ? contextMap->GetMonsterPoison(contextMonster->id) : 0;
       break;
+    case 59:
+      g = contextMonster != nullptr && contextMonster->type != nullptr &&
+          TextIs(name, contextMonster->type->GetAppearanceName());
+      break;
     case 60:
       g = contextMonster != nullptr && contextMonster->type != nullptr &&
           contextMonster->type->name.Equals(name);

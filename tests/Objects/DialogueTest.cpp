@@ -153,6 +153,7 @@ TEST_F(Dialogue, TheContextMonsterKinds) {
   SDungeonMap map;
   SMonsterType type;
   type.name.SetName("base_wolf");
+  type.appearanceName = "base_greywolf";
   type.flags = SMonsterType::kFlagAggressive;
   SMonster monster;
   monster.id = 7;
@@ -163,21 +164,22 @@ TEST_F(Dialogue, TheContextMonsterKinds) {
     uint8_t kind;
     const char* text;
   };
-  const Row rows[] = {{54, ""}, {55, ""}, {56, ""}, {57, ""}, {58, ""}, {60, "base_wolf"}};
+  const Row rows[] = {{54, ""},         {55, ""}, {56, ""}, {57, ""}, {58, ""}, {59, "base_greywolf"},
+                      {60, "base_wolf"}};
   auto values = [&] {
     std::string seen;
     for (const Row& row : rows)
       seen += char('0' + MakeCondition(row.kind, 1, 1, 0, row.text)->Evaluate(&npc, *game));
     return seen;
   };
-  EXPECT_EQ(values(), "000000") << "no context monster";
+  EXPECT_EQ(values(), "0000000") << "no context monster";
   engine.contextMonster = &monster;
-  EXPECT_EQ(values(), "100001") << "without its map only the flags and the type";
+  EXPECT_EQ(values(), "1000011") << "without its map only the flags and the type";
   engine.contextMap = &map;
   map.AddMonsterEffect(7, 3, 5, 28, 0, nullptr);  // paralysed
   map.AddMonsterEffect(7, 2, 5, 27, 0, nullptr);  // cursed
   map.AddMonsterEffect(7, 1, 5, 26, 0, nullptr);  // poison 1
-  EXPECT_EQ(values(), "110111");
+  EXPECT_EQ(values(), "1101111");
   EXPECT_TRUE(MakeCondition(58, 1, 1)->Evaluate(&npc, *game));
   monster.flags = 0;
   EXPECT_FALSE(MakeCondition(54, 1, 1)->Evaluate(&npc, *game)) << "the type's nature only when told";
