@@ -75,4 +75,9 @@ class SEngineManager {
   SMapEntry* contextEntry = nullptr;
   SMonster* contextMonster = nullptr;
   SDungeonMap* contextMap = nullptr;
+  // A global's integer (a text global becomes an integer for good); 0 for an unknown name.
+  int32_t GetGlobalInt(const char* name) const;
+  // The global taken as a game-clock time: whole hours or days since then, 0 when it lies ahead.
+  int32_t GetHoursSinceGlobal(const char* name) const;
+  int32_t GetDaysSinceGlobal(const char* name) const;
 };

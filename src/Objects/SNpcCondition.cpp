@@ -212,6 +212,12 @@ bool SNpcCondition::Evaluate(const SNpcType* npc, SGame& game) const {
     case 34:
       g = static_cast<int32_t>((exploration != nullptr ? exploration->gameMinutes : 0) / 1440 + 1);
       break;
+    case 35:
+      g = engine != nullptr ? engine->GetHoursSinceGlobal(name) : 0;
+      break;
+    case 36:
+      g = engine != nullptr ? engine->GetDaysSinceGlobal(name) : 0;
+      break;
     case 37:
     case 38: {
       const int32_t hour = exploration != nullptr ? exploration->GetHour() : 0;
@@ -219,11 +225,9 @@ bool SNpcCondition::Evaluate(const SNpcType* npc, SGame& game) const {
       g = kind == 37 ? day : !day;
       break;
     }
-    case 39: {
-      SScriptGlobal* global = game.scriptGlobals.Find(name);
-      g = global != nullptr ? global->value.GetInt() : 0;
+    case 39:
+      g = engine != nullptr ? engine->GetGlobalInt(name) : 0;
       break;
-    }
     case 40: {
       const SMapEntry* entry = namedEntry();
       g = entry != nullptr && (entry->flags & SMapEntry::kFlagDead) != 0;

@@ -70,6 +70,7 @@ class Dialogue : public TablesGame {
   void SetUp() override {
     TablesGame::SetUp();
     game->engineManager = std::make_unique<SEngineManager>();
+    game->engineManager->game = game.get();
     game->stateGame = std::make_unique<SStateGame>();
     SPlayer& player = game->player;
     player.gold = 250;
@@ -147,6 +148,30 @@ TEST_F(Dialogue, EveryKindAgainstAPlayerAndContextSetByHand) {
   // A pending answer is read by kind 2.
   SetAnswer(2);
   EXPECT_TRUE(MakeCondition(2, 1, 2)->Evaluate(&npc, *game));
+}
+
+TEST_F(Dialogue, GlobalsAsValuesAndAsTimes) {
+  game->stateGame->gameMinutes = 3 * 1440 + 22 * 60;
+  auto add = [&](const char* name) -> SScriptValue& {
+    auto global = std::make_unique<SScriptGlobal>();
+    global->name.SetName(name);
+    SScriptValue& value = global->value;
+    game->scriptGlobals.records.Add(std::move(global));
+    return value;
+  };
+  add("base_met").SetInt(2 * 1440 + 60);  // 45 hours before the clock
+  add("base_later").SetInt(3 * 1440 + 22 * 60 + 10);
+  add("base_count").SetText("77");
+  struct Row {
+    uint8_t kind;
+    int16_t value;
+    const char* text;
+  } rows[] = {{35, 45, "base_met"}, {36, 1, "base_met"},    {35, 0, "base_later"}, {36, 0, "base_later"},
+              {35, 0, "base_none"}, {39, 77, "base_count"}, {39, 0, "base_none"}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(::testing::Message() << "kind " << int(row.kind) << " " << row.text);
+    EXPECT_TRUE(MakeCondition(row.kind, 1, row.value, 0, row.text)->Evaluate(&npc, *game));
+  }
 }
 
 TEST_F(Dialogue, TheContextMonsterKinds) {
