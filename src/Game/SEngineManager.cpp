@@ -1,5 +1,7 @@
 #include "Game/SEngineManager.h"
 
+#include <algorithm>
+#include <climits>
 #include <cstring>
 #include <iterator>
 
@@ -7,6 +9,7 @@
 #include "Game/SConversationHost.h"
 #include "Game/SExplorationHost.h"
 #include "Game/SGame.h"
+#include "Objects/SScriptGlobals.h"
 #include "Script/SEngineRun.h"
 
 namespace {
@@ -238,4 +241,30 @@ void SEngineManager::ShowMessage(const char* text, bool highlight) {
   } else if (callContextKind == kContextConversation) {
     if (SConversationHost* conversation = game->Conversation()) conversation->SetSpeech(text);
   }
+}
+
+int32_t SEngineManager::GetGlobalInt(const char* name) const {
+  SScriptGlobal* global = game != nullptr && name != nullptr ? game->scriptGlobals.Find(name) : nullptr;
+  return global != nullptr ? global->value.GetInt() : 0;
+}
+
+namespace {
+
+int32_t MinutesSinceGlobal(const SEngineManager& engine, const char* name) {
+  if (engine.game == nullptr || engine.game->scriptGlobals.Find(name != nullptr ? name : "") == nullptr)
+    return 0;
+  const SExplorationHost* exploration = engine.game->Exploration();
+  const int64_t clock = exploration != nullptr ? exploration->gameMinutes : 0;
+  const int64_t since = clock - engine.GetGlobalInt(name);
+  return since > 0 ? static_cast<int32_t>(std::min<int64_t>(since, INT32_MAX)) : 0;
+}
+
+}  // namespace
+
+int32_t SEngineManager::GetHoursSinceGlobal(const char* name) const {
+  return MinutesSinceGlobal(*this, name) / 60;
+}
+
+int32_t SEngineManager::GetDaysSinceGlobal(const char* name) const {
+  return MinutesSinceGlobal(*this, name) / 1440;
 }

@@ -4,12 +4,16 @@
 #include <functional>
 #include <optional>
 #include <span>
+#include <string>
 #include <utility>
 
 #include "Script/SScriptFunction.h"
 #include "Script/SScriptValue.h"
 
+class SDungeonMap;
 class SEngineRun;
+class SMapEntry;
+class SMonster;
 class SGame;
 
 // The script-engine manager: the call context and the table of script functions.
@@ -64,4 +68,16 @@ class SEngineManager {
   // ---- The spell of a spell event, as map objects read it: its name and the caster's skill value.
   const char* eventSpellName = nullptr;
   int32_t eventCasterSkill = 0;
+  // ---- What conversation conditions read: the pending answer (0 when none), the id chosen from the
+  // last choice list, and the entry and monster (with their map) a conversation was started for.
+  int32_t currentAnswer = 0;
+  std::string objectListChoice;
+  SMapEntry* contextEntry = nullptr;
+  SMonster* contextMonster = nullptr;
+  SDungeonMap* contextMap = nullptr;
+  // A global's integer (a text global becomes an integer for good); 0 for an unknown name.
+  int32_t GetGlobalInt(const char* name) const;
+  // The global taken as a game-clock time: whole hours or days since then, 0 when it lies ahead.
+  int32_t GetHoursSinceGlobal(const char* name) const;
+  int32_t GetDaysSinceGlobal(const char* name) const;
 };

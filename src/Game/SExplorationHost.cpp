@@ -92,3 +92,32 @@ int32_t SExplorationHost::ParseDirection(const char* word) {
       return 0;
   }
 }
+
+int64_t SExplorationHost::GetAmount(int index) {
+  // Each step: the first amount, the last and the stride.
+  struct Step {
+    int64_t first, last, stride;
+  };
+  static constexpr Step kSteps[] = {
+      {0, 20, 1},
+      {25, 100, 25},
+      {150, 500, 50},
+      {600, 2000, 100},
+      {2500, 5000, 500},
+      {6000, 10000, 1000},
+      {15000, 100000, 5000},
+      {110000, 200000, 10000},
+      {250000, 1000000, 50000},
+      {1100000, 2000000, 100000},
+      {2500000, 10000000, 500000},
+      {11000000, 100000000, 1000000},
+      {200000000, 1000000000, 100000000},
+  };
+  if (index < 0) return 0;
+  for (const Step& step : kSteps) {
+    const int64_t rows = (step.last - step.first) / step.stride + 1;
+    if (index < rows) return step.first + index * step.stride;
+    index -= static_cast<int>(rows);
+  }
+  return 0;
+}

@@ -147,6 +147,11 @@ class SExplorationHost {
   virtual void UpdateHandSprites() = 0;
   // First letter E or e 3, S or s 2, W or w 1, anything else (or no word) 0.
   static int32_t ParseDirection(const char* word);
+  // ---- The amount table that prices and gold conditions index: 0, 1..20, then coarser steps up to
+  // 1,000,000,000.
+  static constexpr int kAmountCount = 228;
+  // The amount of an index, 0 outside the table.
+  static int64_t GetAmount(int index);
 
   uint8_t gameRunning = 0;  // set while a game is played
   int32_t areaSoundChannel = -1;

@@ -1,6 +1,7 @@
 #include "Objects/SNpcConversation.h"
 
 #include "Core/SArchive.h"
+#include "Daxo/Memory/FatalError.h"
 #include "Objects/STypeTable.h"
 
 void SNpcConversation::Serialize(SArchive& archive, int version) {
@@ -24,4 +25,40 @@ void SNpcConversation::Serialize(SArchive& archive, int version) {
     node->Serialize(archive);
     nodes.Add(std::move(node));
   }
+  if (!archive.IsWriting()) CheckKeys(archive);
+}
+
+void SNpcConversation::CheckKeys(SArchive& archive) const {
+  // A key past its table would be read as an index later on.
+  auto check = [&](const SNpcCondition* condition) {
+    if (condition == nullptr || condition->HasValidKey()) return;
+    FATAL_ERROR_DETAIL("Objects/SNpcConversation", 58,
+                       "A condition of kind %u in conversation \"%s\" of %s has the key %u, past its table",
+                       unsigned(condition->kind), name.name != nullptr ? name.name : "",
+                       archive.GetRecordName().c_str(), unsigned(condition->key));
+  };
+  check(startCondition.get());
+  for (int i = 0; i < nodes.Size(); ++i) {
+    for (const std::unique_ptr<SNpcCondition>& condition : nodes[i]->conditions) check(condition.get());
+    for (const std::unique_ptr<SNpcDialogAnswer>& answer : nodes[i]->answers)
+      if (answer != nullptr) check(answer->condition.get());
+  }
+}
+
+bool SNpcConversation::StartConditionPasses(const SNpcType* npc, SGame& game) const {
+  return startCondition == nullptr || startCondition->Evaluate(npc, game);
+}
+
+SNpcDialogNode* SNpcConversation::FindNextNode(const SNpcDialogNode* current, const SNpcType* npc,
+                                               SGame& game) const {
+  int from = 0;
+  if (current != nullptr) {
+    for (int i = 0; i < nodes.Size(); ++i)
+      if (nodes[i] == current) from = i + 1;
+  } else if (!StartConditionPasses(npc, game)) {
+    return nullptr;
+  }
+  for (int i = from; i < nodes.Size(); ++i)
+    if (nodes[i]->ConditionsPass(npc, game)) return nodes[i];
+  return nullptr;
 }

@@ -89,6 +89,8 @@ SNpcConversation* SNpcConversations::Find(const char* name) const {
     prefix[4] = '_';
   }
   if (SNpcConversation* found = search(hasWorld ? prefix : nullptr)) return found;
+  // The fallback world only when it is loaded.
+  if (game == nullptr || game->worldList.FindWorld("bres") == nullptr) return nullptr;
   return search("bres_");
 }
 

@@ -7,6 +7,8 @@
 #include "Objects/SNpcDialogAnswer.h"
 
 class SArchive;
+class SGame;
+class SNpcType;
 
 // One step of a conversation: its conditions, the text, the answers and the compiled script run
 // when it is shown (which points into the loaded world record).
@@ -21,6 +23,11 @@ class SNpcDialogNode {
   // The index of the last present condition (answer) plus one.
   int GetConditionCount() const;
   int GetAnswerCount() const;
+  // Every present condition passes, and no answer is pending unless a condition reads the answer.
+  bool ConditionsPass(const SNpcType* npc, SGame& game) const;
+  // Fills the slots with the answers that show, each at its own index (hidden ones leave a gap);
+  // returns how many show.
+  int GetVisibleAnswers(SNpcDialogAnswer* (&slots)[kAnswers], const SNpcType* npc, SGame& game) const;
 
   std::unique_ptr<SNpcCondition> conditions[kConditions];
   const char* text = nullptr;

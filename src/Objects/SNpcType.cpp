@@ -132,3 +132,25 @@ void SNpcType::RestockShop(SGame& game, SDungeonMap& map, SMapEntry& shopEntry) 
     }
   }
 }
+
+void SNpcType::CollectTopics(std::vector<Topic>& list, SGame& game) const {
+  if (conversations == nullptr) return;
+  for (SNpcConversation* topic : conversations->topics) {
+    if (!topic->StartConditionPasses(this, game)) continue;
+    for (int i = 0; i < topic->nodes.Size(); ++i) {
+      if (!topic->nodes[i]->ConditionsPass(this, game)) continue;
+      list.push_back(Topic{topic->title, topic, topic->nodes[i]});
+      break;
+    }
+  }
+}
+
+std::optional<std::pair<SNpcConversation*, SNpcDialogNode*>> SNpcType::FindGreeting(SGame& game) const {
+  if (conversations == nullptr) return std::nullopt;
+  for (SNpcConversation* greeting : conversations->named) {
+    if (!greeting->StartConditionPasses(this, game)) continue;
+    for (int i = 0; i < greeting->nodes.Size(); ++i)
+      if (greeting->nodes[i]->ConditionsPass(this, game)) return std::make_pair(greeting, greeting->nodes[i]);
+  }
+  return std::nullopt;
+}

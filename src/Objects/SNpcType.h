@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -18,6 +19,20 @@ class SMapEntry;
 class SNpcType {
  public:
   static constexpr uint8_t kTag = '*';
+
+  // ---- Topics and greeting.
+  // One line of the NPC's topic list: the caption, the conversation and the node it opens at.
+  struct Topic {
+    const char* title = nullptr;
+    SNpcConversation* conversation = nullptr;
+    SNpcDialogNode* node = nullptr;
+  };
+  // Appends, in order, the topics whose start condition passes and that have a node to show.
+  void CollectTopics(std::vector<Topic>& list, SGame& game) const;
+  // The first named conversation whose start condition passes and that has a node to show.
+  std::optional<std::pair<SNpcConversation*, SNpcDialogNode*>> FindGreeting(SGame& game) const;
+  // ---- End of topics and greeting.
+
   static constexpr uint8_t kPairTag = ')';
   // Version gates of the world form.
   static constexpr int kFirstInteriorVersion = 49;

@@ -297,11 +297,15 @@ TEST_F(NpcTables, FindMovesTheNameToTheCurrentWorldThenToBres) {
   game->currentWorld = &world;
   EXPECT_EQ(table.Find("base_greet"), kept[0].get());
   EXPECT_EQ(table.Find("isle_greet"), kept[0].get());
+  EXPECT_EQ(table.Find("isle_help"), nullptr) << "no world bres loaded, no second step";
+  game->worldList.worlds.push_back(std::make_unique<SDungeonWorld>());
+  std::memcpy(game->worldList.worlds.back()->id, "bres", 4);
   EXPECT_EQ(table.Find("isle_help"), kept[1].get()) << "then with the prefix of bres";
   EXPECT_EQ(table.Find("x"), kept[2].get()) << "short names get the prefix in front";
   EXPECT_EQ(table.Find("isle_none"), nullptr);
   EXPECT_EQ(table.Find(nullptr), nullptr);
   game->currentWorld = nullptr;
+  game->worldList.worlds.pop_back();
   table.named.clear();
 }
 
