@@ -20,6 +20,14 @@ ORVANE_FUZZ_TARGET(data, size) {
   game->abilities.Init(game.get());
   game->alchemy.Init(game.get());
   game->monsterTypes.Init(game.get());
+  game->mapObjects.Init(game.get());
+  game->spells.Init(game.get());
+  game->npcConversations.SetGame(game.get());
+  game->npcTypes.SetGame(game.get());
+  game->faces.SetGame(game.get());
+  game->skies.SetGame(game.get());
+  game->spellEffects.SetGame(game.get());
+  game->interiorPictures.SetGame(game.get());
   game->worldList.SetGame(game.get());
   SFileStore store(nullptr, ".");
   auto file = std::make_unique<PdbFile>(nullptr, &store);

@@ -111,6 +111,12 @@ void SDungeonMap::LoadHeader(SArchive& archive, int worldVersion) {
       ceilingTexture = Local(world->localMediaVariants, numbers[3], archive, "Media variant");
     }
   }
+  // A map loaded into a game without its own floor (or a dungeon without its own ceiling) takes
+  // the first wall texture.
+  if (world != nullptr && game != nullptr) {
+    if (floorObject == nullptr) floorObject = game->mapObjects.GetFirstTexture();
+    if (ceilingObject == nullptr && !IsSurfaceTile()) ceilingObject = game->mapObjects.GetFirstTexture();
+  }
   width = height = IsSurfaceTile() ? kSurfaceSize : kDungeonSize;
   // Cells outside the map would be written past the window's grids.
   if (areaX + areaW > width || areaY + areaH > height)

@@ -17,7 +17,6 @@
 #include "Game/WorldChunkOrder.h"
 #include "Objects/SMapObjects.h"
 #include "Objects/SMonsterType.h"
-#include "Objects/SNamedRecord.h"
 
 SDungeonWorld::SDungeonWorld() = default;
 
@@ -206,31 +205,6 @@ SMonsterType* SDungeonWorld::LocalMonsterType(uint16_t number) const {
 
 namespace {
 
-// The tables of these chunks cannot read records yet: the chunk's empty form (its tags and counts)
-// is taken, and a chunk that holds anything is fatal rather than read wrongly.
-void ReadChunkWithoutReader(PdbFile& file, uint32_t& cursor, SArchive& archive, int version,
-                            WorldChunk chunk) {
-  const WorldChunkInfo& info = WorldChunkOrder::Info(chunk);
-  for (int i = 0; i < info.tagCount; ++i) {
-    std::unique_ptr<PdbRecord> record = file.ReadChunkRecord(cursor);
-    archive.AttachRecord(*record);
-    const uint8_t tag = info.tags[i];
-    archive.SerializeTag(tag);
-    int counts = tag == '$' ? 2 : tag == ',' ? 3 : tag == '5' && version >= 101 ? 2 : 1;
-    if (version >= SNamedRecord::kFirstMediaVariantVersion &&
-        (tag == 22 || tag == 56 || tag == 25 || tag == 28 || tag == '0'))
-      ++counts;
-    for (int c = 0; c < counts; ++c) {
-      uint16_t count = 0;
-      archive.SerializeShort(count);
-      if (count != 0)
-        FATAL_ERROR_DETAIL("Game/SDungeonWorld", 470,
-                           "The %s chunk holds records this game cannot read in \"%s\"", info.name,
-                           record->name.c_str());
-    }
-  }
-}
-
 // A local index table: tag, u16 count, the names; entry i is the shared record named by text i.
 template <class T, class Find>
 void ReadLocalTable(PdbFile& file, uint32_t& cursor, SArchive& archive, uint8_t tag, std::vector<T*>& table,
@@ -293,6 +267,9 @@ bool SDungeonWorld::Load(SGame* owner, PdbFile& db) {
       case WorldChunk::kItemTypes:
         game->itemTypes.LoadFromWorld(db, cursor, archive, v);
         break;
+      case WorldChunk::kMapObjects:
+        game->mapObjects.LoadFromWorld(db, cursor, archive, v);
+        break;
       case WorldChunk::kLocalMapObjects:
         ReadLocalTable(db, cursor, archive, 'C', localMapObjects, 387, "map object",
                        [&](const char* name) { return game->mapObjects.objects.FindItemByName(name); });
@@ -300,6 +277,9 @@ bool SDungeonWorld::Load(SGame* owner, PdbFile& db) {
       case WorldChunk::kLocalItemTypes:
         ReadLocalTable(db, cursor, archive, 'D', localItemTypes, 404, "item type",
                        [&](const char* name) { return game->itemTypes.FindType(name); });
+        break;
+      case WorldChunk::kMonsterTypes:
+        game->monsterTypes.LoadFromWorld(db, cursor, archive, v);
         break;
       case WorldChunk::kLocalMonsterTypes:
         ReadLocalTable(db, cursor, archive, 'E', localMonsterTypes, early ? 364 : 422, "monster type",
@@ -309,17 +289,38 @@ bool SDungeonWorld::Load(SGame* owner, PdbFile& db) {
         ReadLocalTable(db, cursor, archive, 'F', localMediaVariants, 440, "media variant",
                        [&](const char* name) { return game->mediaStore.FindVariant(name); });
         break;
+      case WorldChunk::kConversations:
+        game->npcConversations.LoadFromWorld(db, cursor, archive, v);
+        break;
+      case WorldChunk::kFaces:
+        game->faces.LoadFromWorld(db, cursor, archive, v);
+        break;
+      case WorldChunk::kNpcTypes:
+        game->npcTypes.LoadFromWorld(db, cursor, archive, v);
+        break;
       case WorldChunk::kQuests:
         game->quests.LoadFromWorld(db, cursor, archive, v);
         break;
       case WorldChunk::kScenes:
         game->scenes.LoadFromWorld(db, cursor, archive, v);
         break;
+      case WorldChunk::kSkies:
+        game->skies.LoadFromWorld(db, cursor, archive, v);
+        break;
       case WorldChunk::kPrograms:
         game->scripts.Load(db, cursor, archive, v);
         break;
       case WorldChunk::kSounds:
         game->sounds.LoadFromWorld(db, cursor, archive, v);
+        break;
+      case WorldChunk::kSpellEffects:
+        game->spellEffects.LoadFromWorld(db, cursor, archive, v);
+        break;
+      case WorldChunk::kSpells:
+        game->spells.LoadFromWorld(db, cursor, archive, v);
+        break;
+      case WorldChunk::kInteriorPictures:
+        game->interiorPictures.LoadFromWorld(db, cursor, archive, v);
         break;
       case WorldChunk::kRaces:
         game->races.LoadFromWorld(db, cursor, archive, v);
@@ -333,9 +334,8 @@ bool SDungeonWorld::Load(SGame* owner, PdbFile& db) {
       case WorldChunk::kMaps:
         LoadMaps(db, cursor, archive);
         break;
-      default:
-        ReadChunkWithoutReader(db, cursor, archive, v, chunk);
-        break;
+      case WorldChunk::kCount:
+        FATAL_ERROR("Game/SDungeonWorld", 470);
     }
   }
   BuildLocalIndexes(game->mapObjects, game->mediaStore);

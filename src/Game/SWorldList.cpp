@@ -46,13 +46,12 @@ void SWorldList::OpenWorld(const char* packageName) {
 }
 
 void SWorldList::Read(SDungeonWorld& world, std::unique_ptr<PdbFile> database) {
-  // Until every table reads its chunk, a package is named by its header alone; the world loader
-  // is installed as the reader where the tables can take a whole world.
-  if (worldReader != nullptr)
+  if (worldReader != nullptr) {
     worldReader(game, *database, world);
-  else
-    world.ReadInfo(*database);
-  world.database = std::move(database);
+    world.database = std::move(database);
+  } else {
+    world.Load(game, std::move(database));
+  }
 }
 
 void SWorldList::OpenWorldFile(const SWorldFileEntry& entry) {

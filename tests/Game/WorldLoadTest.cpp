@@ -12,7 +12,9 @@
 #include "Game/SMapEntry.h"
 #include "Game/SSaveManager.h"
 #include "Game/SWorldList.h"
+#include "Objects/SMapObjects.h"
 #include "Objects/TablesGame.h"
+#include "common/CreatureChunks.h"
 #include "common/WorldRecordWriter.h"
 #include "support/FatalHook.h"
 #include "support/WorldFixtures.h"
@@ -68,11 +70,115 @@ WorldRecordWriter::ChunkWriter MapsChunk(std::vector<MapSpec> maps, uint8_t tag 
   };
 }
 
+// One record in each table whose chunk a world may hold beside the maps, written by the tables'
+// own writers: the wall is the texture maps without a floor take.
+struct SourceTables {
+  SourceTables() {
+    mapObjects.Init(nullptr);
+    std::unique_ptr<SMapObject> door = mapObjects.CreateObject(20);
+    door->name.SetName("test_door");
+    for (const char* picture : {"test_a", "test_b", "test_c"}) door->imageNames.push_back(picture);
+    mapObjects.objects.Add(std::move(door));
+    std::unique_ptr<SMapObject> wall = mapObjects.CreateObject(1);
+    wall->name.SetName("test_wall");
+    wall->imageNames.push_back("test_stone");
+    mapObjects.objects.Add(std::move(wall));
+
+    auto look = std::make_unique<SMonsterAppearance>();
+    look->name.SetName("test_look");
+    static const char* kPictures[] = {"p0", "p1", "p2", "p3", "p4", "p5", "p6", "p7", "p8", "p9"};
+    look->imageNames.assign(kPictures, kPictures + 10);
+    look->storedImageCount = 10;
+    look->category = 4;
+    monsters.appearances.Add(std::move(look));
+    auto type = std::make_unique<SMonsterType>();
+    type->name.SetName("test_rat");
+    type->appearance = monsters.appearances[0];
+    type->maxHitPoints = 10;
+    type->category = 4;
+    monsters.types.Add(std::move(type));
+
+    auto talk = std::make_unique<SNpcConversation>();
+    talk->name.SetName("test_talk");
+    talk->title = "Talk";
+    talk->nodes.Add(std::make_unique<SNpcDialogNode>());
+    talk->nodes[0]->text = "Hello.";
+    conversations.topics.push_back(talk.get());
+    talks.push_back(std::move(talk));
+
+    faces.faces.Add(std::make_unique<SFace>());
+    faces.faces[0]->SetName("test_head");
+
+    auto npc = std::make_unique<SNpcType>();
+    npc->name.SetName("test_smith");
+    npc->conversations = std::make_unique<SNpcConversations>(false);
+    npcs.records.Add(std::move(npc));
+
+    skies.records.Add(std::make_unique<SSky>());
+    skies.records[0]->SetName("test_sky");
+
+    auto effect = std::make_unique<SSpellEffect>();
+    effect->name.SetName("test_glow");
+    effect->imageNames.Add("test_glow1");
+    effects.records.Add(std::move(effect));
+
+    auto spell = std::make_unique<SSpell>();
+    spell->name.SetName("test_spark");
+    spell->aimedAnimation = "test_glow";
+    spells.records.Add(std::move(spell));
+
+    interiors.records.Add(std::make_unique<SInteriorPicture>());
+    interiors.records[0]->SetName("test_inn");
+    interiors.records[0]->frames = {{"test_inn1", 0, 0, 50}};
+  }
+  ~SourceTables() {
+    conversations.topics.clear();
+    mapObjects.Clear();
+  }
+
+  // The map objects alone: enough for maps to load.
+  void AddMapObjects(WorldRecordWriter& writer) {
+    writer.SetChunk(WorldChunk::kMapObjects, WorldRecordWriter::TableChunk(mapObjects));
+  }
+  void AddAll(WorldRecordWriter& writer) {
+    AddMapObjects(writer);
+    writer.SetChunk(WorldChunk::kMonsterTypes, OrvaneTools::MonsterTypeChunks(monsters));
+    writer.SetChunk(WorldChunk::kConversations, OrvaneTools::ConversationChunk(conversations));
+    writer.SetChunk(WorldChunk::kFaces, WorldRecordWriter::TableChunk(faces));
+    writer.SetChunk(WorldChunk::kNpcTypes, OrvaneTools::NpcTypeChunk(npcs));
+    writer.SetChunk(WorldChunk::kSkies, WorldRecordWriter::TableChunk(skies));
+    writer.SetChunk(WorldChunk::kSpellEffects, WorldRecordWriter::TableChunk(effects));
+    writer.SetChunk(WorldChunk::kSpells, OrvaneTools::SpellChunk(spells));
+    writer.SetChunk(WorldChunk::kInteriorPictures, WorldRecordWriter::TableChunk(interiors));
+  }
+
+  SMapObjects mapObjects;
+  SMonsterTypes monsters;
+  std::vector<std::unique_ptr<SNpcConversation>> talks;
+  SNpcConversations conversations{false};
+  SFaces faces;
+  SNpcTypes npcs;
+  SSkies skies;
+  SSpellEffects effects;
+  SSpells spells;
+  SInteriorPictures interiors;
+};
+
 // Entry "door" (id 1) of a map.
 const Bytes kEntries = {'I', 2, 1, 0, 0, 0, 'd', 'o', 'o', 'r', 0, 0, 0, 1, 0, 2, 3, 0x81};
 
 class WorldLoad : public OrvaneTest::TablesGame {
  protected:
+  void SetUp() override {
+    TablesGame::SetUp();
+    game->mapObjects.Init(game.get());
+    game->npcConversations.SetGame(game.get());
+    game->npcTypes.SetGame(game.get());
+    game->faces.SetGame(game.get());
+    game->skies.SetGame(game.get());
+    game->spellEffects.SetGame(game.get());
+    game->interiorPictures.SetGame(game.get());
+  }
   SDungeonWorld& Load(const WorldRecordWriter& writer) {
     store = std::make_unique<SFileStore>(nullptr, ".");
     auto file = std::make_unique<PdbFile>(nullptr, store.get());
@@ -81,7 +187,7 @@ class WorldLoad : public OrvaneTest::TablesGame {
     world->Load(game.get(), std::move(file));
     return *world;
   }
-  static WorldRecordWriter Writer(int version, const std::string& prefix) {
+  WorldRecordWriter Writer(int version, const std::string& prefix) {
     WorldRecordWriter::Header header;
     header.version = static_cast<uint8_t>(version);
     header.title = "Test";
@@ -89,8 +195,13 @@ class WorldLoad : public OrvaneTest::TablesGame {
     header.surfacePrefix = prefix;
     header.surfaceWidth = header.surfaceHeight = 9;
     header.worldMapName = "test_worldmap";
-    return WorldRecordWriter(header);
+    WorldRecordWriter writer(header);
+    tables.AddMapObjects(writer);
+    return writer;
   }
+  // A world with a record in every table's chunk, checked in the shared tables.
+  void LoadEveryTable(int version);
+  SourceTables tables;
   std::unique_ptr<SFileStore> store;
   std::unique_ptr<SDungeonWorld> world;
 };
@@ -110,6 +221,10 @@ TEST_F(WorldLoad, TheNewestVersionWithMapsAndTheirRecords) {
   EXPECT_EQ(w.maps[2]->width, 35);
   EXPECT_EQ(w.maps[2]->recordBase, 6020);
   EXPECT_EQ(w.defaultFloorObject, nullptr) << "no \"base_water\" in the table";
+  const SMapObject* wall = game->mapObjects.Find("test_wall");
+  EXPECT_EQ(w.maps[0]->floorObject, wall) << "a map without a floor takes the first wall texture";
+  EXPECT_EQ(w.maps[0]->ceilingObject, nullptr) << "a surface tile keeps no ceiling";
+  EXPECT_EQ(w.maps[2]->ceilingObject, wall);
 
   // Lookups.
   EXPECT_EQ(w.FindMap("test_d1"), w.maps[2].get());
@@ -178,11 +293,58 @@ TEST_F(WorldLoad, BrokenWorldsAreFatal) {
     fatal = true;
   }
   EXPECT_TRUE(fatal);
-  // A chunk whose table cannot read it yet is refused, not skipped.
-  WorldRecordWriter spells = Writer(133, "");
-  spells.SetChunk(WorldChunk::kSkies, [](ChunkRecords& out) { out.AddBytes({'B', 0, 1, 0}); });
-  EXPECT_FATAL_DETAIL(Load(spells), FatalHead("Game/SDungeonWorld", 470),
-                      "The skies chunk holds records this game cannot read in \"OrvaneTest record 4024\"");
+  // Maps in a game whose map objects hold no wall texture.
+  WorldRecordWriter bare = Writer(133, "");
+  bare.SetChunk(WorldChunk::kMapObjects, [](ChunkRecords& out) { out.AddBytes({25, 0, 0, 0, 0, 0}); });
+  bare.SetChunk(WorldChunk::kMaps, MapsChunk({{"test_d1", 0, 6020}}));
+  game->mapObjects.Clear();  // the worlds above added theirs
+  EXPECT_FATAL_AT(Load(bare), "Objects/SMapObjects", 1050);
+}
+
+// Every table's chunk is read by its own reader in its place: the local tables name records of
+// chunks read before them, in both layouts.
+void WorldLoad::LoadEveryTable(int version) {
+  {
+    WorldRecordWriter writer = Writer(version, "");
+    tables.AddAll(writer);
+    writer.SetChunk(WorldChunk::kLocalMapObjects, [](ChunkRecords& out) {
+      out.AddBytes({'C', 0, 1, 0, 't', 'e', 's', 't', '_', 'w', 'a', 'l', 'l', 0});
+    });
+    writer.SetChunk(WorldChunk::kLocalMonsterTypes, [](ChunkRecords& out) {
+      out.AddBytes({'E', 0, 1, 0, 't', 'e', 's', 't', '_', 'r', 'a', 't', 0});
+    });
+    writer.SetChunk(WorldChunk::kMaps, [](ChunkRecords& out) {
+      out.AddBytes({1, 0, 1, 0, 0, 0, 0});  // the default floor is local map object 1, no maps
+    });
+    SDungeonWorld& w = Load(writer);
+
+    ASSERT_EQ(game->mapObjects.objects.Size(), 2);
+    EXPECT_EQ(game->mapObjects.objects[0]->kind, 20);
+    const SMapObject* wall = game->mapObjects.Find("test_wall");
+    ASSERT_NE(wall, nullptr);
+    EXPECT_EQ(w.defaultFloorObject, wall);
+    EXPECT_EQ(w.mapObjectIndexes, (std::vector<uint16_t>{SMapObjects::kNoIndex, 1}));
+    ASSERT_NE(game->monsterTypes.FindType("test_rat"), nullptr);
+    EXPECT_EQ(game->monsterTypes.FindType("test_rat")->appearance, game->monsterTypes.FindAppearance("test_look"));
+    EXPECT_EQ(w.LocalMonsterType(1), game->monsterTypes.FindType("test_rat"));
+    ASSERT_EQ(game->npcConversations.topics.size(), 1u);
+    EXPECT_STREQ(game->npcConversations.topics[0]->title, "Talk");
+    EXPECT_NE(game->faces.Find("test_head"), nullptr);
+    EXPECT_NE(game->npcTypes.Find("test_smith"), nullptr);
+    EXPECT_EQ(game->skies.records.Size(), 1);
+    EXPECT_NE(game->spellEffects.Find("test_glow"), nullptr);
+    ASSERT_NE(game->spells.Find("test_spark"), nullptr);
+    EXPECT_STREQ(game->spells.Find("test_spark")->aimedAnimation, "test_glow");
+    EXPECT_NE(game->interiorPictures.Find("test_inn"), nullptr);
+  }
+}
+
+TEST_F(WorldLoad, EveryTableLoadsIntoTheSharedTables) {
+  LoadEveryTable(133);
+}
+
+TEST_F(WorldLoad, EveryTableLoadsIntoTheSharedTablesInTheOldLayout) {
+  LoadEveryTable(71);
 }
 
 }  // namespace

@@ -15,7 +15,7 @@ while read -r package id _; do
   # Every chunk of the version, in order, from record 4000 on.
   [ "$(grep -c "^chunk " "$work/$id.txt")" = 28 ]
   grep -q '^chunk media records 4000-' "$work/$id.txt"
-  tail -2 "$work/$id.txt" | head -1 | grep -q '^chunk maps records '
+  grep '^chunk ' "$work/$id.txt" | tail -1 | grep -q '^chunk maps records '
   # Every record of the package's texts is read back by the game's readers.
   for text in "$sources/$id"/*.txt; do
     [ -e "$text" ] || continue
@@ -47,6 +47,10 @@ grep -q '^chunk spells records [0-9]*-[0-9]* tags 3 count 11$' "$work/base.txt"
 grep -q '^  npc base_npcmerchant .* shopLevel=1 shopCategories=128 .* cardPurse=200 ' "$work/base.txt"
 grep -q '^  itemtype base_crystalphial .* itemClass=8 .* price=100 .* level=1 frequency=1 .* effects=0 ' "$work/base.txt"
 grep -q '^chunk skies records [0-9]*-[0-9]* tags 66 count 9$' "$work/base.txt"
+# The maps with their entries, monsters and piles.
+grep -q '^  map base_d1 "Under the Village" dungeon 35x35 area 0,0,16,12$' "$work/base.txt"
+grep -q '^    monster 1 type=1 x=10 y=6 entry=5 pile=0$' "$work/base.txt"
+grep -q '^    pile 1 x=3 y=4 flags=1 loot=2$' "$work/base.txt"
 
 # A broken world: the report names the database and the record, and the status is not 0.
 if "$tool" world "$2/tests/fixtures/pdb/world.pdb" > /dev/null 2> "$work/err.txt"; then

@@ -122,7 +122,10 @@ void MapSource::Read(const std::filesystem::path& file, LocalNames& names, MapSo
         map.texts.push_back(found->second);
         return map.texts.back().c_str();
       };
-      if (word == "area" && rest.size() == 2) {
+      if (word == "title" && !rest.empty()) {
+        map.title.clear();
+        for (size_t i = 0; i < rest.size(); ++i) map.title += (i ? " " : "") + rest[i];
+      } else if (word == "area" && rest.size() == 2) {
         out.area = SMapBounds{ToInt(rest[0]), ToInt(rest[1])};
       } else if (word == "legend" && !rest.empty() && rest[0].size() == 1) {
         auto& parts = legend[rest[0][0]];
@@ -276,6 +279,46 @@ void WorldMaps::AddTo(WorldRecordWriter& writer) {
   SDungeonWorld world;
   names.FillWorld(world);
   const int version = writer.header.version;
+  // The maps record: no world defaults, then each dungeon map's record base and header, its whole
+  // area stored.
+  writer.SetChunk(WorldChunk::kMaps, [this](ChunkRecords& out) {
+    out.Add([&](SArchive& a) {
+      a.SerializeTag(SDungeonWorld::kMapsTag);
+      uint16_t none = 0;
+      a.SerializeShort(none);
+      a.SerializeShort(none);
+      uint8_t count = static_cast<uint8_t>(maps.size());
+      a.SerializeByte(count);
+      uint16_t base = kFirstMapRecord;
+      for (MapSource& map : maps) {
+        a.SerializeShort(base);
+        base = uint16_t(base + 5);
+        a.SerializeTag(SDungeonMap::kHeaderTag);
+        std::string title = map.title.empty() ? map.name : map.title;
+        a.SerializeString(title);
+        a.SerializeString(map.name);
+        uint16_t flags = 0, colour = 0;
+        uint8_t distance = 100, byteE = 255;
+        a.SerializeShort(flags);
+        if (out.version >= SDungeonMap::kFirstFogVersion) {
+          a.SerializeShort(colour);
+          a.SerializeByte(distance);
+        }
+        a.SerializeShort(colour);
+        a.SerializeByte(distance);
+        if (out.version >= SDungeonMap::kFirstFogVersion) {
+          a.SerializeShort(colour);
+          a.SerializeShort(colour);
+        }
+        if (out.version >= SDungeonMap::kFirstByteEVersion) a.SerializeByte(byteE);
+        uint8_t area[4] = {0, 0, static_cast<uint8_t>(map.contents.area.width),
+                           static_cast<uint8_t>(map.contents.area.height)};
+        for (uint8_t& value : area) a.SerializeByte(value);
+        if (out.version >= SDungeonMap::kFirstDefaultsVersion)
+          for (int i = 0; i < 4; ++i) a.SerializeShort(none);
+      }
+    });
+  });
   uint16_t base = kFirstMapRecord;
   for (MapSource& map : maps) {
     auto record = [&](uint16_t id, const std::function<void(SArchive&)>& write) {

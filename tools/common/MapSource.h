@@ -36,6 +36,7 @@ struct LocalNames {
 // One map of a world read from its readable source: the stored area, its cells with the local
 // numbers of their objects and textures, its entries, monsters and item piles.
 //
+//   title TEXT
 //   area W H
 //   legend CODE PART=OBJECT[/TEXTURE][@ENTRY] ...   (PART: floor, ceiling, centre, wall, side0..side3,
 //                                                   overlay0..overlay3, each also as layer.PART)
@@ -46,6 +47,7 @@ struct LocalNames {
 //   loot TYPE|random [count=N] [level=N] [chance=N] [quality=N]   (a loot line of the pile above)
 struct MapSource {
   std::string name;
+  std::string title;  // the "title" line; the name without one
   MapContents contents;
   // The entries' texts, which the entries point into.
   std::deque<std::string> texts;
@@ -61,7 +63,7 @@ struct WorldMaps {
   static constexpr uint16_t kFirstMapRecord = 6000;
 
   void ReadFolder(const std::filesystem::path& folder);
-  // The local tables' chunks and each map's records B+0 (cells), B+2, B+3 and B+4.
+  // The local tables' chunks, the maps record and each map's records B+0 (cells), B+2, B+3 and B+4.
   void AddTo(WorldRecordWriter& writer);
 
   LocalNames names;

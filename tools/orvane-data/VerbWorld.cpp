@@ -14,6 +14,7 @@
 #include "Game/SMapEntry.h"
 #include "Game/SMonster.h"
 #include "Location.h"
+#include "Objects/SItemType.h"
 #include "Objects/SMonsterType.h"
 #include "Verb.h"
 #include "WorldInspector.h"
@@ -90,6 +91,10 @@ void InspectMaps(WorldInspection& inspection) {
   SDungeonWorld world;
   world.localMonsterTypes.assign(standIns.size(), nullptr);
   for (size_t i = 1; i < standIns.size(); ++i) world.localMonsterTypes[i] = &standIns[i];
+  // Loot names its item types by local number too; a pile's loot is only counted.
+  static std::vector<SItemType> itemStandIns(0x10000);
+  world.localItemTypes.assign(itemStandIns.size(), nullptr);
+  for (size_t i = 1; i < itemStandIns.size(); ++i) world.localItemTypes[i] = &itemStandIns[i];
   std::vector<std::unique_ptr<SDungeonMap>> maps;
   for (uint8_t i = 0; i < count; ++i) {
     auto map = std::make_unique<SDungeonMap>(nullptr, nullptr);
