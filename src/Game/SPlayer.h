@@ -18,6 +18,7 @@ class SDungeonMap;
 class SDungeonWorld;
 class SItemEntry;
 class SItemList;
+class SItemType;
 class SGame;
 class SItemEntry;
 class SSaveManager;
@@ -237,7 +238,7 @@ class SPlayer : public SMapEntry {
 
   // ---- What doors ask of the carried items.
   int32_t CountItems(const char* typeName) const;
-  // Removes up to `count` items of the type.
+  // Removes `count` items of the type with the lost message, only when that many are carried.
   void RemoveItem(const char* typeName, int32_t count);
   bool HasItemOfClass(uint8_t itemClass, uint8_t subclass) const;
   // A lockpick with uses left.
@@ -255,7 +256,45 @@ class SPlayer : public SMapEntry {
   int32_t GetTradePrice(int32_t price, bool lower) const;
   std::string startGameProgram;
 
+  // ---- Inventory, equipment, gold and outfit
+  static constexpr uint32_t kMaxGold = 1000000000;
+  // Gives n items of the type (gold adds gold); the last entry made or the stack that grew, or null.
+  SItemEntry* AddItems(const SItemType* type, int32_t n);
+  // Takes an entry from elsewhere: gold becomes gold, ammunition joins an equal stack.
+  void AddItemEntry(std::unique_ptr<SItemEntry> entry);
+  SItemEntry* FindItem(const char* typeName, int32_t n, bool showMessage);
+  SItemEntry* ReceiveItem(const char* typeName, int32_t n, bool showMessage);
+  // Deletes n entries of the type, the last first, unequipping them.
+  void DestroyItems(const SItemType* type, int32_t n);
+  // The entry at the index; outside the inventory, fatal.
+  SItemEntry* GetInventoryEntry(int index) const;
+  // Unequips the entry and takes it out of the inventory without deleting it.
+  [[nodiscard]] std::unique_ptr<SItemEntry> RemoveEntry(SItemEntry* entry);
+  // Removes and deletes an entry whose count, charges or condition ran out.
+  void DiscardIfEmpty(SItemEntry* entry);
+  // The name of n items of the type for messages.
+  void FormatItemName(const SItemType* type, int32_t count, std::string& text) const;
+  // Whether the race may eat or drink the type (the undead all, the living those not meant for the undead).
+  bool CanConsume(const SItemType& type) const;
+  void CreateFood();
+  bool HasFoodAndWater() const;
+  void ConsumeFoodAndWater();
+  bool HasEnchantableItem() const;
+  // Puts a weapon, armour piece or accessory in its slot (overwriting it) and rebuilds the worn effects.
+  void Equip(SItemEntry* entry, bool offHand, bool setB);
+  void Unequip(const SItemEntry* entry);
+  void SwapWeaponSet();
+  int32_t GetInventoryWeight() const;
+  int32_t GetCarryCapacity() const;
+  void AddGold(int64_t amount, bool showMessage, bool found);
+  void RemoveGold(uint32_t amount, bool showMessage);
+  const char* GetOutfitTitle() const;
+
  private:
+  // Gold up by the amount, capped, and the gold achievement asked.
+  void RaiseGold(int64_t amount);
+  bool HoldsEquipped(const SItemEntry* entry) const;
+  void ClearEquipped(const SItemEntry* entry);
   // Formats into the message buffer and shows it through the script-engine manager.
   void ShowFormatted(bool highlight, const char* format, ...) __attribute__((format(printf, 3, 4)));
   // Queues a message box on the exploration state.
