@@ -19,6 +19,7 @@ class SDungeonWorld;
 class SItemEntry;
 class SItemList;
 class SItemType;
+class SMonster;
 class SGame;
 class SItemEntry;
 class SSaveManager;
@@ -289,6 +290,32 @@ class SPlayer : public SMapEntry {
   void AddGold(int64_t amount, bool showMessage, bool found);
   void RemoveGold(uint32_t amount, bool showMessage);
   const char* GetOutfitTitle() const;
+
+  // ---- Combat: armour, weapon damage, wear and special attacks
+  // The worn armour graded by the armour skills, plus dexterity and the armour effects.
+  int32_t GetArmorClass(bool& changed, int32_t shieldFactor) const;
+  // The armour class against one blow, the shield counting two or three times when it blocks.
+  int32_t TryShieldBlock(bool shieldWasHit);
+  // With wear the wielded weapons take a roll of their range as damage.
+  void GetWeaponDamageRange(int32_t& min, int32_t& max, bool wear);
+  // Against a monster (with wear, less its armour), or the plain roll without one.
+  int32_t RollWeaponDamage(const SMonster* monster);
+  // The quiver for a bow or crossbow, else the off-hand weapon; null without.
+  SItemEntry* GetSecondaryWeapon() const;
+  void WearBoots();
+  void WearArmorOnHit(int32_t damage, int direction, bool& shieldWasHit);
+  // Lowers the condition; below 10 per cent the item breaks: unequipped, still carried.
+  void DamageItem(SItemEntry* entry, int32_t amount);
+  void DamageWeapon(SItemEntry* entry, int32_t amount) { DamageItem(entry, amount); }
+  void TryPoison(int32_t amount);
+  void TrySicken(int32_t minutes);
+  void TryParalyze(int32_t minutes);
+  // The amount lost (0 when resisted): what the attacker heals by.
+  int32_t TryDrainHealth(int32_t amount);
+  int32_t TryDrainMana(int32_t amount);
+  void TryDrainExperience();
+  int32_t GetPoisonDamage() const;
+  void ApplyPoison();
 
  private:
   // Gold up by the amount, capped, and the gold achievement asked.

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "Game/SDungeonWorld.h"
 #include "Game/SEngineManager.h"
@@ -278,6 +280,150 @@ TEST_F(PlayerItems, LockpicksWandsAndFood) {
   p().race = 1;
   p().ConsumeFoodAndWater();
   EXPECT_EQ(p().inventory.Count(), held);
+}
+
+TEST_F(PlayerItems, TradePriceAndOutfit) {
+  p().attributes[5] = 14;
+  p().skills[15] = 10;
+  p().skills[17] = 10;
+  EXPECT_EQ(p().GetTradePrice(100, true), 98);
+  EXPECT_EQ(p().GetTradePrice(100, false), 102);
+  EXPECT_EQ(p().GetTradePrice(1, true), 1);
+
+  // Body armour of workmanship 10 at 60 per cent counts 7, twenty times.
+  SItemType& armour = AddType("plate", 2, 3);
+  armour.workmanship = 10;
+  armour.maxCondition = 100;
+  SItemEntry* worn = p().AddItems(&armour, 1);
+  worn->value = 60;
+  p().Equip(worn, false, false);
+  bool changed = false;
+  EXPECT_EQ(p().GetOutfitRating(changed), 7 * 20 / 10);
+  worn->value = 100;
+  EXPECT_EQ(p().GetOutfitRating(changed), 20);
+  EXPECT_STREQ(p().GetOutfitTitle(), "Shabby");
+  struct Case {
+    int workmanship;
+    const char* title;
+  } cases[] = {{5, "Ragged"},   {20, "Plain"},    {30, "Decent"},     {40, "Well dressed"},
+               {45, "Elegant"}, {47, "Splendid"}, {48, "Magnificent"}};
+  for (const Case& c : cases) {
+    armour.workmanship = uint8_t(c.workmanship);
+    EXPECT_STREQ(p().GetOutfitTitle(), c.title) << c.workmanship;
+  }
+}
+
+// ---- Combat
+
+TEST_F(PlayerItems, ArmourGradedByTheArmourSkills) {
+  p().attributes[2] = 5;  // dexterity adds 0
+  SItemType& plate = AddType("plate", 2, 3);
+  plate.armour = 20;
+  p().Equip(p().AddItems(&plate, 1), false, false);
+  for (auto [skill, expected] : {std::pair{33, 20}, {66, 30}, {16, 9}}) {
+    p().skills[6] = uint16_t(skill);
+    bool changed = false;
+    EXPECT_EQ(p().GetArmorClass(changed, 1), expected) << skill;
+    EXPECT_FALSE(changed);
+  }
+}
+
+TEST_F(PlayerItems, BlockBelowThirtyOneNeverTriples) {
+  p().attributes[2] = 5;
+  p().skills[5] = 33;
+  p().skills[1] = 25;
+  SItemType& shield = AddType("shield", 3, 1);
+  shield.armour = 10;
+  p().Equip(p().AddItems(&shield, 1), false, false);
+  int blocked = 0;
+  for (int i = 0; i < 200; ++i) {
+    const int32_t armour = p().TryShieldBlock(true);
+    ASSERT_TRUE(armour == 10 || armour == 20) << armour;
+    blocked += armour == 20;
+  }
+  EXPECT_GT(blocked, 20);
+  EXPECT_LT(blocked, 100);
+  EXPECT_EQ(p().practice[1], std::min(blocked, 255));
+  EXPECT_EQ(p().TryShieldBlock(false), 10);
+}
+
+TEST_F(PlayerItems, FistsBowsAndOverload) {
+  p().attributes[1] = 16;
+  p().attributes[2] = 16;
+  int32_t min = 0;
+  int32_t max = 0;
+  p().GetWeaponDamageRange(min, max, false);
+  EXPECT_EQ(min, 2);
+  EXPECT_EQ(max, 4);
+
+  SItemType& bow = AddType("bow", 1, 9);
+  bow.damageMin = 3;
+  bow.damageMax = 6;
+  p().attributes[2] = 40;
+  SItemEntry* held = p().AddItems(&bow, 1);
+  p().Equip(held, false, false);
+  EXPECT_EQ(p().GetSecondaryWeapon(), nullptr);
+  const SItemType::DamageRange plain = bow.GetDamageRange(held->value, false);
+  p().GetWeaponDamageRange(min, max, false);
+  EXPECT_EQ(min, plain.min + 4);
+  EXPECT_EQ(max, plain.max + 5);
+
+  SItemType& anvil = AddType("anvil", 13, 0);
+  anvil.weight = 60000;
+  p().AddItems(&anvil, 1);
+  int32_t halfMin = 0;
+  int32_t halfMax = 0;
+  p().GetWeaponDamageRange(halfMin, halfMax, false);
+  EXPECT_EQ(halfMin, min / 2);
+  EXPECT_EQ(halfMax, max / 2);
+}
+
+TEST_F(PlayerItems, AWornOutSwordBreaksButStaysCarried) {
+  SItemType& sword = AddType("sword", 1, 1, "Sword");
+  sword.maxCondition = 100;
+  SItemEntry* blade = p().AddItems(&sword, 1);
+  p().Equip(blade, false, false);
+  p().DamageItem(blade, 90);
+  EXPECT_EQ(blade->value, 10);
+  EXPECT_EQ(p().equipment[5], blade);
+  p().DamageItem(blade, 1);
+  EXPECT_EQ(p().equipment[5], nullptr);
+  EXPECT_EQ(p().inventory.Count(), 1);
+  p().DamageItem(blade, 5000);
+  EXPECT_EQ(blade->value, 0);
+  sword.maxCondition = 0;  // never breaks, no division
+  p().Equip(blade, false, false);
+  p().DamageItem(blade, 1);
+  EXPECT_EQ(p().equipment[5], blade);
+}
+
+TEST_F(PlayerItems, PoisonAndResistedDrains) {
+  p().health = 3;
+  p().AddEffect(SPlayer::kSourceMonster, nullptr, -4, 0, 26, 0, nullptr);
+  p().ApplyPoison();
+  EXPECT_EQ(p().health, 3);  // a negative sum never heals
+  p().AddEffect(SPlayer::kSourceMonster, &p(), 9, 0, 26, 0, nullptr);
+  EXPECT_EQ(p().GetPoisonDamage(), 5);
+  p().ApplyPoison();
+  EXPECT_EQ(p().health, 0);
+
+  p().health = 50;
+  p().AddEffect(SPlayer::kSourceUsed, nullptr, 100, 0, 22, 0, nullptr);  // resist magic
+  int32_t part = 0;
+  bool changed = false;
+  ASSERT_EQ(p().GetMagicResistance(part, changed), 80);
+  // Resisted drains take nothing and give the attacker nothing; the others take 20 less 80 %.
+  int resisted = 0;
+  for (int i = 0; i < 40; ++i) {
+    const int before = p().health;
+    const int32_t drained = p().TryDrainHealth(20);
+    ASSERT_TRUE(drained == 0 || drained == 4) << drained;
+    EXPECT_EQ(p().health, before - drained);
+    resisted += drained == 0;
+    p().health = 50;
+  }
+  EXPECT_GT(resisted, 20);
+  EXPECT_LT(resisted, 40);
 }
 
 }  // namespace
