@@ -426,4 +426,25 @@ TEST_F(PlayerItems, PoisonAndResistedDrains) {
   EXPECT_LT(resisted, 40);
 }
 
+TEST_F(PlayerItems, ArmourWearNeverTouchesRingsOrWeapons) {
+  SItemType& boots = AddType("boots", 3, 6);
+  SItemType& ring = AddType("ring", 4, 2);
+  SItemType& sword = AddType("sword", 1, 1);
+  SItemEntry* worn = p().AddItems(&boots, 1);
+  SItemEntry* band = p().AddItems(&ring, 1);
+  SItemEntry* blade = p().AddItems(&sword, 1);
+  p().Equip(worn, false, false);
+  p().Equip(band, false, false);
+  p().Equip(blade, false, false);
+  for (int direction : {-1, 0, 1, 2, 3}) {
+    const int before = worn->value;
+    bool shieldWasHit = true;
+    p().WearArmorOnHit(3, direction, shieldWasHit);
+    EXPECT_FALSE(shieldWasHit);
+    EXPECT_EQ(worn->value, before - 3) << direction;
+  }
+  EXPECT_EQ(band->value, ring.CreateItem(-1)->value);
+  EXPECT_EQ(blade->value, sword.maxCondition);
+}
+
 }  // namespace
