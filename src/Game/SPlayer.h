@@ -18,6 +18,8 @@ class SDungeonMap;
 class SDungeonWorld;
 class SItemEntry;
 class SItemList;
+class SItemType;
+class SMonster;
 class SGame;
 class SItemEntry;
 class SSaveManager;
@@ -237,7 +239,7 @@ class SPlayer : public SMapEntry {
 
   // ---- What doors ask of the carried items.
   int32_t CountItems(const char* typeName) const;
-  // Removes up to `count` items of the type.
+  // Removes `count` items of the type with the lost message, only when that many are carried.
   void RemoveItem(const char* typeName, int32_t count);
   bool HasItemOfClass(uint8_t itemClass, uint8_t subclass) const;
   // A lockpick with uses left.
@@ -255,7 +257,71 @@ class SPlayer : public SMapEntry {
   int32_t GetTradePrice(int32_t price, bool lower) const;
   std::string startGameProgram;
 
+  // ---- Inventory, equipment, gold and outfit
+  static constexpr uint32_t kMaxGold = 1000000000;
+  // Gives n items of the type (gold adds gold); the last entry made or the stack that grew, or null.
+  SItemEntry* AddItems(const SItemType* type, int32_t n);
+  // Takes an entry from elsewhere: gold becomes gold, ammunition joins an equal stack.
+  void AddItemEntry(std::unique_ptr<SItemEntry> entry);
+  SItemEntry* FindItem(const char* typeName, int32_t n, bool showMessage);
+  SItemEntry* ReceiveItem(const char* typeName, int32_t n, bool showMessage);
+  // Deletes n entries of the type, the last first, unequipping them.
+  void DestroyItems(const SItemType* type, int32_t n);
+  // The entry at the index; outside the inventory, fatal.
+  SItemEntry* GetInventoryEntry(int index) const;
+  // Unequips the entry and takes it out of the inventory without deleting it.
+  [[nodiscard]] std::unique_ptr<SItemEntry> RemoveEntry(SItemEntry* entry);
+  // Removes and deletes an entry whose count, charges or condition ran out.
+  void DiscardIfEmpty(SItemEntry* entry);
+  // The name of n items of the type for messages.
+  void FormatItemName(const SItemType* type, int32_t count, std::string& text) const;
+  // Whether the race may eat or drink the type (the undead all, the living those not meant for the undead).
+  bool CanConsume(const SItemType& type) const;
+  void CreateFood();
+  bool HasFoodAndWater() const;
+  void ConsumeFoodAndWater();
+  bool HasEnchantableItem() const;
+  // Puts a weapon, armour piece or accessory in its slot (overwriting it) and rebuilds the worn effects.
+  void Equip(SItemEntry* entry, bool offHand, bool setB);
+  void Unequip(const SItemEntry* entry);
+  void SwapWeaponSet();
+  int32_t GetInventoryWeight() const;
+  int32_t GetCarryCapacity() const;
+  void AddGold(int64_t amount, bool showMessage, bool found);
+  void RemoveGold(uint32_t amount, bool showMessage);
+  const char* GetOutfitTitle() const;
+
+  // ---- Combat: armour, weapon damage, wear and special attacks
+  // The worn armour graded by the armour skills, plus dexterity and the armour effects.
+  int32_t GetArmorClass(bool& changed, int32_t shieldFactor) const;
+  // The armour class against one blow, the shield counting two or three times when it blocks.
+  int32_t TryShieldBlock(bool shieldWasHit);
+  // With wear the wielded weapons take a roll of their range as damage.
+  void GetWeaponDamageRange(int32_t& min, int32_t& max, bool wear);
+  // Against a monster (with wear, less its armour), or the plain roll without one.
+  int32_t RollWeaponDamage(const SMonster* monster);
+  // The quiver for a bow or crossbow, else the off-hand weapon; null without.
+  SItemEntry* GetSecondaryWeapon() const;
+  void WearBoots();
+  void WearArmorOnHit(int32_t damage, int direction, bool& shieldWasHit);
+  // Lowers the condition; below 10 per cent the item breaks: unequipped, still carried.
+  void DamageItem(SItemEntry* entry, int32_t amount);
+  void DamageWeapon(SItemEntry* entry, int32_t amount) { DamageItem(entry, amount); }
+  void TryPoison(int32_t amount);
+  void TrySicken(int32_t minutes);
+  void TryParalyze(int32_t minutes);
+  // The amount lost (0 when resisted): what the attacker heals by.
+  int32_t TryDrainHealth(int32_t amount);
+  int32_t TryDrainMana(int32_t amount);
+  void TryDrainExperience();
+  int32_t GetPoisonDamage() const;
+  void ApplyPoison();
+
  private:
+  // Gold up by the amount, capped, and the gold achievement asked.
+  void RaiseGold(int64_t amount);
+  bool HoldsEquipped(const SItemEntry* entry) const;
+  void ClearEquipped(const SItemEntry* entry);
   // Formats into the message buffer and shows it through the script-engine manager.
   void ShowFormatted(bool highlight, const char* format, ...) __attribute__((format(printf, 3, 4)));
   // Queues a message box on the exploration state.

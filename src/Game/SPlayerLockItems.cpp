@@ -24,14 +24,6 @@ int32_t SPlayer::CountItems(const char* typeName) const {
   return count;
 }
 
-void SPlayer::RemoveItem(const char* typeName, int32_t count) {
-  if (typeName == nullptr || count <= 0) return;
-  const SItemType* type = nullptr;
-  for (const SItemEntry* entry : inventory.entries)
-    if (IsType(entry, typeName)) type = entry->type;
-  if (type != nullptr) inventory.RemoveItems(type, count);
-}
-
 bool SPlayer::HasItemOfClass(uint8_t itemClass, uint8_t subclass) const {
   for (const SItemEntry* entry : inventory.entries)
     if (entry != nullptr && entry->type != nullptr && entry->type->itemClass == itemClass &&
@@ -43,7 +35,8 @@ bool SPlayer::HasItemOfClass(uint8_t itemClass, uint8_t subclass) const {
 bool SPlayer::HasUsableLockpick() const {
   for (const SItemEntry* entry : inventory.entries)
     if (entry != nullptr && entry->type != nullptr && entry->type->itemClass == SItemType::kClassKey &&
-        entry->type->subclass == kLockpickSubclass && entry->value > 0)
+        entry->type->subclass == kLockpickSubclass &&
+        (entry->type->maxCondition == 0 || entry->value * 100 / entry->type->maxCondition > 9))
       return true;
   return false;
 }

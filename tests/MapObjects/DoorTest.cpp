@@ -272,6 +272,7 @@ TEST_F(Door, UseOverModeLockTrapKeyAndLockpick) {
   };
   SItemType& key = AddItemType("bres_doorkey", SItemType::kClassKey, 1);
   SItemType& lockpick = AddItemType("bres_lockpick", SItemType::kClassKey, 2);
+  lockpick.maxCondition = 50;  // 5 of 50 is above the 9 per cent a usable pick needs
   for (const UseCase& use : cases) {
     SCOPED_TRACE(use.what);
     host.requests.clear();
