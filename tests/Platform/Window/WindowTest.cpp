@@ -66,11 +66,20 @@ TEST(WindowTest, ListsModesOfThirtyTwoBitColour) {
 // A closed terminal or SIGQUIT ends the game through its quit request, as SIGTERM does, so that it
 // shuts down in order instead of dying on the spot.
 TEST(WindowTest, HangUpAndQuitSignalsBecomeTheQuitRequest) {
+  // A signal the process inherited as ignored (nohup, or a background job's SIGQUIT) stays ignored.
+  auto inheritedIgnore = [](int number) {
+    struct sigaction current {};
+    return sigaction(number, nullptr, &current) == 0 && current.sa_handler == SIG_IGN;
+  };
+  const bool ignored[] = {inheritedIgnore(SIGHUP), inheritedIgnore(SIGQUIT), false};
   Platform::Window window("signals", 32, 32, Platform::Window::kWindowed);
   std::vector<Platform::WindowEvent> events;
   window.PollEvents(events);
-  for (int number : {SIGHUP, SIGQUIT, SIGTERM}) {
+  const int numbers[] = {SIGHUP, SIGQUIT, SIGTERM};
+  for (int i = 0; i < 3; ++i) {
+    const int number = numbers[i];
     SCOPED_TRACE(number);
+    if (ignored[i]) continue;
     ASSERT_EQ(raise(number), 0);
     // The quit request may reach the queue a moment later on a loaded machine: poll until it does.
     bool quit = false;
