@@ -1425,3 +1425,8 @@ int32_t SPlayer::GetTradePrice(int32_t price, bool lower) const {
   const int64_t result = lower ? int64_t(price) - f : int64_t(price) + f;
   return int32_t(std::clamp<int64_t>(result, 1, 1000000000));
 }
+
+// ---- Armour
+int32_t SPlayer::GetArmorClass(bool&, int32_t) const {
+  return 0;
+}

@@ -1,6 +1,11 @@
 #pragma once
 
-#include "MapObjects/SMapObject.h"
+#include "MapObjects/SMapObjectKind7.h"
 
-// The kind-38 blocking object. Until its own rules land it behaves as the base object.
-class SMapObjectKind38 : public SMapObject {};
+// The kind-38 blocking object: it blocks as the standing objects do; its drawing is still the base's.
+class SMapObjectKind38 : public SMapObject {
+ public:
+  bool IsBlocking(const SMapEntry* entry) const override {
+    return SMapObjectKind7::BlocksWhenFlagged(*this, entry);
+  }
+};

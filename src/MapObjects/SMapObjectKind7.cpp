@@ -20,3 +20,7 @@ void SMapObjectKind7::UsePassage(const SMapEntry* entry) const {
   else
     host->MoveToMapObject(target.c_str(), mode);
 }
+
+bool SMapObjectKind7::BlocksWhenFlagged(const SMapObject& object, const SMapEntry* entry) {
+  return (object.flags & kFlagBlocks) != 0 && (entry == nullptr || (entry->flags & kEntryVisible) != 0);
+}

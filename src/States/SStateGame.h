@@ -76,6 +76,8 @@ class SStateGame : public SState, public SExplorationHost {
   void QueueTravel(const char* target, int moveMode) override;
   bool IsPlayerCell(const SMapCell* cell) const override;
   bool HasSideOpening() const override;
+  int32_t GetCellItemWeight(const SMapEntry* entry, const SMapCell* cell) const override;
+  void ShowPlayerDamage(int32_t amount, int32_t direction) override;
   std::vector<std::string> pendingTexts;
   std::string pendingMoveTarget;
   int32_t pendingMoveMode = 0;

@@ -28,3 +28,11 @@ bool SStateGame::IsPlayerCell(const SMapCell*) const {
 bool SStateGame::HasSideOpening() const {
   return true;
 }
+
+// The window holds no piles yet, so no cell carries weight.
+int32_t SStateGame::GetCellItemWeight(const SMapEntry*, const SMapCell*) const {
+  return 0;
+}
+
+// The damage indicators come with the exploration screen.
+void SStateGame::ShowPlayerDamage(int32_t, int32_t) {}

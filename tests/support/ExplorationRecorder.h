@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Core/View/ViewMonster.h"
@@ -97,6 +98,12 @@ class ExplorationRecorder : public SExplorationHost {
   void UpdateHandSprites() override {}
   bool IsPlayerCell(const SMapCell* cell) const override { return cell != nullptr && cell == playerCell; }
   bool HasSideOpening() const override { return sideOpening; }
+  int32_t GetCellItemWeight(const SMapEntry*, const SMapCell*) const override { return cellItemWeight; }
+  void ShowPlayerDamage(int32_t amount, int32_t direction) override {
+    shownDamage.push_back({amount, direction});
+  }
+  int32_t cellItemWeight = 0;
+  std::vector<std::pair<int32_t, int32_t>> shownDamage;
 
   std::vector<Request> requests;
   const SMapCell* playerCell = nullptr;
