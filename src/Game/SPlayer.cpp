@@ -1426,7 +1426,3 @@ int32_t SPlayer::GetTradePrice(int32_t price, bool lower) const {
   return int32_t(std::clamp<int64_t>(result, 1, 1000000000));
 }
 
-// ---- Armour
-int32_t SPlayer::GetArmorClass(bool&, int32_t) const {
-  return 0;
-}

@@ -171,9 +171,6 @@ class SPlayer : public SMapEntry {
   // alcohol; at least 1.
   int32_t GetOutfitRating(bool& changed) const;
 
-  // ---- Armour (the least form until the combat rules land: nothing counts yet)
-  int32_t GetArmorClass(bool& changed, int32_t factor) const;
-
   // ---- Fame and crime
   void AddFame(int32_t delta);
   void AddCrime(int32_t delta);
