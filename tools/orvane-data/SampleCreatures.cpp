@@ -14,27 +14,12 @@ namespace OrvaneData {
 
 namespace {
 
-std::vector<WorldTextSection> ReadSections(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) throw std::runtime_error("cannot read " + file.string());
-  std::ostringstream text;
-  text << in.rdbuf();
-  return ParseWorldText(text.str(), file.filename().string());
-}
-
 [[noreturn]] void Fail(const WorldTextSection& section, const std::string& what) {
   throw std::runtime_error(section.file + " line " + std::to_string(section.line) + ": " + what);
 }
 
 void ExpectKind(const WorldTextSection& section, const char* kind) {
   if (section.kind != kind) Fail(section, "expected [" + std::string(kind) + " NAME]");
-}
-
-std::vector<std::string> Words(const std::string& text) {
-  std::istringstream in(text);
-  std::vector<std::string> words;
-  for (std::string word; in >> word;) words.push_back(word);
-  return words;
 }
 
 // A comma-separated list, each entry trimmed.
@@ -72,7 +57,7 @@ void SetNumber(const WorldTextSection& section, const char* key, Field& field, l
 // "KIND OP VALUE [key=K] [text=T]".
 std::unique_ptr<SNpcCondition> Condition(const WorldTextSection& section, const std::string& text,
                                          const std::function<const char*(const std::string&)>& keep) {
-  const std::vector<std::string> words = Words(text);
+  const std::vector<std::string> words = SplitWords(text);
   if (words.size() < 3) Fail(section, "a condition is KIND OP VALUE [key=K] [text=T]");
   auto condition = std::make_unique<SNpcCondition>();
   condition->kind = uint8_t(Number(section, words[0], 0, 60));
@@ -132,7 +117,7 @@ const char* SampleCreatures::KeepOrNull(const WorldTextSection& section, const c
 void SampleCreatures::ReadEffects(const WorldTextSection& section, SEnchantmentList& list, uint8_t mode) {
   for (const auto& [key, value] : section.fields) {
     if (key != "effect") continue;
-    const std::vector<std::string> words = Words(value);
+    const std::vector<std::string> words = SplitWords(value);
     if (words.size() < 2) Fail(section, "an effect is TYPE STRENGTH [key=value ...]");
     auto effect = std::make_unique<SEnchantment>();
     try {
@@ -167,7 +152,7 @@ void SampleCreatures::ReadEffects(const WorldTextSection& section, SEnchantmentL
 
 void SampleCreatures::ReadSpellEffects(const fs::path& file) {
   hasSpellEffects_ = true;
-  for (const WorldTextSection& section : ReadSections(file)) {
+  for (const WorldTextSection& section : ReadWorldTextFile(file)) {
     ExpectKind(section, "effect");
     auto effect = std::make_unique<SSpellEffect>();
     effect->name.SetName(Keep(section.name));
@@ -178,7 +163,7 @@ void SampleCreatures::ReadSpellEffects(const fs::path& file) {
 
 void SampleCreatures::ReadSpells(const fs::path& file) {
   hasSpells_ = true;
-  for (const WorldTextSection& section : ReadSections(file)) {
+  for (const WorldTextSection& section : ReadWorldTextFile(file)) {
     ExpectKind(section, "spell");
     auto spell = std::make_unique<SSpell>();
     spell->name.SetName(Keep(section.name));
@@ -199,7 +184,7 @@ void SampleCreatures::ReadSpells(const fs::path& file) {
 
 void SampleCreatures::ReadLooks(const fs::path& file) {
   hasLooks_ = true;
-  for (const WorldTextSection& section : ReadSections(file)) {
+  for (const WorldTextSection& section : ReadWorldTextFile(file)) {
     ExpectKind(section, "look");
     auto look = std::make_unique<SMonsterAppearance>();
     look->name.SetName(Keep(section.name));
@@ -219,7 +204,7 @@ void SampleCreatures::ReadLooks(const fs::path& file) {
     if (const std::string* variants = section.Find("variants"))
       for (const std::string& variant : List(*variants)) look->mediaVariants.Add(Keep(variant));
     if (const std::string* stats = section.Find("stats")) {
-      const std::vector<std::string> words = Words(*stats);
+      const std::vector<std::string> words = SplitWords(*stats);
       if (words.size() != SMonsterAppearance::kStats) Fail(section, "stats are ten numbers in hundredths");
       for (size_t i = 0; i < words.size(); ++i)
         look->baseStats[i] = uint16_t(Number(section, words[i], 0, 65535));
@@ -230,7 +215,7 @@ void SampleCreatures::ReadLooks(const fs::path& file) {
 
 void SampleCreatures::ReadMonsters(const fs::path& file) {
   hasMonsters_ = true;
-  for (const WorldTextSection& section : ReadSections(file)) {
+  for (const WorldTextSection& section : ReadWorldTextFile(file)) {
     ExpectKind(section, "monster");
     auto type = std::make_unique<SMonsterType>();
     type->name.SetName(Keep(section.name));
@@ -243,7 +228,7 @@ void SampleCreatures::ReadMonsters(const fs::path& file) {
     SetNumber(section, "flags", type->flags, 0, 255);
     SetNumber(section, "attackKind", type->attackKind, 0, 255);
     SetNumber(section, "perception", type->perception, 0, 255);
-    const std::vector<std::string> stats = Words(section.Get("stats"));
+    const std::vector<std::string> stats = SplitWords(section.Get("stats"));
     if (stats.size() != SMonsterAppearance::kStats)
       Fail(section,
            "stats are ten numbers: damage from, to, armour, hit points, experience, five attributes");
@@ -255,7 +240,7 @@ void SampleCreatures::ReadMonsters(const fs::path& file) {
     for (const auto& [key, value] : section.fields) {
       if (key != "loot") continue;
       // "LEVEL COUNT CHANCE": random items of a level (types by name come with the maps' tables).
-      const std::vector<std::string> words = Words(value);
+      const std::vector<std::string> words = SplitWords(value);
       if (words.size() != 3) Fail(section, "loot is LEVEL COUNT CHANCE");
       auto spec = std::make_unique<SLootSpec>();
       spec->level = uint8_t(Number(section, words[0], 1, 6));
@@ -299,7 +284,7 @@ std::unique_ptr<SNpcConversation> SampleCreatures::ReadConversation(
 
 void SampleCreatures::ReadConversations(const fs::path& file) {
   hasConversations_ = true;
-  const std::vector<WorldTextSection> sections = ReadSections(file);
+  const std::vector<WorldTextSection> sections = ReadWorldTextFile(file);
   for (size_t at = 0; at < sections.size(); ++at) {
     ExpectKind(sections[at], "conversation");
     const std::string list = sections[at].Get("list");
@@ -312,7 +297,7 @@ void SampleCreatures::ReadConversations(const fs::path& file) {
 
 void SampleCreatures::ReadNpcs(const fs::path& file) {
   hasNpcs_ = true;
-  const std::vector<WorldTextSection> sections = ReadSections(file);
+  const std::vector<WorldTextSection> sections = ReadWorldTextFile(file);
   for (size_t at = 0; at < sections.size(); ++at) {
     const WorldTextSection& section = sections[at];
     if (section.kind == "conversation") {
@@ -359,7 +344,7 @@ void SampleCreatures::ReadNpcs(const fs::path& file) {
 
 void SampleCreatures::ReadFaces(const fs::path& file) {
   hasFaces_ = true;
-  for (const WorldTextSection& section : ReadSections(file)) {
+  for (const WorldTextSection& section : ReadWorldTextFile(file)) {
     ExpectKind(section, "face");
     auto face = std::make_unique<SFace>();
     face->SetName(Keep(section.name));
@@ -370,7 +355,7 @@ void SampleCreatures::ReadFaces(const fs::path& file) {
 
 void SampleCreatures::ReadSkies(const fs::path& file) {
   hasSkies_ = true;
-  for (const WorldTextSection& section : ReadSections(file)) {
+  for (const WorldTextSection& section : ReadWorldTextFile(file)) {
     ExpectKind(section, "sky");
     auto sky = std::make_unique<SSky>();
     sky->SetName(Keep(section.name));
@@ -390,14 +375,14 @@ void SampleCreatures::ReadSkies(const fs::path& file) {
 
 void SampleCreatures::ReadInteriors(const fs::path& file) {
   hasInteriors_ = true;
-  for (const WorldTextSection& section : ReadSections(file)) {
+  for (const WorldTextSection& section : ReadWorldTextFile(file)) {
     ExpectKind(section, "interior");
     auto scene = std::make_unique<SInteriorPicture>();
     scene->SetName(Keep(section.name));
     scene->musicKey = KeepOrNull(section, "music");
     for (const auto& [key, value] : section.fields) {
       if (key != "frame") continue;
-      const std::vector<std::string> words = Words(value);
+      const std::vector<std::string> words = SplitWords(value);
       if (words.size() != 4) Fail(section, "a frame is PICTURE X Y DURATION");
       scene->frames.push_back({Keep(words[0]), int32_t(Number(section, words[1], 0, 65535)),
                                int32_t(Number(section, words[2], 0, 65535)),

@@ -74,14 +74,6 @@ constexpr const char* kEffectNames[SEnchantment::kTypeCount + 1] = {"",
                                                                     "alcohol",
                                                                     "workmanship"};
 
-std::vector<WorldTextSection> ReadSections(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) throw std::runtime_error("cannot read " + file.string());
-  std::ostringstream text;
-  text << in.rdbuf();
-  return ParseWorldText(text.str(), file.filename().string());
-}
-
 [[noreturn]] void Fail(const WorldTextSection& section, const std::string& what) {
   throw std::runtime_error(section.file + " line " + std::to_string(section.line) + ": [" + section.kind +
                            " " + section.name + "] " + what);
@@ -104,14 +96,6 @@ int Number(const WorldTextSection& section, const std::string& text, int low, in
 // An optional whole number of the key; the default without one.
 int Optional(const WorldTextSection& section, const char* key, int fallback, int low, int high) {
   return section.Find(key) != nullptr ? section.GetNumber(key, low, high) : fallback;
-}
-
-std::vector<std::string> Words(const std::string& text) {
-  std::istringstream in(text);
-  std::vector<std::string> words;
-  std::string word;
-  while (in >> word) words.push_back(word);
-  return words;
 }
 
 }  // namespace
@@ -152,7 +136,7 @@ const char* SampleItems::KeepOrNull(const WorldTextSection& section, const char*
 void SampleItems::ReadEffects(const WorldTextSection& section, SEnchantmentList& list) {
   for (const auto& [key, value] : section.fields) {
     if (key != "effect") continue;
-    const std::vector<std::string> words = Words(value);
+    const std::vector<std::string> words = SplitWords(value);
     if (words.size() < 2) Fail(section, "an effect is TYPE STRENGTH [key=value ...]");
     auto effect = std::make_unique<SEnchantment>();
     try {
@@ -191,19 +175,19 @@ void SampleItems::ReadEffects(const WorldTextSection& section, SEnchantmentList&
 
 void SampleItems::ReadItems(const fs::path& file) {
   hasItems_ = true;
-  for (const WorldTextSection& section : ReadSections(file)) {
+  for (const WorldTextSection& section : ReadWorldTextFile(file)) {
     if (section.kind == "itempicture") {
       auto picture = std::make_unique<SItemPicture>();
       picture->name.SetName(Keep(section.name));
       picture->noImage = uint8_t(Optional(section, "noImage", 0, 0, 1));
       if (const std::string* variants = section.Find("variants"))
-        for (const std::string& variant : Words(*variants)) picture->mediaVariants.Add(Keep(variant));
+        for (const std::string& variant : SplitWords(*variants)) picture->mediaVariants.Add(Keep(variant));
       items_.pictures.Add(std::move(picture));
     } else if (section.kind == "itemanimation") {
       auto animation = std::make_unique<SItemAnimation>();
       animation->name.SetName(Keep(section.name));
       animation->kind = uint8_t(section.GetNumber("kind", 0, 255));
-      for (const std::string& frame : Words(section.Get("frames"))) animation->imageNames.Add(Keep(frame));
+      for (const std::string& frame : SplitWords(section.Get("frames"))) animation->imageNames.Add(Keep(frame));
       animation->restFrame = uint8_t(Optional(section, "rest", 0, 0, 255));
       animation->placeA = uint8_t(Optional(section, "placeA", 0, 0, 255));
       animation->placeB = uint8_t(Optional(section, "placeB", 0, 0, 255));
@@ -255,7 +239,7 @@ void SampleItems::ReadItems(const fs::path& file) {
 
 void SampleItems::ReadDiseases(const fs::path& file) {
   hasDiseases_ = true;
-  for (const WorldTextSection& section : ReadSections(file)) {
+  for (const WorldTextSection& section : ReadWorldTextFile(file)) {
     if (section.kind != "disease") Fail(section, "expected [disease NAME]");
     auto disease = std::make_unique<SDiseaseType>();
     disease->name.SetName(Keep(section.name));
@@ -268,7 +252,7 @@ void SampleItems::ReadDiseases(const fs::path& file) {
 
 void SampleItems::ReadAbilities(const fs::path& file) {
   hasAbilities_ = true;
-  for (const WorldTextSection& section : ReadSections(file)) {
+  for (const WorldTextSection& section : ReadWorldTextFile(file)) {
     if (section.kind != "ability") Fail(section, "expected [ability NAME]");
     auto ability = std::make_unique<SAbility>();
     ability->name.SetName(Keep(section.name));
@@ -280,7 +264,7 @@ void SampleItems::ReadAbilities(const fs::path& file) {
 
 void SampleItems::ReadRecipes(const fs::path& file) {
   hasRecipes_ = true;
-  for (const WorldTextSection& section : ReadSections(file)) {
+  for (const WorldTextSection& section : ReadWorldTextFile(file)) {
     if (section.kind != "recipe") Fail(section, "expected [recipe NAME]");
     auto recipe = std::make_unique<SAlchemyRecipe>();
     recipe->name.SetName(Keep(section.name));
@@ -288,7 +272,7 @@ void SampleItems::ReadRecipes(const fs::path& file) {
     for (const auto& [key, value] : section.fields) {
       if (key != "condition") continue;
       if (condition == SAlchemyRecipe::kConditions) Fail(section, "a recipe has at most three conditions");
-      const std::vector<std::string> words = Words(value);
+      const std::vector<std::string> words = SplitWords(value);
       if (words.empty()) Fail(section, "a condition is TYPE [key=K] [name=N]");
       SAlchemyRecipe::Condition& slot = recipe->conditions[condition++];
       try {

@@ -18,14 +18,6 @@ namespace OrvaneData {
 
 namespace {
 
-std::vector<WorldTextSection> ReadSections(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) throw std::runtime_error("cannot read " + file.string());
-  std::ostringstream text;
-  text << in.rdbuf();
-  return ParseWorldText(text.str(), file.filename().string());
-}
-
 void WriteFile(const fs::path& path, const std::vector<uint8_t>& bytes) {
   fs::create_directories(path.parent_path());
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
@@ -132,7 +124,7 @@ const char* SampleWorld::Keep(const std::string& text) {
 
 void SampleWorld::ReadGlobals(const fs::path& file) {
   hasGlobals_ = true;
-  for (const WorldTextSection& section : ReadSections(file)) {
+  for (const WorldTextSection& section : ReadWorldTextFile(file)) {
     ExpectKind(section, "global");
     auto global = std::make_unique<SScriptGlobal>();
     global->name.SetName(Keep(section.name));
@@ -142,7 +134,7 @@ void SampleWorld::ReadGlobals(const fs::path& file) {
 
 void SampleWorld::ReadQuests(const fs::path& file) {
   hasQuests_ = true;
-  for (const WorldTextSection& section : ReadSections(file)) {
+  for (const WorldTextSection& section : ReadWorldTextFile(file)) {
     ExpectKind(section, "quest");
     auto quest = std::make_unique<SQuest>();
     quest->name.SetName(Keep(section.name));
@@ -154,7 +146,7 @@ void SampleWorld::ReadQuests(const fs::path& file) {
 
 void SampleWorld::ReadScenes(const fs::path& file, const fs::path& out) {
   hasScenes_ = true;
-  for (const WorldTextSection& section : ReadSections(file)) {
+  for (const WorldTextSection& section : ReadWorldTextFile(file)) {
     if (section.kind == "scene") {
       auto name = std::make_unique<SName>();
       name->SetName(Keep(section.name));
@@ -184,7 +176,7 @@ void SampleWorld::ReadScenes(const fs::path& file, const fs::path& out) {
 
 void SampleWorld::ReadSounds(const fs::path& file, const fs::path& out) {
   hasSounds_ = true;
-  for (const WorldTextSection& section : ReadSections(file)) {
+  for (const WorldTextSection& section : ReadWorldTextFile(file)) {
     ExpectKind(section, "sound");
     std::vector<uint8_t> wave;
     try {
@@ -209,7 +201,7 @@ void SampleWorld::ReadSounds(const fs::path& file, const fs::path& out) {
 
 void SampleWorld::ReadRaces(const fs::path& file) {
   hasRaces_ = true;
-  for (const WorldTextSection& section : ReadSections(file)) {
+  for (const WorldTextSection& section : ReadWorldTextFile(file)) {
     ExpectKind(section, "race");
     SRace& race = RowByKey(races_.rows, section);
     race.name = section.Get("name");
@@ -221,7 +213,7 @@ void SampleWorld::ReadRaces(const fs::path& file) {
 
 void SampleWorld::ReadSkills(const fs::path& file) {
   hasSkills_ = true;
-  for (const WorldTextSection& section : ReadSections(file)) {
+  for (const WorldTextSection& section : ReadWorldTextFile(file)) {
     ExpectKind(section, "skill");
     SSkill& skill = RowByKey(skills_.rows, section);
     skill.name = Keep(section.Get("name"));
@@ -235,7 +227,7 @@ void SampleWorld::ReadSkills(const fs::path& file) {
 
 void SampleWorld::ReadAttributes(const fs::path& file) {
   hasAttributes_ = true;
-  for (const WorldTextSection& section : ReadSections(file)) {
+  for (const WorldTextSection& section : ReadWorldTextFile(file)) {
     ExpectKind(section, "attribute");
     SAttribute& attribute = RowByKey(attributes_.rows, section);
     attribute.name = Keep(section.Get("name"));
@@ -275,7 +267,7 @@ uint16_t ListNumber(const WorldTextSection& section, const std::string& text) {
 void SampleWorld::ReadMapObjects(const fs::path& file) {
   hasMapObjects_ = true;
   mapObjects_.Init(nullptr);
-  for (const WorldTextSection& section : ReadSections(file)) {
+  for (const WorldTextSection& section : ReadWorldTextFile(file)) {
     ExpectKind(section, "mapobject");
     std::unique_ptr<SMapObject> object = mapObjects_.CreateObject(section.GetNumber("kind", 1, 43));
     object->name.SetName(Keep(section.name));

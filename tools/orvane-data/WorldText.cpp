@@ -1,5 +1,6 @@
 #include "WorldText.h"
 
+#include <fstream>
 #include <sstream>
 #include <stdexcept>
 
@@ -88,6 +89,21 @@ std::vector<WorldTextSection> ParseWorldText(const std::string& text, const std:
                                         Unescape(Trim(line.substr(equals + 1))));
   }
   return sections;
+}
+
+std::vector<WorldTextSection> ReadWorldTextFile(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) throw std::runtime_error("cannot read " + file.string());
+  std::ostringstream text;
+  text << in.rdbuf();
+  return ParseWorldText(text.str(), file.filename().string());
+}
+
+std::vector<std::string> SplitWords(const std::string& text) {
+  std::istringstream in(text);
+  std::vector<std::string> words;
+  for (std::string word; in >> word;) words.push_back(word);
+  return words;
 }
 
 }  // namespace OrvaneData
