@@ -1,5 +1,7 @@
 #include "Dialogs/SDialogRaceSelect.h"
 
+#include <string>
+
 #include "Controls/GameKey.h"
 #include "Core/SFont.h"
 #include "Dialogs/DialogParts.h"
@@ -147,13 +149,23 @@ void SDialogRaceSelect::ShowRace() {
   else
     racePicture.state &= ~SCtrl::kVisible;
   descriptionLabel.SetText(row.description.name);
-  ShowAbility(race);
+  ShowAbility(row);
   if (race >= 1 && race <= kRaceCount) abilityColumns[0].tooltipText = kAttributeHints[race];
 }
 
-void SDialogRaceSelect::ShowAbility(int32_t) {
-  abilityColumns[0].SetText(nullptr);
-  abilityColumns[1].SetText(nullptr);
+void SDialogRaceSelect::ShowAbility(const SRace& row) {
+  std::string columns[2];
+  // A race naming an ability the world lacks shows no effects rather than failing.
+  const SAbility* ability =
+      row.abilityName.name != nullptr ? game->abilities.Find(row.abilityName.name) : nullptr;
+  if (ability != nullptr) {
+    const int n = ability->effects.Size();
+    const int k = (n + 1) / 2;
+    ability->DescribeEffectRange(*game, columns[0], 0, k);
+    ability->DescribeEffectRange(*game, columns[1], k, n);
+  }
+  abilityColumns[0].SetTextString(columns[0]);
+  abilityColumns[1].SetTextString(columns[1]);
 }
 
 void SDialogRaceSelect::Relayout() {

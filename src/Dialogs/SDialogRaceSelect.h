@@ -10,6 +10,8 @@
 #include "Controls/SListBoxCtrl.h"
 #include "Controls/SWindow.h"
 
+class SRace;
+
 // The race of a new character: the five playable races in a list and, for the selected one, its head,
 // description and ability. The owner reads `selectedRace` after OK (25); Cancel is 26.
 class SDialogRaceSelect : public SWindow {
@@ -45,5 +47,6 @@ class SDialogRaceSelect : public SWindow {
 
  private:
   void Layout(int32_t code);
-  void ShowAbility(int32_t race);
+  // The ability's effects in two columns, the first taking the larger half.
+  void ShowAbility(const SRace& row);
 };

@@ -8,6 +8,7 @@
 #include "Dialogs/SDialogRaceSelect.h"
 #include "Dialogs/SDialogSelectClass.h"
 #include "Dialogs/SDialogSelectSkill.h"
+#include "Objects/TablesGame.h"
 #include "support/FatalHook.h"
 
 namespace OrvaneTest {
@@ -116,6 +117,75 @@ TEST_F(CharacterPickersTest, TheRacePickerOpensOnItsRowsOnly) {
   // Showing a race beyond the table is fatal.
   dialog.selectedRace = 6;
   EXPECT_FATAL_AT(dialog.ShowRace(), "Objects/SRaces", 123);
+}
+
+TEST_F(CharacterPickersTest, TheRacePickerSplitsTheAbilityIntoTwoColumns) {
+  auto addAbility = [&](const char* name, std::vector<std::unique_ptr<SEnchantment>> effects) {
+    auto ability = std::make_unique<SAbility>();
+    ability->name.SetName(name);
+    for (auto& effect : effects) ability->effects.entries.Add(std::move(effect));
+    const SAbility& kept = *ability;
+    game->abilities.records.Add(std::move(ability));
+    return &kept;
+  };
+  std::vector<std::unique_ptr<SEnchantment>> three;
+  three.push_back(Effect(15, 120));
+  three.push_back(Effect(11, 3));
+  three.push_back(Effect(10, -2));
+  std::vector<std::unique_ptr<SEnchantment>> one;
+  one.push_back(Effect(11, 4));
+  const SAbility* threeEffects = addAbility("test_three", std::move(three));
+  const SAbility* oneEffect = addAbility("test_one", std::move(one));
+  addAbility("test_none", {});
+  auto lines = [&](const SAbility* ability) {
+    std::string whole;
+    ability->DescribeEffects(*game, whole);
+    Strings split;
+    size_t start = 0;
+    for (size_t end; (end = whole.find('\r', start)) != std::string::npos; start = end + 1)
+      split.push_back(whole.substr(start, end - start));
+    split.push_back(whole.substr(start));
+    return split;
+  };
+  const Strings threeLines = lines(threeEffects);
+  ASSERT_EQ(threeLines.size(), 3u);
+  const Strings oneLine = lines(oneEffect);
+  ASSERT_FALSE(oneLine[0].empty());
+
+  // Race 4's ability is not in the table; shown after race 3 it must not keep the old columns.
+  const struct {
+    int32_t race;
+    const char* ability;
+    std::string first;
+    std::string second;
+  } cases[] = {
+      {1, "test_one", oneLine[0], ""},
+      {2, "test_none", "", ""},
+      {3, "test_three", threeLines[0] + "\r" + threeLines[1], threeLines[2]},
+      {4, "test_missing", "", ""},
+  };
+  for (const auto& c : cases) game->races.rows[c.race].abilityName.SetName(c.ability);
+  SDialogRaceSelect dialog;
+  Own(dialog);
+  for (const auto& c : cases) {
+    dialog.Open(c.race);
+    EXPECT_EQ(dialog.abilityColumns[0].text, c.first) << c.ability;
+    EXPECT_EQ(dialog.abilityColumns[1].text, c.second) << c.ability;
+  }
+  // A change of row redraws the columns; the missing ability keeps the race's hint.
+  dialog.Open(3);
+  EXPECT_EQ(dialog.OnKeyDown(kKeyBack), 0);
+  EXPECT_EQ(dialog.selectedRace, 4);
+  EXPECT_EQ(dialog.abilityColumns[0].text, "");
+  EXPECT_EQ(dialog.abilityColumns[1].text, "");
+  EXPECT_EQ(
+      dialog.abilityColumns[0].tooltipText,
+      std::string(
+          "- Strength affects melee damage and encumbrance.\r"
+          "- Dexterity affects melee and ranged damage, armor and encumbrance.\r"
+          "- Endurance affects health, resistances and encumbrance.\r"
+          "- Intelligence affects mana, magic and paralysis resistance and the maximum number of positions "
+          "for Mark."));
 }
 
 TEST_F(CharacterPickersTest, TheClassPickerAlwaysOpensOnTheFirstClass) {
