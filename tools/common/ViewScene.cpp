@@ -277,6 +277,30 @@ std::vector<uint16_t> Sparkle() {
   });
 }
 
+// A spider's web: eight spokes and rings; torn, only its left part still hangs.
+std::vector<uint16_t> Web(bool torn) {
+  return Paint(64, 64, [torn](int x, int y) {
+    const float dx = static_cast<float>(x) - 31.5f;
+    const float dy = static_cast<float>(y) - 31.5f;
+    const float r = std::sqrt(dx * dx + dy * dy);
+    if (r > 31.0f) return kKey;
+    if (torn && (x > 28 || (y > 40 && x > 12))) return kKey;
+    const bool spoke = std::fabs(dx) < 0.8f || std::fabs(dy) < 0.8f || std::fabs(std::fabs(dx) - std::fabs(dy)) < 1.0f;
+    const bool ring = std::fmod(r, 7.0f) < 1.0f;
+    return spoke || ring ? Rgb(225, 225, 215) : kKey;
+  });
+}
+
+// A shimmer of blue light in wavy upright bands.
+std::vector<uint16_t> Force() {
+  return Paint(64, 64, [](int x, int y) {
+    const float wave = static_cast<float>(x) + 3.0f * std::sin(static_cast<float>(y) / 5.0f);
+    if (std::fmod(wave + 64.0f, 8.0f) > 5.0f) return kKey;
+    const int v = Q(150.0f + 80.0f * Noise(x / 2, y / 4, 21));
+    return Rgb(v / 3, v * 2 / 3, v);
+  });
+}
+
 std::vector<uint16_t> Grass() {
   return Paint(64, 64, [](int x, int y) {
     const float blade = Noise(x, y / 3, 17);
@@ -362,6 +386,9 @@ ViewScene::ViewScene() {
   words_[kTree] = Tree();
   words_[kBush] = Bush();
   words_[kSky] = Sky();
+  words_[kWeb] = Web(false);
+  words_[kWebTorn] = Web(true);
+  words_[kForce] = Force();
   images_.push_back(nullptr);
   raws_.push_back(nullptr);
   feet_.assign(kPictureCount, 0);
@@ -549,6 +576,46 @@ void ViewScene::MakeDungeon() {
 
   Publish();
   Place(3, 7, 0);
+}
+
+void ViewScene::MakeBareRoom() {
+  Reset(7, 7);
+  view.flags = 0;
+  view.outdoor = 0;
+  view.ceilingImage = kCeiling;
+  view.ceilingVariant = 0;
+  view.ambientColour = Rgb(18, 16, 22);
+  view.fogStart = 0;
+  view.fogEnd = 7 * 336;
+  view.skyName = nullptr;
+  ViewFloor plain{};
+  plain.image[0] = kFlagstones;
+  floors_.push_back(plain);
+  ViewObject wall = Object(ViewKindWallBlock);
+  wall.image[0] = kStoneWall;
+  const uint16_t block = AddObject(wall);
+  ViewObject upperWall = Object(ViewKindWallBlock);
+  upperWall.image[0] = kStoneWall;
+  upperWall.image[2] = kCeiling;
+  const uint16_t upperBlock = AddObject(upperWall);
+  for (int32_t row = 0; row < 7; ++row) {
+    for (int32_t column = 0; column < 7; ++column) {
+      const bool inside = row >= 1 && row <= 5 && column >= 1 && column <= 5;
+      if (!inside) CellAt(column, row).centreObject = block;
+      else CellAt(column, row).floor = 1;
+      UpperAt(column, row).upperObject = upperBlock;
+    }
+  }
+  Publish();
+  Place(3, 5, 0);
+}
+
+void ViewScene::SetCentre(int32_t column, int32_t row, const ViewObject& object) {
+  CellAt(column, row).centreObject = AddObject(object);
+}
+
+void ViewScene::SetSide(int32_t column, int32_t row, const ViewSide& side) {
+  CellAt(column, row).side = AddSide(side);
 }
 
 void ViewScene::MakeOutdoor() {
