@@ -24,7 +24,8 @@ class MapObjectViewGolden : public MapObjectsGame {
   void SetUp() override {
     MapObjectsGame::SetUp();
     for (uint16_t picture = 1; picture < Scene::kPictureCount; ++picture)
-      toScene_[AddPicture(Name(picture))] = picture;
+      toScene_[AddPicture(Name(picture), scene_.view.rawBitmaps[picture]->width,
+                          scene_.view.rawBitmaps[picture]->height)] = picture;
     screen_.emplace("view", 380, 240);
     screen_->display().view.camera.SetViewWidth(0);
     screen_->display().dungeonView = &scene_.view;
@@ -42,7 +43,7 @@ class MapObjectViewGolden : public MapObjectsGame {
     std::vector<const char*> names;
     for (Scene::Picture picture : pictures) {
       kept_.push_back(Name(picture));
-      names.push_back(kept_.back().c_str());
+      names.push_back(picture == Scene::kNone ? nullptr : kept_.back().c_str());
     }
     return AddObject(kind, name, names);
   }
@@ -57,6 +58,15 @@ class MapObjectViewGolden : public MapObjectsGame {
   void Centre(int32_t column, int32_t row, ViewObject view) {
     for (uint16_t& image : view.image) image = ToScene(image);
     scene_.SetCentre(column, row, view);
+  }
+
+  void Side(int32_t column, int32_t row, ViewSide side) {
+    for (int k = 0; k < 4; ++k) {
+      side.image[k] = ToScene(side.image[k]);
+      side.panel[k] = ToScene(side.panel[k]);
+      side.overlayImage[k] = ToScene(side.overlayImage[k]);
+    }
+    scene_.SetSide(column, row, side);
   }
 
   OrvaneTools::RgbaImage Render() {
@@ -108,6 +118,49 @@ TEST_F(MapObjectViewGolden, WallsWebsAndAWallOfForce) {
 
   scene_.Place(3, 5, 0);
   EXPECT_TRUE(MatchesGoldenFrame(Render(), "mapobjects_walls_webs_force"));
+}
+
+TEST_F(MapObjectViewGolden, WallDecorationsOfKinds6_9_10And40) {
+  using P = Scene::Picture;
+  SMapObject& painting = Add(6, "banner", {Scene::kBanner});
+  std::vector<P> torchSlots(16, Scene::kNone);
+  torchSlots[0] = Scene::kTorch;
+  SMapObject& torch = AddObject(9, "torch", {});
+  SMapObject& lamp = Add(10, "lamp", {Scene::kPotion, Scene::kNone, Scene::kNone, Scene::kNone, Scene::kNone,
+                                      Scene::kNone, Scene::kNone, Scene::kNone});
+  std::vector<P> brazierSlots(16, Scene::kNone);
+  brazierSlots[0] = Scene::kBarrel;
+  SMapObject& brazier = AddObject(40, "brazier", {});
+  for (P picture : torchSlots) {
+    kept_.push_back(Name(picture));
+    torch.imageNames.push_back(picture == Scene::kNone ? nullptr : kept_.back().c_str());
+  }
+  for (P picture : brazierSlots) {
+    kept_.push_back(Name(picture));
+    brazier.imageNames.push_back(picture == Scene::kNone ? nullptr : kept_.back().c_str());
+  }
+  // Placement words: across the wall (0..32, 16 the middle) and up it.
+  torch.place4 = 16;
+  torch.place3 = 14;
+  lamp.place4 = 16;
+  lamp.place3 = 20;
+  Resolve();
+
+  // Each object hangs on the south face of the north wall, seen from the room cell below it.
+  SMapCell wallCell;
+  uint16_t light = 256;
+  const struct {
+    SMapObject* object;
+    int32_t column;
+  } decorations[] = {{&painting, 1}, {&torch, 2}, {&lamp, 3}, {&brazier, 4}};
+  for (const auto& d : decorations) {
+    ViewSide side{};
+    d.object->FillSideView(nullptr, &wallCell, 2, side, light);
+    Side(d.column, 1, side);
+  }
+
+  scene_.Place(3, 3, 0);
+  EXPECT_TRUE(MatchesGoldenFrame(Render(), "mapobjects_wall_decorations"));
 }
 
 }  // namespace
