@@ -163,5 +163,42 @@ TEST_F(MapObjectViewGolden, WallDecorationsOfKinds6_9_10And40) {
   EXPECT_TRUE(MatchesGoldenFrame(Render(), "mapobjects_wall_decorations"));
 }
 
+TEST_F(MapObjectViewGolden, StairsBothWaysAndATeleportMidAnimation) {
+  SMapObject& stairs = Add(33, "stairs", {Scene::kDoorFrame, Scene::kStairsUp, Scene::kStairsDown});
+  // The steps sit in the frame's opening, offset in the pictures' own pixels.
+  stairs.hasFrameValues = 1;
+  stairs.frameValue1 = 19;
+  stairs.frameValue2 = 22;
+  SMapObject& teleport =
+      Add(25, "teleport", {Scene::kPortal0, Scene::kPortal1, Scene::kPortal2, Scene::kPortal3});
+  SMapObject& glow = Add(1, "glow", {Scene::kSparkle});
+  Resolve();
+  game->animationCounters[2] = 1;  // frames run 1, 2, 3, 2, 1: the second is showing
+
+  uint16_t light = 256;
+  SMapCell plain;
+  SMapEntry up;
+  SMapEntry down;
+  down.state = 1;
+  ViewObject view{};
+  stairs.FillSectionView(&up, &plain, view, light);
+  Centre(2, 0, view);
+  view = ViewObject{};
+  stairs.FillSectionView(&down, &plain, view, light);
+  Centre(4, 0, view);
+
+  SMapCell portalCell;
+  portalCell.section4Object = game->mapObjects.IndexOf(&glow);
+  SMapEntry active;
+  active.flags = SMapObject::kEntryVisible;
+  view = ViewObject{};
+  EXPECT_EQ(teleport.FillSectionView(&active, &portalCell, view, light), 37);
+  EXPECT_EQ(view.image[0], teleport.imageIndexes[2]);
+  Centre(3, 2, view);
+
+  scene_.Place(3, 4, 0);
+  EXPECT_TRUE(MatchesGoldenFrame(Render(), "mapobjects_stairs_teleport"));
+}
+
 }  // namespace
 }  // namespace OrvaneTest

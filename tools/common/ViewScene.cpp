@@ -301,6 +301,34 @@ std::vector<uint16_t> Force() {
   });
 }
 
+// Steps seen through a door frame's opening: rising and lit, or going down into the dark.
+std::vector<uint16_t> Stairs(bool down) {
+  return Paint(186, 138, [down](int x, int y) {
+    const int step = y / 17;
+    const bool edge = y % 17 < 2;
+    if (down) {
+      const int v = Q(20.0f + 12.0f * static_cast<float>(step) + 8.0f * Noise(x / 4, step, 22));
+      return edge ? Rgb(v + 30, v + 26, v + 20) : Rgb(v, v - 2, v - 6);
+    }
+    const int v = Q(150.0f - 12.0f * static_cast<float>(step) + 12.0f * Noise(x / 4, step, 23));
+    return edge ? Rgb(60, 56, 50) : Rgb(v, v - 8, v - 20);
+  });
+}
+
+// An upright oval of violet light whose ring widens with the frame.
+std::vector<uint16_t> Portal(int frame) {
+  return Paint(96, 128, [frame](int x, int y) {
+    const float dx = (static_cast<float>(x) - 47.5f) / 46.0f;
+    const float dy = (static_cast<float>(y) - 63.5f) / 62.0f;
+    const float r = std::sqrt(dx * dx + dy * dy);
+    if (r > 1.0f) return kKey;
+    const float ring = 0.45f + 0.15f * static_cast<float>(frame);
+    if (std::fabs(r - ring) < 0.08f) return Rgb(240, 200, 255);
+    if (r < ring) return Rgb(Q(120.0f + 60.0f * Noise(x / 3, y / 3, 24 + frame)), 40, 200);
+    return kKey;
+  });
+}
+
 std::vector<uint16_t> Grass() {
   return Paint(64, 64, [](int x, int y) {
     const float blade = Noise(x, y / 3, 17);
@@ -389,6 +417,12 @@ ViewScene::ViewScene() {
   words_[kWeb] = Web(false);
   words_[kWebTorn] = Web(true);
   words_[kForce] = Force();
+  words_[kStairsUp] = Stairs(false);
+  words_[kStairsDown] = Stairs(true);
+  words_[kPortal0] = Portal(0);
+  words_[kPortal1] = Portal(1);
+  words_[kPortal2] = Portal(2);
+  words_[kPortal3] = Portal(3);
   images_.push_back(nullptr);
   raws_.push_back(nullptr);
   feet_.assign(kPictureCount, 0);

@@ -49,6 +49,12 @@ class ViewScene {
     kWeb,
     kWebTorn,
     kForce,
+    kStairsUp,
+    kStairsDown,
+    kPortal0,
+    kPortal1,
+    kPortal2,
+    kPortal3,
     kPictureCount
   };
 
