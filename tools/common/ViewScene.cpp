@@ -277,6 +277,58 @@ std::vector<uint16_t> Sparkle() {
   });
 }
 
+// A spider's web: eight spokes and rings; torn, only its left part still hangs.
+std::vector<uint16_t> Web(bool torn) {
+  return Paint(64, 64, [torn](int x, int y) {
+    const float dx = static_cast<float>(x) - 31.5f;
+    const float dy = static_cast<float>(y) - 31.5f;
+    const float r = std::sqrt(dx * dx + dy * dy);
+    if (r > 31.0f) return kKey;
+    if (torn && (x > 28 || (y > 40 && x > 12))) return kKey;
+    const bool spoke = std::fabs(dx) < 0.8f || std::fabs(dy) < 0.8f || std::fabs(std::fabs(dx) - std::fabs(dy)) < 1.0f;
+    const bool ring = std::fmod(r, 7.0f) < 1.0f;
+    return spoke || ring ? Rgb(225, 225, 215) : kKey;
+  });
+}
+
+// A shimmer of blue light in wavy upright bands.
+std::vector<uint16_t> Force() {
+  return Paint(64, 64, [](int x, int y) {
+    const float wave = static_cast<float>(x) + 3.0f * std::sin(static_cast<float>(y) / 5.0f);
+    if (std::fmod(wave + 64.0f, 8.0f) > 5.0f) return kKey;
+    const int v = Q(150.0f + 80.0f * Noise(x / 2, y / 4, 21));
+    return Rgb(v / 3, v * 2 / 3, v);
+  });
+}
+
+// Steps seen through a door frame's opening: rising and lit, or going down into the dark.
+std::vector<uint16_t> Stairs(bool down) {
+  return Paint(186, 138, [down](int x, int y) {
+    const int step = y / 17;
+    const bool edge = y % 17 < 2;
+    if (down) {
+      const int v = Q(20.0f + 12.0f * static_cast<float>(step) + 8.0f * Noise(x / 4, step, 22));
+      return edge ? Rgb(v + 30, v + 26, v + 20) : Rgb(v, v - 2, v - 6);
+    }
+    const int v = Q(150.0f - 12.0f * static_cast<float>(step) + 12.0f * Noise(x / 4, step, 23));
+    return edge ? Rgb(60, 56, 50) : Rgb(v, v - 8, v - 20);
+  });
+}
+
+// An upright oval of violet light whose ring widens with the frame.
+std::vector<uint16_t> Portal(int frame) {
+  return Paint(96, 128, [frame](int x, int y) {
+    const float dx = (static_cast<float>(x) - 47.5f) / 46.0f;
+    const float dy = (static_cast<float>(y) - 63.5f) / 62.0f;
+    const float r = std::sqrt(dx * dx + dy * dy);
+    if (r > 1.0f) return kKey;
+    const float ring = 0.45f + 0.15f * static_cast<float>(frame);
+    if (std::fabs(r - ring) < 0.08f) return Rgb(240, 200, 255);
+    if (r < ring) return Rgb(Q(120.0f + 60.0f * Noise(x / 3, y / 3, 24 + frame)), 40, 200);
+    return kKey;
+  });
+}
+
 std::vector<uint16_t> Grass() {
   return Paint(64, 64, [](int x, int y) {
     const float blade = Noise(x, y / 3, 17);
@@ -362,6 +414,15 @@ ViewScene::ViewScene() {
   words_[kTree] = Tree();
   words_[kBush] = Bush();
   words_[kSky] = Sky();
+  words_[kWeb] = Web(false);
+  words_[kWebTorn] = Web(true);
+  words_[kForce] = Force();
+  words_[kStairsUp] = Stairs(false);
+  words_[kStairsDown] = Stairs(true);
+  words_[kPortal0] = Portal(0);
+  words_[kPortal1] = Portal(1);
+  words_[kPortal2] = Portal(2);
+  words_[kPortal3] = Portal(3);
   images_.push_back(nullptr);
   raws_.push_back(nullptr);
   feet_.assign(kPictureCount, 0);
@@ -549,6 +610,46 @@ void ViewScene::MakeDungeon() {
 
   Publish();
   Place(3, 7, 0);
+}
+
+void ViewScene::MakeBareRoom() {
+  Reset(7, 7);
+  view.flags = 0;
+  view.outdoor = 0;
+  view.ceilingImage = kCeiling;
+  view.ceilingVariant = 0;
+  view.ambientColour = Rgb(18, 16, 22);
+  view.fogStart = 0;
+  view.fogEnd = 7 * 336;
+  view.skyName = nullptr;
+  ViewFloor plain{};
+  plain.image[0] = kFlagstones;
+  floors_.push_back(plain);
+  ViewObject wall = Object(ViewKindWallBlock);
+  wall.image[0] = kStoneWall;
+  const uint16_t block = AddObject(wall);
+  ViewObject upperWall = Object(ViewKindWallBlock);
+  upperWall.image[0] = kStoneWall;
+  upperWall.image[2] = kCeiling;
+  const uint16_t upperBlock = AddObject(upperWall);
+  for (int32_t row = 0; row < 7; ++row) {
+    for (int32_t column = 0; column < 7; ++column) {
+      const bool inside = row >= 1 && row <= 5 && column >= 1 && column <= 5;
+      if (!inside) CellAt(column, row).centreObject = block;
+      else CellAt(column, row).floor = 1;
+      UpperAt(column, row).upperObject = upperBlock;
+    }
+  }
+  Publish();
+  Place(3, 5, 0);
+}
+
+void ViewScene::SetCentre(int32_t column, int32_t row, const ViewObject& object) {
+  CellAt(column, row).centreObject = AddObject(object);
+}
+
+void ViewScene::SetSide(int32_t column, int32_t row, const ViewSide& side) {
+  CellAt(column, row).side = AddSide(side);
 }
 
 void ViewScene::MakeOutdoor() {

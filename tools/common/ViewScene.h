@@ -46,6 +46,15 @@ class ViewScene {
     kTree,
     kBush,
     kSky,
+    kWeb,
+    kWebTorn,
+    kForce,
+    kStairsUp,
+    kStairsDown,
+    kPortal0,
+    kPortal1,
+    kPortal2,
+    kPortal3,
     kPictureCount
   };
 
@@ -56,6 +65,12 @@ class ViewScene {
 
   void MakeDungeon();
   void MakeOutdoor();
+  // A bare room of 7 x 7 cells (walls all round, flagstones, one storey) whose cells a caller
+  // fills with records made elsewhere, then publishes.
+  void MakeBareRoom();
+  void SetCentre(int32_t column, int32_t row, const ViewObject& object);
+  void SetSide(int32_t column, int32_t row, const ViewSide& side);
+  void Publish();
   // The player in the middle of a cell, facing in whole degrees (0 north, 90 west).
   void Place(int32_t column, int32_t row, int32_t facingDegrees);
 
@@ -67,7 +82,6 @@ class ViewScene {
   ViewUpperCell& UpperAt(int32_t column, int32_t row);
   uint16_t AddObject(const ViewObject& object);
   uint16_t AddSide(const ViewSide& side);
-  void Publish();
 
   std::vector<std::vector<uint16_t>> words_;
   std::vector<std::unique_ptr<SMediaObject>> media_;
