@@ -87,10 +87,8 @@ TEST_F(SampleWorldGame, AVisitedMapSaveIsTheFuzzSeed) {
   std::ifstream in(g.fileStore->GetPath("fuzzseed.save"), std::ios::binary);
   std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
   ASSERT_GT(bytes.size(), 44u);
-  // The container's creation and modification dates are the clock's: the seed keeps one fixed date.
-  const uint8_t date[4] = {0xE7, 0x45, 0x3F, 0x39};
-  for (size_t at : {36, 40}) std::copy(date, date + 4, bytes.begin() + static_cast<std::ptrdiff_t>(at));
-  EXPECT_TRUE(OrvaneTest::MatchesCommittedSeed(bytes, "fuzz/corpus/fuzz_save/visited.save"));
+  EXPECT_TRUE(
+      OrvaneTest::MatchesCommittedSeed(OrvaneTest::WithFixedDates(bytes), "fuzz/corpus/fuzz_save/visited.save"));
   EXPECT_TRUE(g.saveManager.LoadSave("fuzzseed.save"));
   g.fileStore->DeleteFile("fuzzseed.save");
 }

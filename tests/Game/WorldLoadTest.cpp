@@ -293,8 +293,8 @@ TEST_F(WorldLoad, FuzzSeedsAreWhatTheWriterGives) {
   old.AddRecord(6020, dungeonCells);
   for (auto [writer, seed] : {std::pair{&newest, "seed_world_133.pdb"}, std::pair{&old, "seed_world_71.pdb"}}) {
     SCOPED_TRACE(seed);
-    EXPECT_TRUE(OrvaneTest::MatchesCommittedSeed(writer->Database("OrvaneTest"),
-                                                 std::string("fuzz/corpus/fuzz_world/") + seed));
+    const Bytes image = OrvaneTest::WithFixedDates(writer->Database("OrvaneTest"));
+    EXPECT_TRUE(OrvaneTest::MatchesCommittedSeed(image, std::string("fuzz/corpus/fuzz_world/") + seed));
     SDungeonWorld& w = Load(*writer);
     ASSERT_FALSE(w.maps.empty());
     constexpr int kWindow = 2 * 10 + 21;
