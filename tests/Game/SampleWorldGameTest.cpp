@@ -1,8 +1,13 @@
 // The built packages opened as a new game opens them, through the whole world loader.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <fstream>
+#include <iterator>
 #include <vector>
 
+#include "Core/SFileStore.h"
 #include "Game/SDungeonMap.h"
 #include "Game/SDungeonWorld.h"
 #include "Game/SGame.h"
@@ -15,6 +20,7 @@
 #include "Objects/SMapObjects.h"
 #include "Objects/SMonsterType.h"
 #include "support/ExplorationRecorder.h"
+#include "support/Golden.h"
 #include "support/SampleGameTest.h"
 
 namespace {
@@ -56,6 +62,35 @@ TEST_F(SampleWorldGame, ANewGameLoadsTheFirstDungeonLevelIntoAGrid) {
   EXPECT_EQ(cells[4 * map->width + 3].pileSlot, 1);
   EXPECT_GE(map->FindItemPileById(1)->entries.Size(), 1) << "the chest's loot is generated on entry";
   map->exploration = nullptr;
+}
+
+// A seed of fuzz_save (see fuzz/corpus/fuzz_save/README.md): a save right after a new game on the
+// sample world, with the first dungeon level visited, so its world and map records hold state.
+TEST_F(SampleWorldGame, AVisitedMapSaveIsTheFuzzSeed) {
+  StartGame();
+  SGame& g = game();
+  ASSERT_TRUE(g.saveManager.StartNewGame());
+  SDungeonMap* map = g.worldList.FindMap("base_d1");
+  ASSERT_NE(map, nullptr);
+  OrvaneTest::ExplorationRecorder recorder;
+  map->exploration = &recorder;
+  std::vector<SMapCell> cells(map->width * map->height);
+  std::vector<SMapCellLayer> layers(map->width * map->height);
+  recorder.grid = cells.data();
+  recorder.gridSize = map->width;
+  map->LoadDungeonCells(cells.data(), layers.data());
+  map->exploration = nullptr;
+  for (int x = 2; x < 12; ++x) map->MarkCellExplored(x, 3);  // partly explored
+  g.currentWorld->currentMap = map;
+
+  ASSERT_TRUE(g.saveManager.WriteSave("fuzzseed.save"));
+  std::ifstream in(g.fileStore->GetPath("fuzzseed.save"), std::ios::binary);
+  std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  ASSERT_GT(bytes.size(), 44u);
+  EXPECT_TRUE(
+      OrvaneTest::MatchesCommittedSeed(OrvaneTest::WithFixedDates(bytes), "fuzz/corpus/fuzz_save/visited.save"));
+  EXPECT_TRUE(g.saveManager.LoadSave("fuzzseed.save"));
+  g.fileStore->DeleteFile("fuzzseed.save");
 }
 
 }  // namespace

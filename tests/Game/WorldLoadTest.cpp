@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Core/PdbFile.h"
@@ -9,6 +10,8 @@
 #include "Core/SFileStore.h"
 #include "Game/SDungeonWorld.h"
 #include "Game/SGame.h"
+#include "Game/SMapCell.h"
+#include "Game/SMapCellLayer.h"
 #include "Game/SMapEntry.h"
 #include "Game/SSaveManager.h"
 #include "Game/SWorldList.h"
@@ -17,6 +20,7 @@
 #include "common/CreatureChunks.h"
 #include "common/WorldRecordWriter.h"
 #include "support/FatalHook.h"
+#include "support/Golden.h"
 #include "support/WorldFixtures.h"
 
 namespace {
@@ -273,6 +277,36 @@ TEST_F(WorldLoad, AnOldLayoutWithoutASurface) {
   ASSERT_EQ(w.maps.size(), 1u);
   EXPECT_TRUE(w.worldMapName.empty());
   EXPECT_EQ(w.maps[0]->fogDistance, 100);
+}
+
+// The seeds of fuzz_world are what the world writer gives (see fuzz/corpus/fuzz_world/README.md):
+// each loads and every map's cells load, so the fuzzer starts past the loader.
+TEST_F(WorldLoad, FuzzSeedsAreWhatTheWriterGives) {
+  const Bytes dungeonCells = {'H'};
+  WorldRecordWriter newest = Writer(133, "test_s");
+  newest.SetChunk(WorldChunk::kMaps,
+                  MapsChunk({{"test_s0104", 0x80, 6000}, {"test_s0004", 0x80, 6010}, {"test_d1", 0, 6020}}));
+  newest.AddRecord(6020, dungeonCells);
+  newest.AddRecord(6023, kEntries);
+  WorldRecordWriter old = Writer(71, "");
+  old.SetChunk(WorldChunk::kMaps, MapsChunk({{"test_d1", 0, 6020}}));
+  old.AddRecord(6020, dungeonCells);
+  for (auto [writer, seed] : {std::pair{&newest, "seed_world_133.pdb"}, std::pair{&old, "seed_world_71.pdb"}}) {
+    SCOPED_TRACE(seed);
+    const Bytes image = OrvaneTest::WithFixedDates(writer->Database("OrvaneTest"));
+    EXPECT_TRUE(OrvaneTest::MatchesCommittedSeed(image, std::string("fuzz/corpus/fuzz_world/") + seed));
+    SDungeonWorld& w = Load(*writer);
+    ASSERT_FALSE(w.maps.empty());
+    constexpr int kWindow = 2 * 10 + 21;
+    std::vector<SMapCell> cells(kWindow * kWindow);
+    std::vector<SMapCellLayer> layers(kWindow * kWindow);
+    for (const auto& map : w.maps) {
+      if (map->IsSurfaceTile())
+        map->LoadSurfaceTile(0, 0, map->width, map->height, 10, 10, cells.data(), layers.data(), kWindow);
+      else
+        map->LoadDungeonCells(cells.data(), layers.data());
+    }
+  }
 }
 
 TEST_F(WorldLoad, BrokenWorldsAreFatal) {

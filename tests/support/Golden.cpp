@@ -57,4 +57,11 @@ bool UpdateRequested() {
             "seed";
 }
 
+std::vector<uint8_t> WithFixedDates(std::vector<uint8_t> bytes) {
+  const uint8_t date[4] = {0xE7, 0x45, 0x3F, 0x39};
+  for (size_t at : {36, 40})
+    if (bytes.size() >= at + 4) std::copy(date, date + 4, bytes.begin() + static_cast<std::ptrdiff_t>(at));
+  return bytes;
+}
+
 }  // namespace OrvaneTest

@@ -19,4 +19,8 @@ namespace OrvaneTest {
 // tree, byte for byte. The same switch as the golden frames rewrites the file instead.
 ::testing::AssertionResult MatchesCommittedSeed(const std::vector<uint8_t>& bytes, const std::string& path);
 
+// A database image with its creation and modification dates (the clock's) set to one fixed date, so
+// that a seed written now compares equal later.
+std::vector<uint8_t> WithFixedDates(std::vector<uint8_t> bytes);
+
 }  // namespace OrvaneTest
