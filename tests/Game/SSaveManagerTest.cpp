@@ -754,15 +754,10 @@ TEST_F(SaveTest, DictionariesStartWithTheEmptyName) {
 // The seeds of fuzz_save are what the writers give (see fuzz/corpus/fuzz_save/README.md).
 TEST_F(SaveTest, FuzzSeedsAreWhatTheWritersGive) {
   // The container's creation and modification dates are the clock's: the seeds keep one fixed date.
-  auto fixedDates = [](Bytes bytes) {
-    const uint8_t date[4] = {0xE7, 0x45, 0x3F, 0x39};
-    for (size_t at : {36, 40}) std::copy(date, date + 4, bytes.begin() + static_cast<std::ptrdiff_t>(at));
-    return bytes;
-  };
   MakeState();
   ASSERT_TRUE(game->saveManager.SaveToSlot(1));
-  EXPECT_TRUE(MatchesCommittedSeed(fixedDates(ReadSlot(1)), "fuzz/corpus/fuzz_save/current.save"));
-  EXPECT_TRUE(MatchesCommittedSeed(fixedDates(OldSave(126)), "fuzz/corpus/fuzz_save/version126.save"));
+  EXPECT_TRUE(MatchesCommittedSeed(WithFixedDates(ReadSlot(1)), "fuzz/corpus/fuzz_save/current.save"));
+  EXPECT_TRUE(MatchesCommittedSeed(WithFixedDates(OldSave(126)), "fuzz/corpus/fuzz_save/version126.save"));
 }
 
 }  // namespace
