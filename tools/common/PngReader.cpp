@@ -28,8 +28,9 @@ RgbaImage PngReader::Decode(const uint8_t* data, size_t size) {
   if (!png_image_begin_read_from_memory(&png, data, size))
     throw std::runtime_error(std::string("not a PNG file: ") + png.message);
   png.format = PNG_FORMAT_RGBA;
-  // The pixels are allocated before any of them is decoded: a header alone must not ask for gigabytes.
-  if (png.width > 65536 || png.height > 65536 || uint64_t{png.width} * png.height > (uint64_t{1} << 26)) {
+  // The pixels are allocated before any of them is decoded: a header alone must not ask for much. The
+  // largest picture the tools read is a full-screen frame; 16 million pixels (64 MB) leave ample room.
+  if (png.width > 16384 || png.height > 16384 || uint64_t{png.width} * png.height > (uint64_t{1} << 24)) {
     png_image_free(&png);
     throw std::runtime_error("PNG picture too large");
   }

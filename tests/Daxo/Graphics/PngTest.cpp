@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <cstdint>
 #include <stdexcept>
 #include <string>
 
@@ -43,20 +44,27 @@ TEST(Png, RefusesWhatIsNoPng) {
   EXPECT_THROW(OrvaneTools::PngReader::Read(dir / "short.png"), std::runtime_error);
 }
 
-// The pixels are allocated before any is decoded: a header alone must not ask for gigabytes.
+// The pixels are allocated before any is decoded: a header alone must not ask for much memory (a
+// fuzzed header of 64 million pixels ran the sanitizer build out of memory).
 TEST(Png, RefusesAHeaderOfTooManyPixels) {
-  std::string png = OrvaneTest::ReadWholeFile(OrvaneTest::FixturePath("images/pattern.png"));
-  ASSERT_EQ(png.substr(12, 4), "IHDR");
-  const std::string side("\x00\x01\x00\x00", 4);  // 65536, big-endian
-  png.replace(16, 4, side);
-  png.replace(20, 4, side);
-  const uLong crc = crc32(0, reinterpret_cast<const Bytef*>(png.data() + 12), 17);
-  for (int i = 0; i < 4; ++i) png[29 + i] = static_cast<char>(crc >> (24 - 8 * i));
-  try {
-    OrvaneTools::PngReader::Decode(reinterpret_cast<const uint8_t*>(png.data()), png.size());
-    ADD_FAILURE() << "decoded";
-  } catch (const std::runtime_error& error) {
-    EXPECT_STREQ(error.what(), "PNG picture too large");
+  const std::string fixture = OrvaneTest::ReadWholeFile(OrvaneTest::FixturePath("images/pattern.png"));
+  ASSERT_EQ(fixture.substr(12, 4), "IHDR");
+  const uint32_t sizes[][2] = {{65536, 65536}, {16385, 1}, {1, 16385}, {4097, 4097}, {8192, 8192}};
+  for (const auto& size : sizes) {
+    SCOPED_TRACE(std::to_string(size[0]) + " x " + std::to_string(size[1]));
+    std::string png = fixture;
+    for (int i = 0; i < 4; ++i) {
+      png[16 + i] = static_cast<char>(size[0] >> (24 - 8 * i));
+      png[20 + i] = static_cast<char>(size[1] >> (24 - 8 * i));
+    }
+    const uLong crc = crc32(0, reinterpret_cast<const Bytef*>(png.data() + 12), 17);
+    for (int i = 0; i < 4; ++i) png[29 + i] = static_cast<char>(crc >> (24 - 8 * i));
+    try {
+      OrvaneTools::PngReader::Decode(reinterpret_cast<const uint8_t*>(png.data()), png.size());
+      ADD_FAILURE() << "decoded";
+    } catch (const std::runtime_error& error) {
+      EXPECT_STREQ(error.what(), "PNG picture too large");
+    }
   }
 }
 
