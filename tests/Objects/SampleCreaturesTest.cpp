@@ -14,31 +14,17 @@
 #include "Game/SMediaObject.h"
 #include "Game/WorldChunkOrder.h"
 #include "Main/GameSetup.h"
-#include "Objects/TablesGame.h"
+#include "Objects/SampleDataGame.h"
 
 namespace {
 
-const std::string kSampleData = std::string(ORVANE_BINARY_DIR) + "/sampledata-out";
-
-class SampleCreatures : public OrvaneTest::TablesGame {
+class SampleCreatures : public OrvaneTest::SampleDataGame {
  protected:
   void SetUp() override {
-    TablesGame::SetUp();
-    Resources().RemovePaths();
-    Resources().ClearCache();
-    GameSetup::RegisterResourceFactories();
-    Resources().AddPath(kSampleData);
-    game->mediaStore.Init(game.get());
+    SampleDataGame::SetUp();
     game->spellEffects.SetGame(game.get());
     game->skies.SetGame(game.get());
   }
-  void TearDown() override {
-    game->mediaStore.Release();
-    TablesGame::TearDown();
-    Resources().RemovePaths();
-    Resources().ClearCache();
-  }
-  static Daxo::ResourceSystem& Resources() { return Daxo::ResourceSystem::Instance(); }
 
   // The first chunk record from 4000 on that starts with the tag and whose next record starts with
   // the tag of the chunk after it (picture and program records start otherwise).

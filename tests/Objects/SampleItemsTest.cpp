@@ -16,29 +16,12 @@
 #include "Game/SMediaVariant.h"
 #include "Game/WorldChunkOrder.h"
 #include "Main/GameSetup.h"
-#include "Objects/TablesGame.h"
+#include "Objects/SampleDataGame.h"
 
 namespace {
 
-const std::string kSampleData = std::string(ORVANE_BINARY_DIR) + "/sampledata-out";
-
-class SampleItems : public OrvaneTest::TablesGame {
+class SampleItems : public OrvaneTest::SampleDataGame {
  protected:
-  void SetUp() override {
-    TablesGame::SetUp();
-    Resources().RemovePaths();
-    Resources().ClearCache();
-    GameSetup::RegisterResourceFactories();
-    Resources().AddPath(kSampleData);
-    game->mediaStore.Init(game.get());
-  }
-  void TearDown() override {
-    game->mediaStore.Release();
-    TablesGame::TearDown();
-    Resources().RemovePaths();
-    Resources().ClearCache();
-  }
-  static Daxo::ResourceSystem& Resources() { return Daxo::ResourceSystem::Instance(); }
 
   // The chunks of a package up to its item tables, in the world loader's order.
   void Read(PdbFile& database) {
