@@ -1,0 +1,68 @@
+// Opening the sample packages as a new game does, and reading a dungeon level's cells into a grid.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <vector>
+
+#include "Game/SDungeonMap.h"
+#include "Game/SGame.h"
+#include "Game/SMapCell.h"
+#include "Game/SMapCellLayer.h"
+#include "Game/SSaveManager.h"
+#include "support/ExplorationRecorder.h"
+#include "support/SampleGame.h"
+
+namespace {
+
+OrvaneTools::PlayDriver& Driver() {
+  static std::unique_ptr<OrvaneTools::PlayDriver> driver = OrvaneTest::StartSampleGame(1920, 1080);
+  return *driver;
+}
+
+// One package opened after the ones it builds on, from emptied tables: 0 "OrvaneRes", 1 "OrvaneBase".
+void BM_OpenPackage(benchmark::State& state) {
+  static const char* const kOrder[] = {"OrvaneSound", "OrvaneRes", "OrvaneBase"};
+  const int timed = int(state.range(0)) + 1;
+  SGame& game = *Driver().game();
+  for (auto _ : state) {
+    state.PauseTiming();
+    game.ResetGameData();
+    for (int i = 0; i < timed; ++i) game.worldList.OpenWorld(kOrder[i]);
+    state.ResumeTiming();
+    game.worldList.OpenWorld(kOrder[timed]);
+  }
+  state.SetLabel(kOrder[timed]);
+}
+BENCHMARK(BM_OpenPackage)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// A new game's whole opening: every package, sounds and items, media resolved, the new character.
+void BM_StartNewGame(benchmark::State& state) {
+  SGame& game = *Driver().game();
+  for (auto _ : state) benchmark::DoNotOptimize(game.saveManager.StartNewGame());
+}
+BENCHMARK(BM_StartNewGame)->Unit(benchmark::kMillisecond);
+
+// The first dungeon level of the sample: cells, monsters and piles placed, loot generated.
+void BM_LoadDungeonWindow(benchmark::State& state) {
+  SGame& game = *Driver().game();
+  game.saveManager.StartNewGame();
+  SDungeonMap* map = game.worldList.FindMap("base_d1");
+  if (map == nullptr) {
+    state.SkipWithError("no base_d1 in the sample data");
+    return;
+  }
+  OrvaneTest::ExplorationRecorder recorder;
+  map->exploration = &recorder;
+  std::vector<SMapCell> cells(size_t(map->width) * map->height);
+  std::vector<SMapCellLayer> layers(cells.size());
+  recorder.grid = cells.data();
+  recorder.gridSize = map->width;
+  for (auto _ : state) {
+    map->LoadDungeonCells(cells.data(), layers.data());
+    benchmark::DoNotOptimize(cells.data());
+  }
+  map->exploration = nullptr;
+}
+BENCHMARK(BM_LoadDungeonWindow)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
