@@ -66,7 +66,7 @@ TEST_F(SampleWorldGame, ANewGameLoadsTheFirstDungeonLevelIntoAGrid) {
 
 // A seed of fuzz_save (see fuzz/corpus/fuzz_save/README.md): a save right after a new game on the
 // sample world, with the first dungeon level visited, so its world and map records hold state.
-TEST_F(SampleWorldGame, AVisitedMapSaveIsTheFuzzSeed) {
+TEST_F(SampleWorldGame, AVisitedMapSaveIsTheFuzzSeedAndReloadsEqual) {
   StartGame();
   SGame& g = game();
   ASSERT_TRUE(g.saveManager.StartNewGame());
@@ -89,7 +89,14 @@ TEST_F(SampleWorldGame, AVisitedMapSaveIsTheFuzzSeed) {
   ASSERT_GT(bytes.size(), 44u);
   EXPECT_TRUE(
       OrvaneTest::MatchesCommittedSeed(OrvaneTest::WithFixedDates(bytes), "fuzz/corpus/fuzz_save/visited.save"));
-  EXPECT_TRUE(g.saveManager.LoadSave("fuzzseed.save"));
+  ASSERT_TRUE(g.saveManager.LoadSave("fuzzseed.save"));
+
+  // Reloaded, the game saves again byte for byte what it was saved from: every record (player, world,
+  // maps, exploration, inventory) reads back every field it writes. Same name: the file's header holds it.
+  ASSERT_TRUE(g.saveManager.WriteSave("fuzzseed.save"));
+  std::ifstream again(g.fileStore->GetPath("fuzzseed.save"), std::ios::binary);
+  std::vector<uint8_t> againBytes{std::istreambuf_iterator<char>(again), std::istreambuf_iterator<char>()};
+  EXPECT_TRUE(OrvaneTest::WithFixedDates(againBytes) == OrvaneTest::WithFixedDates(bytes));
   g.fileStore->DeleteFile("fuzzseed.save");
 }
 
