@@ -35,8 +35,8 @@ class SStateGame;
 class SWindowHost;
 
 // The running game as windows and controls see it: the display and font they draw with, the clock,
-// the pictures and their lookups, the preferences they read and the input state. Controls include
-// this in place of SGame.h, so that a change to a table does not rebuild them.
+// the pictures and their lookups, the preferences they read and the input state. Controls, states and
+// dialogs include this in place of SGame.h, so that a change to a table does not rebuild them.
 class SGameContext {
  public:
   static constexpr uint32_t kStandardTextColour = 0xFF95C8E5;
