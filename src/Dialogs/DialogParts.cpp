@@ -4,11 +4,14 @@
 #include "Controls/SButtonCtrl.h"
 #include "Controls/SFrameCtrl.h"
 #include "Controls/SLabelCtrl.h"
+#include "Controls/SPanels.h"
 #include "Controls/SWindow.h"
+#include "Core/Preferences.h"
 #include "Core/SFont.h"
 #include "Daxo/Graphics/Image.h"
 #include "Daxo/ResourceSystem/ResourceSystem.h"
-#include "Game/SGame.h"
+#include "Game/SControlPictures.h"
+#include "Game/SGameContext.h"
 #include "Game/SSoundManager.h"
 
 namespace DialogParts {
@@ -16,7 +19,7 @@ namespace DialogParts {
 namespace {
 
 constexpr int32_t kClickLevel = 8;
-constexpr int32_t kAllEdges = SGame::kEdgeTop | SGame::kEdgeLeft | SGame::kEdgeBottom | SGame::kEdgeRight;
+constexpr int32_t kAllEdges = SPanels::kAllEdges;
 
 const Daxo::Image* Picture(const char* id) {
   return Daxo::ResourceSystem::Instance().GetOrFail<Daxo::Image>(id);
@@ -29,10 +32,9 @@ void PlaceButton(SButtonCtrl& button, SWindow& window, int32_t x, int32_t y, con
 }
 
 void Play(const SWindow& window, SSound* sound) {
-  SGame* game = window.game;
-  if (game == nullptr || !game->preferences.clickSoundIsEnabled) return;
-  if (game->soundManager != nullptr && sound != nullptr)
-    game->soundManager->PlaySound(sound, kClickLevel, false, false);
+  const SGameContext game = window.Context();
+  if (!game.IsValid() || !game.GetPreferences().clickSoundIsEnabled) return;
+  if (game.Sound() != nullptr && sound != nullptr) game.Sound()->PlaySound(sound, kClickLevel, false, false);
 }
 
 }  // namespace
@@ -58,15 +60,15 @@ void Centre(SWindow& window, int32_t width, int32_t height) {
   window.width = width;
   window.height = height;
   window.centreOnScreen = 1;
-  window.x = (window.game->logicalWidth - width) / 2;
-  window.y = (window.game->logicalHeight - height) / 2;
-  window.backgroundPicture = window.game->background;
+  window.x = (window.Context().LogicalWidth() - width) / 2;
+  window.y = (window.Context().LogicalHeight() - height) / 2;
+  window.backgroundPicture = window.Context().Pictures().background;
   window.drawBackground = 1;
 }
 
 void PlaceStoneFrame(SFrameCtrl& frame, SWindow& window) {
   frame.AddToWindowAt(&window, window.x, window.y, window.width, window.height, 0);
-  frame.borderSet = &window.game->stoneBorder;
+  frame.borderSet = &window.Context().Pictures().stoneBorder;
   frame.edgeMask = kAllEdges;
   frame.fill = 0;
 }
@@ -97,7 +99,7 @@ void PlaceCancel(SButtonCtrl& button, SWindow& window, int32_t x, int32_t y) {
 void PlaceLine(SBorderLinesCtrl& line, SWindow& window, int32_t x, int32_t y, int32_t width, int32_t height,
                int32_t endX, int32_t endY) {
   line.AddToWindowAt(&window, x, y, width, height, 0);
-  line.borderSet = &window.game->borderSet8;
+  line.borderSet = &window.Context().Pictures().borderSet8;
   line.segments.clear();
   line.joints.clear();
   line.AddSegment(x, y, endX, endY);
@@ -105,16 +107,16 @@ void PlaceLine(SBorderLinesCtrl& line, SWindow& window, int32_t x, int32_t y, in
 }
 
 int32_t StoneCornerHeight(const SWindow& window) {
-  const Daxo::Image* corner = window.game->stoneBorder.pieces[0];
+  const Daxo::Image* corner = window.Context().Pictures().stoneBorder.pieces[0];
   return corner != nullptr ? corner->height : 0;
 }
 
 void PlaySelectionClick(const SWindow& window) {
-  if (window.game != nullptr) Play(window, window.game->clickSound.get());
+  if (window.game != nullptr) Play(window, window.Context().Pictures().clickSound.get());
 }
 
 int32_t Close(SWindow& window, int32_t command) {
-  if (window.game != nullptr) Play(window, window.game->resultClickSound.get());
+  if (window.game != nullptr) Play(window, window.Context().Pictures().resultClickSound.get());
   return window.parent != nullptr ? window.parent->OnCommand(command) : 0;
 }
 

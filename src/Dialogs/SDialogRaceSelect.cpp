@@ -5,7 +5,10 @@
 #include "Controls/GameKey.h"
 #include "Core/SFont.h"
 #include "Dialogs/DialogParts.h"
-#include "Game/SGame.h"
+#include "Game/SControlPictures.h"
+#include "Game/SGameContext.h"
+#include "Objects/SAbilities.h"
+#include "Objects/SRaces.h"
 
 namespace {
 
@@ -93,7 +96,7 @@ SDialogRaceSelect::~SDialogRaceSelect() = default;
 void SDialogRaceSelect::Open(int32_t race) {
   isOpen = 1;
   ClearChildren();
-  backgroundPicture = game->background;
+  backgroundPicture = Context().Pictures().background;
   Layout(ScreenLayoutCode({"Dialogs/SDialogRaceSelect", 63}));
   raceList.Clear();
   for (const RaceRow& row : kRows) raceList.AddValueItem(row.race, row.name);
@@ -141,8 +144,8 @@ void SDialogRaceSelect::Layout(int32_t code) {
 
 void SDialogRaceSelect::ShowRace() {
   const int32_t race = selectedRace;
-  SRace& row = game->races.Get(race);
-  racePicture.image = game->raceHeads[race];
+  SRace& row = Context().Races().Get(race);
+  racePicture.image = Context().Pictures().raceHeads[race];
   // Race 0 has no head: nothing is drawn in its place.
   if (racePicture.image != nullptr)
     racePicture.state |= SCtrl::kVisible;
@@ -157,7 +160,7 @@ void SDialogRaceSelect::ShowAbility(const SRace& row) {
   std::string columns[2];
   // A race naming an ability the world lacks shows no effects rather than failing.
   const SAbility* ability =
-      row.abilityName.name != nullptr ? game->abilities.Find(row.abilityName.name) : nullptr;
+      row.abilityName.name != nullptr ? Context().Abilities().Find(row.abilityName.name) : nullptr;
   if (ability != nullptr) {
     const int n = ability->effects.Size();
     const int k = (n + 1) / 2;

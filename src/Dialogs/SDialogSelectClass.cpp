@@ -3,7 +3,10 @@
 #include "Controls/GameKey.h"
 #include "Core/SFont.h"
 #include "Dialogs/DialogParts.h"
-#include "Game/SGame.h"
+#include "Game/SControlPictures.h"
+#include "Game/SGameContext.h"
+#include "Objects/SClasses.h"
+#include "Objects/SSkills.h"
 
 namespace {
 
@@ -30,11 +33,11 @@ SDialogSelectClass::~SDialogSelectClass() = default;
 
 void SDialogSelectClass::Open() {
   ClearChildren();
-  backgroundPicture = game->background;
+  backgroundPicture = Context().Pictures().background;
   Layout(ScreenLayoutCode({"Dialogs/SDialogSelectClass", 62}));
   classList.Clear();
   for (int32_t number = 1; number <= SClasses::kCount; ++number)
-    classList.AddValueItem(number, game->classes.Get(number).name);
+    classList.AddValueItem(number, Context().Classes().Get(number).name);
   classList.top = 0;
   classList.visibleRows = classList.rowHeight > 0 ? classList.height / classList.rowHeight : 0;
   classList.selection = 0;
@@ -68,11 +71,11 @@ void SDialogSelectClass::Layout(int32_t code) {
 }
 
 void SDialogSelectClass::ShowClass() {
-  const SClass& row = game->classes.Get(selectedClass);
+  const SClass& row = Context().Classes().Get(selectedClass);
   for (int32_t i = 0; i < SClass::kSkillCount; ++i) {
     const int32_t skill = row.skills[i];
     skillNumbers[i] = skill;
-    skillLabels[i].SetText(game->skills.GetName(skill));
+    skillLabels[i].SetText(Context().Skills().GetName(skill));
     skillLabels[i].tooltipText = SSkills::skillDescriptions[skill];
   }
 }

@@ -3,7 +3,9 @@
 #include "Controls/GameKey.h"
 #include "Core/SFont.h"
 #include "Dialogs/DialogParts.h"
-#include "Game/SGame.h"
+#include "Game/SControlPictures.h"
+#include "Game/SGameContext.h"
+#include "Objects/SSkills.h"
 
 namespace {
 
@@ -38,7 +40,7 @@ void SDialogSelectSkill::Open(int32_t skill) {
   commands[0] = 0;
   for (int32_t k = 1; k < kLineCount; ++k) commands[k] = kFirstCommand - 1 + k;
   ClearChildren();
-  backgroundPicture = game->background;
+  backgroundPicture = Context().Pictures().background;
   Layout(ScreenLayoutCode({"Dialogs/SDialogSelectSkill", 68}));
   selectedSkill = skill;
   SelectCommand(skill >= 1 && skill < kLineCount ? commands[skill] : 0);
@@ -64,7 +66,7 @@ void SDialogSelectSkill::Layout(int32_t code) {
     SChoiceCtrl& line = skillLines[k];
     line.AddToWindowAt(this, x + 50 + column * (columnWidth + 20), y + 60 + th + row * lh, columnWidth, th,
                        0);
-    line.SetupBulleted(game->skills.GetName(k), commands[k], kTextTop, kHighlight, kShade);
+    line.SetupBulleted(Context().Skills().GetName(k), commands[k], kTextTop, kHighlight, kShade);
     line.tooltipText = SSkills::skillDescriptions[k];
   }
 
@@ -98,7 +100,7 @@ int32_t SDialogSelectSkill::SelectCommand(int32_t command) {
 }
 
 void SDialogSelectSkill::ShowDescription(int32_t skill) {
-  descriptionLabel.SetText(game->skills.GetSkill(skill)->description);
+  descriptionLabel.SetText(Context().Skills().GetSkill(skill)->description);
 }
 
 void SDialogSelectSkill::Relayout() {

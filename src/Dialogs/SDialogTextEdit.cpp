@@ -2,9 +2,11 @@
 
 #include "Controls/GameKey.h"
 #include "Controls/Rgb565.h"
+#include "Controls/SPanels.h"
 #include "Core/SFont.h"
 #include "Dialogs/DialogParts.h"
-#include "Game/SGame.h"
+#include "Game/SControlPictures.h"
+#include "Game/SGameContext.h"
 
 namespace {
 
@@ -40,8 +42,8 @@ void SDialogTextEdit::Layout() {
   PlaceLabel(titleLabel, *this, x + 40, y + 40, 520, th, kTitleTop, titleText.c_str());
 
   entryFrame.AddToWindowAt(this, x + 32, y + 52 + th, 536, lh + 16, 0);
-  entryFrame.borderSet = &game->stone2Border;
-  entryFrame.edgeMask = SGame::kEdgeTop | SGame::kEdgeLeft | SGame::kEdgeBottom | SGame::kEdgeRight;
+  entryFrame.borderSet = &Context().Pictures().stone2Border;
+  entryFrame.edgeMask = SPanels::kAllEdges;
   entryFrame.fill = 1;
   entryFrame.fillColour = kListFill;
 

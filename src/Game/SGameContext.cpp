@@ -122,3 +122,51 @@ SPlayer& SGameContext::Player() const {
 const SItemTypes& SGameContext::ItemTypes() const {
   return game_->itemTypes;
 }
+
+SRaces& SGameContext::Races() const {
+  return game_->races;
+}
+
+SClasses& SGameContext::Classes() const {
+  return game_->classes;
+}
+
+SSkills& SGameContext::Skills() const {
+  return game_->skills;
+}
+
+SAbilities& SGameContext::Abilities() const {
+  return game_->abilities;
+}
+
+SCards& SGameContext::Cards() const {
+  return game_->cards;
+}
+
+SNpcTypes& SGameContext::NpcTypes() const {
+  return game_->npcTypes;
+}
+
+int32_t SGameContext::CardDeckChoice() const {
+  return game_->cardDeckChoice;
+}
+
+uint64_t SGameContext::FrameTime() const {
+  return game_->gameTime - game_->previousGameTime;
+}
+
+Preferences& SGameContext::EditPreferences() const {
+  return game_->preferences;
+}
+
+void SGameContext::SavePreferences() const {
+  game_->SavePreferences();
+}
+
+SWindowHost* SGameContext::WindowHost() const {
+  return game_->windowHost;
+}
+
+SStateGame* SGameContext::GameState() const {
+  return game_->stateGame.get();
+}

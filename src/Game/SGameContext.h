@@ -8,6 +8,9 @@ class Display;
 class PdbFile;
 class Random;
 class Preferences;
+class SAbilities;
+class SCards;
+class SClasses;
 class SControlPictures;
 class SCtrl;
 class SDungeonWorld;
@@ -19,16 +22,21 @@ class SFileStore;
 class SFont;
 class SGame;
 class SItemTypes;
+class SNpcTypes;
 class SPlayer;
 class SMediaStore;
 class SMonsterAppearance;
+class SRaces;
+class SSkills;
 class SSoundManager;
 class SSounds;
 class SSpells;
+class SStateGame;
+class SWindowHost;
 
 // The running game as windows and controls see it: the display and font they draw with, the clock,
-// the pictures and their lookups, the preferences they read and the input state. Controls include
-// this in place of SGame.h, so that a change to a table does not rebuild them.
+// the pictures and their lookups, the preferences they read and the input state. Controls, states and
+// dialogs include this in place of SGame.h, so that a change to a table does not rebuild them.
 class SGameContext {
  public:
   static constexpr uint32_t kStandardTextColour = 0xFF95C8E5;
@@ -84,6 +92,26 @@ class SGameContext {
   // Lookups for code that holds the game read-only.
   static const SMediaStore& Media(const SGame& game);
   static const SSpells& Spells(const SGame& game);
+
+  // ---- What the states and dialogs read and change besides
+  // The character tables the pickers list.
+  SRaces& Races() const;
+  SClasses& Classes() const;
+  SSkills& Skills() const;
+  SAbilities& Abilities() const;
+  // The card rules, the NPC types a match is played against and the deck the player chose.
+  SCards& Cards() const;
+  SNpcTypes& NpcTypes() const;
+  int32_t CardDeckChoice() const;
+  // Milliseconds the clock advanced over the last frame.
+  uint64_t FrameTime() const;
+  // The options screen changes the preferences and saves them (SGame::SavePreferences).
+  Preferences& EditPreferences() const;
+  void SavePreferences() const;
+  // The main window; null without one.
+  SWindowHost* WindowHost() const;
+  // The exploration state, for a state that hands time back to it; null before the start-up.
+  SStateGame* GameState() const;
 
  private:
   SGame* game_;

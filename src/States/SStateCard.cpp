@@ -4,19 +4,25 @@
 #include <memory>
 
 #include "Controls/GameKey.h"
+#include "Controls/SPanels.h"
 #include "Core/NumberText.h"
+#include "Core/Preferences.h"
 #include "Core/Random.h"
 #include "Core/SFont.h"
 #include "Core/String.h"
 #include "Daxo/Graphics/Image.h"
 #include "Daxo/Memory/FatalError.h"
 #include "Daxo/ResourceSystem/ResourceSystem.h"
+#include "Game/SControlPictures.h"
 #include "Game/SEngineManager.h"
-#include "Game/SGame.h"
+#include "Game/SGameContext.h"
 #include "Game/SMediaObject.h"
+#include "Game/SPlayer.h"
 #include "Game/SSoundManager.h"
 #include "Objects/SCards.h"
 #include "Objects/SNpcType.h"
+#include "Objects/SNpcTypes.h"
+#include "Objects/SSounds.h"
 #include "States/SStateGame.h"
 #include "Steam/StatsAndAchievements.h"
 
@@ -79,7 +85,7 @@ SStateCard::~SStateCard() {
 
 void SStateCard::Attach(SGame* owner) {
   SWindow::Attach(owner);
-  rules = &owner->cards;
+  rules = &Context().Cards();
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -87,7 +93,7 @@ void SStateCard::Attach(SGame* owner) {
 
 int32_t SStateCard::Enter(int32_t p1, int32_t p2, int32_t p3, int32_t p4) {
   SState::Enter(p1, p2, p3, p4);
-  opponent = game->npcTypes.records[p2];
+  opponent = Context().NpcTypes().records[p2];
   stake = uint32_t(p1);
   selectedHandCard = -1;
   gameOver = false;
@@ -103,9 +109,9 @@ int32_t SStateCard::Enter(int32_t p1, int32_t p2, int32_t p3, int32_t p4) {
   playerSide.cards = SCardSide{};
   opponentSide.cards = SCardSide{};
 
-  Random& random = *game->random;
+  Random& random = *Context().GetRandom();
   const int32_t opponentDeck = random.Next(3);
-  int32_t playerDeck = game->cardDeckChoice;
+  int32_t playerDeck = Context().CardDeckChoice();
   if (playerDeck < 0 || playerDeck >= SCards::kDeckCount) {
     do {
       playerDeck = random.Next(3);
@@ -233,7 +239,7 @@ static void PlaceInFlight(SFlyingCard& flying) {
 }
 
 void SStateCard::AdvanceFlights() {
-  const int32_t frame = int32_t(uint32_t(game->gameTime - game->previousGameTime));
+  const int32_t frame = int32_t(uint32_t(Context().FrameTime()));
   for (int32_t i = flyingCards.Size() - 1; i >= 0; --i) {
     SFlyingCard& flying = *flyingCards[i];
     if (flying.delay > 0) {
@@ -274,7 +280,7 @@ void SStateCard::LandCard(const SFlyingCard& flying) {
   if (player) selectedHandCard = -1;
 
   waiting = true;
-  pauseStart = game->Milliseconds();
+  pauseStart = Context().Milliseconds();
   pauseLength = 1000;
 }
 
@@ -284,7 +290,7 @@ void SStateCard::LandCard(const SFlyingCard& flying) {
 int32_t SStateCard::Update() {
   if (gameOver) return modalChild != nullptr ? modalChild->Update() : 0;
   if (waiting) {
-    if (int32_t(game->Milliseconds() - pauseStart) < pauseLength) return 0;
+    if (int32_t(Context().Milliseconds() - pauseStart) < pauseLength) return 0;
     waiting = false;
     ClearFeedback();
     ExpirePlayerMarkers();
@@ -317,7 +323,7 @@ void SStateCard::ChooseOpponentCard() {
     if (card == nullptr) continue;
     int32_t unused = 0;
     const int32_t score = rules->Resolve(*this, *card, false, SCards::kEvaluate, unused, nullptr, 1);
-    const int32_t value = game->random->Next(2 * score / 10) + 9 * score / 10;
+    const int32_t value = Context().GetRandom()->Next(2 * score / 10) + 9 * score / 10;
     if (value > best) {
       best = value;
       chosen = slot;
@@ -329,7 +335,8 @@ void SStateCard::ChooseOpponentCard() {
 void SStateCard::PlayOpponentCard(int32_t slot) {
   const SCard* card = opponentSide.cards.hand[size_t(slot)];
   SCardCtrl& control = opponentSide.hand[size_t(slot)];
-  control.background = card->HasPlainFace() ? game->cardPictures[1] : game->cardPictures[0];
+  control.background =
+      card->HasPlainFace() ? Context().Pictures().cardPictures[1] : Context().Pictures().cardPictures[0];
   control.face = card->picture.get();
   ShowCardText(*card, -1);
   StartFlight(false, slot, true, 0);
@@ -404,7 +411,7 @@ void SStateCard::Wound(bool toPlayer, int32_t amount, bool outgoingPhase) {
   if (side.cards.health == before) return;
   PlaySound("bsnd_carddamage");
   damageShown = true;
-  side.portrait.overlay = game->damagedOverlay;
+  side.portrait.overlay = Context().Pictures().damagedOverlay;
   side.portrait.overlayVariant = nullptr;
   side.portrait.overlayKeyed = 0;
   ShowHealth(toPlayer);
@@ -432,7 +439,7 @@ void SStateCard::PlaceMarker(bool player, const SCard& card, int32_t multiplier)
   std::array<SCardSide::Marker, 3>& markers = CardSide(player).markers;
   int32_t slot = 0;
   while (slot < 3 && markers[size_t(slot)].card != nullptr) ++slot;
-  if (slot == 3) slot = game->random->Next(3);
+  if (slot == 3) slot = Context().GetRandom()->Next(3);
   markers[size_t(slot)] = {&card, multiplier != 1 ? 2 * card.z : card.z};
   ShowMarker(player, slot);
 }
@@ -442,7 +449,7 @@ void SStateCard::RemoveRandomMarker(bool player) {
   if (std::none_of(markers.begin(), markers.end(), [](const auto& m) { return m.card != nullptr; })) return;
   int32_t slot = 0;
   do {
-    slot = game->random->Next(3);
+    slot = Context().GetRandom()->Next(3);
   } while (markers[size_t(slot)].card == nullptr);
   markers[size_t(slot)] = {};
   ShowMarker(player, slot);
@@ -527,7 +534,7 @@ int32_t SStateCard::OnCommand(int32_t command) {
   switch (command) {
     case SMessageBox::kOk:
       CloseMessage();
-      return SGame::kStateBack;
+      return SGameContext::kStateBack;
     case SMessageBox::kYes:
       CloseMessage();
       Lose();
@@ -543,9 +550,9 @@ int32_t SStateCard::OnCommand(int32_t command) {
       ShowCardText(*playedPile.card, -1);
       return 0;
     case kAbandon:
-      if (game->preferences.clickSoundIsEnabled && game->soundManager != nullptr &&
-          game->clickSound != nullptr)
-        game->soundManager->PlaySound(game->clickSound.get(), 8, false, false);
+      if (Context().GetPreferences().clickSoundIsEnabled && Context().Sound() != nullptr &&
+          Context().Pictures().clickSound != nullptr)
+        Context().Sound()->PlaySound(Context().Pictures().clickSound.get(), 8, false, false);
       AskYesNo("Abandonner la partie}?");
       return 0;
     default:
@@ -604,12 +611,12 @@ void SStateCard::Win() {
   if (gameOver) return;
   std::string text;
   String::Format(text, "Partie gagn$e}! Cagnotte}: %u%c.", 2 * stake, kGoldGlyph);
-  SPlayer& player = game->player;
+  SPlayer& player = Context().Player();
   player.gold = uint32_t(std::min<uint64_t>(uint64_t(player.gold) + stake, kGoldCap));
   StatsAndAchievements::OnGoldChanged(int32_t(player.gold));
   OpenMessage(text.c_str(), SMessageBox::kOk);
   gameOver = true;
-  game->stateGame->AdvanceHours(1);
+  Context().GameState()->AdvanceHours(1);
   StatsAndAchievements::OnCardGameWon();
 }
 
@@ -617,11 +624,11 @@ void SStateCard::Lose() {
   if (gameOver) return;
   std::string text;
   String::Format(text, "Vous perdez votre mise de %u%c.", stake, kGoldGlyph);
-  SPlayer& player = game->player;
+  SPlayer& player = Context().Player();
   player.gold = player.gold > stake ? player.gold - stake : 0;
   OpenMessage(text.c_str(), SMessageBox::kOk);
   gameOver = true;
-  game->stateGame->AdvanceHours(1);
+  Context().GameState()->AdvanceHours(1);
 }
 
 void SStateCard::AskYesNo(const char* text) {
@@ -629,7 +636,7 @@ void SStateCard::AskYesNo(const char* text) {
 }
 
 void SStateCard::OpenMessage(const char* text, int32_t buttons) {
-  game->ShowMessageBox(text, buttons, &messageText, &messageBox);
+  SPanels::ShowMessageBox(Context(), text, buttons, &messageText, &messageBox);
   messageBox.parent = this;
   modalChild = &messageBox;
   hoveredControl = nullptr;
@@ -641,7 +648,7 @@ void SStateCard::CloseMessage() {
 }
 
 void SStateCard::PlaySound(const char* name) {
-  game->sounds.Play(name, 10, false);
+  Context().Sounds().Play(name, 10, false);
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -656,10 +663,11 @@ void SStateCard::ShowHandCard(bool player, int32_t slot) {
     control.background = nullptr;
     control.face = nullptr;
   } else if (player) {
-    control.background = card->HasPlainFace() ? game->cardPictures[1] : game->cardPictures[0];
+    control.background =
+        card->HasPlainFace() ? Context().Pictures().cardPictures[1] : Context().Pictures().cardPictures[0];
     control.face = card->picture.get();
   } else {
-    control.background = game->cardBacks[side.cards.deckKind];
+    control.background = Context().Pictures().cardBacks[side.cards.deckKind];
     control.face = nullptr;
   }
 }
@@ -676,7 +684,8 @@ void SStateCard::ShowPlayedPile(const SCard* card) {
   playedPile.face = nullptr;
   playedPile.count = 1;
   if (card == nullptr) return;
-  playedPile.cardBack = card->HasPlainFace() ? game->cardPictures[1] : game->cardPictures[0];
+  playedPile.cardBack =
+      card->HasPlainFace() ? Context().Pictures().cardPictures[1] : Context().Pictures().cardPictures[0];
   playedPile.face = card->picture.get();
 }
 
@@ -712,8 +721,8 @@ void SStateCard::Layout() {
 }
 
 SStateCard::TablePlaces SStateCard::LandscapePlaces() const {
-  const int32_t w = game->logicalWidth;
-  const int32_t h = game->logicalHeight;
+  const int32_t w = Context().LogicalWidth();
+  const int32_t h = Context().LogicalHeight();
   const int32_t lineHeight = font->GetLineHeight();
   const int32_t textHeight = font->GetTextHeight();
   const int32_t frameWidth = Daxo::ResourceSystem::Instance().GetOrFail<Daxo::Image>(kFrame)->width;
@@ -749,7 +758,7 @@ void SStateCard::LayoutLandscape() {
 
 void SStateCard::LayoutPortrait() {
   TablePlaces p = LandscapePlaces();
-  const int32_t w = game->logicalWidth;
+  const int32_t w = Context().LogicalWidth();
   const int32_t c = (w - 680) / 2;
   const int32_t b = p.bandTop;
   const int32_t frameWidth = p.frameWidth;
@@ -782,9 +791,9 @@ static void TallPlaces(SStateCard::TablePlaces& p, int32_t w, int32_t h, int32_t
 
 void SStateCard::Layout27() {
   TablePlaces p = LandscapePlaces();
-  const int32_t w = game->logicalWidth;
+  const int32_t w = Context().LogicalWidth();
   const int32_t frameWidth = p.frameWidth;
-  TallPlaces(p, w, game->logicalHeight, font->GetLineHeight(), font->GetTextHeight());
+  TallPlaces(p, w, Context().LogicalHeight(), font->GetLineHeight(), font->GetTextHeight());
   const int32_t b = p.bandTop;
   p.opponent.frame = {18, 100};
   p.opponent.markerBackgrounds = OpponentMarkersAround(p.opponent.frame, frameWidth);
@@ -801,9 +810,9 @@ void SStateCard::Layout27() {
 
 void SStateCard::Layout29() {
   TablePlaces p = LandscapePlaces();
-  const int32_t w = game->logicalWidth;
+  const int32_t w = Context().LogicalWidth();
   const int32_t frameWidth = p.frameWidth;
-  TallPlaces(p, w, game->logicalHeight, font->GetLineHeight(), font->GetTextHeight());
+  TallPlaces(p, w, Context().LogicalHeight(), font->GetLineHeight(), font->GetTextHeight());
   const int32_t b = p.bandTop;
   p.opponent.frame = {18, 10};
   p.opponent.drawPile = {w - 270, 20};
@@ -837,14 +846,14 @@ static void TopButtonPlaces(SStateCard::TablePlaces& p, int32_t c, Point abandon
 
 void SStateCard::Layout28() {
   TablePlaces p = LandscapePlaces();
-  const int32_t w = game->logicalWidth;
+  const int32_t w = Context().LogicalWidth();
   TopButtonPlaces(p, (w - 680) / 2, {w - 111, 20}, 0, 0);
   BuildTable(p);
 }
 
 void SStateCard::Layout30() {
   TablePlaces p = LandscapePlaces();
-  const int32_t w = game->logicalWidth;
+  const int32_t w = Context().LogicalWidth();
   const int32_t c = (w - 680) / 2;
   TopButtonPlaces(p, c, {w - 101, 15}, 40, 60);
   for (int32_t i = 0; i < 5; ++i) {
@@ -858,12 +867,12 @@ void SStateCard::Layout30() {
 void SStateCard::BuildTable(const TablePlaces& p) {
   x = 0;
   y = 0;
-  width = game->logicalWidth;
-  height = game->logicalHeight;
+  width = Context().LogicalWidth();
+  height = Context().LogicalHeight();
 
   playedPile.AddToWindowAt(this, p.playedPile.x, p.playedPile.y, p.playedPile.width, p.playedPile.height,
                            kPlayedPile);
-  playedPile.emptySlot = game->cardEmpty;
+  playedPile.emptySlot = Context().Pictures().cardEmpty;
   ShowPlayedPile(nullptr);
 
   Daxo::ResourceSystem& resources = Daxo::ResourceSystem::Instance();
@@ -893,8 +902,8 @@ void SStateCard::BuildSide(Side& side, bool player, const TablePlaces::SidePlace
     side.drawPile.AddToWindowAt(this, places.drawPile.x, places.drawPile.y, kCardWidth, kCardHeight, 0);
     side.drawPile.card = nullptr;
     side.drawPile.face = nullptr;
-    side.drawPile.cardBack = game->cardBacks[side.cards.deckKind];
-    side.drawPile.emptySlot = game->cardEmpty;
+    side.drawPile.cardBack = Context().Pictures().cardBacks[side.cards.deckKind];
+    side.drawPile.emptySlot = Context().Pictures().cardEmpty;
     side.drawPile.count = int32_t(side.cards.pile.size());
     for (int32_t i = 0; i < 5; ++i) {
       const Point at = places.hand[size_t(i)];
@@ -920,11 +929,11 @@ void SStateCard::BuildSide(Side& side, bool player, const TablePlaces::SidePlace
     // A name that finds no picture must not leave the last match's face.
     portrait.SetPicture(nullptr);
     if (player)
-      portrait.SetByName(game->player.portrait.c_str(), 0);
+      portrait.SetByName(Context().Player().portrait.c_str(), 0);
     else if (opponent->portraitName != nullptr)
       portrait.SetByName(opponent->portraitName, 0xff000000u);
     else
-      portrait.SetMediaPicture(game->engineManager->GetPartnerPortrait(), 0xff000000u);
+      portrait.SetMediaPicture(Context().EngineManager()->GetPartnerPortrait(), 0xff000000u);
     SLabelCtrl& health = side.healthLine;
     health.AddToWindowAt(this, portrait.x + places.healthOffsetX, portrait.y + 148, kHealthWidth,
                          font->GetTextHeight(), 0);
@@ -939,9 +948,9 @@ void SStateCard::BuildSide(Side& side, bool player, const TablePlaces::SidePlace
       marker.AddToWindowAt(this, at.x + 2, at.y + 2, kMarkerSize, kMarkerSize,
                            player ? kPlayerMarkers[i] : kOpponentMarkers[i]);
       marker.picture = nullptr;
-      marker.alternativePicture = game->markEmpty;
-      marker.firstOverlay = game->markDamage;
-      marker.secondOverlay = game->markAttack;
+      marker.alternativePicture = Context().Pictures().markEmpty;
+      marker.firstOverlay = Context().Pictures().markDamage;
+      marker.secondOverlay = Context().Pictures().markAttack;
     }
   };
   if (portraitsFirst) {
@@ -988,8 +997,8 @@ void SStateCard::Relayout() {
   for (SFlyingCard* flying : flyingCards) {
     // The opponent's played card stays face up on its way.
     if (flying->resolve && !flying->playerSide) {
-      flying->control->background =
-          flying->card->HasPlainFace() ? game->cardPictures[1] : game->cardPictures[0];
+      flying->control->background = flying->card->HasPlainFace() ? Context().Pictures().cardPictures[1]
+                                                                 : Context().Pictures().cardPictures[0];
       flying->control->face = flying->card->picture.get();
     }
     AimFlight(*flying);

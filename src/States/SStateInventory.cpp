@@ -2,7 +2,8 @@
 
 #include "Core/SArchive.h"
 #include "Daxo/Memory/FatalError.h"
-#include "Game/SGame.h"
+#include "Game/SGameContext.h"
+#include "Game/SPlayer.h"
 
 SStateInventory::SStateInventory() = default;
 
@@ -20,7 +21,7 @@ void SStateInventory::OpenNameEntry() {
   textEdit.Attach(game);
   textEdit.Open(SDialogTextEdit::kNamePrompt);
   // The name may come from a save: the entry cuts it to its field.
-  textEdit.SetText(game->player.name.c_str());
+  textEdit.SetText(Context().Player().name.c_str());
   modalChild = &textEdit;
   textEdit.parent = this;
   hoveredControl = nullptr;
@@ -29,7 +30,7 @@ void SStateInventory::OpenNameEntry() {
 int32_t SStateInventory::OnNameEntryCommand(int32_t command) {
   if (command != SDialogTextEdit::kCommandOk && command != SDialogTextEdit::kCommandCancel)
     FATAL_ERROR("States/SStateInventoryStatus", 507);
-  if (command == SDialogTextEdit::kCommandOk) game->player.name = textEdit.GetText();
+  if (command == SDialogTextEdit::kCommandOk) Context().Player().name = textEdit.GetText();
   mode = previousMode;
   modalChild = nullptr;
   hoveredControl = nullptr;

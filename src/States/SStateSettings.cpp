@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "Controls/GameKey.h"
+#include "Controls/SPanels.h"
 #include "Core/KeyBindings.h"
 #include "Core/KeyNames.h"
 #include "Core/SFont.h"
@@ -11,7 +12,8 @@
 #include "Daxo/Memory/FatalError.h"
 #include "Daxo/ResourceSystem/ResourceSystem.h"
 #include "Display/Display.h"
-#include "Game/SGame.h"
+#include "Game/SControlPictures.h"
+#include "Game/SGameContext.h"
 #include "Game/SSoundManager.h"
 #include "Game/SWindowHost.h"
 
@@ -180,7 +182,7 @@ void SStateSettings::Attach(SGame* owner) {
 
 int32_t SStateSettings::Enter(int32_t p1, int32_t p2, int32_t p3, int32_t p4) {
   SState::Enter(p1, p2, p3, p4);
-  const Preferences& p = game->preferences;
+  const Preferences& p = Context().GetPreferences();
   enteredVideoMode = pendingVideoMode = p.videoMode;
   enteredFullscreenMode = {uint32_t(p.fullscreenWidth), uint32_t(p.fullscreenHeight),
                            uint32_t(p.fullscreenRefreshRate)};
@@ -188,7 +190,7 @@ int32_t SStateSettings::Enter(int32_t p1, int32_t p2, int32_t p3, int32_t p4) {
   enteredVsync = pendingVsync = p.vsyncIsEnabled ? 1 : 0;
   captureIndex = -1;
   Rebuild();
-  lastSampleClickTime = game->Milliseconds();
+  lastSampleClickTime = Context().Milliseconds();
   return 0;
 }
 
@@ -203,8 +205,8 @@ int32_t SStateSettings::OnCommand(int32_t command) {
   if (command == kCommandClose) {
     PlaySound(true);
     ApplyVideoMode();
-    game->SavePreferences();
-    return SGame::kStateBack;
+    Context().SavePreferences();
+    return SGameContext::kStateBack;
   }
   if (command == kCommandTabVideo || command == kCommandTabAudio || command == kCommandTabControls ||
       command == kCommandTabOptions) {
@@ -239,19 +241,20 @@ int32_t SStateSettings::OnRawKeyDown(int32_t virtualKey) {
   AssignCapturedKey(captureIndex, virtualKey);
   RefreshKeyLabels();
   captureIndex = -1;
-  game->SavePreferences();
+  Context().SavePreferences();
   return 0;
 }
 
 void SStateSettings::PlayClick() {
-  if (game->preferences.clickSoundIsEnabled) PlaySound(false);
+  if (Context().GetPreferences().clickSoundIsEnabled) PlaySound(false);
 }
 
 void SStateSettings::PlaySound(bool closing) {
-  if (closing && !game->preferences.clickSoundIsEnabled) return;
-  SSound* sound = closing ? game->resultClickSound.get() : game->clickSound.get();
-  if (game->soundManager != nullptr && sound != nullptr)
-    game->soundManager->PlaySound(sound, kClickLevel, false, false);
+  if (closing && !Context().GetPreferences().clickSoundIsEnabled) return;
+  const SGameContext context = Context();
+  SSound* sound = closing ? context.Pictures().resultClickSound.get() : context.Pictures().clickSound.get();
+  if (context.Sound() != nullptr && sound != nullptr)
+    context.Sound()->PlaySound(sound, kClickLevel, false, false);
 }
 
 // ---- Layout
@@ -293,8 +296,8 @@ void SStateSettings::BuildFrame() {
       "controls/inventory/backgroundI16x9",  // 30
   };
   backgroundImage = Picture(kBackgrounds[code - 19]);
-  const int32_t w = game->logicalWidth;
-  const int32_t h = game->logicalHeight;
+  const int32_t w = Context().LogicalWidth();
+  const int32_t h = Context().LogicalHeight();
   x = 0;
   y = 0;
   width = w;
@@ -303,8 +306,8 @@ void SStateSettings::BuildFrame() {
   const bool top = IsInverted(code);
 
   panel.AddToWindowAt(this, 0, 0, top ? w : panelWidth, top ? kTopFrameHeight : h, 0);
-  panel.borderSet = &game->stoneBorder;
-  panel.edgeMask = SGame::kEdgeTop | SGame::kEdgeLeft | SGame::kEdgeBottom | SGame::kEdgeRight;
+  panel.borderSet = &Context().Pictures().stoneBorder;
+  panel.edgeMask = SPanels::kAllEdges;
   panel.fill = 1;
   panel.fillWhole = 0;
   panel.fillColour = kPanelFill;
@@ -351,7 +354,7 @@ int32_t SStateSettings::MeasureWidestText(const char* const* texts, int32_t coun
 
 void SStateSettings::PlaceCheckBox(SCheckBoxCtrl& box, int32_t boxX, int32_t boxY, const char* caption,
                                    int32_t command, bool ticked) {
-  const Daxo::Image* off = game->checkBoxPictures[0];
+  const Daxo::Image* off = Context().Pictures().checkBoxPictures[0];
   const int32_t boxWidth = off != nullptr ? off->width : 0;
   box.AddToWindowAt(this, boxX, boxY, boxWidth + SCheckBoxCtrl::kCaptionGap + font->GetTextWidth(caption),
                     font->GetTextHeight(), command);
@@ -361,7 +364,7 @@ void SStateSettings::PlaceCheckBox(SCheckBoxCtrl& box, int32_t boxX, int32_t box
 }
 
 void SStateSettings::BuildVideoTab() {
-  const int32_t code = game->screenLayoutCode;
+  const int32_t code = Context().ScreenLayoutCode();
   if (code < 19 || code > 30) FATAL_ERROR("States/SStateSettings", 305);
   // Only the 16:9 and 16:10 shapes of this program choose a video mode.
   if (code != 19 && code != 20) return;
@@ -383,7 +386,7 @@ void SStateSettings::BuildVideoTab() {
                   kCommandModesDown);
   PlaceCheckBox(vsyncBox, left, 130 + 4 * th + kModeListRows * lh, kVsync, kCommandVsync, pendingVsync != 0);
   PlaceCheckBox(fpsLimitBox, left, 150 + 5 * th + kModeListRows * lh, kFpsLimit, kCommandFpsLimit,
-                game->preferences.fpsLimitIsEnabled);
+                Context().GetPreferences().fpsLimitIsEnabled);
 }
 
 void SStateSettings::PlaceAudioRows(int32_t left, int32_t top, bool below) {
@@ -410,12 +413,12 @@ void SStateSettings::PlaceAudioRows(int32_t left, int32_t top, bool below) {
   }
   RecolourVolumeBoxes();
   PlaceCheckBox(clickSoundBox, left, clickY, kClickSound, kCommandClickSound,
-                game->preferences.clickSoundIsEnabled);
+                Context().GetPreferences().clickSoundIsEnabled);
 }
 
 void SStateSettings::BuildAudioTab() {
   const int32_t left = panelWidth + 38;
-  switch (game->screenLayoutCode) {
+  switch (Context().ScreenLayoutCode()) {
     case 19:
     case 20:
     case 22:
@@ -441,7 +444,7 @@ void SStateSettings::BuildAudioTab() {
 
 void SStateSettings::BuildControlsTab() {
   // Only the 16:9 and 16:10 shapes of this program arrange the bindings.
-  const int32_t code = game->screenLayoutCode;
+  const int32_t code = Context().ScreenLayoutCode();
   if (code != 19 && code != 20) return;
   const int32_t th = font->GetTextHeight();
   const int32_t pitch = font->GetLineHeight() - 1;
@@ -478,14 +481,14 @@ void SStateSettings::BuildControlsTab() {
   defaultButton.pressedBottomColour = kShadeBottom;
 
   const int32_t helpY = y0 + 8 * pitch;
-  PlaceLabel(helpText, this, left + 70 + n + k, helpY, game->logicalWidth - 493 - n - k,
-             game->logicalHeight - helpY - 10, kHelp, kTextTop, kShadeBottom);
+  PlaceLabel(helpText, this, left + 70 + n + k, helpY, Context().LogicalWidth() - 493 - n - k,
+             Context().LogicalHeight() - helpY - 10, kHelp, kTextTop, kShadeBottom);
 }
 
 void SStateSettings::PlaceOptionBoxes(int32_t left, int32_t top, const int32_t* commands, int32_t count,
                                       bool tooltips) {
   const int32_t pitch = font->GetTextHeight() + 10;
-  const Preferences& p = game->preferences;
+  const Preferences& p = Context().GetPreferences();
   for (int32_t j = 0; j < count; ++j) {
     const Toggle* toggle = FindToggle(commands[j]);
     const bool ticked = toggle->field != nullptr ? p.*toggle->field : p.controlsPosition == 1;
@@ -499,7 +502,7 @@ void SStateSettings::PlaceOptionBoxes(int32_t left, int32_t top, const int32_t* 
 
 void SStateSettings::BuildOptionsTab() {
   const int32_t left = panelWidth + 38;
-  switch (game->screenLayoutCode) {
+  switch (Context().ScreenLayoutCode()) {
     case 19:
     case 20:
       PlaceOptionBoxes(left, 40, kWideOptions, int32_t(std::size(kWideOptions)), true);
@@ -563,8 +566,8 @@ int32_t SStateSettings::OnVideoCommand(int32_t command) {
     case kCommandFpsLimit:
       PlayClick();
       fpsLimitBox.checked = fpsLimitBox.checked != 0 ? 0 : 1;
-      game->preferences.fpsLimitIsEnabled = fpsLimitBox.checked != 0;
-      game->SavePreferences();
+      Context().EditPreferences().fpsLimitIsEnabled = fpsLimitBox.checked != 0;
+      Context().SavePreferences();
       break;
     default:
       break;
@@ -611,10 +614,10 @@ void SStateSettings::UpdateModeListArrows() {
 void SStateSettings::ApplyVideoMode() {
   const bool sizeDiffers = pendingVideoMode == 2 && !SameMode(pendingFullscreenMode, enteredFullscreenMode);
   if (pendingVideoMode == enteredVideoMode && !sizeDiffers && pendingVsync == enteredVsync) return;
-  game->preferences.vsyncIsEnabled = pendingVsync != 0;
+  Context().EditPreferences().vsyncIsEnabled = pendingVsync != 0;
   Platform::WindowMode desired{pendingFullscreenMode.width, pendingFullscreenMode.height,
                                pendingFullscreenMode.refreshRate};
-  if (game->windowHost != nullptr) game->windowHost->RecreateWindow(pendingVideoMode, desired);
+  if (Context().WindowHost() != nullptr) Context().WindowHost()->RecreateWindow(pendingVideoMode, desired);
 }
 
 // ---- Audio
@@ -630,19 +633,19 @@ int32_t SStateSettings::OnAudioCommand(int32_t command) {
     SetMusicVolume(command - kCommandMusicFirst);
   } else if (command == kCommandClickSound) {
     clickSoundBox.checked = clickSoundBox.checked != 0 ? 0 : 1;
-    game->preferences.clickSoundIsEnabled = clickSoundBox.checked != 0;
-    game->SavePreferences();
+    Context().EditPreferences().clickSoundIsEnabled = clickSoundBox.checked != 0;
+    Context().SavePreferences();
     // Heard once as confirmation when turned on.
-    if (game->preferences.clickSoundIsEnabled) PlaySound(false);
+    if (Context().GetPreferences().clickSoundIsEnabled) PlaySound(false);
   }
   return 0;
 }
 
 void SStateSettings::SetEffectsVolume(int32_t level) {
-  Preferences& p = game->preferences;
+  Preferences& p = Context().EditPreferences();
   p.soundVolume = level;
-  if (game->soundManager != nullptr) game->soundManager->SetVolumes(p.soundVolume, p.musicVolume);
-  const uint32_t now = game->Milliseconds();
+  if (Context().Sound() != nullptr) Context().Sound()->SetVolumes(p.soundVolume, p.musicVolume);
+  const uint32_t now = Context().Milliseconds();
   if (now - lastSampleClickTime >= sampleClickInterval) {
     // The sample is heard whether or not click sounds are on.
     PlaySound(false);
@@ -652,24 +655,24 @@ void SStateSettings::SetEffectsVolume(int32_t level) {
 }
 
 void SStateSettings::SetMusicVolume(int32_t level) {
-  Preferences& p = game->preferences;
+  Preferences& p = Context().EditPreferences();
   p.musicVolume = level;
   // The sample goes through the effects group, set to the music level for it.
   const int32_t effects = p.soundVolume;
   p.soundVolume = level;
-  if (game->soundManager != nullptr) game->soundManager->SetVolumes(p.soundVolume, p.musicVolume);
-  const uint32_t now = game->Milliseconds();
+  if (Context().Sound() != nullptr) Context().Sound()->SetVolumes(p.soundVolume, p.musicVolume);
+  const uint32_t now = Context().Milliseconds();
   if (now - lastSampleClickTime >= sampleClickInterval) {
     PlayClick();
     lastSampleClickTime = now;
   }
   p.soundVolume = effects;
-  if (game->soundManager != nullptr) game->soundManager->SetVolumes(p.soundVolume, p.musicVolume);
+  if (Context().Sound() != nullptr) Context().Sound()->SetVolumes(p.soundVolume, p.musicVolume);
   RecolourVolumeBoxes();
 }
 
 void SStateSettings::RecolourVolumeBoxes() {
-  const Preferences& p = game->preferences;
+  const Preferences& p = Context().GetPreferences();
   for (int32_t i = 0; i <= 10; ++i) {
     effectsVolumeBoxes[size_t(i)].colour = i <= p.soundVolume ? kBoxLit : kBoxDark;
     musicVolumeBoxes[size_t(i)].colour = i <= p.musicVolume ? kBoxLit : kBoxDark;
@@ -700,7 +703,7 @@ void SStateSettings::BeginKeyCapture() {
 
 void SStateSettings::ListBindingSlots(Preferences::KeyBinding* (&slots)[kBindingCount]) const {
   for (int32_t i = 0; i < kBindingCount; ++i)
-    slots[i] = &(game->preferences.*KeyBindings::OnScreen(i).binding);
+    slots[i] = &(Context().EditPreferences().*KeyBindings::OnScreen(i).binding);
 }
 
 void SStateSettings::AssignCapturedKey(int32_t binding, int32_t virtualKey) {
@@ -741,9 +744,9 @@ void SStateSettings::RefreshKeyLabels() {
 }
 
 void SStateSettings::ResetKeyBindings() {
-  game->preferences.ResetKeys();
+  Context().EditPreferences().ResetKeys();
   RefreshKeyLabels();
-  game->SavePreferences();
+  Context().SavePreferences();
 }
 
 // ---- Options
@@ -765,9 +768,9 @@ int32_t SStateSettings::OnOptionsCommand(int32_t command) {
   SCheckBoxCtrl& box = ToggleBox(*toggle);
   box.checked = box.checked != 0 ? 0 : 1;
   if (toggle->field != nullptr)
-    game->preferences.*toggle->field = box.checked != 0;
+    Context().EditPreferences().*toggle->field = box.checked != 0;
   else
-    game->preferences.controlsPosition = box.checked != 0 ? 1 : 0;
-  game->SavePreferences();
+    Context().EditPreferences().controlsPosition = box.checked != 0 ? 1 : 0;
+  Context().SavePreferences();
   return 0;
 }
