@@ -230,6 +230,8 @@ void SItemGridCtrl::Fill(const SItemList& list, int32_t category, const SNpcType
       entry->flags |= SItemGridEntry::kMagic;
     }
     entry->price = TradePrice(*entry);
+    // Nothing joins a worn entry's cell, in a shop's grid too.
+    if (worn) entry->flags |= SItemGridEntry::kEquipped;
     if (IsInventoryGrid() && wearable) {
       entry->flags |= SItemGridEntry::kWearable;
       if (worn) {

@@ -84,10 +84,12 @@ int32_t SStateShop::Enter(int32_t p1, int32_t p2, int32_t p3, int32_t p4) {
   if (p2 > 0 && p2 <= game->npcTypes.records.Size()) merchant = game->npcTypes.records[p2 - 1];
   SDungeonMap* where = nullptr;
   SDungeonWorld* world = game->currentWorld;
-  if (world != nullptr && p4 > 0 && size_t(p4) <= world->maps.size()) where = world->maps[size_t(p4 - 1)].get();
+  if (world != nullptr && p4 > 0 && size_t(p4) <= world->maps.size())
+    where = world->maps[size_t(p4 - 1)].get();
   if (where == nullptr && game->Exploration() != nullptr) where = game->Exploration()->map;
   SMapEntry* entry = nullptr;
-  if (where != nullptr && p3 > 0 && size_t(p3) <= where->entries.size()) entry = where->entries[size_t(p3 - 1)].get();
+  if (where != nullptr && p3 > 0 && size_t(p3) <= where->entries.size())
+    entry = where->entries[size_t(p3 - 1)].get();
   Open(merchant, entry, where);
   return 0;
 }
@@ -312,16 +314,17 @@ void SStateShop::ShowSelection() {
   std::string body;
   type.Describe(cell->item, body, true, int32_t(std::min<uint32_t>(cell->price, kMaxGold)), true);
   if (IsWorn(game->player, cell->item)) {
-    const bool held = type.itemClass == SItemType::kClassWeapon ||
-                      ((type.itemClass == SItemType::kClassHeavyArmour ||
-                        type.itemClass == SItemType::kClassLightArmour) &&
-                       type.subclass == 1);
+    const bool held =
+        type.itemClass == SItemType::kClassWeapon ||
+        ((type.itemClass == SItemType::kClassHeavyArmour || type.itemClass == SItemType::kClassLightArmour) &&
+         type.subclass == 1);
     body.insert(0, held ? kHeldMarker : kWornMarker);
   }
   NumberText::UseNumberGlyphs(body);
-  const bool magic = type.itemClass >= SItemType::kClassWeapon && type.itemClass <= SItemType::kClassAccessory &&
-                     ((cell->item != nullptr && cell->item->effects != nullptr && !cell->item->effects->Empty()) ||
-                      type.effects != nullptr);
+  const bool magic =
+      type.itemClass >= SItemType::kClassWeapon && type.itemClass <= SItemType::kClassAccessory &&
+      ((cell->item != nullptr && cell->item->effects != nullptr && !cell->item->effects->Empty()) ||
+       type.effects != nullptr);
   const bool essential = (type.flags & 4) != 0;
   descriptionPanel.SetText(title.c_str(), body.c_str(), magic, essential);
   UpdateTextPageButtons();

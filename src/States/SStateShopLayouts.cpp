@@ -16,6 +16,7 @@ constexpr uint32_t kPanelFill = 0xa0000000u;
 constexpr uint32_t kLabelTop = 0xffc8c8c8u;
 constexpr uint32_t kLabelBottom = 0xff000000u;
 constexpr int32_t kCellWidth = 120;
+constexpr int32_t kGridLine = 8;
 constexpr int32_t kTabWidth = 150;
 constexpr int32_t kTradeButtonWidth = 96;
 constexpr int32_t kTradeButtonHeight = 76;
@@ -97,8 +98,8 @@ void SStateShop::Layout() {
   ShowModeControls();
 }
 
-void SStateShop::Place(const Placement& at, const char* background, int32_t columns, int32_t rows, bool titleGap,
-                       int32_t gridButtonSize) {
+void SStateShop::Place(const Placement& at, const char* background, int32_t columns, int32_t rows,
+                       bool titleGap, int32_t gridButtonSize) {
   backgroundImage = Picture(background);
   drawBackground = 1;
   x = 0;
@@ -140,9 +141,15 @@ void SStateShop::Place(const Placement& at, const char* background, int32_t colu
   label(nameLabel, at.nameLabel);
   nameLabel.SetText(npcType != nullptr ? npcType->displayName : nullptr);
 
-  itemGrid.AddToWindowAt(this, at.grid.x, at.grid.y, columns * (kCellWidth + 8) + 8, rows * (H + 124) + 8, kGrid);
-  itemGrid.Setup(kPanelFill, &game->selectBorder, &game->borderSet8, kCellWidth, H + 116, columns, rows, 0,
-                 npcType != nullptr ? npcType->GetPriceFactor(*game) : 10, true);
+  // Cells of 120 between lines of 8; lines of another width keep the pitch, and so the grid's rectangle.
+  const Daxo::Image* line = game->borderSet8.pieces[0];
+  const int32_t lineW = line != nullptr ? line->width : kGridLine;
+  const int32_t lineH = line != nullptr ? line->height : kGridLine;
+  itemGrid.AddToWindowAt(this, at.grid.x, at.grid.y, columns * (kCellWidth + kGridLine) + kGridLine,
+                         rows * (H + 124) + kGridLine, kGrid);
+  itemGrid.Setup(kPanelFill, &game->selectBorder, &game->borderSet8, kCellWidth + kGridLine - lineW,
+                 H + 124 - lineH, columns, rows, 0, npcType != nullptr ? npcType->GetPriceFactor(*game) : 10,
+                 true);
 
   frame(descriptionFrame, at.descriptionFrame);
   const Box panel = Inset(at.descriptionFrame, 8);
@@ -157,8 +164,8 @@ void SStateShop::Place(const Placement& at, const char* background, int32_t colu
          "controls/inventory/moreupp", kGridPageUp, 0);
   button(gridPageDownButton, at.gridDown, gridButtonSize, gridButtonSize, "controls/inventory/moredown",
          "controls/inventory/moredownp", kGridPageDown, 0);
-  button(buyButton, at.trade, kTradeButtonWidth, kTradeButtonHeight, "controls/shop/buy", "controls/shop/buyp",
-         kBuy, 0);
+  button(buyButton, at.trade, kTradeButtonWidth, kTradeButtonHeight, "controls/shop/buy",
+         "controls/shop/buyp", kBuy, 0);
   button(sellButton, at.trade, kTradeButtonWidth, kTradeButtonHeight, "controls/shop/sell",
          "controls/shop/sellp", kSell, 0);
   button(leaveButton, at.leave, kTradeButtonWidth, kTradeButtonHeight, "controls/inventory/exit",
@@ -215,8 +222,8 @@ void SStateShop::PlaceStandard(int32_t code) {
   at.statusFrame = wide ? Box{500, Y, 805, 76} : Box{410, Y, 665, 76};
   at.buyTab = {wide ? 19 : 43, (72 - H) / 2 + 16};
   at.sellTab = {at.buyTab.x + 150, at.buyTab.y};
-  Place(at, wide ? "controls/inventory/background16x9" : "controls/inventory/background16x10", wide ? 10 : 8, 5,
-        true, 52);
+  Place(at, wide ? "controls/inventory/background16x9" : "controls/inventory/background16x10", wide ? 10 : 8,
+        5, true, 52);
 }
 
 // Codes 22, 23 and 25: landscape with a shorter description beside the grid; they differ in the
