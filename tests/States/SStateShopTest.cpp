@@ -598,6 +598,25 @@ TEST_F(ShopTest, TabsSwitchModesWithMessagesThatExpireOnTheClock) {
   EXPECT_EQ(Shop().OnCommand(SStateShop::kLeave), SGame::kStateBack);
 }
 
+TEST_F(ShopTest, DescriptionPagesTurnWithTheirButtons) {
+  Open();
+  std::string text;
+  for (int i = 0; i < 80; ++i) text += "line " + std::to_string(i) + "\n";
+  Shop().ShowTimedMessage(text, 3000);
+  STextPanelCtrl& panel = Shop().descriptionPanel;
+  const int32_t pages = panel.PageCount();
+  ASSERT_GT(pages, 2);
+  EXPECT_FALSE(Shop().descriptionPageUpButton.state & SCtrl::kVisible);
+  EXPECT_TRUE(Shop().descriptionPageDownButton.state & SCtrl::kVisible);
+  for (int32_t i = 1; i < pages + 2; ++i) Shop().OnCommand(SStateShop::kTextPageDown);
+  EXPECT_EQ(panel.page, pages - 1) << "no page past the last";
+  EXPECT_TRUE(Shop().descriptionPageUpButton.state & SCtrl::kVisible);
+  EXPECT_FALSE(Shop().descriptionPageDownButton.state & SCtrl::kVisible);
+  Shop().OnCommand(SStateShop::kTextPageUp);
+  EXPECT_EQ(panel.page, pages - 2);
+  EXPECT_TRUE(Shop().descriptionPageDownButton.state & SCtrl::kVisible);
+}
+
 TEST_F(ShopTest, TheStatusLineCutsTenthsAndCountsAStackOnce) {
   SItemType& vase = Type(13, 0, "base_vase", 100, 1000);
   SItemType& bowl = Type(13, 0, "base_bowl", 100, 229);
