@@ -325,6 +325,8 @@ TEST_F(ShopTest, ConfirmationsAskFirstAndOnlyYesTrades) {
   EXPECT_EQ(Pack().Count(), 1);
   EXPECT_EQ(game().player.gold, 902u);
   EXPECT_TRUE(PanelHas(Glyphs("Vous avez achet$\r" + Name(vase) + " pour 98 or."))) << Panel();
+  ASSERT_NE(game().sounds.Find("bsnd_pickup"), nullptr);
+  EXPECT_NE(game().sounds.Find("bsnd_pickup")->mixerSound, nullptr) << "played";
 
   Selling();
   Shop().OnCommand(SStateShop::kSell);
@@ -333,6 +335,8 @@ TEST_F(ShopTest, ConfirmationsAskFirstAndOnlyYesTrades) {
   EXPECT_EQ(Pack().Count(), 0);
   EXPECT_EQ(game().player.gold, 953u);
   EXPECT_EQ(game().player.practice[15], 2);
+  ASSERT_NE(game().sounds.Find("bsnd_drop"), nullptr);
+  EXPECT_NE(game().sounds.Find("bsnd_drop")->mixerSound, nullptr) << "played";
 }
 
 TEST_F(ShopTest, TheSelectionFollowsTheCellsThatLeave) {
@@ -565,6 +569,12 @@ TEST_F(ShopTest, PageKeysMoveAPageAndStopAtTheEnds) {
   }
   Shop().OnCommand(SStateShop::kGridPageDown);
   EXPECT_EQ(grid.selection, 50);
+  // A relayout keeps the selection and its page.
+  game().screenLayoutCode = 20;
+  game().logicalWidth = 1728;
+  Shop().Relayout();
+  EXPECT_EQ(grid.selection, 50);
+  EXPECT_EQ(grid.pageStart, 40) << "pages of 8 x 5 at 16:10";
   EXPECT_TRUE(Shop().gridPageUpButton.state & SCtrl::kVisible);
   EXPECT_FALSE(Shop().gridPageDownButton.state & SCtrl::kVisible);
 }
