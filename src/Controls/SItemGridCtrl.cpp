@@ -61,10 +61,6 @@ int ClassRank(uint8_t itemClass) {
   return itemClass;
 }
 
-uint32_t SaturateU32(int64_t value) {
-  return uint32_t(std::clamp<int64_t>(value, 0, std::numeric_limits<uint32_t>::max()));
-}
-
 int32_t SaturateI32(int64_t value) {
   return int32_t(
       std::clamp<int64_t>(value, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
@@ -154,21 +150,26 @@ SItemGridEntry* SItemGridCtrl::FindStack(const SItemEntry& item) const {
 }
 
 uint32_t SItemGridCtrl::TradePrice(const SItemGridEntry& entry) const {
-  int64_t price = entry.type->GetPrice(entry.item);
+  int64_t price = std::max<int64_t>(entry.type->GetPrice(entry.item), 0);
   if (entry.itemClass == SItemType::kClassWeapon && entry.type->IsAmmunition())
-    price = int64_t(uint64_t(entry.item->value) * uint64_t(std::max<int64_t>(price, 0)) / 12);
+    price = int64_t(uint64_t(entry.item->value) * uint64_t(price) / 12);
   int64_t sell = price;
   int64_t buy = price;
   if (shopPrices != 0) {
-    sell = int64_t(priceFactor) * price / 10;
+    // Saturated, so that 60 per cent of it can still be taken.
+    constexpr int64_t kMost = std::numeric_limits<int64_t>::max() / 100;
+    const int64_t factor = std::max<int32_t>(priceFactor, 0);
+    sell = price != 0 && factor > kMost / price ? kMost : std::min(factor * price / 10, kMost);
     const bool quarter = (entry.itemClass == SItemType::kClassBook && entry.itemSubclass == 1) ||
                          (entry.itemClass == SItemType::kClassMagicItem && entry.itemSubclass == 2);
     buy = quarter ? price / 4 : price / 2;
   }
   const int64_t cap = 60 * sell / 100;
   const SPlayer& player = Context().Player();
-  if (buyMode != 0) return SaturateU32(std::max<int64_t>(player.GetTradePrice(SaturateI32(sell), true), cap));
-  return SaturateU32(std::min<int64_t>(player.GetTradePrice(SaturateI32(buy), false), cap));
+  // A huge count, price or factor from world data stays a price the purse and gold can hold.
+  const int64_t traded = buyMode != 0 ? std::max<int64_t>(player.GetTradePrice(SaturateI32(sell), true), cap)
+                                      : std::min<int64_t>(player.GetTradePrice(SaturateI32(buy), false), cap);
+  return uint32_t(std::clamp<int64_t>(traded, 1, kBillion));
 }
 
 void SItemGridCtrl::Fill(const SItemList& list, int32_t category, const SNpcType* trader) {
@@ -229,6 +230,8 @@ void SItemGridCtrl::Fill(const SItemList& list, int32_t category, const SNpcType
       entry->flags |= SItemGridEntry::kMagic;
     }
     entry->price = TradePrice(*entry);
+    // Nothing joins a worn entry's cell, in a shop's grid too.
+    if (worn) entry->flags |= SItemGridEntry::kEquipped;
     if (IsInventoryGrid() && wearable) {
       entry->flags |= SItemGridEntry::kWearable;
       if (worn) {

@@ -186,4 +186,12 @@ class SExplorationHost {
   int32_t surfaceWindowOffset = 0;
   // The view capture the save writer stores with the save header.
   std::vector<uint8_t> thumbnail = std::vector<uint8_t>(kThumbnailBytes, 0);
+
+  // ---- shop requests
+  // Pauses the area music (music) and stops the looping ambient sound (ambient); queued one-shot
+  // voices always stop. Nothing until the exploration state pauses its sounds.
+  virtual void PauseSounds(bool music, bool ambient) {
+    (void)music;
+    (void)ambient;
+  }
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "Controls/DialogText.h"
 #include "Controls/SButtonCtrl.h"
@@ -14,13 +15,41 @@
 #include "Controls/SState.h"
 #include "Controls/STextPanelCtrl.h"
 
+class SDungeonMap;
+class SGame;
+class SItemEntry;
 class SItemList;
 class SMapEntry;
 class SNpcType;
+struct SItemGridEntry;
 
 // Buying from and selling to a merchant (state code 5).
+//
+// The entry parameters carry places, not pointers (they are 32-bit): p2 the merchant's place in the
+// game's NPC-type table plus 1 (0: none, which is fatal), p3 the merchant's place in the map's entries
+// plus 1 (0: none), p4 the map's place in the current world's maps plus 1 (0: the map being explored).
 class SStateShop : public SState {
  public:
+  // Commands.
+  static constexpr int32_t kGrid = 274;
+  static constexpr int32_t kGridPageDown = 319;
+  static constexpr int32_t kGridPageUp = 320;
+  static constexpr int32_t kTextPageUp = 331;
+  static constexpr int32_t kTextPageDown = 332;
+  static constexpr int32_t kBuy = 529;
+  static constexpr int32_t kSell = 530;
+  static constexpr int32_t kLeave = 531;
+  static constexpr int32_t kBuyTab = 795;
+  static constexpr int32_t kSellTab = 796;
+  // pendingPrompt values.
+  static constexpr int32_t kPromptPurse = 1;
+  static constexpr int32_t kPromptBuy = 2;
+  static constexpr int32_t kPromptSell = 3;
+  static constexpr int32_t kMessageMs = 3000;
+  static constexpr int32_t kModeMessageMs = 2000;
+  static constexpr uint32_t kMaxGold = 1000000000u;
+  static constexpr uint32_t kRichGold = 100000u;
+
   SStateShop();
   ~SStateShop() override;
   void Relayout() override;
@@ -29,6 +58,53 @@ class SStateShop : public SState {
   // A double click is handled as a press.
   int32_t OnDoubleClick(int32_t x, int32_t y) override;
   int32_t Update() override;
+  int32_t Enter(int32_t p1, int32_t p2, int32_t p3, int32_t p4) override;
+
+  // The visit itself, once the parameters are resolved: restocks, finds the stock and lays out.
+  void Open(SNpcType* merchant, SMapEntry* entry, SDungeonMap* map);
+  // The entry parameters that name a merchant, its entry and its map for Enter (0 for what is
+  // missing or not found).
+  static void MakeEntryParams(const SGame& game, const SNpcType* merchant, const SMapEntry* entry,
+                              const SDungeonMap* map, int32_t (&params)[4]);
+
+  // ---- The trade.
+  void RefillGrid();
+  void ShowSelection();
+  void TryBuy();
+  void TrySell(bool confirmed);
+  void Buy();
+  void Sell();
+  void OnGridCommand();
+  void UpdateStatusLine();
+  void ShowTimedMessage(const std::string& text, int32_t ms);
+  void AskYesNo(const std::string& text);
+  void UpdateGridPageButtons();
+  void UpdateTextPageButtons();
+  void PreviousTextPage();
+  void NextTextPage();
+  // The selected cell, or null.
+  SItemGridEntry* SelectedCell() const;
+  // The name of one item of the cell's type for messages and prompts.
+  std::string ItemName(const SItemGridEntry& cell) const;
+  // The purse prompt's text for the merchant's purse.
+  std::string PursePromptText() const;
+
+  // ---- The layouts.
+  // Clears the window and builds the layout of the game's screen layout code (outside 19..30 is
+  // fatal), then highlights the tab of the mode.
+  void Layout();
+  void BuildLayout19();
+  void BuildLayout20();
+  void BuildLayout21();
+  void BuildLayout22();
+  void BuildLayout23();
+  void BuildLayout24();
+  void BuildLayout25();
+  void BuildLayout26();
+  void BuildLayout27();
+  void BuildLayout28();
+  void BuildLayout29();
+  void BuildLayout30();
 
   bool buying = false;  // the buying mode, else the selling mode
   SNpcType* npcType = nullptr;
@@ -63,4 +139,18 @@ class SStateShop : public SState {
   SLabelCtrl statusLabel;
   DialogText messageText;
   SMessageBox messageBox;
+  SDungeonMap* map = nullptr;  // the map of the visit
+
+ private:
+  void PlayClick(bool closing);
+  // Takes a traded cell out of the grid: a cell of one is deleted and the same index selected again,
+  // a larger one counts one less and shows the next identical entry of `from` (null: none).
+  void TakeCell(int32_t index, const SItemEntry* next);
+  // Highlights the tab of the mode and shows only the trade button of the mode.
+  void ShowModeControls();
+  // Where each layout puts the controls (x, y, width, height).
+  struct Placement;
+  void Place(const Placement& at, const char* background, int32_t columns, int32_t rows, bool titleGap,
+             int32_t gridButtonSize);
+  void PlaceStandard(int32_t code);
 };

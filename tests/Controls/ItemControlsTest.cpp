@@ -206,8 +206,8 @@ TEST_F(ItemControls, ShopPricesByModeFactorAndCap) {
   shop.buyMode = 1;
   shop.Fill(list, 0, nullptr);
   EXPECT_EQ(priceOf(shop, "Mace").price, 1470u) << "1500 lowered by 2 per cent";
-  EXPECT_EQ(priceOf(shop, "Star").price, 1500000000u)
-      << "60 per cent of 2.5 billion passes the traded billion";
+  EXPECT_EQ(priceOf(shop, "Star").price, 1000000000u)
+      << "60 per cent of 2.5 billion is held at a billion, the most gold a player can have";
   EXPECT_EQ(priceOf(shop, "Star").priceText, Glyphs("1B\t"));
 
   shop.buyMode = 0;

@@ -356,7 +356,8 @@ TEST_F(SWindowTest, StateLeaveClearsTheSuspendedFlagAndTheChildren) {
   state.Leave();
   EXPECT_EQ(state.suspended, 0);
   EXPECT_TRUE(state.children.empty());
-  EXPECT_EQ(state.Enter(1, 2, 3, 4), 0);
+  // Its Enter stores the parameters first; no NPC type at place 2 is then fatal.
+  EXPECT_FATAL_AT(state.Enter(1, 2, 3, 4), "States/SStateShop", 37);
   EXPECT_EQ(state.entryParams[3], 4);
 }
 

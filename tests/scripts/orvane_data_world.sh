@@ -35,7 +35,7 @@ done < "$2/sampledata/packages.txt"
 
 grep -qx '  global base_wellcoins' "$work/base.txt"
 grep -q '^  sound base_wind external=1$' "$work/base.txt"
-grep -q '^chunk sounds records [0-9]*-[0-9]* tags 44 count 31$' "$work/bsnd.txt"
+grep -q '^chunk sounds records [0-9]*-[0-9]* tags 44 count 33$' "$work/bsnd.txt"
 grep -q '^  page bres_intro2 .* thirdText="bres_introseen"$' "$work/bres.txt"
 grep -q '^  attribute base_intelligence number=4 name="Intelligence" abbreviation="Int"$' "$work/base.txt"
 # Looks with their walk frames; spells, NPCs, skies and scenes.
@@ -44,7 +44,7 @@ grep -q '^  look bres_wolf category=2 pictures=12 stored=12 walkFrames=8 largeSe
 grep -q '^  look bres_cyclops category=1 pictures=12 stored=7 walkFrames=8 largeSet=0 ' "$work/bres.txt"
 grep -q '^  monster base_cyclops look="bres_cyclops" ' "$work/base.txt"
 grep -q '^chunk spells records [0-9]*-[0-9]* tags 3 count 11$' "$work/base.txt"
-grep -q '^  npc base_npcmerchant .* shopLevel=1 shopCategories=128 .* cardPurse=200 ' "$work/base.txt"
+grep -q '^  npc base_npcmerchant .* shopLevel=1 shopCategories=145 purse=200 .* cardPurse=200 ' "$work/base.txt"
 grep -q '^  itemtype base_crystalphial .* itemClass=8 .* price=100 .* level=1 frequency=1 .* effects=0 ' "$work/base.txt"
 grep -q '^chunk skies records [0-9]*-[0-9]* tags 66 count 9$' "$work/base.txt"
 # The maps with their entries, monsters and piles.

@@ -328,6 +328,8 @@ void SampleCreatures::ReadNpcs(const fs::path& file) {
     SetNumber(section, "trainingLimit", npc->trainingLimit, 0, 255);
     SetNumber(section, "enchantLevel", npc->enchantLevel, 0, 255);
     SetNumber(section, "cardPurse", npc->cardPurse, 0, 65535);
+    // The most gold a merchant pays for one item.
+    SetNumber(section, "purse", npc->valueA, 0, 1000000000);
     for (const auto& [key, value] : section.fields) {
       if (key != "greeting" && key != "topic") continue;
       // A conversation of the world's table, stored by reference.

@@ -90,8 +90,9 @@ void InspectNpcTypes(WorldInspection& inspection) {
                     Field("name", npc->displayName) + Field("portrait", npc->portraitName) +
                         Field("interior", npc->interiorName) + Field("services", npc->services) +
                         Field("shopLevel", npc->shopLevel) + Field("shopCategories", npc->shopCategories) +
-                        Field("race", npc->race) + Field("priceFactor", npc->priceFactor) +
-                        Field("skill", npc->trainedSkill) + Field("trainingLimit", npc->trainingLimit) +
+                        Field("purse", npc->valueA) + Field("race", npc->race) +
+                        Field("priceFactor", npc->priceFactor) + Field("skill", npc->trainedSkill) +
+                        Field("trainingLimit", npc->trainingLimit) +
                         Field("enchantLevel", npc->enchantLevel) + Field("cardPurse", npc->cardPurse) +
                         Field("topics", own ? static_cast<long long>(own->topics.size()) : 0) +
                         Field("named", own ? static_cast<long long>(own->named.size()) : 0));
