@@ -122,3 +122,7 @@ SPlayer& SGameContext::Player() const {
 const SItemTypes& SGameContext::ItemTypes() const {
   return game_->itemTypes;
 }
+
+MapNoteTable& SGameContext::MapNotes(const std::string& mapName) const {
+  return game_->GetMapNotes(mapName);
+}
