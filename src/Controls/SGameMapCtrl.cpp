@@ -198,8 +198,9 @@ void SGameMapCtrl::Draw() {
         const uint16_t code = icons.side[side];
         if (code != 0 && !IsHidden(code)) DrawIcon(code, cx, cy, false);
       }
-      if (surface) {
-        const int32_t west = border, east = n - border - 1;
+      const int32_t west = border, east = n - border - 1;
+      // Only the edge cells of the centre section carry a border.
+      if (surface && col >= west && col <= east && row >= west && row <= east) {
         uint16_t edge = 0;
         if (col == west)
           edge = row == border ? 68 : row == east ? 66 : 67;
