@@ -6,6 +6,7 @@
 #include "Display/Display.h"
 #include "Display/Driver/DisplayDriverGL.h"
 #include "MapObjects/MapObjectsGame.h"
+#include "MapObjects/SMapObjectFlower.h"
 #include "common/OffscreenDisplay.h"
 #include "common/RgbaImage.h"
 #include "common/ViewScene.h"
@@ -126,8 +127,9 @@ TEST_F(MapObjectViewGolden, WallDecorationsOfKinds6_9_10And40) {
   std::vector<P> torchSlots(16, Scene::kNone);
   torchSlots[0] = Scene::kTorch;
   SMapObject& torch = AddObject(9, "torch", {});
-  SMapObject& lamp = Add(10, "lamp", {Scene::kPotion, Scene::kNone, Scene::kNone, Scene::kNone, Scene::kNone,
-                                      Scene::kNone, Scene::kNone, Scene::kNone});
+  SMapObject& lamp = Add(10, "lamp",
+                         {Scene::kPotion, Scene::kNone, Scene::kNone, Scene::kNone, Scene::kNone,
+                          Scene::kNone, Scene::kNone, Scene::kNone});
   std::vector<P> brazierSlots(16, Scene::kNone);
   brazierSlots[0] = Scene::kBarrel;
   SMapObject& brazier = AddObject(40, "brazier", {});
@@ -198,6 +200,65 @@ TEST_F(MapObjectViewGolden, StairsBothWaysAndATeleportMidAnimation) {
 
   scene_.Place(3, 4, 0);
   EXPECT_TRUE(MatchesGoldenFrame(Render(), "mapobjects_stairs_teleport"));
+}
+
+// Along the north wall a person, a shop door, a chest and a shelf; in the room a flower before and
+// after its harvest, a statue, a bush and the four corner pictures of a column cell.
+TEST_F(MapObjectViewGolden, FurnishingsPlantsAndCornerPictures) {
+  SMapObject& person = Add(12, "person", {Scene::kCreature});
+  person.place4 = 16;
+  person.place5 = 24;
+  SMapObject& door = Add(11, "shopdoor", {Scene::kDoorLeaf, Scene::kDoorLeaf});
+  SMapObject& chest = Add(14, "chest", {Scene::kBarrel});
+  chest.place4 = 16;
+  chest.place5 = 26;
+  SMapObject& shelf = Add(17, "shelf", {Scene::kPotion});
+  shelf.place4 = 16;
+  shelf.place3 = 14;
+  SMapObject& flower = Add(13, "flower", {Scene::kBush, Scene::kSparkle});
+  flower.text = "herb";
+  SMapObject& statue = Add(7, "statue", {Scene::kBarrel});
+  SMapObject& column = Add(41, "column", {Scene::kTorch, Scene::kGem});
+  SMapObject& corners = Add(27, "corners", {Scene::kTorch});
+  Resolve();
+  column.frameCount = 2;
+  game->animationCounters[0] = 1;
+
+  SMapCell wallCell;
+  uint16_t light = 256;
+  const struct {
+    SMapObject* object;
+    int32_t column;
+  } onWall[] = {{&person, 1}, {&door, 2}, {&chest, 4}, {&shelf, 5}};
+  for (const auto& w : onWall) {
+    ViewSide side{};
+    w.object->FillSideView(nullptr, &wallCell, 2, side, light);
+    Side(w.column, 1, side);
+  }
+
+  SMapCell floor;
+  SMapEntry growing;
+  SMapEntry harvested;
+  harvested.flags = SMapObjectFlower::kEntryHarvested;
+  ViewObject view{};
+  flower.FillSectionView(&growing, &floor, view, light);
+  Centre(2, 3, view);
+  view = ViewObject{};
+  flower.FillSectionView(&harvested, &floor, view, light);
+  Centre(4, 2, view);
+  view = ViewObject{};
+  statue.FillSectionView(nullptr, &floor, view, light);
+  Centre(4, 4, view);
+
+  SMapCell columnCell;
+  columnCell.section3Object = game->mapObjects.IndexOf(&column);
+  columnCell.section3Extra = 0x0F;
+  view = ViewObject{};
+  corners.FillSectionView(nullptr, &columnCell, view, light);
+  Centre(3, 2, view);
+
+  scene_.Place(3, 5, 0);
+  EXPECT_TRUE(MatchesGoldenFrame(Render(), "mapobjects_furnishings"));
 }
 
 }  // namespace
