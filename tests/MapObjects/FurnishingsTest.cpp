@@ -339,4 +339,101 @@ TEST_F(Furnishing, CornerPicturesFollowTheCellsCornerBits) {
   EXPECT_EQ(view.image[2], 0);
 }
 
+TEST_F(Furnishing, LoopingSoundsFollowTheEntryTheFireAndTheDaylight) {
+  SMapObject& fire = AddObject(4, "bres_fire", {"fi_1", "fi_2"});
+  fire.frameCount = 2;
+  SMapObject& statue = AddObject(7, "bres_statue", {"st_1"});
+  SMapObject& lamp = AddObject(7, "bres_lamp", {"la_1"});
+  lamp.flags = SMapObject::kFlagDaySilent;
+  SMapObject& column = AddObject(41, "bres_column", {"co_1", "co_2"});
+  column.flags = SMapObject::kFlagDaySilent;
+  SMapObject& corners = AddObject(27, "bres_corners", {"cr_1"});
+  SMapObject& cauldron = AddObject(4, "bres_cauldron", {"ca_1", "ca_2"});
+  Resolve();
+  for (SMapObject* object : {&statue, &lamp, &column, &corners, &cauldron}) object->sound1 = "loop";
+  const auto index = [&](const SMapObject& object) { return game->mapObjects.IndexOf(&object); };
+
+  enum Centre { kNothing, kFire, kColumn, kStatue, kStill, kBubbling };
+  const struct {
+    SMapObject* object;
+    Centre centre;  // section 3 for kinds 27 and 4, section 4 for kind 7
+    bool off, surface;
+    int hour;
+    bool sounds;
+  } cases[] = {
+      {&statue, kFire, false, false, 12, true},     {&statue, kFire, true, false, 12, false},
+      {&statue, kNothing, false, false, 12, false}, {&lamp, kFire, false, true, 12, false},
+      {&lamp, kFire, false, true, 23, true},        {&lamp, kFire, false, false, 12, true},
+      {&column, kNothing, false, true, 12, false},  {&column, kNothing, false, false, 12, true},
+      {&column, kNothing, true, false, 12, false},  {&corners, kColumn, false, false, 12, true},
+      {&corners, kStatue, false, false, 12, false}, {&cauldron, kBubbling, false, false, 12, true},
+      {&cauldron, kStill, false, false, 12, false}, {&cauldron, kBubbling, true, false, 12, false},
+  };
+  for (const auto& c : cases) {
+    SMapCell at;
+    switch (c.centre) {
+      case kFire:
+        at.section4Object = index(fire);
+        break;
+      case kColumn:
+        at.section3Object = index(column);
+        break;
+      case kStatue:
+        at.section3Object = index(statue);
+        break;
+      case kStill:
+        cauldron.frameCount = 1;
+        at.section3Object = index(cauldron);
+        break;
+      case kBubbling:
+        cauldron.frameCount = 2;
+        at.section3Object = index(cauldron);
+        break;
+      case kNothing:
+        break;
+    }
+    SMapEntry placed;
+    placed.flags = c.off ? SMapObject::kEntryOff : 0;
+    host.surfaceWindow = c.surface ? 1 : 0;
+    host.gameMinutes = static_cast<uint32_t>(c.hour * 60);
+    EXPECT_EQ(c.object->GetAmbientSound(&placed, &at) != nullptr, c.sounds)
+        << c.object->GetName() << " centre " << c.centre << " off " << c.off << " surface " << c.surface
+        << " hour " << c.hour;
+  }
+}
+
+TEST_F(Furnishing, StandingObjectsDrawTheirFireBrighterByNightAndNotByDayOutside) {
+  SMapObject& fire = AddObject(4, "bres_fire", {"fi_1", "fi_2", "fi_3"});
+  fire.frameCount = 3;
+  fire.flags = SMapObject::kFlagDaySilent;
+  SMapObject& brazier = AddObject(7, "bres_brazier", {"br_1"});
+  brazier.place0 = 11;
+  brazier.place1 = 22;
+  Resolve();
+  SMapCell at;
+  at.section4Object = game->mapObjects.IndexOf(&fire);
+  game->animationCounters[2] = 4;
+  const struct {
+    bool surface;
+    int hour;
+    bool drawn;
+  } cases[] = {{false, 12, true}, {true, 23, true}, {true, 12, false}};
+  for (const auto& c : cases) {
+    host.surfaceWindow = c.surface ? 1 : 0;
+    host.gameMinutes = static_cast<uint32_t>(c.hour * 60);
+    ViewObject view = EmptyView();
+    uint16_t light = 256;
+    EXPECT_EQ(brazier.FillSectionView(nullptr, &at, view, light), 1);
+    EXPECT_EQ(view.image[0], brazier.ImageAt(0));
+    EXPECT_EQ(view.image[1], c.drawn ? fire.ImageAt(1) : 0) << c.surface << " " << c.hour;
+    if (c.drawn) {
+      EXPECT_GE(light, 512 + 16) << "a lit fire brightens the cell";
+      EXPECT_EQ(view.x[1], 11);
+      EXPECT_EQ(view.y[1], 22);
+    } else {
+      EXPECT_EQ(light, 256);
+    }
+  }
+}
+
 }  // namespace
