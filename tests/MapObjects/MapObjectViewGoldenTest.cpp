@@ -7,6 +7,7 @@
 #include "Display/Driver/DisplayDriverGL.h"
 #include "MapObjects/MapObjectsGame.h"
 #include "MapObjects/SMapObjectFlower.h"
+#include "MapObjects/SMapObjectTrap.h"
 #include "common/OffscreenDisplay.h"
 #include "common/RgbaImage.h"
 #include "common/ViewScene.h"
@@ -259,6 +260,57 @@ TEST_F(MapObjectViewGolden, FurnishingsPlantsAndCornerPictures) {
 
   scene_.Place(3, 5, 0);
   EXPECT_TRUE(MatchesGoldenFrame(Render(), "mapobjects_furnishings"));
+}
+
+// A lever on and off on the north wall, a pressure plate on and off, and a floor trap's spikes in
+// their third phase.
+TEST_F(MapObjectViewGolden, LeversPlatesAndTrapSpikes) {
+  SMapObject& lever = Add(16, "lever", {Scene::kTorch, Scene::kBanner, Scene::kNone, Scene::kNone});
+  lever.place4 = 16;
+  lever.place3 = 14;
+  SMapObject& plate = Add(31, "plate", {Scene::kCoin, Scene::kGem});
+  SMapObject& trap = Add(42, "trap", {Scene::kCrack, Scene::kSparkle});
+  Resolve();
+
+  SMapCell wallCell;
+  uint16_t light = 256;
+  SMapEntry on;
+  SMapEntry off;
+  off.flags = SMapObject::kEntryOff;
+  ViewSide side{};
+  lever.FillSideView(&on, &wallCell, 2, side, light);
+  Side(2, 1, side);
+  side = ViewSide{};
+  lever.FillSideView(&off, &wallCell, 2, side, light);
+  Side(4, 1, side);
+
+  SMapCell floor;
+  ViewObject view{};
+  plate.FillSectionView(&on, &floor, view, light);
+  Centre(2, 3, view);
+  view = ViewObject{};
+  plate.FillSectionView(&off, &floor, view, light);
+  Centre(4, 3, view);
+
+  // The spikes rise in the player's cell; the record is shown in the cell ahead to be seen.
+  const uint16_t corners[4][2] = {{0x4000, 0x4000}, {0xC000, 0x4000}, {0xC000, 0xC000}, {0x4000, 0xC000}};
+  for (int i = 0; i < 4; ++i) {
+    host.trapCorners[0][i][0] = corners[i][0];
+    host.trapCorners[0][i][1] = corners[i][1];
+  }
+  SMapCell trapCell;
+  host.playerCell = &trapCell;
+  host.facing = 0;
+  SMapEntry sprung;
+  SMapObjectTrap::SetPhase(sprung, 3);
+  view = ViewObject{};
+  trap.FillSectionView(&sprung, &trapCell, view, light);
+  trap.FillSectionViewExtra(&sprung, &trapCell, view, light);
+  EXPECT_EQ(SMapObjectTrap::Phase(sprung), 4);
+  Centre(3, 3, view);
+
+  scene_.Place(3, 5, 0);
+  EXPECT_TRUE(MatchesGoldenFrame(Render(), "mapobjects_levers_plates_trap"));
 }
 
 }  // namespace
