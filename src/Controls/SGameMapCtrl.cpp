@@ -138,7 +138,8 @@ MapNoteTable& SGameMapCtrl::NotesOf(const char* mapName) {
 }
 
 void SGameMapCtrl::Draw() {
-  if (mapWindow == nullptr || display == nullptr) return;
+  // Before ResetView the control has no cells to lay out.
+  if (mapWindow == nullptr || display == nullptr || cellSize <= 0) return;
   SControlPictures& pictures = Context().Pictures();
   if (!HasAutomap()) {
     if (pictures.mapIcons[0] != nullptr) display->DrawTiled(pictures.mapIcons[0], x, y, width, height);
