@@ -74,6 +74,8 @@ class Display {
   void DrawTiled(const SMediaObject* picture, int32_t x, int32_t y, int32_t width, int32_t height);
   void DrawTiledKeyed(const SMediaObject* picture, int32_t x, int32_t y, int32_t width, int32_t height);
   void DrawTranslucent(const SMediaObject* picture, int32_t x, int32_t y, int32_t sw, int32_t sh);
+  // The picture rotated about its centre (cx, cy) by a 16.16 angle in degrees, colour-keyed.
+  void DrawRotated(const SMediaObject* picture, int32_t cx, int32_t cy, int32_t angle);
   // An outline inside the rectangle; the corners belong to the top and bottom bars.
   void DrawRectOutline(int32_t x, int32_t y, int32_t width, int32_t height, int32_t thickness,
                        uint16_t rgb565);

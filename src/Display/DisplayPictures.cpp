@@ -193,3 +193,13 @@ void Display::DrawRectOutline(int32_t x, int32_t y, int32_t width, int32_t heigh
   FillRect565(rgb565, x, y + height - t, width, t);
   FillRect565(rgb565, x + width - t, y + t, t, height - 2 * t);
 }
+
+void Display::DrawRotated(const SMediaObject* picture, int32_t cx, int32_t cy, int32_t angle) {
+  if (picture == nullptr) FATAL_ERROR("Display/Display", 479);
+  if (picture->image != nullptr) {
+    DrawImageRotated(cx, cy, picture->image, angle);
+    return;
+  }
+  Raw r;
+  if (RawOf(picture, r)) DrawBitmapRotated(cx, cy, r.pixels, r.palette, r.width, r.height, r.format, angle);
+}

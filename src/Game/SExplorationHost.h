@@ -194,4 +194,15 @@ class SExplorationHost {
     (void)music;
     (void)ambient;
   }
+  // ---- Furnishings requests: what persons, shop doors, containers and piles ask of the state.
+  // Starts the conversation with the NPC of a person's or shop door's entry; sets noAnswer when the
+  // NPC did not answer (nothing to say, a closed shop). Answers a state code.
+  virtual int32_t TalkToNpcObject(SDungeonMap* map, SMapEntry* entry, SMapObject* object, bool& noAnswer) = 0;
+  // Shows the entry's pile in the inventory's container view; answers a state code.
+  virtual int32_t OpenContainer(SDungeonMap* map, SMapEntry* entry) = 0;
+  // Marks the conversation and the interior as entered through a door.
+  virtual void MarkEnteredThroughDoor() = 0;
+  // The window cell under the player; null without a window.
+  virtual SMapCell* GetPlayerMapCell() = 0;
+  // ---- End of the furnishings requests.
 };

@@ -289,6 +289,10 @@ class SGame : public SControlPictures {
   // Animation counters A..D the game advances while it runs; map objects take them modulo their
   // frame counts (A fires, B kind 9, C teleports and walls of force, D kind 40).
   uint32_t animationCounters[4] = {};
+  // ---- The corner positions (x, y, cell fractions) of kind-27 corner pictures: north-west,
+  // north-east, south-east, south-west.
+  static constexpr uint16_t kCornerPositions[4][2] = {
+      {0x2000, 0x2000}, {0xE000, 0x2000}, {0xE000, 0xE000}, {0x2000, 0xE000}};
 
   // Input, view and bookkeeping.
   SCtrl* pressedControl = nullptr;  // the one pressed control

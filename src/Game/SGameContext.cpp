@@ -170,3 +170,7 @@ SWindowHost* SGameContext::WindowHost() const {
 SStateGame* SGameContext::GameState() const {
   return game_->stateGame.get();
 }
+
+MapNoteTable& SGameContext::MapNotes(const std::string& mapName) const {
+  return game_->GetMapNotes(mapName);
+}

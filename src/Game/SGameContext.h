@@ -4,6 +4,8 @@
 #include <string>
 #include <unordered_set>
 
+#include "Game/SMapNote.h"
+
 class Display;
 class PdbFile;
 class Random;
@@ -92,6 +94,8 @@ class SGameContext {
   // Lookups for code that holds the game read-only.
   static const SMediaStore& Media(const SGame& game);
   static const SSpells& Spells(const SGame& game);
+  // ---- The automap's map notes: the table of a map name, made empty on first use.
+  MapNoteTable& MapNotes(const std::string& mapName) const;
 
   // ---- What the states and dialogs read and change besides
   // The character tables the pickers list.

@@ -2,5 +2,19 @@
 
 #include "MapObjects/SMapObject.h"
 
-// A plant that can be harvested (kind 13). Until its own rules land it behaves as the base object.
-class SMapObjectFlower : public SMapObject {};
+class SItemType;
+class SMediaVariant;
+
+// A plant that can be harvested once per placement (kind 13).
+class SMapObjectFlower : public SMapObject {
+ public:
+  static constexpr uint8_t kEntryHarvested = 0x02;
+  static constexpr uint8_t kIngredientClass = 7;
+
+  int FillSectionView(SMapEntry* entry, SMapCell* cell, ViewObject& view, uint16_t& light) override;
+  int OnEvent(int event, SDungeonMap* map, SMapEntry* entry, SMapCell* cell, int x, int y,
+              bool& changed) override;
+  // The ingredient the plant gives, matched by the object's text as class name and by the plant's
+  // texture (null: the plain plant); null when it gives none. Fatal on another kind.
+  const SItemType* FindHarvestItem(const SMediaVariant* texture) const;
+};

@@ -82,4 +82,11 @@ class SStateGame : public SState, public SExplorationHost {
   std::string pendingMoveTarget;
   int32_t pendingMoveMode = 0;
   // ---- End of the map objects' block.
+  // ---- Furnishings requests. Until conversations, shops and the container view are the state's,
+  // nobody answers, nothing opens and the window has no cell under the player.
+  int32_t TalkToNpcObject(SDungeonMap* map, SMapEntry* entry, SMapObject* object, bool& noAnswer) override;
+  int32_t OpenContainer(SDungeonMap* map, SMapEntry* entry) override;
+  void MarkEnteredThroughDoor() override;
+  SMapCell* GetPlayerMapCell() override;
+  // ---- End of the furnishings requests.
 };

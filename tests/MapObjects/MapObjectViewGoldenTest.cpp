@@ -6,6 +6,8 @@
 #include "Display/Display.h"
 #include "Display/Driver/DisplayDriverGL.h"
 #include "MapObjects/MapObjectsGame.h"
+#include "MapObjects/SMapObjectFlower.h"
+#include "MapObjects/SMapObjectTrap.h"
 #include "common/OffscreenDisplay.h"
 #include "common/RgbaImage.h"
 #include "common/ViewScene.h"
@@ -126,8 +128,9 @@ TEST_F(MapObjectViewGolden, WallDecorationsOfKinds6_9_10And40) {
   std::vector<P> torchSlots(16, Scene::kNone);
   torchSlots[0] = Scene::kTorch;
   SMapObject& torch = AddObject(9, "torch", {});
-  SMapObject& lamp = Add(10, "lamp", {Scene::kPotion, Scene::kNone, Scene::kNone, Scene::kNone, Scene::kNone,
-                                      Scene::kNone, Scene::kNone, Scene::kNone});
+  SMapObject& lamp = Add(10, "lamp",
+                         {Scene::kPotion, Scene::kNone, Scene::kNone, Scene::kNone, Scene::kNone,
+                          Scene::kNone, Scene::kNone, Scene::kNone});
   std::vector<P> brazierSlots(16, Scene::kNone);
   brazierSlots[0] = Scene::kBarrel;
   SMapObject& brazier = AddObject(40, "brazier", {});
@@ -198,6 +201,116 @@ TEST_F(MapObjectViewGolden, StairsBothWaysAndATeleportMidAnimation) {
 
   scene_.Place(3, 4, 0);
   EXPECT_TRUE(MatchesGoldenFrame(Render(), "mapobjects_stairs_teleport"));
+}
+
+// Along the north wall a person, a shop door, a chest and a shelf; in the room a flower before and
+// after its harvest, a statue, a bush and the four corner pictures of a column cell.
+TEST_F(MapObjectViewGolden, FurnishingsPlantsAndCornerPictures) {
+  SMapObject& person = Add(12, "person", {Scene::kCreature});
+  person.place4 = 16;
+  person.place5 = 24;
+  SMapObject& door = Add(11, "shopdoor", {Scene::kDoorLeaf, Scene::kDoorLeaf});
+  SMapObject& chest = Add(14, "chest", {Scene::kBarrel});
+  chest.place4 = 16;
+  chest.place5 = 26;
+  SMapObject& shelf = Add(17, "shelf", {Scene::kPotion});
+  shelf.place4 = 16;
+  shelf.place3 = 14;
+  SMapObject& flower = Add(13, "flower", {Scene::kBush, Scene::kSparkle});
+  flower.text = "herb";
+  SMapObject& statue = Add(7, "statue", {Scene::kBarrel});
+  SMapObject& column = Add(41, "column", {Scene::kTorch, Scene::kGem});
+  SMapObject& corners = Add(27, "corners", {Scene::kTorch});
+  Resolve();
+  column.frameCount = 2;
+  game->animationCounters[0] = 1;
+
+  SMapCell wallCell;
+  uint16_t light = 256;
+  const struct {
+    SMapObject* object;
+    int32_t column;
+  } onWall[] = {{&person, 1}, {&door, 2}, {&chest, 4}, {&shelf, 5}};
+  for (const auto& w : onWall) {
+    ViewSide side{};
+    w.object->FillSideView(nullptr, &wallCell, 2, side, light);
+    Side(w.column, 1, side);
+  }
+
+  SMapCell floor;
+  SMapEntry growing;
+  SMapEntry harvested;
+  harvested.flags = SMapObjectFlower::kEntryHarvested;
+  ViewObject view{};
+  flower.FillSectionView(&growing, &floor, view, light);
+  Centre(2, 3, view);
+  view = ViewObject{};
+  flower.FillSectionView(&harvested, &floor, view, light);
+  Centre(4, 2, view);
+  view = ViewObject{};
+  statue.FillSectionView(nullptr, &floor, view, light);
+  Centre(4, 4, view);
+
+  SMapCell columnCell;
+  columnCell.section3Object = game->mapObjects.IndexOf(&column);
+  columnCell.section3Extra = 0x0F;
+  view = ViewObject{};
+  corners.FillSectionView(nullptr, &columnCell, view, light);
+  Centre(3, 2, view);
+
+  scene_.Place(3, 5, 0);
+  EXPECT_TRUE(MatchesGoldenFrame(Render(), "mapobjects_furnishings"));
+}
+
+// A lever on and off on the north wall, a pressure plate on and off, and a floor trap's spikes in
+// their third phase.
+TEST_F(MapObjectViewGolden, LeversPlatesAndTrapSpikes) {
+  SMapObject& lever = Add(16, "lever", {Scene::kTorch, Scene::kBanner, Scene::kNone, Scene::kNone});
+  lever.place4 = 16;
+  lever.place3 = 14;
+  SMapObject& plate = Add(31, "plate", {Scene::kCoin, Scene::kGem});
+  SMapObject& trap = Add(42, "trap", {Scene::kCrack, Scene::kSparkle});
+  Resolve();
+
+  SMapCell wallCell;
+  uint16_t light = 256;
+  SMapEntry on;
+  SMapEntry off;
+  off.flags = SMapObject::kEntryOff;
+  ViewSide side{};
+  lever.FillSideView(&on, &wallCell, 2, side, light);
+  Side(2, 1, side);
+  side = ViewSide{};
+  lever.FillSideView(&off, &wallCell, 2, side, light);
+  Side(4, 1, side);
+
+  SMapCell floor;
+  ViewObject view{};
+  plate.FillSectionView(&on, &floor, view, light);
+  Centre(2, 3, view);
+  view = ViewObject{};
+  plate.FillSectionView(&off, &floor, view, light);
+  Centre(4, 3, view);
+
+  // The spikes rise in the player's cell; the record is shown in the cell ahead to be seen.
+  const uint16_t corners[4][2] = {{0x4000, 0x4000}, {0xC000, 0x4000}, {0xC000, 0xC000}, {0x4000, 0xC000}};
+  for (int i = 0; i < 4; ++i) {
+    host.trapCorners[0][i][0] = corners[i][0];
+    host.trapCorners[0][i][1] = corners[i][1];
+  }
+  SMapCell trapCell;
+  host.playerCell = &trapCell;
+  host.facing = 0;
+  SMapEntry sprung;
+  SMapObjectTrap::SetPhase(sprung, 3);
+  view = ViewObject{};
+  trap.FillSectionView(&sprung, &trapCell, view, light);
+  trap.FillSectionViewExtra(&sprung, &trapCell, view, light);
+  EXPECT_EQ(SMapObjectTrap::Phase(sprung), 4);
+  Centre(3, 3, view);
+
+  scene_.Place(3, 5, 0);
+  EXPECT_TRUE(MatchesGoldenFrame(Render(), "mapobjects_levers_plates_trap"));
 }
 
 }  // namespace

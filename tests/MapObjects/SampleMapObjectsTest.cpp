@@ -12,6 +12,8 @@
 #include "Game/WorldChunkOrder.h"
 #include "Main/GameSetup.h"
 #include "MapObjects/SMapObjectDoor.h"
+#include "MapObjects/SMapObjectFlower.h"
+#include "Objects/SItemType.h"
 #include "Objects/SampleDataGame.h"
 
 namespace {
@@ -75,6 +77,26 @@ TEST_F(SampleMapObjects, ThePackagesReadAndEveryPictureResolves) {
   EXPECT_NE(objects.Find("bres_hatch")->flags & SMapObject::kFlagPassage, 0);
   EXPECT_NE(objects.Find("bres_torch")->flags & SMapObject::kFlagDaySilent, 0);
   EXPECT_EQ(objects.Find("bres_gate01")->LinkedObject(), objects.Find("bres_animfire"));
+}
+
+// The sample flower gives the base world's herbs: the plain one on a plain plant, the red petal on
+// the red plant, whose icon is recoloured as the plant is.
+TEST_F(SampleMapObjects, TheFlowerGivesTheHerbOfItsPlant) {
+  ASSERT_TRUE(res_.Open("OrvaneRes"));
+  ASSERT_TRUE(base_.Open("OrvaneBase"));
+  Read(res_);
+  Read(base_);
+  game->mediaStore.PublishTables();
+  game->mapObjects.ResolveImageIndexes();
+  auto* flower = static_cast<SMapObjectFlower*>(game->mapObjects.Find("bres_flower"));
+  ASSERT_NE(flower, nullptr);
+  const SItemType* plain = flower->FindHarvestItem(nullptr);
+  const SItemType* red = flower->FindHarvestItem(game->mediaStore.FindVariant("bres_flower06red"));
+  ASSERT_NE(plain, nullptr);
+  ASSERT_NE(red, nullptr);
+  EXPECT_STREQ(plain->name.name, "base_bloodmoss");
+  EXPECT_STREQ(red->name.name, "base_redpetal");
+  EXPECT_EQ(game->mapObjects.Find("bres_cauldron")->frameCount, 2);
 }
 
 }  // namespace

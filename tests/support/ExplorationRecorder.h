@@ -10,6 +10,7 @@
 #include "Game/SGameEvent.h"
 #include "Game/SItemList.h"
 #include "Game/SMapCell.h"
+#include "Game/SMapEntry.h"
 #include "Game/SMonster.h"
 
 namespace OrvaneTest {
@@ -130,6 +131,22 @@ class ExplorationRecorder : public SExplorationHost {
   }
   std::vector<ViewMonster> displays;
   std::vector<uint16_t> pictureFlags;
+
+  // ---- Furnishings: talks and containers are written down, answered from fields.
+  int32_t TalkToNpcObject(SDungeonMap*, SMapEntry* entry, SMapObject*, bool& noAnswer) override {
+    requests.push_back(Make("talk", entry != nullptr ? entry->GetName() : ""));
+    noAnswer = npcSilent;
+    return talkResult;
+  }
+  int32_t OpenContainer(SDungeonMap*, SMapEntry* entry) override {
+    requests.push_back(Make("container", entry != nullptr ? entry->GetName() : ""));
+    return containerResult;
+  }
+  void MarkEnteredThroughDoor() override { requests.push_back(Make("door", "")); }
+  SMapCell* GetPlayerMapCell() override { return const_cast<SMapCell*>(playerCell); }
+  bool npcSilent = false;
+  int32_t talkResult = 0;
+  int32_t containerResult = 0;
 };
 
 }  // namespace OrvaneTest
