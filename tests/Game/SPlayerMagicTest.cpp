@@ -21,6 +21,7 @@
 #include "Objects/SItemType.h"
 #include "Objects/SMonsterType.h"
 #include "Objects/SQuest.h"
+#include "Objects/SScriptGlobal.h"
 #include "Objects/SSpell.h"
 #include "Objects/TablesGame.h"
 #include "States/SStateGame.h"
@@ -480,6 +481,33 @@ TEST_F(PlayerMagic, SolvedQuestsCountOnceAndFailuresNever) {
   p().RemoveQuest("base_chore");
   EXPECT_FALSE(p().HasQuest("base_chore"));
   EXPECT_EQ(p().message, "Quest removed: Task: sweep");
+}
+
+TEST_F(PlayerMagic, TheIdolQuestCountsOnlyWithBothIdolsUsed) {
+  for (const char* key : {"isle_findidol", "isle_findidol2"}) {
+    auto quest = std::make_unique<SQuest>();
+    quest->name.SetName(key);
+    game->quests.records.Add(std::move(quest));
+    p().AddQuest(key);
+  }
+  SScriptGlobal* globals[2] = {};
+  const char* names[2] = {"isle_fireidol_used", "isle_iceidol_used"};
+  for (int i = 0; i < 2; ++i) {
+    auto global = std::make_unique<SScriptGlobal>();
+    global->name.SetName(names[i]);
+    globals[i] = global.get();
+    game->scriptGlobals.records.Add(std::move(global));
+  }
+  globals[0]->value.SetInt(1);
+  globals[1]->value.SetText("0");
+  StartStats();
+  p().EndQuest("isle_findidol", true);
+  EXPECT_EQ(Unlocked(), Strings{}) << "the ice idol is not used";
+  globals[1]->value.SetText("2");
+  p().EndQuest("isle_findidol", false);
+  p().EndQuest("isle_findidol", true);
+  EXPECT_EQ(Unlocked(), Strings{"Idolater"});
+  EXPECT_TRUE(globals[1]->value.IsText()) << "reading a global leaves its kind alone";
 }
 
 TEST_F(PlayerMagic, DiseasesAndAbilitiesRebuildTheirEffects) {
