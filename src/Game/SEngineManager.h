@@ -80,4 +80,8 @@ class SEngineManager {
   // The global taken as a game-clock time: whole hours or days since then, 0 when it lies ahead.
   int32_t GetHoursSinceGlobal(const char* name) const;
   int32_t GetDaysSinceGlobal(const char* name) const;
+  // ---- The clock
+  // Passes the exploration clock on to the next time of day given in 12-hour form ("7am", "1130pm");
+  // a missing or too short text, or one from 1300 on, passes nothing.
+  void PassTimeTo(const char* time);
 };

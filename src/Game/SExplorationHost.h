@@ -17,6 +17,7 @@ class SMediaObject;
 class SMediaVariant;
 class SItemList;
 class SMonster;
+class SSpell;
 struct SRawBitmap;
 struct ViewMonster;
 
@@ -158,6 +159,26 @@ class SExplorationHost {
   static constexpr int kAmountCount = 228;
   // The amount of an index, 0 outside the table.
   static int64_t GetAmount(int index);
+
+  // ---- What the player's spells, potions and monster attacks ask of the state. The least forms
+  // pass the clock alone and record nothing.
+  // Advances the clock by the time given (the state also ticks the player's effects).
+  virtual void PassTime(int32_t days, int32_t hours, int32_t minutes);
+  // Damage the player took from an effect (poison, illness).
+  virtual void ShowEffectDamage(int32_t amount);
+  // Queues a spell's event: mark (14), recall (15), town portal (16), recharge (17), enchant (18).
+  virtual void QueueSpellEvent(int32_t kind, int32_t power);
+  // Sets (attract) or clears the attracted flag of the monsters within the radius; how many changed.
+  virtual int32_t SetMonstersAggressive(int32_t radius, bool attract);
+  // Casts the spell from the player's cell at the level.
+  virtual void ShowSpellEffect(const SSpell& spell, int32_t level);
+  // Removes the monster's active-monster record and gives its stored facing; -1 without one.
+  virtual int32_t RemoveActiveMonster(const SMonster& monster);
+  // Whether an attack of the monster (id, -1 for any) is pending, with that attack's miss sound
+  // (empty for none).
+  virtual bool FindMonsterAttack(int32_t monsterId, std::string& missSound);
+  uint8_t weatherShown = 0;  // set on an outdoor map where weather is shown
+  // ---- End of the player's block.
 
   uint8_t gameRunning = 0;  // set while a game is played
   int32_t areaSoundChannel = -1;

@@ -191,26 +191,6 @@ void SPlayer::Reset() {
   startGameProgram.clear();
 }
 
-void SPlayer::NewCharacter() {
-  if (game == nullptr) return;
-  const SCharacterCreationHost* creation = game->CharacterCreation();
-  if (creation == nullptr) return;
-  name = creation->characterName;
-  portrait = creation->portraitName;
-  male = creation->sex != 0 ? 1 : 0;
-  if (creation->race >= 0 && creation->race < kRaceCount) race = creation->race;
-  // The six chosen skills lead, the others follow in ascending order.
-  int used = 0;
-  for (int chosen : creation->skills)
-    if (chosen >= 1 && chosen <= kSkillCount &&
-        std::find(skillOrder, skillOrder + used, chosen) == skillOrder + used)
-      skillOrder[used++] = static_cast<uint8_t>(chosen);
-  for (int skill = 1; skill <= kSkillCount; ++skill)
-    if (std::find(skillOrder, skillOrder + used, skill) == skillOrder + used)
-      skillOrder[used++] = static_cast<uint8_t>(skill);
-  skills[ExcludedSkill()] = 0;
-}
-
 void SPlayer::Save(SArchive& archive, SSaveManager& saveManager) {
   archive.SerializeTag(kTagStart);
   archive.SerializeTag(kTagHeader);
@@ -1374,30 +1354,7 @@ void SPlayer::SetMark(int slot, const SDungeonWorld& world, const SDungeonMap& m
   mark.facing = facing;
 }
 
-// ---- Spells
-
-bool SPlayer::CanLearnSpellRecord(const SSpell& spell) const {
-  return race == kUndeadRace ? spell.school != SSpell::kSchoolHealing
-                             : spell.school != SSpell::kSchoolDarkness;
-}
-
-void SPlayer::AddSpell(const char* spellName, bool /*showMessage*/) {
-  if (game == nullptr) return;
-  const SSpell* spell = game->spells.Find(spellName);
-  if (spell == nullptr || !CanLearnSpellRecord(*spell)) return;
-  if (spell->school < 1 || spell->school > 6)
-    FATAL_ERROR_DETAIL("Game/SPlayer", 1291, "Spell \"%s\" has school %d", spellName, spell->school);
-  std::vector<const SSpell*>& list = spellsBySchool[spell->school];
-  if (std::find(list.begin(), list.end(), spell) == list.end()) list.push_back(spell);
-}
-
 // --- Items on screen ---
-
-bool SPlayer::HasSpell(const SSpell& spell) const {
-  if (spell.school >= kSpellSchoolLists) return false;
-  const auto& known = spellsBySchool[spell.school];
-  return std::find(known.begin(), known.end(), &spell) != known.end();
-}
 
 bool SPlayer::KnowsSpell(const char* spellName) const {
   const SSpell* spell = game != nullptr ? game->spells.Find(spellName) : nullptr;

@@ -189,10 +189,50 @@ class SPlayer : public SMapEntry {
                uint8_t facing);
 
   // ---- Spells
-  // Learns the named spell when the world has it and the race may learn its school.
+  // Learns the named spell when the world has it and the race may learn its school; a spell outside
+  // the six schools is fatal here and in the other spell tests.
   void AddSpell(const char* spellName, bool showMessage);
+  void RemoveSpell(const char* spellName);
   // The undead cannot learn healing, the living cannot learn darkness.
   bool CanLearnSpellRecord(const SSpell& spell) const;
+  bool CanLearnSpell(const char* spellName) const;
+  bool KnowsAllNecromancySpells() const;
+  bool KnowsAllAttackSpells() const;
+
+  // ---- The quest journal
+  void AddQuest(const char* key);
+  // Solved or failed, with its message; a quest counts for the stats only when newly solved.
+  void EndQuest(const char* key, bool solved);
+  bool HasQuest(const char* key) const;
+  bool IsQuestSolved(const char* key) const;
+  bool IsQuestFailed(const char* key) const;
+  void RemoveQuest(const char* key);
+  SPlayerJournalEntry* FindJournalEntry(const char* key) const;
+
+  // ---- Abilities and diseases
+  void AddAbility(const char* abilityName, bool showMessage);
+  void RemoveAbility(const char* abilityName);
+  bool HasAbility(const char* abilityName) const;
+  void InfectDisease(const char* diseaseName);
+  void CureDisease(const char* diseaseName);
+  // Without a name (or an empty one): whether the character has any disease.
+  bool IsDiseased(const char* diseaseName) const;
+  void GetDiseaseName(std::string& text) const;
+  bool IsSeriouslyIll() const;
+  int32_t GetIllnessDamage() const;
+  // The index of the item type among the books read, appended when new.
+  int32_t AddReadItem(const char* typeName);
+
+  // ---- Potions and spells on the player
+  void UseItemEffects(const SItemEntry& entry);
+  // A spell reaching the player at a caster's level; beneficial ones meet no resistance, splashOnly
+  // keeps the effects that reach beyond their target.
+  void ReceiveSpell(const SSpell& spell, int32_t level, bool beneficial, int32_t direction, bool splashOnly);
+  void CastSpell(const char* spellName, int32_t level);
+
+  // ---- A monster's strike
+  void ReceiveMonsterAttack(SDungeonMap& map, SMonster& monster, int32_t direction, bool ranged);
+  void TryInfect(const char* diseaseName);
 
   // The worn entry of a slot 1..13, slots 5 and 6 from the active weapon set; null when empty.
   SItemEntry* GetEquipped(int slot) const;

@@ -300,4 +300,6 @@ void SPlayer::ApplyPoison() {
     SetHealth(0, false);
   else
     AddHealth(-poison, false);
+  if (SExplorationHost* exploration = game != nullptr ? game->Exploration() : nullptr)
+    exploration->ShowEffectDamage(poison);
 }

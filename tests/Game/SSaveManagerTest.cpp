@@ -719,7 +719,8 @@ TEST_F(SaveTest, NewGameOpensThePackagesAndTheEnabledWorlds) {
   EXPECT_EQ(game->currentWorld, World("base"));
   EXPECT_TRUE(game->mapNotes.empty());
   EXPECT_EQ(game->player.name, "Joueur");
-  EXPECT_EQ(game->player.health, 100);
+  // The new character starts at its full health.
+  EXPECT_EQ(game->player.health, game->player.GetMaxHealth());
 }
 
 TEST_F(SaveTest, DictionariesStartWithTheEmptyName) {
