@@ -122,3 +122,12 @@ SPlayer& SGameContext::Player() const {
 const SItemTypes& SGameContext::ItemTypes() const {
   return game_->itemTypes;
 }
+
+const char* SGameContext::StartEntryName() {
+  return SGame::kStartEntryName;
+}
+
+void SGameContext::RunStartProgram() const {
+  if (game_ == nullptr || game_->player.startGameProgram.empty()) return;
+  game_->scripts.Run(game_->player.startGameProgram.c_str());
+}

@@ -85,6 +85,11 @@ class SGameContext {
   static const SMediaStore& Media(const SGame& game);
   static const SSpells& Spells(const SGame& game);
 
+  // ---- The start of a new game: the entry the player starts on and the race's start program.
+  static const char* StartEntryName();
+  // Runs the player's start program when it names one.
+  void RunStartProgram() const;
+
  private:
   SGame* game_;
 };
