@@ -118,6 +118,18 @@ void SStateGame::Relayout() {
 void SStateGame::BuildLayout() {
   ClearChildren();
   drawBackground = 0;
+  // Only the first family gives tooltips: none stays behind from an earlier layout.
+  SCtrl* panel[] = {&panelPicture, &compassFrame,   &mapFrame,       &portraitFrame,  &healthFrame,
+                    &manaFrame,    &arrowsPicture,  &compass,        &portrait,       &healthGauge,
+                    &manaGauge,    &statusIcons[0], &statusIcons[1], &statusIcons[2], &statusIcons[3]};
+  auto forget = [](SCtrl& control) {
+    control.tooltipText.clear();
+    control.minTooltipWidth = 0;
+    control.alwaysShowTooltip = 0;
+  };
+  for (SCtrl* control : panel) forget(*control);
+  for (SButtonCtrl& button : buttons) forget(button);
+  automapTooltip.clear();
   const int32_t code = game != nullptr ? SGameContext(game).ScreenLayoutCode() : 19;
   switch (code) {
     case 19:
