@@ -20,6 +20,7 @@
 #include "Game/SGameContext.h"
 #include "Game/SMapEntry.h"
 #include "Game/SPlayer.h"
+#include "Game/SPlayerEffect.h"
 
 SStateGame::SStateGame() = default;
 
@@ -182,7 +183,43 @@ void SStateGame::DrawView() {
   ++later.renderView;
 }
 
-void SStateGame::UpdateStatusIcons() {}
+void SStateGame::UpdateStatusIcons() {
+  if (game == nullptr) return;
+  const SGameContext context(game);
+  if (!context.GetPreferences().showStatusIcons) {
+    for (SImageCtrl& icon : statusIcons) icon.state &= static_cast<uint16_t>(~SCtrl::kVisible);
+    return;
+  }
+  const SPlayer& player = context.Player();
+  auto show = [](SImageCtrl& icon, bool shown) {
+    if (shown)
+      icon.state |= SCtrl::kVisible;
+    else
+      icon.state &= static_cast<uint16_t>(~SCtrl::kVisible);
+  };
+  auto longest = [&](int category) {
+    uint32_t most = 0;
+    for (const auto& effect : player.effects[category]) most = std::max(most, effect->minutes);
+    return most;
+  };
+  int64_t poison = 0;
+  for (const auto& effect : player.effects[SPlayer::kCategoryPoison]) poison += effect->value;
+  char text[160];
+  show(statusIcons[0], poison >= 1);
+  std::snprintf(text, sizeof(text), "Empoisonn$: %lld", static_cast<long long>(poison));
+  statusIcons[0].tooltipText = text;
+  show(statusIcons[1], !player.diseases.empty());
+  statusIcons[1].tooltipText =
+      "Diseased: you'll suffer negative effects until cured.\rSee Active effects on the Character screen for "
+      "details.";
+  show(statusIcons[2], !player.effects[SPlayer::kCategoryCurse].empty());
+  std::snprintf(text, sizeof(text), "Cursed: your attack power has been reduced.\r%i turns left.",
+                int(longest(SPlayer::kCategoryCurse)));
+  statusIcons[2].tooltipText = text;
+  show(statusIcons[3], !player.effects[SPlayer::kCategoryParalysis].empty());
+  std::snprintf(text, sizeof(text), "Paralys$: %u", unsigned(longest(SPlayer::kCategoryParalysis)));
+  statusIcons[3].tooltipText = text;
+}
 
 bool SStateGame::MoveNow(const char* target, int) {
   SDungeonWorld* current = game != nullptr ? SGameContext(game).CurrentWorld() : world;

@@ -1,8 +1,12 @@
 // The exploration screen's side panel for every screen layout code, on the sample pictures.
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "Core/Geometry.h"
 #include "Game/SGame.h"
+#include "Game/SPlayer.h"
+#include "Game/SPlayerEffect.h"
 #include "States/SStateGame.h"
 #include "support/FatalHook.h"
 #include "support/SampleGameTest.h"
@@ -188,6 +192,33 @@ TEST_F(ExplorationLayout, TheActiveWeaponSetIsPressedAndDisabled) {
     EXPECT_TRUE(other.state & SCtrl::kEnabled) << set;
   }
   game().player.activeWeaponSet = 0;
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ExplorationLayout, StatusIconsFollowThePlayersEffects) {
+  StartGame();
+  SGame& g = game();
+  SStateGame& s = Lay(19);
+  auto poison = std::make_unique<SPlayerEffect>();
+  poison->category = SPlayer::kCategoryPoison;
+  poison->value = 0;
+  g.player.effects[SPlayer::kCategoryPoison].push_back(std::move(poison));
+  struct Case {
+    bool setting;
+    int16_t value;
+    bool shown;
+  };
+  for (const Case& c : {Case{true, 0, false}, Case{true, 3, true}, Case{false, 3, false}}) {
+    g.preferences.showStatusIcons = c.setting;
+    g.player.effects[SPlayer::kCategoryPoison].back()->value = c.value;
+    s.UpdateStatusIcons();
+    EXPECT_EQ((s.statusIcons[0].state & SCtrl::kVisible) != 0, c.shown) << c.setting << " " << c.value;
+    EXPECT_FALSE(s.statusIcons[3].state & SCtrl::kVisible);
+  }
+  g.player.effects[SPlayer::kCategoryPoison].clear();
 }
 
 }  // namespace
