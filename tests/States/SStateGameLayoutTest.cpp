@@ -1,14 +1,18 @@
 // The exploration screen's side panel for every screen layout code, on the sample pictures.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
+#include <string>
 
 #include "Core/Geometry.h"
 #include "Game/SGame.h"
 #include "Game/SPlayer.h"
 #include "Game/SPlayerEffect.h"
 #include "States/SStateGame.h"
+#include "common/PlayScript.h"
 #include "support/FatalHook.h"
+#include "support/Golden.h"
 #include "support/SampleGameTest.h"
 
 namespace {
@@ -219,6 +223,35 @@ TEST_F(ExplorationLayout, StatusIconsFollowThePlayersEffects) {
     EXPECT_FALSE(s.statusIcons[3].state & SCtrl::kVisible);
   }
   g.player.effects[SPlayer::kCategoryPoison].clear();
+}
+
+}  // namespace
+
+namespace {
+
+// A new game played through the driver as a script would, at both wide screen shapes: the state line
+// and the side panel, which is the same picture at W - 368 in both.
+TEST_F(ExplorationLayout, ANewGameShowsTheSidePanel) {
+  for (const int width : {1920, 1728}) {
+    SCOPED_TRACE(width);
+    driver.reset();
+    StartGame(width, 1080);
+    OrvaneTools::PlayScript script;
+    std::string error;
+    ASSERT_TRUE(script.Parse("newgame Joueur 2 2,5,1,8,15,14\nwait 2\n", "test", &error)) << error;
+    ASSERT_TRUE(driver->Run(script, &error)) << error;
+    const std::string line = OrvaneTools::PlayDriver::StateLine(game());
+    EXPECT_NE(
+        line.find(
+            "\"code\": 1, \"world\": \"base\", \"map\": \"base_d1\", \"x\": 2, \"y\": 3, \"facing\": 0"),
+        std::string::npos)
+        << line;
+    const OrvaneTools::RgbaImage frame = driver->Capture();
+    ASSERT_EQ(frame.width, width);
+    OrvaneTools::RgbaImage panel(368, frame.height);
+    for (int y = 0; y < frame.height; ++y) std::memcpy(panel.At(0, y), frame.At(width - 368, y), 368 * 4);
+    EXPECT_TRUE(OrvaneTest::MatchesGoldenFrame(panel, "exploration_panel"));
+  }
 }
 
 }  // namespace
