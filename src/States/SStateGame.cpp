@@ -70,6 +70,12 @@ int32_t SStateGame::Enter(int32_t p0, int32_t p1, int32_t p2, int32_t p3) {
   ReleaseHeldInput();
   gameRunning = 1;
   BuildLayout();
+  SWindow* dialogs[] = {&spellbookDialog,  &lockpickDialog,   &potionDialog,      &restDialog,
+                        &shipTravelDialog, &markRecallDialog, &enchantItemDialog, &gameMapDialog};
+  for (SWindow* dialog : dialogs) {
+    dialog->Attach(game);
+    dialog->parent = this;
+  }
   LayoutTargetPanels();
   UpdateRain(true);
   if (p0 == 1) {

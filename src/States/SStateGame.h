@@ -10,6 +10,14 @@
 #include "Controls/SImageCtrl.h"
 #include "Controls/SPortraitCtrl.h"
 #include "Controls/SState.h"
+#include "Dialogs/SDialogEnchantItem.h"
+#include "Dialogs/SDialogGameMap.h"
+#include "Dialogs/SDialogLockpick.h"
+#include "Dialogs/SDialogMarkRecall.h"
+#include "Dialogs/SDialogPotion.h"
+#include "Dialogs/SDialogRest.h"
+#include "Dialogs/SDialogShipTravel.h"
+#include "Dialogs/SDialogSpellbook.h"
 #include "Display/SDungeonView.h"
 #include "Game/SExplorationHost.h"
 #include "Game/SMapCell.h"
@@ -109,6 +117,16 @@ class SStateGame : public SState, public SExplorationHost {
   void UpdateAmbientSounds(bool) { ++later.ambientSounds; }
   void UpdateRain(bool) { ++later.updateRain; }
   void LayoutTargetPanels() { ++later.targetPanels; }
+
+  // ---- The state's dialogs; the active one takes input and draws over the state.
+  SDialogGameMap gameMapDialog;
+  SDialogSpellbook spellbookDialog;
+  SDialogLockpick lockpickDialog;
+  SDialogPotion potionDialog;
+  SDialogRest restDialog;
+  SDialogShipTravel shipTravelDialog;
+  SDialogMarkRecall markRecallDialog;
+  SDialogEnchantItem enchantItemDialog;
 
   // ---- The side panel and its layouts by screen shape.
   enum Button {

@@ -106,6 +106,14 @@ TEST_F(SampleExploration, ANewGameStartsOnTheStartEntry) {
   EXPECT_EQ(s.cellY, 3);
   EXPECT_EQ(s.facing, 0);
   EXPECT_EQ(s.gameRunning, 1);
+  for (const SWindow* dialog :
+       {static_cast<const SWindow*>(&s.spellbookDialog), static_cast<const SWindow*>(&s.lockpickDialog),
+        static_cast<const SWindow*>(&s.potionDialog), static_cast<const SWindow*>(&s.restDialog),
+        static_cast<const SWindow*>(&s.shipTravelDialog), static_cast<const SWindow*>(&s.markRecallDialog),
+        static_cast<const SWindow*>(&s.enchantItemDialog), static_cast<const SWindow*>(&s.gameMapDialog)}) {
+    EXPECT_EQ(dialog->parent, &s);
+    EXPECT_EQ(dialog->game, &g);
+  }
   // The rat and the chest's pile are in their cells, with view numbers.
   EXPECT_EQ(SStateGame::Occupant(*s.GetCell(10, 6), 1), 1);
   EXPECT_EQ(level->FindMonsterById(1)->displaySlot, 1);
