@@ -127,6 +127,8 @@ class SGame : public SControlPictures {
   static SMediaStore* mediaStoreTable;
 
   static constexpr const char* kGameDatabase = "OrvaneData";
+  // The entry every new game starts on, in the built-in world.
+  static constexpr const char* kStartEntryName = "base_start";
   using StartUpOptions = SGameStartUpOptions;
 
   SGame();

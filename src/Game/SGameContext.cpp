@@ -174,3 +174,12 @@ SStateGame* SGameContext::GameState() const {
 MapNoteTable& SGameContext::MapNotes(const std::string& mapName) const {
   return game_->GetMapNotes(mapName);
 }
+
+const char* SGameContext::StartEntryName() {
+  return SGame::kStartEntryName;
+}
+
+void SGameContext::RunStartProgram() const {
+  if (game_ == nullptr || game_->player.startGameProgram.empty()) return;
+  game_->scripts.Run(game_->player.startGameProgram.c_str());
+}

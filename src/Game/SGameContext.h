@@ -117,6 +117,11 @@ class SGameContext {
   // The exploration state, for a state that hands time back to it; null before the start-up.
   SStateGame* GameState() const;
 
+  // ---- The start of a new game: the entry the player starts on and the race's start program.
+  static const char* StartEntryName();
+  // Runs the player's start program when it names one.
+  void RunStartProgram() const;
+
  private:
   SGame* game_;
 };

@@ -73,7 +73,8 @@ class SItemList {
   PointerArray<SLootSpec> lootSpecs;
   PointerArray<SItemEntry> entries;
   uint8_t id = 0;
-  uint32_t serial = 0;  // a pile's number from the exploration state's counter
+  uint32_t serial = 0;      // a pile's number from the exploration state's counter
+  uint16_t viewNumber = 0;  // the pile's record in the first-person view, 0 none
   uint8_t flags = 0;
   uint8_t x = SMapBounds::kNone;
   uint8_t y = SMapBounds::kNone;

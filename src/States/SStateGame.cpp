@@ -1,14 +1,254 @@
 #include "States/SStateGame.h"
 
+#include <algorithm>
+#include <cstring>
+#include <limits>
+
+#include <cstdio>
+#include <iterator>
+
+#include "Core/KeyNames.h"
+#include "Core/Preferences.h"
 #include "Core/SArchive.h"
+#include "Daxo/Graphics/Image.h"
+#include "Daxo/Memory/FatalError.h"
+#include "Daxo/ResourceSystem/ResourceSystem.h"
+#include "Display/Display.h"
+#include "Game/SControlPictures.h"
+#include "Game/SDungeonMap.h"
+#include "Game/SDungeonWorld.h"
 #include "Game/SGameContext.h"
+#include "Game/SMapEntry.h"
+#include "Game/SPlayer.h"
+#include "Game/SPlayerEffect.h"
 
 SStateGame::SStateGame() = default;
 
-SStateGame::~SStateGame() = default;
+SStateGame::~SStateGame() {
+  ReleaseHeldInput();
+  ClearChildren();
+  FreeWindow();
+}
 
 void SStateGame::Attach(SGame* owner) {
   SWindow::Attach(owner);
+  const SGameContext context(owner);
+  const int32_t drawDistance = owner != nullptr ? context.ViewRadius() : 7;
+  if (lightAllocations == 0) {
+    // (2r + 2)^2 cannot overflow for the clamped draw distance, but the rule stays: too big fails.
+    const uint64_t side = 2 * uint64_t(std::clamp(drawDistance, 7, 21)) + 2;
+    const uint64_t count = side * side;
+    const size_t size =
+        count > std::numeric_limits<uint32_t>::max() ? std::numeric_limits<size_t>::max() : size_t(count);
+    lightA.assign(size, 0);
+    lightB.assign(size, 0);
+    lightC.assign(size, 0);
+    ++lightAllocations;
+  }
+  gameRunning = 0;
+  BuildWindowTables(drawDistance);
+  std::fill(thumbnail.begin(), thumbnail.end(), 0);
+  AllocateWindow();
+  facing = 0;
+  cellX = cellY = 0;
+  subX = subY = 0x8000;
+  stepping = bumping = turning = false;
+  previousCellX = previousCellY = -1;
+  gameMinutes = 880;
+  skyName.clear();
+  rainStrength = rainTarget = rainCountdown = rainDirection = 0;
+  playMode = 1;
+  activeDialog = nullptr;
+  tickTime = 0;
+  const uint16_t edge = static_cast<uint16_t>(windowSize);
+  dungeonView.gridWidth = dungeonView.gridHeight = edge;
+  viewRect = Rect{0, 0, viewWidth, viewHeight};
+}
+
+int32_t SStateGame::Enter(int32_t p0, int32_t p1, int32_t p2, int32_t p3) {
+  SState::Enter(p0, p1, p2, p3);
+  ReleaseHeldInput();
+  gameRunning = 1;
+  BuildLayout();
+  SWindow* dialogs[] = {&spellbookDialog,  &lockpickDialog,   &potionDialog,      &restDialog,
+                        &shipTravelDialog, &markRecallDialog, &enchantItemDialog, &gameMapDialog};
+  for (SWindow* dialog : dialogs) {
+    dialog->Attach(game);
+    dialog->parent = this;
+  }
+  LayoutTargetPanels();
+  UpdateRain(true);
+  if (p0 == 1) {
+    rainStrength = rainTarget = 0;
+    rainCountdown = 65535;
+    const char* start = SGameContext::StartEntryName();
+    if (!MoveNow(start, 0)) {
+      const SDungeonWorld* current = game != nullptr ? SGameContext(game).CurrentWorld() : world;
+      const std::string id = current != nullptr ? std::string(current->id, strnlen(current->id, 4)) : "";
+      FATAL_ERROR_DETAIL("States/SStateGame", 1240, "The start entry \"%s\" is missing from the world \"%s\"",
+                         start, id.c_str());
+    }
+    UpdateSky(true);
+    SGameContext(game).RunStartProgram();
+  } else {
+    LoadWindow();
+    MarkExploredAround();
+    RebuildTownsfolk();
+    UpdateAmbientSounds(true);
+  }
+  UpdateHandSprites();
+  return 0;
+}
+
+void SStateGame::Leave() {
+  ReleaseHeldInput();
+  suspended = 0;
+  ClearChildren();
+}
+
+int32_t SStateGame::Resume() {
+  ReleaseHeldInput();
+  BuildLayout();
+  UpdateOccupantPositions();
+  UpdateAmbientSounds(true);
+  UpdateHandSprites();
+  return 0;
+}
+
+void SStateGame::Relayout() {
+  BuildLayout();
+  if (activeDialog != nullptr) activeDialog->Relayout();
+  UpdateHandSprites();
+  if (modalChild != nullptr) modalChild->Relayout();
+}
+
+void SStateGame::BuildLayout() {
+  ClearChildren();
+  drawBackground = 0;
+  // Only the first family gives tooltips: none stays behind from an earlier layout.
+  SCtrl* panel[] = {&panelPicture, &compassFrame,   &mapFrame,       &portraitFrame,  &healthFrame,
+                    &manaFrame,    &arrowsPicture,  &compass,        &portrait,       &healthGauge,
+                    &manaGauge,    &statusIcons[0], &statusIcons[1], &statusIcons[2], &statusIcons[3]};
+  auto forget = [](SCtrl& control) {
+    control.tooltipText.clear();
+    control.minTooltipWidth = 0;
+    control.alwaysShowTooltip = 0;
+  };
+  for (SCtrl* control : panel) forget(*control);
+  for (SButtonCtrl& button : buttons) forget(button);
+  automapTooltip.clear();
+  const int32_t code = game != nullptr ? SGameContext(game).ScreenLayoutCode() : 19;
+  switch (code) {
+    case 19:
+    case 20:
+      Layout16x9();
+      break;
+    case 21:
+    case 24:
+    case 26:
+      Layout3x4();
+      break;
+    case 22:
+    case 23:
+    case 25:
+      Layout4x3();
+      break;
+    case 27:
+    case 29:
+      LayoutI9x16();
+      break;
+    case 28:
+    case 30:
+      LayoutI16x9();
+      break;
+    default:
+      FATAL_ERROR("States/SStateGame", 4091);
+  }
+  LayoutTargetPanels();
+  UpdateWeaponSetButtons();
+}
+
+void SStateGame::Draw() {
+  if (playMode == 12 || playMode == 16) {
+    if (activeDialog != nullptr) activeDialog->Draw();
+    return;
+  }
+  DrawView();
+  UpdateStatusIcons();
+  SWindow::Draw();
+  if (activeDialog != nullptr) activeDialog->Draw();
+}
+
+void SStateGame::DrawView() {
+  // A sub-position of a whole cell stays in its cell.
+  auto sub = [](int32_t value) { return (value & 0x10000) != 0 ? 0xFFFF : value; };
+  dungeonView.outdoor = surfaceWindow;
+  dungeonView.playerX = cellX * 65536 + shakeX + sub(subX);
+  dungeonView.playerY = cellY * 65536 + shakeY + sub(subY);
+  dungeonView.facing = facing * 65536;
+  ++later.renderView;
+}
+
+void SStateGame::UpdateStatusIcons() {
+  if (game == nullptr) return;
+  const SGameContext context(game);
+  if (!context.GetPreferences().showStatusIcons) {
+    for (SImageCtrl& icon : statusIcons) icon.state &= static_cast<uint16_t>(~SCtrl::kVisible);
+    return;
+  }
+  const SPlayer& player = context.Player();
+  auto show = [](SImageCtrl& icon, bool shown) {
+    if (shown)
+      icon.state |= SCtrl::kVisible;
+    else
+      icon.state &= static_cast<uint16_t>(~SCtrl::kVisible);
+  };
+  auto longest = [&](int category) {
+    uint32_t most = 0;
+    for (const auto& effect : player.effects[category]) most = std::max(most, effect->minutes);
+    return most;
+  };
+  int64_t poison = 0;
+  for (const auto& effect : player.effects[SPlayer::kCategoryPoison]) poison += effect->value;
+  char text[160];
+  show(statusIcons[0], poison >= 1);
+  std::snprintf(text, sizeof(text), "Empoisonn$: %lld", static_cast<long long>(poison));
+  statusIcons[0].tooltipText = text;
+  show(statusIcons[1], !player.diseases.empty());
+  statusIcons[1].tooltipText =
+      "Diseased: you'll suffer negative effects until cured.\rSee Active effects on the Character screen for "
+      "details.";
+  show(statusIcons[2], !player.effects[SPlayer::kCategoryCurse].empty());
+  std::snprintf(text, sizeof(text), "Cursed: your attack power has been reduced.\r%i turns left.",
+                int(longest(SPlayer::kCategoryCurse)));
+  statusIcons[2].tooltipText = text;
+  show(statusIcons[3], !player.effects[SPlayer::kCategoryParalysis].empty());
+  std::snprintf(text, sizeof(text), "Paralys$: %u", unsigned(longest(SPlayer::kCategoryParalysis)));
+  statusIcons[3].tooltipText = text;
+}
+
+bool SStateGame::MoveNow(const char* target, int) {
+  SDungeonWorld* current = game != nullptr ? SGameContext(game).CurrentWorld() : world;
+  if (current == nullptr || target == nullptr) return false;
+  SDungeonMap* destination = nullptr;
+  SMapEntry* entry = current->FindEntry(target, &destination);
+  if (entry == nullptr || destination == nullptr) return false;
+  current->SetCurrentMap(destination);
+  world = current;
+  LoadWindow();
+  int32_t x = 0, y = 0, side = -1, layer = 1;
+  LocateMapObject(destination, entry, x, y, side, layer);
+  cellX = x;
+  cellY = y;
+  if (destination->IsSurfaceTile())
+    current->SetPartyPosition(*destination, x, y, int32_t(gameMinutes), radius);
+  MarkExploredAround();
+  RebuildTownsfolk();
+  UpdateAmbientSounds(true);
+  activeMonsterList.clear();
+  UpdateOccupantPositions();
+  stepping = bumping = turning = false;
+  return true;
 }
 
 void SStateGame::Reset() {
@@ -74,7 +314,12 @@ void SStateGame::UpdateHandSprites() {
 }
 
 bool SStateGame::IsBusy() const {
-  return busy || modalChild != nullptr;
+  if (busy || modalChild != nullptr) return true;
+  if (turning || stepping || bumping || activeDialog != nullptr) return true;
+  if (pendingActions != 0 || !events.empty()) return true;
+  if (monstersActing && !earlyTurn) return true;
+  if (activeMonsters != 0 || monsterTurnPending) return true;
+  return playMode != 1;
 }
 
 void SStateGame::ReleaseHeldInput() {}
@@ -163,4 +408,460 @@ int32_t SStateGame::GetMessageWidth() const {
   // Before the view is laid out (a box over the front end), the screen stands in for it.
   const SGameContext context(game);
   return MessageWidth(viewWidth > 0 ? viewWidth : context.LogicalWidth(), context.ScreenLayoutCode());
+}
+
+// ---- Layouts
+
+namespace {
+
+const Daxo::Image* Picture(const char* name) {
+  return Daxo::ResourceSystem::Instance().GetOrFail<Daxo::Image>(name);
+}
+
+constexpr int32_t kCommands[SStateGame::kButtonCount] = {542, 543, 546, 547, 884, 885, 536,
+                                                         537, 538, 539, 540, 541, 758};
+// Normal and pressed pictures of the four round buttons, then of the six arrows.
+constexpr const char* kButtonPictures[10][2] = {
+    {"controls/game/button1a", "controls/game/button1b"},
+    {"controls/game/button2a", "controls/game/button2b"},
+    {"controls/game/button3a", "controls/game/button3b"},
+    {"controls/game/button4a", "controls/game/button4b"},
+    {"controls/game/turnlefta", "controls/game/turnleftb"},
+    {"controls/game/forwarda", "controls/game/forwardb"},
+    {"controls/game/turnrighta", "controls/game/turnrightb"},
+    {"controls/game/lefta", "controls/game/leftb"},
+    {"controls/game/backa", "controls/game/backb"},
+    {"controls/game/righta", "controls/game/rightb"},
+};
+constexpr int32_t kArrowOffsets[6][2] = {{8, 9}, {115, 9}, {222, 9}, {8, 96}, {115, 96}, {222, 96}};
+
+// Where every control of the side panel goes, worked out before any is added.
+constexpr int kPanel = 0, kCompassFrame = 1, kCompass = 2, kMapFrame = 3, kAutomap = 4, kPortraitFrame = 5,
+              kPortrait = 6, kHealthFrame = 7, kManaFrame = 8, kHealthGauge = 9, kManaGauge = 10,
+              kArrows = 11, kFirstButton = 12, kFirstIcon = kFirstButton + int(SStateGame::kButtonCount),
+              kItemCount = kFirstIcon + 4;
+struct Plan {
+  Rect at[kItemCount] = {};
+  Rect view{};
+  Rect& operator[](int item) { return at[item]; }
+  Rect& Button(int button) { return at[kFirstButton + button]; }
+};
+
+Rect Own(const char* name, int32_t x, int32_t y) {
+  const Daxo::Image* image = Picture(name);
+  return Rect{x, y, image->width, image->height};
+}
+
+// Gauges, weapon sets, arrows, menu, status icons and the compass strip follow what the family placed.
+void FinishPlan(Plan& plan, const SControlPictures& pictures) {
+  const Rect& health = plan[kHealthFrame];
+  const Rect& mana = plan[kManaFrame];
+  plan[kHealthGauge] = Own("controls/game/hp", health.x + 23, health.y + 8);
+  plan[kManaGauge] = Own("controls/game/sp", mana.x + 23, mana.y + 8);
+  const Rect attack = plan.Button(SStateGame::kAttack);
+  plan.Button(SStateGame::kWeaponSet1) = Rect{attack.x - 20, attack.y, 84, 60};
+  plan.Button(SStateGame::kWeaponSet2) = Rect{attack.x - 20, attack.y + 78, 84, 60};
+  const Rect& arrows = plan[kArrows];
+  for (int i = 0; i < 6; ++i)
+    plan.Button(SStateGame::kTurnLeft + i) =
+        Own(kButtonPictures[4 + i][0], arrows.x + kArrowOffsets[i][0], arrows.y + kArrowOffsets[i][1]);
+  plan.Button(SStateGame::kMenu) = Rect{plan.view.x + plan.view.width - 106, plan.view.y + 10, 96, 76};
+  for (int i = 0; i < 4; ++i) {
+    const Daxo::Image* icon = pictures.statusIcons[i];
+    plan[kFirstIcon + i] = Rect{plan.view.x + 15 + 79 * i, 15, icon != nullptr ? icon->width : 32,
+                                icon != nullptr ? icon->height : 32};
+  }
+  const Rect& frame = plan[kCompassFrame];
+  plan[kCompass] = Rect{frame.x + 8, frame.y + 11, SCompassCtrl::kWidth, SCompassCtrl::kHeight};
+}
+
+std::string KeyName(const Preferences::KeyBinding& binding) {
+  const KeyNames::Entry* entry = KeyNames::Find(binding.current);
+  return entry != nullptr && entry->name != nullptr ? entry->name : "";
+}
+
+std::string Format(const char* pattern, const std::string& a, const std::string& b = std::string()) {
+  char text[256];
+  std::snprintf(text, sizeof(text), pattern, a.c_str(), b.c_str());
+  return text;
+}
+
+const char* const kMapFrames[5] = {"controls/game/mapframe", "controls/game/mapframe-small",
+                                   "controls/game/mapframe-small", "controls/game/mapframeI9x16",
+                                   "controls/game/mapframeI16x9"};
+const char* const kPanels[5] = {"controls/game/panel", "controls/game/panel4x3", "controls/game/panel3x4",
+                                "controls/game/panelI9x16", "controls/game/panelI16x9"};
+
+// The placement order, which is the drawing order, by family (A, B and C share one).
+const int kOrderABC[] = {kPanel,
+                         kCompassFrame,
+                         kCompass,
+                         kMapFrame,
+                         kAutomap,
+                         kPortraitFrame,
+                         kPortrait,
+                         kHealthFrame,
+                         kManaFrame,
+                         kHealthGauge,
+                         kManaGauge,
+                         kFirstButton + SStateGame::kWeaponSet1,
+                         kFirstButton + SStateGame::kWeaponSet2,
+                         kFirstButton + SStateGame::kAttack,
+                         kFirstButton + SStateGame::kSpellbook,
+                         kFirstButton + SStateGame::kPotion,
+                         kFirstButton + SStateGame::kRest,
+                         kArrows};
+const int kOrderD[] = {kPanel,
+                       kCompassFrame,
+                       kCompass,
+                       kMapFrame,
+                       kAutomap,
+                       kFirstButton + SStateGame::kWeaponSet1,
+                       kFirstButton + SStateGame::kWeaponSet2,
+                       kFirstButton + SStateGame::kAttack,
+                       kFirstButton + SStateGame::kSpellbook,
+                       kFirstButton + SStateGame::kPotion,
+                       kFirstButton + SStateGame::kRest,
+                       kPortraitFrame,
+                       kPortrait,
+                       kHealthFrame,
+                       kManaFrame,
+                       kHealthGauge,
+                       kManaGauge,
+                       kArrows};
+const int kOrderE[] = {kPanel,
+                       kMapFrame,
+                       kAutomap,
+                       kPortraitFrame,
+                       kPortrait,
+                       kHealthFrame,
+                       kManaFrame,
+                       kHealthGauge,
+                       kManaGauge,
+                       kFirstButton + SStateGame::kWeaponSet1,
+                       kFirstButton + SStateGame::kWeaponSet2,
+                       kFirstButton + SStateGame::kAttack,
+                       kFirstButton + SStateGame::kSpellbook,
+                       kFirstButton + SStateGame::kPotion,
+                       kFirstButton + SStateGame::kRest,
+                       kArrows};
+
+}  // namespace
+
+// Adds the planned controls in the family's order; the arrows, menu and icons always come after the
+// list, and family E's compass last of all, over the view.
+static void ApplyPlan(SStateGame& s, Plan& plan, int family, const int* order, size_t count) {
+  const SGameContext context(s.game);
+  const SControlPictures& pictures = context.Pictures();
+  auto image = [&](SImageCtrl& control, const char* name, const Rect& r) {
+    control.CreateSized(&s, name, r.x, r.y);
+    control.width = r.width;
+    control.height = r.height;
+  };
+  auto add = [&](int item) {
+    const Rect& r = plan[item];
+    switch (item) {
+      case kPanel:
+        image(s.panelPicture, kPanels[family], r);
+        break;
+      case kCompassFrame:
+        image(s.compassFrame, "controls/game/compassframe", r);
+        break;
+      case kCompass:
+        s.compass.Create(&s, "controls/game/compassletters", r.x, r.y);
+        s.compass.SetLeftOverlay("controls/game/compassleft");
+        s.compass.SetRightOverlay("controls/game/compassright");
+        s.compass.leftOffsetX = -1;
+        s.compass.leftOffsetY = -3;
+        s.compass.rightOffsetX = 121;
+        s.compass.rightOffsetY = -3;
+        break;
+      case kMapFrame:
+        image(s.mapFrame, kMapFrames[family], r);
+        break;
+      case kAutomap:
+        s.automapRect = r;
+        break;
+      case kPortraitFrame:
+        image(s.portraitFrame, "controls/game/portraitframe", r);
+        break;
+      case kPortrait:
+        s.portrait.AddToWindowAt(&s, r.x, r.y, 128, 128, 36);
+        s.portrait.SetByName(context.Player().portrait.c_str(), 0xff000000);
+        break;
+      case kHealthFrame:
+        image(s.healthFrame, "controls/game/hpspframe", r);
+        break;
+      case kManaFrame:
+        image(s.manaFrame, "controls/game/hpspframe", r);
+        break;
+      case kHealthGauge:
+        s.healthGauge.Create(&s, "controls/game/hp", r.x, r.y, 544);
+        s.healthGauge.SetPercent(
+            SGaugeCtrl::PercentOf(context.Player().health, context.Player().GetMaxHealth()));
+        break;
+      case kManaGauge:
+        s.manaGauge.Create(&s, "controls/game/sp", r.x, r.y, 545);
+        s.manaGauge.SetPercent(SGaugeCtrl::PercentOf(context.Player().mana, context.Player().GetMaxMana()));
+        break;
+      case kArrows:
+        image(s.arrowsPicture, "controls/game/arrows", r);
+        for (int i = 0; i < 6; ++i) {
+          const Rect& a = plan.Button(SStateGame::kTurnLeft + i);
+          SButtonCtrl& arrow = s.buttons[SStateGame::kTurnLeft + i];
+          arrow.Create(&s, Picture(kButtonPictures[4 + i][0]), Picture(kButtonPictures[4 + i][1]), a.x, a.y,
+                       a.width, a.height, kCommands[SStateGame::kTurnLeft + i]);
+          arrow.fireOnPress = 1;
+        }
+        break;
+      default: {
+        const int button = item - kFirstButton;
+        SButtonCtrl& control = s.buttons[button];
+        if (button == SStateGame::kWeaponSet1 || button == SStateGame::kWeaponSet2) {
+          const int set = button - SStateGame::kWeaponSet1;
+          control.AddToWindowAt(&s, r.x, r.y, r.width, r.height, 0);
+          control.SetupIconPair(pictures.weaponSetButtons[set][0], pictures.weaponSetButtons[set][1],
+                                kCommands[button], 0);
+        } else {
+          control.Create(&s, Picture(kButtonPictures[button][0]), Picture(kButtonPictures[button][1]), r.x,
+                         r.y, r.width, r.height, kCommands[button]);
+          control.circularHitArea = 1;
+          control.fireOnPress = button == SStateGame::kAttack ? 1 : 0;
+        }
+      }
+    }
+  };
+  for (size_t i = 0; i < count; ++i) add(order[i]);
+  s.viewRect = plan.view;
+  s.viewX = s.viewControlX = plan.view.x;
+  s.viewY = s.viewControlY = plan.view.y;
+  s.viewWidth = s.viewControlWidth = plan.view.width;
+  s.viewHeight = s.viewControlHeight = plan.view.height;
+  s.dungeonView.viewX = s.viewX;
+  s.dungeonView.viewY = s.viewY;
+  s.dungeonView.viewWidth = s.viewWidth;
+  s.dungeonView.viewHeight = s.viewHeight;
+  if (Display* display = context.GetDisplay()) display->UpdateViewRect();
+  const Rect& menu = plan.Button(SStateGame::kMenu);
+  s.buttons[SStateGame::kMenu].AddToWindowAt(&s, menu.x, menu.y, menu.width, menu.height, 0);
+  s.buttons[SStateGame::kMenu].SetupIconPair(pictures.menuButton[0], pictures.menuButton[1], 758, 10);
+  for (int i = 0; i < 4; ++i) {
+    const Rect& r = plan[kFirstIcon + i];
+    s.statusIcons[i].AddToWindowAt(&s, r.x, r.y, r.width, r.height, 0);
+    s.statusIcons[i].image = pictures.statusIcons[i];
+  }
+  if (family == 4) {
+    add(kCompassFrame);
+    add(kCompass);
+  }
+  if (family >= 3 && !context.GetPreferences().compassIsEnabled) {
+    s.compassFrame.state &= static_cast<uint16_t>(~SCtrl::kVisible);
+    s.compass.state &= static_cast<uint16_t>(~SCtrl::kVisible);
+  }
+}
+
+void SStateGame::Layout16x9() {
+  const SGameContext context(game);
+  const Preferences& prefs = context.GetPreferences();
+  const int32_t W = context.LogicalWidth(), H = context.LogicalHeight();
+  Plan plan;
+  Rect& P = plan[kPanel] = Own(kPanels[0], 0, 0);
+  P.x = W - P.width;
+  const bool compassAbove = prefs.compassPosition == 1;
+  Rect& frame = plan[kCompassFrame] = Own("controls/game/compassframe", 0, 0);
+  frame.x = P.x + (P.width - frame.width) / 2;
+  frame.y = P.y + (compassAbove ? 11 : 352);
+  Rect& map = plan[kMapFrame] = Own(kMapFrames[0], P.x + 5, P.y + (compassAbove ? 54 : 11));
+  plan[kAutomap] = Rect{map.x + 25, map.y + 19, 308, 308};
+  Rect& portraitAt = plan[kPortraitFrame] = Own("controls/game/portraitframe", P.x + 30, P.y + 408);
+  plan[kPortrait] = Rect{portraitAt.x + 21, portraitAt.y + 17, 128, 128};
+  plan[kHealthFrame] = Own("controls/game/hpspframe", P.x + 211, P.y + 417);
+  plan[kManaFrame] = Own("controls/game/hpspframe", P.x + 269, P.y + 417);
+  plan.Button(kAttack) = Own(kButtonPictures[0][0], P.x + 35, P.y + 573);
+  plan.Button(kSpellbook) = Own(kButtonPictures[1][0], P.x + 181, P.y + 573);
+  plan.Button(kPotion) = Own(kButtonPictures[2][0], P.x + 35, P.y + 719);
+  plan.Button(kRest) = Own(kButtonPictures[3][0], P.x + 181, P.y + 719);
+  plan[kArrows] = Own("controls/game/arrows", P.x + 23, P.y + 864);
+  plan.view = Rect{0, 0, W - 368, H};
+  FinishPlan(plan, context.Pictures());
+  ApplyPlan(*this, plan, 0, kOrderABC, std::size(kOrderABC));
+
+  // Only this family has tooltips.
+  automapTooltip = Format("Carte (%s)", KeyName(prefs.keyMap));
+  portrait.tooltipText =
+      Format("Inventaire/Caract*re %s/%s", KeyName(prefs.keyInventory), KeyName(prefs.keyCharacter));
+  portrait.minTooltipWidth = 520;
+  const SPlayer& player = context.Player();
+  char text[64];
+  std::snprintf(text, sizeof(text), "Sant$ %u/%u", unsigned(player.health), unsigned(player.GetMaxHealth()));
+  healthGauge.tooltipText = text;
+  healthGauge.alwaysShowTooltip = 1;
+  std::snprintf(text, sizeof(text), "Mana %u/%u", unsigned(player.mana), unsigned(player.GetMaxMana()));
+  manaGauge.tooltipText = text;
+  manaGauge.alwaysShowTooltip = 1;
+  const std::string switchKey = KeyName(prefs.keySwitchWeapons);
+  buttons[kWeaponSet1].tooltipText = Format("Armes primaires (%s)", switchKey);
+  buttons[kWeaponSet1].minTooltipWidth = 505;
+  buttons[kWeaponSet2].tooltipText = Format("Armes secondaires (%s)", switchKey);
+  buttons[kWeaponSet2].minTooltipWidth = 540;
+  buttons[kAttack].tooltipText = Format("Attaquer (%s)", KeyName(prefs.keyHit));
+  buttons[kSpellbook].tooltipText = Format("Lancer un sort (%s)", KeyName(prefs.keyCast));
+  buttons[kPotion].tooltipText = Format("Boire une potion (%s)", KeyName(prefs.keyDrink));
+  buttons[kRest].tooltipText = "Camp";
+  buttons[kMenu].tooltipText = "Menu principal";
+  for (SImageCtrl& icon : statusIcons) icon.alwaysShowTooltip = 1;
+}
+
+void SStateGame::Layout4x3() {
+  const SGameContext context(game);
+  const int32_t W = context.LogicalWidth(), H = context.LogicalHeight();
+  const bool left = context.GetPreferences().controlsPosition == 1;
+  Plan plan;
+  Rect& P = plan[kPanel] = Own(kPanels[1], 0, 0);
+  if (!left) P.x = W - P.width;
+  plan.view = left ? Rect{P.width, 0, W - P.width, H} : Rect{0, 0, W - P.width, H};
+  Rect& frame = plan[kCompassFrame] = Own("controls/game/compassframe", 0, P.y + 26);
+  frame.x = P.x + (P.width - frame.width) / 2;
+  Rect& map = plan[kMapFrame] = Own(kMapFrames[1], P.x + 28, P.y + 69);
+  plan[kPortraitFrame] = Own("controls/game/portraitframe", P.x + 168, P.y + 398);
+  plan[kHealthFrame] = Own("controls/game/hpspframe", P.x + 29, P.y + 407);
+  plan.Button(kAttack) = Own(kButtonPictures[0][0], P.x + 186, P.y + 729);
+  plan.Button(kSpellbook) = Own(kButtonPictures[1][0], P.x + 10, P.y + 729);
+  plan.Button(kPotion) = Own(kButtonPictures[2][0], P.x + 186, P.y + 575);
+  plan.Button(kRest) = Own(kButtonPictures[3][0], P.x + 10, P.y + 575);
+  plan[kArrows] = Own("controls/game/arrows", P.x + 12, P.y + 872);
+  if (left) {
+    map.x -= 2;
+    plan[kPortraitFrame].x = P.x + 12;
+    plan[kHealthFrame].x = P.x + 192;
+    std::swap(plan.Button(kPotion).x, plan.Button(kRest).x);
+    std::swap(plan.Button(kAttack).x, plan.Button(kSpellbook).x);
+    plan.Button(kAttack).x += 20;
+  }
+  plan[kManaFrame] = plan[kHealthFrame];
+  plan[kManaFrame].x += 59;
+  plan[kAutomap] = Rect{map.x + 22, map.y + 16, 252, 252};
+  plan[kPortrait] = Rect{plan[kPortraitFrame].x + 21, plan[kPortraitFrame].y + 17, 128, 128};
+  FinishPlan(plan, context.Pictures());
+  ApplyPlan(*this, plan, 1, kOrderABC, std::size(kOrderABC));
+}
+
+// Families C and D lay the panel along the bottom; the second position mirrors it across the screen.
+static void PanelAlongTheBottom(SStateGame& s, Plan& plan, int family) {
+  const SGameContext context(s.game);
+  const int32_t W = context.LogicalWidth(), H = context.LogicalHeight();
+  const bool tall = family == 2;
+  Rect& P = plan[kPanel] = Own(kPanels[family], 0, 0);
+  P.y = H - P.height;
+  if (!tall) P.width = W;
+  plan.view = Rect{0, 0, W, H - P.height};
+  plan[kCompassFrame] = Own("controls/game/compassframe", P.x + (tall ? 113 : 2), P.y + 5);
+  Rect& map = plan[kMapFrame] = Own(kMapFrames[family], P.x + (tall ? 55 : 3), P.y + (tall ? 48 : 63));
+  Rect& portraitAt = plan[kPortraitFrame] =
+      Own("controls/game/portraitframe", P.x + (tall ? 390 : 141), P.y + 174);
+  if (!tall) {
+    portraitAt.width = 173;
+    portraitAt.height = 164;
+  }
+  plan[kHealthFrame] = Own("controls/game/hpspframe", tall ? P.x + 410 : portraitAt.x + 20, P.y + 25);
+  Rect& attack = plan.Button(SStateGame::kAttack) =
+      Own(kButtonPictures[0][0], P.x + (tall ? 924 : 600), P.y + 5);
+  plan.Button(SStateGame::kSpellbook) = Own(kButtonPictures[1][0], P.x + (tall ? 748 : 424), P.y + 5);
+  Rect& potion = plan.Button(SStateGame::kPotion) =
+      Own(kButtonPictures[2][0], P.x + (tall ? 590 : 288), P.y + (tall ? 185 : 190));
+  if (!tall) {
+    potion.width = 140;
+    potion.height = 125;
+  }
+  Rect& rest = plan.Button(SStateGame::kRest) =
+      Own(kButtonPictures[3][0], potion.x, attack.y + (tall ? 20 : 25));
+  if (!tall) {
+    rest.width = potion.width;
+    rest.height = potion.height;
+  }
+  plan[kArrows] = Own("controls/game/arrows", P.x + (tall ? 750 : 426), P.y + 146);
+  plan[kManaFrame] = plan[kHealthFrame];
+  plan[kManaFrame].x += 59;
+  int32_t automapOffset = tall ? 22 : 6;
+  int32_t portraitOffset = tall ? 21 : 19;
+  if (context.GetPreferences().controlsPosition == 1) {
+    auto mirror = [&](Rect& r) { r.x = W - r.x - r.width; };
+    for (Rect* r :
+         {&plan[kCompassFrame], &map, &plan.Button(SStateGame::kSpellbook), &potion, &rest, &plan[kArrows]})
+      mirror(*r);
+    automapOffset = tall ? 22 : 7;
+    portraitOffset = 21;
+    portraitAt.x = W - portraitAt.x - portraitAt.width + (tall ? 10 : 5);
+    Rect& health = plan[kHealthFrame];
+    Rect& mana = plan[kManaFrame];
+    health.x = W - health.x - health.width - (tall ? 8 : 16);
+    mana.x = W - mana.x - mana.width - (tall ? 8 : 16);
+    std::swap(health.x, mana.x);
+    attack.x = W - attack.x - attack.width + (tall ? 21 : 25);
+  }
+  plan[kAutomap] = Rect{map.x + automapOffset, map.y + (tall ? 16 : 6), tall ? 252 : 140, 252};
+  plan[kPortrait] = Rect{portraitAt.x + portraitOffset, portraitAt.y + 17, 128, 128};
+  FinishPlan(plan, context.Pictures());
+}
+
+void SStateGame::Layout3x4() {
+  Plan plan;
+  PanelAlongTheBottom(*this, plan, 2);
+  ApplyPlan(*this, plan, 2, kOrderABC, std::size(kOrderABC));
+}
+
+void SStateGame::LayoutI9x16() {
+  Plan plan;
+  PanelAlongTheBottom(*this, plan, 3);
+  ApplyPlan(*this, plan, 3, kOrderD, std::size(kOrderD));
+}
+
+void SStateGame::LayoutI16x9() {
+  const SGameContext context(game);
+  const int32_t W = context.LogicalWidth(), H = context.LogicalHeight();
+  const bool left = context.GetPreferences().controlsPosition == 1;
+  Plan plan;
+  Rect& P = plan[kPanel] = Own(kPanels[4], 0, 0);
+  if (!left) P.x = W - P.width;
+  P.height = H;
+  plan.view = left ? Rect{P.width, 0, W - P.width, H} : Rect{0, 0, W - P.width, H};
+  Rect& frame = plan[kCompassFrame] = Own("controls/game/compassframe", 0, 3);
+  frame.x = plan.view.x + (plan.view.width - frame.width) / 2;
+  Rect& map = plan[kMapFrame] = Own(kMapFrames[4], P.x + 40, P.y + 2);
+  plan[kPortraitFrame] = Rect{P.x + 158, P.y + 143, 176, 162};
+  Rect& health = plan[kHealthFrame] = Own("controls/game/hpspframe", P.x + 19, plan[kPortraitFrame].y + 9);
+  health.height -= 2;
+  plan.Button(kAttack) = Own(kButtonPictures[0][0], P.x + 180, P.y + 411);
+  plan.Button(kSpellbook) = Own(kButtonPictures[1][0], P.x + 4, P.y + 411);
+  Rect& potion = plan.Button(kPotion) = Rect{P.x + 180, P.y + 293, 130, 116};
+  plan.Button(kRest) = Rect{plan.Button(kSpellbook).x + 10, potion.y, potion.width, potion.height};
+  plan[kArrows] = Own("controls/game/arrows", P.x + 6, P.y + 550);
+  if (left) {
+    map.x -= 12;
+    plan[kPortraitFrame].x = P.x + 10;
+    health.x = P.x + 182;
+    std::swap(potion.x, plan.Button(kRest).x);
+    potion.x += 15;
+    std::swap(plan.Button(kAttack).x, plan.Button(kSpellbook).x);
+    plan.Button(kAttack).x += 20;
+    plan.Button(kSpellbook).x -= 10;
+    plan[kArrows].x = P.x + 4;
+  }
+  plan[kManaFrame] = health;
+  plan[kManaFrame].x += 59;
+  plan[kAutomap] = Rect{map.x + 6, map.y + 6, 252, 140};
+  plan[kPortrait] = Rect{plan[kPortraitFrame].x + 21, plan[kPortraitFrame].y + 16, 128, 128};
+  FinishPlan(plan, context.Pictures());
+  ApplyPlan(*this, plan, 4, kOrderE, std::size(kOrderE));
+}
+
+void SStateGame::UpdateWeaponSetButtons() {
+  if (game == nullptr) return;
+  const bool first = SGameContext(game).Player().activeWeaponSet == 0;
+  SButtonCtrl& active = buttons[first ? kWeaponSet1 : kWeaponSet2];
+  SButtonCtrl& other = buttons[first ? kWeaponSet2 : kWeaponSet1];
+  active.Press();
+  active.state &= static_cast<uint16_t>(~SCtrl::kEnabled);
+  other.state &= static_cast<uint16_t>(~SCtrl::kPressed);
+  other.state |= SCtrl::kEnabled;
 }

@@ -4,11 +4,50 @@
 #include <string>
 #include <vector>
 
+#include "Controls/SButtonCtrl.h"
+#include "Controls/SCompassCtrl.h"
+#include "Controls/SGaugeCtrl.h"
+#include "Controls/SImageCtrl.h"
+#include "Controls/SPortraitCtrl.h"
 #include "Controls/SState.h"
+#include "Dialogs/SDialogEnchantItem.h"
+#include "Dialogs/SDialogGameMap.h"
+#include "Dialogs/SDialogLockpick.h"
+#include "Dialogs/SDialogMarkRecall.h"
+#include "Dialogs/SDialogPotion.h"
+#include "Dialogs/SDialogRest.h"
+#include "Dialogs/SDialogShipTravel.h"
+#include "Dialogs/SDialogSpellbook.h"
 #include "Display/SDungeonView.h"
 #include "Game/SExplorationHost.h"
+#include "Game/SMapCell.h"
+#include "Game/SMapCellLayer.h"
 
+class Random;
 class SArchive;
+class SItemList;
+class SMapEntry;
+class SMapObject;
+class SMonster;
+
+// The two ways a direction is numbered: the direction index (0 north, 1 east, 2 south, 3 west) walks
+// the cell sides and offsets; the facing code (0 north, 1 west, 2 south, 3 east) is the facing angle
+// divided by 90.
+enum class Direction : uint8_t { kNorth = 0, kEast = 1, kSouth = 2, kWest = 3 };
+enum class FacingCode : uint8_t { kNorth = 0, kWest = 1, kSouth = 2, kEast = 3 };
+inline FacingCode FacingCodeOfAngle(int32_t degrees) {
+  return static_cast<FacingCode>(((degrees % 360 + 360) % 360) / 90);
+}
+inline Direction DirectionOfAngle(int32_t degrees) {
+  return static_cast<Direction>((360 - (degrees % 360 + 360) % 360) % 360 / 90);
+}
+// The two codes run opposite ways round from north, so one rule converts both ways.
+inline Direction DirectionOf(FacingCode code) {
+  return static_cast<Direction>((4 - int(code)) % 4);
+}
+inline FacingCode FacingCodeOf(Direction direction) {
+  return static_cast<FacingCode>((4 - int(direction)) % 4);
+}
 
 // The exploration state (state code 1).
 class SStateGame : public SState, public SExplorationHost {
@@ -32,6 +71,173 @@ class SStateGame : public SState, public SExplorationHost {
   void ApplySurfaceWindowOffset() override;
   // Moves the game clock on by whole hours.
   void AdvanceHours(int32_t hours);
+
+  // ---- The state's life: entering, leaving, drawing and the lookup tables.
+  int32_t Enter(int32_t p0, int32_t p1, int32_t p2, int32_t p3) override;
+  void Leave() override;
+  int32_t Resume() override;
+  void Draw() override;
+  void Relayout() override;
+  void DrawView();
+  void UpdateStatusIcons();
+  void BuildLayout();
+  // Moves the player at once to the cell of the entry of that name (the start entry of a new game).
+  // False, with nothing changed, when no loaded world has the entry.
+  bool MoveNow(const char* target, int moveMode);
+  // The light arrays: (2r + 2)^2 entries each, allocated at the first Attach.
+  std::vector<uint16_t> lightA;
+  std::vector<uint16_t> lightB;
+  std::vector<uint8_t> lightC;
+  uint32_t lightAllocations = 0;
+  SWindow* activeDialog = nullptr;  // the dialog that takes input and draws over the state
+  int32_t subX = 0x8000;
+  int32_t subY = 0x8000;
+  int32_t shakeX = 0;
+  int32_t shakeY = 0;
+  bool turning = false, stepping = false, bumping = false;
+  size_t pendingActions = 0;  // first-person actions other than damage indicators
+  size_t activeMonsters = 0;  // entries of the active-monster list
+  bool monsterTurnPending = false;
+  bool monstersActing = false;  // a monster near still counts down its action
+  bool earlyTurn = false;
+  uint32_t tickTime = 0;
+  int32_t inventoryPage = 0;
+  Rect viewRect;
+  // Operations of later work that the state already calls; each counts its calls.
+  struct LaterCalls {
+    uint32_t updateSky = 0, invalidateView = 0, lightPasses = 0, updateShelter = 0;
+    uint32_t collectAnimated = 0, rebuildTownsfolk = 0, ambientSounds = 0, updateRain = 0;
+    uint32_t targetPanels = 0, renderView = 0;
+  } later;
+  void UpdateSky(bool rebuildTownsfolk);
+  void InvalidateView() { ++later.invalidateView; }
+  void UpdateShelter() { ++later.updateShelter; }
+  void CollectAnimatedSurfaces() { ++later.collectAnimated; }
+  void RebuildTownsfolk() { ++later.rebuildTownsfolk; }
+  void UpdateAmbientSounds(bool) { ++later.ambientSounds; }
+  void UpdateRain(bool) { ++later.updateRain; }
+  void LayoutTargetPanels() { ++later.targetPanels; }
+
+  // ---- The state's dialogs; the active one takes input and draws over the state.
+  SDialogGameMap gameMapDialog;
+  SDialogSpellbook spellbookDialog;
+  SDialogLockpick lockpickDialog;
+  SDialogPotion potionDialog;
+  SDialogRest restDialog;
+  SDialogShipTravel shipTravelDialog;
+  SDialogMarkRecall markRecallDialog;
+  SDialogEnchantItem enchantItemDialog;
+
+  // ---- The side panel and its layouts by screen shape.
+  enum Button {
+    kAttack,
+    kSpellbook,
+    kPotion,
+    kRest,
+    kWeaponSet1,
+    kWeaponSet2,
+    kTurnLeft,
+    kForward,
+    kTurnRight,
+    kStrafeLeft,
+    kBack,
+    kStrafeRight,
+    kMenu,
+    kButtonCount
+  };
+  void Layout16x9();
+  void Layout4x3();
+  void Layout3x4();
+  void LayoutI9x16();
+  void LayoutI16x9();
+  void UpdateWeaponSetButtons();
+  SImageCtrl panelPicture, compassFrame, mapFrame, portraitFrame, healthFrame, manaFrame, arrowsPicture;
+  SCompassCtrl compass;
+  // Where the automap goes; the automap control itself comes with the automap.
+  Rect automapRect{};
+  std::string automapTooltip;
+  SPortraitCtrl portrait;
+  SGaugeCtrl healthGauge, manaGauge;
+  SButtonCtrl buttons[kButtonCount];
+  SImageCtrl statusIcons[4];
+
+  // ---- The map window: cells around the player in window coordinates (x east, y south).
+  struct WindowSection {
+    int32_t dx, dy, sourceX, sourceY, width, height, windowX, windowY;
+  };
+  static constexpr int32_t kDirectionOffsets[4][2] = {{0, -1}, {1, 0}, {0, 1}, {-1, 0}};
+  void BuildWindowTables(int32_t drawDistance);
+  void AllocateWindow();
+  void FreeWindow();
+  void ClearWindow();
+  SMapCell* GetCell(int32_t x, int32_t y);
+  SMapCellLayer* GetLayerCell(int32_t x, int32_t y);
+  int32_t GetSectionIndex(int32_t x, int32_t y) const;
+  // The map that holds the cell: the section's on the surface, the current map in a dungeon.
+  SDungeonMap* GetMapAt(int32_t x, int32_t y) const;
+  bool FindWindowMap(const SDungeonMap* candidate) const;
+  int32_t WindowToMapX(int32_t x, int32_t y) const;
+  int32_t WindowToMapY(int32_t x, int32_t y) const;
+  void WindowToTileCoords(int32_t& x, int32_t& y) const;
+  const char* GetMapNameAt(int32_t x, int32_t y) const;
+  bool MapToWindow(const SDungeonMap* source, int32_t mapX, int32_t mapY, int32_t& x, int32_t& y) const;
+  SMapEntry* FindMapObject(int32_t x, int32_t y, uint8_t id) const;
+  SItemList* FindItemList(int32_t x, int32_t y, uint8_t id) const;
+  SMonster* FindMonster(int32_t x, int32_t y, uint8_t id) const;
+  // Direction -1 is the facing one; null outside the window, the outputs still set.
+  SMapCell* GetFacingCell(int32_t direction, int32_t& x, int32_t& y, int32_t& side, SDungeonMap*& cellMap);
+  bool IsCellExplored(int32_t x, int32_t y) const;
+  void GetObjectWindowPosition(const SDungeonMap* source, const SMapEntry* entry, int32_t& x,
+                               int32_t& y) const;
+  void LocateMapObject(const SDungeonMap* source, const SMapEntry* entry, int32_t& x, int32_t& y,
+                       int32_t& side, int32_t& layer);
+  SMapObject* GetMapObjectMedia(const SDungeonMap* source, const SMapEntry* entry);
+  // Occupant slots 1 and 2 are the low and high halves of the cell's occupant word.
+  static uint16_t Occupant(const SMapCell& cell, int slot);
+  static void SetOccupant(SMapCell& cell, int slot, uint16_t id);
+
+  // ---- Loading the window and keeping its occupants.
+  void LoadWindow();
+  void UpdateMapResources();
+  void NumberViewEntities();
+  bool PlaceItemListAt(SDungeonMap& source, SItemList& pile, int32_t mapX, int32_t mapY);
+  bool PlaceMonsterAt(SDungeonMap& source, SMonster& monster, int32_t mapX, int32_t mapY);
+  void RemoveMonster(SDungeonMap& source, SMonster& monster);
+  SItemList* CreateItemPileAt(int32_t x, int32_t y);
+  bool IsCentreObjectBlocking(const SDungeonMap& source, const SMapCell& cell) const;
+  SMapCell* GetMonsterFreeCell(const SDungeonMap& source, int32_t x, int32_t y);
+  void UpdateOccupantPositions();
+  void GetOccupantPosition(int32_t x, int32_t y, int32_t& subCellX, int32_t& subCellY, bool wide, bool first,
+                           bool second) const;
+  void MarkExploredAround();
+  bool IsViewBlockingWall(int32_t x, int32_t y) const;
+  void ClearAllEntryMarks();
+  // The loaders' calls: the monster's and pile's own map cell is where they go.
+  void PlaceMonster(SMonster& monster, SDungeonMap& source, int32_t x, int32_t y) override;
+  void PlaceItemList(SItemList& pile, SDungeonMap& source, int32_t x, int32_t y) override;
+  // View numbers index tables of this many records; 0 is none, so 255 entities at most are drawn.
+  static constexpr int32_t kViewRecords = 256;
+  int32_t radius = 7;
+  int32_t windowSize = 35;
+  WindowSection sections[9] = {};
+  SDungeonMap* sectionMaps[9] = {};
+  std::vector<SMapCell> cells;
+  std::vector<SMapCellLayer> layerCells;
+  uint16_t monsterViewCounter = 1;
+  uint16_t pileViewCounter = 1;
+  // Sub-cell positions of occupants by view number, as the view records will take them.
+  struct OccupantPosition {
+    int32_t x = 0x8000, y = 0x8000;
+  };
+  OccupantPosition occupantPositions[kViewRecords];
+  // Monsters that a removal takes out of the townsfolk or active-monster list (kept by later work).
+  std::vector<SMonster*> townsfolk;
+  std::vector<SMonster*> activeMonsterList;
+  // The displacement's random source; the game's when null.
+  Random* random = nullptr;
+  bool deferPlacement = false;
+  std::vector<SMonster*> deferredMonsters;
+  std::vector<SItemList*> deferredPiles;
 
   // ---- The event queue and the gauges, as the player's rules use them.
   void QueueMessage(const char* text, int32_t buttonMask, const char* sound) override;

@@ -12,17 +12,15 @@ void SStateGame::QueueMoveQuestion(const char* target, const char* question, int
   pendingMoveMode = moveMode;
 }
 
+// A move that cannot be made at once waits for the transitions.
 void SStateGame::MoveToMapObject(const char* target, int moveMode) {
+  if (moveMode == 0 && MoveNow(target, moveMode)) return;
   pendingMoveTarget = target != nullptr ? target : "";
   pendingMoveMode = moveMode;
 }
 
 void SStateGame::QueueTravel(const char* target, int moveMode) {
   MoveToMapObject(target, moveMode);
-}
-
-bool SStateGame::IsPlayerCell(const SMapCell*) const {
-  return false;
 }
 
 bool SStateGame::HasSideOpening() const {

@@ -108,7 +108,7 @@ TEST_F(SampleMaps, TheFirstDungeonLevelDecodesToItsSource) {
     EXPECT_EQ(r.x, e.x);
     EXPECT_EQ(r.y, e.y);
   }
-  EXPECT_EQ(read.nextEntryId, 6);
+  EXPECT_EQ(read.nextEntryId, 7);
 
   ASSERT_EQ(read.monsters.size(), 1u);
   EXPECT_STREQ(read.monsters[0]->type->name.name, "base_rat");

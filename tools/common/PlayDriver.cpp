@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <stdexcept>
 
 #include "Core/Preferences.h"
@@ -13,13 +16,17 @@
 #include "Display/Display.h"
 #include "Display/Driver/DisplayDriverGL.h"
 #include "Game/SCharacterCreationHost.h"
+#include "Game/SDungeonMap.h"
+#include "Game/SDungeonWorld.h"
 #include "Game/SGame.h"
+#include "Game/SPlayer.h"
 #include "Game/SSoundManager.h"
 #include "Main/GameSetup.h"
 #include "Main/MainWindow.h"
 #include "Platform/Audio/ManualAudioDevice.h"
 #include "Platform/Folders.h"
 #include "Platform/Window/Window.h"
+#include "States/SStateGame.h"
 #include "common/OffscreenDisplay.h"
 #include "common/PngWriter.h"
 #include "hss/hssDevice.h"
@@ -260,8 +267,9 @@ bool PlayDriver::Run(const PlayScript& script, std::string* error) {
           creation->race = step.count;
           std::copy(step.skills.begin(), step.skills.end(), creation->skills);
         }
-        // As character creation ends: the new game, then exploration entered.
+        // As character creation ends: the new game, then exploration entered for a new game.
         running->saveManager.StartNewGame();
+        if (running->currentState != nullptr) running->currentState->entryParams[0] = 1;
         running->SwitchState(SGame::kStateGame);
         break;
       }
@@ -276,9 +284,60 @@ bool PlayDriver::Run(const PlayScript& script, std::string* error) {
         if (failure) return Fail(error, step, "cannot write \"" + step.text + "\"");
         break;
       }
+      case Kind::kState: {
+        std::ofstream out(step.text, std::ios::app);
+        if (!out) return Fail(error, step, "cannot write \"" + step.text + "\"");
+        out << StateLine(*game()) << "\n";
+        if (!out) return Fail(error, step, "cannot write \"" + step.text + "\"");
+        break;
+      }
     }
   }
   return true;
+}
+
+std::string PlayDriver::StateLine(SGame& running) {
+  const std::pair<int32_t, const void*> states[] = {
+      {SGame::kStateGame, running.stateGame.get()},
+      {SGame::kStateDialog, running.stateDialog.get()},
+      {SGame::kStateDialogInterior, running.stateDialogInterior.get()},
+      {SGame::kStateInventory, running.stateInventory.get()},
+      {SGame::kStateShop, running.stateShop.get()},
+      {SGame::kStateDeath, running.stateDeath.get()},
+      {SGame::kStateLoadSave, running.stateLoadSave.get()},
+      {SGame::kStateMain, running.stateMain.get()},
+      {SGame::kStateGenerate, running.stateGenerate.get()},
+      {SGame::kStateScene, running.stateScene.get()},
+      {SGame::kStateCard, running.stateCard.get()},
+      {SGame::kStateSettings, running.stateSettings.get()},
+      {SGame::kStateWorkshopWorlds, running.stateWorkshopWorlds.get()},
+  };
+  int32_t code = -1;
+  for (const auto& [candidate, state] : states)
+    if (running.currentState != nullptr && state == static_cast<const void*>(running.currentState))
+      code = candidate;
+  const SStateGame& exploration = *running.stateGame;
+  auto quoted = [](const std::string& text) {
+    std::string out = "\"";
+    for (char c : text) {
+      if (c == '"' || c == '\\') out += '\\';
+      if (static_cast<unsigned char>(c) >= 0x20) out += c;
+    }
+    return out + "\"";
+  };
+  const SDungeonWorld* world = running.currentWorld;
+  const std::string worldId = world != nullptr ? std::string(world->id, strnlen(world->id, 4)) : "";
+  const std::string mapName = exploration.map != nullptr ? exploration.map->name : "";
+  const SPlayer& player = running.player;
+  std::ostringstream line;
+  line << "{\"code\": " << code << ", \"world\": " << quoted(worldId) << ", \"map\": " << quoted(mapName)
+       << ", \"x\": " << exploration.cellX << ", \"y\": " << exploration.cellY
+       << ", \"facing\": " << exploration.facing << ", \"mode\": " << exploration.playMode
+       << ", \"busy\": " << (exploration.IsBusy() ? "true" : "false")
+       << ", \"minutes\": " << exploration.gameMinutes << ", \"health\": " << player.health
+       << ", \"healthMax\": " << player.GetMaxHealth() << ", \"mana\": " << player.mana
+       << ", \"manaMax\": " << player.GetMaxMana() << ", \"gold\": " << player.gold << "}";
+  return line.str();
 }
 
 }  // namespace OrvaneTools

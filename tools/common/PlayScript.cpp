@@ -40,6 +40,7 @@ const Command kCommands[] = {
     {"shot", Kind::kShot, Arguments::kFile},
     {"newgame", Kind::kNewGame, Arguments::kCharacter},
     {"save", Kind::kSave, Arguments::kFile},
+    {"state", Kind::kState, Arguments::kFile},
 };
 
 bool IsBlank(char c) {
@@ -90,7 +91,8 @@ const char* PlayScript::Help() {
          "  newgame [NAME RACE M1,M2,M3,M4,M5,M6]\n"
          "                   start a new game as character creation does, with these choices (race 0\n"
          "                   to 5, six different major skills 1 to 20) or the creation defaults\n"
-         "  save FILE        save the running game and copy the save to FILE\n";
+         "  save FILE        save the running game and copy the save to FILE\n"
+         "  state FILE       append one JSON line about the running game to FILE\n";
 }
 
 bool PlayScript::Parse(const std::string& text, const std::string& sourceName, std::string* error) {

@@ -27,6 +27,7 @@ class PlayScript {
       kShot,
       kNewGame,
       kSave,
+      kState,
     };
     Kind kind = Kind::kWait;
     int32_t x = 0;

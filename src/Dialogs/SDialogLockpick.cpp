@@ -1,0 +1,6 @@
+#include "Dialogs/SDialogLockpick.h"
+
+void SDialogLockpick::Layout() {
+  chosenLockpick = nullptr;
+  chance = 0;
+}

@@ -1,0 +1,5 @@
+#include "Dialogs/SDialogPotion.h"
+
+void SDialogPotion::Fill() {
+  chosenItem = nullptr;
+}

@@ -1,0 +1,6 @@
+#include "Dialogs/SDialogSpellbook.h"
+
+void SDialogSpellbook::Fill() {
+  chosenSpell = nullptr;
+  chosenItem = nullptr;
+}

@@ -1,0 +1,169 @@
+// The exploration state itself: its busy test, its drawing and a new game's first steps on the
+// sample world.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include "Controls/SWindow.h"
+#include "Game/SDungeonMap.h"
+#include "Game/SDungeonWorld.h"
+#include "Game/SGame.h"
+#include "Game/SItemList.h"
+#include "Game/SMapEntry.h"
+#include "Game/SMonster.h"
+#include "States/SStateGame.h"
+#include "support/FatalHook.h"
+#include "support/SampleGameTest.h"
+
+namespace {
+
+TEST(SStateGame, IsBusyUntilEverythingHasSettled) {
+  struct Case {
+    const char* what;
+    void (*set)(SStateGame&);
+    bool busy;
+  };
+  const Case cases[] = {
+      {"idle", [](SStateGame&) {}, false},
+      {"turning", [](SStateGame& s) { s.turning = true; }, true},
+      {"stepping", [](SStateGame& s) { s.stepping = true; }, true},
+      {"bumping", [](SStateGame& s) { s.bumping = true; }, true},
+      {"a dialog", [](SStateGame& s) { s.activeDialog = &s; }, true},
+      {"an action", [](SStateGame& s) { s.pendingActions = 1; }, true},
+      {"an event", [](SStateGame& s) { s.QueueMessage("x", 0, nullptr); }, true},
+      {"a monster acting", [](SStateGame& s) { s.monstersActing = true; }, true},
+      {"acting, early turn", [](SStateGame& s) { s.monstersActing = s.earlyTurn = true; }, false},
+      {"an active monster", [](SStateGame& s) { s.activeMonsters = 1; }, true},
+      {"a pending turn", [](SStateGame& s) { s.monsterTurnPending = true; }, true},
+      {"not in play", [](SStateGame& s) { s.playMode = 2; }, true},
+  };
+  for (const Case& c : cases) {
+    SStateGame state;
+    c.set(state);
+    EXPECT_EQ(state.IsBusy(), c.busy) << c.what;
+  }
+}
+
+TEST(SStateGame, TheAmountTable) {
+  EXPECT_EQ(SStateGame::GetAmount(0), 0);
+  EXPECT_EQ(SStateGame::GetAmount(20), 20);
+  EXPECT_EQ(SStateGame::GetAmount(21), 25);
+  EXPECT_EQ(SStateGame::GetAmount(227), 1000000000);
+  EXPECT_EQ(SStateGame::GetAmount(228), 0) << "past the table";
+}
+
+TEST(SStateGame, TheCameraNeverRunsIntoTheNextCell) {
+  SStateGame state;
+  state.cellX = 3;
+  state.cellY = 4;
+  state.subX = 0x10000;
+  state.subY = 0x8000;
+  state.facing = 90;
+  state.DrawView();
+  EXPECT_EQ(state.dungeonView.playerX, 3 * 65536 + 0xFFFF);
+  EXPECT_EQ(state.dungeonView.playerY, 4 * 65536 + 0x8000);
+  EXPECT_EQ(state.dungeonView.facing, 90 * 65536);
+}
+
+// A window that counts its drawing.
+class DrawProbe : public SWindow {
+ public:
+  void Draw() override { ++draws; }
+  int draws = 0;
+};
+
+using SampleExploration = OrvaneTest::SampleGameTest;
+
+TEST_F(SampleExploration, AttachingAgainKeepsTheLightArrays) {
+  StartGame();
+  SStateGame& s = *game().stateGame;
+  const int side = 2 * game().viewRadius + 2;
+  EXPECT_EQ(s.lightA.size(), size_t(side * side));
+  EXPECT_EQ(s.lightC.size(), size_t(side * side));
+  const uint16_t* before = s.lightA.data();
+  s.Attach(&game());
+  EXPECT_EQ(s.lightAllocations, 1u);
+  EXPECT_EQ(s.lightA.data(), before);
+  EXPECT_EQ(s.gameMinutes, 880u);
+  EXPECT_EQ(s.previousCellX, -1);
+  EXPECT_EQ(s.windowSize, game().viewWindowSize);
+  EXPECT_EQ(s.dungeonView.gridWidth, game().viewWindowSize);
+}
+
+TEST_F(SampleExploration, ANewGameStartsOnTheStartEntry) {
+  StartGame();
+  SGame& g = game();
+  ASSERT_TRUE(g.saveManager.StartNewGame());
+  SStateGame& s = *g.stateGame;
+  s.Enter(1, 0, 0, 0);
+  SDungeonMap* level = g.worldList.FindMap("base_d1");
+  ASSERT_NE(level, nullptr);
+  EXPECT_EQ(s.map, level);
+  EXPECT_EQ(s.world, g.currentWorld);
+  EXPECT_EQ(s.surfaceWindow, 0);
+  EXPECT_EQ(s.cellX, 2);
+  EXPECT_EQ(s.cellY, 3);
+  EXPECT_EQ(s.facing, 0);
+  EXPECT_EQ(s.gameRunning, 1);
+  for (const SWindow* dialog :
+       {static_cast<const SWindow*>(&s.spellbookDialog), static_cast<const SWindow*>(&s.lockpickDialog),
+        static_cast<const SWindow*>(&s.potionDialog), static_cast<const SWindow*>(&s.restDialog),
+        static_cast<const SWindow*>(&s.shipTravelDialog), static_cast<const SWindow*>(&s.markRecallDialog),
+        static_cast<const SWindow*>(&s.enchantItemDialog), static_cast<const SWindow*>(&s.gameMapDialog)}) {
+    EXPECT_EQ(dialog->parent, &s);
+    EXPECT_EQ(dialog->game, &g);
+  }
+  // The rat and the chest's pile are in their cells, with view numbers.
+  EXPECT_EQ(SStateGame::Occupant(*s.GetCell(10, 6), 1), 1);
+  EXPECT_EQ(level->FindMonsterById(1)->displaySlot, 1);
+  EXPECT_EQ(s.GetCell(3, 4)->pileSlot, 1);
+  EXPECT_EQ(level->FindItemPileById(1)->viewNumber, 1);
+  EXPECT_EQ(s.GetCell(7, 3)->section3Entry, level->FindEntryByName("base_d1_door")->id);
+  // Seen: the start cell and the room to the north, not the wall row's far side.
+  EXPECT_TRUE(level->IsCellExplored(2, 3));
+  EXPECT_TRUE(level->IsCellExplored(2, 1));
+  EXPECT_TRUE(level->IsCellExplored(2, 0));
+  EXPECT_FALSE(level->IsCellExplored(10, 6));
+
+  // Entering again from another state keeps the position and reloads the window.
+  s.cellX = 4;
+  s.Enter(0, 0, 0, 0);
+  EXPECT_EQ(s.cellX, 4);
+  EXPECT_EQ(SStateGame::Occupant(*s.GetCell(10, 6), 1), 1);
+}
+
+TEST_F(SampleExploration, AMissingStartEntryIsFatal) {
+  StartGame();
+  SGame& g = game();
+  ASSERT_TRUE(g.saveManager.StartNewGame());
+  SDungeonMap* level = g.worldList.FindMap("base_d1");
+  ASSERT_NE(level, nullptr);
+  auto& entries = level->entries;
+  entries.erase(std::remove_if(entries.begin(), entries.end(),
+                               [](const auto& e) {
+                                 return e->GetName() != nullptr && std::string(e->GetName()) == "base_start";
+                               }),
+                entries.end());
+  EXPECT_FATAL_DETAIL(g.stateGame->Enter(1, 0, 0, 0), OrvaneTest::FatalHead("States/SStateGame", 1240),
+                      "The start entry \"base_start\" is missing from the world \"base\"");
+}
+
+TEST_F(SampleExploration, RestingAndShipTravelDrawOnlyTheirDialog) {
+  StartGame();
+  SStateGame& s = *game().stateGame;
+  DrawProbe dialog;
+  s.activeDialog = &dialog;
+  for (int mode : {12, 16, 6}) {
+    const uint32_t views = s.later.renderView;
+    dialog.draws = 0;
+    s.playMode = mode;
+    s.Draw();
+    EXPECT_EQ(dialog.draws, 1) << mode;
+    EXPECT_EQ(s.later.renderView - views, mode == 6 ? 1u : 0u) << mode;
+  }
+  s.activeDialog = nullptr;
+  s.playMode = 1;
+}
+
+}  // namespace
