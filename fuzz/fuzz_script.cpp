@@ -17,6 +17,7 @@
 #include "Game/SGame.h"
 #include "Game/SMapEntry.h"
 #include "Game/SMapEntryNames.h"
+#include "Game/SMonster.h"
 #include "Objects/SScriptGlobal.h"
 #include "Script/SEngineRun.h"
 #include "Script/SScripts.h"
