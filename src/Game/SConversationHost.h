@@ -14,10 +14,11 @@ class SConversationHost {
   virtual void Attach(SGame* owner) = 0;
 
   // --- Answers the model adds to the running conversation (the start-game choices of the world
-  // list). The least form adds nothing.
+  // list, a script's answers). The least form only counts them.
   virtual void AddAnswer(const std::string& id, const std::string& text) {
     (void)id;
     (void)text;
+    ++answerCount;
   }
   // Adds a text to the partner's speech.
   virtual void SetSpeech(const char* text) = 0;

@@ -458,6 +458,8 @@ TEST_F(ScriptGame, ConversationAnswerList) {
           " showobjectlist(); goodbye(); gonext();"),
       0);
   EXPECT_EQ(talk.answers, (Strings{"exppack2=Other", "a=b"})) << "a pack row needs both texts";
+  EXPECT_EQ(Run("addobjecttolist(\"exppack2\", \"exppack2\");"), 0);
+  EXPECT_EQ(talk.answers.size(), 2u) << "a pack row adds the world list's start choices, not itself";
   EXPECT_EQ(Int("objectlistsize()"), 2);
   EXPECT_EQ(Text("getobjectlistresult()"), "chest");
   EXPECT_TRUE(talk.endRequested);
