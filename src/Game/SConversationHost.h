@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 class SGame;
@@ -13,11 +14,27 @@ class SConversationHost {
   virtual void Attach(SGame* owner) = 0;
 
   // --- Answers the model adds to the running conversation (the start-game choices of the world
-  // list). The least form adds nothing.
+  // list, a script's answers). The least form only counts them.
   virtual void AddAnswer(const std::string& id, const std::string& text) {
     (void)id;
     (void)text;
+    ++answerCount;
   }
   // Adds a text to the partner's speech.
   virtual void SetSpeech(const char* text) = 0;
+
+  // ---- Script requests: the answer list and the moves a conversation script asks for. The least
+  // form keeps only the count.
+  virtual void ClearAnswers() {
+    answerCount = 0;
+    acceptsAnswers = true;
+  }
+  virtual int32_t GetAnswerCount() const { return answerCount; }
+  // Sizes the list to its answers and shows it, while it accepts answers.
+  virtual void ShowAnswers() {}
+  int32_t answerCount = 0;
+  bool acceptsAnswers = false;
+  bool endRequested = false;
+  bool nextRequested = false;
+  bool firstRequested = false;
 };

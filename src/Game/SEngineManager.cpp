@@ -5,12 +5,24 @@
 #include <cstring>
 #include <iterator>
 
+#include "Core/String.h"
 #include "Daxo/Memory/FatalError.h"
 #include "Game/SConversationHost.h"
+#include "Game/SDungeonMap.h"
+#include "Game/SDungeonWorld.h"
 #include "Game/SExplorationHost.h"
 #include "Game/SGame.h"
+#include "Game/SMapEntry.h"
+#include "Game/SMonster.h"
+#include "MapObjects/SMapObject.h"
+#include "Objects/SItemEntry.h"
+#include "Objects/SItemType.h"
+#include "Objects/SMonsterAppearance.h"
+#include "Objects/SMonsterType.h"
+#include "Objects/SNpcType.h"
 #include "Objects/SScriptGlobals.h"
 #include "Script/SEngineRun.h"
+#include "Script/SScripts.h"
 
 namespace {
 
@@ -183,12 +195,17 @@ static_assert(std::size(kFunctionRows) == SScriptFunction::kLastId - SScriptFunc
 
 }  // namespace
 
+SEngineManager::SEngineManager() = default;
+
 SEngineManager::~SEngineManager() = default;
 
 void SEngineManager::Init(SGame* owner) {
   game = owner;
   // The interpreter is made first; without it nothing could run a script.
   if (owner->engineRun == nullptr) FATAL_ERROR("Game/SEngineManager", 58);
+  defaultObject = std::make_unique<SMapObject>();
+  defaultObject->game = owner;
+  defaultObject->table = &owner->mapObjects;
   Link(owner->engineRun.get());
 }
 
@@ -213,33 +230,328 @@ const SScriptFunction* SEngineManager::FindFunctionRow(const char* name) {
   return nullptr;
 }
 
+SExplorationHost* SEngineManager::Exploration() const {
+  if (exploration != nullptr) return exploration;
+  return game != nullptr ? game->Exploration() : nullptr;
+}
+
+SConversationHost* SEngineManager::Conversation() const {
+  if (conversation != nullptr) return conversation;
+  return game != nullptr ? game->Conversation() : nullptr;
+}
+
+// ---- The call context.
+
+namespace {
+
+SNpcType* NpcOfEntry(SGame* game, const SMapEntry* entry) {
+  if (game == nullptr || entry == nullptr || entry->names == nullptr || entry->names->npcKey == nullptr)
+    return nullptr;
+  return game->npcTypes.Find(entry->names->npcKey);
+}
+
+constexpr uint8_t kPersonKind = 12;
+constexpr uint8_t kWallKind = 5;
+
+}  // namespace
+
+void SEngineManager::SetObjectContext(int32_t event, SMapEntry* entry, SDungeonMap* map, SMapCell* cell,
+                                      SMapObject* object, int32_t x, int32_t y, int32_t side, int32_t layer,
+                                      int32_t kind) {
+  eventCode = event;
+  contextEntry = entry;
+  contextMap = map;
+  contextCell = cell;
+  contextObject = object;
+  contextMonster = nullptr;
+  callContextX = x;
+  callContextY = y;
+  callContextSide = side;
+  callContextLayer = layer;
+  callContextKind = kind;
+  contextNpc = object != nullptr && object->kind == kPersonKind ? NpcOfEntry(game, entry) : nullptr;
+  currentAnswer = 0;
+}
+
+void SEngineManager::SetMonsterContext(int32_t event, SMapEntry* entry, SDungeonMap* map, SMonster* monster,
+                                       int32_t kind) {
+  eventCode = event;
+  contextEntry = entry;
+  contextMap = map;
+  contextMonster = monster;
+  contextObject = nullptr;
+  callContextKind = kind;
+  callContextX = monster != nullptr ? monster->x : -1;
+  callContextY = monster != nullptr ? monster->y : -1;
+  if (monster != nullptr && map != nullptr && map->IsSurfaceTile()) {
+    callContextX += map->windowOffsetX;
+    callContextY += map->windowOffsetY;
+  }
+  SExplorationHost* exploration = Exploration();
+  contextCell = exploration != nullptr && monster != nullptr
+                    ? exploration->GetCell(callContextX, callContextY)
+                    : nullptr;
+  callContextSide = -1;
+  callContextLayer = 1;
+  contextNpc = NpcOfEntry(game, entry);
+  currentAnswer = 0;
+}
+
+void SEngineManager::SetDialogContext(SNpcType* npc) {
+  eventCode = kEventUse;
+  callContextKind = kContextConversation;
+  contextNpc = npc;
+  contextEntry = nullptr;
+  contextMap = nullptr;
+  contextCell = nullptr;
+  contextObject = nullptr;
+  contextMonster = nullptr;
+  callContextX = callContextY = callContextSide = callContextLayer = -1;
+  eventDamage = 0;
+  currentAnswer = 0;
+}
+
+void SEngineManager::SetSceneContext() {
+  SetDialogContext(nullptr);
+  eventCode = 0;
+  callContextKind = kContextScene;
+}
+
+SEngineManager::Target SEngineManager::ResolveTarget(const char* name) {
+  Target target;
+  if (game == nullptr || name == nullptr) return target;
+  if (String::StrCmpNoCase(name, "(this)") == 0) {
+    if (contextEntry == nullptr) return target;
+    target.entry = contextEntry;
+    target.map = game->currentWorld != nullptr ? game->currentWorld->currentMap : nullptr;
+    target.x = callContextX;
+    target.y = callContextY;
+    target.side = callContextSide;
+    target.layer = callContextLayer;
+    return target;
+  }
+  if (String::StrCmpNoCase(name, "player") == 0) {
+    target.entry = &game->player;
+    return target;
+  }
+  if (game->currentWorld == nullptr) return target;
+  SDungeonMap* map = nullptr;
+  SMapEntry* entry = game->currentWorld->FindEntry(name, &map);
+  if (entry == nullptr) return target;
+  target.entry = entry;
+  target.map = map;
+  SExplorationHost* exploration = Exploration();
+  if (entry->flags & SMapEntry::kFlagMapObject) {
+    if (exploration != nullptr)
+      exploration->LocateMapObject(map, entry, target.x, target.y, target.side, target.layer);
+  } else if (entry->flags & SMapEntry::kFlagMonster) {
+    if (exploration != nullptr) exploration->GetObjectWindowPosition(map, entry, target.x, target.y);
+  } else {
+    // World data names an entry that is neither an object nor a monster.
+    FATAL_ERROR_DETAIL("Game/SEngineManager", 501, "entry \"%s\" of world \"%s\" is no object", name,
+                       game->currentWorld->title.c_str());
+  }
+  return target;
+}
+
 int SEngineManager::CallFunction(const char* target, int id, SScriptValue& first, SScriptValue& second,
                                  SScriptValue& third, std::optional<SScriptValue>& result) {
   const size_t index = size_t(id - SScriptFunction::kFirstId);
   if (engineRun == nullptr || id < SScriptFunction::kFirstId || index >= engineRun->functions.size())
     FATAL_ERROR("Game/SEngineManager", 521);
-  if (!callHandler) return 0;
-  return callHandler(engineRun->functions[index], target, first, second, third, result);
+  const SScriptFunction& function = engineRun->functions[index];
+  if (callHandler) return callHandler(function, target, first, second, third, result);
+  if (function.targetFlags & 1) return CallGlobalFunction(id, first, second, third, result);
+
+  const Target resolved = ResolveTarget(target);
+  if (resolved.entry == nullptr) return SEngineRun::kNotAnObject;
+  SMapEntry* entry = resolved.entry;
+  if (entry->flags & SMapEntry::kFlagMapObject) {
+    SExplorationHost* exploration = Exploration();
+    SMapObject* object =
+        exploration != nullptr ? exploration->GetMapObjectMedia(resolved.map, entry) : nullptr;
+    if (object == nullptr) object = defaultObject.get();
+    if (object == nullptr) return 0;
+    bool changed = false;
+    const int outcome = object->ScriptMethod(resolved.map, entry, resolved.x, resolved.y, id, first, second,
+                                             third, result, changed);
+    if (changed) {
+      QueueCellRefresh(resolved.map, resolved.x, resolved.y, resolved.side, resolved.layer);
+      // A wall shows on the sides of its neighbours too.
+      if (object->kind == kWallKind && (id == 110 || id == 111)) {
+        for (int32_t side = 0; side < 4; ++side)
+          QueueCellRefresh(resolved.map, resolved.x, resolved.y, side, resolved.layer);
+      }
+    }
+    return outcome;
+  }
+  if (entry->flags & SMapEntry::kFlagMonster) {
+    SMonster* monster = resolved.map != nullptr ? resolved.map->FindMonsterOfEntry(*entry) : nullptr;
+    const SMonsterType* type = monster != nullptr ? monster->type : nullptr;
+    if (type == nullptr) {
+      if (defaultMonsterType == nullptr) {
+        defaultMonsterType = std::make_unique<SMonsterType>();
+        defaultMonsterType->game = game;
+        if (const SMonsterAppearance* look = game->monsterTypes.FindAppearance("bres_cyclops"))
+          defaultMonsterType->SetAppearance(look);
+      }
+      type = defaultMonsterType.get();
+    }
+    if (id < 109 || id > 241) return 0;
+    bool changed = false;
+    const int outcome =
+        type->ScriptMethod(entry, resolved.map, monster, first, second, result, changed, id - 109);
+    if (changed) QueueCellRefresh(resolved.map, resolved.x, resolved.y, resolved.side, resolved.layer);
+    return outcome;
+  }
+  if (entry->flags & SMapEntry::kFlagPlayer)
+    return game->player.CallScriptFunction(id, first, second, third, result);
+  return 0;
+}
+
+void SEngineManager::QueueCellRefresh(SDungeonMap* map, int32_t x, int32_t y, int32_t side, int32_t layer) {
+  const CellRefresh refresh{map, x, y, side, layer};
+  if (std::find(pendingRefreshes.begin(), pendingRefreshes.end(), refresh) == pendingRefreshes.end())
+    pendingRefreshes.push_back(refresh);
+}
+
+void SEngineManager::SetEventSpell(const char* spellName, int32_t value) {
+  eventSpellText = spellName != nullptr ? spellName : "";
+  eventSpellName = eventSpellText.c_str();
+  eventCasterSkill = value;
+}
+
+void SEngineManager::SetEventWeapons(SItemEntry* first, SItemEntry* second) {
+  SItemEntry* const weapons[2] = {first, second};
+  for (int i = 0; i < 2; ++i) {
+    eventWeapons[i] = weapons[i];
+    const SItemType* type = weapons[i] != nullptr ? weapons[i]->type : nullptr;
+    eventWeaponNames[i] = type != nullptr && type->name.name != nullptr ? type->name.name : "";
+  }
+}
+
+bool SEngineManager::IsEventWeapon(const char* name) const {
+  if (eventCode != kEventHit || name == nullptr) return false;
+  return eventWeaponNames[0] == name || eventWeaponNames[1] == name;
+}
+
+void SEngineManager::RunEntryScript() {
+  if (game == nullptr || contextEntry == nullptr || contextEntry->names == nullptr) return;
+  const char* program = contextEntry->names->scriptProgram;
+  if (program == nullptr || program[0] == 0) return;
+  game->scripts.Run(program);
+  if (SExplorationHost* exploration = Exploration()) exploration->FlushCellRefreshes();
+}
+
+void SEngineManager::RunDefaultHandler() {
+  if (contextEntry == nullptr) return;
+  bool changed = false;
+  if ((contextEntry->flags & SMapEntry::kFlagMapObject) && contextObject != nullptr)
+    contextObject->OnEvent(eventCode, contextMap, contextEntry, contextCell, callContextX, callContextY,
+                           changed);
+  // A monster's own handling comes with the monsters' rules.
+  if (changed) QueueCellRefresh(contextMap, callContextX, callContextY, callContextSide, callContextLayer);
+}
+
+// ---- What conversation conditions ask of named entries.
+
+namespace {
+
+struct NamedEntry {
+  SMapEntry* entry = nullptr;
+  SMonster* monster = nullptr;
+  SDungeonMap* map = nullptr;
+};
+
+NamedEntry FindNamed(const SGame* game, const char* name) {
+  NamedEntry found;
+  if (game == nullptr || game->currentWorld == nullptr || name == nullptr) return found;
+  found.entry = game->currentWorld->FindEntryAndMonster(name, &found.monster, &found.map);
+  if (found.entry == nullptr) found.monster = nullptr;
+  return found;
+}
+
+}  // namespace
+
+bool SEngineManager::IsNamedMonsterAggressive(const char* name) const {
+  const NamedEntry found = FindNamed(game, name);
+  if (found.monster == nullptr) return false;
+  const SMonster& monster = *found.monster;
+  if (monster.flags & SMonster::kFlagAggressive) return true;
+  return (monster.flags & SMonster::kFlagAggressionFromType) && monster.type != nullptr &&
+         (monster.type->flags & SMonsterType::kFlagAggressive);
+}
+
+bool SEngineManager::IsNamedEntryDead(const char* name) const {
+  const NamedEntry found = FindNamed(game, name);
+  return found.entry != nullptr && (found.entry->flags & SMapEntry::kFlagDead);
+}
+
+int32_t SEngineManager::GetNamedMonsterPoison(const char* name) const {
+  const NamedEntry found = FindNamed(game, name);
+  return found.monster != nullptr && found.map != nullptr ? found.map->GetMonsterPoison(found.monster->id)
+                                                          : 0;
+}
+
+bool SEngineManager::NamedMonsterHasDisease(const char* name) const {
+  const NamedEntry found = FindNamed(game, name);
+  return found.monster != nullptr && found.map != nullptr &&
+         found.map->MonsterHasDisease(found.monster->id, nullptr);
+}
+
+bool SEngineManager::IsNamedMonsterParalysed(const char* name) const {
+  const NamedEntry found = FindNamed(game, name);
+  return found.monster != nullptr && found.map != nullptr &&
+         found.map->SumMonsterEffect(found.monster->id, 28) != 0;
+}
+
+bool SEngineManager::IsNamedMonsterCursed(const char* name) const {
+  const NamedEntry found = FindNamed(game, name);
+  return found.monster != nullptr && found.map != nullptr &&
+         found.map->SumMonsterEffect(found.monster->id, 27) != 0;
+}
+
+bool SEngineManager::IsPartnerSpriteSet(const char* appearanceName) const {
+  if (contextMonster == nullptr || contextMonster->type == nullptr || appearanceName == nullptr) return false;
+  const SMonsterAppearance* look = contextMonster->type->appearance;
+  return look != nullptr && look->GetName() != nullptr && std::strcmp(look->GetName(), appearanceName) == 0;
 }
 
 void SEngineManager::SetRain(int32_t strength) {
-  SExplorationHost* exploration = game != nullptr ? game->Exploration() : nullptr;
+  SExplorationHost* exploration = Exploration();
   if (exploration == nullptr) return;
   exploration->rainStrength = strength < 0 ? 0 : (strength > 999 ? 999 : strength);
 }
 
 const char* SEngineManager::GetPartnerPortrait() const {
-  // No conversation partner is tracked yet, so there is never one to show.
-  return "bres_headunknown";
+  if (contextObject != nullptr) {
+    if (contextObject->kind != kPersonKind) return "bres_headunknown";
+    return contextObject->imageNames.size() >= 2 ? contextObject->imageNames[1] : nullptr;
+  }
+  if (contextMonster == nullptr) return "bres_headunknown";
+  const SMonsterType* type = contextMonster->type;
+  const char* world =
+      game != nullptr && game->currentWorld != nullptr ? game->currentWorld->title.c_str() : "";
+  if (type == nullptr || type->appearance == nullptr)
+    FATAL_ERROR_DETAIL("Game/SEngineManager", 361, "monster type without a look in world \"%s\"", world);
+  const SMonsterAppearance* look = type->appearance;
+  const char* portrait = look->GetPortraitName();
+  // World data may give a look fewer pictures than the portrait needs.
+  if (portrait == nullptr)
+    FATAL_ERROR_DETAIL("Game/SEngineManager", 362, "look \"%s\" of world \"%s\" has no portrait picture",
+                       look->GetName() != nullptr ? look->GetName() : "", world);
+  return portrait;
 }
 
 void SEngineManager::ShowMessage(const char* text, bool highlight) {
   if (game == nullptr || text == nullptr) return;
+  std::string expanded = text;
+  ExpandTextVariables(expanded);
   if (callContextKind == kContextGame) {
-    if (SExplorationHost* exploration = game->Exploration())
-      exploration->AppendToLastMessage(text, highlight ? 2 : 0);
+    if (SExplorationHost* exploration = Exploration())
+      exploration->AppendToLastMessage(expanded.c_str(), highlight ? 2 : 0);
   } else if (callContextKind == kContextConversation) {
-    if (SConversationHost* conversation = game->Conversation()) conversation->SetSpeech(text);
+    if (SConversationHost* conversation = Conversation()) conversation->SetSpeech(expanded.c_str());
   }
 }
 
@@ -253,7 +565,7 @@ namespace {
 int32_t MinutesSinceGlobal(const SEngineManager& engine, const char* name) {
   if (engine.game == nullptr || engine.game->scriptGlobals.Find(name != nullptr ? name : "") == nullptr)
     return 0;
-  const SExplorationHost* exploration = engine.game->Exploration();
+  const SExplorationHost* exploration = engine.Exploration();
   const int64_t clock = exploration != nullptr ? exploration->gameMinutes : 0;
   const int64_t since = clock - engine.GetGlobalInt(name);
   return since > 0 ? static_cast<int32_t>(std::min<int64_t>(since, INT32_MAX)) : 0;

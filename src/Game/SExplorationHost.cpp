@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "Core/SArchive.h"
+#include "Core/String.h"
 
 void SExplorationHost::WriteBlock(SArchive& archive, SaveBlock& block) {
   archive.SerializeTag(kSaveTag);
@@ -71,7 +72,9 @@ void SExplorationHost::PlaceMonster(SMonster&, SDungeonMap&, int32_t, int32_t) {
 void SExplorationHost::PlaceItemList(SItemList&, SDungeonMap&, int32_t, int32_t) {}
 
 void SExplorationHost::MarkMonsterSprite(uint16_t, uint8_t, int32_t, const char*) {}
-ViewMonster* SExplorationHost::GetMonsterDisplay(uint16_t) { return nullptr; }
+ViewMonster* SExplorationHost::GetMonsterDisplay(uint16_t) {
+  return nullptr;
+}
 uint16_t* SExplorationHost::GetPictureFlags(uint32_t& count) {
   count = 0;
   return nullptr;
@@ -118,6 +121,20 @@ int64_t SExplorationHost::GetAmount(int index) {
     const int64_t rows = (step.last - step.first) / step.stride + 1;
     if (index < rows) return step.first + index * step.stride;
     index -= static_cast<int>(rows);
+  }
+  return 0;
+}
+
+// ---- Script requests.
+int32_t SExplorationHost::ParseMoveMode(const char* word) {
+  if (word == nullptr) return 0;
+  static const char* const kModes[] = {"teleport", "hole",      "fall",   "ladderdown",
+                                       "ladderup", "stairdown", "stairup"};
+  static const char* const kSpaced[] = {"", "", "", "ladder down", "ladder up", "stair down", "stair up"};
+  for (int32_t i = 0; i < 7; ++i) {
+    if (String::StrCmpNoCase(word, kModes[i]) == 0 ||
+        (kSpaced[i][0] != 0 && String::StrCmpNoCase(word, kSpaced[i]) == 0))
+      return i + 1;
   }
   return 0;
 }

@@ -226,4 +226,29 @@ class SExplorationHost {
   // The window cell under the player; null without a window.
   virtual SMapCell* GetPlayerMapCell() = 0;
   // ---- End of the furnishings requests.
+  // ---- Script requests: what the script functions ask of the state.
+  // Rebuilds the cells the scripts changed (the engine manager's pending list) and empties the list.
+  virtual void FlushCellRefreshes() = 0;
+  virtual void QueueMoveToJail(const char* prison) = 0;
+  virtual void QueueTalkToNpc(const char* npc) = 0;
+  virtual void QueuePlayScene(const char* scene) = 0;
+  // The weather sky and cloud value, then the sky rebuilt.
+  virtual void SetSkyName(const char* name, int32_t cloud) = 0;
+  virtual void UpdateSky() = 0;
+  // Where an entry's map object sits in the window: cell, side (-1 the cell itself) and layer 1 or 2.
+  virtual void LocateMapObject(SDungeonMap* map, SMapEntry* entry, int32_t& x, int32_t& y, int32_t& side,
+                               int32_t& layer) = 0;
+  // The window cell of a monster entry's monster; (0, 0) without one.
+  virtual void GetObjectWindowPosition(SDungeonMap* map, SMapEntry* entry, int32_t& x, int32_t& y) = 0;
+  // The map object of an entry where it sits in the window, or null.
+  virtual SMapObject* GetMapObjectMedia(SDungeonMap* map, SMapEntry* entry) = 0;
+  virtual SMapCell* GetCell(int32_t x, int32_t y) = 0;
+  // The player's cell on the current map.
+  virtual int32_t GetMapX() const = 0;
+  virtual int32_t GetMapY() const = 0;
+  virtual void FormatDayAndTime(std::string& text) const = 0;
+  // Any case: "teleport" 1, "hole" 2, "fall" 3, "ladderdown" 4, "ladderup" 5, "stairdown" 6,
+  // "stairup" 7 (the last four also with a space), anything else 0.
+  static int32_t ParseMoveMode(const char* word);
+  // ---- End of the script requests.
 };

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,7 @@ class SMonster;
 class SGame;
 class SItemEntry;
 class SSaveManager;
+class SScriptValue;
 class SSpell;
 
 // The player character; also a map entry that scripts can target.
@@ -369,4 +371,11 @@ class SPlayer : public SMapEntry {
   void RefreshHealth(bool withMaximum);
   void RefreshMana();
   void TestAttributeAchievements() const;
+
+ public:
+  // ---- Script functions on the player: the function id, up to three arguments and the result (none
+  // for functions that give nothing and for ids the player does not know); always 0.
+  int CallScriptFunction(int id, SScriptValue& first, SScriptValue& second, SScriptValue& third,
+                         std::optional<SScriptValue>& result);
+  // ---- End of the script functions.
 };

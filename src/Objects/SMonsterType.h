@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "Core/SName.h"
 #include "Game/SItemList.h"
@@ -10,7 +11,9 @@ class SArchive;
 class SDungeonMap;
 class SExplorationHost;
 class SGame;
+class SMapEntry;
 class SMonster;
+class SScriptValue;
 class SMonsterAppearance;
 class SMonsterTypes;
 struct ViewMonster;
@@ -71,6 +74,12 @@ class SMonsterType {
 
   // The name the type's look goes by in the world form.
   const char* GetAppearanceName() const;
+
+  // ---- Script methods: a script function (index = id - 109) on a monster entry; the interpreter's
+  // outcome. The monster may be null (the entry has none on its map).
+  int ScriptMethod(SMapEntry* entry, SDungeonMap* map, SMonster* monster, SScriptValue& first,
+                   SScriptValue& second, std::optional<SScriptValue>& result, bool& changed, int index) const;
+  // ---- End of the script methods.
 
   SGame* game = nullptr;
   SName name;

@@ -295,4 +295,28 @@ class SStateGame : public SState, public SExplorationHost {
   void MarkEnteredThroughDoor() override;
   SMapCell* GetPlayerMapCell() override;
   // ---- End of the furnishings requests.
+
+  // ---- Script requests. Until the state has its map window and event handling, the requests are
+  // kept here and no entry is found in the window.
+  void FlushCellRefreshes() override;
+  void QueueMoveToJail(const char* prison) override;
+  void QueueTalkToNpc(const char* npc) override;
+  void QueuePlayScene(const char* scene) override;
+  void SetSkyName(const char* name, int32_t cloud) override;
+  void UpdateSky() override;
+  void LocateMapObject(SDungeonMap* map, SMapEntry* entry, int32_t& x, int32_t& y, int32_t& side,
+                       int32_t& layer) override;
+  void GetObjectWindowPosition(SDungeonMap* map, SMapEntry* entry, int32_t& x, int32_t& y) override;
+  SMapObject* GetMapObjectMedia(SDungeonMap* map, SMapEntry* entry) override;
+  SMapCell* GetCell(int32_t x, int32_t y) override;
+  int32_t GetMapX() const override;
+  int32_t GetMapY() const override;
+  void FormatDayAndTime(std::string& text) const override;
+  void PassTime(int32_t days, int32_t hours, int32_t minutes) override;
+  int32_t SetMonstersAggressive(int32_t radius, bool attract) override;
+  std::string pendingJail;
+  std::string pendingTalk;
+  std::string pendingScene;
+  uint32_t skyUpdates = 0;
+  // ---- End of the script requests.
 };

@@ -30,9 +30,9 @@ TEST_F(SampleScriptsTest, TheBaseWorldHasItsPrograms) {
   for (const auto& entry : std::filesystem::directory_iterator(kScripts))
     names.push_back(entry.path().stem().string());
   std::sort(names.begin(), names.end());
-  EXPECT_EQ(names,
-            (std::vector<std::string>{"base_startgamederth", "base_startgameetherim", "base_startgamenogur",
-                                      "base_startgamerasvim", "base_startgameseiry", "base_welcome"}));
+  EXPECT_EQ(names, (std::vector<std::string>{"base_d1_lever", "base_d1_trap", "base_startgamederth",
+                                             "base_startgameetherim", "base_startgamenogur",
+                                             "base_startgamerasvim", "base_startgameseiry", "base_welcome"}));
 }
 
 TEST_F(SampleScriptsTest, EveryProgramDisassemblesToTheSameTokensAtAnyOffset) {
@@ -82,14 +82,12 @@ TEST_F(SampleScriptsTest, TheWelcomeAsksThenActsOnTheAnswer) {
   } cases[] = {
       {0,
        {"(this).answer(\"\", \"\", \"\")",
-        "(this).questionyesno(\"Good day, traveller! Shall I tell you where the inn is?\", \"\", \"\")"}},
+        "(this).message(\"Welcome to Orvane, %PCName% of the %PCRace%!\", \"\", \"\")",
+        "(this).questionyesno(\"Shall the sign show you the way to the well?\", \"\", \"\")"}},
       {1,
        {"(this).answer(\"\", \"\", \"\")", "(this).answer(\"\", \"\", \"\")",
-        "(this).message(\"The inn stands east of the well. Tell the keeper that old Maren sent you.\", \"\", "
-        "\"\")"}},
-      {2,
-       {"(this).answer(\"\", \"\", \"\")", "(this).answer(\"\", \"\", \"\")",
-        "(this).message(\"As you wish. Safe roads to you!\", \"\", \"\")"}},
+        "player.movepos(10, 10, \"\")"}},
+      {2, {"(this).answer(\"\", \"\", \"\")", "(this).answer(\"\", \"\", \"\")"}},
   };
   for (const Case& c : cases) {
     recorder.calls.clear();
@@ -97,6 +95,31 @@ TEST_F(SampleScriptsTest, TheWelcomeAsksThenActsOnTheAnswer) {
     EXPECT_TRUE(Run(source)) << c.answer;
     EXPECT_EQ(run.lastOutcome, 0);
     EXPECT_EQ(Calls(), c.calls) << c.answer;
+  }
+}
+
+TEST_F(SampleScriptsTest, TheDungeonProgramsActOnTheirEvent) {
+  struct Case {
+    const char* program;
+    const char* event;
+    std::vector<std::string> calls;
+  } cases[] = {
+      {"base_d1_lever", "evtuse", {"(this).evtuse(\"\", \"\", \"\")", "base_d1_door.open(\"\", \"\", \"\")"}},
+      {"base_d1_trap",
+       "evtstepon",
+       {"(this).evtstepon(\"\", \"\", \"\")",
+        "(this).message(\"A spike springs from the plate!\", \"\", \"\")", "player.addhp(-5, \"\", \"\")"}},
+  };
+  for (const Case& c : cases) {
+    for (int fired : {0, 1}) {
+      recorder.calls.clear();
+      recorder.results[c.event] = SScriptValue(fired);
+      EXPECT_TRUE(Run(Source(c.program))) << c.program;
+      EXPECT_EQ(run.lastOutcome, 0);
+      const std::vector<std::string> expected =
+          fired ? c.calls : std::vector<std::string>(c.calls.begin(), c.calls.begin() + 1);
+      EXPECT_EQ(Calls(), expected) << c.program << " fired " << fired;
+    }
   }
 }
 
@@ -132,11 +155,13 @@ TEST_F(SampleScriptsTest, TheBuiltBasePackageHoldsThem) {
   scripts.engineManager = &manager;
   SArchive archive(nullptr);
   scripts.Load(world.file(), cursor, archive, version);
-  ASSERT_EQ(scripts.programs.Size(), 6);
-  EXPECT_STREQ(scripts.programs[5]->GetName(), "base_welcome");
+  ASSERT_EQ(scripts.programs.Size(), 8);
+  EXPECT_STREQ(scripts.programs[7]->GetName(), "base_welcome");
 
   recorder.results["gettime"] = SScriptValue(1);
   recorder.results["answer"] = SScriptValue(0);
+  recorder.results["evtuse"] = SScriptValue(1);
+  recorder.results["evtstepon"] = SScriptValue(1);
   for (const SScriptProgram* program : scripts.programs) {
     recorder.calls.clear();
     EXPECT_EQ(scripts.Run(program->GetName()), 1) << program->GetName();

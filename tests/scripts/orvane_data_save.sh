@@ -24,6 +24,8 @@ diff -u "$work/head.expected" "$work/head.txt"
 grep -qx 'records: 24' "$work/current.txt"
 [ "$(sed -n '13p' "$work/current.txt" | cut -f1)" = 3000 ]
 [ "$(grep -P '^\d+\t' "$work/current.txt" | tail -1 | cut -f1)" = 3006 ]
+# The globals after the record table, one line each with integers as digits and texts quoted.
+[ "$(grep '^global ' "$work/current.txt")" = "$(printf 'global gate_open = -77\nglobal innkeeper = "Hild"')" ]
 # Then the player record field by field, in record order.
 grep -qx 'player.name: Ysolde' "$work/current.txt"
 grep -qx 'player.health: 37' "$work/current.txt"

@@ -147,6 +147,49 @@ class ExplorationRecorder : public SExplorationHost {
   bool npcSilent = false;
   int32_t talkResult = 0;
   int32_t containerResult = 0;
+  // ---- Script requests: jail, talk and scene requests join the request list; the window is the
+  // test's grid, objects are found in `objects` by entry, monsters and entries at their map cells.
+  void FlushCellRefreshes() override { ++refreshFlushes; }
+  void QueueMoveToJail(const char* prison) override { requests.push_back(Make("jail", "", prison)); }
+  void QueueTalkToNpc(const char* npc) override { requests.push_back(Make("talk", "", npc)); }
+  void QueuePlayScene(const char* scene) override { requests.push_back(Make("scene", "", scene)); }
+  void SetSkyName(const char* name, int32_t cloud) override {
+    skyName = name != nullptr ? name : "";
+    cloudLevel = cloud;
+    UpdateSky();
+  }
+  void UpdateSky() override { ++skyUpdates; }
+  void LocateMapObject(SDungeonMap*, SMapEntry* entry, int32_t& x, int32_t& y, int32_t& side,
+                       int32_t& layer) override {
+    x = entry->x;
+    y = entry->y;
+    side = -1;
+    layer = 1;
+  }
+  void GetObjectWindowPosition(SDungeonMap*, SMapEntry* entry, int32_t& x, int32_t& y) override {
+    x = entry->x;
+    y = entry->y;
+  }
+  SMapObject* GetMapObjectMedia(SDungeonMap*, SMapEntry* entry) override {
+    for (const auto& [key, object] : objects) {
+      if (key == entry) return object;
+    }
+    return nullptr;
+  }
+  SMapCell* GetCell(int32_t x, int32_t y) override { return At(x, y); }
+  int32_t GetMapX() const override { return cellX; }
+  int32_t GetMapY() const override { return cellY; }
+  void FormatDayAndTime(std::string& text) const override { text = "day " + std::to_string(gameMinutes); }
+  void PassTime(int32_t days, int32_t hours, int32_t minutes) override {
+    passed.push_back(days * 1440 + hours * 60 + minutes);
+    gameMinutes += static_cast<uint32_t>(days * 1440 + hours * 60 + minutes);
+  }
+  int32_t SetMonstersAggressive(int32_t, bool) override { return monstersChanged; }
+  std::vector<std::pair<SMapEntry*, SMapObject*>> objects;
+  std::vector<int32_t> passed;
+  int32_t monstersChanged = 0;
+  int32_t refreshFlushes = 0;
+  int32_t skyUpdates = 0;
 };
 
 }  // namespace OrvaneTest

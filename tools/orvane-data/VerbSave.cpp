@@ -14,6 +14,8 @@
 #include "Game/SGame.h"
 #include "Game/SSaveManager.h"
 #include "Objects/SEnchantmentList.h"
+#include "Objects/SScriptGlobal.h"
+#include "Objects/SScriptGlobals.h"
 #include "Verb.h"
 
 namespace {
@@ -297,6 +299,32 @@ int Run(const std::vector<std::string>& args) {
   std::printf("id\tsize\n");
   for (const PdbFile::RecordEntry& entry : file.GetRecordTable())
     std::printf("%u\t%u\n", entry.id, entry.size);
+
+  // The script globals, one line each, in the order saved.
+  record = file.ReadRecord(SSaveManager::kGlobalsRecord);
+  if (record) {
+    archive.AttachRecord(*record);
+    archive.SerializeTag(SScriptGlobals::kSaveTag);
+    uint16_t count = 0;
+    archive.SerializeShort(count);
+    std::string lines;
+    if (archive.CheckCount(count, 3)) {
+      for (uint16_t i = 0; i < count && !archive.HasFailed(); ++i) {
+        std::string name;
+        archive.SerializeString(name);
+        SScriptGlobal global;
+        global.SerializeValue(archive);
+        if (archive.HasFailed()) break;
+        const std::string value = global.value.IsText() ? "\"" + Printable(global.value.GetText()) + "\""
+                                                        : std::to_string(global.value.GetInt());
+        lines += "global " + Printable(name) + " = " + value + "\n";
+      }
+    }
+    if (archive.HasFailed())
+      std::printf("globals: (damaged)\n");
+    else
+      std::printf("%s", lines.c_str());
+  }
 
   // Then the player record field by field.
   record = file.ReadRecord(SSaveManager::kPlayerRecord);

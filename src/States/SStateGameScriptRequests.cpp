@@ -1,0 +1,93 @@
+#include <string>
+
+#include "Core/String.h"
+#include "Game/SDungeonMap.h"
+#include "Game/SEngineManager.h"
+#include "Game/SGameContext.h"
+#include "Game/SMapEntry.h"
+#include "Game/SMonster.h"
+#include "States/SStateGame.h"
+
+void SStateGame::FlushCellRefreshes() {
+  // No window cells are built yet, so there is nothing to rebuild.
+  if (game == nullptr) return;
+  if (SEngineManager* engine = SGameContext(game).EngineManager()) engine->pendingRefreshes.clear();
+}
+
+void SStateGame::QueueMoveToJail(const char* prison) {
+  pendingJail = prison != nullptr ? prison : "";
+}
+
+void SStateGame::QueueTalkToNpc(const char* npc) {
+  pendingTalk = npc != nullptr ? npc : "";
+}
+
+void SStateGame::QueuePlayScene(const char* scene) {
+  pendingScene = scene != nullptr ? scene : "";
+}
+
+void SStateGame::SetSkyName(const char* name, int32_t cloud) {
+  skyName = name != nullptr ? name : "";
+  cloudLevel = cloud;
+  UpdateSky();
+}
+
+void SStateGame::UpdateSky() {
+  ++skyUpdates;
+}
+
+void SStateGame::LocateMapObject(SDungeonMap* map, SMapEntry* entry, int32_t& x, int32_t& y, int32_t& side,
+                                 int32_t& layer) {
+  side = -1;
+  layer = 1;
+  x = entry != nullptr ? entry->x : 0;
+  y = entry != nullptr ? entry->y : 0;
+  if (map != nullptr && map->IsSurfaceTile()) {
+    x += map->windowOffsetX;
+    y += map->windowOffsetY;
+  }
+}
+
+void SStateGame::GetObjectWindowPosition(SDungeonMap* map, SMapEntry* entry, int32_t& x, int32_t& y) {
+  x = y = 0;
+  const SMonster* monster = map != nullptr && entry != nullptr ? map->FindMonsterOfEntry(*entry) : nullptr;
+  if (monster == nullptr) return;
+  x = monster->x;
+  y = monster->y;
+  if (map->IsSurfaceTile()) {
+    x += map->windowOffsetX;
+    y += map->windowOffsetY;
+  }
+}
+
+SMapObject* SStateGame::GetMapObjectMedia(SDungeonMap*, SMapEntry*) {
+  return nullptr;
+}
+
+SMapCell* SStateGame::GetCell(int32_t, int32_t) {
+  return nullptr;
+}
+
+int32_t SStateGame::GetMapX() const {
+  return cellX;
+}
+
+int32_t SStateGame::GetMapY() const {
+  return cellY;
+}
+
+void SStateGame::FormatDayAndTime(std::string& text) const {
+  const uint32_t hour = gameMinutes / 60 % 24;
+  String::Format(text, "Jour: %u, %u:%02u %s", gameMinutes / 1440 + 1, hour % 12 == 0 ? 12 : hour % 12,
+                 gameMinutes % 60, hour < 12 ? "am" : "pm");
+}
+
+void SStateGame::PassTime(int32_t days, int32_t hours, int32_t minutes) {
+  const int64_t total = int64_t(days) * 1440 + int64_t(hours) * 60 + minutes;
+  if (total > 0) gameMinutes += static_cast<uint32_t>(total);
+  UpdateSky();
+}
+
+int32_t SStateGame::SetMonstersAggressive(int32_t, bool) {
+  return 0;
+}
