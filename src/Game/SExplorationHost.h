@@ -236,12 +236,13 @@ class SExplorationHost {
   virtual void SetSkyName(const char* name, int32_t cloud) = 0;
   virtual void UpdateSky() = 0;
   // Where an entry's map object sits in the window: cell, side (-1 the cell itself) and layer 1 or 2.
-  virtual void LocateMapObject(SDungeonMap* map, SMapEntry* entry, int32_t& x, int32_t& y, int32_t& side,
-                               int32_t& layer) = 0;
+  virtual void LocateMapObject(const SDungeonMap* map, const SMapEntry* entry, int32_t& x, int32_t& y,
+                               int32_t& side, int32_t& layer) = 0;
   // The window cell of a monster entry's monster; (0, 0) without one.
-  virtual void GetObjectWindowPosition(SDungeonMap* map, SMapEntry* entry, int32_t& x, int32_t& y) = 0;
+  virtual void GetObjectWindowPosition(const SDungeonMap* map, const SMapEntry* entry, int32_t& x,
+                                       int32_t& y) const = 0;
   // The map object of an entry where it sits in the window, or null.
-  virtual SMapObject* GetMapObjectMedia(SDungeonMap* map, SMapEntry* entry) = 0;
+  virtual SMapObject* GetMapObjectMedia(const SDungeonMap* map, const SMapEntry* entry) = 0;
   virtual SMapCell* GetCell(int32_t x, int32_t y) = 0;
   // The player's cell on the current map.
   virtual int32_t GetMapX() const = 0;

@@ -11,58 +11,6 @@
 #include "Objects/SRace.h"
 #include "Script/SScriptValue.h"
 
-namespace {
-
-// ---- The journal as scripts change it, until the player's own quest rules take these ids over.
-SPlayerJournalEntry* FindQuest(const SPlayer& player, const char* key) {
-  for (const auto& entry : player.quests) {
-    if (entry->key.name != nullptr && std::strcmp(entry->key.name, key) == 0) return entry.get();
-  }
-  return nullptr;
-}
-
-void AddQuest(SPlayer& player, const char* key) {
-  if (FindQuest(player, key) != nullptr || player.game == nullptr || player.game->quests.Find(key) == nullptr)
-    return;
-  auto entry = std::make_unique<SPlayerJournalEntry>();
-  entry->key.SetName(key);
-  player.quests.push_back(std::move(entry));
-}
-
-void EndQuest(SPlayer& player, const char* key, uint8_t state) {
-  if (SPlayerJournalEntry* entry = FindQuest(player, key)) entry->state = state;
-}
-
-void RemoveQuest(SPlayer& player, const char* key) {
-  for (auto it = player.quests.begin(); it != player.quests.end(); ++it) {
-    if ((*it)->key.name != nullptr && std::strcmp((*it)->key.name, key) == 0) {
-      player.quests.erase(it);
-      return;
-    }
-  }
-}
-// ---- End of the journal.
-
-bool HasAbility(const SPlayer& player, const char* name) {
-  for (const SAbility* ability : player.abilities) {
-    if (ability != nullptr && ability->name.name != nullptr && std::strcmp(ability->name.name, name) == 0)
-      return true;
-  }
-  return false;
-}
-
-// An empty name asks for any disease.
-bool IsDiseased(const SPlayer& player, const char* name) {
-  for (const SDiseaseType* disease : player.diseases) {
-    if (disease == nullptr) continue;
-    if (name[0] == 0) return true;
-    if (disease->name.name != nullptr && std::strcmp(disease->name.name, name) == 0) return true;
-  }
-  return false;
-}
-
-}  // namespace
-
 int SPlayer::CallScriptFunction(int id, SScriptValue& first, SScriptValue& second, SScriptValue& third,
                                 std::optional<SScriptValue>& result) {
   SExplorationHost* exploration = game != nullptr ? game->Exploration() : nullptr;
@@ -74,29 +22,25 @@ int SPlayer::CallScriptFunction(int id, SScriptValue& first, SScriptValue& secon
 
   switch (id) {
     case 131:
-      AddQuest(*this, text(first));
+      AddQuest(text(first));
       break;
     case 132:
-      EndQuest(*this, text(first), SPlayerJournalEntry::kSolved);
+      EndQuest(text(first), true);
       break;
     case 133:
-      EndQuest(*this, text(first), SPlayerJournalEntry::kFailed);
+      EndQuest(text(first), false);
       break;
     case 134:
-      truth(FindQuest(*this, text(first)) != nullptr);
+      truth(HasQuest(text(first)));
       break;
-    case 135: {
-      const SPlayerJournalEntry* entry = FindQuest(*this, text(first));
-      truth(entry != nullptr && (entry->state & SPlayerJournalEntry::kSolved));
+    case 135:
+      truth(IsQuestSolved(text(first)));
       break;
-    }
-    case 136: {
-      const SPlayerJournalEntry* entry = FindQuest(*this, text(first));
-      truth(entry != nullptr && (entry->state & SPlayerJournalEntry::kFailed));
+    case 136:
+      truth(IsQuestFailed(text(first)));
       break;
-    }
     case 137:
-      RemoveQuest(*this, text(first));
+      RemoveQuest(text(first));
       break;
     case 138:
       FindItem(text(first), second.GetInt(), true);
@@ -158,7 +102,7 @@ int SPlayer::CallScriptFunction(int id, SScriptValue& first, SScriptValue& secon
       truth(KnowsSpell(text(first)));
       break;
     case 159:
-      truth(HasAbility(*this, text(first)));
+      truth(HasAbility(text(first)));
       break;
     case 160: {
       const int attribute = game != nullptr ? game->attributes.FindByName(text(first)) : 0;
@@ -194,7 +138,7 @@ int SPlayer::CallScriptFunction(int id, SScriptValue& first, SScriptValue& secon
       number(GetPosY() & 0xFF);
       break;
     case 175:
-      truth(IsDiseased(*this, text(first)));
+      truth(IsDiseased(text(first)));
       break;
     case 176:
       // A race outside the table is fatal.

@@ -170,7 +170,7 @@ class SStateGame : public SState, public SExplorationHost {
   void AllocateWindow();
   void FreeWindow();
   void ClearWindow();
-  SMapCell* GetCell(int32_t x, int32_t y);
+  SMapCell* GetCell(int32_t x, int32_t y) override;
   SMapCellLayer* GetLayerCell(int32_t x, int32_t y);
   int32_t GetSectionIndex(int32_t x, int32_t y) const;
   // The map that holds the cell: the section's on the surface, the current map in a dungeon.
@@ -188,10 +188,10 @@ class SStateGame : public SState, public SExplorationHost {
   SMapCell* GetFacingCell(int32_t direction, int32_t& x, int32_t& y, int32_t& side, SDungeonMap*& cellMap);
   bool IsCellExplored(int32_t x, int32_t y) const;
   void GetObjectWindowPosition(const SDungeonMap* source, const SMapEntry* entry, int32_t& x,
-                               int32_t& y) const;
+                               int32_t& y) const override;
   void LocateMapObject(const SDungeonMap* source, const SMapEntry* entry, int32_t& x, int32_t& y,
-                       int32_t& side, int32_t& layer);
-  SMapObject* GetMapObjectMedia(const SDungeonMap* source, const SMapEntry* entry);
+                       int32_t& side, int32_t& layer) override;
+  SMapObject* GetMapObjectMedia(const SDungeonMap* source, const SMapEntry* entry) override;
   // Occupant slots 1 and 2 are the low and high halves of the cell's occupant word.
   static uint16_t Occupant(const SMapCell& cell, int slot);
   static void SetOccupant(SMapCell& cell, int slot, uint16_t id);
@@ -304,11 +304,6 @@ class SStateGame : public SState, public SExplorationHost {
   void QueuePlayScene(const char* scene) override;
   void SetSkyName(const char* name, int32_t cloud) override;
   void UpdateSky() override;
-  void LocateMapObject(SDungeonMap* map, SMapEntry* entry, int32_t& x, int32_t& y, int32_t& side,
-                       int32_t& layer) override;
-  void GetObjectWindowPosition(SDungeonMap* map, SMapEntry* entry, int32_t& x, int32_t& y) override;
-  SMapObject* GetMapObjectMedia(SDungeonMap* map, SMapEntry* entry) override;
-  SMapCell* GetCell(int32_t x, int32_t y) override;
   int32_t GetMapX() const override;
   int32_t GetMapY() const override;
   void FormatDayAndTime(std::string& text) const override;

@@ -403,6 +403,8 @@ void SStateGame::NumberViewEntities() {
     if (counter >= kViewRecords) return 0;
     return counter++;
   };
+  // Before the window is allocated there is nothing to number.
+  if (GetCell(0, 0) == nullptr) return;
   for (int32_t y = 0; y < windowSize; ++y) {
     for (int32_t x = 0; x < windowSize; ++x) {
       SMapCell& cell = *GetCell(x, y);

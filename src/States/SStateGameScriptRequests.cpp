@@ -34,46 +34,15 @@ void SStateGame::SetSkyName(const char* name, int32_t cloud) {
 
 void SStateGame::UpdateSky() {
   ++skyUpdates;
-}
-
-void SStateGame::LocateMapObject(SDungeonMap* map, SMapEntry* entry, int32_t& x, int32_t& y, int32_t& side,
-                                 int32_t& layer) {
-  side = -1;
-  layer = 1;
-  x = entry != nullptr ? entry->x : 0;
-  y = entry != nullptr ? entry->y : 0;
-  if (map != nullptr && map->IsSurfaceTile()) {
-    x += map->windowOffsetX;
-    y += map->windowOffsetY;
-  }
-}
-
-void SStateGame::GetObjectWindowPosition(SDungeonMap* map, SMapEntry* entry, int32_t& x, int32_t& y) {
-  x = y = 0;
-  const SMonster* monster = map != nullptr && entry != nullptr ? map->FindMonsterOfEntry(*entry) : nullptr;
-  if (monster == nullptr) return;
-  x = monster->x;
-  y = monster->y;
-  if (map->IsSurfaceTile()) {
-    x += map->windowOffsetX;
-    y += map->windowOffsetY;
-  }
-}
-
-SMapObject* SStateGame::GetMapObjectMedia(SDungeonMap*, SMapEntry*) {
-  return nullptr;
-}
-
-SMapCell* SStateGame::GetCell(int32_t, int32_t) {
-  return nullptr;
+  UpdateSky(false);
 }
 
 int32_t SStateGame::GetMapX() const {
-  return cellX;
+  return map != nullptr ? WindowToMapX(cellX, cellY) : cellX;
 }
 
 int32_t SStateGame::GetMapY() const {
-  return cellY;
+  return map != nullptr ? WindowToMapY(cellX, cellY) : cellY;
 }
 
 void SStateGame::FormatDayAndTime(std::string& text) const {

@@ -159,18 +159,18 @@ class ExplorationRecorder : public SExplorationHost {
     UpdateSky();
   }
   void UpdateSky() override { ++skyUpdates; }
-  void LocateMapObject(SDungeonMap*, SMapEntry* entry, int32_t& x, int32_t& y, int32_t& side,
+  void LocateMapObject(const SDungeonMap*, const SMapEntry* entry, int32_t& x, int32_t& y, int32_t& side,
                        int32_t& layer) override {
     x = entry->x;
     y = entry->y;
     side = -1;
     layer = 1;
   }
-  void GetObjectWindowPosition(SDungeonMap*, SMapEntry* entry, int32_t& x, int32_t& y) override {
+  void GetObjectWindowPosition(const SDungeonMap*, const SMapEntry* entry, int32_t& x, int32_t& y) const override {
     x = entry->x;
     y = entry->y;
   }
-  SMapObject* GetMapObjectMedia(SDungeonMap*, SMapEntry* entry) override {
+  SMapObject* GetMapObjectMedia(const SDungeonMap*, const SMapEntry* entry) override {
     for (const auto& [key, object] : objects) {
       if (key == entry) return object;
     }
