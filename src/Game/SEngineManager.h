@@ -12,6 +12,7 @@
 
 class SDungeonMap;
 class SEngineRun;
+class SItemEntry;
 class SMapEntry;
 class SMonster;
 class SGame;
@@ -80,4 +81,9 @@ class SEngineManager {
   // The global taken as a game-clock time: whole hours or days since then, 0 when it lies ahead.
   int32_t GetHoursSinceGlobal(const char* name) const;
   int32_t GetDaysSinceGlobal(const char* name) const;
+  // ---- The hit event as the monster rules read it: the damage of the hit or spell and the hit's two
+  // weapons (either may be null). The spell's level is eventCasterSkill.
+  int32_t eventDamage = 0;
+  const SItemEntry* eventWeapons[2] = {nullptr, nullptr};
+  // ---- End of the hit event.
 };

@@ -329,4 +329,9 @@ class SPlayer : public SMapEntry {
   void RefreshHealth(bool withMaximum);
   void RefreshMana();
   void TestAttributeAchievements() const;
+  // ---- The monster's strike on the player (the combat rules build it): the direction -1 takes the
+  // monster's own; ranged for a missile.
+ public:
+  void ReceiveMonsterAttack(SDungeonMap& map, SMonster& monster, int32_t direction, bool ranged);
+  // ---- End of the monster's strike.
 };
