@@ -271,10 +271,20 @@ std::unique_ptr<SNpcConversation> SampleCreatures::ReadConversation(
       if (key == "condition") {
         if (conditions == SNpcDialogNode::kConditions) Fail(nodeSection, "a node has up to five conditions");
         node->conditions[conditions++] = Condition(nodeSection, value, keep);
-      } else if (key == "answer") {
+      } else if (key == "answer" || key == "answerif") {
         if (answers == SNpcDialogNode::kAnswers) Fail(nodeSection, "a node has up to four answers");
         node->answers[answers] = std::make_unique<SNpcDialogAnswer>();
-        node->answers[answers++]->text = Keep(value);
+        if (key == "answer") {
+          node->answers[answers++]->text = Keep(value);
+          continue;
+        }
+        // "CONDITION | TEXT": the answer shows only while the condition passes.
+        const size_t bar = value.find('|');
+        if (bar == std::string::npos) Fail(nodeSection, "answerif is KIND OP VALUE [key=K] [text=T] | TEXT");
+        size_t textStart = bar + 1;
+        while (textStart < value.size() && value[textStart] == ' ') ++textStart;
+        node->answers[answers]->condition = Condition(nodeSection, value.substr(0, bar), keep);
+        node->answers[answers++]->text = Keep(value.substr(textStart));
       }
     }
     conversation->nodes.Add(std::move(node));
