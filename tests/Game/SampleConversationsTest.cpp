@@ -10,12 +10,15 @@
 #include "Game/SEngineManager.h"
 #include "Game/SGame.h"
 #include "Game/SPlayer.h"
+#include "Core/PdbRecord.h"
 #include "Objects/SMonsterType.h"
 #include "Objects/SNpcConversation.h"
 #include "Objects/SNpcDialogAnswer.h"
 #include "Objects/SNpcDialogNode.h"
 #include "Objects/SNpcType.h"
 #include "Objects/SSpells.h"
+#include "common/ScriptAssembler.h"
+#include "common/ScriptDisassembler.h"
 #include "support/SampleGameTest.h"
 
 namespace {
@@ -79,6 +82,36 @@ TEST_F(SampleConversations, AnAnswerHidesWhileItsConditionFails) {
     ASSERT_NE(slots[1], nullptr);
     EXPECT_STREQ(slots[1]->text, "Only looking.");
   }
+}
+
+TEST_F(SampleConversations, NodeScriptsAreTheirSourcesAssembledInPlace) {
+  StartGame();
+  SGame& g = game();
+  ASSERT_TRUE(g.saveManager.StartNewGame());
+  const SNpcConversation* cellar = nullptr;
+  for (const SNpcConversation* topic : g.npcConversations.topics)
+    if (topic->name.Equals("base_topiccellar")) cellar = topic;
+  ASSERT_NE(cellar, nullptr);
+  const SNpcDialogNode& node = *cellar->nodes[0];
+  ASSERT_GT(node.scriptLength, 0);
+  // Where the block sits in the kept world record.
+  const PdbRecord* holder = nullptr;
+  for (const PdbRecord* record : g.npcConversations.keptRecords)
+    if (node.script >= record->data.get() && node.script + node.scriptLength <= record->data.get() + record->size)
+      holder = record;
+  ASSERT_NE(holder, nullptr);
+  const uint32_t offset = uint32_t(node.script - holder->data.get());
+  const std::vector<uint8_t> expected = OrvaneTools::ScriptAssembler::Assemble(
+      "player.addquest(\"base_quest_cellar\");\nsetglobal(\"base_welcomed\", 1);\n", offset);
+  EXPECT_EQ(std::vector<uint8_t>(node.script, node.script + node.scriptLength), expected);
+  const auto listing = OrvaneTools::ScriptDisassembler::Read(node.script, node.scriptLength, offset);
+  EXPECT_TRUE(listing.damage.empty()) << listing.damage;
+  std::vector<std::string> calls;
+  for (const auto& token : listing.tokens) {
+    const std::string meaning = OrvaneTools::ScriptDisassembler::Meaning(token.code);
+    if (meaning == "addquest" || meaning == "setglobal") calls.push_back(meaning);
+  }
+  EXPECT_EQ(calls, (std::vector<std::string>{"addquest", "setglobal"}));
 }
 
 TEST_F(SampleConversations, TheFightingMonstersOfEachKind) {
