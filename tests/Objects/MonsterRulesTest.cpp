@@ -551,6 +551,34 @@ TEST_F(MonsterRules, TheShieldLetsOnlyDispelsThrough) {
   EXPECT_EQ(monster().hitPoints, 70) << "magic resistance 1 takes nothing off 30";
 }
 
+TEST_F(MonsterRules, SpellsThatReachThePlayerAndTheState) {
+  // Drain life at level 10 gives the player 20 (2L, less magic resistance 1 per cent, truncated);
+  // the drain statistic counts it and its achievement unlocks at 1000.
+  SSpell& drain = Spell("base_drain", One(Effect(29, 0, 4)));
+  type.ApplySpell(*map, monster(), drain, 10);  // no statistics object: nothing counted
+  EXPECT_TRUE(steam.calls.empty());
+  steam.stats["HealthDrainAmount"] = 990;
+  StartStats();
+  steam.calls.clear();
+  player().health = 1;
+  type.ApplySpell(*map, monster(), drain, 10);
+  EXPECT_EQ(player().health, std::min<int32_t>(21, player().GetMaxHealth()));
+  EXPECT_EQ(steam.CountCalls("SetAchievement LifeStealer"), 1);
+  // Monster information with the duration, and calm against magic resistance 1.
+  SSpell& info = Spell("base_info", One(Effect(43, 0, 4)));
+  info.effects.entries[0]->duration = 5;
+  type.ApplySpell(*map, monster(), info, 3);
+  ASSERT_EQ(host.requests.size(), 1u);
+  EXPECT_EQ(host.requests[0].kind, "info");
+  EXPECT_EQ(host.requests[0].mode, 6);
+  EXPECT_EQ(host.requests[0].flag, 3);
+  SSpell& calm = Spell("base_calm", One(Effect(41, 0, 4)));
+  monster().flags = SMonster::kFlagAggressive;
+  const int32_t draw = NextDraw(100, 77);
+  type.ApplySpell(*map, monster(), calm, 0);
+  EXPECT_EQ(monster().IsAggressive(), draw <= 1) << draw;
+}
+
 TEST_F(MonsterRules, TheFinishingBlow) {
   SSpell& blow = Spell("base_blow", One(Effect(40, 0, 4)));
   struct Case {
