@@ -39,7 +39,6 @@ using OrvaneTest::Effect;
 using Strings = std::vector<std::string>;
 
 constexpr uint8_t kId = 7;
-constexpr uint32_t kSeed = 4242;
 
 class MonsterRules : public OrvaneTest::TablesGame {
  protected:
