@@ -15,6 +15,7 @@ class SMapEntry;
 class SMapObject;
 class SMediaObject;
 class SMediaVariant;
+class SItemAnimation;
 class SItemList;
 class SMonster;
 class SSpell;
@@ -252,4 +253,40 @@ class SExplorationHost {
   // "stairup" 7 (the last four also with a space), anything else 0.
   static int32_t ParseMoveMode(const char* word);
   // ---- End of the script requests.
+  // ---- Monster rules requests: what monsters' attacks, reactions and deaths ask of the state. The
+  // least forms record nothing and find no active-monster record.
+  // Set when monsters appeared, went or changed, and when their hostility changed.
+  uint8_t monstersChanged = 0;
+  uint8_t hostilityChanged = 0;
+  // Set while the spell being applied was cast by the player.
+  uint8_t spellCastByPlayer = 0;
+  // The display slot the next monster shown takes.
+  uint16_t nextDisplaySlot = 1;
+  // Where an active monster stood when its record was taken: window cell, facing 0..3 and map.
+  struct ActivePlace {
+    int32_t x = 0;
+    int32_t y = 0;
+    int32_t facing = 0;
+    SDungeonMap* map = nullptr;
+  };
+  // False when the monster has no active-monster record; else its ranged flag.
+  virtual bool FindActiveMonster(const SMonster& monster, bool& ranged);
+  // False when the monster has no record; else removes it and gives its place.
+  virtual bool TakeActiveMonster(const SMonster& monster, ActivePlace& place);
+  virtual void LaunchMonsterMissile(int32_t x, int32_t y, int32_t direction, SDungeonMap& map, SMonster& monster,
+                                    SItemAnimation* animation, SMediaVariant* variant);
+  virtual void LaunchMissile(int32_t x, int32_t y, int32_t direction, SMonster& monster, const SSpell& spell,
+                             int32_t power);
+  // Unless one is queued already.
+  virtual void QueueMonsterInfo(int32_t duration, SDungeonMap& map, SMonster& monster, int32_t level);
+  virtual void QueuePickpocketQuestion(SDungeonMap& map, SMonster& monster, SMapEntry* entry);
+  // The townsperson stands still facing the player.
+  virtual void StopTownsperson(SMonster& monster);
+  // Starts the talk; answers the next state code (0 stays).
+  virtual int32_t TalkToMonster(SDungeonMap& map, SMapEntry* entry, SMonster& monster);
+  // Takes the monster out of its cell and the state's lists.
+  virtual void RemoveMonster(SDungeonMap& map, SMonster& monster);
+  // True when the map is the one shown or a surface section of the window.
+  virtual bool FindWindowMap(const SDungeonMap* map) const;
+  // ---- End of the monster rules requests.
 };

@@ -83,12 +83,6 @@ int32_t SMonsterType::SumOwnEffects(uint8_t effectType) const {
   return sum;
 }
 
-int32_t SMonsterType::GetMagicResistance(const SDungeonMap* /*map*/, const SMonster& /*monster*/) const {
-  // The monster's timed effects join the sum once the map keeps them.
-  const int32_t resistance = std::max<int32_t>(intelligence, 1) + SumOwnEffects(22);
-  return std::clamp(resistance, -100, 100);
-}
-
 int32_t SMonsterType::GetRelativeFacing(int32_t facing, int32_t viewerAngle, bool& mirror) {
   int32_t column = facing - ((viewerAngle % 360 + 360 + 45) % 360) / 90;
   if (column < 0) column += 4;

@@ -148,6 +148,18 @@ bool SNpcCondition::Evaluate(const SNpcType* npc, SGame& game) const {
     case 12:
       g = player.race == key;
       break;
+    case 13:
+      g = player.GetArmorClass(changed, 1);
+      break;
+    case 21:
+      g = player.GetPoisonDamage();
+      break;
+    case 47:
+      g = !player.effects[SPlayer::kCategoryParalysis].empty();
+      break;
+    case 49:
+      g = !player.effects[SPlayer::kCategoryCurse].empty();
+      break;
     case 14:
       g = player.GetAttributeValue(key);
       break;

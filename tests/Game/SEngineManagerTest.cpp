@@ -484,9 +484,9 @@ TEST_F(ScriptGame, ScriptMonstersAndTheirRemoval) {
 }
 
 TEST_F(ScriptGame, AttractAndCalmShowWhetherAnythingChanged) {
-  host.monstersChanged = 2;
+  host.aggressiveAnswer = 2;
   EXPECT_EQ(Run("attractmonsters(5);"), 0);
-  host.monstersChanged = 0;
+  host.aggressiveAnswer = 0;
   EXPECT_EQ(Run("calmmonsters(5);"), 0);
   EXPECT_EQ(Requests("append"),
             (Strings{SEngineManager::kAttractedText, SEngineManager::kNothingCalmedText}));

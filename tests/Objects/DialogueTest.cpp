@@ -14,6 +14,7 @@
 #include "Game/SMapEntry.h"
 #include "Game/SMapEntryNames.h"
 #include "Game/SMonster.h"
+#include "Game/SPlayerEffect.h"
 #include "Game/SPlayerJournalEntry.h"
 #include "Objects/SMonsterType.h"
 #include "Objects/SNpcConversations.h"
@@ -124,7 +125,8 @@ TEST_F(Dialogue, EveryKindAgainstAPlayerAndContextSetByHand) {
       {46, 1, 0, 0, "base", true},      {51, 1, 1, 0, "", true},        {52, 1, 0, 0, "", true},
       {53, 1, 0, 0, "", true},          {54, 1, 0, 0, "", true},        {56, 1, 0, 0, "", true},
       {58, 1, 0, 0, "", true},          {60, 1, 0, 0, "t", true},       {99, 1, 0, 0, "", false},
-      {8, 9, -3, 0, "", false},
+      {8, 9, -3, 0, "", false},         {13, 5, 1000, 0, "", true},     {21, 1, 0, 0, "", true},
+      {47, 1, 0, 0, "", true},          {49, 1, 0, 0, "", true},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(::testing::Message()
@@ -145,6 +147,20 @@ TEST_F(Dialogue, EveryKindAgainstAPlayerAndContextSetByHand) {
   EXPECT_FALSE(MakeCondition(25, 1, 1, 24)->Evaluate(&npc, *game));
   game->player.gold = 100;
   EXPECT_TRUE(MakeCondition(25, 1, 1, 24)->Evaluate(&npc, *game));
+  // The player's poison, paralysis and curse.
+  SPlayer& player = game->player;
+  auto effect = [](int32_t value) {
+    auto made = std::make_unique<SPlayerEffect>();
+    made->value = value;
+    return made;
+  };
+  player.effects[SPlayer::kCategoryPoison].push_back(effect(3));
+  player.effects[SPlayer::kCategoryPoison].push_back(effect(4));
+  player.effects[SPlayer::kCategoryParalysis].push_back(effect(10));
+  player.effects[SPlayer::kCategoryCurse].push_back(effect(10));
+  EXPECT_TRUE(MakeCondition(21, 1, 7)->Evaluate(&npc, *game));
+  EXPECT_TRUE(MakeCondition(47, 1, 1)->Evaluate(&npc, *game));
+  EXPECT_TRUE(MakeCondition(49, 1, 1)->Evaluate(&npc, *game));
   // A pending answer is read by kind 2.
   SetAnswer(2);
   EXPECT_TRUE(MakeCondition(2, 1, 2)->Evaluate(&npc, *game));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "Game/SMapCell.h"
 #include "Game/SMapEntry.h"
 #include "Game/SMonster.h"
+#include "Objects/SSpell.h"
 
 namespace OrvaneTest {
 
@@ -184,12 +186,66 @@ class ExplorationRecorder : public SExplorationHost {
     passed.push_back(days * 1440 + hours * 60 + minutes);
     gameMinutes += static_cast<uint32_t>(days * 1440 + hours * 60 + minutes);
   }
-  int32_t SetMonstersAggressive(int32_t, bool) override { return monstersChanged; }
+  int32_t SetMonstersAggressive(int32_t, bool) override { return aggressiveAnswer; }
   std::vector<std::pair<SMapEntry*, SMapObject*>> objects;
   std::vector<int32_t> passed;
-  int32_t monstersChanged = 0;
+  int32_t aggressiveAnswer = 0;
   int32_t refreshFlushes = 0;
   int32_t skyUpdates = 0;
+  // ---- The monster rules' requests: active-monster records by monster id, the rest written down as
+  // "missile", "spell <name> <power>", "info", "pickpocket", "stop", "talk" and "remove" requests
+  // (target: the monster id; mode: the direction or duration).
+  struct Active {
+    bool ranged = false;
+    ActivePlace place;
+  };
+  std::map<uint8_t, Active> active;
+  bool FindActiveMonster(const SMonster& monster, bool& ranged) override {
+    auto it = active.find(monster.id);
+    ranged = it != active.end() && it->second.ranged;
+    return it != active.end();
+  }
+  bool TakeActiveMonster(const SMonster& monster, ActivePlace& place) override {
+    auto it = active.find(monster.id);
+    if (it == active.end()) return false;
+    place = it->second.place;
+    active.erase(it);
+    return true;
+  }
+  void LaunchMonsterMissile(int32_t, int32_t, int32_t direction, SDungeonMap&, SMonster& monster, SItemAnimation*,
+                            SMediaVariant*) override {
+    requests.push_back(Make("missile", "", std::to_string(monster.id).c_str(), direction));
+  }
+  void LaunchMissile(int32_t, int32_t, int32_t direction, SMonster& monster, const SSpell& spell,
+                     int32_t power) override {
+    const std::string text = std::string(spell.name.name) + " " + std::to_string(power);
+    requests.push_back(Make("spell", text.c_str(), std::to_string(monster.id).c_str(), direction));
+  }
+  void QueueMonsterInfo(int32_t duration, SDungeonMap&, SMonster& monster, int32_t level) override {
+    requests.push_back(Make("info", "", std::to_string(monster.id).c_str(), duration, level));
+  }
+  void QueuePickpocketQuestion(SDungeonMap&, SMonster& monster, SMapEntry*) override {
+    requests.push_back(Make("pickpocket", "", std::to_string(monster.id).c_str()));
+  }
+  void StopTownsperson(SMonster& monster) override {
+    requests.push_back(Make("stop", "", std::to_string(monster.id).c_str()));
+  }
+  int32_t TalkToMonster(SDungeonMap&, SMapEntry*, SMonster& monster) override {
+    requests.push_back(Make("talk", "", std::to_string(monster.id).c_str()));
+    return 0;
+  }
+  void RemoveMonster(SDungeonMap&, SMonster& monster) override {
+    requests.push_back(Make("remove", "", std::to_string(monster.id).c_str()));
+  }
+  bool FindWindowMap(const SDungeonMap* shown) const override { return shown != nullptr && shown == windowMap; }
+  const SDungeonMap* windowMap = nullptr;
+  // The kinds of the requests, in order, emptied.
+  std::vector<std::string> TakeKinds() {
+    std::vector<std::string> kinds;
+    for (const Request& request : requests) kinds.push_back(request.kind);
+    requests.clear();
+    return kinds;
+  }
 };
 
 }  // namespace OrvaneTest

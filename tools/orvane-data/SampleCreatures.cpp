@@ -1,5 +1,6 @@
 #include "SampleCreatures.h"
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -7,6 +8,8 @@
 #include "SampleItems.h"
 #include "WorldText.h"
 #include "common/CreatureChunks.h"
+#include "common/ScriptAssembler.h"
+#include "Core/SArchive.h"
 
 namespace fs = std::filesystem;
 
@@ -267,16 +270,33 @@ std::unique_ptr<SNpcConversation> SampleCreatures::ReadConversation(
     auto node = std::make_unique<SNpcDialogNode>();
     node->text = Keep(nodeSection.Get("text"));
     int conditions = 0, answers = 0;
+    std::string script;
     for (const auto& [key, value] : nodeSection.fields) {
+      // "script = LINE", one per source line.
+      if (key == "script") {
+        script += value + "\n";
+        continue;
+      }
       if (key == "condition") {
         if (conditions == SNpcDialogNode::kConditions) Fail(nodeSection, "a node has up to five conditions");
         node->conditions[conditions++] = Condition(nodeSection, value, keep);
-      } else if (key == "answer") {
+      } else if (key == "answer" || key == "answerif") {
         if (answers == SNpcDialogNode::kAnswers) Fail(nodeSection, "a node has up to four answers");
         node->answers[answers] = std::make_unique<SNpcDialogAnswer>();
-        node->answers[answers++]->text = Keep(value);
+        if (key == "answer") {
+          node->answers[answers++]->text = Keep(value);
+          continue;
+        }
+        // "CONDITION | TEXT": the answer shows only while the condition passes.
+        const size_t bar = value.find('|');
+        if (bar == std::string::npos) Fail(nodeSection, "answerif is KIND OP VALUE [key=K] [text=T] | TEXT");
+        size_t textStart = bar + 1;
+        while (textStart < value.size() && value[textStart] == ' ') ++textStart;
+        node->answers[answers]->condition = Condition(nodeSection, value.substr(0, bar), keep);
+        node->answers[answers++]->text = Keep(value.substr(textStart));
       }
     }
+    if (!script.empty()) nodeScripts_.push_back(NodeScript{node.get(), script, {}});
     conversation->nodes.Add(std::move(node));
   }
   return conversation;
@@ -305,7 +325,9 @@ void SampleCreatures::ReadNpcs(const fs::path& file) {
       if (npcs_.records.Empty()) Fail(section, "a conversation belongs to the [npc] above it");
       SNpcType& npc = *npcs_.records.Back();
       const std::string list = section.Get("list");
+      const size_t scripts = nodeScripts_.size();
       std::unique_ptr<SNpcConversation> conversation = ReadConversation(sections, at);
+      if (nodeScripts_.size() != scripts) Fail(section, "node scripts belong to conversations.txt");
       if (!npc.conversations) npc.conversations = std::make_unique<SNpcConversations>(false);
       (list == "topic" ? npc.conversations->topics : npc.conversations->named).push_back(conversation.get());
       npcConversations_.push_back(std::move(conversation));
@@ -405,10 +427,43 @@ void SampleCreatures::AddChunks(OrvaneTools::WorldRecordWriter& writer) {
   if (hasNpcs_) writer.SetChunk(WorldChunk::kNpcTypes, OrvaneTools::NpcTypeChunk(npcs_));
   if (hasFaces_) writer.SetChunk(WorldChunk::kFaces, WorldRecordWriter::TableChunk(faces_));
   if (hasConversations_)
-    writer.SetChunk(WorldChunk::kConversations, OrvaneTools::ConversationChunk(conversations_));
+    writer.SetChunk(WorldChunk::kConversations, [this](OrvaneTools::ChunkRecords& out) {
+      PlaceNodeScripts(out.version);
+      OrvaneTools::ConversationChunk(conversations_)(out);
+    });
   if (hasSkies_) writer.SetChunk(WorldChunk::kSkies, WorldRecordWriter::TableChunk(skies_));
   if (hasInteriors_)
     writer.SetChunk(WorldChunk::kInteriorPictures, WorldRecordWriter::TableChunk(interiors_));
+}
+
+void SampleCreatures::PlaceNodeScripts(int version) {
+  using OrvaneTools::ScriptAssembler;
+  auto assemble = [](NodeScript& script, uint32_t offset) {
+    try {
+      script.block = ScriptAssembler::Assemble(script.source, offset);
+    } catch (const ScriptAssembler::Error& error) {
+      throw std::runtime_error("conversations.txt: a node script: " + std::string(error.what()));
+    }
+    script.node->script = script.block.data();
+    script.node->scriptLength = uint16_t(script.block.size());
+  };
+  for (NodeScript& script : nodeScripts_) assemble(script, 0);
+  SArchive archive(nullptr);
+  archive.BeginWrite();
+  archive.SetFullRead(true);
+  conversations_.Serialize(archive, version);
+  const uint8_t* begin = archive.GetBuffer();
+  const uint8_t* end = begin + archive.GetSize();
+  // Each block follows its own length; the blocks differ by their texts, so the first match is it.
+  const uint8_t* from = begin;
+  for (NodeScript& script : nodeScripts_) {
+    const uint8_t* at = std::search(from, end, script.block.begin(), script.block.end());
+    if (at == end) throw std::runtime_error("conversations.txt: a node script was not written");
+    const size_t length = script.block.size();
+    assemble(script, uint32_t(at - begin));
+    if (script.block.size() != length) throw std::runtime_error("conversations.txt: a node script moved");
+    from = begin;
+  }
 }
 
 }  // namespace OrvaneData

@@ -3,6 +3,7 @@
 #include <deque>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "Objects/SFaces.h"
 #include "Objects/SInteriorPictures.h"
@@ -45,6 +46,9 @@ class SampleCreatures {
   void ReadConversations(const std::filesystem::path& file);
   void ReadSkies(const std::filesystem::path& file);
   void ReadInteriors(const std::filesystem::path& file);
+  // Assembles the world table's node scripts where the record will hold them: a first pass finds
+  // where each lands, a second assembles it for that place.
+  void PlaceNodeScripts(int version);
   // A conversation of the text: its section and the nodes below it.
   std::unique_ptr<SNpcConversation> ReadConversation(const std::vector<WorldTextSection>& sections,
                                                      size_t& at);
@@ -59,6 +63,13 @@ class SampleCreatures {
   SNpcConversations conversations_;
   SSkies skies_;
   SInteriorPictures interiors_;
+  // The node scripts of the world's table: their nodes, sources and assembled blocks.
+  struct NodeScript {
+    SNpcDialogNode* node;
+    std::string source;
+    std::vector<uint8_t> block;
+  };
+  std::deque<NodeScript> nodeScripts_;
   // The NPCs' own conversations, which their collections only point at.
   std::vector<std::unique_ptr<SNpcConversation>> npcConversations_;
   bool hasSpellEffects_ = false, hasSpells_ = false, hasLooks_ = false, hasMonsters_ = false;
