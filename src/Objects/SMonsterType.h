@@ -138,11 +138,6 @@ class SMonsterType {
   // The name the type's look goes by in the world form.
   const char* GetAppearanceName() const;
 
-  // ---- Script methods: a script function (index = id - 109) on a monster entry; the interpreter's
-  // outcome. The monster may be null (the entry has none on its map).
-  int ScriptMethod(SMapEntry* entry, SDungeonMap* map, SMonster* monster, SScriptValue& first,
-                   SScriptValue& second, std::optional<SScriptValue>& result, bool& changed, int index) const;
-  // ---- End of the script methods.
 
   SGame* game = nullptr;
   SName name;

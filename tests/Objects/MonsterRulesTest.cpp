@@ -290,7 +290,7 @@ TEST_F(MonsterRules, AttackCycle) {
     monster().y = c.y;
     host.active.clear();
     if (c.active) host.active[kId] = {false, {c.x, c.y, 0, map.get()}};
-    host.shownDamage.clear();
+    player().health = 100;
     monster().flags = SMonster::kActionWindUp;
     monster().actionTimer = 2;
     ViewMonster display{};
@@ -302,7 +302,7 @@ TEST_F(MonsterRules, AttackCycle) {
     EXPECT_EQ(monster().actionTimer, 8u * 4 + 1) << c.what;
     EXPECT_EQ(display.effectSize, 0) << c.what;
     EXPECT_EQ(host.TakeKinds(), c.requests) << c.what;
-    EXPECT_EQ(!host.shownDamage.empty(), c.playerHit) << c.what;
+    EXPECT_EQ(player().health < 100, c.playerHit) << c.what;
   }
   // The spell flies away from the monster's facing with its spell power.
   type.attackKind = 3;
