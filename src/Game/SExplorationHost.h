@@ -186,4 +186,10 @@ class SExplorationHost {
   int32_t surfaceWindowOffset = 0;
   // The view capture the save writer stores with the save header.
   std::vector<uint8_t> thumbnail = std::vector<uint8_t>(kThumbnailBytes, 0);
+
+  // ---- Front end requests: the menus stop and restart the music around loads and new games. The
+  // exploration state plays the music; until it does, these do nothing.
+  virtual void StopMusic() {}
+  virtual void UpdateMusic() {}
+  // ---- End of the front end's block.
 };
