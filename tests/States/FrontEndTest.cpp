@@ -10,6 +10,7 @@
 #include "Daxo/OS/AtomicFile.h"
 #include "Game/SGame.h"
 #include "Objects/SScene.h"
+#include "Platform/Shell/Shell.h"
 #include "States/SStateDeath.h"
 #include "States/SStateGame.h"
 #include "States/SStateGenerate.h"
@@ -17,6 +18,8 @@
 #include "States/SStateMain.h"
 #include "States/SStateScene.h"
 #include "common/PlayDriver.h"
+#include "common/TempDir.h"
+#include "support/TestSounds.h"
 
 namespace OrvaneTest {
 namespace {
@@ -36,9 +39,10 @@ class FrontEndTest : public ::testing::Test {
   void TearDown() override { Daxo::AtomicFile::SetFailureInjector(nullptr); }
 
   // `files` are written into the user data folder (junk: they exist but are no saves) before the start.
-  void Start(const std::vector<std::string>& files = {}, int32_t width = 1920) {
+  void Start(const std::vector<std::string>& files = {}, int32_t width = 1920, const std::string& user = "") {
     driver.reset();
     PlayDriver::Options options;
+    options.user = user;
     options.data = kSampleData;
     options.width = width;
     options.height = 1080;
@@ -112,6 +116,15 @@ TEST_F(FrontEndTest, TheMenuListsWhatTheSavesAndTheGameAllow) {
   EXPECT_EQ(Entries(), with({M::kLoadGame}));
 }
 
+TEST_F(FrontEndTest, AUserFolderKeepsItsFilesForTheNextRun) {
+  OrvaneTools::TempDir user("orvane-user-");
+  Start({"Save3.save"}, 1920, user.path());
+  EXPECT_EQ(driver->SavedGamesFolder(), user.path() + "/saved");
+  driver.reset();
+  Start({}, 1920, user.path());
+  EXPECT_EQ(Entries()[0], SStateMain::kLoadGame) << "the first run's slot is still there";
+}
+
 TEST_F(FrontEndTest, AContinueThatCannotLoadSaysSoAndStaysOnTheMenu) {
   Start({"Save0.save"});
   Press("Return");
@@ -129,6 +142,45 @@ TEST_F(FrontEndTest, TheLoadFailureNamesTheMissingWorldAsTextOnly) {
             "The save you are trying to load requires \"isle\" which is not installed.");
   EXPECT_EQ(SStateMain::LoadFailureText("%s%n"),
             "The save you are trying to load requires \"%s%n\" which is not installed.");
+}
+
+TEST_F(FrontEndTest, ASelectionAndAnActivationWithinTheGapClickOnce) {
+  Start();
+  game().preferences.clickSoundIsEnabled = 1;
+  auto heard = [&] {
+    const bool played = game().clickSound->mixerSound != nullptr;
+    game().clickSound = WaveEntry(100, 10);
+    return played;
+  };
+  heard();
+  menu().menuList.SelectByValue(SStateMain::kQuit);
+  menu().menuList.activated = 0;
+  menu().OnCommand(SStateMain::kMenuId);
+  EXPECT_TRUE(heard()) << "a new row clicks";
+  menu().menuList.activated = 1;
+  menu().OnCommand(SStateMain::kMenuId);
+  EXPECT_FALSE(heard()) << "its activation within 200 ms makes no second click";
+  menu().OnCommand(SMessageBox::kNo);
+  ASSERT_TRUE(driver->RunFrames(8));  // 240 ms
+  menu().menuList.activated = 1;
+  menu().OnCommand(SStateMain::kMenuId);
+  EXPECT_TRUE(heard()) << "a later activation clicks";
+  menu().OnCommand(SMessageBox::kNo);
+
+  // Manual and Forums open through the shell without a click; an empty forum address opens nothing.
+  std::vector<std::vector<std::string>> opened;
+  Platform::Shell::SetProgramOverride("/bin/true");
+  Platform::Shell::SetObserver([&](const std::vector<std::string>& argv, bool started) {
+    if (started) opened.push_back(argv);
+  });
+  Activate(SStateMain::kManual);
+  Activate(SStateMain::kForums);
+  Platform::Shell::SetObserver(nullptr);
+  Platform::Shell::SetProgramOverride("");
+  EXPECT_FALSE(heard());
+  ASSERT_EQ(opened.size(), 1u);
+  EXPECT_EQ(opened[0], (std::vector<std::string>{"/bin/true", game().executableFolder + "/manual.pdf"}));
+  EXPECT_TRUE(IsCurrent(&menu()));
 }
 
 TEST_F(FrontEndTest, QuitAsksFirstAndTheCancelKeyAsksToo) {
