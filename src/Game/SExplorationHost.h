@@ -289,4 +289,9 @@ class SExplorationHost {
   // True when the map is the one shown or a surface section of the window.
   virtual bool FindWindowMap(const SDungeonMap* map) const;
   // ---- End of the monster rules requests.
+  // ---- Front end requests: the menus stop and restart the music around loads and new games. The
+  // exploration state plays the music; until it does, these do nothing.
+  virtual void StopMusic() {}
+  virtual void UpdateMusic() {}
+  // ---- End of the front end's block.
 };

@@ -1,5 +1,550 @@
 #include "States/SStateGenerate.h"
 
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <cstring>
+
+#include "Controls/SPanels.h"
+#include "Core/Preferences.h"
+#include "Core/SFont.h"
+#include "Daxo/Graphics/Image.h"
+#include "Daxo/Memory/FatalError.h"
+#include "Daxo/ResourceSystem/ResourceSystem.h"
+#include "Game/SControlPictures.h"
+#include "Game/SGame.h"
+#include "Game/SGameContext.h"
+#include "Game/SMediaObject.h"
+#include "Game/SMediaStore.h"
+#include "Game/SSoundManager.h"
+#include "States/SStateGame.h"
+
+namespace {
+
+constexpr uint32_t kLight = 0xFFC8C8C8u;
+constexpr uint32_t kShade = 0xFF161616u;
+constexpr uint32_t kLit = 0xFF1AFFFFu;
+constexpr int32_t kHealing = 8;
+constexpr int32_t kUndeadMagic = 12;
+constexpr const char* kRaceNames[] = {"Rasvim", "Etherim", "Seiry", "Derth", "Nogur"};
+constexpr const char* kHeads[] = {"bres_head00_racederth", "bres_head00_raceetherim", "bres_head00_racenogur",
+                                  "bres_head00_raceseiry", "bres_head00_raceundead"};
+
+const Daxo::Image* Picture(const char* id) {
+  return Daxo::ResourceSystem::Instance().GetOrFail<Daxo::Image>(id);
+}
+
+void Show(SCtrl& control, bool shown) {
+  if (shown)
+    control.state |= SCtrl::kVisible;
+  else
+    control.state &= ~SCtrl::kVisible;
+}
+
+// The race rule: the undead race never holds healing magic, the others never undead magic.
+int32_t ForRace(int32_t skill, int32_t race) {
+  if (race == 1 && skill == kHealing) return kUndeadMagic;
+  if (race != 1 && skill == kUndeadMagic) return kHealing;
+  return skill;
+}
+
+bool IsHead(const char* name) {
+  for (const char* head : kHeads)
+    if (std::strcmp(name, head) == 0) return true;
+  for (int i = 1; i <= 15; ++i) {
+    char text[16];
+    std::snprintf(text, sizeof text, "bres_head%02d", i);
+    if (std::strcmp(name, text) == 0) return true;
+  }
+  return false;
+}
+
+bool IsNpcFace(const char* name, bool isleLoaded) {
+  char text[24];
+  for (int i = 1; i <= 80; ++i) {
+    std::snprintf(text, sizeof text, "bres_npc%02d", i);
+    if (std::strcmp(name, text) == 0) return i != 79 || isleLoaded;
+  }
+  for (int i : {81, 82, 83, 84, 87, 88, 89, 90, 91, 92, 93, 95, 98, 99, 100}) {
+    std::snprintf(text, sizeof text, "isle_npc%d", i);
+    if (std::strcmp(name, text) == 0) return true;
+  }
+  return std::strcmp(name, "base_npc101") == 0;
+}
+
+void Caption(SLabelCtrl& label, SWindow* window, int32_t x, int32_t y, int32_t w, int32_t h, const char* text,
+             int32_t align) {
+  label.AddToWindowAt(window, x, y, w, h, 0);
+  label.align = align;
+  label.topColour = kLight;
+  label.bottomColour = kShade;
+  label.SetText(text);
+}
+
+void StoneButton(SButtonCtrl& button, SWindow* window, int32_t x, int32_t y, const char* caption,
+                 int32_t command) {
+  button.AddToWindowAt(window, x, y, 232, 52, command);
+  button.SetupWithPicturePair(Picture("controls/general/stonebutton"),
+                              Picture("controls/general/stonebuttonp"), caption, command, 0);
+  button.hotkeys.clear();
+  button.normalTopColour = kLight;
+  button.normalBottomColour = kShade;
+  button.pressedTopColour = 0xFF00FFFFu;
+  button.pressedBottomColour = kShade;
+}
+
+void IconButton(SButtonCtrl& button, SWindow* window, int32_t x, int32_t y, int32_t w, int32_t h,
+                const char* normal, const char* pressed, int32_t command, int32_t hotkey) {
+  button.AddToWindowAt(window, x, y, w, h, command);
+  button.SetupIconPair(Picture(normal), Picture(pressed), command, hotkey);
+  if (hotkey == 0) button.hotkeys.clear();
+}
+
+void Choice(SChoiceCtrl& choice, SWindow* window, int32_t x, int32_t y, int32_t w, int32_t h,
+            const char* text, int32_t command) {
+  choice.AddToWindowAt(window, x, y, w, h, command);
+  choice.SetupBulleted(text, command, kLight, kLit, kShade);
+  choice.hotkeys.clear();
+}
+
+}  // namespace
+
 SStateGenerate::SStateGenerate() = default;
 
-SStateGenerate::~SStateGenerate() = default;
+SStateGenerate::~SStateGenerate() {
+  shown = 0;
+  suspended = 0;
+  ClearChildren();
+}
+
+int32_t SStateGenerate::Enter(int32_t p1, int32_t p2, int32_t p3, int32_t p4) {
+  SState::Enter(p1, p2, p3, p4);
+  messageBox.Attach(game);
+  characterName = "Joueur";
+  raceName = "Etherim";
+  portraitName = "bres_head00_raceetherim";
+  race = 2;
+  sex = 1;
+  const int32_t defaults[6] = {2, 5, 1, 8, 15, 14};
+  std::copy(defaults, defaults + 6, skills);
+  for (SWindow* picker : {static_cast<SWindow*>(&namePicker), static_cast<SWindow*>(&racePicker),
+                          static_cast<SWindow*>(&classPicker), static_cast<SWindow*>(&skillPicker)})
+    picker->Attach(game);
+  Layout();
+  shown = 1;
+  pickerMode = kNoPicker;
+  return 0;
+}
+
+void SStateGenerate::Relayout() {
+  Layout();
+  if (modalChild != nullptr) modalChild->Relayout();
+}
+
+int32_t SStateGenerate::OnRawKeyDown(int32_t) {
+  return 0;
+}
+
+// ---- Layout
+
+void SStateGenerate::Layout() {
+  ClearChildren();
+  hoveredControl = nullptr;
+  drawBackground = 1;
+  backgroundImage = nullptr;
+  const int32_t code = SGameContext(game).ScreenLayoutCode();
+  const char* background = nullptr;
+  switch (code) {
+    case 19:
+    case 23:
+      background = "controls/inventory/background16x9";
+      break;
+    case 20:
+    case 25:
+      background = "controls/inventory/background16x10";
+      break;
+    case 21:
+      background = "controls/inventory/background3x4";
+      break;
+    case 22:
+      background = "controls/inventory/background4x3";
+      break;
+    case 24:
+      background = "controls/inventory/background9x16";
+      break;
+    case 26:
+      background = "controls/inventory/background10x16";
+      break;
+    case 27:
+    case 29:
+      background = "controls/inventory/backgroundI9x16";
+      break;
+    case 28:
+    case 30:
+      background = "controls/inventory/backgroundI16x9";
+      break;
+    default:
+      FATAL_ERROR("States/SStateGenerate", 73);
+  }
+  backgroundImage = Picture(background);
+  if (code == 27 || code == 29)
+    BuildLayout(140, false, true);
+  else if (code == 28 || code == 30)
+    BuildLayout(160, true, false);
+  else
+    BuildLayout(180, false, false);
+  RefreshSkillChoices();
+  UpdatePortraitArrows();
+}
+
+int32_t SStateGenerate::GetRaceColumnWidth() const {
+  int32_t widest = 0;
+  for (const char* name : kRaceNames) widest = std::max(widest, font->GetAdvanceWidth(name));
+  return widest;
+}
+
+int32_t SStateGenerate::GetSkillColumnWidth() const {
+  int32_t widest = 0;
+  for (int32_t skill = 1; skill <= SSkills::kCount; ++skill) {
+    const std::string text = std::string("H ") + game->skills.GetName(skill);
+    widest = std::max(widest, font->GetAdvanceWidth(text.c_str()));
+  }
+  return widest;
+}
+
+// The common arrangement; the inverted codes take a lower panel at the top and the tall codes a
+// narrow one on the left, keeping the controls and their order.
+void SStateGenerate::BuildLayout(int32_t rowPercent, bool inverted, bool tall) {
+  const SGameContext context(game);
+  const int32_t w = context.LogicalWidth();
+  const int32_t h = context.LogicalHeight();
+  x = 0;
+  y = 0;
+  width = w;
+  height = h;
+  const int32_t L = font->GetTextHeight();
+  const int32_t t = font->GetTextHeightPercent(rowPercent);
+  const int32_t S = font->GetLineHeight() - font->GetDescent();
+  const int32_t g = font->GetAdvanceWidth("  Gender:");
+  const int32_t fF = font->GetAdvanceWidth("H Female");
+  const int32_t fM = font->GetAdvanceWidth("H Male");
+  const int32_t wP = font->GetTextWidth(kPictureCaption);
+  const int32_t wC = font->GetTextWidth(kClassCaption);
+  const int32_t wH = font->GetTextWidth(kSkillsHint);
+  const int32_t r = GetRaceColumnWidth();
+  const int32_t s = GetSkillColumnWidth();
+
+  const int32_t panelWidth = tall ? 750 : 1040;
+  const int32_t panelHeight = tall ? 870 : inverted ? 610 : 660;
+  const int32_t bx = tall ? 0 : (w - 1040) / 2;
+  const int32_t by = tall ? (h - 870) / 2 : inverted ? 46 : (h - 660) / 2;
+  const int32_t divider = inverted ? 660 : 693;
+  const int32_t r1 = by + t + 8;
+  const int32_t r2 = by + 2 * t + 16;
+  const int32_t r3 = by + 3 * t + 24;
+  const int32_t cy = by + 8 + (t - L) / 2;
+  const int32_t vx = bx + 36 + g;
+  const int32_t renameY = by + 8 + (t - 52) / 2;
+
+  gridLines.AddToWindowAt(this, bx, by, panelWidth, panelHeight, 0);
+  gridLines.borderSet = &context.Pictures().borderSet8;
+  gridLines.segments.clear();
+  gridLines.joints.clear();
+  const int32_t R = bx + panelWidth - 8;
+  const int32_t B = by + panelHeight - 8;
+  const int32_t D = bx + divider;
+  gridLines.AddSegment(bx, by, R, by);
+  gridLines.AddSegment(R, by, R, r1);
+  gridLines.AddSegment(R, r1, R, r3);
+  gridLines.AddSegment(R, r3, R, B);
+  gridLines.AddSegment(bx, B, R, B);
+  gridLines.AddSegment(bx, by, bx, r1);
+  gridLines.AddSegment(bx, r1, bx, r2);
+  gridLines.AddSegment(bx, r2, bx, r3);
+  gridLines.AddSegment(bx, r3, bx, B);
+  gridLines.AddSegment(bx, r1, D, r1);
+  gridLines.AddSegment(D, r1, R, r1);
+  gridLines.AddSegment(bx, r2, D, r2);
+  gridLines.AddSegment(bx, r3, D, r3);
+  gridLines.AddSegment(D, r3, R, r3);
+  gridLines.AddSegment(D, r1, D, r2);
+  gridLines.AddSegment(D, r2, D, r3);
+  gridLines.ComputeJoints();
+
+  if (inverted)
+    Caption(titleLabel, this, bx, 0, 1040, L, kTitle, SLabelCtrl::kAlignCentre | SLabelCtrl::kAlignMiddle);
+  else
+    Caption(titleLabel, this, bx, tall ? 0 : 16, panelWidth, tall ? by : by - 16, kTitle,
+            SLabelCtrl::kAlignCentre | SLabelCtrl::kAlignMiddle);
+  titleLabel.topColour = 0xFFFFFFFFu;
+  titleLabel.bottomColour = kShade;
+
+  const int32_t right = 0;  // right-aligned: neither left nor centred
+  Caption(nameCaption, this, bx + 8, cy, g, L, kNameCaption, right);
+  const int32_t frameRight = inverted ? 700 : 693;
+  nameFrame.AddToWindowAt(this, bx + 28 + g, cy - 8, frameRight - 28 - g, L + 16, 0);
+  nameFrame.borderSet = &context.Pictures().stone2Border;
+  nameFrame.edgeMask = SPanels::kAllEdges;
+  nameFrame.fill = 1;
+  nameFrame.fillColour = 0xA0000000u;
+  nameLabel.AddToWindowAt(this, vx, cy, frameRight - 44 - g, L, kName);
+  nameLabel.align = SLabelCtrl::kAlignLeft;
+  nameLabel.topColour = kLight;
+  nameLabel.bottomColour = 0xFF000000u;
+  nameLabel.clickable = 1;
+  nameLabel.SetTextString(characterName);
+  StoneButton(renameButton, this, bx + frameRight + 10, renameY, kRenameCaption, kRename);
+
+  Caption(sexCaption, this, bx + 8, cy + t + 8, g, L, kSexCaption, right);
+  Choice(femaleChoice, this, vx, cy + t + 8, fF, L, kFemaleWord, kFemale);
+  Choice(maleChoice, this, vx + fF + 10, cy + t + 8, fM, L, kMaleWord, kMale);
+  ShowSex();
+
+  Caption(raceCaption, this, bx + 8, cy + 2 * t + 16, g, L, kRaceCaption, right);
+  raceLabel.AddToWindowAt(this, vx, cy + 2 * t + 16, r, L, 0);
+  raceLabel.align = tall ? SLabelCtrl::kAlignLeft : SLabelCtrl::kAlignCentre;
+  raceLabel.topColour = kLit;
+  raceLabel.bottomColour = 0xFF000000u;
+  raceLabel.SetTextString(raceName);
+  StoneButton(changeRaceButton, this, vx + r + 20, renameY + 2 * t + 16, kChangeCaption, kChangeRace);
+
+  const int32_t pictureX = bx + (inverted ? 678 : 711);
+  Caption(pictureCaption, this, pictureX, by + t + 16 + (2 * t + 8 - L) / 2, wP, L, kPictureCaption,
+          SLabelCtrl::kAlignLeft);
+  portraitFrame.CreateSized(this, "controls/inventory/playerframe", pictureX + 10 + wP,
+                            by + t + 7 + (2 * t - 120) / 2);
+  portrait.AddToWindowAt(this, portraitFrame.x + 9, portraitFrame.y + 9, 128, 128, 0);
+  BuildPortraitList();
+  portraitIndex = portraitNames.IndexOf(portraitName.c_str());
+  portrait.SetMediaPicture(portraitName.c_str(), 0);
+  IconButton(previousPortraitButton, this, portrait.x + 146, portrait.y + 12, 52, 52,
+             "controls/inventory/moreup", "controls/inventory/moreupp", kPreviousPortrait, 0);
+  IconButton(nextPortraitButton, this, portrait.x + 146, portrait.y + 74, 52, 52,
+             "controls/inventory/moredown", "controls/inventory/moredownp", kNextPortrait, 0);
+
+  Caption(skillsCaption, this, bx + 8, cy + 3 * t + 24, g, L, kSkillsCaption, right);
+  Caption(classCaption, this, vx, cy + 3 * t + 24, wC, L, kClassCaption, SLabelCtrl::kAlignLeft);
+  StoneButton(chooseClassButton, this, vx + wC + 20, renameY + 3 * t + 24, kChooseCaption, kChooseClass);
+  Caption(skillsHint, this, vx, cy + 3 * t + 34 + L, wH, L, kSkillsHint, SLabelCtrl::kAlignLeft);
+  const int32_t y0 = skillsHint.y + L + 20;
+  const int32_t half = panelWidth / 2;
+  for (int32_t i = 0; i < 6; ++i) {
+    const int32_t column = i < 3 ? bx + half - 20 - s : bx + half + 20;
+    Choice(skillChoices[i], this, column, y0 + (i % 3) * (S + 10), s, S, "", kFirstSkill + i);
+  }
+
+  int32_t startX = (w - 202) / 2;
+  int32_t startY = by + 660 + (h - by - 752) / 2;
+  if (inverted || tall) {
+    startX = (w - 207) / 2;
+    startY = by + panelHeight + 1 + (h - by - panelHeight - 76) / 2;
+  }
+  IconButton(startButton, this, startX, startY, 96, 76, "controls/inventory/ok", "controls/inventory/okp",
+             kStart, 7);
+  IconButton(backButton, this, startX + (inverted || tall ? 111 : 106), startY, 96, 76,
+             "controls/inventory/exit", "controls/inventory/exitp", kBack, 10);
+}
+
+void SStateGenerate::BuildPortraitList() {
+  portraitNames.Clear();
+  const bool faces = game->preferences.canSelectNPCFaces != 0;
+  const bool isle = faces && game->worldList.FindWorld("isle") != nullptr;
+  const SMediaStore& store = game->mediaStore;
+  for (uint32_t i = 1; i < store.imageCount && i < store.images.size(); ++i) {
+    const SMediaObject* picture = store.images[i];
+    if (picture == nullptr || picture->name == nullptr) continue;
+    if (IsHead(picture->name) || (faces && IsNpcFace(picture->name, isle))) portraitNames.Add(picture->name);
+  }
+  portraitNames.Sort();
+}
+
+void SStateGenerate::UpdatePortraitArrows() {
+  Show(previousPortraitButton, portraitIndex > 0);
+  Show(nextPortraitButton, portraitIndex >= 0 && portraitIndex < portraitNames.Size() - 1);
+}
+
+void SStateGenerate::ShowSex() {
+  femaleChoice.state = uint16_t(sex == 0 ? femaleChoice.state | SCtrl::kHighlighted
+                                         : femaleChoice.state & ~SCtrl::kHighlighted);
+  maleChoice.state =
+      uint16_t(sex == 1 ? maleChoice.state | SCtrl::kHighlighted : maleChoice.state & ~SCtrl::kHighlighted);
+}
+
+void SStateGenerate::ShowPortrait() {
+  portrait.SetMediaPicture(portraitName.c_str(), 0);
+}
+
+// ---- Choices
+
+void SStateGenerate::ApplyClass(int32_t classNumber) {
+  if (classNumber < 1 || classNumber > SClasses::kCount) FATAL_ERROR("Objects/SClasses", 43);
+  const SClass& row = game->classes.Get(classNumber);
+  for (int32_t i = 0; i < 6; ++i) skills[i] = row.skills[i];
+  ApplyRaceToSkills();
+  RefreshSkillChoices();
+}
+
+void SStateGenerate::ApplyRaceToSkills() {
+  for (int32_t& skill : skills) skill = ForRace(skill, race);
+}
+
+void SStateGenerate::ApplyChosenSkill() {
+  const int32_t chosen = ForRace(skillPicker.selectedSkill, race);
+  const int32_t k = skillSlot;
+  for (int32_t j = 0; j < 6; ++j)
+    if (j != k && skills[j] == chosen) skills[j] = skills[k];
+  skills[k] = chosen;
+  RefreshSkillChoices();
+}
+
+void SStateGenerate::RefreshSkillChoices() {
+  const int32_t code = SGameContext(game).ScreenLayoutCode();
+  for (int32_t i = 0; i < 6; ++i) {
+    const int32_t skill = skills[i];
+    const char* caption = game->skills.GetName(skill);
+    if (code == 27 || code == 29) {
+      const char* shortName = game->skills.GetSkill(skill)->shortName;
+      if (shortName != nullptr) caption = shortName;
+    }
+    skillChoices[i].SetText(caption);
+    skillChoices[i].tooltipText =
+        SSkills::skillDescriptions[skill] != nullptr ? SSkills::skillDescriptions[skill] : "";
+  }
+}
+
+// ---- Commands
+
+void SStateGenerate::PlayClick(bool second) {
+  SSoundManager* sound = SGameContext(game).Sound();
+  SSound* entry = second ? game->resultClickSound.get() : game->clickSound.get();
+  if (game->preferences.clickSoundIsEnabled && sound != nullptr && entry != nullptr)
+    sound->PlaySound(entry, 8, false, false);
+}
+
+void SStateGenerate::OpenPicker(SWindow& picker, int32_t mode) {
+  pickerMode = mode;
+  picker.parent = this;
+  modalChild = &picker;
+  hoveredControl = nullptr;
+}
+
+void SStateGenerate::ClosePicker() {
+  pickerMode = kNoPicker;
+  modalChild = nullptr;
+  hoveredControl = nullptr;
+}
+
+void SStateGenerate::ShowLoadingBox() {
+  game->ShowMessageBox(kLoadingText, 0, &messageText, &messageBox);
+  messageBox.parent = this;
+  modalChild = &messageBox;
+  hoveredControl = nullptr;
+}
+
+int32_t SStateGenerate::StartGame() {
+  PlayClick(true);
+  if (SExplorationHost* exploration = game->Exploration()) exploration->StopMusic();
+  ShowLoadingBox();
+  game->Render();
+  game->saveManager.StartNewGame();
+  if (game->stateGame != nullptr) game->stateGame->suspended = 0;
+  modalChild = nullptr;
+  hoveredControl = nullptr;
+  entryParams[0] = 1;
+  entryParams[1] = entryParams[2] = entryParams[3] = 0;
+  suspended = 0;
+  return SGame::kStateGame;
+}
+
+int32_t SStateGenerate::OnCommand(int32_t command) {
+  if (pickerMode != kNoPicker) {
+    const int32_t mode = pickerMode;
+    ClosePicker();
+    if (mode == kRacePicker) racePicker.isOpen = 0;
+    if (command != SDialogTextEdit::kCommandOk) return 0;
+    switch (mode) {
+      case kNamePicker:
+        characterName = namePicker.GetText();
+        nameLabel.SetTextString(characterName);
+        break;
+      case kRacePicker: {
+        race = racePicker.selectedRace;
+        raceName = game->races.Get(race).name;
+        raceLabel.SetTextString(raceName);
+        std::string head = "bres_head00_race" + (race == 1 ? std::string("undead") : raceName);
+        for (char& c : head) c = char(std::tolower(static_cast<unsigned char>(c)));
+        portraitName = head;
+        // The arrows step from the race portrait from now on.
+        portraitIndex = portraitNames.IndexOf(portraitName.c_str());
+        ShowPortrait();
+        UpdatePortraitArrows();
+        ApplyRaceToSkills();
+        RefreshSkillChoices();
+        break;
+      }
+      case kClassPicker:
+        ApplyClass(classPicker.selectedClass);
+        break;
+      case kSkillPicker:
+        ApplyChosenSkill();
+        break;
+      default:
+        break;
+    }
+    return 0;
+  }
+  if (command >= kFirstSkill && command < kFirstSkill + 6) {
+    skillSlot = command - kFirstSkill;
+    PlayClick(false);
+    skillPicker.Open(skills[skillSlot]);
+    OpenPicker(skillPicker, kSkillPicker);
+    return 0;
+  }
+  switch (command) {
+    case kStart:
+      return StartGame();
+    case kBack:
+      PlayClick(true);
+      entryParams[0] = 1;
+      entryParams[1] = entryParams[2] = entryParams[3] = 0;
+      suspended = 0;
+      return SGame::kStateMain;
+    case kName:
+    case kRename:
+      PlayClick(false);
+      namePicker.Open(kNameCaption);
+      namePicker.SetText(characterName.c_str());
+      OpenPicker(namePicker, kNamePicker);
+      return 0;
+    case kChangeRace:
+      PlayClick(false);
+      racePicker.Open(race);
+      OpenPicker(racePicker, kRacePicker);
+      return 0;
+    case kFemale:
+    case kMale:
+      PlayClick(false);
+      sex = command == kMale ? 1 : 0;
+      ShowSex();
+      return 0;
+    case kChooseClass:
+      PlayClick(false);
+      classPicker.Open();
+      OpenPicker(classPicker, kClassPicker);
+      return 0;
+    case kPreviousPortrait:
+    case kNextPortrait: {
+      const int32_t step = command == kNextPortrait ? 1 : -1;
+      const int32_t next = portraitIndex + step;
+      if (next < 0 || next >= portraitNames.Size()) return 0;
+      PlayClick(false);
+      portraitIndex = next;
+      portraitName = portraitNames.At(portraitIndex);
+      ShowPortrait();
+      UpdatePortraitArrows();
+      return 0;
+    }
+    default:
+      return 0;
+  }
+}

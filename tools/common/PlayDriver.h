@@ -36,6 +36,9 @@ class PlayDriver {
     int32_t width = 1920;
     int32_t height = 1080;
     uint32_t seed = 1;
+    // A folder that keeps the user's folders across runs (its "saved" and "docs"); empty: a temporary
+    // folder removed with the driver.
+    std::string user;
   };
 
   explicit PlayDriver(const Options& options);
@@ -50,8 +53,11 @@ class PlayDriver {
   // The user's "Saved Games" and "Documents" folders, empty until the game writes there; files put
   // there before Start are the user's own (config.ini in SavedGamesFolder()/Orvane is kept, but for
   // the window size and mode).
-  std::string SavedGamesFolder() const { return folder_ / "saved"; }
-  std::string DocumentsFolder() const { return folder_ / "docs"; }
+  std::string SavedGamesFolder() const { return UserFolder() + "/saved"; }
+  std::string DocumentsFolder() const { return UserFolder() + "/docs"; }
+  std::string UserFolder() const {
+    return options_.user.empty() ? std::string(folder_.path()) : options_.user;
+  }
 
   // Sets the process up as the program does (resource factories, locations, the font's code points)
   // on the data and starts the game: the main window is created and the game's start-up ends in the

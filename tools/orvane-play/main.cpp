@@ -35,6 +35,7 @@ void PrintHelp(std::FILE* out) {
                "  --data PATH      data.pak or a resource folder (default: data.pak beside orvane-play)\n"
                "  --size WxH       the window's client size (default 1920x1080)\n"
                "  --seed N         the random seed (default 1)\n"
+               "  --user DIR       keep the user folders (saves, config.ini) in DIR across runs\n"
                "  --help           this text\n"
                "\n"
                "Script lines:\n%s"
@@ -83,7 +84,8 @@ int main(int argc, char** argv) {
       PrintHelp(stdout);
       return 0;
     }
-    static const char* const kTakeValue[] = {"--frames", "--shot", "--script", "--data", "--size", "--seed"};
+    static const char* const kTakeValue[] = {"--frames", "--shot", "--script", "--data",
+                                             "--size",   "--seed", "--user"};
     bool known = false;
     for (const char* name : kTakeValue) known = known || option == name;
     if (!known) return Usage("unknown argument \"" + option + "\"");
@@ -99,6 +101,8 @@ int main(int argc, char** argv) {
       if (!script.Parse(text, value, &error)) return Usage(error);
     } else if (option == "--data") {
       options.data = value;
+    } else if (option == "--user") {
+      options.user = value;
     } else if (option == "--size") {
       if (!ParseSize(value, &options.width, &options.height))
         return Usage("--size takes WxH, e.g. 1920x1080");

@@ -1,0 +1,464 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Controls/SState.h"
+#include "Daxo/OS/AtomicFile.h"
+#include "Game/SGame.h"
+#include "Objects/SScene.h"
+#include "Platform/Shell/Shell.h"
+#include "States/SStateDeath.h"
+#include "States/SStateGame.h"
+#include "States/SStateGenerate.h"
+#include "States/SStateLoadSave.h"
+#include "States/SStateMain.h"
+#include "States/SStateScene.h"
+#include "common/PlayDriver.h"
+#include "common/TempDir.h"
+#include "support/TestSounds.h"
+
+namespace OrvaneTest {
+namespace {
+
+namespace fs = std::filesystem;
+using OrvaneTools::PlayDriver;
+using Values = std::vector<int32_t>;
+
+const std::string kSampleData = std::string(ORVANE_BINARY_DIR) + "/sampledata-out";
+
+// The real game on the sample data, started on a user folder that may already hold save files.
+class FrontEndTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(fs::exists(kSampleData + "/pdbs/OrvaneData.pdb")) << "build the sample-data target first";
+  }
+  void TearDown() override { Daxo::AtomicFile::SetFailureInjector(nullptr); }
+
+  // `files` are written into the user data folder (junk: they exist but are no saves) before the start.
+  void Start(const std::vector<std::string>& files = {}, int32_t width = 1920, const std::string& user = "") {
+    driver.reset();
+    PlayDriver::Options options;
+    options.user = user;
+    options.data = kSampleData;
+    options.width = width;
+    options.height = 1080;
+    driver = std::make_unique<PlayDriver>(options);
+    const fs::path folder = fs::path(driver->SavedGamesFolder()) / "Orvane";
+    fs::create_directories(folder);
+    for (const std::string& name : files) std::ofstream(folder / name) << "not a save";
+    driver->Start();
+    ASSERT_TRUE(driver->RunFrames(1));
+  }
+
+  SGame& game() { return *driver->game(); }
+  SStateMain& menu() { return *game().stateMain; }
+  bool IsCurrent(const SState* state) { return game().currentState == state; }
+
+  void Press(const char* key) {
+    driver->Input().Key(key, true);
+    driver->Input().Key(key, false);
+    ASSERT_TRUE(driver->RunFrames(1));
+  }
+
+  Values Entries() {
+    Values values;
+    for (const auto& row : menu().menuList.rows) values.push_back(row.value);
+    return values;
+  }
+
+  // Activates the menu row of a value as a press of the use key on it.
+  int32_t Activate(int32_t value) {
+    menu().menuList.SelectByValue(value);
+    menu().menuList.activated = 1;
+    const int32_t code = menu().OnCommand(SStateMain::kMenuId);
+    if (code != 0) game().SwitchState(code);
+    return code;
+  }
+
+  std::unique_ptr<PlayDriver> driver;
+};
+
+TEST_F(FrontEndTest, TheMenuListsWhatTheSavesAndTheGameAllow) {
+  using M = SStateMain;
+  const Values always = {M::kNewGame, M::kOptions, M::kCredits, M::kExtraWorlds,
+                         M::kManual,  M::kForums,  M::kQuit};
+  auto with = [&](Values front) {
+    front.insert(front.end(), always.begin(), always.end());
+    return front;
+  };
+  struct Case {
+    std::vector<std::string> files;
+    Values expected;
+  };
+  const Case cases[] = {
+      {{}, always},
+      {{"QuickSave.save"}, with({M::kContinue})},
+      {{"Save0.save"}, with({M::kContinue})},
+      {{"Save7.save"}, with({M::kLoadGame})},
+      {{"Save0.save", "QuickSave.save", "Save20.save"}, with({M::kContinue, M::kLoadGame})},
+  };
+  for (const Case& c : cases) {
+    Start(c.files);
+    EXPECT_EQ(Entries(), c.expected) << (c.files.empty() ? "no save" : c.files[0]);
+    EXPECT_EQ(menu().menuList.selection, 0) << "the first row is selected";
+  }
+  // Over a living game: Continue and Save game come first; a dead player saves nothing.
+  game().stateGame->gameRunning = 1;
+  game().player.health = 5;
+  menu().BuildMenu();
+  EXPECT_EQ(Entries(), with({M::kContinue, M::kSaveGame, M::kLoadGame}));
+  game().player.health = 0;
+  menu().BuildMenu();
+  EXPECT_EQ(Entries(), with({M::kLoadGame}));
+}
+
+TEST_F(FrontEndTest, AUserFolderKeepsItsFilesForTheNextRun) {
+  OrvaneTools::TempDir user("orvane-user-");
+  Start({"Save3.save"}, 1920, user.path());
+  EXPECT_EQ(driver->SavedGamesFolder(), user.path() + "/saved");
+  driver.reset();
+  Start({}, 1920, user.path());
+  EXPECT_EQ(Entries()[0], SStateMain::kLoadGame) << "the first run's slot is still there";
+}
+
+TEST_F(FrontEndTest, AContinueThatCannotLoadSaysSoAndStaysOnTheMenu) {
+  Start({"Save0.save"});
+  Press("Return");
+  EXPECT_TRUE(IsCurrent(&menu()));
+  EXPECT_EQ(menu().pendingPrompt, SStateMain::kPromptLoadFailed);
+  EXPECT_EQ(menu().modalChild, &menu().messageBox);
+  Press("Return");
+  EXPECT_EQ(menu().pendingPrompt, SStateMain::kPromptNone);
+  EXPECT_EQ(menu().modalChild, nullptr);
+}
+
+TEST_F(FrontEndTest, TheLoadFailureNamesTheMissingWorldAsTextOnly) {
+  EXPECT_EQ(SStateMain::LoadFailureText(""), SStateMain::kLoadFailedText);
+  EXPECT_EQ(SStateMain::LoadFailureText("isle"),
+            "The save you are trying to load requires \"isle\" which is not installed.");
+  EXPECT_EQ(SStateMain::LoadFailureText("%s%n"),
+            "The save you are trying to load requires \"%s%n\" which is not installed.");
+}
+
+TEST_F(FrontEndTest, ASelectionAndAnActivationWithinTheGapClickOnce) {
+  Start();
+  game().preferences.clickSoundIsEnabled = 1;
+  auto heard = [&] {
+    const bool played = game().clickSound->mixerSound != nullptr;
+    game().clickSound = WaveEntry(100, 10);
+    return played;
+  };
+  heard();
+  menu().menuList.SelectByValue(SStateMain::kQuit);
+  menu().menuList.activated = 0;
+  menu().OnCommand(SStateMain::kMenuId);
+  EXPECT_TRUE(heard()) << "a new row clicks";
+  menu().menuList.activated = 1;
+  menu().OnCommand(SStateMain::kMenuId);
+  EXPECT_FALSE(heard()) << "its activation within 200 ms makes no second click";
+  menu().OnCommand(SMessageBox::kNo);
+  ASSERT_TRUE(driver->RunFrames(8));  // 240 ms
+  menu().menuList.activated = 1;
+  menu().OnCommand(SStateMain::kMenuId);
+  EXPECT_TRUE(heard()) << "a later activation clicks";
+  menu().OnCommand(SMessageBox::kNo);
+
+  // Manual and Forums open through the shell without a click; an empty forum address opens nothing.
+  std::vector<std::vector<std::string>> opened;
+  Platform::Shell::SetProgramOverride("/bin/true");
+  Platform::Shell::SetObserver([&](const std::vector<std::string>& argv, bool started) {
+    if (started) opened.push_back(argv);
+  });
+  Activate(SStateMain::kManual);
+  Activate(SStateMain::kForums);
+  Platform::Shell::SetObserver(nullptr);
+  Platform::Shell::SetProgramOverride("");
+  EXPECT_FALSE(heard());
+  ASSERT_EQ(opened.size(), 1u);
+  EXPECT_EQ(opened[0], (std::vector<std::string>{"/bin/true", game().executableFolder + "/manual.pdf"}));
+  EXPECT_TRUE(IsCurrent(&menu()));
+}
+
+TEST_F(FrontEndTest, QuitAsksFirstAndTheCancelKeyAsksToo) {
+  Start();
+  Press("Escape");
+  EXPECT_EQ(menu().pendingPrompt, SStateMain::kPromptQuit);
+  // A resize under the open box keeps the question.
+  game().RelayoutStates();
+  EXPECT_EQ(menu().pendingPrompt, SStateMain::kPromptQuit);
+  EXPECT_EQ(menu().modalChild, &menu().messageBox);
+  Press("Escape");  // the box's negative button
+  EXPECT_EQ(menu().pendingPrompt, SStateMain::kPromptNone);
+  EXPECT_TRUE(driver->IsRunning());
+  Activate(SStateMain::kQuit);
+  EXPECT_EQ(menu().pendingPrompt, SStateMain::kPromptQuit);
+  menu().OnCommand(SMessageBox::kYes);
+  EXPECT_FALSE(driver->RunFrames(1)) << "Yes ends the program";
+}
+
+TEST_F(FrontEndTest, TheCreditsComeBackToTheMenu) {
+  Start();
+  Activate(SStateMain::kCredits);
+  SStateScene& scene = *game().stateScene;
+  ASSERT_TRUE(IsCurrent(&scene));
+  ASSERT_NE(scene.scene, nullptr);
+  EXPECT_STREQ(scene.scene->name.name, "bres_credits");
+  // Not an animated scene: the first page shows its still picture, the second only its text.
+  EXPECT_EQ(scene.text.y, 686);
+  EXPECT_EQ(scene.text.height, 294);
+  Press("Space");
+  EXPECT_EQ(scene.text.y, 30);
+  EXPECT_EQ(scene.text.height, 950);
+  Press("Space");
+  EXPECT_TRUE(IsCurrent(&menu()));
+  EXPECT_EQ(menu().entryParams[0], 2);
+}
+
+// New game through the introduction and character creation into play, then the menu over the game,
+// a save into slot 1 and back.
+TEST_F(FrontEndTest, ANewGameIsMadeSavedAndContinued) {
+  Start();
+  Press("Return");  // New game, the first row
+  SStateScene& scene = *game().stateScene;
+  ASSERT_TRUE(IsCurrent(&scene));
+  ASSERT_NE(scene.scene, nullptr);
+  EXPECT_STREQ(scene.scene->name.name, "bres_intro");
+  EXPECT_EQ(scene.animation.frameCount, 8) << "the first intro list";
+  EXPECT_EQ(scene.text.y, 40 + 632 + 30);
+  EXPECT_EQ(scene.text.height, 1080 - 40 - 632 - 130);
+  const int32_t scriptsBefore = scene.scriptsRun;
+  Press("Space");
+  EXPECT_EQ(scene.animation.frameCount, 10) << "the second intro list";
+  EXPECT_EQ(scene.scriptsRun, scriptsBefore + 1) << "the second page's script ran once";
+  game().RelayoutStates();
+  EXPECT_EQ(scene.scriptsRun, scriptsBefore + 1) << "a relayout shows the page without running it again";
+  Press("Space");
+
+  SStateGenerate& creation = *game().stateGenerate;
+  ASSERT_TRUE(IsCurrent(&creation));
+  for (int32_t p : creation.entryParams) EXPECT_EQ(p, 0);
+  EXPECT_EQ(creation.characterName, "Joueur");
+  EXPECT_EQ(creation.race, 2);
+  EXPECT_EQ(creation.startButton.x, 859);
+  EXPECT_EQ(creation.startButton.y, 929);
+  EXPECT_EQ(creation.gridLines.x, 440);
+
+  // Rasvim turns healing magic into undead magic and takes the undead head; the arrows follow it.
+  creation.OnCommand(SStateGenerate::kChangeRace);
+  EXPECT_EQ(creation.pickerMode, SStateGenerate::kRacePicker);
+  creation.racePicker.selectedRace = 1;
+  creation.OnCommand(25);
+  EXPECT_EQ(creation.skills[3], 12);
+  EXPECT_EQ(creation.portraitName, "bres_head00_raceundead");
+  EXPECT_EQ(creation.portraitIndex, creation.portraitNames.IndexOf("bres_head00_raceundead"));
+  // The priest preset for a Rasvim lists undead magic in place of healing magic.
+  creation.OnCommand(SStateGenerate::kChooseClass);
+  creation.classPicker.selectedClass = 6;
+  creation.OnCommand(25);
+  EXPECT_EQ(Values(creation.skills, creation.skills + 6), (Values{2, 5, 12, 9, 16, 17}));
+  // Back to Etherim, then the fighter preset, a swap and a cancelled pick.
+  creation.OnCommand(SStateGenerate::kChangeRace);
+  creation.racePicker.selectedRace = 2;
+  creation.OnCommand(25);
+  creation.OnCommand(SStateGenerate::kChooseClass);
+  creation.classPicker.selectedClass = 1;
+  creation.OnCommand(25);
+  EXPECT_EQ(Values(creation.skills, creation.skills + 6), (Values{3, 6, 2, 4, 1, 14}));
+  creation.OnCommand(SStateGenerate::kFirstSkill + 3);
+  creation.skillPicker.selectedSkill = 3;  // slot 0's
+  creation.OnCommand(25);
+  EXPECT_EQ(Values(creation.skills, creation.skills + 6), (Values{4, 6, 2, 3, 1, 14}));
+  creation.OnCommand(SStateGenerate::kFirstSkill);
+  creation.skillPicker.selectedSkill = 20;
+  creation.OnCommand(26);
+  EXPECT_EQ(creation.skills[0], 4) << "cancel keeps the skill";
+  creation.OnCommand(SStateGenerate::kFemale);
+  EXPECT_EQ(creation.sex, 0);
+
+  // The portrait list: the race heads and the numbered heads the store holds, sorted by bytes.
+  const int32_t heads = creation.portraitNames.Size();
+  ASSERT_GT(heads, 1);
+  for (int32_t i = 1; i < heads; ++i)
+    EXPECT_TRUE(StringList::Less(creation.portraitNames.At(i - 1), creation.portraitNames.At(i)));
+  creation.portraitIndex = 0;
+  creation.UpdatePortraitArrows();
+  EXPECT_FALSE(creation.previousPortraitButton.IsVisible());
+  EXPECT_TRUE(creation.nextPortraitButton.IsVisible());
+  creation.OnCommand(SStateGenerate::kNextPortrait);
+  EXPECT_EQ(creation.portraitIndex, 1);
+  EXPECT_EQ(creation.portraitName, creation.portraitNames.At(1));
+  const std::string chosenPortrait = creation.portraitName;
+
+  Press("Return");  // Start
+  ASSERT_TRUE(IsCurrent(game().stateGame.get()));
+  EXPECT_EQ(game().stateGame->entryParams[0], 1);
+  EXPECT_EQ(game().player.name, "Joueur");
+  EXPECT_EQ(game().player.portrait, chosenPortrait);
+
+  // The exploration state opens the menu over the game.
+  game().stateGame->gameRunning = 1;
+  game().stateGame->suspended = 1;
+  game().SwitchState(SGame::kStateMain);
+  ASSERT_EQ(Entries()[1], SStateMain::kSaveGame);
+  Activate(SStateMain::kSaveGame);
+  SStateLoadSave& screen = *game().stateLoadSave;
+  ASSERT_TRUE(IsCurrent(&screen));
+  EXPECT_EQ(screen.loadMode, 0);
+  EXPECT_TRUE(screen.okButton.IsVisible()) << "an empty slot can be saved into";
+  EXPECT_FALSE(screen.deleteButton.IsVisible());
+  EXPECT_EQ(screen.okButton.x, 859);
+  EXPECT_EQ(screen.okButton.y, 973);
+
+  // A failed write keeps the screen and says so; the next write succeeds.
+  Daxo::AtomicFile::SetFailureInjector([](const std::string&) { return true; });
+  screen.OnCommand(SStateLoadSave::kOk);
+  EXPECT_EQ(screen.pendingPrompt, SStateLoadSave::kPromptSaveFailed);
+  EXPECT_EQ(screen.slotInfos[0], nullptr);
+  screen.OnCommand(SMessageBox::kOk);
+  Daxo::AtomicFile::SetFailureInjector(nullptr);
+  screen.OnCommand(SStateLoadSave::kOk);
+  EXPECT_EQ(screen.pendingPrompt, SStateLoadSave::kPromptSaved);
+  ASSERT_NE(screen.slotInfos[0], nullptr);
+  EXPECT_EQ(screen.slotInfos[0]->playerName, "Joueur");
+  EXPECT_TRUE(screen.deleteButton.IsVisible());
+  EXPECT_EQ(screen.deleteButton.x, 1425);
+  Press("Return");  // the saved notice's OK
+  ASSERT_TRUE(IsCurrent(&menu()));
+  EXPECT_EQ(screen.slotInfos[0], nullptr) << "leaving frees the summaries";
+  EXPECT_EQ(Entries()[2], SStateMain::kLoadGame);
+
+  // Continue over the running game returns to it.
+  Activate(SStateMain::kContinue);
+  EXPECT_TRUE(IsCurrent(game().stateGame.get()));
+}
+
+// Save mode over a running game, to look at the slots without a load.
+class SaveScreenTest : public FrontEndTest {
+ protected:
+  void Open(bool loadMode) {
+    game().stateGame->gameRunning = 1;
+    game().player.health = 5;
+    menu().suspended = 1;
+    menu().entryParams[0] = loadMode ? 1 : 0;
+    game().SwitchState(SGame::kStateLoadSave);
+    ASSERT_TRUE(IsCurrent(&screen()));
+  }
+  SStateLoadSave& screen() { return *game().stateLoadSave; }
+  int32_t Slot() { return screen().SlotIndex(screen().selectedRow) + 1; }
+};
+
+TEST_F(SaveScreenTest, KeysAndTheWheelWalkTheTwentySlots) {
+  Start();
+  Open(false);
+  EXPECT_EQ(screen().rowsPerPage, 4);
+  EXPECT_EQ(screen().pageCount, 5);
+  EXPECT_EQ(Slot(), 1);
+  EXPECT_FALSE(screen().previousPageButton.IsVisible());
+  Press("Up");
+  EXPECT_EQ(Slot(), 1) << "nothing above slot 1";
+  Press("PageDown");
+  EXPECT_EQ(screen().currentPage, 1);
+  Press("Down");
+  EXPECT_EQ(Slot(), 6);
+  screen().OnWheel(0, 0, 120, false);
+  EXPECT_EQ(Slot(), 5);
+  screen().OnWheel(0, 0, 120, false);
+  EXPECT_EQ(Slot(), 4) << "up from a page's first row is the last row of the page before";
+  screen().OnWheel(0, 0, 60, false);
+  EXPECT_EQ(Slot(), 4) << "less than a notch does nothing";
+  screen().currentPage = 4;
+  screen().SelectRow(3);
+  screen().RefreshPage();
+  EXPECT_EQ(Slot(), 20);
+  Press("Down");
+  EXPECT_EQ(Slot(), 20) << "nothing below slot 20";
+  EXPECT_EQ(screen().titleLabel.text, "Save the game (slots 17 - 20)");
+}
+
+TEST_F(SaveScreenTest, TheInvertedShapeHasSevenPagesOfThree) {
+  Start();
+  Open(true);
+  game().screenLayoutCode = 28;
+  game().logicalWidth = 1920;
+  screen().Relayout();
+  EXPECT_EQ(screen().rowsPerPage, 3);
+  EXPECT_EQ(screen().pageCount, 7);
+  screen().currentPage = 6;
+  screen().RefreshPage();
+  EXPECT_TRUE(screen().rowFrames[1].IsVisible());
+  EXPECT_FALSE(screen().rowFrames[2].IsVisible()) << "slot 21 does not exist";
+  screen().OnKeyDown(17);
+  EXPECT_EQ(Slot(), 20);
+  EXPECT_FALSE(screen().okButton.IsVisible()) << "load mode offers no empty slot";
+  EXPECT_FALSE(screen().deleteButton.IsVisible());
+}
+
+TEST_F(SaveScreenTest, AnOldSmallThumbnailIsEnlargedAndCentred) {
+  Start();
+  Open(true);
+  auto info = std::make_unique<SSaveSlotInfo>();
+  info->thumbnailWidth = 80;
+  info->thumbnailHeight = 50;
+  screen().thumbnails[0].assign(80 * 50, 0xF800);
+  screen().slotInfos[0] = std::move(info);
+  screen().FillRow(0);
+  const SImageCtrl& thumb = screen().rowThumbnails[0];
+  EXPECT_EQ(thumb.drawWidth, 230);
+  EXPECT_EQ(thumb.drawHeight, 144);
+  EXPECT_EQ(thumb.drawX, 518 + 13);
+  EXPECT_EQ(thumb.drawY, 128);
+}
+
+TEST_F(SaveScreenTest, AConfirmationActsOnTheSlotItAskedAboutAfterARelayout) {
+  Start();
+  Open(false);
+  game().preferences.saveOverwriteConfirmationIsEnabled = 1;
+  // Slot 6 (page 1, row 1) holds a save.
+  screen().currentPage = 1;
+  screen().SelectRow(1);
+  screen().OnCommand(SStateLoadSave::kOk);
+  ASSERT_EQ(screen().pendingPrompt, SStateLoadSave::kPromptSaved);
+  screen().OnCommand(SMessageBox::kOk);
+  game().SwitchState(SGame::kStateMain);
+  Open(false);
+  ASSERT_NE(screen().slotInfos[5], nullptr);
+  EXPECT_EQ(screen().currentPage, 1) << "the page survives leaving";
+  screen().SelectRow(1);
+  screen().OnCommand(SStateLoadSave::kDelete);
+  ASSERT_EQ(screen().pendingPrompt, SStateLoadSave::kPromptDelete);
+  game().RelayoutStates();
+  EXPECT_EQ(screen().currentPage, 0);
+  screen().OnCommand(SMessageBox::kYes);
+  EXPECT_EQ(screen().slotInfos[5], nullptr) << "slot 6 was deleted";
+  EXPECT_FALSE(game().saveManager.SlotExists(6));
+  EXPECT_EQ(screen().slotInfos[0], nullptr);
+}
+
+TEST_F(FrontEndTest, TheDeathScreenDriftsItsCloudsAndLeavesOnlyByOk) {
+  Start();
+  game().SwitchState(SGame::kStateDeath);
+  SStateDeath& death = *game().stateDeath;
+  ASSERT_TRUE(IsCurrent(&death));
+  EXPECT_EQ(death.okButton.x, 912);
+  EXPECT_EQ(death.okButton.y, 964);
+  EXPECT_EQ(death.epitaph.x, 360);
+  EXPECT_EQ(death.epitaph.y, 820);
+  death.DriftClouds(10000);
+  const float w = death.cloudWidth;
+  EXPECT_FLOAT_EQ(death.cloudX, w - 180.0f);  // the sample clouds are wider than 180
+  EXPECT_FLOAT_EQ(death.cloudY, 70.0f);
+  death.DriftClouds(100000);
+  EXPECT_GE(death.cloudX, 0.0f);
+  EXPECT_LT(death.cloudX, w);
+  Press("Escape");
+  EXPECT_TRUE(IsCurrent(&death)) << "the cancel key does nothing";
+  Press("Return");
+  EXPECT_TRUE(IsCurrent(&menu()));
+}
+
+}  // namespace
+}  // namespace OrvaneTest
