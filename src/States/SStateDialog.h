@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <unordered_set>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "Controls/SMessageBox.h"
 #include "Controls/SPortraitCtrl.h"
 #include "Controls/SState.h"
+#include "Core/Geometry.h"
 #include "Dialogs/SDialogCardBet.h"
 #include "Dialogs/SDialogEnchantItem.h"
 #include "Dialogs/SDialogRepairShop.h"
@@ -26,6 +28,7 @@
 
 class SMapEntry;
 class SNpcConversation;
+class SNpcDialogAnswer;
 class SNpcDialogNode;
 class SNpcType;
 
@@ -37,8 +40,81 @@ class SStateDialog : public SState, public SConversationHost {
   void Relayout() override;
   void Attach(SGame* owner) override;
   int32_t OnCommand(int32_t command) override;
+  int32_t Enter(int32_t p1, int32_t p2, int32_t p3, int32_t p4) override;
   void Leave() override;
   void SetSpeech(const char* text) override;
+
+  // ---- What node programs reach through the script functions.
+  // "createobjectlist": opens the choice list for rows and empties it.
+  void ClearAnswers();
+  // "addobjecttolist": a row "- title" keyed by id, only while the list is open.
+  void AddAnswer(const std::string& id, const std::string& text) override;
+  // "showobjectlist": sizes the open list and shows it at the end of the exchange.
+  void ShowObjectList();
+  // "goodbye", "gonext" and "gofirst".
+  void SetFarewell() { farewellFlag = 1; }
+  void SetGoNext() { goNextFlag = 1; }
+  void SetGoFirst() { goFirstFlag = 1; }
+
+  // Command ids of the screen.
+  static constexpr int32_t kContinue = 0x4000;
+  static constexpr int32_t kFirstAnswer = 0x4100;
+  static constexpr int32_t kFirstTopic = 0x1000;
+  static constexpr int32_t kTrade = 0x5000;
+  static constexpr int32_t kEnchant = 0x5100;
+  static constexpr int32_t kTrain = 0x5200;
+  static constexpr int32_t kRepair = 0x5300;
+  static constexpr int32_t kNothing = 0x5400;
+  static constexpr int32_t kPlayCards = 0x5500;
+  static constexpr int32_t kFarewell = 0x5600;
+  static constexpr int32_t kList = 0x6000;
+  static constexpr int32_t kListUp = 0x6100;
+  static constexpr int32_t kListDown = 0x6200;
+  static constexpr int32_t kListOk = 0x6300;
+  static constexpr int32_t kListCancel = 0x6400;
+  // Shown when the NPC has nothing to say, and the refusal of a stake above the player's gold.
+  static constexpr const char* kNothingToSay = "Je n'ai rien d'autre pour vous.";
+  static constexpr const char* kNotEnoughGold = "Vous n'avez pas assez d'or.";
+
+  void Layout();
+  void StartConversation();
+  void AddSpeech(const char* text, bool player, bool bullet);
+  void ShowNode();
+  void FollowChain(bool bullet);
+  void MeasureAnswers();
+  void ShowAnswers();
+  void HideAnswers();
+  void ShowChoiceList();
+  void HideChoiceList();
+  void UpdateListArrows();
+  void ShowContinue();
+  void SelectTopic(const SNpcTopic* topic);
+  void AdvanceAfterChoice();
+  void ShowMenu();
+  void RemoveTopics();
+  void AddOption(int32_t id, int32_t& y);
+  void ShowFarewell();
+  void DisableMenu();
+  void ShowNotEnoughGold();
+  // The answers that show at the current node, each at its slot; how many show.
+  int VisibleAnswers(SNpcDialogAnswer* (&slots)[4]) const;
+
+ protected:
+  // Runs a node's program in the game's interpreter; the result is not looked at.
+  virtual void RunProgram(const SNpcDialogNode& node);
+
+ private:
+  // One step of a gonext or gofirst chain; false when it comes back to a node already shown in this
+  // exchange (the chain stops there rather than loop the talk forever).
+  bool StepChain();
+  bool HasVisibleAnswers() const;
+  void LayoutProportional(int32_t w, int32_t h);
+  void LayoutOther(int32_t code, int32_t w, int32_t h);
+  void PlaceCommon(const Rect& frame, int32_t inX, int32_t inY, int32_t narrower, int32_t shorter, int32_t playerX,
+                   int32_t playerY, int32_t panelRight, int32_t menuBottom);
+  std::unordered_set<const SNpcDialogNode*> chainNodes_;
+
+ public:
 
   uint8_t doorFlag = 0;  // the talk started at an NPC door
   // Built with the state but given no part in the screen: spareLines, spareFrames, spareLine.
@@ -80,6 +156,8 @@ class SStateDialog : public SState, public SConversationHost {
   int32_t mode = 0;
   SNpcType* npcType = nullptr;
   SMapEntry* startObject = nullptr;  // handed on to the shop
+  int32_t npcTypeParam = 0;  // the entry parameters the NPC type and the start object came as
+  int32_t startParam = 0;
   const SNpcConversation* currentConversation = nullptr;
   const SNpcDialogNode* currentNode = nullptr;  // null when the talk has nothing to say
   uint8_t farewellFlag = 0;
