@@ -175,7 +175,7 @@ class SStateGame : public SState, public SExplorationHost {
   int32_t GetSectionIndex(int32_t x, int32_t y) const;
   // The map that holds the cell: the section's on the surface, the current map in a dungeon.
   SDungeonMap* GetMapAt(int32_t x, int32_t y) const;
-  bool FindWindowMap(const SDungeonMap* candidate) const;
+  bool FindWindowMap(const SDungeonMap* candidate) const override;
   int32_t WindowToMapX(int32_t x, int32_t y) const;
   int32_t WindowToMapY(int32_t x, int32_t y) const;
   void WindowToTileCoords(int32_t& x, int32_t& y) const;
@@ -202,7 +202,7 @@ class SStateGame : public SState, public SExplorationHost {
   void NumberViewEntities();
   bool PlaceItemListAt(SDungeonMap& source, SItemList& pile, int32_t mapX, int32_t mapY);
   bool PlaceMonsterAt(SDungeonMap& source, SMonster& monster, int32_t mapX, int32_t mapY);
-  void RemoveMonster(SDungeonMap& source, SMonster& monster);
+  void RemoveMonster(SDungeonMap& source, SMonster& monster) override;
   SItemList* CreateItemPileAt(int32_t x, int32_t y);
   bool IsCentreObjectBlocking(const SDungeonMap& source, const SMapCell& cell) const;
   SMapCell* GetMonsterFreeCell(const SDungeonMap& source, int32_t x, int32_t y);
