@@ -364,6 +364,7 @@ class SStateGame : public SState, public SExplorationHost {
   std::vector<SMapObject*> animatedSurfaces;
   std::vector<uint16_t> animatedFrames;
   void AllocateViewRecords();
+  void LoadWindowPictures();
   void PointViewAtRecords();
   void ApplySkySettings();
   // Hands the records to the display's renderer for this frame; nothing without a map or a display.

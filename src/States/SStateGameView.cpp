@@ -307,9 +307,37 @@ int32_t SStateGame::TextureEdgeVariant(int32_t x, int32_t y) {
 
 // ---- Building the records.
 
+void SStateGame::LoadWindowPictures() {
+  // Pictures load on first use; the records only name them.
+  auto load = [](SMapObject* object) {
+    if (object != nullptr && object->resourcesLoaded == 0) object->LoadResources();
+  };
+  for (size_t i = 0; i < cells.size(); ++i) {
+    const SMapCell& cell = cells[i];
+    for (SMapObject* object : {cell.GetSection1Object(), cell.GetSection1Object2(), cell.GetSection2Object(),
+                               cell.GetSection2Object2(), cell.GetSection3Object(), cell.GetSection4Object()})
+      load(object);
+    const SMapCellLayer& layer = layerCells[i];
+    load(layer.GetSection3Object());
+    load(layer.GetSection4Object());
+    for (int side = 0; side < 4; ++side) {
+      load(cell.GetSideObject(side));
+      load(cell.GetSideOverlayObject(side));
+      load(layer.GetSideObject(side));
+      load(layer.GetSideOverlayObject(side));
+    }
+  }
+  for (SDungeonMap* holder : sectionMaps) {
+    if (holder == nullptr) continue;
+    load(holder->floorObject);
+    load(holder->ceilingObject);
+  }
+}
+
 void SStateGame::InvalidateView() {
   ++later.invalidateView;
   if (map == nullptr || viewCells.size() != cells.size() || cells.empty()) return;
+  LoadWindowPictures();
   floorPool.Empty();
   centrePool.Empty();
   sidePool.Empty();
