@@ -262,3 +262,25 @@ TEST(SStateGameView, DungeonFogAndTheDarkMap) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(SStateGameView, AnimatedSurfacesStepEveryRecordThatShowsThem) {
+  Dungeon d;
+  for (int x = 10; x < 15; ++x) d.Cell(x, 10).section1Object = kPond;
+  d.state.InvalidateView();
+  SMapObject* pond = d.objects.ObjectAt(kPond);
+  SMapObject* single = d.objects.ObjectAt(kFloor);
+  d.state.animatedSurfaces = {pond, single};
+  d.state.animatedFrames = {0, 0};
+  d.state.AnimateSurfaces();
+  for (int x = 10; x < 15; ++x) EXPECT_EQ(d.Floor(x, 10).image[1], 41) << x;
+  EXPECT_EQ(d.Floor(20, 20).image[0], 60);
+  // A frame left beyond the pictures restarts at the first.
+  d.state.animatedFrames[0] = 9;
+  d.state.AnimateSurfaces();
+  EXPECT_EQ(d.state.animatedFrames[0], 1);
+  EXPECT_EQ(d.state.animatedFrames[1], 0);
+}
+
+}  // namespace
