@@ -183,3 +183,12 @@ void SGameContext::RunStartProgram() const {
   if (game_ == nullptr || game_->player.startGameProgram.empty()) return;
   game_->scripts.Run(game_->player.startGameProgram.c_str());
 }
+
+// ---- The first-person view.
+const SSkies& SGameContext::Skies() const {
+  return game_->skies;
+}
+
+const SMapObjects* SGameContext::MapObjects() const {
+  return &game_->mapObjects;
+}

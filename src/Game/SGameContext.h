@@ -7,6 +7,8 @@
 #include "Game/SMapNote.h"
 
 class Display;
+class SMapObjects;
+class SSkies;
 class PdbFile;
 class Random;
 class Preferences;
@@ -121,6 +123,10 @@ class SGameContext {
   static const char* StartEntryName();
   // Runs the player's start program when it names one.
   void RunStartProgram() const;
+
+  // ---- The first-person view: the sky presets it chooses from and the map objects it animates.
+  const SSkies& Skies() const;
+  const SMapObjects* MapObjects() const;
 
  private:
   SGame* game_;

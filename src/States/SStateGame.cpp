@@ -186,7 +186,9 @@ void SStateGame::DrawView() {
   dungeonView.playerX = cellX * 65536 + shakeX + sub(subX);
   dungeonView.playerY = cellY * 65536 + shakeY + sub(subY);
   dungeonView.facing = facing * 65536;
+  dungeonView.gameMinutes = gameMinutes;
   ++later.renderView;
+  RenderView();
 }
 
 void SStateGame::UpdateStatusIcons() {
@@ -344,7 +346,7 @@ void SStateGame::ClearHandSprites() {
   dungeonView.mainHandVariant = 0;
 }
 
-void SStateGame::LookUpSpecialPictures() {}
+
 
 void SStateGame::SaveState(SArchive& archive, int) {
   SaveBlock block;

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "Controls/SButtonCtrl.h"
@@ -18,6 +19,13 @@
 #include "Dialogs/SDialogRest.h"
 #include "Dialogs/SDialogShipTravel.h"
 #include "Dialogs/SDialogSpellbook.h"
+#include "Core/View/ViewCell.h"
+#include "Core/View/ViewFloor.h"
+#include "Core/View/ViewItemPile.h"
+#include "Core/View/ViewMonster.h"
+#include "Core/View/ViewObject.h"
+#include "Core/View/ViewSide.h"
+#include "Core/View/ViewUpperCell.h"
 #include "Display/SDungeonView.h"
 #include "Game/SExplorationHost.h"
 #include "Game/SMapCell.h"
@@ -110,12 +118,12 @@ class SStateGame : public SState, public SExplorationHost {
     uint32_t targetPanels = 0, renderView = 0;
   } later;
   void UpdateSky(bool rebuildTownsfolk);
-  void InvalidateView() { ++later.invalidateView; }
+  void InvalidateView();
   void UpdateShelter() { ++later.updateShelter; }
-  void CollectAnimatedSurfaces() { ++later.collectAnimated; }
+  void CollectAnimatedSurfaces();
   void RebuildTownsfolk() { ++later.rebuildTownsfolk; }
   void UpdateAmbientSounds(bool) { ++later.ambientSounds; }
-  void UpdateRain(bool) { ++later.updateRain; }
+  void UpdateRain(bool start);
   void LayoutTargetPanels() { ++later.targetPanels; }
 
   // ---- The state's dialogs; the active one takes input and draws over the state.
@@ -314,4 +322,74 @@ class SStateGame : public SState, public SExplorationHost {
   std::string pendingScene;
   uint32_t skyUpdates = 0;
   // ---- End of the script requests.
+
+  // ---- View: the first-person view records of the window, their pools, sky and fog, animation.
+  // Pools are indexed from 1 (0 none) and never pass their capacity; records equal in every byte
+  // are shared, the ones of cells whose objects carry map entries stay private.
+  template <typename Record>
+  struct ViewPool {
+    std::vector<Record> records;  // capacity + 1, entry 0 unused
+    std::vector<uint16_t> used;   // in creation order
+    std::vector<uint8_t> shared;  // 1 shared by content, 0 private
+    std::unordered_multimap<uint64_t, uint16_t> byHash;
+    void Allocate(size_t capacity);
+    void Empty();
+    bool Full() const { return used.size() + 1 >= records.size(); }
+    // Sharing: an equal shared record's index, else a new entry; a private cell keeps its own.
+    uint16_t Intern(uint16_t current, bool shareable, const Record& record, bool& overflow);
+  };
+  ViewPool<ViewFloor> floorPool;
+  ViewPool<ViewObject> centrePool;
+  ViewPool<ViewSide> sidePool;
+  std::vector<ViewCell> viewCells;
+  std::vector<ViewUpperCell> viewUpperCells;
+  std::vector<ViewItemPile> pilePictures;  // by pile view number
+  std::vector<ViewMonster> monsterViews;   // by monster view number
+  // Each window cell's map view as the automap reads it: ground and the centre and side codes.
+  struct CellMapView {
+    uint16_t ground = 0;
+    uint16_t centre = 0;
+    uint16_t side[4] = {};
+  };
+  std::vector<CellMapView> cellMapViews;
+  // Fog in cells; the view record holds them in view units.
+  int32_t fogStartCells = 0;
+  int32_t fogEndCells = 1;
+  uint8_t skyPresetFlags = 0;
+  uint8_t thunderFlash = 0;
+  std::string viewMapName;
+  bool rebuildingView = false;
+  bool viewOverflow = false;
+  // Kind-3 surfaces found at the last window load, with their current frames.
+  std::vector<SMapObject*> animatedSurfaces;
+  std::vector<uint16_t> animatedFrames;
+  void AllocateViewRecords();
+  void LoadWindowPictures();
+  void PointViewAtRecords();
+  void ApplySkySettings();
+  // Hands the records to the display's renderer for this frame; nothing without a map or a display.
+  void RenderView();
+  uint16_t BuildCellView(int32_t x, int32_t y);
+  void BuildLayerView(int32_t x, int32_t y);
+  uint16_t BuildFloorRecord(int32_t x, int32_t y);
+  void FillCellSide(int32_t x, int32_t y, int32_t direction, ViewSide& record, bool& isPrivate);
+  void RefreshCellSide(int32_t x, int32_t y, int32_t direction);
+  void RefreshLayerSide(int32_t x, int32_t y, int32_t direction);
+  void ApplyCellRefresh(const SDungeonMap* source, int32_t layer, int32_t x, int32_t y, int32_t side);
+  int32_t TextureEdgeVariant(int32_t x, int32_t y);
+  int32_t WallConnectionTile(int32_t x, int32_t y, const SMapCell& cell);
+  int32_t LayerConnectionTile(int32_t x, int32_t y, const SMapCellLayer& layer);
+  int32_t SurfaceConnectionMask(bool ceiling, int32_t x, int32_t y);
+  uint16_t NumberPile(SItemList& pile);
+  void AnimateSurfaces();
+  void AnimateDoors();
+  void UpdateTownsfolkSprites();
+  void AdvanceMonsterFrames();
+  void UpdateMonsterActions();
+  ViewMonster* GetMonsterDisplay(uint16_t displaySlot) override;
+  // The 47 masks that survive the corner rule: tile number and border ordinal of every 8-bit mask.
+  static int32_t CornerRule(int32_t mask);
+  static int32_t TileOfMask(int32_t mask);
+  static int32_t BorderOrdinal(int32_t mask);
+  // ---- End of the view.
 };

@@ -140,6 +140,7 @@ void SStateGame::AllocateWindow() {
   cells.assign(count, SMapCell());
   layerCells.assign(count, SMapCellLayer());
   ClearWindow();
+  AllocateViewRecords();
 }
 
 void SStateGame::FreeWindow() {
@@ -392,6 +393,7 @@ void SStateGame::UpdateMapResources() {
 
 void SStateGame::UpdateSky(bool rebuildTownsfolk) {
   ++later.updateSky;
+  ApplySkySettings();
   if (rebuildTownsfolk) RebuildTownsfolk();
   NumberViewEntities();
 }

@@ -8,12 +8,6 @@
 #include "Game/SMonster.h"
 #include "States/SStateGame.h"
 
-void SStateGame::FlushCellRefreshes() {
-  // No window cells are built yet, so there is nothing to rebuild.
-  if (game == nullptr) return;
-  if (SEngineManager* engine = SGameContext(game).EngineManager()) engine->pendingRefreshes.clear();
-}
-
 void SStateGame::QueueMoveToJail(const char* prison) {
   pendingJail = prison != nullptr ? prison : "";
 }
