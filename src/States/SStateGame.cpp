@@ -324,7 +324,10 @@ bool SStateGame::IsBusy() const {
   return playMode != 1;
 }
 
-void SStateGame::ReleaseHeldInput() {}
+void SStateGame::ReleaseHeldInput() {
+  std::fill(std::begin(heldKeys), std::end(heldKeys), uint8_t(0));
+  pressedArrow = 0;
+}
 
 Rect SStateGame::GetViewRect() const {
   return Rect{viewX, viewY, viewWidth, viewHeight};

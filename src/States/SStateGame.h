@@ -392,4 +392,66 @@ class SStateGame : public SState, public SExplorationHost {
   static int32_t TileOfMask(int32_t mask);
   static int32_t BorderOrdinal(int32_t mask);
   // ---- End of the view.
+  // ---- Walking: the update loop and its tickers, keys, steps, turns, cell events and passability.
+  int32_t Update() override;
+  int32_t OnKeyDown(int32_t gameKey) override;
+  int32_t OnKeyUp(int32_t gameKey) override;
+  // Tickers A..M; instants are 64-bit so that a long game never stops them.
+  enum Ticker { kA, kB, kC, kD, kE, kF, kG, kH, kI, kJ, kK, kL, kM, kTickerCount };
+  static constexpr int32_t kTickerPeriods[kTickerCount] = {17, 15, 200, 100, 200, 100, 75,
+                                                           950, 50, 50, 30, 12, 10000};
+  int64_t walkTickTime = 0;  // the state's accumulated milliseconds
+  int64_t tickerLast[kTickerCount] = {};
+  int32_t tickerCounters[kTickerCount] = {};
+  // The passes a frame ran, as ticker letters ('B' for a pass where B ticked), for checks.
+  std::string lastPasses;
+  int32_t StepForward();
+  int32_t StepBackward();
+  int32_t StrafeLeft();
+  int32_t StrafeRight();
+  int32_t TryStep(int32_t direction, int32_t key);
+  int32_t StepBack();
+  void TurnLeft();
+  void TurnRight();
+  void TurnTo(int32_t facingCode);
+  void StartTurn(int32_t target, int32_t degreesPer30);
+  void AnimateStep();
+  void AnimateBump();
+  void AnimateTurn();
+  void AnimateShake();
+  int32_t RepeatPressedArrow();
+  int32_t RepeatHeldKey();
+  int32_t StartKeyAction(int32_t key);
+  int32_t FireCellEvent(int32_t event, int32_t flags, SDungeonMap* cellMap, SMapCell* cell, int32_t x, int32_t y,
+                        int32_t side, bool query, bool* answered);
+  void FireStepOn();
+  int32_t UseFront(int32_t direction, int32_t target);
+  bool IsSolidCell(int32_t x, int32_t y);
+  bool IsWalkThroughObject(int32_t x, int32_t y);
+  bool IsNoWalkCell(int32_t x, int32_t y);
+  bool IsCellBlocked(const SMonster* monster, int32_t direction, int32_t x, int32_t y);
+  void ProcessEvent(bool newest);
+  // One game minute passes (the clock's effects come with the clock).
+  void AdvanceMinute() { ++gameMinutes; }
+  uint32_t Now() const;
+  uint32_t FrameMilliseconds() const;
+  uint8_t heldKeys[9] = {};
+  int32_t pressedArrow = 0;
+  int32_t blockedKey = 0;
+  uint32_t blockedUntil = 0;
+  int32_t selectedTarget = 0;
+  int32_t stepVelocityX = 0, stepVelocityY = 0;
+  int32_t footstepDelay = 0;
+  uint32_t bumpT1 = 0, bumpT2 = 0, bumpT3 = 0;
+  uint32_t bumpFrom = 0;  // the previous frame's instant the bump last advanced from
+  int32_t turnTarget = 0;
+  uint32_t turnEnd = 0;
+  float turnAngle = 0;
+  int32_t turnStep = 0;
+  bool shaking = false;
+  bool useResult = false;
+  bool viewRefreshRequest = false;
+  uint32_t stepCount = 0;
+  uint32_t footsteps = 0;
+  // ---- End of walking.
 };

@@ -1,0 +1,463 @@
+// The player's steps, bumps and turns, the cell events they fire, and what may enter a cell.
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "Core/Preferences.h"
+#include "Game/SDungeonMap.h"
+#include "Game/SDungeonWorld.h"
+#include "Game/SEngineManager.h"
+#include "Game/SGameContext.h"
+#include "Game/SMapEntry.h"
+#include "Game/SMonster.h"
+#include "Game/SPlayer.h"
+#include "MapObjects/SMapObject.h"
+#include "Objects/SMonsterType.h"
+#include "States/SStateGame.h"
+
+namespace {
+
+constexpr uint8_t kKindPerson = 4;
+constexpr uint8_t kKindWall = 5;
+constexpr uint8_t kKindTrap = 42;
+constexpr uint16_t kWalkThrough = 0x8000;
+constexpr uint8_t kTownsfolkCategory = 4;
+constexpr int32_t kTile = SDungeonMap::kSurfaceSize;
+
+// Absent means an entry that exists and is switched off; an object without an entry is present.
+SMapEntry* EntryOf(SDungeonMap* source, uint8_t id) {
+  return id != 0 && source != nullptr ? source->FindEntryById(id) : nullptr;
+}
+
+bool IsAbsent(SDungeonMap* source, uint8_t id) {
+  const SMapEntry* entry = EntryOf(source, id);
+  return entry != nullptr && (entry->flags & SMapEntry::kFlagReleased) == 0;
+}
+
+bool FastMovement(SGame* game) {
+  return game != nullptr && SGameContext(game).GetPreferences().fastMovementIsEnabled;
+}
+
+// The no-walk cells of the built-in surface tiles, in the tile's own coordinates.
+struct NoWalkRow {
+  const char* map;
+  std::vector<std::pair<int32_t, int32_t>> cells;
+};
+const std::vector<NoWalkRow>& NoWalkTable() {
+  static const std::vector<NoWalkRow> table = {
+      {"base_s0303", {{3, 12}, {13, 20}}},
+      {"base_s0403", {{1, 12}}},
+      {"base_s1003", {{10, 20}}},
+      {"base_s1103", {{6, 18}}},
+      {"base_s1004", {{20, 10}}},
+      {"base_s1005", {{10, 0}}},
+      {"base_s0904", {{19, 10}, {7, 10}}},
+      {"base_s0905", {{4, 9}, {8, 9}, {10, 14}, {7, 14}}},
+      {"base_s1108", {{7, 10}, {15, 10}, {10, 13}}},
+      {"base_s0708", {{19, 15}, {15, 15}}},
+      {"base_s0808", {{0, 15}}},
+      {"base_s0509", {{10, 2}}},
+      {"base_s0609", {{1, 10}}},
+      {"base_s0410", {{20, 8}}},
+      {"base_s0812", {{0, 13}}},
+      {"base_s0712", {{19, 13}}},
+  };
+  return table;
+}
+
+}  // namespace
+
+// ---- Passability.
+
+bool SStateGame::IsSolidCell(int32_t x, int32_t y) {
+  const SMapCell* cell = GetCell(x, y);
+  if (cell == nullptr) return false;
+  const SMapObject* floor = cell->GetSection1Object();
+  return floor != nullptr && floor->kind == kKindWall;
+}
+
+bool SStateGame::IsWalkThroughObject(int32_t x, int32_t y) {
+  const SMapCell* cell = GetCell(x, y);
+  if (cell == nullptr) return false;
+  const SMapObject* centre = cell->GetSection3Object();
+  return centre != nullptr && centre->kind == kKindPerson && (centre->flags & kWalkThrough) != 0 &&
+         !IsAbsent(GetMapAt(x, y), cell->section3Entry);
+}
+
+bool SStateGame::IsNoWalkCell(int32_t x, int32_t y) {
+  if (surfaceWindow == 0) return false;
+  const char* name = GetMapNameAt(x, y);
+  // Beyond the edge of the world there is no map for a monster to enter.
+  if (name == nullptr) return true;
+  int32_t tileX = x, tileY = y;
+  WindowToTileCoords(tileX, tileY);
+  for (const NoWalkRow& row : NoWalkTable()) {
+    if (std::strcmp(row.map, name) != 0) continue;
+    for (const auto& [cx, cy] : row.cells)
+      if (cx == tileX && cy == tileY) return true;
+  }
+  return false;
+}
+
+bool SStateGame::IsCellBlocked(const SMonster* monster, int32_t direction, int32_t x, int32_t y) {
+  (void)direction;
+  if (surfaceWindow == 0 && (x < 0 || y < 0 || x >= windowSize || y >= windowSize)) return true;
+  if (IsNoWalkCell(x, y)) return true;
+  SMapCell* cell = GetCell(x, y);
+  if (cell == nullptr || (Occupant(*cell, 1) != 0 && Occupant(*cell, 2) != 0)) return true;
+  const bool walkThrough = IsWalkThroughObject(x, y);
+  if (IsSolidCell(x, y) && !walkThrough) return true;
+  SDungeonMap* source = GetMapAt(x, y);
+  const SMapObject* centre = cell->GetSection3Object();
+  if (centre != nullptr && !IsAbsent(source, cell->section3Entry) &&
+      centre->IsBlocking(EntryOf(source, cell->section3Entry)))
+    return true;
+  (void)monster;
+  return false;
+}
+
+// ---- Steps.
+
+int32_t SStateGame::StepForward() {
+  pressedArrow = 0;
+  return TryStep(int32_t(DirectionOfAngle(facing)), 1);
+}
+
+int32_t SStateGame::StepBackward() {
+  pressedArrow = 0;
+  return TryStep((int32_t(DirectionOfAngle(facing)) + 2) % 4, 2);
+}
+
+int32_t SStateGame::StrafeLeft() {
+  pressedArrow = 0;
+  return TryStep((int32_t(DirectionOfAngle(facing)) + 3) % 4, 3);
+}
+
+int32_t SStateGame::StrafeRight() {
+  pressedArrow = 0;
+  return TryStep((int32_t(DirectionOfAngle(facing)) + 1) % 4, 4);
+}
+
+int32_t SStateGame::StepBack() {
+  return TryStep((lastStepDirection + 2) % 4, 0);
+}
+
+int32_t SStateGame::TryStep(int32_t d, int32_t key) {
+  if (blockedKey != 0 && blockedKey == key) return 0;
+  blockedKey = 0;
+  blockedUntil = 0;
+  SMapCell* own = GetCell(cellX, cellY);
+  if (own != nullptr) {
+    const SMapObject* centre = own->GetSection3Object();
+    const SMapEntry* entry = EntryOf(GetMapAt(cellX, cellY), own->section3Entry);
+    if (centre != nullptr && centre->kind == kKindTrap && entry != nullptr &&
+        (entry->flags & SMapEntry::kFlagReleased) != 0 && (entry->state & 0xF000) != 0)
+      return 0;
+  }
+  if (d < 0 || d > 3) return 0;
+  const int32_t tx = cellX + kDirectionOffsets[d][0];
+  const int32_t ty = cellY + kDirectionOffsets[d][1];
+  SMapCell* target = GetCell(tx, ty);
+  if (target == nullptr) return 0;
+  const bool fast = FastMovement(game);
+  bool bump = false;
+  if (game != nullptr) {
+    SPlayer& player = SGameContext(game).Player();
+    if (!player.effects[SPlayer::kCategoryParalysis].empty()) {
+      bump = true;
+    } else if (player.GetInventoryWeight() > player.GetCarryCapacity() * 3 / 2) {
+      QueueMessage("You are carrying too much to move.", 1, nullptr);
+      bump = true;
+    }
+  }
+  if (!bump) {
+    SDungeonMap* source = GetMapAt(tx, ty);
+    bool occupied = false;
+    for (int slot = 1; slot <= 2; ++slot) {
+      const uint16_t id = Occupant(*target, slot);
+      if (id == 0) continue;
+      occupied = true;
+      const SMonster* monster = source != nullptr ? source->FindMonsterById(id) : nullptr;
+      if (monster == nullptr || monster->type == nullptr || monster->type->category != kTownsfolkCategory)
+        bump = true;
+    }
+    if (!occupied) {
+      const bool walkThrough = IsWalkThroughObject(tx, ty);
+      SMapObject* centre = target->GetSection3Object();
+      SMapEntry* entry = EntryOf(source, target->section3Entry);
+      if (IsSolidCell(tx, ty) && !walkThrough) {
+        bump = true;
+      } else if (centre != nullptr && !IsAbsent(source, target->section3Entry)) {
+        const bool blocking = centre->IsBlocking(entry);
+        bool useInstead = (centre->flags & SMapObject::kFlagPassage) != 0 && entry != nullptr &&
+                          entry->GetName() != nullptr;
+        if (!useInstead && centre->kind == kKindWall) {
+          const int32_t side = (d + 2) % 4;
+          const SMapObject* sideObject = target->GetSideObject(side);
+          useInstead = sideObject != nullptr && (sideObject->flags & SMapObject::kFlagPassage) != 0 &&
+                       EntryOf(source, target->sideEntry[side]) != nullptr;
+        }
+        if (useInstead) {
+          const int32_t result = UseFront(d, 0);
+          if (centre->kind != 15) return result;
+        }
+        bump = blocking;
+      }
+    }
+  }
+  const uint32_t now = Now();
+  if (bump) {
+    bumping = true;
+    const int32_t speed = fast ? 3000 : 2000;
+    stepVelocityX = kDirectionOffsets[d][0] * speed;
+    stepVelocityY = kDirectionOffsets[d][1] * speed;
+    bumpT1 = now + (fast ? 90 : 120);
+    bumpT2 = now + (fast ? 120 : 180);
+    bumpT3 = now + (fast ? 210 : 300);
+    bumpFrom = now;
+    if (key != 0) {
+      blockedKey = key;
+      blockedUntil = now + 500;
+    }
+  } else {
+    previousCellX = cellX;
+    previousCellY = cellY;
+    stepping = true;
+    movementFlag = 1;
+    const int32_t speed = fast ? 7000 : 4096;
+    stepVelocityX = kDirectionOffsets[d][0] * speed;
+    stepVelocityY = kDirectionOffsets[d][1] * speed;
+  }
+  lastStepDirection = d;
+  RebuildTownsfolk();
+  if (!bump) AdvanceMinute();
+  return 0;
+}
+
+void SStateGame::AnimateStep() {
+  const int32_t frame = int32_t(FrameMilliseconds());
+  int32_t* subs[2] = {&subX, &subY};
+  int32_t* coords[2] = {&cellX, &cellY};
+  int32_t* velocities[2] = {&stepVelocityX, &stepVelocityY};
+  for (int axis = 0; axis < 2; ++axis) {
+    int32_t& sub = *subs[axis];
+    int32_t& coord = *coords[axis];
+    int32_t& v = *velocities[axis];
+    if (v == 0) continue;
+    const int64_t delta = std::clamp<int64_t>(int64_t(v) * frame / 30, -32768, 32768);
+    const int32_t old = sub;
+    sub = int32_t(sub + delta);
+    if ((sub >= 0x8000 && old < 0x8000) || (sub <= 0x8000 && old > 0x8000)) {
+      stepping = false;
+      sub = 0x8000;
+      v = 0;
+      continue;
+    }
+    const bool west = sub < 0;
+    const bool east = sub >= 0x10000;
+    if (!west && !east) continue;
+    if (surfaceWindow != 0 && map != nullptr && world != nullptr) {
+      const int32_t edge = west ? radius : windowSize - radius - 1;
+      if (coord == edge) {
+        const int dx = axis == 0 ? (west ? -1 : 1) : 0;
+        const int dy = axis == 1 ? (west ? -1 : 1) : 0;
+        if (SDungeonMap* next = world->FindNeighbourMap(dx, dy)) {
+          world->SetCurrentMap(next);
+          map = next;
+          coord = west ? radius + 20 : radius;
+          LoadWindow();
+          coord = west ? radius + 21 : radius - 1;
+          RebuildTownsfolk();
+        }
+      }
+    }
+    while (sub < 0) {
+      --coord;
+      sub += 0x10000;
+    }
+    while (sub >= 0x10000) {
+      ++coord;
+      sub -= 0x10000;
+    }
+    // A half-cell frame lands exactly on the centre of the new cell: that is the arrival too.
+    if (sub == 0x8000) {
+      stepping = false;
+      v = 0;
+    }
+    ++footsteps;
+    if (surfaceWindow == 0) footstepDelay = 60;
+  }
+  if (stepping) return;
+  movementFlag = 0;
+  stepVelocityX = stepVelocityY = 0;
+  subX = subY = 0x8000;
+  MarkExploredAround();
+  if (previousCellX >= 0) {
+    SMapCell* left = GetCell(previousCellX, previousCellY);
+    FireCellEvent(2, 1, GetMapAt(previousCellX, previousCellY), left, previousCellX, previousCellY, -1, false,
+                  nullptr);
+  }
+  FireStepOn();
+  RebuildTownsfolk();
+  UpdateAmbientSounds(false);
+  viewRefreshRequest = false;
+  ++stepCount;
+}
+
+void SStateGame::AnimateBump() {
+  const uint32_t n = Now();
+  auto advance = [&](uint32_t from, uint32_t to, int32_t sign) {
+    const int32_t span = int32_t(to - from);
+    if (span <= 0) return;
+    subX += sign * int32_t(int64_t(stepVelocityX) * span / 30);
+    subY += sign * int32_t(int64_t(stepVelocityY) * span / 30);
+  };
+  uint32_t p = bumpFrom;
+  if (int32_t(p - bumpT1) < 0) {
+    const uint32_t to = int32_t(n - bumpT1) < 0 ? n : bumpT1;
+    advance(p, to, 1);
+    p = to;
+  }
+  if (int32_t(p - bumpT2) < 0 && int32_t(n - bumpT2) >= 0) p = bumpT2;
+  if (int32_t(p - bumpT2) >= 0 && int32_t(p - bumpT3) < 0) {
+    const uint32_t to = int32_t(n - bumpT3) < 0 ? n : bumpT3;
+    advance(p, to, -1);
+  }
+  bumpFrom = n;
+  if (int32_t(n - bumpT3) >= 0) {
+    bumping = false;
+    subX = subY = 0x8000;
+    stepVelocityX = stepVelocityY = 0;
+  }
+}
+
+// ---- Turns.
+
+void SStateGame::StartTurn(int32_t target, int32_t degreesPer30) {
+  turnTarget = ((target % 360) + 360) % 360;
+  turnStep = degreesPer30;
+  turning = true;
+  turnAngle = float(facing);
+  turnEnd = Now() + uint32_t(2700 / std::abs(degreesPer30));
+}
+
+void SStateGame::TurnLeft() {
+  blockedKey = 0;
+  pressedArrow = 0;
+  StartTurn(facing + 90, FastMovement(game) ? 9 : 6);
+}
+
+void SStateGame::TurnRight() {
+  blockedKey = 0;
+  pressedArrow = 0;
+  StartTurn(facing - 90, FastMovement(game) ? -9 : -6);
+}
+
+void SStateGame::TurnTo(int32_t facingCode) {
+  const int32_t target = (facingCode & 3) * 90;
+  const bool left = target == (facing + 90) % 360 || facing == (target + 270) % 360;
+  const int32_t step = FastMovement(game) ? 9 : 6;
+  StartTurn(target, left ? step : -step);
+}
+
+void SStateGame::AnimateTurn() {
+  const uint32_t now = Now();
+  turnAngle += float(FrameMilliseconds()) * float(turnStep) / 30.0f;
+  const int32_t whole = int32_t(std::floor(turnAngle));
+  facing = ((whole % 360) + 360) % 360;
+  if (int32_t(now - turnEnd) >= 0) {
+    facing = turnTarget;
+    turning = false;
+    MarkExploredAround();
+    viewRefreshRequest = false;
+  }
+}
+
+void SStateGame::AnimateShake() {
+  shaking = false;
+  shakeX = shakeY = 0;
+}
+
+// ---- Cell events.
+
+int32_t SStateGame::FireCellEvent(int32_t event, int32_t flags, SDungeonMap* cellMap, SMapCell* cell, int32_t x,
+                                  int32_t y, int32_t side, bool query, bool* answered) {
+  if (cell == nullptr) return 0;
+  if (query && answered != nullptr) *answered = false;
+  uint8_t entryId = cell->section3Entry;
+  SMapObject* object = nullptr;
+  SMapObject* centre = cell->GetSection3Object();
+  if (centre != nullptr && !IsAbsent(cellMap, cell->section3Entry)) {
+    if (centre->kind == kKindWall && side >= 0 && side <= 3) {
+      SMapObject* sideObject = cell->GetSideObject(side);
+      entryId = cell->sideEntry[side];
+      if (sideObject != nullptr && (flags & 2) != 0 && !IsAbsent(cellMap, entryId) &&
+          (sideObject->eventMask & event) != 0)
+        object = sideObject;
+    } else if ((flags & 1) != 0 && (centre->eventMask & event) != 0) {
+      object = centre;
+    }
+  }
+  if (object == nullptr) {
+    useResult = true;
+    return 0;
+  }
+  if (query) {
+    if (answered != nullptr) *answered = true;
+    return 0;
+  }
+  SMapEntry* entry = EntryOf(cellMap, entryId);
+  SEngineManager* engine = game != nullptr ? SGameContext(game).EngineManager() : nullptr;
+  int32_t result = 0;
+  if (engine != nullptr)
+    engine->SetObjectContext(event, entry, cellMap, cell, object, x, y, side, 1, object->kind);
+  const char* program = entry != nullptr && entry->names != nullptr ? entry->names->scriptProgram : nullptr;
+  if (program != nullptr && program[0] != 0 && engine != nullptr) {
+    engine->RunEntryScript();
+  } else {
+    bool changed = false;
+    result = object->OnEvent(event, cellMap, entry, cell, x, y, changed);
+    if (changed && engine != nullptr) engine->QueueCellRefresh(cellMap, x, y, side, 1);
+  }
+  viewRefreshRequest = true;
+  FlushCellRefreshes();
+  return result;
+}
+
+void SStateGame::FireStepOn() {
+  UpdateShelter();
+  FireCellEvent(1, 1, GetMapAt(cellX, cellY), GetCell(cellX, cellY), cellX, cellY, -1, false, nullptr);
+}
+
+int32_t SStateGame::UseFront(int32_t direction, int32_t target) {
+  int32_t x = 0, y = 0, side = 0;
+  SDungeonMap* cellMap = nullptr;
+  SMapCell* cell = GetFacingCell(direction, x, y, side, cellMap);
+  if (cell == nullptr) return 0;
+  useResult = false;
+  const int32_t result = FireCellEvent(32, target == 1 ? 15 : 7, cellMap, cell, x, y, side, false, nullptr);
+  return useResult ? 0 : result;
+}
+
+// ---- The event queue.
+
+void SStateGame::ProcessEvent(bool newest) {
+  if (events.empty()) return;
+  const size_t index = newest ? events.size() - 1 : 0;
+  SGameEvent event = std::move(events[index]);
+  events.erase(events.begin() + std::ptrdiff_t(index));
+  switch (event.kind) {
+    case SGameEvent::kTurn:
+      TurnTo(event.facing);
+      break;
+    case SGameEvent::kStepBack:
+      StepBack();
+      break;
+    default:
+      // Kinds without a handler yet are taken out so that the queue never stalls.
+      break;
+  }
+}
