@@ -30,7 +30,15 @@ class ExplorationDialogFixture : public DialogFixture {
           "controls/potioncats/othersb", "controls/game/potioncancel", "controls/game/potioncancelp",
           "controls/game/potiondrink", "controls/game/potiondrinkp", "controls/inventory/potionmoreup",
           "controls/inventory/potionmoreupp", "controls/inventory/potionmoredown",
-          "controls/inventory/potionmoredownp", "controls/general/checkbox-off"})
+          "controls/inventory/potionmoredownp", "controls/general/checkbox-off", "controls/spellcats/heal",
+          "controls/spellcats/healp", "controls/spellcats/prot", "controls/spellcats/protp",
+          "controls/spellcats/attack", "controls/spellcats/attackp", "controls/spellcats/mind",
+          "controls/spellcats/mindp", "controls/spellcats/undead", "controls/spellcats/undeadp",
+          "controls/spellcats/env", "controls/spellcats/envp", "controls/spellcats/item", "controls/spellcats/itemp",
+          "controls/spellcats/scroll", "controls/spellcats/scrollp", "controls/game/spellbookcancel",
+          "controls/game/spellbookcancelp", "controls/game/spellbookcast", "controls/game/spellbookcastp",
+          "controls/inventory/spellmoreup2", "controls/inventory/spellmoreup2p",
+          "controls/inventory/spellmoredown2", "controls/inventory/spellmoredown2p"})
       WritePicture(id, 4, 4);
     WritePicture("controls/game/potionback", 760, 500);
     WritePicture("controls/game/spellback", 760, 500);

@@ -123,3 +123,31 @@ TEST_F(SDialogPotionTest, DrinkAndCloseGoToTheOwner) {
 
 }  // namespace
 }  // namespace OrvaneTest
+
+namespace OrvaneTest {
+namespace {
+
+TEST_F(SDialogPotionTest, TheListStandsInTheViewCornerAtEveryCode) {
+  for (int code = 19; code <= 30; ++code) {
+    game->screenLayoutCode = code;
+    dialog.Fill();
+    EXPECT_GE(dialog.x, 0) << code;
+    EXPECT_LE(dialog.y + dialog.height, 1080) << code;
+    EXPECT_LE(dialog.closeButton.y + dialog.closeButton.height, dialog.y + dialog.height) << code;
+  }
+  game->screenLayoutCode = 19;
+  dialog.Fill();
+  EXPECT_EQ(Box(dialog), Box(792, 580, 760, 500));
+  EXPECT_EQ(Box(dialog.list), Box(792 + 40, 580 + 92, 598, 388));
+  game->screenLayoutCode = 20;
+  game->stateGame->viewWidth = 1360;
+  dialog.Fill();
+  EXPECT_EQ(Box(dialog), Box(600, 580, 760, 500));
+  for (int code : {18, 31}) {
+    game->screenLayoutCode = code;
+    EXPECT_FATAL_AT(dialog.Fill(), "Dialogs/SDialogPotion", 265);
+  }
+}
+
+}  // namespace
+}  // namespace OrvaneTest
