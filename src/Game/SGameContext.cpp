@@ -183,3 +183,12 @@ void SGameContext::RunStartProgram() const {
   if (game_ == nullptr || game_->player.startGameProgram.empty()) return;
   game_->scripts.Run(game_->player.startGameProgram.c_str());
 }
+
+// ---- Maps and journeys
+SWorldList& SGameContext::Worlds() const {
+  return game_->worldList;
+}
+
+uint8_t& SGameContext::LastCastPaidWithMana() const {
+  return game_->lastCastPaidWithMana;
+}

@@ -32,6 +32,7 @@ class SRaces;
 class SSkills;
 class SSoundManager;
 class SSounds;
+class SWorldList;
 class SSpells;
 class SStateGame;
 class SWindowHost;
@@ -121,6 +122,10 @@ class SGameContext {
   static const char* StartEntryName();
   // Runs the player's start program when it names one.
   void RunStartProgram() const;
+  // ---- Maps and journeys: the loaded worlds, and whether the last spell cast was paid with the
+  // player's spell points (a cancelled mark or recall gives them back).
+  SWorldList& Worlds() const;
+  uint8_t& LastCastPaidWithMana() const;
 
  private:
   SGame* game_;
