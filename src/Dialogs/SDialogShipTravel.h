@@ -3,15 +3,41 @@
 #include <cstdint>
 #include <string>
 
+#include "Controls/SAnimCtrl.h"
+#include "Controls/SButtonCtrl.h"
+#include "Controls/SFrameCtrl.h"
+#include "Controls/SLabelCtrl.h"
 #include "Controls/SWindow.h"
 
-// A voyage by ship; the player is moved when it ends. Its controls come with its own work; the exploration
-// state already holds it.
+// A voyage by ship: a full-screen picture with the animated ship, the text of the voyage and the sea
+// sound; the continue command moves the player to the destination and hands back to the owner.
+class SExplorationHost;
+
 class SDialogShipTravel : public SWindow {
  public:
-  // Shows the caption and the text of the voyage.
-  void Open(const char* title, const char* body);
+  static constexpr int32_t kCommandContinue = 228;
+  static constexpr int32_t kShipFrames = 16;
+  static constexpr int32_t kShipFrameTime = 166;
+
+  // Shows the voyage's text (null counts as empty) and starts the sea; the destination names the map
+  // object the voyage ends on.
+  void Open(const char* text, const char* destination);
+  void Layout();
+  void Relayout() override { Layout(); }
+  void Draw() override;
+  int32_t OnCommand(int32_t command) override;
   int32_t Update() override { return 0; }
-  std::string caption;
+
+  SFrameCtrl outerFrame;
+  SAnimCtrl ship;
+  SFrameCtrl innerFrame;
+  SLabelCtrl textLabel;
+  SButtonCtrl continueButton;
+  // The state the voyage pauses and moves; the game's exploration state when null.
+  SExplorationHost* exploration = nullptr;
+  std::string destination;
   std::string text;
+
+ private:
+  SExplorationHost* Host() const;
 };

@@ -294,4 +294,16 @@ class SExplorationHost {
   virtual void StopMusic() {}
   virtual void UpdateMusic() {}
   // ---- End of the front end's block.
+  // ---- Maps and journeys requests. Queues a teleport to a cell of a map (facing 0..3); the least
+  // form queues nothing.
+  virtual void QueueTeleport(SDungeonWorld* world, SDungeonMap* map, int32_t x, int32_t y, int32_t facing,
+                             int32_t moveMode) {
+    (void)world;
+    (void)map;
+    (void)x;
+    (void)y;
+    (void)facing;
+    (void)moveMode;
+  }
+  // ---- End of the maps and journeys requests.
 };

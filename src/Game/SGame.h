@@ -346,4 +346,7 @@ class SGame : public SControlPictures {
   void DrawStatisticsText(const char* text);
 
   char fpsText_[64] = {};
+ public:
+  // ---- Maps and journeys: set when the last spell cast was paid with the player's spell points.
+  uint8_t lastCastPaidWithMana = 0;
 };

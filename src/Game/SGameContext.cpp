@@ -192,3 +192,12 @@ const SSkies& SGameContext::Skies() const {
 const SMapObjects* SGameContext::MapObjects() const {
   return &game_->mapObjects;
 }
+
+// ---- Maps and journeys
+SWorldList& SGameContext::Worlds() const {
+  return game_->worldList;
+}
+
+uint8_t& SGameContext::LastCastPaidWithMana() const {
+  return game_->lastCastPaidWithMana;
+}

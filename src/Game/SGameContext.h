@@ -34,6 +34,7 @@ class SRaces;
 class SSkills;
 class SSoundManager;
 class SSounds;
+class SWorldList;
 class SSpells;
 class SStateGame;
 class SWindowHost;
@@ -123,6 +124,10 @@ class SGameContext {
   static const char* StartEntryName();
   // Runs the player's start program when it names one.
   void RunStartProgram() const;
+  // ---- Maps and journeys: the loaded worlds, and whether the last spell cast was paid with the
+  // player's spell points (a cancelled mark or recall gives them back).
+  SWorldList& Worlds() const;
+  uint8_t& LastCastPaidWithMana() const;
 
   // ---- The first-person view: the sky presets it chooses from and the map objects it animates.
   const SSkies& Skies() const;

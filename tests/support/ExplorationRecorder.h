@@ -237,6 +237,11 @@ class ExplorationRecorder : public SExplorationHost {
   void RemoveMonster(SDungeonMap&, SMonster& monster) override {
     requests.push_back(Make("remove", "", std::to_string(monster.id).c_str()));
   }
+  // ---- Maps and journeys: paused sounds ("pause", mode: music 2 + ambient 1) and teleports
+  // ("teleport", target: world id and map name, text: "x,y facing", mode: the move mode).
+  void PauseSounds(bool music, bool ambient) override {
+    requests.push_back(Make("pause", "", "", (music ? 2 : 0) + (ambient ? 1 : 0)));
+  }
   bool FindWindowMap(const SDungeonMap* shown) const override { return shown != nullptr && shown == windowMap; }
   const SDungeonMap* windowMap = nullptr;
   // The kinds of the requests, in order, emptied.

@@ -1,0 +1,130 @@
+#include "Dialogs/SDialogMarkRecall.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Dialogs/DialogFixture.h"
+#include "Game/SDungeonMap.h"
+#include "Game/SDungeonWorld.h"
+#include "Game/SMarkSlot.h"
+#include "Objects/SSpell.h"
+#include "support/ExplorationRecorder.h"
+
+namespace OrvaneTest {
+namespace {
+
+class SDialogMarkRecallTest : public DialogFixture {
+ protected:
+  void SetUp() override {
+    DialogFixture::SetUp();
+    Own(dialog);
+    dialog.exploration = &host;
+    world.id[0] = 'w';
+    world.title = "Far Marches";
+    map.name = "cellar";
+    map.title = "The Cellar";
+    host.world = &world;
+    host.map = &map;
+  }
+
+  void TearDown() override {
+    owned.reset();
+    DialogFixture::TearDown();
+  }
+
+  SMarkSlot& AddSlot(const char* worldId, const char* worldName, const char* mapTitle) {
+    auto slot = std::make_unique<SMarkSlot>();
+    slot->worldId = worldId;
+    slot->worldName = worldName;
+    slot->mapName = "m";
+    slot->mapTitle = mapTitle;
+    game->player.marks.push_back(std::move(slot));
+    return *game->player.marks.back();
+  }
+
+  void Open(uint8_t mode) {
+    dialog.mode = mode;
+    dialog.Layout();
+    dialog.FillList(false);
+    dialog.UpdatePageButtons();
+  }
+
+  ExplorationRecorder host;
+  SDungeonWorld world;
+  SDungeonMap map;
+  std::unique_ptr<SDialogMarkRecall> owned = std::make_unique<SDialogMarkRecall>();
+  SDialogMarkRecall& dialog = *owned;
+};
+
+TEST_F(SDialogMarkRecallTest, RowsShowTheFourFormsOfASlot) {
+  AddSlot("", "-", "");
+  AddSlot("base", SDialogMarkRecall::kMainWorldTitle, "Market Square");
+  AddSlot("isle", SDialogMarkRecall::kIsleWorldTitle, "Harbour");
+  AddSlot("wrld", "Far Marches", "Old Mine");
+  AddSlot("wrld", "the vale of orvane", "Case Counts");
+  Open(0);
+  const std::vector<std::string> expected = {"1. -", "2. Market Square", "3. Isle, Harbour",
+                                             "4. Far Marches, Old Mine", "5. the vale of orvane, Case Counts"};
+  ASSERT_EQ(dialog.list.rows.size(), expected.size());
+  for (size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(dialog.list.rows[i].text, expected[i]) << i;
+  EXPECT_EQ(dialog.list.selection, 0);
+}
+
+TEST_F(SDialogMarkRecallTest, MarkStoresThePlaceWithItsQuarterFacingAndQueuesTheConfirmation) {
+  AddSlot("", "-", "");
+  AddSlot("", "-", "");
+  for (int32_t degrees : {0, 90, 180, 270}) {
+    SCOPED_TRACE(degrees);
+    host.facing = degrees;
+    host.cellX = 3;
+    host.cellY = 7;
+    Open(1);
+    dialog.list.SetSelection(1);
+    owner.received.clear();
+    dialog.OnCommand(SDialogMarkRecall::kCommandOk);
+    const SMarkSlot& slot = *game->player.marks[1];
+    EXPECT_EQ(slot.mapName, "cellar");
+    EXPECT_EQ(slot.facing, degrees / 90);
+    EXPECT_EQ(dialog.list.rows[1].text, "2. Far Marches, The Cellar") << "the row shows the new mark at once";
+    EXPECT_EQ(dialog.list.selection, 1);
+    EXPECT_EQ(host.TakeKinds(), std::vector<std::string>{"message"});
+    ASSERT_EQ(owner.received.size(), 1u);
+    EXPECT_EQ(owner.received[0].substr(0, 3), "232");
+  }
+  EXPECT_EQ(game->player.marks[0]->worldId, "") << "the other slot stays unset";
+}
+
+TEST_F(SDialogMarkRecallTest, RecallOnAnUnsetSlotDoesNothingAndOnAnUnknownWorldRefuses) {
+  AddSlot("", "-", "");
+  AddSlot("gone", "Lost Lands", "Nowhere");
+  Open(0);
+  dialog.OnCommand(SDialogMarkRecall::kCommandOk);
+  EXPECT_TRUE(host.requests.empty());
+  EXPECT_EQ(owner.received.size(), 1u) << "the dialog closes all the same";
+  Open(0);
+  dialog.list.SetSelection(1);
+  dialog.OnCommand(SDialogMarkRecall::kCommandOk);
+  EXPECT_EQ(host.TakeKinds(), std::vector<std::string>{"message"});
+}
+
+TEST_F(SDialogMarkRecallTest, CancelGivesNothingBackWithoutASpellPointCast) {
+  AddSlot("", "-", "");
+  Open(1);
+  game->player.mana = 3;
+  game->player.practice[5] = 2;
+  // Flag clear, or set with the spell missing from the table: nothing changes.
+  for (uint8_t flag : {0, 1}) {
+    game->lastCastPaidWithMana = flag;
+    owner.received.clear();
+    EXPECT_EQ(dialog.OnCommand(SDialogMarkRecall::kCommandClose), owner.answer);
+    EXPECT_EQ(game->player.mana, 3);
+    EXPECT_EQ(game->player.practice[5], 2);
+    EXPECT_EQ(owner.received, std::vector<std::string>{"232 second"});
+  }
+}
+
+}  // namespace
+}  // namespace OrvaneTest
