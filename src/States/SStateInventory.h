@@ -81,6 +81,20 @@ class SStateInventory : public SState, public SInventoryHost {
   // Whether an entry is in good enough condition to be worn (10 percent); a type without a
   // maximum counts as whole.
   static bool IsWearableCondition(int32_t condition, int32_t maxCondition);
+  // Where an item that is not worn goes. The kinds and sub-kinds of the item and of the active
+  // set's main-hand item (0 for an empty hand), and which places are taken.
+  struct WearPlan {
+    int32_t hand = 0;         // 0 the main hand or first ring place, 1 the left hand or second
+    bool emptyMain = false;   // a shield first empties a hand holding a bow or crossbow
+    bool emptyLeft = false;   // a bow or crossbow first empties the left hand
+    bool ask = false;         // both places taken: the hand-choice box asks
+  };
+  static WearPlan PlanWear(int32_t itemClass, int32_t subclass, int32_t mainClass, int32_t mainSubclass,
+                           bool leftTaken, bool firstRingTaken, bool secondRingTaken);
+  // Whether the item may be worn or taken off while an aggressive monster is near: weapons and shields.
+  static bool MayWearUnderThreat(int32_t itemClass, int32_t subclass);
+  // Whether wearing skips the condition test: stacked missiles and ammunition, jewellery.
+  static bool SkipsConditionTest(int32_t itemClass, int32_t subclass);
 
   int32_t mode = 0;
   int32_t previousMode = 0;

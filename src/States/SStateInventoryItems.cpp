@@ -30,3 +30,54 @@ bool SStateInventory::IsWearableCondition(int32_t condition, int32_t maxConditio
   if (maxCondition <= 0) return true;
   return int64_t(condition) * 100 / maxCondition >= 10;
 }
+
+namespace {
+bool IsBow(int32_t itemClass, int32_t subclass) {
+  return itemClass == 1 && (subclass == 9 || subclass == 10 || subclass == 12);
+}
+bool IsShield(int32_t itemClass, int32_t subclass) { return (itemClass == 2 || itemClass == 3) && subclass == 1; }
+}  // namespace
+
+SStateInventory::WearPlan SStateInventory::PlanWear(int32_t itemClass, int32_t subclass, int32_t mainClass,
+                                                    int32_t mainSubclass, bool leftTaken, bool firstRingTaken,
+                                                    bool secondRingTaken) {
+  WearPlan plan;
+  const bool mainTaken = mainClass != 0;
+  if (itemClass == 1 && subclass == 1) {
+    if (!mainTaken) return plan;
+    if (leftTaken) {
+      plan.ask = true;
+      return plan;
+    }
+    // Beside a bow the one-handed weapon takes the bow's place.
+    plan.hand = IsBow(mainClass, mainSubclass) ? 0 : 1;
+    return plan;
+  }
+  if (IsBow(itemClass, subclass)) {
+    plan.emptyLeft = true;
+    return plan;
+  }
+  if (IsShield(itemClass, subclass)) {
+    plan.emptyMain = IsBow(mainClass, mainSubclass);
+    plan.hand = 1;
+    return plan;
+  }
+  if (itemClass == 4 && subclass == 2) {
+    if (!firstRingTaken) return plan;
+    if (!secondRingTaken) {
+      plan.hand = 1;
+      return plan;
+    }
+    plan.ask = true;
+  }
+  return plan;
+}
+
+bool SStateInventory::MayWearUnderThreat(int32_t itemClass, int32_t subclass) {
+  return itemClass == 1 || IsShield(itemClass, subclass);
+}
+
+bool SStateInventory::SkipsConditionTest(int32_t itemClass, int32_t subclass) {
+  if (itemClass == 1) return subclass == 8 || subclass == 11 || subclass == 13;
+  return itemClass != 2 && itemClass != 3;
+}

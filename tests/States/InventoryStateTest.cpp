@@ -237,5 +237,54 @@ TEST(InventoryItemsRulesTest, DoubleClickWindowAndConditionTest) {
   EXPECT_TRUE(SStateInventory::IsWearableCondition(0, 0));
 }
 
+// Where a worn item goes: kind and sub-kind of the item and of the main hand (0 empty), the left
+// hand and the two ring places taken.
+TEST(InventoryItemsRulesTest, WearPlaces) {
+  struct Case {
+    const char* what;
+    int32_t kind, sub, mainKind, mainSub;
+    bool left, ring1, ring2;
+    int32_t hand;
+    bool emptyMain, emptyLeft, ask;
+  };
+  const Case cases[] = {
+      {"sword, empty hands", 1, 1, 0, 0, false, false, false, 0, false, false, false},
+      {"sword beside a bow", 1, 1, 1, 10, false, false, false, 0, false, false, false},
+      {"sword beside a sword", 1, 1, 1, 1, false, false, false, 1, false, false, false},
+      {"sword, both hands taken", 1, 1, 1, 1, true, false, false, 0, false, false, true},
+      {"bow empties the left hand", 1, 9, 1, 1, true, false, false, 0, false, true, false},
+      {"crossbow", 1, 12, 0, 0, false, false, false, 0, false, true, false},
+      {"axe of another sub-kind", 1, 3, 1, 1, true, false, false, 0, false, false, false},
+      {"shield beside a crossbow", 2, 1, 1, 12, false, false, false, 1, true, false, false},
+      {"shield beside a sword", 3, 1, 1, 1, false, false, false, 1, false, false, false},
+      {"first ring", 4, 2, 0, 0, false, false, false, 0, false, false, false},
+      {"second ring", 4, 2, 0, 0, false, true, false, 1, false, false, false},
+      {"third ring asks", 4, 2, 0, 0, false, true, true, 0, false, false, true},
+      {"amulet", 4, 1, 0, 0, false, true, true, 0, false, false, false},
+      {"helmet", 2, 4, 1, 12, true, false, false, 0, false, false, false},
+  };
+  for (const Case& c : cases) {
+    SStateInventory::WearPlan plan =
+        SStateInventory::PlanWear(c.kind, c.sub, c.mainKind, c.mainSub, c.left, c.ring1, c.ring2);
+    EXPECT_EQ(plan.hand, c.hand) << c.what;
+    EXPECT_EQ(plan.emptyMain, c.emptyMain) << c.what;
+    EXPECT_EQ(plan.emptyLeft, c.emptyLeft) << c.what;
+    EXPECT_EQ(plan.ask, c.ask) << c.what;
+  }
+}
+
+TEST(InventoryItemsRulesTest, ThreatAndConditionExceptions) {
+  struct Case {
+    int32_t kind, sub;
+    bool underThreat, skipsCondition;
+  };
+  for (Case c : {Case{1, 1, true, false}, Case{1, 11, true, true}, Case{1, 13, true, true}, Case{1, 8, true, true},
+                 Case{1, 9, true, false}, Case{2, 1, true, false}, Case{3, 1, true, false}, Case{2, 4, false, false},
+                 Case{4, 2, false, true}}) {
+    EXPECT_EQ(SStateInventory::MayWearUnderThreat(c.kind, c.sub), c.underThreat) << c.kind << "/" << c.sub;
+    EXPECT_EQ(SStateInventory::SkipsConditionTest(c.kind, c.sub), c.skipsCondition) << c.kind << "/" << c.sub;
+  }
+}
+
 }  // namespace
 }  // namespace OrvaneTest
