@@ -40,7 +40,8 @@ int32_t SStateInventory::Enter(int32_t p1, int32_t p2, int32_t p3, int32_t p4) {
   // p2 names the pile by id, p3 the container's entry and p4 its map (1-based; 0 none).
   SDungeonMap* where = nullptr;
   SDungeonWorld* world = Context().CurrentWorld();
-  if (world != nullptr && p4 > 0 && size_t(p4) <= world->maps.size()) where = world->maps[size_t(p4 - 1)].get();
+  if (world != nullptr && p4 > 0 && size_t(p4) <= world->maps.size())
+    where = world->maps[size_t(p4 - 1)].get();
   if (where == nullptr && Context().Exploration() != nullptr) where = Context().Exploration()->map;
   SItemList* items = nullptr;
   if (where != nullptr && p2 > 0 && p2 <= 0xFF) items = where->FindItemPileById(uint8_t(p2));
@@ -103,7 +104,8 @@ void SStateInventory::RefreshPage() {
 
 void SStateInventory::PlayClick(bool second) {
   if (!Context().GetPreferences().clickSoundIsEnabled || Context().Sound() == nullptr) return;
-  SSound* sound = second ? Context().Pictures().resultClickSound.get() : Context().Pictures().clickSound.get();
+  SSound* sound =
+      second ? Context().Pictures().resultClickSound.get() : Context().Pictures().clickSound.get();
   if (sound != nullptr) Context().Sound()->PlaySound(sound, 8, false, false);
 }
 
@@ -192,7 +194,8 @@ void SStateInventory::Close() {
   Context().Sounds().Play("bsnd_bagclose", 10, false);
   const SPlayer& player = Context().Player();
   const char* message = LoadMessage(player.GetInventoryWeight(), player.GetCarryCapacity());
-  if (message != nullptr && Context().Exploration() != nullptr) Context().Exploration()->QueueMessage(message, 1, "");
+  if (message != nullptr && Context().Exploration() != nullptr)
+    Context().Exploration()->QueueMessage(message, 1, "");
 }
 
 // ---- The rename

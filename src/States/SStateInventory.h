@@ -84,10 +84,10 @@ class SStateInventory : public SState, public SInventoryHost {
   // Where an item that is not worn goes. The kinds and sub-kinds of the item and of the active
   // set's main-hand item (0 for an empty hand), and which places are taken.
   struct WearPlan {
-    int32_t hand = 0;         // 0 the main hand or first ring place, 1 the left hand or second
-    bool emptyMain = false;   // a shield first empties a hand holding a bow or crossbow
-    bool emptyLeft = false;   // a bow or crossbow first empties the left hand
-    bool ask = false;         // both places taken: the hand-choice box asks
+    int32_t hand = 0;        // 0 the main hand or first ring place, 1 the left hand or second
+    bool emptyMain = false;  // a shield first empties a hand holding a bow or crossbow
+    bool emptyLeft = false;  // a bow or crossbow first empties the left hand
+    bool ask = false;        // both places taken: the hand-choice box asks
   };
   static WearPlan PlanWear(int32_t itemClass, int32_t subclass, int32_t mainClass, int32_t mainSubclass,
                            bool leftTaken, bool firstRingTaken, bool secondRingTaken);

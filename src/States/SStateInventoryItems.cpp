@@ -10,7 +10,8 @@ int32_t SStateInventory::FilterCategory(int32_t itemClass) {
   return 8;
 }
 
-std::string SStateInventory::FormatGoldLine(uint32_t gold, int32_t weight, int32_t capacity, int32_t layoutCode) {
+std::string SStateInventory::FormatGoldLine(uint32_t gold, int32_t weight, int32_t capacity,
+                                            int32_t layoutCode) {
   const char* format = layoutCode == 30 ? "%u%c P: %u.%u/%u.%u" : "Or %u%c    Paquetage %u.%u/%u.%u";
   const uint32_t w = uint32_t(std::max(weight, 0));
   const uint32_t c = uint32_t(std::max(capacity, 0));
@@ -35,7 +36,9 @@ namespace {
 bool IsBow(int32_t itemClass, int32_t subclass) {
   return itemClass == 1 && (subclass == 9 || subclass == 10 || subclass == 12);
 }
-bool IsShield(int32_t itemClass, int32_t subclass) { return (itemClass == 2 || itemClass == 3) && subclass == 1; }
+bool IsShield(int32_t itemClass, int32_t subclass) {
+  return (itemClass == 2 || itemClass == 3) && subclass == 1;
+}
 }  // namespace
 
 SStateInventory::WearPlan SStateInventory::PlanWear(int32_t itemClass, int32_t subclass, int32_t mainClass,

@@ -91,7 +91,8 @@ TEST_F(InventoryStateTest, DialogModesWaitForTheirClosingId) {
     int32_t command;
     int32_t after;
   };
-  for (Case c : {Case{6, 25, 0}, Case{6, 26, 6}, Case{7, 26, 0}, Case{8, 26, 0}, Case{8, 25, 8}, Case{9, 32, 0}}) {
+  for (Case c :
+       {Case{6, 25, 0}, Case{6, 26, 6}, Case{7, 26, 0}, Case{8, 26, 0}, Case{8, 25, 8}, Case{9, 32, 0}}) {
     state->mode = c.mode;
     EXPECT_EQ(state->OnCommand(c.command), 0);
     EXPECT_EQ(state->mode, c.after) << c.mode << " " << c.command;
@@ -116,8 +117,8 @@ TEST(InventoryLoadTest, ClosingWarnsOnlyAboveTheCapacity) {
     const char* message;
   };
   for (Case c : {Case{1000, 1000, nullptr}, Case{1001, 1000, SStateInventory::kHeavyMessage},
-                 Case{1500, 1000, SStateInventory::kHeavyMessage}, Case{1501, 1000, SStateInventory::kOverloadMessage},
-                 Case{0, 0, nullptr}}) {
+                 Case{1500, 1000, SStateInventory::kHeavyMessage},
+                 Case{1501, 1000, SStateInventory::kOverloadMessage}, Case{0, 0, nullptr}}) {
     EXPECT_EQ(SStateInventory::LoadMessage(c.weight, c.capacity), c.message) << c.weight << "/" << c.capacity;
   }
 }
@@ -210,7 +211,8 @@ TEST(InventorySaveCheckTest, RefusesWhatNoPageCanShow) {
 
 TEST(InventoryItemsRulesTest, FilterCategoriesOfEveryKind) {
   const int32_t expected[] = {0, 1, 2, 2, 3, 4, 5, 5, 6, 7, 8, 8, 8, 8, 8, 8, 8};
-  for (int32_t kind = 0; kind <= 16; ++kind) EXPECT_EQ(SStateInventory::FilterCategory(kind), expected[kind]) << kind;
+  for (int32_t kind = 0; kind <= 16; ++kind)
+    EXPECT_EQ(SStateInventory::FilterCategory(kind), expected[kind]) << kind;
   EXPECT_EQ(SStateInventory::FilterCategory(200), 8);
   EXPECT_EQ(SStateInventory::FilterCategory(-1), 8);
 }
@@ -227,8 +229,8 @@ TEST(InventoryItemsRulesTest, DoubleClickWindowAndConditionTest) {
     bool twice;
   };
   for (Click c : {Click{2, 2, 1000, 999, true}, Click{2, 2, 1400, 1000, true}, Click{2, 2, 1401, 1000, false},
-                  Click{2, 2, 1000, 1000, false}, Click{2, 3, 1100, 1000, false}, Click{-1, -1, 1100, 1000, false},
-                  Click{0, 0, 5, 0xFFFFFFF0u, true}}) {
+                  Click{2, 2, 1000, 1000, false}, Click{2, 3, 1100, 1000, false},
+                  Click{-1, -1, 1100, 1000, false}, Click{0, 0, 5, 0xFFFFFFF0u, true}}) {
     EXPECT_EQ(SStateInventory::IsDoubleClick(c.index, c.last, c.now, c.then), c.twice) << c.now - c.then;
   }
   EXPECT_FALSE(SStateInventory::IsWearableCondition(9, 100));
@@ -278,9 +280,9 @@ TEST(InventoryItemsRulesTest, ThreatAndConditionExceptions) {
     int32_t kind, sub;
     bool underThreat, skipsCondition;
   };
-  for (Case c : {Case{1, 1, true, false}, Case{1, 11, true, true}, Case{1, 13, true, true}, Case{1, 8, true, true},
-                 Case{1, 9, true, false}, Case{2, 1, true, false}, Case{3, 1, true, false}, Case{2, 4, false, false},
-                 Case{4, 2, false, true}}) {
+  for (Case c : {Case{1, 1, true, false}, Case{1, 11, true, true}, Case{1, 13, true, true},
+                 Case{1, 8, true, true}, Case{1, 9, true, false}, Case{2, 1, true, false},
+                 Case{3, 1, true, false}, Case{2, 4, false, false}, Case{4, 2, false, true}}) {
     EXPECT_EQ(SStateInventory::MayWearUnderThreat(c.kind, c.sub), c.underThreat) << c.kind << "/" << c.sub;
     EXPECT_EQ(SStateInventory::SkipsConditionTest(c.kind, c.sub), c.skipsCondition) << c.kind << "/" << c.sub;
   }
