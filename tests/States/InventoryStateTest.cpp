@@ -10,6 +10,7 @@
 #include "Dialogs/DialogFixture.h"
 #include "States/SStateGame.h"
 #include "States/SStateInventory.h"
+#include "common/PlayDriver.h"
 #include "support/FatalHook.h"
 
 namespace OrvaneTest {
@@ -177,6 +178,16 @@ TEST_F(InventoryStateTest, SaveBlockRoundTripsAtEveryAlignment) {
     EXPECT_TRUE(state->equipmentHidden);
     EXPECT_EQ(state->spellPage, 8);
   }
+}
+
+TEST_F(InventoryStateTest, TheStateLineShowsTheKeptPages) {
+  SStateInventory& kept = *game->stateInventory;
+  kept.mode = 3;
+  kept.characterSubPage = 4;
+  kept.spellPage = 6;
+  const std::string line = OrvaneTools::PlayDriver::StateLine(*game);
+  EXPECT_NE(line.find(", \"inventory\": {\"mode\": 3, \"subPage\": 4, \"spellPage\": 6}}"), std::string::npos)
+      << line;
 }
 
 TEST(InventorySaveCheckTest, RefusesWhatNoPageCanShow) {
