@@ -13,3 +13,10 @@ void SInventoryHost::SerializeBlock(SArchive& archive, SaveBlock& block) {
   archive.SerializeInt(block.questFilter);
   archive.SerializeInt(block.spellPage);
 }
+
+bool SInventoryHost::IsValidBlock(const SaveBlock& block) {
+  auto within = [](int32_t value, int32_t low, int32_t high) { return value >= low && value <= high; };
+  // A sub-page above 4 becomes the main page on loading.
+  return within(block.mode, 0, 3) && within(block.previousMode, 0, 3) && block.characterSubPage >= 0 &&
+         block.characterSubPage != 3 && within(block.effectFilter, 0, 2);
+}

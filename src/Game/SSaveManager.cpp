@@ -360,7 +360,7 @@ bool SSaveManager::CheckSave(PdbFile& file, uint8_t& version) {
   if (!record) return false;
   SInventoryHost::SaveBlock inventory;
   SInventoryHost::SerializeBlock(archive, inventory);
-  return !archive.HasFailed();
+  return !archive.HasFailed() && SInventoryHost::IsValidBlock(inventory);
 }
 
 void SSaveManager::StopSounds() {

@@ -1,19 +1,204 @@
 #include "States/SStateInventory.h"
 
+#include <algorithm>
+#include <cstdio>
+
+#include "Core/Preferences.h"
 #include "Core/SArchive.h"
 #include "Daxo/Memory/FatalError.h"
+#include "Game/SControlPictures.h"
+#include "Game/SDungeonMap.h"
+#include "Game/SDungeonWorld.h"
+#include "Game/SExplorationHost.h"
 #include "Game/SGameContext.h"
 #include "Game/SPlayer.h"
+#include "Game/SSoundManager.h"
+#include "Objects/SSounds.h"
+#include "States/SStateGame.h"
 
 SStateInventory::SStateInventory() = default;
 
-SStateInventory::~SStateInventory() = default;
+SStateInventory::~SStateInventory() {
+  // What the default Leave does: the children go before the members they point to.
+  suspended = 0;
+  ClearChildren();
+}
 
-int32_t SStateInventory::OnCommand(int32_t command) {
-  if (mode == kModeNameEntry) return OnNameEntryCommand(command);
-  if (command == kCommandName || command == kCommandNameLabel) OpenNameEntry();
+void SStateInventory::Attach(SGame* owner) {
+  SState::Attach(owner);
+  hoveredControl = nullptr;
+  mode = kModeItems;
+  characterSubPage = 0;
+  effectFilter = 0;
+  spellPage = 1;
+}
+
+// ---- Entering
+
+int32_t SStateInventory::Enter(int32_t p1, int32_t p2, int32_t p3, int32_t p4) {
+  SState::Enter(p1, p2, p3, p4);
+  // p2 names the pile by id, p3 the container's entry and p4 its map (1-based; 0 none).
+  SDungeonMap* where = nullptr;
+  SDungeonWorld* world = Context().CurrentWorld();
+  if (world != nullptr && p4 > 0 && size_t(p4) <= world->maps.size())
+    where = world->maps[size_t(p4 - 1)].get();
+  if (where == nullptr && Context().Exploration() != nullptr) where = Context().Exploration()->map;
+  SItemList* items = nullptr;
+  if (where != nullptr && p2 > 0 && p2 <= 0xFF) items = where->FindItemPileById(uint8_t(p2));
+  SMapEntry* container = nullptr;
+  if (where != nullptr && p3 > 0 && size_t(p3) <= where->entries.size())
+    container = where->entries[size_t(p3 - 1)].get();
+  Open(p1 != 0, items, container, where);
   return 0;
 }
+
+void SStateInventory::Open(bool own, SItemList* items, SMapEntry* container, SDungeonMap* map) {
+  ownItems = own;
+  containerItems = items;
+  containerObject = container;
+  containerMap = map;
+  modalChild = nullptr;
+  hoveredControl = nullptr;
+  containerView = !own;
+  if (containerView) {
+    mode = kModeItems;
+  } else if (SStateGame* exploration = Context().GameState()) {
+    if (exploration->inventoryPage >= kModeItems && exploration->inventoryPage <= kModeSpells)
+      mode = exploration->inventoryPage;
+  }
+  itemFilter = 0;
+  ClearSpending();
+  RefreshPage();
+  messageShown = false;
+}
+
+void SStateInventory::ClearSpending() {
+  attributePointsSpent = 0;
+  std::fill(std::begin(attributePointsSpentBy), std::end(attributePointsSpentBy), 0);
+  skillSpending = SkillSpending{};
+}
+
+void SStateInventory::SetInventoryPage(int32_t page) {
+  if (SStateGame* exploration = Context().GameState()) exploration->inventoryPage = page;
+}
+
+void SStateInventory::RefreshPage() {
+  const int32_t code = Context().ScreenLayoutCode();
+  if (code < 19 || code > 30) FATAL_ERROR("States/SStateInventory", 413);
+  switch (mode) {
+    case kModeItems:
+      break;
+    case kModeCharacter:
+      if (characterSubPage == 3 || characterSubPage < 0 || characterSubPage > 4)
+        FATAL_ERROR("States/SStateInventory", 345);
+      break;
+    case kModeQuests:
+    case kModeSpells:
+      break;
+    default:
+      FATAL_ERROR("States/SStateInventory", 357);
+  }
+}
+
+// ---- Commands, keys and the right button
+
+void SStateInventory::PlayClick(bool second) {
+  if (!Context().GetPreferences().clickSoundIsEnabled || Context().Sound() == nullptr) return;
+  SSound* sound =
+      second ? Context().Pictures().resultClickSound.get() : Context().Pictures().clickSound.get();
+  if (sound != nullptr) Context().Sound()->PlaySound(sound, 8, false, false);
+}
+
+void SStateInventory::SwitchTab(int32_t tab, bool secondSound) {
+  PlayClick(secondSound);
+  mode = tab;
+  SetInventoryPage(tab);
+  if (tab == kModeItems) itemFilter = 0;
+  RefreshPage();
+}
+
+int32_t SStateInventory::OnCommand(int32_t command) {
+  if (command >= kCommandItemsTab && command < kCommandItemsTab + 4) {
+    SwitchTab(command - kCommandItemsTab, false);
+    // The page sees the tab's command too; no page answers it yet.
+    return 0;
+  }
+  if (command == kCommandClose) {
+    Close();
+    return SGameContext::kStateBack;
+  }
+  switch (mode) {
+    case kModeItems:
+    case kModeCharacter:
+    case kModeQuests:
+    case kModeSpells:
+      if (command == kCommandName || command == kCommandNameLabel) OpenNameEntry();
+      return 0;
+    case kModePortrait:
+      return 0;
+    case kModeNameEntry:
+      return OnNameEntryCommand(command);
+    case kModeReading:
+    case kModeAlchemy:
+    case kModeRepair:
+      if ((mode == kModeReading && command == kCommandReadClosed) ||
+          (mode != kModeReading && command == kCommandToolClosed)) {
+        mode = kModeItems;
+        modalChild = nullptr;
+        hoveredControl = nullptr;
+      }
+      return 0;
+    case kModeHandChoice:
+      mode = kModeItems;
+      modalChild = nullptr;
+      hoveredControl = nullptr;
+      return 0;
+    default:
+      FATAL_ERROR("States/SStateInventory", 170);
+  }
+}
+
+int32_t SStateInventory::OnKeyDown(int32_t gameKey) {
+  if (modalChild != nullptr) return modalChild->OnKeyDown(gameKey);
+  if (gameKey >= kKeyItemsTab && gameKey < kKeyItemsTab + 4) {
+    const int32_t tab = gameKey - kKeyItemsTab;
+    if (mode == tab) {
+      Close();
+      return SGameContext::kStateBack;
+    }
+    SwitchTab(tab, true);
+  }
+  return SWindow::OnKeyDown(gameKey);
+}
+
+int32_t SStateInventory::OnRightDown(int32_t x, int32_t y) {
+  if (modalChild != nullptr) return modalChild->OnRightDown(x, y);
+  Close();
+  return SGameContext::kStateBack;
+}
+
+int32_t SStateInventory::Update() {
+  if (messageShown && int32_t(Context().Milliseconds() - messageExpiry) > 0) messageShown = false;
+  return SWindow::Update();
+}
+
+// ---- Closing
+
+const char* SStateInventory::LoadMessage(int32_t weight, int32_t capacity) {
+  if (weight <= capacity) return nullptr;
+  return weight > capacity * 3 / 2 ? kOverloadMessage : kHeavyMessage;
+}
+
+void SStateInventory::Close() {
+  ClearSpending();
+  Context().Sounds().Play("bsnd_bagclose", 10, false);
+  const SPlayer& player = Context().Player();
+  const char* message = LoadMessage(player.GetInventoryWeight(), player.GetCarryCapacity());
+  if (message != nullptr && Context().Exploration() != nullptr)
+    Context().Exploration()->QueueMessage(message, 1, "");
+}
+
+// ---- The rename
 
 void SStateInventory::OpenNameEntry() {
   previousMode = mode;
@@ -37,6 +222,8 @@ int32_t SStateInventory::OnNameEntryCommand(int32_t command) {
   return 0;
 }
 
+// ---- The save block
+
 void SStateInventory::SaveState(SArchive& archive) {
   SaveBlock block{mode,       previousMode, characterSubPage, equipmentHidden ? 1 : 0,
                   itemFilter, effectFilter, questFilter,      spellPage};
@@ -48,6 +235,7 @@ void SStateInventory::LoadState(SArchive& archive) {
   SerializeBlock(archive, block);
   if (archive.HasFailed()) return;
   mode = block.mode;
+  if (mode >= kModeItems && mode <= kModeSpells) SetInventoryPage(mode);
   previousMode = block.previousMode;
   characterSubPage = block.characterSubPage > 4 ? 0 : block.characterSubPage;
   equipmentHidden = block.equipmentHidden != 0;

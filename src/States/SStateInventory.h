@@ -1,30 +1,100 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "Controls/SState.h"
 #include "Dialogs/SDialogTextEdit.h"
 #include "Game/SInventoryHost.h"
 
 class SArchive;
+class SDungeonMap;
+class SItemEntry;
+class SItemList;
+class SItemType;
+class SMapEntry;
 
 class SStateInventory : public SState, public SInventoryHost {
  public:
   SStateInventory();
   ~SStateInventory() override;
-  // Modes of the state; the items page is mode 0.
+  // Modes of the state: the four tabs, then the dialogs over them.
+  static constexpr int32_t kModeItems = 0;
+  static constexpr int32_t kModeCharacter = 1;
+  static constexpr int32_t kModeQuests = 2;
+  static constexpr int32_t kModeSpells = 3;
+  static constexpr int32_t kModePortrait = 4;
   static constexpr int32_t kModeNameEntry = 5;
+  static constexpr int32_t kModeReading = 6;
+  static constexpr int32_t kModeAlchemy = 7;
+  static constexpr int32_t kModeRepair = 8;
+  static constexpr int32_t kModeHandChoice = 9;
+  // Tab commands 325..328 (items, character, quests, spells) and the close button.
+  static constexpr int32_t kCommandItemsTab = 325;
+  static constexpr int32_t kCommandClose = 330;
+  // The tab keys 12..15 in the order of the tabs.
+  static constexpr int32_t kKeyItemsTab = 12;
   // The character sheet's name commands.
   static constexpr int32_t kCommandName = 355;
   static constexpr int32_t kCommandNameLabel = 358;
+  // The dialogs' closing ids: the reading dialog, the alchemy and repair dialogs.
+  static constexpr int32_t kCommandReadClosed = 25;
+  static constexpr int32_t kCommandToolClosed = 26;
 
+  void Attach(SGame* game) override;
+  int32_t Enter(int32_t p1, int32_t p2, int32_t p3, int32_t p4) override;
   int32_t OnCommand(int32_t command) override;
+  int32_t OnKeyDown(int32_t gameKey) override;
+  int32_t OnRightDown(int32_t x, int32_t y) override;
+  int32_t Update() override;
+
+  // The visit itself once the entry parameters are resolved: the player's own items (with the
+  // floor pile of the player's cell, when there is one), or a container or floor pile.
+  void Open(bool ownItems, SItemList* items, SMapEntry* container, SDungeonMap* map);
+  // Lays the page out again and fills it for `mode`.
+  void RefreshPage();
+  // Clears the spending records, asks the load check and says the bag is closed; the caller returns 99.
+  void Close();
+  // The tab whose mode is shown is marked; none while a dialog shows.
+  int32_t HighlightedTab() const { return mode >= kModeItems && mode <= kModeSpells ? mode : -1; }
 
   // The rename: the name entry opens with the player's name in it.
   void OpenNameEntry();
 
   void SaveState(SArchive& archive) override;
   void LoadState(SArchive& archive) override;
+
+  // ---- The load check of closing: the message queued for a weight against a capacity (both in
+  // hundredths), or null when the load is light enough.
+  static const char* LoadMessage(int32_t weight, int32_t capacity);
+  static constexpr const char* kOverloadMessage = "Votre charge est trop lourde, impossible de bouger";
+  static constexpr const char* kHeavyMessage =
+      "La charge est trop lourde\rVos capacit$s de combats sont diminu$es.";
+
+  // ---- Items page rules
+  // The filter button an item kind belongs to; kinds past the table fall in the last category.
+  static int32_t FilterCategory(int32_t itemClass);
+  // The gold and weight line for the layout code; weights and capacity in hundredths.
+  static std::string FormatGoldLine(uint32_t gold, int32_t weight, int32_t capacity, int32_t layoutCode);
+  // A second click on the same cell 1..400 ms after the first; the clock may wrap.
+  static bool IsDoubleClick(int32_t index, int32_t lastIndex, uint32_t now, uint32_t lastTime);
+  // Whether an entry is in good enough condition to be worn (10 percent); a type without a
+  // maximum counts as whole.
+  static bool IsWearableCondition(int32_t condition, int32_t maxCondition);
+  // Where an item that is not worn goes. The kinds and sub-kinds of the item and of the active
+  // set's main-hand item (0 for an empty hand), and which places are taken.
+  struct WearPlan {
+    int32_t hand = 0;        // 0 the main hand or first ring place, 1 the left hand or second
+    bool emptyMain = false;  // a shield first empties a hand holding a bow or crossbow
+    bool emptyLeft = false;  // a bow or crossbow first empties the left hand
+    bool ask = false;        // both places taken: the hand-choice box asks
+  };
+  static WearPlan PlanWear(int32_t itemClass, int32_t subclass, int32_t mainClass, int32_t mainSubclass,
+                           bool leftTaken, bool firstRingTaken, bool secondRingTaken);
+  // Whether the item may be worn or taken off while an aggressive monster is near: weapons and shields.
+  static bool MayWearUnderThreat(int32_t itemClass, int32_t subclass);
+  // Whether wearing skips the condition test: stacked missiles and ammunition, jewellery.
+  static bool SkipsConditionTest(int32_t itemClass, int32_t subclass);
 
   int32_t mode = 0;
   int32_t previousMode = 0;
@@ -33,10 +103,41 @@ class SStateInventory : public SState, public SInventoryHost {
   int32_t itemFilter = 0;
   int32_t effectFilter = 0;
   int32_t questFilter = 0;
+  int32_t questListRow = -1;
   int32_t spellPage = 1;
+  int32_t spellRowToRestore = 0;
+
+  // The visit: whose items are shown and where the container or floor pile is.
+  bool ownItems = true;
+  SItemList* containerItems = nullptr;
+  SMapEntry* containerObject = nullptr;
+  SDungeonMap* containerMap = nullptr;
+  bool containerView = false;
+
+  // The message of an item action and the double click.
+  bool messageShown = false;
+  uint32_t messageExpiry = 0;
+  int32_t lastClickIndex = -1;
+  uint32_t lastClickTime = 0;
+
+  // Points spent in this visit, which may still be taken back until the state closes.
+  int32_t attributePointsSpent = 0;
+  int32_t attributePointsSpentBy[5] = {};
+  struct SkillSpending {
+    int32_t count = 0;
+    int32_t skills[20] = {};
+    int32_t points[20] = {};
+  };
+  SkillSpending skillSpending;
+
   SDialogTextEdit textEdit;
 
  private:
   // The entry's answer: 25 takes its text as the player's name, 26 keeps the name.
   int32_t OnNameEntryCommand(int32_t command);
+  // Switches to a tab (0..3) from its command or key.
+  void SwitchTab(int32_t tab, bool secondSound);
+  void PlayClick(bool second);
+  void ClearSpending();
+  void SetInventoryPage(int32_t page);
 };

@@ -111,7 +111,7 @@ class SaveTest : public GameFixture {
     SStateInventory& inventory = *game->stateInventory;
     inventory.mode = 2;
     inventory.previousMode = 1;
-    inventory.characterSubPage = 3;
+    inventory.characterSubPage = 2;  // 3 is no sub-page: a save with it is refused
     inventory.equipmentHidden = true;
     inventory.itemFilter = 4;
     inventory.effectFilter = 1;
@@ -214,7 +214,7 @@ TEST_F(SaveTest, SaveThenLoadRestoresTheGame) {
   SStateInventory& inventory = *game->stateInventory;
   EXPECT_EQ(inventory.mode, 2);
   EXPECT_EQ(inventory.previousMode, 1);
-  EXPECT_EQ(inventory.characterSubPage, 3);
+  EXPECT_EQ(inventory.characterSubPage, 2);
   EXPECT_TRUE(inventory.equipmentHidden);
   EXPECT_EQ(inventory.itemFilter, 4);
   EXPECT_EQ(inventory.effectFilter, 1);
@@ -360,6 +360,10 @@ TEST_F(SaveTest, BrokenSavesFailWithTheGameUntouched) {
       {"player tag", patch(3003, 1, {'y'}), false},
       {"exploration tag", patch(3004, 0, {'w'}), true},
       {"inventory tag", patch(3005, 0, {'x'}), true},
+      {"inventory mode past the tabs", patch(3005, 4, {4}), true},
+      {"inventory previous mode", patch(3005, 8, {0xFF, 0xFF, 0xFF, 0xFF}), true},
+      {"inventory sub-page 3", patch(3005, 12, {3}), true},
+      {"inventory effect filter", patch(3005, 24, {3}), true},
       {"map notes tag", patch(3007, 0, {'G'}), true},
       {"map notes count", patch(3007, 4, {0xFF, 0xFF, 0xFF, 0xFF}), true},
       {"world record tag", patch(3010, 0, {'W'}), true},

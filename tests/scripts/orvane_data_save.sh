@@ -30,6 +30,8 @@ grep -qx 'records: 24' "$work/current.txt"
 grep -qx 'player.name: Ysolde' "$work/current.txt"
 grep -qx 'player.health: 37' "$work/current.txt"
 [ "$(grep -n '^player.name: ' "$work/current.txt" | cut -d: -f1)" -lt "$(grep -n '^player.effects: ' "$work/current.txt" | cut -d: -f1)" ]
+# Last the inventory block, field by field.
+[ "$(grep '^inventory\.' "$work/current.txt" | tr '\n' ' ')" = "inventory.mode: 2 inventory.previousMode: 1 inventory.characterSubPage: 2 inventory.equipmentHidden: 1 inventory.itemFilter: 4 inventory.effectFilter: 1 inventory.questFilter: 2 inventory.spellPage: 5 " ]
 
 "$tool" save "$seeds/version126.save" > "$work/old.txt"
 grep -qx 'thumbnail: 80x50' "$work/old.txt"

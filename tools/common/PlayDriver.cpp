@@ -27,6 +27,7 @@
 #include "Platform/Folders.h"
 #include "Platform/Window/Window.h"
 #include "States/SStateGame.h"
+#include "States/SStateInventory.h"
 #include "common/OffscreenDisplay.h"
 #include "common/PngWriter.h"
 #include "hss/hssDevice.h"
@@ -336,7 +337,13 @@ std::string PlayDriver::StateLine(SGame& running) {
        << ", \"busy\": " << (exploration.IsBusy() ? "true" : "false")
        << ", \"minutes\": " << exploration.gameMinutes << ", \"health\": " << player.health
        << ", \"healthMax\": " << player.GetMaxHealth() << ", \"mana\": " << player.mana
-       << ", \"manaMax\": " << player.GetMaxMana() << ", \"gold\": " << player.gold << "}";
+       << ", \"manaMax\": " << player.GetMaxMana() << ", \"gold\": " << player.gold;
+  // The inventory's tab, character sub-page and spell page, kept between visits.
+  if (const SStateInventory* inventory = running.stateInventory.get())
+    line << ", \"inventory\": {\"mode\": " << inventory->mode
+         << ", \"subPage\": " << inventory->characterSubPage << ", \"spellPage\": " << inventory->spellPage
+         << "}";
+  line << "}";
   return line.str();
 }
 

@@ -12,6 +12,7 @@
 #include "Core/SFileStore.h"
 #include "Daxo/OS/FileHandle.h"
 #include "Game/SGame.h"
+#include "Game/SInventoryHost.h"
 #include "Game/SSaveManager.h"
 #include "Objects/SEnchantmentList.h"
 #include "Objects/SScriptGlobal.h"
@@ -331,6 +332,27 @@ int Run(const std::vector<std::string>& args) {
   if (record) {
     archive.AttachRecord(*record);
     PrintPlayer(archive, read.version, manager);
+  }
+
+  // Last the inventory block, one named field a line.
+  record = file.ReadRecord(SSaveManager::kInventoryRecord);
+  if (record) {
+    archive.AttachRecord(*record);
+    SInventoryHost::SaveBlock block;
+    SInventoryHost::SerializeBlock(archive, block);
+    if (archive.HasFailed()) {
+      std::printf("inventory: (damaged)\n");
+    } else {
+      const std::pair<const char*, int32_t> fields[] = {{"mode", block.mode},
+                                                        {"previousMode", block.previousMode},
+                                                        {"characterSubPage", block.characterSubPage},
+                                                        {"equipmentHidden", block.equipmentHidden},
+                                                        {"itemFilter", block.itemFilter},
+                                                        {"effectFilter", block.effectFilter},
+                                                        {"questFilter", block.questFilter},
+                                                        {"spellPage", block.spellPage}};
+      for (const auto& [field, value] : fields) std::printf("inventory.%s: %d\n", field, value);
+    }
   }
   return 0;
 }
