@@ -183,3 +183,13 @@ void SGameContext::RunStartProgram() const {
   if (game_ == nullptr || game_->player.startGameProgram.empty()) return;
   game_->scripts.Run(game_->player.startGameProgram.c_str());
 }
+
+// ---- Training
+
+const char* SGameContext::GoverningAttributeName(int skill) const {
+  int attribute = 1;
+  if (skill >= 1 && skill <= SPlayer::kSkillCount) attribute = game_->skills.rows[skill].attribute;
+  if (attribute < 1 || attribute > SPlayer::kAttributeCount) attribute = 1;
+  const char* name = game_->attributes.GetName(attribute);
+  return name != nullptr ? name : "";
+}

@@ -122,6 +122,10 @@ class SGameContext {
   // Runs the player's start program when it names one.
   void RunStartProgram() const;
 
+  // ---- Training: the display name of a skill's governing attribute (1..20; strength for a row
+  // without a valid one).
+  const char* GoverningAttributeName(int skill) const;
+
  private:
   SGame* game_;
 };
