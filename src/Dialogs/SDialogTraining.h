@@ -12,8 +12,24 @@ class SNpcType;
 // Paid skill training offered by an NPC.
 class SDialogTraining : public SWindow {
  public:
+  static constexpr int32_t kCommandTrain = 17;
+  static constexpr int32_t kCommandClose = 18;
+
   SDialogTraining();
   ~SDialogTraining() override;
+  void Relayout() override;
+  int32_t OnCommand(int32_t command) override;
+
+  // Lays the dialog out for the trainer and shows the next level's price, or why there is none.
+  void Open(SNpcType& trainerType);
+  void Refresh();
+  // Buys one level at the last refresh's price.
+  void Train();
+  // The price of the level after base value b, after the player's bargaining but at least a quarter
+  // of the table price.
+  int32_t GetPrice(int32_t b) const;
+  // The table price for base value b (0 and up).
+  static int32_t BasePrice(int32_t b);
 
   // Who trains and what, as read from the trainer when the dialog opens.
   struct Trainer {
@@ -33,4 +49,7 @@ class SDialogTraining : public SWindow {
   SButtonCtrl closeButton;
   Trainer trainer;
   int32_t price = 0;  // of the next level, as last computed
+
+ private:
+  void LayoutAt(int32_t dialogWidth, int32_t dialogHeight);
 };

@@ -201,3 +201,13 @@ SWorldList& SGameContext::Worlds() const {
 uint8_t& SGameContext::LastCastPaidWithMana() const {
   return game_->lastCastPaidWithMana;
 }
+
+// ---- Training
+
+const char* SGameContext::GoverningAttributeName(int skill) const {
+  int attribute = 1;
+  if (skill >= 1 && skill <= SPlayer::kSkillCount) attribute = game_->skills.rows[skill].attribute;
+  if (attribute < 1 || attribute > SPlayer::kAttributeCount) attribute = 1;
+  const char* name = game_->attributes.GetName(attribute);
+  return name != nullptr ? name : "";
+}

@@ -133,6 +133,10 @@ class SGameContext {
   const SSkies& Skies() const;
   const SMapObjects* MapObjects() const;
 
+  // ---- Training: the display name of a skill's governing attribute (1..20; strength for a row
+  // without a valid one).
+  const char* GoverningAttributeName(int skill) const;
+
  private:
   SGame* game_;
 };
