@@ -46,7 +46,7 @@ class SStateDialog : public SState, public SConversationHost {
 
   // ---- What node programs reach through the script functions.
   // "createobjectlist": opens the choice list for rows and empties it.
-  void ClearAnswers();
+  void ClearAnswers() override;
   // "addobjecttolist": a row "- title" keyed by id, only while the list is open.
   void AddAnswer(const std::string& id, const std::string& text) override;
   // "showobjectlist": sizes the open list and shows it at the end of the exchange.
@@ -82,7 +82,7 @@ class SStateDialog : public SState, public SConversationHost {
   void ShowNode();
   void FollowChain(bool bullet);
   void MeasureAnswers();
-  void ShowAnswers();
+  void ShowAnswers() override;
   void HideAnswers();
   void ShowChoiceList();
   void HideChoiceList();

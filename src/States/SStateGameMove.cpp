@@ -25,7 +25,6 @@ constexpr uint8_t kKindWall = 5;
 constexpr uint8_t kKindTrap = 42;
 constexpr uint16_t kWalkThrough = 0x8000;
 constexpr uint8_t kTownsfolkCategory = 4;
-constexpr int32_t kTile = SDungeonMap::kSurfaceSize;
 
 // Absent means an entry that exists and is switched off; an object without an entry is present.
 SMapEntry* EntryOf(SDungeonMap* source, uint8_t id) {
