@@ -152,7 +152,9 @@ class GameFixture : public ::testing::Test {
     driver->ClearCalls();
   }
 
-  void TearDown() override {
+  // The game goes last, after the members of derived fixtures (their dialogs and controls look the
+  // game up as they are destroyed), and before the clock and folders it may still use.
+  ~GameFixture() override {
     game.reset();
     FakeClock::Remove();
     Platform::Folders::SetSavedGamesOverride("");

@@ -49,6 +49,7 @@ class GameGLFixture : public GameFixture {
     if (game != nullptr) {
       game->font.reset();
     }
+    game.reset();  // before the window its display draws into
     GameFixture::TearDown();
     window.reset();
   }

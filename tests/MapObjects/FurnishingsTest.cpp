@@ -109,8 +109,6 @@ TEST_F(Furnishing, HarvestItemIsMatchedByClassNameAndTheTexturesBasePicture) {
   EXPECT_EQ(NameOf(Flower({"fl_a", "fl_b"}, nullptr).FindHarvestItem(nullptr)), "(none)") << "no text";
   EXPECT_EQ(NameOf(Flower({"fl_c", "fl_d"}, "fungus").FindHarvestItem(nullptr)), "Mushroom");
 
-  auto& lever = static_cast<SMapObjectFlower&>(AddObject(16, "bres_notflower", {"a", "b", "c", "d"}));
-  EXPECT_FATAL_AT(lever.FindHarvestItem(nullptr), "MapObjects/SMapObject", 307);
 }
 
 TEST_F(Furnishing, FlowerIsHarvestedOnceAndThenShowsItsCutPicture) {

@@ -9,6 +9,7 @@
 #include "Controls/SState.h"
 #include "Daxo/OS/AtomicFile.h"
 #include "Game/SGame.h"
+#include "Game/SSoundManager.h"
 #include "Objects/SScene.h"
 #include "Platform/Shell/Shell.h"
 #include "States/SStateDeath.h"
@@ -149,6 +150,8 @@ TEST_F(FrontEndTest, ASelectionAndAnActivationWithinTheGapClickOnce) {
   game().preferences.clickSoundIsEnabled = 1;
   auto heard = [&] {
     const bool played = game().clickSound->mixerSound != nullptr;
+    // The mixer must let go of the click before it is replaced.
+    game().soundManager->StopSoundEffects();
     game().clickSound = WaveEntry(100, 10);
     return played;
   };

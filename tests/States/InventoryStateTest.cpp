@@ -120,7 +120,9 @@ TEST(InventoryLoadTest, ClosingWarnsOnlyAboveTheCapacity) {
   for (Case c : {Case{1000, 1000, nullptr}, Case{1001, 1000, SStateInventory::kHeavyMessage},
                  Case{1500, 1000, SStateInventory::kHeavyMessage},
                  Case{1501, 1000, SStateInventory::kOverloadMessage}, Case{0, 0, nullptr}}) {
-    EXPECT_EQ(SStateInventory::LoadMessage(c.weight, c.capacity), c.message) << c.weight << "/" << c.capacity;
+    const char* message = SStateInventory::LoadMessage(c.weight, c.capacity);
+    EXPECT_EQ(std::string(message != nullptr ? message : "(none)"), std::string(c.message != nullptr ? c.message : "(none)"))
+        << c.weight << "/" << c.capacity;
   }
 }
 
