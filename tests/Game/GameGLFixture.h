@@ -49,7 +49,10 @@ class GameGLFixture : public GameFixture {
     if (game != nullptr) {
       game->font.reset();
     }
-    game.reset();  // before the window its display draws into
+    // The game, its clock and folders go before the window its display draws into.
+    game.reset();
+    FakeClock::Remove();
+    Platform::Folders::SetSavedGamesOverride("");
     GameFixture::TearDown();
     window.reset();
   }
