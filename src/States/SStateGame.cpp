@@ -586,6 +586,7 @@ static void ApplyPlan(SStateGame& s, Plan& plan, int family, const int* order, s
         break;
       case kAutomap:
         s.automapRect = r;
+        s.PlaceAutomap(r);
         break;
       case kPortraitFrame:
         image(s.portraitFrame, "controls/game/portraitframe", r);

@@ -1,12 +1,14 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
 #include "Controls/SButtonCtrl.h"
 #include "Controls/SCompassCtrl.h"
+#include "Controls/SGameMapCtrl.h"
 #include "Controls/SGaugeCtrl.h"
 #include "Controls/SImageCtrl.h"
 #include "Controls/SPortraitCtrl.h"
@@ -30,6 +32,7 @@
 #include "Game/SExplorationHost.h"
 #include "Game/SMapCell.h"
 #include "Game/SMapCellLayer.h"
+#include "States/SAutomapWindow.h"
 
 class Random;
 class SArchive;
@@ -454,4 +457,15 @@ class SStateGame : public SState, public SExplorationHost {
   uint32_t stepCount = 0;
   uint32_t footsteps = 0;
   // ---- End of walking.
+
+  // ---- World (h40)
+  // The side panel's automap, made with the first layout (its pictures come with the interface), and
+  // the map window as it reads it.
+  std::unique_ptr<SGameMapCtrl> automap;
+  SAutomapWindow automapWindow{*this};
+  void PlaceAutomap(const Rect& r);
+  // The automap's icon codes that a cell's centre object and its own side objects show.
+  uint16_t CentreMapIcon(int32_t x, int32_t y, SMapObject& object, const SMapEntry* entry);
+  uint16_t SideMapIcon(int32_t x, int32_t y, int32_t side);
+  // ---- End of World (h40)
 };

@@ -466,13 +466,14 @@ uint16_t SStateGame::BuildCellView(int32_t x, int32_t y) {
   ViewSide side{};
   SDungeonMap* holder = GetMapAt(x, y);
   view.floor = BuildFloorRecord(x, y);
-  mapView.ground = view.floor;
+  mapView.ground = view.code != 0 ? view.code : kCodePlain;
   if (holder == nullptr) return view.light;
   // Centre.
   SMapObject* object = cell.GetSection3Object();
   SMapEntry* entry = cell.section3Entry != 0 ? holder->FindEntryById(cell.section3Entry) : nullptr;
   if (object != nullptr && IsPresentEntry(entry)) {
-    mapView.centre = static_cast<uint16_t>(object->FillSectionView(entry, &cell, centre, view.light));
+    object->FillSectionView(entry, &cell, centre, view.light);
+    mapView.centre = CentreMapIcon(x, y, *object, entry);
     if (object->kind == kKindWall && cell.section4Object != SMapCell::kNone)
       centre.mode = static_cast<uint8_t>(centre.mode | WallConnectionTile(x, y, cell));
     else if (object->kind == kKindTexture)
@@ -483,7 +484,7 @@ uint16_t SStateGame::BuildCellView(int32_t x, int32_t y) {
   bool isPrivate = false;
   for (int i = 0; i < 4; ++i) {
     FillCellSide(x, y, i, side, isPrivate);
-    mapView.side[i] = side.image[i];
+    mapView.side[i] = SideMapIcon(x, y, i);
   }
   view.side = sidePool.Intern(view.side, !isPrivate, side, viewOverflow);
   // Occupants.
