@@ -269,27 +269,26 @@ int SMapObjectDoor::FillSectionView(SMapEntry* entry, SMapCell* cell, ViewObject
     view.y[0] = 0;
     DrawLinkedFires(view, 1, 2, place2, place3, light, 3, ImageAt(2));
   } else {
-    view.image[0] = ImageAt(0);
-    view.variant[0] = texture;
+    // The door's picture is the frame the renderer sizes the door by (as the stairs' is); the
+    // leaves sit in its opening.
+    view.image[3] = ImageAt(0);
+    view.variant[3] = texture;
     const SMapObject* inner = cell != nullptr ? cell->GetSection4Object() : nullptr;
     if (inner != nullptr) {
       view.image[1] = view.image[2] = inner->ImageAt(0);
       view.variant[1] = view.variant[2] = TextureValue(cell->section4Texture);
     }
-    uint16_t frame[4] = {defaultFrame[0], defaultFrame[1], defaultFrame[2], defaultFrame[3]};
+    // The frame stands at the frame's own origin, so only the leaves' placement is used.
+    uint16_t leafX = defaultFrame[2], leafY = defaultFrame[3];
     if (hasFrameValues != 0) {
-      frame[0] = frameValue1;
-      frame[1] = frameValue2;
-      frame[2] = frameValue3;
-      frame[3] = frameValue4;
+      leafX = frameValue3;
+      leafY = frameValue4;
     } else if (kind == 20 && inner != nullptr && inner->isInnerDoorFrame != 0) {
-      frame[2] = 89;
-      frame[3] = 67;
+      leafX = 89;
+      leafY = 67;
     }
-    view.x[0] = frame[0];
-    view.y[0] = frame[1];
-    view.x[1] = view.x[2] = frame[2];
-    view.y[1] = view.y[2] = frame[3];
+    view.x[1] = view.x[2] = leafX;
+    view.y[1] = view.y[2] = leafY;
     DrawLinkedFires(view, 4, 6, place0, place1, light, 3, ImageAt(0));
     if (place4 != 0 && place5 != 0 && host != nullptr) {
       view.image[5] = host->doorFramePictures[DoorMode(cell)];

@@ -203,6 +203,39 @@ TEST_F(MapObjectViewGolden, StairsBothWaysAndATeleportMidAnimation) {
   EXPECT_TRUE(MatchesGoldenFrame(Render(), "mapobjects_stairs_teleport"));
 }
 
+// Doors drawn by their own view operation: the door's picture is the frame that sizes the door, the
+// cell's inner object its leaves. Closed, sinking half-way and splitting most of the way.
+TEST_F(MapObjectViewGolden, DoorsClosedAndHalfOpen) {
+  SMapObject& door = Add(20, "door", {Scene::kDoorFrame, Scene::kDoorLeaf, Scene::kDoorFrame});
+  door.hasFrameValues = 1;
+  door.frameValue3 = 19;
+  door.frameValue4 = 22;
+  SMapObject& leaf = Add(1, "leaf", {Scene::kDoorLeaf});
+  Resolve();
+
+  const struct {
+    int32_t column;
+    uint8_t openMode;
+    int steps;  // frames of opening, 5 each
+  } doors[] = {{1, 0, 0}, {3, 0, 6}, {5, 2, 10}};
+  for (const auto& d : doors) {
+    SMapCell cell;
+    cell.section4Object = game->mapObjects.IndexOf(&leaf);
+    cell.section3Extra = d.openMode;
+    SMapEntry entry;
+    entry.flags = SMapObject::kEntryOff | (d.steps > 0 ? SMapObject::kEntryOpening : 0);
+    uint16_t light = 256;
+    ViewObject view{};
+    door.FillSectionView(&entry, &cell, view, light);
+    EXPECT_EQ(view.image[3], door.ImageAt(0));
+    for (int i = 0; i < d.steps; ++i) door.Animate(&entry, d.column, 1, &cell, view, 0);
+    EXPECT_EQ(view.mode >> 2, 5 * d.steps);
+    Centre(d.column, 1, view);
+  }
+  scene_.Place(3, 6, 0);
+  EXPECT_TRUE(MatchesGoldenFrame(Render(), "mapobjects_doors"));
+}
+
 // Along the north wall a person, a shop door, a chest and a shelf; in the room a flower before and
 // after its harvest, a statue, a bush and the four corner pictures of a column cell.
 TEST_F(MapObjectViewGolden, FurnishingsPlantsAndCornerPictures) {
