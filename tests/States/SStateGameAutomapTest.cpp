@@ -15,6 +15,7 @@
 #include "Objects/SMapObjects.h"
 #include "States/SStateGame.h"
 #include "common/PlayScript.h"
+#include "support/Golden.h"
 #include "support/SampleGameTest.h"
 
 namespace {
@@ -172,6 +173,35 @@ TEST_F(ExplorationAutomap, ANewGameShowsTheAutomapInTheSidePanel) {
   EXPECT_TRUE(s.automapWindow.IsExplored(s.cellX, s.cellY));
   const uint16_t ground = s.automapWindow.GetIcons(s.cellX, s.cellY).ground;
   EXPECT_TRUE(ground == 54 || ground == 59 || ground == 60) << ground;
+}
+
+// The village square and the eight tiles around it make a whole surface window; the automap marks the
+// centre tile's edges.
+TEST_F(ExplorationAutomap, TheVillageSquareIsAWholeSurfaceWindow) {
+  StartGame();
+  OrvaneTools::PlayScript script;
+  std::string error;
+  ASSERT_TRUE(script.Parse("newgame Joueur 2 2,5,1,8,15,14\nwait 2\n", "test", &error)) << error;
+  ASSERT_TRUE(driver->Run(script, &error)) << error;
+  SStateGame& s = *game().stateGame;
+  // As a new game starts at its entry: the move, then the sky and the view.
+  ASSERT_TRUE(s.MoveNow("base_village", 0));
+  s.UpdateSky(true);
+  ASSERT_NE(s.map, nullptr);
+  EXPECT_EQ(s.map->name, "base_s0804");
+  for (const SDungeonMap* section : s.sectionMaps) EXPECT_NE(section, nullptr);
+  EXPECT_EQ(std::string(s.sectionMaps[0]->name), "base_s0703");
+  EXPECT_EQ(std::string(s.sectionMaps[8]->name), "base_s0905");
+  EXPECT_TRUE(s.automapWindow.IsSurfaceWindow());
+  EXPECT_EQ(s.automapWindow.BorderWidth(), s.radius);
+  EXPECT_EQ(s.cellX, s.radius + 10);
+  EXPECT_EQ(s.automapWindow.GetIcons(s.cellX, s.cellY).ground, 54);
+  OrvaneTools::PlayScript frames;
+  ASSERT_TRUE(frames.Parse("wait 2\n", "test", &error)) << error;
+  ASSERT_TRUE(driver->Run(frames, &error)) << error;
+  EXPECT_EQ(s.map->name, "base_s0804") << "still in the village when drawn";
+  EXPECT_NE(s.surfaceWindow, 0);
+  EXPECT_TRUE(OrvaneTest::MatchesGoldenFrame(driver->Capture(), "exploration_village"));
 }
 
 }  // namespace

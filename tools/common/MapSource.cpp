@@ -125,6 +125,8 @@ void MapSource::Read(const std::filesystem::path& file, LocalNames& names, MapSo
       if (word == "title" && !rest.empty()) {
         map.title.clear();
         for (size_t i = 0; i < rest.size(); ++i) map.title += (i ? " " : "") + rest[i];
+      } else if (word == "surface" && rest.empty()) {
+        map.surface = true;
       } else if (word == "area" && rest.size() == 2) {
         out.area = SMapBounds{ToInt(rest[0]), ToInt(rest[1])};
       } else if (word == "legend" && !rest.empty() && rest[0].size() == 1) {
@@ -279,7 +281,7 @@ void WorldMaps::AddTo(WorldRecordWriter& writer) {
   SDungeonWorld world;
   names.FillWorld(world);
   const int version = writer.header.version;
-  // The maps record: no world defaults, then each dungeon map's record base and header, its whole
+  // The maps record: no world defaults, then each map's record base and header, its whole
   // area stored.
   writer.SetChunk(WorldChunk::kMaps, [this](ChunkRecords& out) {
     out.Add([&](SArchive& a) {
@@ -297,7 +299,7 @@ void WorldMaps::AddTo(WorldRecordWriter& writer) {
         std::string title = map.title.empty() ? map.name : map.title;
         a.SerializeString(title);
         a.SerializeString(map.name);
-        uint16_t flags = 0, colour = 0;
+        uint16_t flags = map.surface ? SDungeonMap::kFlagSurfaceTile : 0, colour = 0;
         uint8_t distance = 100, byteE = 255;
         a.SerializeShort(flags);
         if (out.version >= SDungeonMap::kFirstFogVersion) {
@@ -327,7 +329,17 @@ void WorldMaps::AddTo(WorldRecordWriter& writer) {
       write(archive);
       writer.AddRecord(id, {archive.GetBuffer(), archive.GetBuffer() + archive.GetSize()});
     };
-    record(base, [&](SArchive& a) { MapRecords::SerializeCells(a, map.contents, world, version); });
+    if (map.surface) {
+      // A surface tile's cells are found through a record of offsets, one per stored cell.
+      SArchive cells(nullptr), offsets(nullptr);
+      cells.BeginWrite();
+      offsets.BeginWrite();
+      MapRecords::WriteSurfaceCells(cells, offsets, map.contents, version);
+      writer.AddRecord(base, {cells.GetBuffer(), cells.GetBuffer() + cells.GetSize()});
+      writer.AddRecord(uint16_t(base + 1), {offsets.GetBuffer(), offsets.GetBuffer() + offsets.GetSize()});
+    } else {
+      record(base, [&](SArchive& a) { MapRecords::SerializeCells(a, map.contents, world, version); });
+    }
     record(base + 2, [&](SArchive& a) { MapRecords::SerializeMonsters(a, map.contents, world, version); });
     record(base + 3, [&](SArchive& a) { MapRecords::SerializeEntries(a, map.contents, version); });
     record(base + 4, [&](SArchive& a) { MapRecords::SerializePiles(a, map.contents, version); });

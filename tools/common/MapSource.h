@@ -37,6 +37,7 @@ struct LocalNames {
 // numbers of their objects and textures, its entries, monsters and item piles.
 //
 //   title TEXT
+//   surface                                         (a 21 x 21 surface tile, named prefix + XXYY)
 //   area W H
 //   legend CODE PART=OBJECT[/TEXTURE][@ENTRY] ...   (PART: floor, ceiling, centre, wall, side0..side3,
 //                                                   overlay0..overlay3, each also as layer.PART)
@@ -48,6 +49,7 @@ struct LocalNames {
 struct MapSource {
   std::string name;
   std::string title;  // the "title" line; the name without one
+  bool surface = false;
   MapContents contents;
   // The entries' texts, which the entries point into.
   std::deque<std::string> texts;
@@ -63,7 +65,8 @@ struct WorldMaps {
   static constexpr uint16_t kFirstMapRecord = 6000;
 
   void ReadFolder(const std::filesystem::path& folder);
-  // The local tables' chunks, the maps record and each map's records B+0 (cells), B+2, B+3 and B+4.
+  // The local tables' chunks, the maps record and each map's records B+0 (cells), B+1 (a surface
+  // tile's cell offsets), B+2, B+3 and B+4.
   void AddTo(WorldRecordWriter& writer);
 
   LocalNames names;

@@ -291,6 +291,22 @@ int Run(const std::vector<std::string>& args) {
       OrvaneTools::WorldRecordWriter::Header header;
       header.worldId = row[1];
       for (size_t i = 2; i < row.size(); ++i) header.title += (i > 2 ? " " : "") + row[i];
+      // A world with a surface names its tiles' prefix, the grid of tiles and its world-map picture.
+      const fs::path surface = source / "worlds" / header.worldId / "surface.txt";
+      if (fs::exists(surface)) {
+        for (const auto& line : ReadTable(surface)) {
+          if (line[0] == "prefix" && line.size() == 2) {
+            header.surfacePrefix = line[1];
+          } else if (line[0] == "size" && line.size() == 3) {
+            header.surfaceWidth = uint16_t(std::stoi(line[1]));
+            header.surfaceHeight = uint16_t(std::stoi(line[2]));
+          } else if (line[0] == "worldmap" && line.size() == 2) {
+            header.worldMapName = line[1];
+          } else {
+            throw std::runtime_error(surface.string() + ": expected prefix NAME, size W H or worldmap NAME");
+          }
+        }
+      }
       // The package's tables, from sampledata/worlds/<id>/; the files they name go beside them.
       SampleWorld tables(source, out, row[1]);
       // Its pictures after them: the media chunk also lists every picture file the tables painted.
