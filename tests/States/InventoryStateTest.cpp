@@ -7,7 +7,7 @@
 
 #include "Controls/GameKey.h"
 #include "Core/SArchive.h"
-#include "Dialogs/DialogFixture.h"
+#include "States/InventoryFixture.h"
 #include "States/SStateGame.h"
 #include "States/SStateInventory.h"
 #include "common/PlayDriver.h"
@@ -16,21 +16,7 @@
 namespace OrvaneTest {
 namespace {
 
-class InventoryStateTest : public DialogFixture {
- protected:
-  void SetUp() override {
-    DialogFixture::SetUp();
-    state->Attach(game.get());
-  }
-  void TearDown() override {
-    owned.reset();  // its controls before the game they point to
-    DialogFixture::TearDown();
-  }
-  int32_t& Page() { return game->stateGame->inventoryPage; }
-
-  std::unique_ptr<SStateInventory> owned = std::make_unique<SStateInventory>();
-  SStateInventory* state = owned.get();
-};
+using InventoryStateTest = InventoryFixture;
 
 // The own view opens the tab the player asked for; a container always shows the items page. Every
 // entry forgets the item filter and the points spent in the last visit.
@@ -121,7 +107,8 @@ TEST(InventoryLoadTest, ClosingWarnsOnlyAboveTheCapacity) {
                  Case{1500, 1000, SStateInventory::kHeavyMessage},
                  Case{1501, 1000, SStateInventory::kOverloadMessage}, Case{0, 0, nullptr}}) {
     const char* message = SStateInventory::LoadMessage(c.weight, c.capacity);
-    EXPECT_EQ(std::string(message != nullptr ? message : "(none)"), std::string(c.message != nullptr ? c.message : "(none)"))
+    EXPECT_EQ(std::string(message != nullptr ? message : "(none)"),
+              std::string(c.message != nullptr ? c.message : "(none)"))
         << c.weight << "/" << c.capacity;
   }
 }
