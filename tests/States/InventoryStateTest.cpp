@@ -73,6 +73,7 @@ TEST_F(InventoryStateTest, TabKeysCommandsAndTheRightButton) {
 
 // The dialogs of the items page end only on their own closing id.
 TEST_F(InventoryStateTest, DialogModesWaitForTheirClosingId) {
+  state->Open(true, nullptr, nullptr, nullptr);
   struct Case {
     int32_t mode;
     int32_t command;
@@ -90,9 +91,13 @@ TEST_F(InventoryStateTest, ImpossibleModesAndPagesAreFatal) {
   state->mode = 10;
   EXPECT_FATAL_AT(state->OnCommand(1), "States/SStateInventory", 170);
   state->mode = 1;
+  // The layout meets a sub-page that does not exist before the refresh would.
   state->characterSubPage = 3;
-  EXPECT_FATAL_AT(state->RefreshPage(), "States/SStateInventory", 345);
+  EXPECT_FATAL_AT(state->RefreshPage(), "States/SStateInventory", 608);
   state->characterSubPage = 0;
+  state->mode = 10;
+  EXPECT_FATAL_AT(state->RefreshPage(), "States/SStateInventory", 618);
+  state->mode = 1;
   game->screenLayoutCode = 31;
   EXPECT_FATAL_AT(state->RefreshPage(), "States/SStateInventory", 413);
 }
