@@ -15,6 +15,7 @@
 #include "Objects/SItemType.h"
 #include "Objects/SSounds.h"
 #include "States/SStateInventory.h"
+#include "Steam/StatsAndAchievements.h"
 
 namespace {
 void Show(SCtrl& control, bool shown) {
@@ -482,6 +483,7 @@ void SStateInventory::PickUpItem() {
   if (type->itemClass == 10) {
     const uint64_t sum = uint64_t(player.gold) + uint64_t(std::max(type->price, 0));
     player.gold = uint32_t(std::min<uint64_t>(sum, kGoldLimit));
+    StatsAndAchievements::OnGoldChanged(int32_t(player.gold));
     Context().Sounds().Play("bsnd_money", 10, false);
     message += std::to_string(std::max(type->price, 0)) + " pi$ces d'or.";
     NumberText::UseNumberGlyphs(message);
