@@ -15,6 +15,7 @@
 #include "Game/SSoundManager.h"
 #include "Objects/SSounds.h"
 #include "States/SStateGame.h"
+#include "Steam/StatsAndAchievements.h"
 
 SStateInventory::SStateInventory() = default;
 
@@ -83,10 +84,11 @@ void SStateInventory::SetInventoryPage(int32_t page) {
 }
 
 void SStateInventory::RefreshPage() {
-  const int32_t code = Context().ScreenLayoutCode();
-  if (code < 19 || code > 30) FATAL_ERROR("States/SStateInventory", 413);
+  LayoutCommon();
   switch (mode) {
     case kModeItems:
+      UpdateGoldLabel();
+      RefillItemGrid(false);
       break;
     case kModeCharacter:
       if (characterSubPage == 3 || characterSubPage < 0 || characterSubPage > 4)
@@ -98,6 +100,20 @@ void SStateInventory::RefreshPage() {
     default:
       FATAL_ERROR("States/SStateInventory", 357);
   }
+  HighlightTab();
+}
+
+void SStateInventory::Relayout() {
+  const int32_t shown = mode;
+  // A dialog lays out the page under it.
+  if (mode == kModePortrait || mode == kModeNameEntry) mode = previousMode;
+  if (mode >= kModeReading && mode <= kModeHandChoice) mode = kModeItems;
+  const int32_t selected = itemGrid.selection;
+  RefreshPage();
+  mode = shown;
+  if (selected >= 0 && itemGrid.Count() > 0) itemGrid.SetSelection(selected);
+  if (mode == kModeItems) ShowItemDescription();
+  if (modalChild != nullptr) modalChild->Relayout();
 }
 
 // ---- Commands, keys and the right button
@@ -129,6 +145,7 @@ int32_t SStateInventory::OnCommand(int32_t command) {
   }
   switch (mode) {
     case kModeItems:
+      return OnItemsCommand(command);
     case kModeCharacter:
     case kModeQuests:
     case kModeSpells:
@@ -146,13 +163,12 @@ int32_t SStateInventory::OnCommand(int32_t command) {
         mode = kModeItems;
         modalChild = nullptr;
         hoveredControl = nullptr;
+        // Reading, mixing and repairing change the inventory.
+        RefillItemGrid(true);
       }
       return 0;
     case kModeHandChoice:
-      mode = kModeItems;
-      modalChild = nullptr;
-      hoveredControl = nullptr;
-      return 0;
+      return OnHandChoice(command);
     default:
       FATAL_ERROR("States/SStateInventory", 170);
   }
@@ -177,8 +193,16 @@ int32_t SStateInventory::OnRightDown(int32_t x, int32_t y) {
   return SGameContext::kStateBack;
 }
 
+int32_t SStateInventory::OnDoubleClick(int32_t px, int32_t py) {
+  // A double click is one more click; the page tells double clicks apart by the clock.
+  return OnPointerDown(px, py);
+}
+
 int32_t SStateInventory::Update() {
-  if (messageShown && int32_t(Context().Milliseconds() - messageExpiry) > 0) messageShown = false;
+  if (messageShown && int32_t(Context().Milliseconds() - messageExpiry) > 0) {
+    messageShown = false;
+    if (mode == kModeItems) ShowItemDescription();
+  }
   return SWindow::Update();
 }
 
@@ -191,6 +215,11 @@ const char* SStateInventory::LoadMessage(int32_t weight, int32_t capacity) {
 
 void SStateInventory::Close() {
   ClearSpending();
+  // The attribute achievements count what the visit settled, not each point while it could be taken back.
+  const SPlayer& base = Context().Player();
+  const int32_t attributes[5] = {base.attributes[1], base.attributes[2], base.attributes[3], base.attributes[4],
+                                 base.attributes[5]};
+  StatsAndAchievements::OnAttributesChanged(attributes);
   Context().Sounds().Play("bsnd_bagclose", 10, false);
   const SPlayer& player = Context().Player();
   const char* message = LoadMessage(player.GetInventoryWeight(), player.GetCarryCapacity());

@@ -3,7 +3,17 @@
 #include <cstdint>
 #include <string>
 
+#include "Controls/DialogText.h"
+#include "Controls/SButtonCtrl.h"
+#include "Controls/SChoiceCtrl.h"
+#include "Controls/SEquipmentCtrl.h"
+#include "Controls/SFrameCtrl.h"
+#include "Controls/SImageCtrl.h"
+#include "Controls/SItemGridCtrl.h"
+#include "Controls/SLabelCtrl.h"
+#include "Controls/SMessageBox.h"
 #include "Controls/SState.h"
+#include "Controls/STextPanelCtrl.h"
 #include "Dialogs/SDialogTextEdit.h"
 #include "Game/SInventoryHost.h"
 
@@ -42,6 +52,8 @@ class SStateInventory : public SState, public SInventoryHost {
   static constexpr int32_t kCommandToolClosed = 26;
 
   void Attach(SGame* game) override;
+  void Relayout() override;
+  int32_t OnDoubleClick(int32_t x, int32_t y) override;
   int32_t Enter(int32_t p1, int32_t p2, int32_t p3, int32_t p4) override;
   int32_t OnCommand(int32_t command) override;
   int32_t OnKeyDown(int32_t gameKey) override;
@@ -57,6 +69,10 @@ class SStateInventory : public SState, public SInventoryHost {
   void Close();
   // The tab whose mode is shown is marked; none while a dialog shows.
   int32_t HighlightedTab() const { return mode >= kModeItems && mode <= kModeSpells ? mode : -1; }
+  void HighlightTab();
+  // Background, tab bar, then the page of `mode`.
+  void LayoutCommon();
+  void LayoutPage();
 
   // The rename: the name entry opens with the player's name in it.
   void OpenNameEntry();
@@ -96,6 +112,96 @@ class SStateInventory : public SState, public SInventoryHost {
   // Whether wearing skips the condition test: stacked missiles and ammunition, jewellery.
   static bool SkipsConditionTest(int32_t itemClass, int32_t subclass);
 
+  // ---- Items page layouts: where one screen layout code puts the page's controls.
+  struct Box {
+    int32_t x = 0, y = 0, w = 0, h = 0;
+    bool operator==(const Box&) const = default;
+  };
+  struct ItemsPlacement {
+    Box grid;
+    int32_t columns = 0, rows = 0;
+    Box ownTab, containerTab;
+    Box frame, doll;
+    Box weaponSet1[2], weaponSet2[2];
+    Box hide;  // also the show button
+    Box descriptionUp, descriptionDown;
+    Box gridUp, gridDown;
+    Box pickUp;  // also the drop button
+    Box use;
+    Box filters[9];
+    Box goldFrame, goldLabel;
+    bool descriptionDownFirst = false;
+    bool gridDownFirst = false;
+  };
+  // `th` is the window font's text height, `measure` the width of the code-30 container line's text.
+  static ItemsPlacement ComputeItemsPlacement(int32_t code, int32_t W, int32_t H, int32_t th,
+                                              int32_t measure);
+  // Where the description panel goes and whether it is the enlarged form.
+  static Box ComputeDescriptionBox(int32_t code, const Box& doll, const Box& frame, bool enlarged);
+  void LayoutItems();
+  void LayoutItems19() { PlaceItems(19); }
+  void LayoutItems20() { PlaceItems(20); }
+  void LayoutItems21() { PlaceItems(21); }
+  void LayoutItems22() { PlaceItems(22); }
+  void LayoutItems23() { PlaceItems(23); }
+  void LayoutItems24() { PlaceItems(24); }
+  void LayoutItems25() { PlaceItems(25); }
+  void LayoutItems26() { PlaceItems(26); }
+  void LayoutItems27() { PlaceItems(27); }
+  void LayoutItems28() { PlaceItems(28); }
+  void LayoutItems29() { PlaceItems(29); }
+  void LayoutItems30() { PlaceItems(30); }
+
+  // ---- Items page behaviour
+  static constexpr int32_t kCommandGrid = 274;
+  static constexpr int32_t kCommandPickUp = 306;
+  static constexpr int32_t kCommandDrop = 307;
+  static constexpr int32_t kCommandDoll = 308;
+  static constexpr int32_t kCommandUse = 309;
+  static constexpr int32_t kCommandFirstFilter = 310;
+  static constexpr int32_t kCommandGridPageDown = 319;
+  static constexpr int32_t kCommandGridPageUp = 320;
+  static constexpr int32_t kCommandShowEquipment = 321;
+  static constexpr int32_t kCommandHideEquipment = 323;
+  static constexpr int32_t kCommandDescriptionUp = 331;
+  static constexpr int32_t kCommandDescriptionDown = 332;
+  static constexpr int32_t kCommandOwnItems = 793;
+  static constexpr int32_t kCommandContainer = 794;
+  static constexpr int32_t kCommandWeaponSet1 = 882;
+  static constexpr int32_t kCommandWeaponSet2 = 883;
+  // Cell flag of an item type the page refuses to use, wear or take off.
+  static constexpr uint8_t kCellLocked = 0x40;
+  static constexpr uint32_t kGoldLimit = 1000000000;
+
+  int32_t OnItemsCommand(int32_t command);
+  void RefillItemGrid(bool keepSelection);
+  void ShowItemDescription();
+  void UpdateGoldLabel();
+  void ShowItemMessage(const std::string& text);
+  void SetItemFilter(int32_t command);
+  void UpdateFilterButtons();
+  void UpdateGridPageButtons();
+  void UpdateWeaponSetButtons();
+  void UpdateUseButton();
+  void UpdateDescriptionPageButtons();
+  void PlaceItemDescription();
+  void PickUpItem();
+  void DropItem();
+  void UseItem();
+  void ToggleEquip();
+  void OnItemGridClick();
+  void SelectEquipmentSlot();
+  void OpenItemRead(const SItemType* type);
+  void OpenRepair(SItemEntry* entry);
+  int32_t OnHandChoice(int32_t button);
+  void EquipInHand(int32_t hand);
+  // The list the grid shows: the container's in the container view, else the player's inventory.
+  const SItemList* ShownList() const;
+  // The cell flags with the page's own: 0x40 for a type the page may not use.
+  uint8_t SelectedCellFlags() const;
+  // Whether an aggressive monster stands next to the player (the exploration state's threat counter).
+  virtual bool UnderThreat() const;
+
   int32_t mode = 0;
   int32_t previousMode = 0;
   int32_t characterSubPage = 0;
@@ -132,7 +238,30 @@ class SStateInventory : public SState, public SInventoryHost {
 
   SDialogTextEdit textEdit;
 
+  // Tab bar
+  SFrameCtrl tabBarFrame;
+  SImageCtrl panelPicture;
+  SButtonCtrl itemsTabButton, characterTabButton, questsTabButton, spellsTabButton, closeButton;
+  // Items page
+  SItemGridCtrl itemGrid;
+  SChoiceCtrl ownItemsTab, containerTab;
+  SFrameCtrl equipmentFrame;
+  SEquipmentCtrl equipment;
+  SButtonCtrl weaponSet1Buttons[2], weaponSet2Buttons[2];
+  SButtonCtrl hideEquipmentButton, showEquipmentButton, descriptionUpButton, descriptionDownButton;
+  SButtonCtrl gridPageUpButton, gridPageDownButton, pickUpButton, dropButton, useButton;
+  SButtonCtrl filterButtons[9];
+  SFrameCtrl goldFrame;
+  SLabelCtrl goldLabel;
+  STextPanelCtrl itemDescription;
+  SMessageBox handChoiceBox;
+  DialogText handChoiceText;
+
  private:
+  void PlaceItems(int32_t code);
+  void PlaceTabBar(int32_t code);
+  // The message of a refusal, then the click.
+  void Refuse(const char* text, bool refill);
   // The entry's answer: 25 takes its text as the player's name, 26 keeps the name.
   int32_t OnNameEntryCommand(int32_t command);
   // Switches to a tab (0..3) from its command or key.

@@ -7,7 +7,7 @@
 
 #include "Controls/GameKey.h"
 #include "Core/SArchive.h"
-#include "Dialogs/DialogFixture.h"
+#include "States/InventoryFixture.h"
 #include "States/SStateGame.h"
 #include "States/SStateInventory.h"
 #include "common/PlayDriver.h"
@@ -16,21 +16,7 @@
 namespace OrvaneTest {
 namespace {
 
-class InventoryStateTest : public DialogFixture {
- protected:
-  void SetUp() override {
-    DialogFixture::SetUp();
-    state->Attach(game.get());
-  }
-  void TearDown() override {
-    owned.reset();  // its controls before the game they point to
-    DialogFixture::TearDown();
-  }
-  int32_t& Page() { return game->stateGame->inventoryPage; }
-
-  std::unique_ptr<SStateInventory> owned = std::make_unique<SStateInventory>();
-  SStateInventory* state = owned.get();
-};
+using InventoryStateTest = InventoryFixture;
 
 // The own view opens the tab the player asked for; a container always shows the items page. Every
 // entry forgets the item filter and the points spent in the last visit.
@@ -87,6 +73,7 @@ TEST_F(InventoryStateTest, TabKeysCommandsAndTheRightButton) {
 
 // The dialogs of the items page end only on their own closing id.
 TEST_F(InventoryStateTest, DialogModesWaitForTheirClosingId) {
+  state->Open(true, nullptr, nullptr, nullptr);
   struct Case {
     int32_t mode;
     int32_t command;
@@ -104,9 +91,13 @@ TEST_F(InventoryStateTest, ImpossibleModesAndPagesAreFatal) {
   state->mode = 10;
   EXPECT_FATAL_AT(state->OnCommand(1), "States/SStateInventory", 170);
   state->mode = 1;
+  // The layout meets a sub-page that does not exist before the refresh would.
   state->characterSubPage = 3;
-  EXPECT_FATAL_AT(state->RefreshPage(), "States/SStateInventory", 345);
+  EXPECT_FATAL_AT(state->RefreshPage(), "States/SStateInventory", 608);
   state->characterSubPage = 0;
+  state->mode = 10;
+  EXPECT_FATAL_AT(state->RefreshPage(), "States/SStateInventory", 618);
+  state->mode = 1;
   game->screenLayoutCode = 31;
   EXPECT_FATAL_AT(state->RefreshPage(), "States/SStateInventory", 413);
 }
@@ -121,7 +112,8 @@ TEST(InventoryLoadTest, ClosingWarnsOnlyAboveTheCapacity) {
                  Case{1500, 1000, SStateInventory::kHeavyMessage},
                  Case{1501, 1000, SStateInventory::kOverloadMessage}, Case{0, 0, nullptr}}) {
     const char* message = SStateInventory::LoadMessage(c.weight, c.capacity);
-    EXPECT_EQ(std::string(message != nullptr ? message : "(none)"), std::string(c.message != nullptr ? c.message : "(none)"))
+    EXPECT_EQ(std::string(message != nullptr ? message : "(none)"),
+              std::string(c.message != nullptr ? c.message : "(none)"))
         << c.weight << "/" << c.capacity;
   }
 }

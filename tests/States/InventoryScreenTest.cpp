@@ -1,0 +1,77 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "Game/SGame.h"
+#include "Game/SItemList.h"
+#include "Game/SPlayer.h"
+#include "Game/SSaveManager.h"
+#include "Objects/SItemEntry.h"
+#include "Objects/SItemTypes.h"
+#include "States/SStateInventory.h"
+#include "common/PlayDriver.h"
+#include "support/Golden.h"
+#include "support/SampleGameTest.h"
+
+namespace OrvaneTest {
+namespace {
+
+// The items page of the running game on the sample data: a pack of every kind, a worn sword and
+// a selected potion.
+class InventoryScreenTest : public SampleGameTest {
+ protected:
+  void TearDown() override {
+    if (driver != nullptr) {
+      game().currentState = nullptr;
+      game().player.inventory.DeleteEntries();
+    }
+    SampleGameTest::TearDown();
+  }
+
+  SItemEntry* Give(const char* name, uint16_t value) {
+    const SItemType* type = game().itemTypes.FindType(name);
+    EXPECT_NE(type, nullptr) << name;
+    auto entry = std::make_unique<SItemEntry>();
+    entry->type = type;
+    entry->value = value;
+    SItemEntry* given = entry.get();
+    game().player.inventory.AddEntry(std::move(entry));
+    return given;
+  }
+
+  void Begin(int32_t width, int32_t height) {
+    StartGame(width, height);
+    SGame& g = game();
+    ASSERT_TRUE(g.saveManager.StartNewGame());
+    SPlayer& p = g.player;
+    for (SItemEntry*& slot : p.equipment) slot = nullptr;
+    for (SItemEntry*& slot : p.equipmentSetB) slot = nullptr;
+    p.inventory.DeleteEntries();
+    SItemEntry* sword = Give("base_shortsword", 1000);
+    for (const char* name :
+         {"base_dagger", "base_shortbow", "base_buckler", "base_ironhelm", "base_ringofblades",
+          "base_fencingmanual", "base_letterhome", "base_bloodmoss", "base_potionhealing",
+          "base_potionhealing", "base_wandmissiles", "base_repairhammer"})
+      Give(name, 1000);
+    Give("base_arrows", 24);
+    p.Equip(sword, false, false);
+    p.gold = 1234;
+  }
+};
+
+TEST_F(InventoryScreenTest, TheItemsPageAtBothDesktopShapes) {
+  for (int32_t width : {1920, 1728}) {
+    Begin(width, 1080);
+    SStateInventory& inventory = *game().stateInventory;
+    game().currentState = &inventory;
+    inventory.Open(true, nullptr, nullptr, nullptr);
+    inventory.itemGrid.SelectItem(game().player.equipment[SPlayer::kMainHandSlot]);
+    inventory.ShowItemDescription();
+    ASSERT_TRUE(driver->RunFrames(2));
+    EXPECT_TRUE(MatchesGoldenFrame(driver->Capture(), "inventory_items_" + std::to_string(width) + "x1080"));
+    game().currentState = nullptr;
+  }
+}
+
+}  // namespace
+}  // namespace OrvaneTest
