@@ -120,4 +120,9 @@ int32_t Close(SWindow& window, int32_t command) {
   return window.parent != nullptr ? window.parent->OnCommand(command) : 0;
 }
 
+// ---- Confirming before a question or a message (h51)
+void PlayConfirmClick(const SWindow& window) {
+  if (window.game != nullptr) Play(window, window.Context().Pictures().resultClickSound.get());
+}
+
 }  // namespace DialogParts

@@ -52,4 +52,7 @@ void PlaySelectionClick(const SWindow& window);
 // an owner).
 int32_t Close(SWindow& window, int32_t command);
 
+// ---- Confirming before a question or a message (h51): the second click alone.
+void PlayConfirmClick(const SWindow& window);
+
 }  // namespace DialogParts

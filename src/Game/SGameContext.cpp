@@ -211,3 +211,8 @@ const char* SGameContext::GoverningAttributeName(int skill) const {
   const char* name = game_->attributes.GetName(attribute);
   return name != nullptr ? name : "";
 }
+
+// ---- Alchemy (h51)
+const SAlchemy& SGameContext::Alchemy() const {
+  return game_->alchemy;
+}

@@ -13,6 +13,7 @@ class PdbFile;
 class Random;
 class Preferences;
 class SAbilities;
+class SAlchemy;
 class SCards;
 class SClasses;
 class SControlPictures;
@@ -136,6 +137,9 @@ class SGameContext {
   // ---- Training: the display name of a skill's governing attribute (1..20; strength for a row
   // without a valid one).
   const char* GoverningAttributeName(int skill) const;
+
+  // ---- Alchemy (h51): the recipes the potion list is searched in.
+  const SAlchemy& Alchemy() const;
 
  private:
   SGame* game_;

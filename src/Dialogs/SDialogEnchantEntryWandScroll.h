@@ -1,0 +1,26 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "Controls/SWindow.h"
+#include "Objects/SEnchantment.h"
+
+class SNpcType;
+
+// The editor of the one spell of a wand or a scroll. It edits a working copy of the entry and
+// answers the enchantment editor, its parent, with 25 (keep the copy) or 26 (drop it).
+class SDialogEnchantEntryWandScroll : public SWindow {
+ public:
+  static constexpr int32_t kCommandOk = 25;
+  static constexpr int32_t kCommandCancel = 26;
+
+  // Takes a working copy of the entry, the points left and whether the item is a scroll.
+  void Open(const SEnchantment* entry, int32_t available, SNpcType* enchanter, bool scroll);
+  int32_t OnCommand(int32_t command) override;
+
+  std::unique_ptr<SEnchantment> working;
+  int32_t availablePoints = 0;
+  SNpcType* enchanter = nullptr;
+  bool isScroll = false;
+};
