@@ -36,6 +36,7 @@ class SSoundManager;
 class SSounds;
 class SWorldList;
 class SSpells;
+class SSpellEffects;
 class SStateGame;
 class SWindowHost;
 
@@ -136,6 +137,11 @@ class SGameContext {
   // ---- Training: the display name of a skill's governing attribute (1..20; strength for a row
   // without a valid one).
   const char* GoverningAttributeName(int skill) const;
+
+  // ---- Magic and actions (h44): switching state, the automatic save and the spell pictures.
+  int32_t SwitchState(int32_t code) const;
+  bool SaveToSlot(uint32_t slot) const;
+  const SSpellEffects& SpellEffects() const;
 
  private:
   SGame* game_;
