@@ -216,3 +216,16 @@ const char* SGameContext::GoverningAttributeName(int skill) const {
 const SAlchemy& SGameContext::Alchemy() const {
   return game_->alchemy;
 }
+
+// ---- Magic and actions (h44)
+int32_t SGameContext::SwitchState(int32_t code) const {
+  return game_->SwitchState(code);
+}
+
+bool SGameContext::SaveToSlot(uint32_t slot) const {
+  return game_->saveManager.SaveToSlot(slot);
+}
+
+const SSpellEffects& SGameContext::SpellEffects() const {
+  return game_->spellEffects;
+}

@@ -37,6 +37,7 @@ class SSoundManager;
 class SSounds;
 class SWorldList;
 class SSpells;
+class SSpellEffects;
 class SStateGame;
 class SWindowHost;
 
@@ -140,6 +141,10 @@ class SGameContext {
 
   // ---- Alchemy (h51): the recipes the potion list is searched in.
   const SAlchemy& Alchemy() const;
+  // ---- Magic and actions (h44): switching state, the automatic save and the spell pictures.
+  int32_t SwitchState(int32_t code) const;
+  bool SaveToSlot(uint32_t slot) const;
+  const SSpellEffects& SpellEffects() const;
 
  private:
   SGame* game_;

@@ -21,6 +21,7 @@
 #include "Game/SMapEntry.h"
 #include "Game/SPlayer.h"
 #include "Game/SPlayerEffect.h"
+#include "Objects/SNpcType.h"
 
 SStateGame::SStateGame() = default;
 

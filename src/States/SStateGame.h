@@ -40,6 +40,12 @@ class SItemList;
 class SMapEntry;
 class SMapObject;
 class SMonster;
+class SItemEntry;
+class SMapObjectDoor;
+class SNpcType;
+class SSpell;
+class SItemAnimation;
+class SMediaVariant;
 
 // The two ways a direction is numbered: the direction index (0 north, 1 east, 2 south, 3 west) walks
 // the cell sides and offsets; the facing code (0 north, 1 west, 2 south, 3 east) is the facing angle
@@ -468,4 +474,102 @@ class SStateGame : public SState, public SExplorationHost {
   uint16_t CentreMapIcon(int32_t x, int32_t y, SMapObject& object, const SMapEntry* entry);
   uint16_t SideMapIcon(int32_t x, int32_t y, int32_t side);
   // ---- End of World (h40)
+  // ---- Magic and actions (h44)
+  // The player's actions and their checks. Each refuses with a message when the map, the player's
+  // state or a threat forbids it, else opens a dialog, casts or hands over to another state.
+  void OpenSpellbook();
+  void CastFromSpellbook();
+  void OpenPotions();
+  void DrinkSelectedPotion();
+  void TryRest();
+  void Camp();
+  void OpenShipTravel(const char* target, const char* text);
+  int32_t OpenInventory();
+  int32_t OpenItemList(SDungeonMap* pileMap, SItemList* pile);
+  bool OpenItemPileHere();
+  bool OpenItemPileAt(SDungeonMap* pileMap, int32_t x, int32_t y);
+  void StartConversation(const char* npcName);
+  int32_t TalkToMonster(SDungeonMap& where, SMapEntry* entry, SMonster& monster) override;
+  int32_t StartTalk(SDungeonMap* talkMap, SNpcType* npc, SMapEntry* entry);
+  void AskLockQuestion(const char* text, SMapEntry* entry, SMapObject* object, SMapObjectDoor* door,
+                       bool offerDisarm, bool offerForce, bool offerOpen);
+  void OpenLock();
+  void TryDisarm();
+  void OpenLockpick();
+  void FireTrap(SMapEntry* entry, const SMapObject* object);
+  void SwitchWeapons();
+  void OpenGameMap();
+  // The inventory state's four parameters, set before switching to it.
+  int32_t inventoryParams[4] = {};
+  SItemList* inventoryPile = nullptr;
+  SDungeonMap* inventoryMap = nullptr;
+  SMapEntry* inventoryContainer = nullptr;
+  bool suspended = false;
+  // The lock being answered: its entry (trap level in bits 10..13), object (trap kind in bits 4..6 of
+  // its flags), door and object kind.
+  SMapEntry* lockEntry = nullptr;
+  SMapObject* lockObject = nullptr;
+  SMapObjectDoor* lockDoor = nullptr;
+  int32_t lockKind = 0;
+  // The scratch NPC a monster without an NPC record talks as, and the partner of a conversation.
+  std::unique_ptr<SNpcType> scratchNpc;
+  SNpcType* talkPartner = nullptr;
+  SMapEntry* talkEntry = nullptr;
+  SDungeonMap* talkMap = nullptr;
+  // The threat counter: 4 while an enemy threatens, counted down by the monster turns; 0 none.
+  int32_t threatCounter = 0;
+  // Until the passability queries come, an enemy is near exactly while the counter threatens.
+  bool EnemyNearForRest() const { return threatCounter != 0; }
+  uint32_t spellsCast = 0;
+  // Spell casting. Until the first-person action list lands a cast goes off at once, without the
+  // gesture, and its pictures are not animated.
+  void StartSpellCast(const SSpell& spell);
+  void StartItemCast(SItemEntry* item);
+  void CastSpell(const SSpell& spell, int32_t power, bool atCell, bool defer, int32_t x, int32_t y,
+                 int32_t side);
+  void ShowPotionEffect(const SSpell& spell);
+  void ShowSpellEffect(const SSpell& spell, int32_t power) override;
+  void ApplySpellToCell(const SSpell& spell, int32_t power, SDungeonMap* cellMap, SMapCell* cell,
+                        int32_t direction, int32_t x, int32_t y, int32_t side, SDungeonMap* otherMap,
+                        bool splash);
+  void ApplySplash(const SSpell& spell, int32_t power, int32_t direction, int32_t x, int32_t y);
+  void ApplySplashToCell(const SSpell& spell, int32_t power, SDungeonMap* cellMap, SMapCell* cell,
+                         int32_t direction, int32_t x, int32_t y);
+  // A monster's spell from its cell (x, y) towards the direction.
+  void LaunchMissile(int32_t x, int32_t y, int32_t direction, SMonster& monster, const SSpell& spell,
+                     int32_t power) override;
+  void CastMonsterSpell(int32_t x, int32_t y, int32_t direction, SMonster& monster, const SSpell& spell,
+                        int32_t power, bool atCell);
+  void LaunchMonsterMissile(int32_t x, int32_t y, int32_t direction, SDungeonMap& monsterMap,
+                            SMonster& monster, SItemAnimation* animation, SMediaVariant* variant) override;
+  void MissileHitsMonster(SDungeonMap* cellMap, SMapCell* cell, SMonster& attacker, int32_t x, int32_t y);
+  bool StopsMissile(const SMapCell* cell, int32_t x, int32_t y, int32_t direction, int32_t& side) const;
+  int32_t CountCellsAhead(int32_t x, int32_t y, int32_t direction);
+  bool FindLineTarget(int32_t x, int32_t y, int32_t direction, int32_t& outX, int32_t& outY,
+                      bool monsterSearch);
+  bool FindSpellTarget(int32_t x, int32_t y, int32_t direction, int32_t& outX, int32_t& outY, int32_t& side,
+                       bool monsterSearch);
+  // The placement value of a spell picture, or the fallback when the picture is not in the table.
+  static int32_t SpellPicturePlacement(const char* picture, int32_t fallback);
+  // The cells a wave or missile reached, in order, for the view's effects and for checks.
+  struct CellEffect {
+    int32_t x = 0, y = 0;
+    std::string picture;
+    int32_t placement = 0;
+  };
+  std::vector<CellEffect> cellEffects;
+  std::string portraitEffect;
+  // Spell events and monster information.
+  void QueueSpellEvent(int32_t kind, int32_t power) override;
+  void QueueMonsterInfo(int32_t duration, SDungeonMap& map, SMonster& monster, int32_t level) override;
+  void OpenMark();
+  void OpenRecall();
+  void CastTownPortal();
+  bool FindTownPortalAt(int32_t tileX, int32_t tileY);
+  void OpenRechargeFromSpell();
+  void OpenEnchantFromSpell(int32_t power);
+  void ShowMonsterInfo(SDungeonMap* infoMap, SMonster* monster, int32_t power);
+  // Runs one of the handlers above for a spell event (kinds 14 to 18 and 20); false for other kinds.
+  bool ProcessSpellEvent(const SGameEvent& event);
+  // ---- End of magic and actions.
 };

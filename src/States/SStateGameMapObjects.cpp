@@ -1,11 +1,6 @@
 // The exploration state's answers to map objects.
 #include "States/SStateGame.h"
 
-void SStateGame::QueueLockQuestion(const char* text, SDungeonMap*, SMapEntry*, SMapCell*, SMapObject*, bool,
-                                   bool, bool) {
-  pendingTexts.emplace_back(text != nullptr ? text : "");
-}
-
 void SStateGame::QueueMoveQuestion(const char* target, const char* question, int moveMode, int) {
   pendingTexts.emplace_back(question != nullptr ? question : "");
   pendingMoveTarget = target != nullptr ? target : "";

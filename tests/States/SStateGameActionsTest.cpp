@@ -1,0 +1,476 @@
+// The player's actions on the sample game: their refusals in order, casting from the spellbook,
+// potions, camping, the inventory, shop hours, disarming and traps.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "Core/Preferences.h"
+#include "Core/Random.h"
+#include "Game/SDungeonMap.h"
+#include "Game/SGame.h"
+#include "Game/SItemList.h"
+#include "Game/SMapEntry.h"
+#include "Game/SPlayer.h"
+#include "Game/SPlayerEffect.h"
+#include "MapObjects/SMapObject.h"
+#include "Objects/SEnchantment.h"
+#include "Objects/SEnchantmentList.h"
+#include "Objects/SItemEntry.h"
+#include "Objects/SItemType.h"
+#include "Objects/SMapObjects.h"
+#include "Objects/SNpcType.h"
+#include "Objects/SNpcTypes.h"
+#include "Objects/SSpells.h"
+#include "States/SStateDialogInterior.h"
+#include "States/SStateGame.h"
+#include "support/SampleGameTest.h"
+
+namespace {
+
+class Actions : public OrvaneTest::SampleGameTest {
+ protected:
+  SStateGame& Start() {
+    StartGame();
+    SGame& g = game();
+    EXPECT_TRUE(g.saveManager.StartNewGame());
+    SStateGame& s = *g.stateGame;
+    s.Enter(1, 0, 0, 0);
+    g.preferences.autosaveIsEnabled = false;
+    for (int i = 0; i < 50 && s.IsBusy(); ++i) Frame(10);
+    s.events.clear();
+    EXPECT_FALSE(s.IsBusy()) << "the new game settles";
+    return s;
+  }
+  int32_t Frame(uint32_t ms) {
+    SGame& g = game();
+    g.previousGameTime = g.gameTime;
+    g.gameTime += ms;
+    return g.stateGame->Update();
+  }
+  void AddEffect(int category) {
+    auto effect = std::make_unique<SPlayerEffect>();
+    effect->category = uint8_t(category);
+    game().player.effects[category].push_back(std::move(effect));
+  }
+  // The last queued message, or "" without one.
+  std::string LastText(const SStateGame& s) { return s.events.empty() ? "" : s.events.back().text; }
+  // Opens the book on the healing page with its first spell chosen.
+  const SSpell* ChooseHealing(SStateGame& s) {
+    s.OpenSpellbook();
+    s.spellbookDialog.tab = 1;
+    s.spellbookDialog.Fill();
+    return s.spellbookDialog.GetChosenSpell();
+  }
+};
+
+TEST_F(Actions, TheSpellbookRefusesOnAMagicFreeMapAndUnderMagicImmunity) {
+  SStateGame& s = Start();
+  s.map->flags |= 0x02;
+  s.OpenSpellbook();
+  EXPECT_EQ(LastText(s), "Magic is forbidden on this map.");
+  EXPECT_EQ(s.activeDialog, nullptr);
+  s.map->flags &= ~0x02;
+  s.events.clear();
+  AddEffect(17);
+  s.OpenSpellbook();
+  EXPECT_EQ(LastText(s), "You have active magic immunity effect.");
+  EXPECT_EQ(s.activeDialog, nullptr);
+  game().player.effects[17].clear();
+  s.events.clear();
+  s.OpenSpellbook();
+  EXPECT_EQ(s.activeDialog, &s.spellbookDialog);
+  EXPECT_EQ(s.playMode, 6);
+  EXPECT_TRUE(s.events.empty());
+}
+
+TEST_F(Actions, HealingFromTheSpellbookCostsItsManaOnlyWhenPaid) {
+  SStateGame& s = Start();
+  SPlayer& player = game().player;
+  const SSpell* spell = ChooseHealing(s);
+  ASSERT_NE(spell, nullptr) << "the new character knows a healing spell";
+  const int32_t cost = spell->GetManaCost(game());
+  ASSERT_GT(cost, 0);
+  player.mana = uint16_t(cost - 1);
+  player.health = 5;
+  const uint32_t minutes = s.gameMinutes;
+  s.CastFromSpellbook();
+  EXPECT_EQ(LastText(s), "You do not have enough mana to cast this spell.");
+  EXPECT_EQ(player.mana, cost - 1) << "no mana taken";
+  EXPECT_EQ(player.health, 5);
+  EXPECT_EQ(s.spellsCast, 0u);
+
+  s.events.clear();
+  player.mana = uint16_t(cost + 3);
+  s.CastFromSpellbook();
+  EXPECT_TRUE(s.events.empty());
+  EXPECT_EQ(player.mana, 3);
+  EXPECT_GT(player.health, 5) << "the spell healed";
+  EXPECT_EQ(s.spellsCast, 1u);
+  EXPECT_EQ(s.gameMinutes, minutes + 2) << "a minute for each try";
+  EXPECT_EQ(s.portraitEffect, spell->selfAnimation != nullptr ? spell->selfAnimation : "");
+}
+
+TEST_F(Actions, WhileParalysedOnlySpellsOnOneselfAreCast) {
+  SStateGame& s = Start();
+  SPlayer& player = game().player;
+  player.AddSpell("base_spellfirebolt", false);
+  AddEffect(SPlayer::kCategoryParalysis);
+  player.mana = 100;
+  s.OpenSpellbook();
+  s.spellbookDialog.tab = 3;
+  s.spellbookDialog.Fill();
+  const SSpell* bolt = s.spellbookDialog.GetChosenSpell();
+  ASSERT_NE(bolt, nullptr);
+  ASSERT_NE(bolt->targetKind, 1);
+  s.CastFromSpellbook();
+  EXPECT_EQ(LastText(s), "While paralysed you can only cast spells on yourself.");
+  EXPECT_EQ(player.mana, 100);
+  EXPECT_EQ(s.spellsCast, 0u);
+  s.events.clear();
+  s.spellbookDialog.tab = 1;
+  s.spellbookDialog.Fill();
+  s.CastFromSpellbook();
+  EXPECT_TRUE(s.events.empty());
+  EXPECT_EQ(s.spellsCast, 1u) << "healing is cast on oneself";
+}
+
+TEST_F(Actions, ASecondPermanentPotionWaitsForTheNextLevel) {
+  SStateGame& s = Start();
+  SPlayer& player = game().player;
+  SItemType permanent;
+  permanent.itemClass = SItemType::kClassPotion;
+  permanent.subclass = 1;
+  permanent.effects = std::make_unique<SEnchantmentList>();
+  auto raise = std::make_unique<SEnchantment>();
+  raise->type = 56;
+  raise->strength = 1;
+  raise->key = 1;
+  permanent.effects->entries.Add(std::move(raise));
+  for (int i = player.inventory.Count() - 1; i >= 0; --i) {
+    SItemEntry* entry = player.inventory.GetEntry(i);
+    if (entry->type != nullptr && entry->type->itemClass == SItemType::kClassPotion)
+      player.RemoveEntry(entry).reset();
+  }
+  player.AddItems(&permanent, 2);
+
+  auto drinkFirst = [&] {
+    s.events.clear();
+    s.activeDialog = nullptr;
+    s.playMode = 1;
+    s.OpenPotions();
+    ASSERT_EQ(s.activeDialog, &s.potionDialog);
+    for (int tab = 1; tab <= SDialogPotion::kCategories && s.potionDialog.GetChosenItem() == nullptr; ++tab) {
+      s.potionDialog.tab = tab;
+      s.potionDialog.Fill();
+    }
+    ASSERT_NE(s.potionDialog.GetChosenItem(), nullptr);
+    s.DrinkSelectedPotion();
+  };
+  const int count = player.inventory.Count();
+  drinkFirst();
+  EXPECT_EQ(player.inventory.Count(), count - 1);
+  EXPECT_EQ(player.permanentPotions, 1);
+  drinkFirst();
+  EXPECT_EQ(player.inventory.Count(), count - 1) << "refused, still carried";
+  EXPECT_EQ(LastText(s), "You cannot drink another potion of this kind before your next level.");
+  player.permanentPotions = 0;  // what a level up does
+  drinkFirst();
+  EXPECT_EQ(player.inventory.Count(), count - 2);
+}
+
+TEST_F(Actions, WithoutPotionsTheListDoesNotOpen) {
+  SStateGame& s = Start();
+  SPlayer& player = game().player;
+  for (int i = player.inventory.Count() - 1; i >= 0; --i) {
+    SItemEntry* entry = player.inventory.GetEntry(i);
+    if (entry->type != nullptr && entry->type->itemClass == SItemType::kClassPotion)
+      player.RemoveEntry(entry).reset();
+  }
+  s.OpenPotions();
+  EXPECT_EQ(LastText(s), "You have no potion.");
+  EXPECT_EQ(s.activeDialog, nullptr);
+}
+
+TEST_F(Actions, RestingRefusalsComeInOrder) {
+  struct Case {
+    const char* what;
+    bool noRestFlag, threat, poisoned;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"the map forbids it", true, true, true, "You cannot rest here."},
+      {"the threat before poison", false, true, true, "You cannot rest while enemies are near."},
+      {"poison", false, false, true, "You cannot rest while you are poisoned."},
+  };
+  SStateGame& s = Start();
+  const uint16_t flags = s.map->flags;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    s.events.clear();
+    game().player.effects[SPlayer::kCategoryPoison].clear();
+    s.map->flags = c.noRestFlag ? uint16_t(flags | 0x10) : uint16_t(flags & ~0x10);
+    s.threatCounter = c.threat ? 4 : 0;
+    if (c.poisoned) {
+      auto poison = std::make_unique<SPlayerEffect>();
+      poison->category = SPlayer::kCategoryPoison;
+      poison->value = 5;
+      game().player.effects[SPlayer::kCategoryPoison].push_back(std::move(poison));
+    }
+    s.TryRest();
+    EXPECT_EQ(LastText(s), c.message);
+  }
+}
+
+TEST_F(Actions, CampingInTheRainOnTheSurfaceRestoresHalfOfWhatIsMissing) {
+  SStateGame& s = Start();
+  SPlayer& player = game().player;
+  const uint16_t flags = s.map->flags;
+  s.map->flags |= SDungeonMap::kFlagSurfaceTile;
+  const int32_t maxHealth = player.GetMaxHealth();
+  const int32_t maxMana = player.GetMaxMana();
+  player.SetHealth(10, false);
+  player.SetMana(0, false);
+  s.rainStrength = 500;
+  s.Camp();
+  EXPECT_EQ(s.playMode, 12);
+  EXPECT_EQ(s.activeDialog, &s.restDialog);
+  EXPECT_EQ(s.restDialog.rain, 1);
+  EXPECT_EQ(player.health, 10 + (maxHealth - 10) / 2);
+  EXPECT_EQ(player.mana, maxMana / 2);
+
+  s.activeDialog = nullptr;
+  s.playMode = 1;
+  s.rainStrength = 0;
+  s.map->flags = uint16_t(flags & ~SDungeonMap::kFlagSurfaceTile);  // as under a dungeon roof
+  player.SetHealth(10, false);
+  player.SetMana(0, false);
+  s.Camp();
+  EXPECT_EQ(s.restDialog.rain, 0);
+  EXPECT_EQ(player.health, player.GetMaxHealth());
+  EXPECT_EQ(player.mana, player.GetMaxMana());
+  s.map->flags = flags;
+}
+
+TEST_F(Actions, TheInventoryMakesNoFloorPileUnderAnObjectThatForbidsIt) {
+  SStateGame& s = Start();
+  SMapCell* cell = s.GetCell(s.cellX, s.cellY);
+  ASSERT_NE(cell, nullptr);
+  ASSERT_EQ(s.FindItemList(s.cellX, s.cellY, uint8_t(cell->pileSlot)), nullptr) << "the start cell is bare";
+  SMapObjects& table = *SGame::mapObjectTable;
+  ASSERT_GT(table.objects.Size(), 0);
+  SMapObject& shelf = *table.objects[0];
+  const uint32_t bits = shelf.propertyBits;
+  const SMapCell saved = *cell;
+  shelf.propertyBits = bits | 0x40000;
+  cell->section3Object = 0;
+  cell->section3Entry = 0;
+  EXPECT_EQ(s.OpenInventory(), 4);
+  EXPECT_EQ(s.inventoryPile, nullptr) << "no floor pile under the object";
+  EXPECT_EQ(s.entryParams[1], 0);
+  shelf.propertyBits = bits;
+  *cell = saved;
+  EXPECT_EQ(s.OpenInventory(), 4);
+  EXPECT_EQ(s.entryParams[0], 1);
+  EXPECT_NE(s.inventoryPile, nullptr) << "a bare cell gets an empty floor pile";
+  EXPECT_EQ(s.entryParams[1], s.inventoryPile->id);
+}
+
+TEST_F(Actions, AContainerWithoutAPileDoesNothing) {
+  SStateGame& s = Start();
+  SMapEntry chest;
+  chest.pileId = 0;
+  const SState* before = game().currentState;
+  EXPECT_EQ(s.OpenContainer(s.map, &chest), 0);
+  EXPECT_EQ(game().currentState, before);
+  EXPECT_EQ(s.inventoryContainer, nullptr);
+}
+
+TEST_F(Actions, AShopOpenByDayOnlyKeepsItsHours) {
+  SStateGame& s = Start();
+  SNpcTypes& types = game().npcTypes;
+  SNpcType* keeper = nullptr;
+  for (int i = 0; i < types.records.Size() && keeper == nullptr; ++i)
+    if (types.records[i]->interiorName != nullptr) keeper = types.records[i];
+  ASSERT_NE(keeper, nullptr) << "the sample world has a shop";
+  keeper->byteB = 1;
+  SMapEntry door;
+  door.names = std::make_unique<SMapEntryNames>();
+  door.names->name = keeper->name.name;
+  bool silent = false;
+  const SState* before = game().currentState;
+  s.gameMinutes = 23 * 60;
+  EXPECT_EQ(s.TalkToNpcObject(s.map, &door, nullptr, silent), 0);
+  EXPECT_EQ(LastText(s), "The shop is closed for the night.");
+  EXPECT_TRUE(silent) << "no answer";
+  EXPECT_EQ(game().currentState, before);
+  s.events.clear();
+  s.gameMinutes = 10 * 60;
+  s.TalkToNpcObject(s.map, &door, nullptr, silent);
+  EXPECT_TRUE(s.events.empty());
+  EXPECT_FALSE(silent);
+  EXPECT_EQ(game().currentState, static_cast<SState*>(game().stateDialogInterior.get()))
+      << "the shop's interior opened";
+  EXPECT_EQ(s.talkPartner, keeper);
+}
+
+TEST_F(Actions, DisarmingWithSkillThirtyAgainstLevelThreeNeedsAFourOrFive) {
+  SStateGame& s = Start();
+  SPlayer& player = game().player;
+  player.skills[19] = 30;
+  player.effects[SPlayer::kCategorySkill].clear();
+  ASSERT_EQ(player.GetSkillValue(19), 30);
+  SMapObject trapped;
+  trapped.kind = 20;
+  trapped.flags = 0;  // no trap kind: a failure fires nothing
+  for (uint32_t seed = 1; seed <= 24; ++seed) {
+    SCOPED_TRACE(seed);
+    Random roll, expected;
+    roll.SeedWith(seed);
+    expected.SeedWith(seed);
+    const bool succeeds = expected.Next(6) >= 4;
+    SMapEntry lock;
+    lock.state = uint16_t(3 << 10 | 5);
+    s.random = &roll;
+    s.events.clear();
+    s.lockEntry = &lock;
+    s.lockObject = &trapped;
+    s.lockKind = 20;
+    s.TryDisarm();
+    EXPECT_EQ(lock.state == 5, succeeds) << "success clears only the trap level";
+    EXPECT_EQ(!s.events.empty() && s.events.back().text == "Vous avez d$sarm$ la porte.", succeeds);
+  }
+  s.random = nullptr;
+  EXPECT_EQ(player.practice[19], 24);
+}
+
+TEST_F(Actions, ATrapWithoutLevelOrKindDoesNothing) {
+  SStateGame& s = Start();
+  SPlayer& player = game().player;
+  const uint16_t health = player.health;
+  SMapObject door;
+  door.kind = 20;
+  SMapEntry entry;
+  entry.state = 0;
+  door.flags = 1 << 4;  // a fire trap with no level left
+  s.FireTrap(&entry, &door);
+  entry.state = 3 << 10;
+  door.flags = 0;  // a level without a trap kind
+  s.FireTrap(&entry, &door);
+  EXPECT_EQ(player.health, health);
+  EXPECT_TRUE(s.events.empty());
+}
+
+TEST_F(Actions, TheWorldMapWaitsForTheStepToEnd) {
+  SStateGame& s = Start();
+  s.stepping = true;
+  s.OpenGameMap();
+  EXPECT_EQ(s.activeDialog, nullptr);
+  s.stepping = false;
+  s.OpenGameMap();
+  EXPECT_EQ(s.activeDialog, &s.gameMapDialog);
+  EXPECT_EQ(s.playMode, 7);
+}
+
+// ---- Casts of each target kind on the live window, north of the player.
+
+class Casting : public Actions {
+ protected:
+  SStateGame& Ready() {
+    SStateGame& s = Start();
+    s.facing = 0;
+    for (int i = 0; i <= 8; ++i) {
+      SMapCell* cell = s.GetCell(s.cellX, s.cellY - i);
+      if (cell == nullptr) continue;
+      if (i > 0) cell->section3Object = SMapCell::kNone;
+      cell->occupantSlots = 0;
+    }
+    for (int i = 0; i < SGame::mapObjectTable->objects.Size() && wall < 0; ++i)
+      if (SGame::mapObjectTable->objects[i]->kind == 5) wall = i;
+    EXPECT_GE(wall, 0) << "the sample world has walls";
+    return s;
+  }
+  void WallAhead(SStateGame& s, int cells) {
+    s.GetCell(s.cellX, s.cellY - cells)->section3Object = uint16_t(wall);
+    s.GetCell(s.cellX, s.cellY - cells)->section3Entry = 0;
+  }
+  // A damaging spell of the target kind whose effect reaches the cells around its target.
+  static std::unique_ptr<SSpell> Blast(uint8_t targetKind) {
+    auto spell = std::make_unique<SSpell>();
+    spell->targetKind = targetKind;
+    auto damage = std::make_unique<SEnchantment>();
+    damage->type = 25;
+    damage->strength = 20;
+    damage->mode = 4;
+    damage->range = 1;
+    spell->effects.entries.Add(std::move(damage));
+    return spell;
+  }
+  int wall = -1;
+};
+
+TEST_F(Casting, SplashReachesThePlayerBesideTheStruckCell) {
+  struct Case {
+    const char* what;
+    uint8_t targetKind;
+    int wallAt;  // 0: none
+    bool hurt;
+  };
+  const Case cases[] = {
+      {"a touch in front", 2, 0, true},
+      {"a missile without picture into the wall in front", 3, 1, true},
+      {"a missile striking a wall three cells off", 3, 3, false},
+      {"a missile that finds nothing within seven cells", 3, 0, false},
+      {"a wave facing a wall", 4, 1, false},
+      {"a wave whose first cell lies beside the player", 4, 3, true},
+  };
+  SStateGame& s = Ready();
+  SPlayer& player = game().player;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (int i = 1; i <= 8; ++i)
+      if (SMapCell* cell = s.GetCell(s.cellX, s.cellY - i); cell != nullptr)
+        cell->section3Object = SMapCell::kNone;
+    if (c.wallAt != 0) WallAhead(s, c.wallAt);
+    player.SetHealth(player.GetMaxHealth(), false);
+    const std::unique_ptr<SSpell> spell = Blast(c.targetKind);
+    s.CastSpell(*spell, 40, false, false, 0, 0, 0);
+    EXPECT_EQ(player.health < player.GetMaxHealth(), c.hurt);
+  }
+}
+
+TEST_F(Casting, AScrollIsUsedUpAndAWandKeepsItsLastEmptyCharge) {
+  SStateGame& s = Ready();
+  SPlayer& player = game().player;
+  const SItemType* scrollType = game().itemTypes.FindType("base_scrollburninghand");
+  ASSERT_NE(scrollType, nullptr);
+  SItemEntry* scroll = player.AddItems(scrollType, 1);
+  ASSERT_NE(scroll, nullptr);
+  const int count = player.inventory.Count();
+  s.StartItemCast(scroll);
+  EXPECT_EQ(player.inventory.Count(), count - 1);
+
+  SItemType wandType;
+  wandType.itemClass = SItemType::kClassMagicItem;
+  wandType.subclass = SItemType::kMagicWand;
+  wandType.effects = std::make_unique<SEnchantmentList>();
+  auto heal = std::make_unique<SEnchantment>();
+  heal->name = "base_spellheal";
+  heal->strength = 1;
+  heal->strengthPerLevel = 30;
+  heal->mode = 2;
+  wandType.effects->entries.Add(std::move(heal));
+  SItemEntry* wand = player.AddItems(&wandType, 1);
+  ASSERT_NE(wand, nullptr);
+  wand->value = 1;
+  player.SetHealth(5, false);
+  s.StartItemCast(wand);
+  EXPECT_GT(player.health, 5) << "cast at the wand's level";
+  EXPECT_EQ(wand->value, 0);
+  s.StartItemCast(wand);
+  EXPECT_EQ(wand->value, 0) << "never below 0";
+  EXPECT_EQ(player.inventory.Count(), count) << "the empty wand stays";
+  player.RemoveEntry(wand).reset();
+}
+
+}  // namespace
