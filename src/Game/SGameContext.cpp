@@ -229,3 +229,33 @@ bool SGameContext::SaveToSlot(uint32_t slot) const {
 const SSpellEffects& SGameContext::SpellEffects() const {
   return game_->spellEffects;
 }
+
+// ---- Living world and saves (h45)
+
+bool SGameContext::WriteSaveFile(const char* fileName) const {
+  return game_->saveManager.WriteSave(fileName);
+}
+
+bool SGameContext::LoadSaveFile(const char* fileName) const {
+  return game_->saveManager.LoadSave(fileName);
+}
+
+void SGameContext::ShowMessageBox(const char* text, int32_t mask, DialogText* body, SMessageBox* box) const {
+  game_->ShowMessageBox(text, mask, body, box);
+}
+
+void SGameContext::RenderFrame() const {
+  game_->Render();
+}
+
+SState* SGameContext::CurrentState() const {
+  return game_->currentState;
+}
+
+SStateDialogInterior* SGameContext::InteriorState() const {
+  return game_->stateDialogInterior.get();
+}
+
+SStateScene* SGameContext::SceneState() const {
+  return game_->stateScene.get();
+}

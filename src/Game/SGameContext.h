@@ -40,6 +40,11 @@ class SSpells;
 class SSpellEffects;
 class SStateGame;
 class SWindowHost;
+class DialogText;
+class SMessageBox;
+class SState;
+class SStateDialogInterior;
+class SStateScene;
 
 // The running game as windows and controls see it: the display and font they draw with, the clock,
 // the pictures and their lookups, the preferences they read and the input state. Controls, states and
@@ -138,6 +143,17 @@ class SGameContext {
   // ---- Training: the display name of a skill's governing attribute (1..20; strength for a row
   // without a valid one).
   const char* GoverningAttributeName(int skill) const;
+  // ---- Living world and saves (h45): the exploration state's own save files, the wait box over a
+  // whole frame drawn at once.
+  bool WriteSaveFile(const char* fileName) const;
+  // False when the file is refused or the load failed (then the game may have been emptied).
+  bool LoadSaveFile(const char* fileName) const;
+  void ShowMessageBox(const char* text, int32_t mask, DialogText* body, SMessageBox* box) const;
+  void RenderFrame() const;
+  // The music follows the state on screen: the interior's and the scene's own.
+  SState* CurrentState() const;
+  SStateDialogInterior* InteriorState() const;
+  SStateScene* SceneState() const;
 
   // ---- Alchemy (h51): the recipes the potion list is searched in.
   const SAlchemy& Alchemy() const;

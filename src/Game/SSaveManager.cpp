@@ -355,6 +355,22 @@ bool SSaveManager::CheckSave(PdbFile& file, uint8_t& version) {
   SExplorationHost::SaveBlock exploration;
   SExplorationHost::ReadBlock(archive, version, exploration);
   if (archive.HasFailed()) return false;
+  // ---- Living world and saves (h45): the exploration block's place must be one the window holds.
+  {
+    const int32_t facing = exploration.facing;
+    if (facing != 0 && facing != 90 && facing != 180 && facing != 270) return false;
+    SDungeonWorld* world = game != nullptr ? game->worldList.FindWorld(list.currentWorldId.c_str()) : nullptr;
+    SDungeonMap* map =
+        world != nullptr ? SDungeonMap::FindByName(MapList(*world), list.currentMapName.c_str()) : nullptr;
+    // A map not open now is judged as a dungeon, where the cell is taken as it stands.
+    const int32_t radius = game != nullptr ? game->viewRadius : 7;
+    const bool surface = map != nullptr && map->IsSurfaceTile();
+    const int64_t shift = surface ? int64_t(radius) - exploration.drawDistance : 0;
+    const int64_t edge = 2 * int64_t(std::clamp(radius, 7, 21)) + 21;
+    const int64_t x = exploration.cellX + shift, y = exploration.cellY + shift;
+    if (x < 0 || y < 0 || x >= edge || y >= edge) return false;
+  }
+  // ---- End of the living world and saves.
 
   record = attach(kInventoryRecord);
   if (!record) return false;

@@ -254,24 +254,6 @@ bool SStateGame::MoveNow(const char* target, int) {
   return true;
 }
 
-void SStateGame::Reset() {
-  gameRunning = 0;
-  facing = 0;
-  cellX = cellY = previousCellX = previousCellY = 0;
-  lastStepDirection = 0;
-  gameMinutes = 0;
-  cloudLevel = 0;
-  skyName.clear();
-  rainStrength = rainTarget = rainCountdown = rainDirection = 0;
-  playMode = 1;
-  jailFlag = jailStart = 0;
-  jailMapName.clear();
-  surfaceWindowOffset = 0;
-  world = nullptr;
-  map = nullptr;
-  events.clear();
-}
-
 // ---- The event queue and the gauges
 
 void SStateGame::QueueMessage(const char* text, int32_t buttonMask, const char* sound) {
@@ -348,66 +330,6 @@ void SStateGame::ClearHandSprites() {
   dungeonView.offHandVariant = 0;
   dungeonView.mainHandImage = 0;
   dungeonView.mainHandVariant = 0;
-}
-
-
-
-void SStateGame::SaveState(SArchive& archive, int) {
-  SaveBlock block;
-  block.facing = facing;
-  block.cellX = cellX;
-  block.cellY = cellY;
-  block.previousCellX = previousCellX;
-  block.previousCellY = previousCellY;
-  block.drawDistance = game != nullptr ? SGameContext(game).ViewRadius() : 7;
-  block.lastStepDirection = lastStepDirection;
-  block.gameMinutes = gameMinutes;
-  block.cloudLevel = cloudLevel;
-  block.skyName = skyName;
-  block.rainStrength = rainStrength;
-  block.rainTarget = rainTarget;
-  block.rainCountdown = rainCountdown;
-  block.rainDirection = rainDirection;
-  block.playMode = playMode;
-  block.jailFlag = jailFlag;
-  block.jailStart = jailStart;
-  block.jailMapName = jailMapName;
-  WriteBlock(archive, block);
-}
-
-void SStateGame::LoadState(SArchive& archive, int version) {
-  SaveBlock block;
-  ReadBlock(archive, version, block);
-  if (archive.HasFailed()) return;
-  facing = block.facing;
-  cellX = block.cellX;
-  cellY = block.cellY;
-  previousCellX = block.previousCellX;
-  previousCellY = block.previousCellY;
-  lastStepDirection = block.lastStepDirection;
-  gameMinutes = block.gameMinutes;
-  cloudLevel = block.cloudLevel;
-  skyName = block.skyName;
-  rainStrength = block.rainStrength;
-  rainTarget = block.rainTarget;
-  rainCountdown = block.rainCountdown;
-  rainDirection = block.rainDirection;
-  playMode = block.playMode;
-  jailFlag = block.jailFlag;
-  jailStart = block.jailStart;
-  jailMapName = block.jailMapName;
-  surfaceWindowOffset = (game != nullptr ? SGameContext(game).ViewRadius() : 7) - block.drawDistance;
-}
-
-void SStateGame::ApplySurfaceWindowOffset() {
-  cellX += surfaceWindowOffset;
-  cellY += surfaceWindowOffset;
-  previousCellX += surfaceWindowOffset;
-  previousCellY += surfaceWindowOffset;
-}
-
-void SStateGame::AdvanceHours(int32_t hours) {
-  gameMinutes += uint32_t(hours) * 60u;
 }
 
 int32_t SStateGame::GetMessageWidth() const {

@@ -2,15 +2,18 @@
 
 #include <cstdint>
 #include <memory>
+#include <functional>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
 #include "Controls/SButtonCtrl.h"
+#include "Controls/DialogText.h"
 #include "Controls/SCompassCtrl.h"
 #include "Controls/SGameMapCtrl.h"
 #include "Controls/SGaugeCtrl.h"
 #include "Controls/SImageCtrl.h"
+#include "Controls/SMessageBox.h"
 #include "Controls/SPortraitCtrl.h"
 #include "Controls/SState.h"
 #include "Dialogs/SDialogEnchantItem.h"
@@ -46,6 +49,7 @@ class SNpcType;
 class SSpell;
 class SItemAnimation;
 class SMediaVariant;
+class SSound;
 
 // The two ways a direction is numbered: the direction index (0 north, 1 east, 2 south, 3 west) walks
 // the cell sides and offsets; the facing code (0 north, 1 west, 2 south, 3 east) is the facing angle
@@ -86,8 +90,6 @@ class SStateGame : public SState, public SExplorationHost {
   void SaveState(SArchive& archive, int version) override;
   void LoadState(SArchive& archive, int version) override;
   void ApplySurfaceWindowOffset() override;
-  // Moves the game clock on by whole hours.
-  void AdvanceHours(int32_t hours);
 
   // ---- The state's life: entering, leaving, drawing and the lookup tables.
   int32_t Enter(int32_t p0, int32_t p1, int32_t p2, int32_t p3) override;
@@ -128,10 +130,13 @@ class SStateGame : public SState, public SExplorationHost {
   } later;
   void UpdateSky(bool rebuildTownsfolk);
   void InvalidateView();
-  void UpdateShelter() { ++later.updateShelter; }
+  void UpdateShelter();
   void CollectAnimatedSurfaces();
   void RebuildTownsfolk() { ++later.rebuildTownsfolk; }
-  void UpdateAmbientSounds(bool) { ++later.ambientSounds; }
+  void UpdateAmbientSounds(bool restartRainLoop) {
+    ++later.ambientSounds;
+    RefreshAmbientSounds(restartRainLoop);
+  }
   void UpdateRain(bool start);
   void LayoutTargetPanels() { ++later.targetPanels; }
 
@@ -440,8 +445,8 @@ class SStateGame : public SState, public SExplorationHost {
   bool IsNoWalkCell(int32_t x, int32_t y);
   bool IsCellBlocked(const SMonster* monster, int32_t direction, int32_t x, int32_t y);
   void ProcessEvent(bool newest);
-  // One game minute passes (the clock's effects come with the clock).
-  void AdvanceMinute() { ++gameMinutes; }
+  // One game minute passes, with everything that hangs off the clock.
+  void AdvanceMinute();
   uint32_t Now() const;
   uint32_t FrameMilliseconds() const;
   uint8_t heldKeys[9] = {};
@@ -572,4 +577,57 @@ class SStateGame : public SState, public SExplorationHost {
   // Runs one of the handlers above for a spell event (kinds 14 to 18 and 20); false for other kinds.
   bool ProcessSpellEvent(const SGameEvent& event);
   // ---- End of magic and actions.
+  // ---- Living world and saves (h45)
+  // Saves: the block's fields go through the exploration host; these are the state's commands.
+  int32_t QuickSave();
+  int32_t QuickLoad();
+  int32_t GoToMainMenu();
+  DialogText waitText;
+  SMessageBox waitBox;
+  // The clock: minutes since day 1, 0:00; the day is the hours 6 to 21.
+  bool IsDay() const { return !IsNight(); }
+  void FormatTime(std::string& text) const;
+  void OnClockMinute();
+  void AdvanceHours(int32_t hours);
+  void TickMonsterEffectsAround(uint32_t minutes);
+  // The weather: a new roll after hours passed, else one minute of the rain's drift.
+  void UpdateWeather(bool newRoll);
+  void RollWeather(int32_t lowestTarget);
+  int32_t DrawRainTarget(int32_t lowest);
+  void UpdateRainSound();
+  void StopRainSound();
+  // A number below n from the state's random source (the game's when none is set); 0 without one.
+  int32_t WeatherDraw(int32_t n);
+  // When set, the weather's draws come from here (scripted draws in checks).
+  std::function<int32_t(int32_t)> weatherDrawSource;
+  // Called once the jail sentence has run out; the jail's event code sets it. Without it the
+  // sentence just ends.
+  std::function<void()> releaseFromJail;
+  uint8_t farThunder = 0;
+  int32_t lastThunderSecond = -1000;
+  int32_t rainChannel = -1;
+  uint8_t rainHeavy = 0;
+  uint8_t roofFlag = 0;
+  // Music and ambient sounds: one stream at a time, restarted only when the choice changes; looping
+  // voices of the map objects around the player, one per sound and level.
+  void UpdateMusic() override;
+  void StopMusic() override;
+  void PauseSounds(bool pauseMusic, bool stopRainLoop) override;
+  std::string ChooseMusic() const;
+  void RefreshAmbientSounds(bool restartRainLoop);
+  void PlayAmbient(const char* name, int32_t x, int32_t y, int32_t levelCut);
+  struct AmbientVoice {
+    int32_t channel = -1;
+    int32_t level = 0;
+    const SSound* sound = nullptr;
+  };
+  const AmbientVoice* FindAmbientVoice(const SSound* sound, int32_t level) const;
+  std::vector<AmbientVoice> ambientVoices;
+  std::string musicName;
+  int32_t musicChannel = -1;
+  uint8_t musicPaused = 0;
+  uint8_t musicStopped = 0;
+  // Above 0 while the player is threatened: the fight music plays.
+  int32_t threatCounter = 0;
+  // ---- End of the living world and saves.
 };

@@ -22,10 +22,13 @@
 #include "Daxo/OS/AtomicFile.h"
 #include "Game/GameFixture.h"
 #include "Game/SDungeonWorld.h"
+#include "Game/SMonster.h"
+#include "States/SStateGame.h"
 #include "Steam/StatsAndAchievements.h"
 #include "support/FakeSteamClient.h"
 #include "support/Golden.h"
 #include "support/TestWorlds.h"
+#include "support/WorldFixtures.h"
 
 namespace OrvaneTest {
 namespace {
@@ -763,6 +766,222 @@ TEST_F(SaveTest, FuzzSeedsAreWhatTheWritersGive) {
   ASSERT_TRUE(game->saveManager.SaveToSlot(1));
   EXPECT_TRUE(MatchesCommittedSeed(WithFixedDates(ReadSlot(1)), "fuzz/corpus/fuzz_save/current.save"));
   EXPECT_TRUE(MatchesCommittedSeed(WithFixedDates(OldSave(126)), "fuzz/corpus/fuzz_save/version126.save"));
+}
+
+// ---- The exploration block
+
+// The block as it lies in a save, laid by hand: the tag, 32-bit values aligned to 4, texts with their
+// NUL, fill before the next 32-bit value. Version 133 has every field; 98 lacks the draw distance and
+// three rain fields.
+Bytes HandLaidBlock(bool current) {
+  Bytes b = {'W', 0, 0, 0};
+  auto u32 = [&](uint32_t v) {
+    while (b.size() % 4 != 0) b.push_back(0);
+    for (int i = 0; i < 4; ++i) b.push_back(uint8_t(v >> (8 * i)));
+  };
+  auto text = [&](const char* t) {
+    for (const char* c = t; *c != 0; ++c) b.push_back(uint8_t(*c));
+    b.push_back(0);
+  };
+  u32(270);
+  u32(19);
+  u32(21);
+  u32(18);
+  u32(21);
+  if (current) u32(10);
+  u32(3);
+  u32(1500);
+  u32(60);
+  text("bres_sky_dusk");
+  u32(420);
+  if (current) {
+    u32(500);
+    u32(12);
+    u32(0xFFFFFFFF);
+  }
+  u32(4);
+  u32(1);
+  u32(1400);
+  text("base_town");
+  return b;
+}
+
+TEST(ExplorationBlock, HandLaidBytesReadAndWriteBackAlike) {
+  const Bytes bytes = HandLaidBlock(true);
+  PdbRecord record = RecordOf(bytes);
+  SArchive reader(nullptr);
+  reader.AttachRecord(record);
+  SExplorationHost::SaveBlock block;
+  SExplorationHost::ReadBlock(reader, 133, block);
+  ASSERT_FALSE(reader.HasFailed());
+  EXPECT_EQ(block.facing, 270);
+  EXPECT_EQ(block.cellX, 19);
+  EXPECT_EQ(block.cellY, 21);
+  EXPECT_EQ(block.previousCellX, 18);
+  EXPECT_EQ(block.previousCellY, 21);
+  EXPECT_EQ(block.drawDistance, 10);
+  EXPECT_EQ(block.lastStepDirection, 3);
+  EXPECT_EQ(block.gameMinutes, 1500u);
+  EXPECT_EQ(block.cloudLevel, 60);
+  EXPECT_EQ(block.skyName, "bres_sky_dusk");
+  EXPECT_EQ(block.rainStrength, 420);
+  EXPECT_EQ(block.rainTarget, 500);
+  EXPECT_EQ(block.rainCountdown, 12);
+  EXPECT_EQ(block.rainDirection, -1);
+  EXPECT_EQ(block.playMode, 1) << "a transition is never resumed";
+  EXPECT_EQ(block.jailFlag, 1);
+  EXPECT_EQ(block.jailStart, 1400);
+  EXPECT_EQ(block.jailMapName, "base_town");
+  block.playMode = 4;
+  EXPECT_EQ(Written([&](SArchive& a) { SExplorationHost::WriteBlock(a, block); }), bytes);
+
+  const Bytes old = HandLaidBlock(false);
+  PdbRecord oldRecord = RecordOf(old);
+  SArchive oldReader(nullptr);
+  oldReader.AttachRecord(oldRecord);
+  SExplorationHost::SaveBlock older;
+  SExplorationHost::ReadBlock(oldReader, 98, older);
+  ASSERT_FALSE(oldReader.HasFailed());
+  EXPECT_EQ(older.drawDistance, 7);
+  EXPECT_EQ(older.lastStepDirection, 3);
+  EXPECT_EQ(older.rainStrength, 420);
+  EXPECT_EQ(older.rainTarget, 0);
+  EXPECT_EQ(older.rainCountdown, 0);
+  EXPECT_EQ(older.rainDirection, 0);
+  EXPECT_EQ(older.jailMapName, "base_town");
+}
+
+// Patches a 32-bit value of the exploration record (3004) of a save written by MakeState: facing at 4,
+// cell 8 and 12, previous cell 16 and 20, draw distance 24, cloud 36, then after the sky name the
+// rain strength 56, target 60, countdown 64, direction 68 and play mode 72.
+void PatchExploration(Bytes& bytes, uint32_t at, int32_t value) {
+  const uint32_t offset = Locate(bytes, 3004).offset + at;
+  for (int i = 0; i < 4; ++i) bytes[offset + i] = uint8_t(uint32_t(value) >> (8 * i));
+}
+
+TEST_F(SaveTest, TheExplorationBlockIsVettedBeforeTheGameIsTouched) {
+  MakeState();
+  ASSERT_TRUE(game->saveManager.SaveToSlot(3));
+  const Bytes good = ReadSlot(3);
+  struct Case {
+    const char* what;
+    uint32_t at;
+    int32_t value;
+  };
+  // base_s0609 is a surface tile: with the draw distance 7 the window is 35 cells wide.
+  const Case refused[] = {
+      {"facing 450", 4, 450},
+      {"facing -90", 4, -90},
+      {"cell x past the window", 8, 35},
+      {"cell y before the window", 12, -1},
+      {"a saved draw distance far off", 24, 100},
+      {"a saved draw distance below", 24, -30},
+  };
+  for (const Case& c : refused) {
+    SCOPED_TRACE(c.what);
+    Bytes bytes = good;
+    PatchExploration(bytes, c.at, c.value);
+    WriteSlot(3, bytes);
+    game->stateGame->cellX = 5;
+    EXPECT_FALSE(game->saveManager.LoadFromSlot(3));
+    EXPECT_EQ(game->stateGame->cellX, 5);
+    EXPECT_EQ(game->stateGame->gameMinutes, 1500u);
+    EXPECT_EQ(game->player.name, "Ysolde");
+  }
+
+  struct Loaded {
+    const char* what;
+    uint32_t at;
+    int32_t value;
+    std::function<void(const SStateGame&)> check;
+  };
+  const Loaded loaded[] = {
+      {"facing 135 reads 90", 4, 135, [](const SStateGame& s) { EXPECT_EQ(s.facing, 90); }},
+      {"play mode 4 loads as 1", 72, 4, [](const SStateGame& s) { EXPECT_EQ(s.playMode, 1); }},
+      {"a previous cell outside the window is none", 16, 900,
+       [](const SStateGame& s) {
+         EXPECT_EQ(s.previousCellX, -1);
+         EXPECT_EQ(s.previousCellY, -1);
+       }},
+      {"cloud above 100", 36, 300, [](const SStateGame& s) { EXPECT_EQ(s.cloudLevel, 100); }},
+      {"rain strength past 999", 56, 5000, [](const SStateGame& s) { EXPECT_EQ(s.rainStrength, 999); }},
+      {"rain target below 0", 60, -7, [](const SStateGame& s) { EXPECT_EQ(s.rainTarget, 0); }},
+      {"rain countdown below 0", 64, -7, [](const SStateGame& s) { EXPECT_EQ(s.rainCountdown, 0); }},
+      {"rain direction 7", 68, 7, [](const SStateGame& s) { EXPECT_EQ(s.rainDirection, 1); }},
+  };
+  for (const Loaded& c : loaded) {
+    SCOPED_TRACE(c.what);
+    Bytes bytes = good;
+    PatchExploration(bytes, c.at, c.value);
+    WriteSlot(3, bytes);
+    ASSERT_TRUE(game->saveManager.LoadFromSlot(3));
+    c.check(*game->stateGame);
+    EXPECT_EQ(game->stateGame->cellX, 19);
+  }
+}
+
+TEST_F(SaveTest, AGameSurvivesASaveAndALoadByteForByte) {
+  MakeState();
+  // The notes of several maps come in the order of their table, which a load need not keep.
+  game->mapNotes.clear();
+  game->GetMapNotes("base_town")[12 * 10000 + 5] = SMapNote{5, 12, "the smith"};
+  ASSERT_TRUE(game->saveManager.SaveToSlot(5));
+  const Bytes first = ReadSlot(5);
+  game->stateGame->cellX = 3;
+  game->stateGame->gameMinutes = 7;
+  game->stateGame->skyName.clear();
+  ASSERT_TRUE(game->saveManager.LoadFromSlot(5));
+  EXPECT_EQ(game->stateGame->cellX, 19);
+  EXPECT_EQ(game->stateGame->gameMinutes, 1500u);
+  EXPECT_EQ(game->stateGame->skyName, "bres_sky_dusk");
+  EXPECT_EQ(game->stateGame->jailMapName, "base_town");
+  ASSERT_TRUE(game->saveManager.SaveToSlot(5));
+  const Bytes second = ReadSlot(5);
+  EXPECT_EQ(WithFixedDates(second), WithFixedDates(first));
+}
+
+TEST_F(SaveTest, ResetEmptiesTheStateForANewGame) {
+  MakeState();
+  SStateGame& s = *game->stateGame;
+  s.subX = 5;
+  s.shakeX = 3;
+  s.thunderFlash = s.farThunder = 1;
+  s.rainChannel = 4;
+  s.stepping = s.bumping = s.turning = s.shaking = true;
+  s.footstepDelay = 9;
+  s.playMode = 4;
+  s.activeDialog = &s;
+  s.QueueMessage("x", 0, nullptr);
+  SMonster monster;
+  s.townsfolk.push_back(&monster);
+  s.activeMonsterList.push_back(&monster);
+  s.sectionMaps[3] = game->currentWorld->currentMap;
+  s.Reset();
+  EXPECT_EQ(s.facing, 0);
+  EXPECT_EQ(s.cellX, 0);
+  EXPECT_EQ(s.previousCellY, 0);
+  EXPECT_EQ(s.subX, 0x8000);
+  EXPECT_EQ(s.shakeX, 0);
+  EXPECT_EQ(s.gameMinutes, 0u);
+  EXPECT_EQ(s.cloudLevel, 0);
+  EXPECT_TRUE(s.skyName.empty());
+  EXPECT_EQ(s.rainStrength, 0);
+  EXPECT_EQ(s.rainDirection, 0);
+  EXPECT_EQ(s.rainChannel, -1);
+  EXPECT_EQ(s.thunderFlash, 0);
+  EXPECT_EQ(s.farThunder, 0);
+  EXPECT_EQ(s.jailFlag, 0);
+  EXPECT_TRUE(s.jailMapName.empty());
+  EXPECT_EQ(s.playMode, 1);
+  EXPECT_EQ(s.activeDialog, nullptr);
+  EXPECT_EQ(s.map, nullptr);
+  EXPECT_EQ(s.world, nullptr);
+  EXPECT_EQ(s.sectionMaps[3], nullptr);
+  EXPECT_FALSE(s.stepping || s.bumping || s.turning || s.shaking);
+  EXPECT_EQ(s.footstepDelay, 0);
+  EXPECT_TRUE(s.events.empty());
+  EXPECT_TRUE(s.townsfolk.empty());
+  EXPECT_TRUE(s.activeMonsterList.empty());
 }
 
 }  // namespace

@@ -30,6 +30,8 @@ grep -qx 'records: 24' "$work/current.txt"
 grep -qx 'player.name: Ysolde' "$work/current.txt"
 grep -qx 'player.health: 37' "$work/current.txt"
 [ "$(grep -n '^player.name: ' "$work/current.txt" | cut -d: -f1)" -lt "$(grep -n '^player.effects: ' "$work/current.txt" | cut -d: -f1)" ]
+# The exploration block, field by field, as the game reads it.
+[ "$(grep '^exploration\.' "$work/current.txt" | tr '\n' ' ')" = 'exploration.facing: 270 exploration.cellX: 19 exploration.cellY: 21 exploration.previousCellX: 18 exploration.previousCellY: 21 exploration.drawDistance: 7 exploration.lastStepDirection: 3 exploration.gameMinutes: 1500 exploration.cloudLevel: 60 exploration.skyName: "bres_sky_dusk" exploration.rainStrength: 420 exploration.rainTarget: 500 exploration.rainCountdown: 12 exploration.rainDirection: -1 exploration.playMode: 1 exploration.jailFlag: 1 exploration.jailStart: 1400 exploration.jailMapName: "base_town" ' ]
 # Last the inventory block, field by field.
 [ "$(grep '^inventory\.' "$work/current.txt" | tr '\n' ' ')" = "inventory.mode: 2 inventory.previousMode: 1 inventory.characterSubPage: 2 inventory.equipmentHidden: 1 inventory.itemFilter: 4 inventory.effectFilter: 1 inventory.questFilter: 2 inventory.spellPage: 5 " ]
 

@@ -343,6 +343,9 @@ std::string PlayDriver::StateLine(SGame& running) {
     line << ", \"inventory\": {\"mode\": " << inventory->mode
          << ", \"subPage\": " << inventory->characterSubPage << ", \"spellPage\": " << inventory->spellPage
          << "}";
+  // ---- Living world and saves (h45): the weather, the music chosen and the jail sentence.
+  line << ", \"rain\": " << exploration.rainStrength << ", \"cloud\": " << exploration.cloudLevel
+       << ", \"music\": " << quoted(exploration.musicName) << ", \"jail\": " << exploration.jailFlag;
   line << "}";
   return line.str();
 }

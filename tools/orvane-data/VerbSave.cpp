@@ -11,6 +11,7 @@
 #include "Core/SArchive.h"
 #include "Core/SFileStore.h"
 #include "Daxo/OS/FileHandle.h"
+#include "Game/SExplorationHost.h"
 #include "Game/SGame.h"
 #include "Game/SInventoryHost.h"
 #include "Game/SSaveManager.h"
@@ -332,6 +333,37 @@ int Run(const std::vector<std::string>& args) {
   if (record) {
     archive.AttachRecord(*record);
     PrintPlayer(archive, read.version, manager);
+  }
+
+  // The exploration block as the game reads it, one named field a line.
+  record = file.ReadRecord(SSaveManager::kExplorationRecord);
+  if (record) {
+    archive.AttachRecord(*record);
+    SExplorationHost::SaveBlock block;
+    SExplorationHost::ReadBlock(archive, read.version, block);
+    if (archive.HasFailed()) {
+      std::printf("exploration: (damaged)\n");
+    } else {
+      const std::pair<const char*, int64_t> fields[] = {{"facing", block.facing},
+                                                        {"cellX", block.cellX},
+                                                        {"cellY", block.cellY},
+                                                        {"previousCellX", block.previousCellX},
+                                                        {"previousCellY", block.previousCellY},
+                                                        {"drawDistance", block.drawDistance},
+                                                        {"lastStepDirection", block.lastStepDirection},
+                                                        {"gameMinutes", block.gameMinutes},
+                                                        {"cloudLevel", block.cloudLevel}};
+      for (const auto& [field, value] : fields)
+        std::printf("exploration.%s: %lld\n", field, static_cast<long long>(value));
+      std::printf("exploration.skyName: \"%s\"\n", Printable(block.skyName).c_str());
+      const std::pair<const char*, int32_t> weather[] = {
+          {"rainStrength", block.rainStrength},   {"rainTarget", block.rainTarget},
+          {"rainCountdown", block.rainCountdown}, {"rainDirection", block.rainDirection},
+          {"playMode", block.playMode},           {"jailFlag", block.jailFlag},
+          {"jailStart", block.jailStart}};
+      for (const auto& [field, value] : weather) std::printf("exploration.%s: %d\n", field, value);
+      std::printf("exploration.jailMapName: \"%s\"\n", Printable(block.jailMapName).c_str());
+    }
   }
 
   // Last the inventory block, one named field a line.

@@ -1,0 +1,209 @@
+// The exploration block of a save, the reset before a new game or a load, quick save, quick load
+// and the way to the main menu.
+#include <algorithm>
+
+#include "Core/Preferences.h"
+#include "Core/SArchive.h"
+#include "Core/SFileStore.h"
+#include "Display/Display.h"
+#include "Game/SControlPictures.h"
+#include "Game/SEngineManager.h"
+#include "Game/SGameContext.h"
+#include "Game/SSaveManager.h"
+#include "Game/SSoundManager.h"
+#include "States/SStateGame.h"
+
+namespace {
+
+constexpr const char* kSavingText = "Saving...";
+constexpr const char* kLoadingText = "Loading...";
+constexpr const char* kSaveFailedText = "The game could not be saved.";
+constexpr const char* kLoadRefusedText = "The quick save could not be loaded.";
+constexpr int32_t kStateMainMenu = 9;
+
+// The window edge for a draw distance, as the window tables build it.
+int32_t WindowEdge(int32_t drawDistance) {
+  return 2 * std::clamp(drawDistance, 7, 21) + 21;
+}
+
+bool InWindow(int32_t x, int32_t y, int32_t edge) {
+  return x >= 0 && y >= 0 && x < edge && y < edge;
+}
+
+}  // namespace
+
+void SStateGame::Reset() {
+  gameRunning = 0;
+  facing = 0;
+  cellX = cellY = 0;
+  subX = subY = 0x8000;
+  shakeX = shakeY = 0;
+  previousCellX = previousCellY = 0;
+  lastStepDirection = 0;
+
+  gameMinutes = 0;
+  cloudLevel = 0;
+  skyName.clear();
+  rainStrength = rainTarget = rainCountdown = rainDirection = 0;
+  // The load or new game that follows stops every sound; the loop is only forgotten here.
+  rainChannel = -1;
+  rainHeavy = 0;
+  thunderFlash = farThunder = 0;
+
+  viewRefreshRequest = false;
+  monstersChanged = 0;
+  world = nullptr;
+  map = nullptr;
+  std::fill(std::begin(sectionMaps), std::end(sectionMaps), nullptr);
+  activeDialog = nullptr;
+  playMode = 1;
+
+  jailFlag = jailStart = 0;
+  jailMapName.clear();
+  surfaceWindowOffset = 0;
+
+  stepping = bumping = turning = shaking = false;
+  footstepDelay = 0;
+
+  events.clear();
+  pendingActions = 0;
+  townsfolk.clear();
+  activeMonsterList.clear();
+  activeMonsters = 0;
+  roofFlag = 0;
+}
+
+void SStateGame::SaveState(SArchive& archive, int) {
+  SaveBlock block;
+  block.facing = facing;
+  block.cellX = cellX;
+  block.cellY = cellY;
+  block.previousCellX = previousCellX;
+  block.previousCellY = previousCellY;
+  block.drawDistance = game != nullptr ? SGameContext(game).ViewRadius() : 7;
+  block.lastStepDirection = lastStepDirection;
+  block.gameMinutes = gameMinutes;
+  block.cloudLevel = cloudLevel;
+  block.skyName = skyName;
+  block.rainStrength = rainStrength;
+  block.rainTarget = rainTarget;
+  block.rainCountdown = rainCountdown;
+  block.rainDirection = rainDirection;
+  block.playMode = playMode;
+  block.jailFlag = jailFlag;
+  block.jailStart = jailStart;
+  block.jailMapName = jailMapName;
+  WriteBlock(archive, block);
+}
+
+void SStateGame::LoadState(SArchive& archive, int version) {
+  SaveBlock block;
+  ReadBlock(archive, version, block);
+  if (archive.HasFailed()) return;
+  const int32_t drawDistance = game != nullptr ? SGameContext(game).ViewRadius() : 7;
+  // The save check refused any other facing; a stray one still lands on a quarter.
+  facing = (block.facing % 360 + 360) % 360 / 90 * 90;
+  cellX = block.cellX;
+  cellY = block.cellY;
+  previousCellX = block.previousCellX;
+  previousCellY = block.previousCellY;
+  // The previous cell only serves the step-off event: one outside the window is none.
+  if (!InWindow(previousCellX, previousCellY, WindowEdge(drawDistance))) previousCellX = previousCellY = -1;
+  lastStepDirection = block.lastStepDirection;
+  gameMinutes = block.gameMinutes;
+  cloudLevel = std::clamp(block.cloudLevel, 0, 100);
+  skyName = block.skyName;
+  rainStrength = std::clamp(block.rainStrength, 0, 999);
+  rainTarget = std::clamp(block.rainTarget, 0, 999);
+  rainCountdown = std::clamp(block.rainCountdown, 0, 65535);
+  rainDirection = std::clamp(block.rainDirection, -1, 1);
+  playMode = 1;
+  jailFlag = block.jailFlag != 0 ? 1 : 0;
+  jailStart = block.jailStart;
+  jailMapName = block.jailMapName;
+  // Differences of two clamped-range values in practice; the save check vets the cells they move.
+  surfaceWindowOffset = static_cast<int32_t>(
+      std::clamp<int64_t>(int64_t(drawDistance) - int64_t(block.drawDistance), -1000000, 1000000));
+}
+
+void SStateGame::ApplySurfaceWindowOffset() {
+  cellX += surfaceWindowOffset;
+  cellY += surfaceWindowOffset;
+  if (previousCellX == -1 && previousCellY == -1) return;
+  previousCellX += surfaceWindowOffset;
+  previousCellY += surfaceWindowOffset;
+  const int32_t drawDistance = game != nullptr ? SGameContext(game).ViewRadius() : 7;
+  if (!InWindow(previousCellX, previousCellY, WindowEdge(drawDistance))) previousCellX = previousCellY = -1;
+}
+
+namespace {
+
+// The wait box over the state: no buttons, drawn over the screen while the file is written or read.
+void ShowWaitBox(SStateGame& state, const char* text) {
+  const SGameContext context(state.game);
+  state.waitBox.Attach(state.game);
+  context.ShowMessageBox(text, 0, &state.waitText, &state.waitBox);
+  state.waitBox.modalChild = nullptr;
+  state.waitBox.hoveredControl = nullptr;
+  state.waitBox.parent = &state;
+  state.modalChild = &state.waitBox;
+}
+
+void CloseWaitBox(SStateGame& state) {
+  state.modalChild = nullptr;
+  state.hoveredControl = nullptr;
+}
+
+}  // namespace
+
+int32_t SStateGame::QuickSave() {
+  const SGameContext context(game);
+  if (!context.IsValid()) return 0;
+  if (Display* display = context.GetDisplay())
+    display->CaptureView(reinterpret_cast<uint16_t*>(thumbnail.data()), 0);
+  ShowWaitBox(*this, kSavingText);
+  context.RenderFrame();
+  // The writer replaces the old file only once the new one is whole.
+  if (!context.WriteSaveFile(SSaveManager::kQuickSaveName)) QueueMessage(kSaveFailedText, 0, nullptr);
+  CloseWaitBox(*this);
+  return 0;
+}
+
+int32_t SStateGame::QuickLoad() {
+  const SGameContext context(game);
+  if (!context.IsValid()) return 0;
+  SFileStore* store = context.FileStore();
+  if (store == nullptr || store->OpenFile(SSaveManager::kQuickSaveName, true) == nullptr) return 0;
+  StopMusic();
+  PauseSounds(false, true);
+  ShowWaitBox(*this, kLoadingText);
+  context.RenderFrame();
+  const bool loaded = context.LoadSaveFile(SSaveManager::kQuickSaveName);
+  CloseWaitBox(*this);
+  if (!loaded) {
+    // A refused file leaves the running game as it was; a load that failed half-way emptied it.
+    if (gameRunning == 0) return kStateMainMenu;
+    QueueMessage(kLoadRefusedText, 0, nullptr);
+    UpdateMusic();
+    return 0;
+  }
+  entryParams[0] = 0;
+  return 1;
+}
+
+int32_t SStateGame::GoToMainMenu() {
+  const SGameContext context(game);
+  if (context.IsValid()) {
+    if (Display* display = context.GetDisplay())
+      display->CaptureView(reinterpret_cast<uint16_t*>(thumbnail.data()), 0);
+    if (SEngineManager* engine = context.EngineManager()) engine->QueueCellRefresh(map, cellX, cellY, -1, 1);
+    PauseSounds(false, true);
+    SSoundManager* sound = context.Sound();
+    SSound* click = context.Pictures().clickSound.get();
+    if (context.GetPreferences().clickSoundIsEnabled && sound != nullptr && click != nullptr)
+      sound->PlaySound(click, 8, false, false);
+  }
+  std::fill(std::begin(entryParams), std::end(entryParams), 0);
+  suspended = 1;
+  return kStateMainMenu;
+}

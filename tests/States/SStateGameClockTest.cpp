@@ -1,0 +1,289 @@
+// The game clock and the weather on a bare exploration state: texts, day and night, what each way of
+// passing time triggers, the rain's drift and thunder.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <deque>
+#include <limits>
+#include <string>
+
+#include "Core/Random.h"
+#include "Game/SDungeonMap.h"
+#include "States/SStateGame.h"
+
+namespace {
+
+// Draws handed out in order; once used up, every draw is the given default (clamped below n).
+struct ScriptedDraws {
+  std::deque<int32_t> values;
+  int32_t fallback = 0;
+  int32_t operator()(int32_t n) {
+    if (values.empty()) return std::min(fallback, n - 1);
+    const int32_t v = values.front();
+    values.pop_front();
+    return v;
+  }
+};
+
+TEST(GameClock, TextsAndDayAndNight) {
+  struct Case {
+    uint32_t minutes;
+    const char* date;
+    const char* time;
+  };
+  const Case cases[] = {
+      {0, "Jour: 1, 12:00 am", "12:00 am"},
+      {720, "Jour: 1, 12:00 pm", "12:00 pm"},
+      {1439, "Jour: 1, 11:59 pm", "11:59 pm"},
+      {1440, "Jour: 2, 12:00 am", "12:00 am"},
+      {1440 * 9 + 13 * 60 + 5, "Jour: 10, 1:05 pm", "1:05 pm"},
+      {std::numeric_limits<uint32_t>::max(), "Jour: 2982617, 4:15 am", "4:15 am"},
+  };
+  SStateGame state;
+  for (const Case& c : cases) {
+    state.gameMinutes = c.minutes;
+    std::string date, time;
+    state.FormatDayAndTime(date);
+    state.FormatTime(time);
+    EXPECT_EQ(date, c.date);
+    EXPECT_EQ(time, c.time);
+  }
+  for (int32_t hour = 0; hour < 24; ++hour) {
+    state.gameMinutes = uint32_t(hour) * 60 + 1440 * 3;
+    EXPECT_EQ(state.IsDay(), hour >= 6 && hour <= 21) << hour;
+    EXPECT_EQ(state.IsNight(), !state.IsDay()) << hour;
+  }
+}
+
+TEST(GameClock, TheJailSentenceEndsTenSingleMinutesAfterItsStart) {
+  SStateGame state;
+  int releases = 0;
+  state.releaseFromJail = [&] {
+    ++releases;
+    state.jailFlag = 0;
+  };
+  state.gameMinutes = 600;
+  state.jailFlag = 1;
+  state.jailStart = 600;
+  for (int i = 0; i < 9; ++i) state.AdvanceMinute();
+  EXPECT_EQ(releases, 0);
+  state.AdvanceMinute();
+  EXPECT_EQ(releases, 1);
+  EXPECT_EQ(state.gameMinutes, 610u);
+
+  // Hours at once never look at the sentence: the next single minute does.
+  state.jailFlag = 1;
+  state.jailStart = 610;
+  state.AdvanceHours(8);
+  EXPECT_EQ(state.jailFlag, 1);
+  EXPECT_EQ(state.gameMinutes, 610u + 480u);
+  state.AdvanceMinute();
+  EXPECT_EQ(releases, 2);
+
+  // Without the jail's own code the sentence simply ends.
+  SStateGame bare;
+  bare.jailFlag = 1;
+  bare.jailStart = 0;
+  bare.gameMinutes = 9;
+  bare.AdvanceMinute();
+  EXPECT_EQ(bare.jailFlag, 0);
+}
+
+TEST(GameClock, TheSkyIsRedoneAtItsHoursAndWhenHoursTurnDayToNight) {
+  SStateGame state;
+  state.rainCountdown = 100000;  // the weather holds still
+  // Single minutes: only the hours 6, 8, 20 and 22 redo the sky.
+  for (uint32_t hour : {5u, 6u, 7u, 8u, 20u, 21u, 22u, 23u}) {
+    state.gameMinutes = hour * 60 - 1;
+    const uint32_t before = state.later.updateSky;
+    state.AdvanceMinute();
+    const bool redone = hour == 6 || hour == 8 || hour == 20 || hour == 22;
+    EXPECT_EQ(state.later.updateSky != before, redone) << hour;
+  }
+  // Hours at once: when the day changes or day and night swap.
+  struct Case {
+    uint32_t start;
+    int32_t hours;
+    bool redone;
+  };
+  const Case cases[] = {{8 * 60, 2, false}, {14 * 60, 8, true}, {23 * 60, 1, true}, {1 * 60, 3, false}};
+  for (const Case& c : cases) {
+    state.gameMinutes = c.start;
+    const uint32_t before = state.later.updateSky;
+    state.AdvanceHours(c.hours);
+    EXPECT_EQ(state.later.updateSky != before, c.redone) << c.start << " + " << c.hours;
+  }
+}
+
+TEST(GameClock, PassTimeIgnoresNegativeTimeAndStopsAtTheEndOfTheClock) {
+  SStateGame state;
+  state.gameMinutes = 100;
+  state.PassTime(0, -1, 30);
+  EXPECT_EQ(state.gameMinutes, 100u);
+  state.PassTime(1, 2, 3);
+  EXPECT_EQ(state.gameMinutes, 100u + 1440u + 123u);
+  state.PassTime(std::numeric_limits<int32_t>::max(), std::numeric_limits<int32_t>::max(), 5);
+  EXPECT_EQ(state.gameMinutes, std::numeric_limits<uint32_t>::max());
+  state.AdvanceMinute();
+  state.AdvanceHours(3);
+  EXPECT_EQ(state.gameMinutes, std::numeric_limits<uint32_t>::max()) << "the clock never wraps";
+}
+
+TEST(Weather, ANewRollFollowsTheMapsWeatherByte) {
+  SDungeonMap tile;
+  tile.flags = SDungeonMap::kFlagSurfaceTile;
+  SStateGame state;
+  state.map = &tile;
+  Random random;
+  random.SeedWith(77);
+  state.random = &random;
+  for (uint8_t weather : {uint8_t(90), uint8_t(50)}) {
+    tile.byteE = weather;
+    for (int roll = 0; roll < 100; ++roll) {
+      state.UpdateWeather(true);
+      EXPECT_EQ(state.cloudLevel, weather);
+      if (weather == 90) {
+        EXPECT_GE(state.rainStrength, 275);
+        EXPECT_LE(state.rainStrength, 999);
+        EXPECT_NE(state.rainTarget, state.rainStrength);
+        EXPECT_EQ(state.rainDirection, state.rainStrength < state.rainTarget ? 1 : -1);
+      } else {
+        EXPECT_EQ(state.rainStrength, 0);
+        EXPECT_EQ(state.rainDirection, 0);
+      }
+      EXPECT_GE(state.rainCountdown, 60);
+      EXPECT_LT(state.rainCountdown, 120);
+    }
+  }
+  // Random weather: every cloud level below 100 once; 81 to 99 rain.
+  tile.byteE = 255;
+  ScriptedDraws draws;
+  state.weatherDrawSource = [&](int32_t n) { return draws(n); };
+  int rainy = 0;
+  for (int32_t cloud = 0; cloud < 100; ++cloud) {
+    draws.values = {cloud};
+    state.UpdateWeather(true);
+    rainy += state.rainStrength > 0 ? 1 : 0;
+  }
+  EXPECT_EQ(rainy, 19);
+}
+
+TEST(Weather, TheRainStaysInItsRangeAndMeetsItsTargets) {
+  SDungeonMap tile;
+  tile.flags = SDungeonMap::kFlagSurfaceTile;
+  tile.byteE = 95;
+  SStateGame state;
+  state.map = &tile;
+  Random random;
+  random.SeedWith(4242);
+  state.random = &random;
+  state.UpdateWeather(true);
+  int met = 0;
+  int32_t lastTarget = state.rainTarget;
+  for (int minute = 0; minute < 200000; ++minute) {
+    state.tickTime += 60000;
+    state.UpdateWeather(false);
+    ASSERT_GE(state.rainStrength, 0);
+    ASSERT_LE(state.rainStrength, 999);
+    if (state.rainTarget != lastTarget) ++met;
+    lastTarget = state.rainTarget;
+  }
+  EXPECT_GT(met, 100) << "targets are met and drawn again";
+}
+
+TEST(Weather, ATargetStuckOnTheStrengthCountsAsReached) {
+  SDungeonMap tile;
+  tile.flags = SDungeonMap::kFlagSurfaceTile;
+  SStateGame state;
+  state.map = &tile;
+  ScriptedDraws draws;
+  state.weatherDrawSource = [&](int32_t n) { return draws(n); };
+  // At the top of the range every target above clamps back onto the strength.
+  state.rainStrength = 998;
+  state.rainTarget = 999;
+  state.rainDirection = 1;
+  state.rainCountdown = 0;
+  draws.values = {3};    // no new cloud roll
+  draws.fallback = 199;  // every target draw +99
+  state.UpdateWeather(false);
+  EXPECT_EQ(state.rainStrength, 999);
+  EXPECT_EQ(state.rainTarget, 999);
+  EXPECT_EQ(state.rainDirection, 0);
+  EXPECT_GE(state.rainCountdown, 60);
+  // A direction loaded against its target turns round instead of running away.
+  state.rainStrength = 400;
+  state.rainTarget = 410;
+  state.rainDirection = -1;
+  state.rainCountdown = 0;
+  state.UpdateWeather(false);
+  EXPECT_EQ(state.rainStrength, 401);
+  EXPECT_EQ(state.rainDirection, 1);
+}
+
+TEST(Weather, ThunderOnlyOverHeavyRainOnTheSurfaceWithoutSnowTenSecondsApart) {
+  struct Case {
+    const char* what;
+    uint16_t flags;
+    int32_t strength;
+    int32_t thunderDraw;
+    bool thunder;
+  };
+  const Case cases[] = {
+      {"heavy rain on the surface", SDungeonMap::kFlagSurfaceTile, 600, 85, true},
+      {"the draw not above 84", SDungeonMap::kFlagSurfaceTile, 600, 84, false},
+      {"light rain", SDungeonMap::kFlagSurfaceTile, 498, 99, false},
+      {"snow", SDungeonMap::kFlagSurfaceTile | 0x800, 600, 99, false},
+      {"a dungeon", 0, 600, 99, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SDungeonMap tile;
+    tile.flags = c.flags;
+    SStateGame state;
+    state.map = &tile;
+    state.surfaceWindow = (c.flags & SDungeonMap::kFlagSurfaceTile) != 0 ? 1 : 0;
+    ScriptedDraws draws;
+    state.weatherDrawSource = [&](int32_t n) { return draws(n); };
+    state.rainStrength = c.strength;
+    state.rainTarget = 900;
+    state.rainDirection = 1;
+    state.rainCountdown = 0;
+    state.tickTime = 50000;
+    draws.values = {c.thunderDraw, 60};
+    state.UpdateWeather(false);
+    EXPECT_EQ(state.thunderFlash, c.thunder ? 1 : 0);
+    EXPECT_EQ(state.farThunder, c.thunder ? 1 : 0);
+    if (!c.thunder) continue;
+    EXPECT_EQ(state.lastThunderSecond, 50);
+    // Nine seconds later no thunder may come; ten seconds later it may.
+    state.thunderFlash = 0;
+    state.tickTime = 59999;
+    draws.values = {99, 99};
+    state.UpdateWeather(false);
+    EXPECT_EQ(state.thunderFlash, 0);
+    state.tickTime = 60000;
+    draws.values = {99, 10};
+    state.UpdateWeather(false);
+    EXPECT_EQ(state.thunderFlash, 1);
+    EXPECT_EQ(state.farThunder, 0) << "a close thunder";
+  }
+}
+
+TEST(Weather, TheCountdownHoldsTheRainStill) {
+  SDungeonMap tile;
+  tile.flags = SDungeonMap::kFlagSurfaceTile;
+  SStateGame state;
+  state.map = &tile;
+  state.rainStrength = 300;
+  state.rainTarget = 320;
+  state.rainDirection = 1;
+  state.rainCountdown = 2;
+  state.UpdateWeather(false);
+  state.UpdateWeather(false);
+  EXPECT_EQ(state.rainStrength, 300);
+  EXPECT_EQ(state.rainCountdown, 0);
+  state.UpdateWeather(false);
+  EXPECT_EQ(state.rainStrength, 301);
+}
+
+}  // namespace

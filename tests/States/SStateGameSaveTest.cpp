@@ -1,0 +1,103 @@
+// Quick save, quick load and the way to the main menu on the sample game.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <string>
+
+#include "Core/SFileStore.h"
+#include "Game/SDungeonMap.h"
+#include "Game/SGame.h"
+#include "Game/SSaveManager.h"
+#include "States/SStateGame.h"
+#include "support/SampleGameTest.h"
+
+namespace {
+
+using SampleSaves = OrvaneTest::SampleGameTest;
+
+void WriteQuickSave(SGame& g, const std::string& bytes) {
+  std::ofstream out(g.fileStore->GetPath(SSaveManager::kQuickSaveName), std::ios::binary | std::ios::trunc);
+  out << bytes;
+}
+
+TEST_F(SampleSaves, QuickSaveAndQuickLoadBringThePlaceAndTheTimeBack) {
+  StartGame();
+  SGame& g = game();
+  ASSERT_TRUE(g.saveManager.StartNewGame());
+  SStateGame& s = *g.stateGame;
+  s.Enter(1, 0, 0, 0);
+  g.fileStore->DeleteFile(SSaveManager::kQuickSaveName);
+  s.events.clear();
+  EXPECT_EQ(s.QuickLoad(), 0) << "nothing to load";
+  EXPECT_TRUE(s.events.empty());
+
+  const int32_t x = s.cellX, y = s.cellY;
+  s.gameMinutes = 777;
+  s.rainStrength = 321;
+  EXPECT_EQ(s.QuickSave(), 0);
+  EXPECT_EQ(s.modalChild, nullptr);
+  EXPECT_TRUE(s.events.empty()) << "no complaint after a good write";
+
+  s.cellX = x + 1;
+  s.gameMinutes = 900;
+  s.rainStrength = 0;
+  s.entryParams[0] = 5;
+  EXPECT_EQ(s.QuickLoad(), 1);
+  EXPECT_EQ(s.modalChild, nullptr);
+  EXPECT_EQ(s.entryParams[0], 0);
+  EXPECT_EQ(s.cellX, x);
+  EXPECT_EQ(s.cellY, y);
+  EXPECT_EQ(s.gameMinutes, 777u);
+  EXPECT_EQ(s.rainStrength, 321);
+  s.Enter(0, 0, 0, 0);
+  EXPECT_EQ(s.cellX, x);
+  EXPECT_NE(s.map, nullptr);
+
+  // A damaged quick save is refused: the running game goes on and says so.
+  const SDungeonMap* before = s.map;
+  s.gameMinutes = 1000;
+  WriteQuickSave(g, "not a save at all");
+  EXPECT_EQ(s.QuickLoad(), 0);
+  EXPECT_EQ(s.map, before);
+  EXPECT_EQ(s.gameMinutes, 1000u);
+  EXPECT_EQ(s.gameRunning, 1);
+  ASSERT_EQ(s.events.size(), 1u);
+  EXPECT_EQ(s.events[0].kind, SGameEvent::kMessage);
+}
+
+TEST_F(SampleSaves, TheMenuButtonSuspendsTheGameUnderTheMainMenu) {
+  StartGame();
+  SGame& g = game();
+  ASSERT_TRUE(g.saveManager.StartNewGame());
+  SStateGame& s = *g.stateGame;
+  s.Enter(1, 0, 0, 0);
+  std::fill(std::begin(s.entryParams), std::end(s.entryParams), 3);
+  EXPECT_EQ(s.GoToMainMenu(), 9);
+  EXPECT_EQ(s.suspended, 1);
+  for (int32_t p : s.entryParams) EXPECT_EQ(p, 0);
+}
+
+// The rat of the first level stands at (10, 6); the player starts at (2, 3).
+TEST_F(SampleSaves, HoursPassedRunTheEffectsOfMonstersWithinSevenCells) {
+  StartGame();
+  SGame& g = game();
+  ASSERT_TRUE(g.saveManager.StartNewGame());
+  SStateGame& s = *g.stateGame;
+  s.Enter(1, 0, 0, 0);
+  SDungeonMap* level = s.map;
+  ASSERT_EQ(SStateGame::Occupant(*s.GetCell(10, 6), 1), 1);
+  struct Case {
+    int32_t playerX;
+    bool ticked;
+  };
+  for (const Case& c : {Case{2, false}, Case{3, true}}) {
+    SCOPED_TRACE(c.playerX);
+    level->AddMonsterEffect(1, 5, 30, 7, 0, nullptr);
+    s.cellX = c.playerX;
+    s.AdvanceHours(1);
+    EXPECT_EQ(level->FindMonsterEffect(1, 7, 0, nullptr) == nullptr, c.ticked);
+  }
+}
+
+}  // namespace

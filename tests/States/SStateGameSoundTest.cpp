@@ -1,0 +1,143 @@
+// Area music and the rain loop on the sample game with its manual mixer.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "Game/SDungeonMap.h"
+#include "Game/SGame.h"
+#include "Game/SSaveManager.h"
+#include "Game/SSoundManager.h"
+#include "States/SStateDialogInterior.h"
+#include "States/SStateGame.h"
+#include "States/SStateMain.h"
+#include "States/SStateScene.h"
+#include "support/SampleGameTest.h"
+
+namespace {
+
+using SampleSounds = OrvaneTest::SampleGameTest;
+
+TEST_F(SampleSounds, TheMusicFollowsTheStateTheThreatAndTheHour) {
+  StartGame();
+  SGame& g = game();
+  ASSERT_TRUE(g.saveManager.StartNewGame());
+  SStateGame& s = *g.stateGame;
+  s.Enter(1, 0, 0, 0);
+  SDungeonMap* dungeon = s.map;
+  // The choices read only the map's flags: a tile of its own stands for the surface.
+  SDungeonMap tile;
+  tile.flags = SDungeonMap::kFlagSurfaceTile;
+  SDungeonMap* surface = &tile;
+  g.stateDialogInterior->musicKey = "bmus_tavern";
+  g.stateScene->music = "bmus_scene";
+  struct Case {
+    const char* what;
+    std::function<void()> set;
+    const char* music;
+  };
+  const Case cases[] = {
+      {"in a dungeon", [&] { s.map = dungeon; }, "bmus_dungeon"},
+      {"threatened", [&] { s.threatCounter = 4; }, "bmus_fight"},
+      {"on the surface at 21:59",
+       [&] {
+         s.map = surface;
+         s.gameMinutes = 21 * 60 + 59;
+       },
+       "bmus_surfaceday"},
+      {"on the surface at 22:00",
+       [&] {
+         s.map = surface;
+         s.gameMinutes = 22 * 60;
+       },
+       "bmus_surfacenight"},
+      {"in an interior", [&] { g.currentState = g.stateDialogInterior.get(); }, "bmus_tavern"},
+      {"in a scene", [&] { g.currentState = g.stateScene.get(); }, "bmus_scene"},
+      {"in the main menu", [&] { g.currentState = g.stateMain.get(); }, "bmus_main"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    g.currentState = &s;
+    s.threatCounter = 0;
+    s.gameMinutes = 12 * 60;
+    c.set();
+    EXPECT_EQ(s.ChooseMusic(), c.music);
+  }
+  s.map = dungeon;
+  g.currentState = &s;
+
+  // One stream: the same choice keeps it, a pause resumes it, a stop or a new choice restarts it.
+  s.UpdateMusic();
+  EXPECT_EQ(s.musicName, "bmus_dungeon");
+  const int32_t channel = s.musicChannel;
+  ASSERT_GE(channel, 0);
+  s.UpdateMusic();
+  EXPECT_EQ(s.musicChannel, channel);
+  s.PauseSounds(true, false);
+  EXPECT_EQ(s.musicPaused, 1);
+  s.UpdateMusic();
+  EXPECT_EQ(s.musicPaused, 0);
+  EXPECT_EQ(s.musicChannel, channel) << "the paused stream goes on";
+  s.StopMusic();
+  EXPECT_EQ(s.musicChannel, -1);
+  s.UpdateMusic();
+  EXPECT_GE(s.musicChannel, 0);
+  s.threatCounter = 4;
+  s.UpdateMusic();
+  EXPECT_EQ(s.musicName, "bmus_fight");
+}
+
+TEST_F(SampleSounds, TheRainLoopPlaysOnlyOverRainOnTheSurface) {
+  StartGame();
+  SGame& g = game();
+  ASSERT_TRUE(g.saveManager.StartNewGame());
+  SStateGame& s = *g.stateGame;
+  s.Enter(1, 0, 0, 0);
+  SDungeonMap* dungeon = s.map;
+  // The choices read only the map's flags: a tile of its own stands for the surface.
+  SDungeonMap tile;
+  tile.flags = SDungeonMap::kFlagSurfaceTile;
+  SDungeonMap* surface = &tile;
+  const uint16_t surfaceFlags = surface->flags;
+  struct Case {
+    const char* what;
+    SDungeonMap* map;
+    uint16_t extraFlags;
+    int32_t strength;
+    bool plays;
+    uint8_t heavy;
+  };
+  const Case cases[] = {
+      {"light rain", surface, 0, 200, true, 0}, {"heavy rain", surface, 0, 500, true, 1},
+      {"dry", surface, 0, 0, false, 0},         {"snow", surface, 0x800, 700, false, 0},
+      {"a dungeon", dungeon, 0, 700, false, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    s.map = c.map;
+    surface->flags = uint16_t(surfaceFlags | c.extraFlags);
+    s.rainStrength = c.strength;
+    s.UpdateRainSound();
+    EXPECT_EQ(s.rainChannel >= 0, c.plays);
+    if (c.plays) {
+      EXPECT_EQ(s.rainHeavy, c.heavy);
+    }
+  }
+  surface->flags = surfaceFlags;
+  // The same kind keeps its voice; the other kind replaces it.
+  s.map = surface;
+  s.rainStrength = 300;
+  s.UpdateRainSound();
+  const int32_t light = s.rainChannel;
+  s.rainStrength = 400;
+  s.UpdateRainSound();
+  EXPECT_EQ(s.rainChannel, light);
+  s.rainStrength = 800;
+  s.UpdateRainSound();
+  EXPECT_EQ(s.rainHeavy, 1);
+  s.PauseSounds(false, true);
+  EXPECT_EQ(s.rainChannel, -1);
+  s.map = dungeon;
+}
+
+}  // namespace
