@@ -9,8 +9,6 @@
 #include "Game/SExplorationHost.h"
 #include "Game/SGame.h"
 #include "Game/SMonster.h"
-#include "Game/SMonsterEffect.h"
-#include "Game/SMonsterEffectList.h"
 #include "Game/SPlayer.h"
 #include "Objects/SEnchantment.h"
 #include "Objects/SEnchantmentList.h"
@@ -19,36 +17,10 @@
 namespace {
 
 constexpr int kSkillBlock = 1;
-constexpr uint8_t kTypeFortifyMelee = 38;
-constexpr uint8_t kTypeCurse = 27;
 
 int32_t Draw(const SGame* game, int64_t n) {
   if (game == nullptr || game->random == nullptr || n <= 0) return 0;
   return game->random->Next(int32_t(std::min<int64_t>(n, INT32_MAX)));
-}
-
-bool IsCursed(const SDungeonMap& map, const SMonster& monster) {
-  const SMonsterEffectList* list = map.FindMonsterEffects(monster.id);
-  if (list == nullptr) return false;
-  return std::any_of(list->effects.begin(), list->effects.end(), [](const auto& effect) {
-    return effect->effectClass == SMonsterEffect::kClassTimed && effect->kind == kTypeCurse;
-  });
-}
-
-// The monster type's damage: its range, moved by its melee-damage effects and halved at the top
-// while it is cursed.
-int64_t RollMonsterDamage(const SGame* game, const SDungeonMap& map, const SMonster& monster) {
-  const SMonsterType& type = *monster.type;
-  int64_t lo = type.minDamage;
-  int64_t hi = type.maxDamage;
-  for (const SEnchantment* effect : type.effects.entries) {
-    if (effect->type != kTypeFortifyMelee) continue;
-    const int64_t e = effect->strength < -100 ? effect->strength + 100 : effect->strength - 100;
-    lo += lo * e / 100;
-    hi += hi * e / 100;
-  }
-  if (IsCursed(map, monster)) hi = lo + (hi - lo) / 2;
-  return lo + Draw(game, hi - lo + 1);
 }
 
 }  // namespace
@@ -56,7 +28,7 @@ int64_t RollMonsterDamage(const SGame* game, const SDungeonMap& map, const SMons
 void SPlayer::ReceiveMonsterAttack(SDungeonMap& map, SMonster& monster, int32_t direction, bool ranged) {
   if (monster.type == nullptr) return;
   SExplorationHost* exploration = game != nullptr ? game->Exploration() : nullptr;
-  int64_t damage = RollMonsterDamage(game, map, monster);
+  int64_t damage = monster.type->RollDamage(map, monster);
   if (ranged) {
     // Rain and darkness spoil a shot outdoors.
     if (exploration != nullptr && exploration->weatherShown != 0) {
