@@ -211,3 +211,17 @@ const char* SGameContext::GoverningAttributeName(int skill) const {
   const char* name = game_->attributes.GetName(attribute);
   return name != nullptr ? name : "";
 }
+
+// ---- Character sheet (h47)
+
+SAttributes& SGameContext::Attributes() const {
+  return game_->attributes;
+}
+
+const SQuests* SGameContext::Quests() const {
+  return game_ != nullptr ? &game_->quests : nullptr;
+}
+
+const SFaces& SGameContext::Faces() const {
+  return game_->faces;
+}

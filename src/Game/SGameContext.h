@@ -39,6 +39,10 @@ class SSpells;
 class SStateGame;
 class SWindowHost;
 
+class SAttributes;  // character sheet (h47)
+class SQuests;
+class SFaces;
+
 // The running game as windows and controls see it: the display and font they draw with, the clock,
 // the pictures and their lookups, the preferences they read and the input state. Controls, states and
 // dialogs include this in place of SGame.h, so that a change to a table does not rebuild them.
@@ -136,6 +140,13 @@ class SGameContext {
   // ---- Training: the display name of a skill's governing attribute (1..20; strength for a row
   // without a valid one).
   const char* GoverningAttributeName(int skill) const;
+
+  // ---- Character sheet (h47): the attribute table, for names and hints.
+  SAttributes& Attributes() const;
+  // The quests of the loaded worlds; null before the start-up.
+  const SQuests* Quests() const;
+  // The head-picture table the portrait picker offers from.
+  const SFaces& Faces() const;
 
  private:
   SGame* game_;

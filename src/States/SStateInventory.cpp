@@ -76,6 +76,7 @@ void SStateInventory::ClearSpending() {
   attributePointsSpent = 0;
   std::fill(std::begin(attributePointsSpentBy), std::end(attributePointsSpentBy), 0);
   skillSpending = SkillSpending{};
+  pendingSkillRaises = PendingSkillRaises{};
 }
 
 void SStateInventory::SetInventoryPage(int32_t page) {
@@ -91,8 +92,13 @@ void SStateInventory::RefreshPage() {
     case kModeCharacter:
       if (characterSubPage == 3 || characterSubPage < 0 || characterSubPage > 4)
         FATAL_ERROR("States/SStateInventory", 345);
+      ClearChildren();
+      LayoutCharacterTab();
       break;
     case kModeQuests:
+      ClearChildren();
+      RefreshQuestsPage();
+      break;
     case kModeSpells:
       break;
     default:
@@ -127,6 +133,9 @@ int32_t SStateInventory::OnCommand(int32_t command) {
     Close();
     return SGameContext::kStateBack;
   }
+  if (mode == kModeCharacter) return OnCharacterCommand(command);
+  if (mode == kModeQuests) return OnQuestsCommand(command);
+  if (mode == kModePortrait) return OnPortraitDialogResult(command);
   switch (mode) {
     case kModeItems:
     case kModeCharacter:
