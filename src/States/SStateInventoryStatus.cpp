@@ -25,9 +25,9 @@ struct SubPageChoice {
 };
 constexpr SubPageChoice kChoices[4] = {
     {SStateInventory::kCommandMainPage, 0, "G$n$ral", "  G$n$ral", "H Main"},
-    {SStateInventory::kCommandSkillsPage, 1, "Comp$tences", "  Comp$tences", "H Skills"},
-    {SStateInventory::kCommandAbilitiesPage, 2, "Capacit$s", "  Capacit$s", "H Abilities"},
-    {SStateInventory::kCommandEffectsPage, 4, "Effets actifs", "  Effets actifs", "H Active effects"},
+    {SStateInventory::kCommandSkillsPage, 1, "Talents", "  Talents", "H Skills"},
+    {SStateInventory::kCommandAbilitiesPage, 2, "Dons", "  Dons", "H Abilities"},
+    {SStateInventory::kCommandEffectsPage, 4, "Effets", "  Effets", "H Active effects"},
 };
 
 // One family of frame layouts; positions are filled in per code below.

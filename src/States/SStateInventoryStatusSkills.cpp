@@ -23,8 +23,8 @@ constexpr uint32_t kShade = 0xff161616u;
 constexpr int32_t kPrimaryRows = 6;
 constexpr int32_t kSecondaryRows = 14;
 constexpr int32_t kHighestRaisableBase = 499;
-constexpr const char* kPrimaryCaption = "Comp$tences principales";
-constexpr const char* kSecondaryCaption = "Comp$tences secondaires";
+constexpr const char* kPrimaryCaption = "Principales";
+constexpr const char* kSecondaryCaption = "Secondaires";
 constexpr const char* kPointsCaption = "Points disponibles";
 constexpr const char* kCancelCaption = "Annuler";
 

@@ -108,7 +108,7 @@ TEST_F(CharacterSheetTest, FrameOfTheWideScreens) {
   EXPECT_EQ(state->nameLabel.x, 1028 + PW);
   EXPECT_EQ(state->nameLabel.id, 358);
   int32_t x = 180;
-  const char* measures[4] = {"  G$n$ral", "  Comp$tences", "  Capacit$s", "  Effets actifs"};
+  const char* measures[4] = {"  G$n$ral", "  Talents", "  Dons", "  Effets"};
   for (int i = 0; i < 4; ++i) {
     EXPECT_EQ(state->subPageChoices[i].x, x) << i;
     EXPECT_EQ(state->subPageChoices[i].y, 12 + (PH - TH) / 2);
