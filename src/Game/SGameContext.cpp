@@ -259,3 +259,17 @@ SStateDialogInterior* SGameContext::InteriorState() const {
 SStateScene* SGameContext::SceneState() const {
   return game_->stateScene.get();
 }
+
+// ---- Character sheet (h47)
+
+SAttributes& SGameContext::Attributes() const {
+  return game_->attributes;
+}
+
+const SQuests* SGameContext::Quests() const {
+  return game_ != nullptr ? &game_->quests : nullptr;
+}
+
+const SFaces& SGameContext::Faces() const {
+  return game_->faces;
+}

@@ -46,6 +46,10 @@ class SState;
 class SStateDialogInterior;
 class SStateScene;
 
+class SAttributes;  // character sheet (h47)
+class SQuests;
+class SFaces;
+
 // The running game as windows and controls see it: the display and font they draw with, the clock,
 // the pictures and their lookups, the preferences they read and the input state. Controls, states and
 // dialogs include this in place of SGame.h, so that a change to a table does not rebuild them.
@@ -161,6 +165,13 @@ class SGameContext {
   int32_t SwitchState(int32_t code) const;
   bool SaveToSlot(uint32_t slot) const;
   const SSpellEffects& SpellEffects() const;
+
+  // ---- Character sheet (h47): the attribute table, for names and hints.
+  SAttributes& Attributes() const;
+  // The quests of the loaded worlds; null before the start-up.
+  const SQuests* Quests() const;
+  // The head-picture table the portrait picker offers from.
+  const SFaces& Faces() const;
 
  private:
   SGame* game_;

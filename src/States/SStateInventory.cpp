@@ -77,6 +77,7 @@ void SStateInventory::ClearSpending() {
   attributePointsSpent = 0;
   std::fill(std::begin(attributePointsSpentBy), std::end(attributePointsSpentBy), 0);
   skillSpending = SkillSpending{};
+  pendingSkillRaises = PendingSkillRaises{};
 }
 
 void SStateInventory::SetInventoryPage(int32_t page) {
@@ -93,8 +94,11 @@ void SStateInventory::RefreshPage() {
     case kModeCharacter:
       if (characterSubPage == 3 || characterSubPage < 0 || characterSubPage > 4)
         FATAL_ERROR("States/SStateInventory", 345);
+      LayoutCharacterTab();
       break;
     case kModeQuests:
+      RefreshQuestsPage();
+      break;
     case kModeSpells:
       break;
     default:
@@ -143,6 +147,9 @@ int32_t SStateInventory::OnCommand(int32_t command) {
     Close();
     return SGameContext::kStateBack;
   }
+  if (mode == kModeCharacter) return OnCharacterCommand(command);
+  if (mode == kModeQuests) return OnQuestsCommand(command);
+  if (mode == kModePortrait) return OnPortraitDialogResult(command);
   switch (mode) {
     case kModeItems:
       return OnItemsCommand(command);

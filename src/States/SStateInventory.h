@@ -1,19 +1,28 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "Controls/DialogText.h"
+#include "Controls/SBorderLinesCtrl.h"
 #include "Controls/SButtonCtrl.h"
+#include "Controls/SCheckBoxCtrl.h"
 #include "Controls/SChoiceCtrl.h"
 #include "Controls/SEquipmentCtrl.h"
 #include "Controls/SFrameCtrl.h"
+#include "Controls/SGradientBarCtrl.h"
 #include "Controls/SImageCtrl.h"
 #include "Controls/SItemGridCtrl.h"
 #include "Controls/SLabelCtrl.h"
+#include "Controls/SListBoxCtrl.h"
 #include "Controls/SMessageBox.h"
+#include "Controls/SPortraitCtrl.h"
 #include "Controls/SState.h"
 #include "Controls/STextPanelCtrl.h"
+#include "Dialogs/SDialogFaceSelect.h"
+#include "Dialogs/SDialogItemRead.h"
 #include "Dialogs/SDialogTextEdit.h"
 #include "Game/SInventoryHost.h"
 
@@ -23,6 +32,8 @@ class SItemEntry;
 class SItemList;
 class SItemType;
 class SMapEntry;
+class SQuests;
+struct SPlayerJournalEntry;
 
 class SStateInventory : public SState, public SInventoryHost {
  public:
@@ -269,4 +280,154 @@ class SStateInventory : public SState, public SInventoryHost {
   void PlayClick(bool second);
   void ClearSpending();
   void SetInventoryPage(int32_t page);
+
+  // ---- Character sheet (h47)
+ public:
+  // The tab's layout: the frame, then the shown sub-page.
+  void LayoutCharacterTab();
+  void LayoutStatusFrame();
+  // Every command of the character tab; 0 in every case.
+  int32_t OnCharacterCommand(int32_t command);
+  // The portrait picker and its answer (25 takes the face shown; at no face the portrait stays).
+  void OpenPortraitDialog();
+  int32_t OnPortraitDialogResult(int32_t command);
+  // Main page.
+  void LayoutStatusMain();
+  void RefreshStatusMain();
+  void SetAttributeValueText(int attribute, SLabelCtrl& label);
+  void OnAttributePlus(int32_t command);
+  void UndoAttributePoints();
+  // The health and mana text: the current part in the second set above the maximum, the maximum in
+  // the second set when effects change it.
+  static std::string FormatPoolText(uint32_t current, uint32_t maximum, bool maximumChanged);
+  // An attribute's text: the value alone, or (changed by effects) the value in the second set and the
+  // base in parentheses in the first.
+  static std::string FormatAttributeText(int32_t value, int32_t base, bool changed);
+  // Skills page.
+  void LayoutSkillsPage();
+  void LayoutSkillsPage19();
+  void LayoutSkillsPage21();
+  void LayoutSkillsPage22();
+  void LayoutSkillsPage27();
+  void LayoutSkillsPage28();
+  void LayoutSkillsPage29();
+  void LayoutSkillsPage30();
+  void RefreshSkillsPage();
+  void RaisePrimarySkill(int16_t command);
+  void RaiseSecondarySkill(int16_t command);
+  void UndoSkillRaises();
+  void ShowSkillsMessage(const char* text);
+  // Whether a skill row's plus button shows, by the points, raises left and base value.
+  static bool SkillPlusShown(int32_t skillPoints, bool major, int32_t raisesLeft, int32_t base);
+
+  static constexpr int32_t kCommandMainPage = 360;
+  static constexpr int32_t kCommandSkillsPage = 361;
+  static constexpr int32_t kCommandEffectsPage = 362;
+  static constexpr int32_t kCommandAbilitiesPage = 363;
+  static constexpr int32_t kCommandAttributeUndo = 411;
+  static constexpr int32_t kCommandPrimarySkill = 454;
+  static constexpr int32_t kCommandSecondarySkill = 460;
+  static constexpr int32_t kCommandSkillUndo = 474;
+  static constexpr int32_t kAttributeCommands[5] = {373, 374, 377, 385, 388};
+
+  SDialogFaceSelect faceSelectDialog;
+  // The reader of books and letters (opened by the items page in mode 6).
+  SDialogItemRead itemReadDialog;
+  // Frame.
+  SImageCtrl playerFramePicture;
+  SFrameCtrl subPageFrame;
+  SFrameCtrl nameFrame;
+  SPortraitCtrl portraitControl;
+  SLabelCtrl nameLabel;
+  SChoiceCtrl subPageChoices[4];
+  // Main page: race, level, experience, fame, outfit, damage, armour, health, mana, crime.
+  enum : int {
+    kRowRace,
+    kRowLevel,
+    kRowExperience,
+    kRowFame,
+    kRowOutfit,
+    kRowDamage,
+    kRowArmour,
+    kRowHealth,
+    kRowMana,
+    kRowCrime,
+    kRowCount
+  };
+  SLabelCtrl rowCaptions[kRowCount];
+  SLabelCtrl rowValues[kRowCount];  // the fame row's value is its title
+  SGradientBarCtrl fameBar;
+  SBorderLinesCtrl mainSeparator;
+  SLabelCtrl attributesHeader;
+  SLabelCtrl attributeCaptions[5];
+  SLabelCtrl attributeValues[5];
+  SButtonCtrl attributePlusButtons[5];
+  SLabelCtrl attributePointsCaption;
+  SLabelCtrl attributePointsValue;
+  SChoiceCtrl attributeUndoChoice;
+  SLabelCtrl resistancesHeader;
+  SLabelCtrl resistanceCaptions[4];
+  SLabelCtrl resistanceValues[4];
+  // Skills page: primary rows 0..5, then secondary rows 6..19.
+  SLabelCtrl primarySkillsHeader;
+  SLabelCtrl secondarySkillsHeader;
+  SLabelCtrl skillNameLabels[20];
+  SLabelCtrl skillValueLabels[20];
+  SButtonCtrl skillPlusButtons[20];
+  SLabelCtrl skillPointsCaption;
+  SLabelCtrl skillPointsValue;
+  SChoiceCtrl skillUndoChoice;
+  struct PendingSkillRaises {
+    int32_t total = 0;
+    int32_t pointsBySkill[21] = {};
+    int32_t raisesBySkill[21] = {};
+  };
+  PendingSkillRaises pendingSkillRaises;
+  // Quests page.
+  void LayoutQuestsPage();
+  void FillQuestList();
+  void ShowQuestDescription();
+  void SetQuestFilter(int32_t command);
+  void HighlightQuestFilter();
+  void UpdateQuestListArrows();
+  void UpdateQuestDescriptionArrows();
+  int32_t OnQuestsCommand(int32_t command);
+  void ToggleQuestSort();
+  // The page's least refresh until the page dispatcher lands: layout, list, remembered row.
+  void RefreshQuestsPage();
+  struct QuestRow {
+    std::string key;
+    std::string title;
+    int8_t icon = 0;  // 0 solved, 1 failed, 2 active
+  };
+  // The rows the list shows for a filter (0 all, 1 active, 2 solved, 3 failed), sorted by title
+  // byte by byte (equal titles keep their order) or in the order received. A quest the table lacks
+  // shows its id as its title.
+  static std::vector<QuestRow> QuestRows(const std::vector<std::unique_ptr<SPlayerJournalEntry>>& journal,
+                                         const SQuests& quests, int32_t filter, bool sorted);
+  SImageCtrl questBackground;
+  SLabelCtrl questFilterCaption;
+  SChoiceCtrl questFilterChoices[4];
+  SLabelCtrl questListTitle;
+  SFrameCtrl questListFrame;
+  SCheckBoxCtrl questSortBox;
+  SListBoxCtrl questList;
+  SButtonCtrl questListDown;
+  SButtonCtrl questListUp;
+  SLabelCtrl questDescriptionTitle;
+  SFrameCtrl questDescriptionFrame;
+  STextPanelCtrl questDescription;
+  SButtonCtrl questDescriptionDown;
+  SButtonCtrl questDescriptionUp;
+
+  // The page's own message box (the skill refusal).
+  SMessageBox sheetMessageBox;
+  DialogText sheetMessageText;
+
+ private:
+  // The skill of a primary (0..5) or secondary (0..13) row; fatal outside 1..20.
+  int SkillOfRow(bool primary, int32_t row) const;
+  struct SkillsLayout;
+  void PlaceSkillsPage(const SkillsLayout& at);
+  void RaiseSkillOfRow(bool primary, int32_t row);
 };

@@ -50,6 +50,8 @@ class DialogFixture : public GameFixture {
                            "controls/inventory/exitp"})
       Picture(id, 4, 4);
     Picture("controls/inventory/playerframe", 146, 146);
+    // The inventory's quests page lays out over its background (h47).
+    Picture("controls/inventory/background-quests16x9", 8, 8);
     fonts.Mount();
     game->font = std::make_unique<SFont>();
     game->font->Init(game.get());
