@@ -224,8 +224,8 @@ void SStateInventory::Close() {
   ClearSpending();
   // The attribute achievements count what the visit settled, not each point while it could be taken back.
   const SPlayer& base = Context().Player();
-  const int32_t attributes[5] = {base.attributes[1], base.attributes[2], base.attributes[3], base.attributes[4],
-                                 base.attributes[5]};
+  const int32_t attributes[5] = {base.attributes[1], base.attributes[2], base.attributes[3],
+                                 base.attributes[4], base.attributes[5]};
   StatsAndAchievements::OnAttributesChanged(attributes);
   Context().Sounds().Play("bsnd_bagclose", 10, false);
   const SPlayer& player = Context().Player();

@@ -204,6 +204,10 @@ class SStateInventory : public SState, public SInventoryHost {
   void SelectEquipmentSlot();
   void OpenItemRead(const SItemType* type);
   void OpenRepair(SItemEntry* entry);
+  // A book read for the first time: a skill book raises its skill once, others count as read.
+  void ReadBook(const SItemType& type);
+  // A spell book read for the first time teaches its spell when the race and school allow it.
+  void LearnFromSpellBook(const SItemType& type);
   int32_t OnHandChoice(int32_t button);
   void EquipInHand(int32_t hand);
   // The list the grid shows: the container's in the container view, else the player's inventory.

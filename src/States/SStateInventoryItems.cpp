@@ -10,10 +10,15 @@
 #include "Game/SItemList.h"
 #include "Game/SPlayer.h"
 #include "Game/SSoundManager.h"
+#include "Objects/SEnchantment.h"
 #include "Objects/SEnchantmentList.h"
 #include "Objects/SItemEntry.h"
 #include "Objects/SItemType.h"
+#include "Objects/SSkill.h"
+#include "Objects/SSkills.h"
 #include "Objects/SSounds.h"
+#include "Objects/SSpell.h"
+#include "Objects/SSpells.h"
 #include "States/SStateInventory.h"
 #include "Steam/StatsAndAchievements.h"
 
@@ -575,6 +580,7 @@ void SStateInventory::UseItem() {
         return;
       }
       if (sub >= 1 && sub <= 3) OpenItemRead(cell->type);
+      if (sub == 1) ReadBook(*cell->type);
       return;
     }
     case 6:
@@ -606,6 +612,7 @@ void SStateInventory::UseItem() {
         return;
       }
       OpenItemRead(cell->type);
+      LearnFromSpellBook(*cell->type);
       return;
     case 12:
       if (UnderThreat()) {
@@ -626,6 +633,75 @@ void SStateInventory::UseItem() {
 
 void SStateInventory::OpenItemRead(const SItemType*) {
   // The reading dialog opens over the page once it is built.
+}
+
+namespace {
+bool HasRead(const SPlayer& player, const SItemType& type) {
+  const char* name = type.name.name != nullptr ? type.name.name : "";
+  return std::find(player.readItems.begin(), player.readItems.end(), name) != player.readItems.end();
+}
+const SEnchantment* FirstEffect(const SItemType& type) {
+  return type.effects != nullptr ? type.effects->First() : nullptr;
+}
+}  // namespace
+
+void SStateInventory::ReadBook(const SItemType& type) {
+  SPlayer& player = Context().Player();
+  if (HasRead(player, type)) return;
+  const char* typeName = type.name.name != nullptr ? type.name.name : "";
+  const SEnchantment* effect = FirstEffect(type);
+  if (effect == nullptr) {
+    StatsAndAchievements::OnBookRead();
+    player.AddReadItem(typeName);
+    return;
+  }
+  // A skill book: its first effect names the skill and how far it raises it.
+  const int32_t skill = effect->key;
+  const SSkill* row = Context().Skills().GetSkill(skill);
+  const char* skillName = row != nullptr && row->name != nullptr ? row->name : "";
+  char text[400];
+  if (player.CanRaiseSkill(skill)) {
+    player.AddReadItem(typeName);
+    std::snprintf(text, sizeof text, "Votre talent \"%s\" s'est am$lior$ de %u.", skillName,
+                  unsigned(std::max<int32_t>(effect->strength, 0)));
+    player.AddSkillValue(skill, effect->strength, false);
+  } else if (player.race == 1 && skill == 8) {
+    std::snprintf(text, sizeof text, "Les morts-vivants ne peuvent apprendre ce talent.");
+  } else if (player.race != 1 && skill == 12) {
+    std::snprintf(text, sizeof text, "Seuls les morts-vivants peuvent apprendre ces sorts.");
+  } else {
+    std::snprintf(
+        text, sizeof text,
+        "Vous ne pouvez utiliser ce livre\rVotre habilet$ %s ne peut <tre plus haute que le double de la "
+        "valeur bas$e par son attribut (%s)",
+        skillName, Context().GoverningAttributeName(skill));
+  }
+  // The reading dialog's own box carries the message once it is built; the page shows it until then.
+  ShowItemMessage(text);
+}
+
+void SStateInventory::LearnFromSpellBook(const SItemType& type) {
+  SPlayer& player = Context().Player();
+  const SEnchantment* effect = FirstEffect(type);
+  if (effect == nullptr || HasRead(player, type)) return;
+  player.AddReadItem(type.name.name != nullptr ? type.name.name : "");
+  const SSpell* spell = effect->name != nullptr ? SGameContext::Spells(*game).Find(effect->name) : nullptr;
+  if (spell == nullptr) return;
+  std::string text;
+  if (player.CanLearnSpell(effect->name)) {
+    if (player.KnowsSpell(effect->name)) {
+      text = "Vous connaissez d$j# ce sort.";
+    } else {
+      text = std::string("Vous apprenez le sort \"") +
+             (spell->displayName != nullptr ? spell->displayName : "") + "\".";
+      player.AddSpell(effect->name, false);
+    }
+  } else if (player.race == 1 && spell->school == 1) {
+    text = "Les morts-vivants ne peuvent apprendre cette magie.";
+  } else {
+    text = "Vous ne pouvez pas apprendre la magie r$serv$e aux morts-vivants.";
+  }
+  ShowItemMessage(text);
 }
 
 void SStateInventory::OpenRepair(SItemEntry*) {

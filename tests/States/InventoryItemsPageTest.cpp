@@ -4,6 +4,8 @@
 
 #include "Game/SItemList.h"
 #include "Game/SMapEntry.h"
+#include "Objects/SEnchantment.h"
+#include "Objects/SEnchantmentList.h"
 #include "States/InventoryFixture.h"
 #include "support/FatalHook.h"
 
@@ -366,6 +368,44 @@ TEST_F(ItemsPage, RelayoutKeepsTheCell) {
   state->Relayout();
   EXPECT_EQ(state->mode, SStateInventory::kModeAlchemy);
   EXPECT_EQ(state->itemGrid.selection, 2);
+}
+
+// A skill book raises its skill once; a second reading shows the book without a message. A book
+// whose skill may not grow says why and stays unread.
+TEST_F(ItemsPage, SkillBooksRaiseOnce) {
+  SPlayer& player = game->player;
+  for (int a = 1; a <= 5; ++a) player.attributes[a] = 20;
+  player.race = 2;
+  auto book = [&](const char* name, uint8_t skill, int16_t value) -> SItemEntry* {
+    SItemType& type = Type(name, 5, 1);
+    type.name.SetName(name);
+    type.effects = std::make_unique<SEnchantmentList>();
+    auto effect = std::make_unique<SEnchantment>();
+    effect->type = 1;
+    effect->key = skill;
+    effect->strength = value;
+    type.effects->entries.Add(std::move(effect));
+    return Give(type);
+  };
+  SItemEntry* manual = book("manual", 3, 5);
+  SItemEntry* undead = book("undead", 12, 5);
+  player.skills[3] = 10;
+  state->Open(true, nullptr, nullptr, nullptr);
+  auto read = [&](SItemEntry* entry) {
+    state->itemGrid.SelectItem(entry);
+    state->messageShown = false;
+    state->OnCommand(SStateInventory::kCommandUse);
+  };
+  read(manual);
+  EXPECT_EQ(player.skills[3], 15);
+  EXPECT_TRUE(state->messageShown);
+  EXPECT_EQ(Message().rfind("Votre talent", 0), 0u) << Message();
+  read(manual);
+  EXPECT_EQ(player.skills[3], 15);
+  EXPECT_FALSE(state->messageShown);
+  read(undead);
+  EXPECT_EQ(Message().rfind("Seuls les", 0), 0u) << Message();
+  EXPECT_EQ(player.readItems.size(), 1u);
 }
 
 }  // namespace
