@@ -25,7 +25,8 @@ class EnchantingTest : public ExplorationDialogFixture {
     for (const char* id :
          {"controls/general/background", "controls/inventory/moreup", "controls/inventory/moreupp",
           "controls/inventory/moredown", "controls/inventory/moredownp", "controls/general/stonebutton",
-          "controls/general/stonebuttonp"})
+          "controls/general/stonebuttonp", "controls/inventory/arrowup10", "controls/inventory/arrowup10p",
+          "controls/inventory/arrowdown10", "controls/inventory/arrowdown10p"})
       WritePicture(id, 4, 4);
     game->player.race = 2;
     Spell("base_spellspark", 1);
@@ -350,6 +351,89 @@ TEST_F(EnchantingTest, AWandHoldsOneSpellAndTakesItsCharges) {
   EXPECT_STREQ(wand.effects->entries[0]->name, "base_spellspark");
 }
 
+TEST_F(EnchantingTest, TheWandAndScrollEntry) {
+  SSpell& spark = *game->spells.Find("base_spellspark");   // its effect grows with the level
+  SSpell& flat = *game->spells.Find("base_spellenchant");  // its effect does not
+  ASSERT_TRUE(spark.ScalesWithLevel());
+  ASSERT_FALSE(flat.ScalesWithLevel());
+  game->player.spellsBySchool[0].push_back(&spark);
+  game->player.spellsBySchool[2].push_back(&flat);
+  SDialogEnchantEntryWandScroll& entry = choice.editor.wandScrollEditor;
+  Own(entry);
+  auto visible = [](const SCtrl& c) { return (c.state & SCtrl::kVisible) != 0; };
+
+  SEnchantment fresh;
+  entry.Open(&fresh, 50, nullptr, false);
+  EXPECT_EQ(entry.working->strength, 1);
+  EXPECT_EQ(entry.working->strengthPerLevel, 1);
+  EXPECT_EQ(entry.working->type, 31);
+  EXPECT_STREQ(entry.working->name, "base_spellspark");
+  EXPECT_TRUE(visible(entry.chargeRow.frame));
+  EXPECT_TRUE(visible(entry.levelRow.frame));
+  EXPECT_FALSE(visible(entry.levelRow.down));
+
+  // Charges: +10 from 95 stops at 100 and hides the raising buttons; -10 from 10 gives 1.
+  struct Step {
+    int from, command, to;
+  };
+  for (const Step& s : {Step{95, SDialogEnchantEntryWandScroll::kCommandChargeUpTen, 100},
+                        Step{10, SDialogEnchantEntryWandScroll::kCommandChargeDownTen, 1},
+                        Step{2, SDialogEnchantEntryWandScroll::kCommandChargeDown, 1},
+                        Step{99, SDialogEnchantEntryWandScroll::kCommandChargeUp, 100}}) {
+    entry.working->strength = int16_t(s.from);
+    entry.OnCommand(s.command);
+    EXPECT_EQ(entry.working->strength, s.to) << s.from;
+    EXPECT_EQ(visible(entry.chargeRow.upTen), s.to < 100) << s.from;
+    EXPECT_EQ(visible(entry.chargeRow.downTen), s.to >= 2) << s.from;
+  }
+  for (const Step& s : {Step{95, SDialogEnchantEntryWandScroll::kCommandLevelUpTen, 100},
+                        Step{90, SDialogEnchantEntryWandScroll::kCommandLevelUpTen, 100},
+                        Step{11, SDialogEnchantEntryWandScroll::kCommandLevelDownTen, 1},
+                        Step{10, SDialogEnchantEntryWandScroll::kCommandLevelDownTen, 1}}) {
+    entry.working->strengthPerLevel = int16_t(s.from);
+    entry.OnCommand(s.command);
+    EXPECT_EQ(entry.working->strengthPerLevel, s.to) << s.from;
+  }
+  entry.working->strengthPerLevel = 40;
+  entry.OnCommand(SDialogEnchantEntryWandScroll::kCommandLevelUp);
+  EXPECT_EQ(entry.working->strengthPerLevel, 41);
+
+  // The flat spell hides the level row; back on the spark it shows with the level kept.
+  ClearSounds();
+  entry.spellList.SetSelection(1);
+  entry.OnCommand(SDialogEnchantEntryWandScroll::kCommandSpell);
+  EXPECT_EQ(Heard(), "first");
+  EXPECT_STREQ(entry.working->name, "base_spellenchant");
+  EXPECT_FALSE(visible(entry.levelRow.frame));
+  EXPECT_FALSE(visible(entry.levelRow.up));
+  entry.OnCommand(SDialogEnchantEntryWandScroll::kCommandSpell);
+  EXPECT_EQ(Heard(), "") << "the same spell again plays nothing";
+  entry.spellList.SetSelection(0);
+  entry.OnCommand(SDialogEnchantEntryWandScroll::kCommandSpell);
+  EXPECT_TRUE(visible(entry.levelRow.frame));
+  EXPECT_EQ(entry.working->strengthPerLevel, 41);
+  entry.OnCommand(25);
+  EXPECT_EQ(owner.received.back(), "25 first second");
+
+  // A scroll has no charge row and keeps its value; a spell no longer known falls back to the first.
+  SEnchantment old;
+  old.strength = 3;
+  old.SetOwnedName("base_spellgone");
+  entry.Open(&old, 50, nullptr, true);
+  EXPECT_FALSE(visible(entry.chargeRow.frame));
+  EXPECT_STREQ(entry.working->name, "base_spellspark");
+  entry.OnCommand(SDialogEnchantEntryWandScroll::kCommandChargeUpTen);
+  EXPECT_EQ(entry.working->strength, 3);
+
+  // Without a known spell OK answers as Cancel.
+  game->player.spellsBySchool[0].clear();
+  game->player.spellsBySchool[2].clear();
+  entry.Open(&fresh, 50, nullptr, false);
+  ClearSounds();
+  entry.OnCommand(25);
+  EXPECT_EQ(owner.received.back(), "26 second");
+}
+
 TEST_F(EnchantingTest, Layouts) {
   Give(*sword, 1000);
   choice.Open(&enchanter, 0, false);
@@ -370,8 +454,14 @@ TEST_F(EnchantingTest, Layouts) {
     game->logicalWidth = screens[code - 21].width;
     game->logicalHeight = screens[code - 21].height;
     choice.Relayout();
+    if (code == 21) {
+      SEnchantment fresh;
+      choice.editor.wandScrollEditor.Open(&fresh, 10, nullptr, false);
+    }
+    choice.editor.wandScrollEditor.Relayout();
     for (const SWindow* w :
-         {static_cast<const SWindow*>(&choice), static_cast<const SWindow*>(&choice.editor)})
+         {static_cast<const SWindow*>(&choice), static_cast<const SWindow*>(&choice.editor),
+          static_cast<const SWindow*>(&choice.editor.wandScrollEditor)})
       for (const SCtrl* c : w->children) {
         EXPECT_GE(c->x, 0) << code << " " << Box(*c);
         EXPECT_GE(c->y, 0) << code << " " << Box(*c);
@@ -383,6 +473,7 @@ TEST_F(EnchantingTest, Layouts) {
     game->screenLayoutCode = code;
     EXPECT_FATAL_AT(choice.Layout(), "Dialogs/SDialogEnchantItem", 69);
     EXPECT_FATAL_AT(choice.editor.Layout(), "Dialogs/SDialogEnchant", 70);
+    EXPECT_FATAL_AT(choice.editor.wandScrollEditor.Layout(), "Dialogs/SDialogEnchantEntryWandScroll", 83);
   }
 }
 
