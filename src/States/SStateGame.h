@@ -627,7 +627,5 @@ class SStateGame : public SState, public SExplorationHost {
   int32_t musicChannel = -1;
   uint8_t musicPaused = 0;
   uint8_t musicStopped = 0;
-  // Above 0 while the player is threatened: the fight music plays.
-  int32_t threatCounter = 0;
   // ---- End of the living world and saves.
 };
