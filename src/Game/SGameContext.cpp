@@ -211,3 +211,8 @@ const char* SGameContext::GoverningAttributeName(int skill) const {
   const char* name = game_->attributes.GetName(attribute);
   return name != nullptr ? name : "";
 }
+
+// ---- Combat (h43)
+int32_t SGameContext::MoveSpeedUnit() const {
+  return game_->monsterStepFactor > 0 ? game_->monsterStepFactor : 4;
+}

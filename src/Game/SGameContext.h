@@ -137,6 +137,9 @@ class SGameContext {
   // without a valid one).
   const char* GoverningAttributeName(int skill) const;
 
+  // ---- Combat (h43): the game's move-speed unit in monster ticks (4 unless set otherwise).
+  int32_t MoveSpeedUnit() const;
+
  private:
   SGame* game_;
 };

@@ -269,6 +269,9 @@ void SStateGame::Reset() {
   world = nullptr;
   map = nullptr;
   events.clear();
+  ClearMonsterTurns();  // combat (h43)
+  fpsActions.clear();
+  SyncFpsCount();
 }
 
 // ---- The event queue and the gauges
@@ -311,10 +314,6 @@ void SStateGame::SetManaGauge(int32_t percent, const std::string& label) {
   manaLabel = label;
 }
 
-void SStateGame::UpdateHandSprites() {
-  ++handSpriteUpdates;
-}
-
 bool SStateGame::IsBusy() const {
   if (busy || modalChild != nullptr) return true;
   if (turning || stepping || bumping || activeDialog != nullptr) return true;
@@ -348,8 +347,6 @@ void SStateGame::ClearHandSprites() {
   dungeonView.mainHandImage = 0;
   dungeonView.mainHandVariant = 0;
 }
-
-
 
 void SStateGame::SaveState(SArchive& archive, int) {
   SaveBlock block;
