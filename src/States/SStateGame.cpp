@@ -174,6 +174,7 @@ void SStateGame::Draw() {
     return;
   }
   DrawView();
+  DrawTargetPanels();  // combat (h43)
   UpdateStatusIcons();
   SWindow::Draw();
   if (activeDialog != nullptr) activeDialog->Draw();

@@ -12,6 +12,7 @@
 #include "Objects/SMonsterType.h"
 #include "Objects/SMonsterTypes.h"
 #include "States/SStateGame.h"
+#include "common/PlayDriver.h"
 #include "support/SampleGameTest.h"
 
 namespace {
@@ -94,6 +95,17 @@ TEST_F(Combat, ThePlayersFistsHitAndKillAMonsterInFront) {
   EXPECT_EQ(s.targetHostile[0], 1);
   EXPECT_EQ(s.targetName[0], "Rat");
   EXPECT_EQ(s.targetPercent[0], 100);
+
+  const std::string line = OrvaneTools::PlayDriver::StateLine(game());
+  EXPECT_NE(line.find("\"targets\": [{\"name\": \"Rat\", \"percent\": 100, \"hostile\": true}]"),
+            std::string::npos)
+      << line;
+  EXPECT_NE(line.find("\"selectedTarget\": 0, \"threat\": "), std::string::npos) << line;
+  // The panels at the layout of a 16:9 screen take 70/200 of the view's width.
+  s.LayoutTargetPanels();
+  EXPECT_EQ(s.targetLayout.panelWidth, s.viewWidth * (game().screenLayoutCode == 19 ? 70 : 80) / 200);
+  EXPECT_EQ(s.target1, nullptr) << "laying out clears the targets";
+  s.UpdateTargetInfo();
 
   const uint32_t experience = game().player.experience;
   int swings = 0;

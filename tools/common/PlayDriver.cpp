@@ -343,6 +343,18 @@ std::string PlayDriver::StateLine(SGame& running) {
     line << ", \"inventory\": {\"mode\": " << inventory->mode
          << ", \"subPage\": " << inventory->characterSubPage << ", \"spellPage\": " << inventory->spellPage
          << "}";
+  // ---- Combat (h43): the target panels shown, the selected one and the threat counter.
+  line << ", \"targets\": [";
+  for (int i = 0; i < 2; ++i) {
+    const bool shown = i == 0 ? (exploration.target1 != nullptr || exploration.npcTarget != nullptr)
+                              : exploration.target2 != nullptr;
+    if (!shown) continue;
+    line << (i == 1 && (exploration.target1 != nullptr || exploration.npcTarget != nullptr) ? ", " : "")
+         << "{\"name\": " << quoted(exploration.targetName[i])
+         << ", \"percent\": " << exploration.targetPercent[i]
+         << ", \"hostile\": " << (exploration.targetHostile[i] != 0 ? "true" : "false") << "}";
+  }
+  line << "], \"selectedTarget\": " << exploration.selectedTarget << ", \"threat\": " << exploration.threat;
   line << "}";
   return line.str();
 }
