@@ -25,8 +25,9 @@ constexpr uint8_t kKindDoorB = 22;
 constexpr int32_t kBorder = 2;
 constexpr int32_t kInset = 3;
 constexpr int32_t kMargin = 10;
+// Opaque dark green and red, as the font takes colours (alpha, red, green, blue from the top byte).
 constexpr uint32_t kFriendlyText = 0xFF006400;
-constexpr uint32_t kHostileText = 0xFF0000FF;
+constexpr uint32_t kHostileText = 0xFFFF0000;
 constexpr uint16_t kFriendlyBar = (0 >> 3) << 11 | (100 >> 2) << 5 | (0 >> 3);
 constexpr uint16_t kHostileBar = (255 >> 3) << 11;
 

@@ -13,6 +13,7 @@
 #include "Objects/SMonsterTypes.h"
 #include "States/SStateGame.h"
 #include "common/PlayDriver.h"
+#include "support/Golden.h"
 #include "support/SampleGameTest.h"
 
 namespace {
@@ -123,6 +124,23 @@ TEST_F(Combat, ThePlayersFistsHitAndKillAMonsterInFront) {
   EXPECT_EQ(SStateGame::Occupant(*s.GetCell(x, y), 1), 0);
   EXPECT_EQ(s.target1, nullptr);
   EXPECT_GT(game().player.experience, experience);
+}
+
+TEST_F(Combat, TheFacedMonstersPanel) {
+  SStateGame& s = Start();
+  const int32_t d = FaceAnOpening(s);
+  ASSERT_GE(d, 0);
+  const int32_t x = s.cellX + SStateGame::kDirectionOffsets[d][0];
+  const int32_t y = s.cellY + SStateGame::kDirectionOffsets[d][1];
+  SMonster* wolf = Spawn(s, "base_wolf", x, y);
+  ASSERT_NE(wolf, nullptr);
+  wolf->hitPoints = int16_t(wolf->MaxHitPoints() / 2);
+  s.UpdateHandSprites();
+  s.UpdateTargetInfo();
+  // The state was entered by hand: make it the one drawn.
+  game().currentState = &s;
+  ASSERT_TRUE(driver->RunFrames(1));
+  EXPECT_TRUE(OrvaneTest::MatchesGoldenFrame(driver->Capture(), "combat_wolf_panel_1920x1080"));
 }
 
 TEST_F(Combat, AMonsterComesAndStrikesThePlayer) {
