@@ -338,11 +338,6 @@ std::string PlayDriver::StateLine(SGame& running) {
        << ", \"minutes\": " << exploration.gameMinutes << ", \"health\": " << player.health
        << ", \"healthMax\": " << player.GetMaxHealth() << ", \"mana\": " << player.mana
        << ", \"manaMax\": " << player.GetMaxMana() << ", \"gold\": " << player.gold;
-  // The inventory's tab, character sub-page and spell page, kept between visits.
-  if (const SStateInventory* inventory = running.stateInventory.get())
-    line << ", \"inventory\": {\"mode\": " << inventory->mode
-         << ", \"subPage\": " << inventory->characterSubPage << ", \"spellPage\": " << inventory->spellPage
-         << "}";
   // ---- Combat (h43): the target panels shown, the selected one and the threat counter.
   line << ", \"targets\": [";
   for (int i = 0; i < 2; ++i) {
@@ -355,6 +350,11 @@ std::string PlayDriver::StateLine(SGame& running) {
          << ", \"hostile\": " << (exploration.targetHostile[i] != 0 ? "true" : "false") << "}";
   }
   line << "], \"selectedTarget\": " << exploration.selectedTarget << ", \"threat\": " << exploration.threat;
+  // The inventory's tab, character sub-page and spell page, kept between visits.
+  if (const SStateInventory* inventory = running.stateInventory.get())
+    line << ", \"inventory\": {\"mode\": " << inventory->mode
+         << ", \"subPage\": " << inventory->characterSubPage << ", \"spellPage\": " << inventory->spellPage
+         << "}";
   line << "}";
   return line.str();
 }
