@@ -175,9 +175,9 @@ class SExplorationHost {
   virtual void ShowSpellEffect(const SSpell& spell, int32_t level);
   // Removes the monster's active-monster record and gives its stored facing; -1 without one.
   virtual int32_t RemoveActiveMonster(const SMonster& monster);
-  // Whether an attack of the monster (id, -1 for any) is pending, with that attack's miss sound
-  // (empty for none).
-  virtual bool FindMonsterAttack(int32_t monsterId, std::string& missSound);
+  // Whether the shield hand reacts to a blow from the direction (-1 for any), with that reaction's
+  // miss sound (empty for none).
+  virtual bool FindMonsterAttack(int32_t direction, std::string& missSound);
   uint8_t weatherShown = 0;  // set on an outdoor map where weather is shown
   // ---- End of the player's block.
 
@@ -273,8 +273,8 @@ class SExplorationHost {
   virtual bool FindActiveMonster(const SMonster& monster, bool& ranged);
   // False when the monster has no record; else removes it and gives its place.
   virtual bool TakeActiveMonster(const SMonster& monster, ActivePlace& place);
-  virtual void LaunchMonsterMissile(int32_t x, int32_t y, int32_t direction, SDungeonMap& map, SMonster& monster,
-                                    SItemAnimation* animation, SMediaVariant* variant);
+  virtual void LaunchMonsterMissile(int32_t x, int32_t y, int32_t direction, SDungeonMap& map,
+                                    SMonster& monster, SItemAnimation* animation, SMediaVariant* variant);
   virtual void LaunchMissile(int32_t x, int32_t y, int32_t direction, SMonster& monster, const SSpell& spell,
                              int32_t power);
   // Unless one is queued already.

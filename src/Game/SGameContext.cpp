@@ -273,3 +273,8 @@ const SQuests* SGameContext::Quests() const {
 const SFaces& SGameContext::Faces() const {
   return game_->faces;
 }
+
+// ---- Combat (h43)
+int32_t SGameContext::MoveSpeedUnit() const {
+  return game_->monsterStepFactor > 0 ? game_->monsterStepFactor : 4;
+}

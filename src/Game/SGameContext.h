@@ -173,6 +173,9 @@ class SGameContext {
   // The head-picture table the portrait picker offers from.
   const SFaces& Faces() const;
 
+  // ---- Combat (h43): the game's move-speed unit in monster ticks (4 unless set otherwise).
+  int32_t MoveSpeedUnit() const;
+
  private:
   SGame* game_;
 };

@@ -48,7 +48,7 @@ void SPlayer::ReceiveMonsterAttack(SDungeonMap& map, SMonster& monster, int32_t 
     damage = Draw(game, 100) > 50 ? Draw(game, 5) : 0;
     if (damage == 0) {
       std::string missSound;
-      if (exploration != nullptr && exploration->FindMonsterAttack(monster.id, missSound)) {
+      if (exploration != nullptr && exploration->FindMonsterAttack(direction, missSound)) {
         if (practice[kSkillBlock] < kPracticeLimit) ++practice[kSkillBlock];
         if (!missSound.empty()) game->sounds.Play(missSound.c_str(), 10, false);
       }

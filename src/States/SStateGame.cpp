@@ -175,6 +175,7 @@ void SStateGame::Draw() {
     return;
   }
   DrawView();
+  DrawTargetPanels();  // combat (h43)
   UpdateStatusIcons();
   SWindow::Draw();
   if (activeDialog != nullptr) activeDialog->Draw();
@@ -292,10 +293,6 @@ void SStateGame::SetHealthGauge(int32_t percent, const std::string& label) {
 void SStateGame::SetManaGauge(int32_t percent, const std::string& label) {
   manaPercent = percent;
   manaLabel = label;
-}
-
-void SStateGame::UpdateHandSprites() {
-  ++handSpriteUpdates;
 }
 
 bool SStateGame::IsBusy() const {

@@ -16,6 +16,13 @@
 #include "Controls/SMessageBox.h"
 #include "Controls/SPortraitCtrl.h"
 #include "Controls/SState.h"
+#include "Core/View/ViewCell.h"
+#include "Core/View/ViewFloor.h"
+#include "Core/View/ViewItemPile.h"
+#include "Core/View/ViewMonster.h"
+#include "Core/View/ViewObject.h"
+#include "Core/View/ViewSide.h"
+#include "Core/View/ViewUpperCell.h"
 #include "Dialogs/SDialogEnchantItem.h"
 #include "Dialogs/SDialogGameMap.h"
 #include "Dialogs/SDialogLockpick.h"
@@ -24,18 +31,12 @@
 #include "Dialogs/SDialogRest.h"
 #include "Dialogs/SDialogShipTravel.h"
 #include "Dialogs/SDialogSpellbook.h"
-#include "Core/View/ViewCell.h"
-#include "Core/View/ViewFloor.h"
-#include "Core/View/ViewItemPile.h"
-#include "Core/View/ViewMonster.h"
-#include "Core/View/ViewObject.h"
-#include "Core/View/ViewSide.h"
-#include "Core/View/ViewUpperCell.h"
 #include "Display/SDungeonView.h"
 #include "Game/SExplorationHost.h"
 #include "Game/SMapCell.h"
 #include "Game/SMapCellLayer.h"
 #include "States/SAutomapWindow.h"
+#include "States/SFpsAction.h"
 
 class Random;
 class SArchive;
@@ -50,6 +51,7 @@ class SSpell;
 class SItemAnimation;
 class SMediaVariant;
 class SSound;
+class SMonsterType;
 
 // The two ways a direction is numbered: the direction index (0 north, 1 east, 2 south, 3 west) walks
 // the cell sides and offsets; the facing code (0 north, 1 west, 2 south, 3 east) is the facing angle
@@ -138,7 +140,6 @@ class SStateGame : public SState, public SExplorationHost {
     RefreshAmbientSounds(restartRainLoop);
   }
   void UpdateRain(bool start);
-  void LayoutTargetPanels() { ++later.targetPanels; }
 
   // ---- The state's dialogs; the active one takes input and draws over the state.
   SDialogGameMap gameMapDialog;
@@ -252,9 +253,8 @@ class SStateGame : public SState, public SExplorationHost {
     int32_t x = 0x8000, y = 0x8000;
   };
   OccupantPosition occupantPositions[kViewRecords];
-  // Monsters that a removal takes out of the townsfolk or active-monster list (kept by later work).
+  // Townsfolk that a removal takes out of the townsfolk list (kept by later work).
   std::vector<SMonster*> townsfolk;
-  std::vector<SMonster*> activeMonsterList;
   // The displacement's random source; the game's when null.
   Random* random = nullptr;
   bool deferPlacement = false;
@@ -268,7 +268,7 @@ class SStateGame : public SState, public SExplorationHost {
   void QueueEvent(const SGameEvent& event) override;
   void SetHealthGauge(int32_t percent, const std::string& label) override;
   void SetManaGauge(int32_t percent, const std::string& label) override;
-  void UpdateHandSprites() override;
+  void UpdateHandSprites() override;  // combat (h43)
   std::vector<SGameEvent> events;
   int32_t healthPercent = 0;
   std::string healthLabel;
@@ -412,8 +412,8 @@ class SStateGame : public SState, public SExplorationHost {
   int32_t OnKeyUp(int32_t gameKey) override;
   // Tickers A..M; instants are 64-bit so that a long game never stops them.
   enum Ticker { kA, kB, kC, kD, kE, kF, kG, kH, kI, kJ, kK, kL, kM, kTickerCount };
-  static constexpr int32_t kTickerPeriods[kTickerCount] = {17, 15, 200, 100, 200, 100, 75,
-                                                           950, 50, 50, 30, 12, 10000};
+  static constexpr int32_t kTickerPeriods[kTickerCount] = {17,  15, 200, 100, 200, 100,  75,
+                                                           950, 50, 50,  30,  12,  10000};
   int64_t walkTickTime = 0;  // the state's accumulated milliseconds
   int64_t tickerLast[kTickerCount] = {};
   int32_t tickerCounters[kTickerCount] = {};
@@ -436,8 +436,8 @@ class SStateGame : public SState, public SExplorationHost {
   int32_t RepeatPressedArrow();
   int32_t RepeatHeldKey();
   int32_t StartKeyAction(int32_t key);
-  int32_t FireCellEvent(int32_t event, int32_t flags, SDungeonMap* cellMap, SMapCell* cell, int32_t x, int32_t y,
-                        int32_t side, bool query, bool* answered);
+  int32_t FireCellEvent(int32_t event, int32_t flags, SDungeonMap* cellMap, SMapCell* cell, int32_t x,
+                        int32_t y, int32_t side, bool query, bool* answered);
   void FireStepOn();
   int32_t UseFront(int32_t direction, int32_t target);
   bool IsSolidCell(int32_t x, int32_t y);
@@ -628,4 +628,121 @@ class SStateGame : public SState, public SExplorationHost {
   uint8_t musicPaused = 0;
   uint8_t musicStopped = 0;
   // ---- End of the living world and saves.
+  // ---- Combat (h43): monster turns, first-person actions, the player's blows and the target panels.
+  // One monster's part in a turn; cells are window cells.
+  struct SMonsterTurn {
+    SMonster* monster = nullptr;
+    SDungeonMap* map = nullptr;
+    uint8_t slot = 0;
+    int32_t currentX = 0, currentY = 0;  // the cell of the planning
+    uint8_t targetSlot = 0;
+    int32_t targetX = 0, targetY = 0;
+    int32_t startX = 0, startY = 0;  // follows the monster from cell to cell
+    uint8_t side = 0;                // 0 north, 1 east, 2 south, 3 west of the player
+    uint8_t kind = 0;  // 1, 2 attack, 3 approach, 4 stand, 5 attack under way, 6 flee, 7 approach, 8 cast
+    int32_t moveDistance = 0;
+    int32_t speedX = 0, speedY = 0;  // sub-cell units per tick
+    int32_t stepX = 0, stepY = 0;
+    uint8_t cast = 0;
+  };
+  using MonsterTurnList = std::vector<std::unique_ptr<SMonsterTurn>>;
+  MonsterTurnList activeMonsterList;
+  void PlanMonsterTurn(bool early, int32_t x, int32_t y);
+  void InsertAtRandom(MonsterTurnList& list, std::unique_ptr<SMonsterTurn> record);
+  void DecideMonsterAction(SMonsterTurn& record, int32_t cx, int32_t cy);
+  void ChooseMonsterStep(SMonsterTurn& record, int32_t cx, int32_t cy);
+  void StartMonsterStep(SMonsterTurn& record);
+  void MonsterTurn();
+  bool MoveActiveMonster(SMonsterTurn& record);
+  bool CanMonsterEnter(const SMonsterTurn& record, int32_t x, int32_t y, int32_t nx, int32_t ny);
+  void MoveMonsterToCell(SMonsterTurn& record, int32_t x, int32_t y, int32_t dx, int32_t dy);
+  // Whether the cell is taken for this turn; else the slot the mover gets and whether it shares.
+  bool IsCellFullForTurn(int32_t x, int32_t y, int32_t& slot, bool& shared, const SMonster* moving);
+  bool AreMonstersActing();
+  void UpdateThreat();
+  int32_t RemoveActiveMonster(const SMonster& monster) override;
+  bool TakeActiveMonster(const SMonster& monster, ActivePlace& place) override;
+  bool FindActiveMonster(const SMonster& monster, bool& ranged) override;
+  SMonsterTurn* FindActiveMonsterRecord(const SMonster& monster);
+  void DeleteActiveMonsterEntry(const SMonster& monster);
+  void ClearMonsterTurns();
+  // Keeps the busy test's counts in step with the lists.
+  void SyncCombatCounts();
+  int32_t CombatRandom(int32_t n);
+  // Least form of the line search: whether the straight line from (x, y) in the direction reaches
+  // (tx, ty) within seven cells over cells that do not block.
+  bool LineReaches(int32_t x, int32_t y, int32_t direction, int32_t tx, int32_t ty);
+  const SMonsterType* creatureSoundType = nullptr;
+  int32_t creatureSoundX = 0, creatureSoundY = 0;
+  // First-person actions, oldest first; the busy test counts those that are not damage indicators.
+  std::vector<std::unique_ptr<SFpsAction>> fpsActions;
+  SFpsAction currentStrike;  // the swing or missile whose blow is being resolved
+  SFpsAction& AppendFpsAction(int32_t kind);
+  void SyncFpsCount();
+  void TickFpsActions();
+  // The first action of the kind from the direction (-1 any).
+  SFpsAction* FindFpsAction(int32_t kind, int32_t direction);
+  bool FindMonsterAttack(int32_t direction, std::string& missSound) override;
+  void RequestShake();
+  bool GrantShake(int32_t ax, int32_t ay, uint32_t t1, uint32_t t2, uint32_t t3);
+  void UpdateHandSprites(bool skipOffHand, bool skipWeaponHand);
+  void EaseHands();
+  void StartHandBobStep();
+  void TickHandBob();
+  void ShowDamageGauge();
+  void ShowEffectDamage(int32_t amount) override;
+  void ShowTimedDamage(int32_t amount);
+  bool TickDamageIndicator(SFpsAction& action);
+  void ShowMonsterAttack(int32_t delay, int32_t direction);
+  bool TickMonsterAttack(SFpsAction& action);
+  bool TickEmptyLunge(SFpsAction& action);
+  void ReactWithShieldHand(const SMonsterTurn& record);
+  void Attack();
+  void StartAttack();
+  bool TickWeaponSwing(SFpsAction& action);
+  void StepWeaponHand(SFpsAction& action);
+  uint16_t FirstImageSize(const SItemAnimation* animation) const;
+  void LaunchPlayerMissile(const SFpsAction& swing);
+  void StrikeFacingCell(const SFpsAction* action);
+  void PlayStrikeSounds();
+  void ResolvePlayerHit(SDungeonMap* cellMap, SMapCell* cell, int32_t x, int32_t y, int32_t side,
+                        int32_t penalty);
+  void FireMonsterEvent(int32_t event, SDungeonMap& holder, SMonster& monster, int32_t x, int32_t y);
+  SItemEntry* WeaponHandItem() const;
+  SItemEntry* OffHandItem() const;
+  SItemEntry* AmmunitionItem() const;
+  static int32_t ItemClassOf(const SItemEntry* entry);
+  SItemAnimation* FindHandAnimation(const char* name) const;
+  SItemAnimation* AnimationOf(const SItemEntry* entry) const;
+  SMediaVariant* VariantOf(const SItemEntry* entry) const;
+  SMediaVariant* ParalysedVariantOf(const SItemAnimation* animation) const;
+  bool IsPlayerParalysed() const;
+  void PlayCombatSound(const char* name, int32_t level);
+  void PlayAnimationSound(const SItemAnimation* animation);
+  int32_t MoveSpeedUnit() const;
+  std::string lastCombatSound;          // the last combat sound asked for, for checks
+  const char* damageOverlay = nullptr;  // the portrait's damage picture while an indicator shows
+  int32_t shakeAmplitudeX = 0, shakeAmplitudeY = 0;
+  uint32_t shakeT1 = 0, shakeT2 = 0, shakeT3 = 0;
+  uint32_t shakesRequested = 0, shakesGranted = 0;
+  int32_t bobStep = 0, bobFrame = 0;
+  int32_t bobMainX = 0, bobMainY = 0, bobOffX = 0, bobOffY = 0;
+  // Target panels: what the player faces.
+  SMonster* target1 = nullptr;
+  SMonster* target2 = nullptr;
+  const SNpcType* npcTarget = nullptr;
+  std::string targetName[2];
+  int32_t targetLines[2] = {1, 1};
+  uint8_t targetHostile[2] = {};
+  int32_t targetPercent[2] = {};
+  struct TargetLayout {
+    int32_t panelWidth = 0, shortHeight = 0, tallHeight = 0, markerY = 0, textWidth = 0;
+    int32_t lineHeight = 0, tallTextHeight = 0, panelX[2] = {}, shortY = 0, tallY = 0;
+    int32_t textXMarker[2] = {}, textXPlain[2] = {}, textYShort = 0, textYTall = 0;
+  } targetLayout;
+  void UpdateTargetInfo();
+  void LayoutTargetPanels();
+  void DrawTargetPanels();
+  void FitTargetName(std::string& name, int32_t& lines);
+  // ---- End of combat.
 };

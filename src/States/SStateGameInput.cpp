@@ -40,6 +40,10 @@ int32_t SStateGame::OnKeyDown(int32_t gameKey) {
   }
   if (IsBusy()) return 0;
   if (gameKey >= 1 && gameKey <= 6) return StartKeyAction(gameKey);
+  if (gameKey == 8) {  // combat (h43)
+    Attack();
+    return 0;
+  }
   if (gameKey == 7) {
     UseFront(-1, selectedTarget);
     return SWindow::OnKeyDown(gameKey);

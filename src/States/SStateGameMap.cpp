@@ -522,10 +522,10 @@ void SStateGame::RemoveMonster(SDungeonMap& source, SMonster& monster) {
       SetOccupant(*cell, 2, 0);
     }
   }
-  std::vector<SMonster*>& list =
-      monster.type != nullptr && monster.type->category == SMonsterType::kCategoryPerson ? townsfolk
-                                                                                         : activeMonsterList;
-  list.erase(std::remove(list.begin(), list.end(), &monster), list.end());
+  if (monster.type != nullptr && monster.type->category == SMonsterType::kCategoryPerson)
+    townsfolk.erase(std::remove(townsfolk.begin(), townsfolk.end(), &monster), townsfolk.end());
+  else
+    DeleteActiveMonsterEntry(monster);
 }
 
 SItemList* SStateGame::CreateItemPileAt(int32_t x, int32_t y) {

@@ -28,4 +28,3 @@ int32_t SStateGame::GetCellItemWeight(const SMapEntry*, const SMapCell*) const {
 }
 
 // The damage indicators come with the exploration screen.
-void SStateGame::ShowPlayerDamage(int32_t, int32_t) {}

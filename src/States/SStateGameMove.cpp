@@ -229,6 +229,9 @@ int32_t SStateGame::TryStep(int32_t d, int32_t key) {
     const int32_t speed = fast ? 7000 : 4096;
     stepVelocityX = kDirectionOffsets[d][0] * speed;
     stepVelocityY = kDirectionOffsets[d][1] * speed;
+    // Combat (h43): in a dungeon the monsters move with the step; the hands bob.
+    if (surfaceWindow == 0) PlanMonsterTurn(true, tx, ty);
+    StartHandBobStep();
   }
   lastStepDirection = d;
   RebuildTownsfolk();
@@ -300,8 +303,10 @@ void SStateGame::AnimateStep() {
                   nullptr);
   }
   FireStepOn();
+  PlanMonsterTurn(false, 0, 0);  // combat (h43)
   RebuildTownsfolk();
   UpdateAmbientSounds(false);
+  UpdateTargetInfo();  // combat (h43)
   viewRefreshRequest = false;
   ++stepCount;
 }
@@ -371,6 +376,7 @@ void SStateGame::AnimateTurn() {
     facing = turnTarget;
     turning = false;
     MarkExploredAround();
+    UpdateTargetInfo();  // combat (h43)
     viewRefreshRequest = false;
   }
 }
@@ -382,8 +388,8 @@ void SStateGame::AnimateShake() {
 
 // ---- Cell events.
 
-int32_t SStateGame::FireCellEvent(int32_t event, int32_t flags, SDungeonMap* cellMap, SMapCell* cell, int32_t x,
-                                  int32_t y, int32_t side, bool query, bool* answered) {
+int32_t SStateGame::FireCellEvent(int32_t event, int32_t flags, SDungeonMap* cellMap, SMapCell* cell,
+                                  int32_t x, int32_t y, int32_t side, bool query, bool* answered) {
   if (cell == nullptr) return 0;
   if (query && answered != nullptr) *answered = false;
   uint8_t entryId = cell->section3Entry;

@@ -66,6 +66,9 @@ void SStateGame::Reset() {
   footstepDelay = 0;
 
   events.clear();
+  ClearMonsterTurns();
+  fpsActions.clear();
+  SyncFpsCount();
   pendingActions = 0;
   townsfolk.clear();
   activeMonsterList.clear();

@@ -50,9 +50,19 @@ int32_t SStateGame::Update() {
     bool any = false;
     for (int64_t n : owed) any = any || n > 0;
     if (!any) break;
+    // ---- Combat (h43): monster actions and turns, deferred planning, the hand bob, first-person actions.
+    if (owed[kA] > 0 && playMode != 13) {
+      UpdateMonsterActions();
+      if (!activeMonsterList.empty()) MonsterTurn();
+      SyncCombatCounts();
+    }
+    if (owed[kA] > 0 && monsterTurnPending) PlanMonsterTurn(false, 0, 0);
+    if (owed[kK] > 0 && stepping) TickHandBob();
+    if (owed[kB] > 0 && playMode == 1 && activeDialog == nullptr) TickFpsActions();
+    // ---- End of combat.
     if (owed[kB] > 0) {
       lastPasses.push_back('B');
-      if (playMode == 1 && activeDialog == nullptr && pendingActions == 0) ProcessEvent(false);
+      if (playMode == 1 && activeDialog == nullptr && fpsActions.empty()) ProcessEvent(false);
     } else {
       lastPasses.push_back('-');
     }

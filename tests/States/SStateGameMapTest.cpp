@@ -264,11 +264,15 @@ TEST(SStateGameWindow, PlacingAndRemovingMonsters) {
   EXPECT_EQ(SStateGame::Occupant(*s.GetCell(d.x, d.y), 1), 4);
 
   // Removing the first of two moves the second up.
-  s.activeMonsterList = {&b, &c};
+  for (SMonster* m : {&b, &c}) {
+    s.activeMonsterList.push_back(std::make_unique<SStateGame::SMonsterTurn>());
+    s.activeMonsterList.back()->monster = m;
+  }
   s.RemoveMonster(level, b);
   EXPECT_EQ(SStateGame::Occupant(*s.GetCell(20, 20), 1), 3);
   EXPECT_EQ(SStateGame::Occupant(*s.GetCell(20, 20), 2), 0);
-  EXPECT_EQ(s.activeMonsterList, std::vector<SMonster*>{&c});
+  ASSERT_EQ(s.activeMonsterList.size(), 1u);
+  EXPECT_EQ(s.activeMonsterList[0]->monster, &c);
 
   // Nowhere to go: walled in on every side and the cell full.
   SMonster& e = w.AddMonster(level, 5, 10, 10);

@@ -338,6 +338,18 @@ std::string PlayDriver::StateLine(SGame& running) {
        << ", \"minutes\": " << exploration.gameMinutes << ", \"health\": " << player.health
        << ", \"healthMax\": " << player.GetMaxHealth() << ", \"mana\": " << player.mana
        << ", \"manaMax\": " << player.GetMaxMana() << ", \"gold\": " << player.gold;
+  // ---- Combat (h43): the target panels shown, the selected one and the threat counter.
+  line << ", \"targets\": [";
+  for (int i = 0; i < 2; ++i) {
+    const bool shown = i == 0 ? (exploration.target1 != nullptr || exploration.npcTarget != nullptr)
+                              : exploration.target2 != nullptr;
+    if (!shown) continue;
+    line << (i == 1 && (exploration.target1 != nullptr || exploration.npcTarget != nullptr) ? ", " : "")
+         << "{\"name\": " << quoted(exploration.targetName[i])
+         << ", \"percent\": " << exploration.targetPercent[i]
+         << ", \"hostile\": " << (exploration.targetHostile[i] != 0 ? "true" : "false") << "}";
+  }
+  line << "], \"selectedTarget\": " << exploration.selectedTarget << ", \"threat\": " << exploration.threatCounter;
   // The inventory's tab, character sub-page and spell page, kept between visits.
   if (const SStateInventory* inventory = running.stateInventory.get())
     line << ", \"inventory\": {\"mode\": " << inventory->mode
