@@ -504,11 +504,8 @@ void SStateGame::QueueLockQuestion(const char* text, SDungeonMap*, SMapEntry* en
                                    SMapObject* object, bool offerDisarm, bool offerForce, bool offerOpen) {
   pendingTexts.emplace_back(text != nullptr ? text : "");
   // A door passes itself as map object and door.
-  AskLockQuestion(text, entry, object,
-                  object != nullptr && (object->kind == kDoorKind || object->kind == kGateKind)
-                      ? static_cast<SMapObjectDoor*>(object)
-                      : nullptr,
-                  offerDisarm, offerForce, offerOpen);
+  AskLockQuestion(text, entry, object, dynamic_cast<SMapObjectDoor*>(object), offerDisarm, offerForce,
+                  offerOpen);
 }
 
 void SStateGame::AskLockQuestion(const char* text, SMapEntry* entry, SMapObject* object, SMapObjectDoor* door,
