@@ -509,7 +509,6 @@ class SStateGame : public SState, public SExplorationHost {
   SItemList* inventoryPile = nullptr;
   SDungeonMap* inventoryMap = nullptr;
   SMapEntry* inventoryContainer = nullptr;
-  bool suspended = false;
   // The lock being answered: its entry (trap level in bits 10..13), object (trap kind in bits 4..6 of
   // its flags), door and object kind.
   SMapEntry* lockEntry = nullptr;

@@ -156,16 +156,19 @@ void SStateGame::CastFromSpellbook() {
   SPlayer& player = context.Player();
   const bool paralysed = !player.effects[SPlayer::kCategoryParalysis].empty();
   const SSpells& spells = SGameContext::Spells(*game);
+  bool cast = false;
   if (spellbookDialog.tab == SDialogSpellbook::kWandTab ||
       spellbookDialog.tab == SDialogSpellbook::kScrollTab) {
     SItemEntry* item = spellbookDialog.GetChosenItem();
     const SEnchantment* effect = item != nullptr ? CastingEffect(*item) : nullptr;
     const SSpell* spell = effect != nullptr && effect->name != nullptr ? spells.Find(effect->name) : nullptr;
     if (spell == nullptr) return;
-    if (paralysed && spell->targetKind != 1)
+    if (paralysed && spell->targetKind != 1) {
       QueueMessage(kParalysedCast, 1, nullptr);
-    else
+    } else {
       StartItemCast(item);
+      cast = true;
+    }
   } else {
     const SSpell* spell = spellbookDialog.GetChosenSpell();
     if (spell == nullptr) return;
@@ -181,11 +184,12 @@ void SStateGame::CastFromSpellbook() {
         if (skill > 0) player.PracticeSkill(skill);
         StartSpellCast(*spell);
         if (spellsCast < UINT32_MAX) ++spellsCast;
+        cast = true;
       }
     }
   }
-  // The monsters' answer to the cast comes with their turns.
-  AdvanceMinute();
+  // A cast takes a minute; the monsters' answer to it comes with their turns.
+  if (cast) AdvanceMinute();
 }
 
 void SStateGame::OpenPotions() {
@@ -353,7 +357,6 @@ int32_t SStateGame::OpenInventory() {
   entryParams[1] = pile != nullptr ? pile->id : 0;
   entryParams[2] = 0;
   entryParams[3] = MapNumber(world, map);
-  suspended = true;
   SState::suspended = 1;
   return kStateInventory;
 }
@@ -369,7 +372,6 @@ int32_t SStateGame::OpenContainer(SDungeonMap* containerMap, SMapEntry* containe
   entryParams[1] = pile != nullptr ? pile->id : 0;
   entryParams[2] = EntryNumber(containerMap, container);
   entryParams[3] = MapNumber(world, containerMap);
-  suspended = true;
   SState::suspended = 1;
   SGameContext(game).SwitchState(kStateInventory);
   return 0;
@@ -385,7 +387,6 @@ int32_t SStateGame::OpenItemList(SDungeonMap* pileMap, SItemList* pile) {
   entryParams[1] = pile != nullptr ? pile->id : 0;
   entryParams[2] = 0;
   entryParams[3] = MapNumber(world, pileMap);
-  suspended = true;
   SState::suspended = 1;
   SGameContext(game).SwitchState(kStateInventory);
   return 0;
@@ -440,7 +441,6 @@ int32_t SStateGame::StartTalk(SDungeonMap* where, SNpcType* npc, SMapEntry* entr
   entryParams[1] = number;
   entryParams[2] = EntryNumber(where, entry);
   entryParams[3] = MapNumber(world, where);
-  suspended = true;
   SState::suspended = 1;
   context.SwitchState(npc->interiorName != nullptr ? kStateInterior : kStateDialog);
   return 0;
@@ -504,11 +504,8 @@ void SStateGame::QueueLockQuestion(const char* text, SDungeonMap*, SMapEntry* en
                                    SMapObject* object, bool offerDisarm, bool offerForce, bool offerOpen) {
   pendingTexts.emplace_back(text != nullptr ? text : "");
   // A door passes itself as map object and door.
-  AskLockQuestion(text, entry, object,
-                  object != nullptr && (object->kind == kDoorKind || object->kind == kGateKind)
-                      ? static_cast<SMapObjectDoor*>(object)
-                      : nullptr,
-                  offerDisarm, offerForce, offerOpen);
+  AskLockQuestion(text, entry, object, dynamic_cast<SMapObjectDoor*>(object), offerDisarm, offerForce,
+                  offerOpen);
 }
 
 void SStateGame::AskLockQuestion(const char* text, SMapEntry* entry, SMapObject* object, SMapObjectDoor* door,

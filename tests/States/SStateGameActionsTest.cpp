@@ -107,7 +107,7 @@ TEST_F(Actions, HealingFromTheSpellbookCostsItsManaOnlyWhenPaid) {
   EXPECT_EQ(player.mana, 3);
   EXPECT_GT(player.health, 5) << "the spell healed";
   EXPECT_EQ(s.spellsCast, 1u);
-  EXPECT_EQ(s.gameMinutes, minutes + 2) << "a minute for each try";
+  EXPECT_EQ(s.gameMinutes, minutes + 1) << "only the cast takes a minute";
   EXPECT_EQ(s.portraitEffect, spell->selfAnimation != nullptr ? spell->selfAnimation : "");
 }
 

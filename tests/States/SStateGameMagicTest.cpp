@@ -326,6 +326,24 @@ TEST(TownPortal, ATownWithoutItsOwnPortalObjectDoesNotCount) {
   EXPECT_EQ(s.state.pendingMoveTarget, "base_s2520townportal");
 }
 
+TEST(LockQuestion, KeepsTheLockAndOffersTheAnswersAsked) {
+  Dungeon d;
+  SMapObject chest;
+  chest.kind = 7;
+  SMapEntry& entry = d.AddEntry(4, SMapEntry::kFlagReleased);
+  d.state.QueueLockQuestion("Locked.", d.state.map, &entry, &d.Cell(17, 16), &chest, true, false, true);
+  EXPECT_EQ(d.state.lockEntry, &entry);
+  EXPECT_EQ(d.state.lockObject, &chest);
+  EXPECT_EQ(d.state.lockDoor, nullptr) << "only a door is a door";
+  EXPECT_EQ(d.state.lockKind, 7);
+  EXPECT_EQ(d.state.playMode, 1) << "no box is showing to answer";
+  // Open on anything but a door does nothing, not even a trap.
+  entry.state = 3 << 10;
+  chest.flags = 1 << 4;
+  d.state.OpenLock();
+  EXPECT_EQ(entry.state, 3 << 10);
+}
+
 TEST(MonsterInfo, LinesByPower) {
   SMonsterType creature;
   creature.displayName = "Wolf";
