@@ -286,4 +286,33 @@ TEST(Weather, TheCountdownHoldsTheRainStill) {
   EXPECT_EQ(state.rainStrength, 301);
 }
 
+TEST(Weather, TheRoofOverThePlayerOnTheSurface) {
+  SDungeonMap tile;
+  SStateGame state;
+  state.BuildWindowTables(7);
+  state.AllocateWindow();
+  state.map = &tile;
+  state.cellX = state.cellY = 10;
+  struct Case {
+    const char* what;
+    uint16_t flags;
+    bool roofed;
+    bool roof;
+  };
+  const Case cases[] = {
+      {"a roof on the surface", SDungeonMap::kFlagSurfaceTile, true, true},
+      {"the open sky", SDungeonMap::kFlagSurfaceTile, false, false},
+      {"a dungeon ceiling", 0, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    tile.flags = c.flags;
+    state.GetLayerCell(10, 10)->section1Object = c.roofed ? 3 : SMapCellLayer::kNone;
+    state.dungeonView.flags = 0;
+    state.UpdateShelter();
+    EXPECT_EQ(state.roofFlag, c.roof ? 1 : 0);
+    EXPECT_EQ((state.dungeonView.flags & (1u << 3)) != 0, c.roof);
+  }
+}
+
 }  // namespace

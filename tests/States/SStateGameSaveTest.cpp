@@ -3,13 +3,17 @@
 
 #include <algorithm>
 #include <fstream>
+#include <memory>
 #include <string>
 
 #include "Core/SFileStore.h"
 #include "Game/SDungeonMap.h"
 #include "Game/SGame.h"
 #include "Game/SSaveManager.h"
+#include "Objects/SDiseaseType.h"
+#include "Objects/SEnchantment.h"
 #include "States/SStateGame.h"
+#include "common/PlayDriver.h"
 #include "support/SampleGameTest.h"
 
 namespace {
@@ -50,6 +54,14 @@ TEST_F(SampleSaves, QuickSaveAndQuickLoadBringThePlaceAndTheTimeBack) {
   EXPECT_EQ(s.cellY, y);
   EXPECT_EQ(s.gameMinutes, 777u);
   EXPECT_EQ(s.rainStrength, 321);
+  s.cloudLevel = 90;
+  s.jailFlag = 1;
+  s.musicName = "bmus_dungeon";
+  const std::string line = OrvaneTools::PlayDriver::StateLine(g);
+  EXPECT_NE(line.find(", \"rain\": 321, \"cloud\": 90, \"music\": \"bmus_dungeon\", \"jail\": 1"),
+            std::string::npos)
+      << line;
+  s.jailFlag = 0;
   s.Enter(0, 0, 0, 0);
   EXPECT_EQ(s.cellX, x);
   EXPECT_NE(s.map, nullptr);
@@ -98,6 +110,28 @@ TEST_F(SampleSaves, HoursPassedRunTheEffectsOfMonstersWithinSevenCells) {
     s.AdvanceHours(1);
     EXPECT_EQ(level->FindMonsterEffect(1, 7, 0, nullptr) == nullptr, c.ticked);
   }
+}
+
+TEST_F(SampleSaves, IllnessCostsItsDamageEveryMinuteAndAllAtOnceOverHours) {
+  StartGame();
+  SGame& g = game();
+  ASSERT_TRUE(g.saveManager.StartNewGame());
+  SStateGame& s = *g.stateGame;
+  s.Enter(1, 0, 0, 0);
+  SDiseaseType fever;
+  auto damage = std::make_unique<SEnchantment>();
+  damage->type = 25;
+  damage->strength = -2;
+  fever.effects.entries.Add(std::move(damage));
+  g.player.diseases.push_back(&fever);
+  const int32_t health = g.player.health;
+  ASSERT_GT(health, 4);
+  s.AdvanceMinute();
+  EXPECT_EQ(g.player.health, health - 2);
+  // Eight hours at 2 a minute cost 960 at once: more than the health left.
+  s.AdvanceHours(8);
+  EXPECT_EQ(g.player.health, 0);
+  g.player.diseases.clear();
 }
 
 }  // namespace

@@ -350,14 +350,14 @@ std::string PlayDriver::StateLine(SGame& running) {
          << ", \"hostile\": " << (exploration.targetHostile[i] != 0 ? "true" : "false") << "}";
   }
   line << "], \"selectedTarget\": " << exploration.selectedTarget << ", \"threat\": " << exploration.threatCounter;
+  // ---- Living world and saves (h45): the weather, the music chosen and the jail sentence.
+  line << ", \"rain\": " << exploration.rainStrength << ", \"cloud\": " << exploration.cloudLevel
+       << ", \"music\": " << quoted(exploration.musicName) << ", \"jail\": " << exploration.jailFlag;
   // The inventory's tab, character sub-page and spell page, kept between visits.
   if (const SStateInventory* inventory = running.stateInventory.get())
     line << ", \"inventory\": {\"mode\": " << inventory->mode
          << ", \"subPage\": " << inventory->characterSubPage << ", \"spellPage\": " << inventory->spellPage
          << "}";
-  // ---- Living world and saves (h45): the weather, the music chosen and the jail sentence.
-  line << ", \"rain\": " << exploration.rainStrength << ", \"cloud\": " << exploration.cloudLevel
-       << ", \"music\": " << quoted(exploration.musicName) << ", \"jail\": " << exploration.jailFlag;
   line << "}";
   return line.str();
 }
