@@ -954,7 +954,9 @@ TEST_F(SaveTest, ResetEmptiesTheStateForANewGame) {
   s.QueueMessage("x", 0, nullptr);
   SMonster monster;
   s.townsfolk.push_back(&monster);
-  s.activeMonsterList.push_back(&monster);
+  auto turn = std::make_unique<SStateGame::SMonsterTurn>();
+  turn->monster = &monster;
+  s.activeMonsterList.push_back(std::move(turn));
   s.sectionMaps[3] = game->currentWorld->currentMap;
   s.Reset();
   EXPECT_EQ(s.facing, 0);
