@@ -211,3 +211,13 @@ const char* SGameContext::GoverningAttributeName(int skill) const {
   const char* name = game_->attributes.GetName(attribute);
   return name != nullptr ? name : "";
 }
+
+// ---- Events and travel (h42)
+
+SAttributes& SGameContext::Attributes() const {
+  return game_->attributes;
+}
+
+SItemTypes& SGameContext::EditItemTypes() const {
+  return game_->itemTypes;
+}

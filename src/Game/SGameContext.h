@@ -11,6 +11,7 @@ class SMapObjects;
 class SSkies;
 class PdbFile;
 class Random;
+class SAttributes;
 class Preferences;
 class SAbilities;
 class SCards;
@@ -136,6 +137,11 @@ class SGameContext {
   // ---- Training: the display name of a skill's governing attribute (1..20; strength for a row
   // without a valid one).
   const char* GoverningAttributeName(int skill) const;
+
+  // ---- Events and travel (h42): the attribute names a jail release lists, and the item tables a
+  // move to another world rebuilds.
+  SAttributes& Attributes() const;
+  SItemTypes& EditItemTypes() const;
 
  private:
   SGame* game_;

@@ -6,9 +6,11 @@
 #include <vector>
 
 #include "Controls/SButtonCtrl.h"
+#include "Controls/DialogText.h"
 #include "Controls/SCompassCtrl.h"
 #include "Controls/SGaugeCtrl.h"
 #include "Controls/SImageCtrl.h"
+#include "Controls/SMessageBox.h"
 #include "Controls/SPortraitCtrl.h"
 #include "Controls/SState.h"
 #include "Dialogs/SDialogEnchantItem.h"
@@ -454,4 +456,49 @@ class SStateGame : public SState, public SExplorationHost {
   uint32_t stepCount = 0;
   uint32_t footsteps = 0;
   // ---- End of walking.
+  // ---- Events and travel (h42): message boxes and questions, moves between maps and worlds, jail.
+  int32_t OnPointerDown(int32_t x, int32_t y) override;
+  int32_t OnPointerUp(int32_t x, int32_t y) override;
+  void QueueMoveToMapObject(const char* target, int32_t moveMode);
+  void QueueTravelFirst(const char* target, int32_t moveMode);
+  void QueueTeleport(SDungeonWorld* world, SDungeonMap* map, int32_t x, int32_t y, int32_t facing,
+                     int32_t moveMode) override;
+  void QueueCampQuestion();
+  bool IsCurrentWorldId(const char* id) const;
+  // A question asked by a script keeps the script's call context for its answer.
+  void CaptureQuestionContext(SGameEvent& event) const;
+  void ShowQueuedMessage(SGameEvent& event);
+  void AskMoveQuestion(const SGameEvent& event);
+  int32_t OnDialogResult(int32_t result);
+  int32_t RouteDialogResult(int32_t result);
+  void StartTransition(const char* target, int32_t moveMode);
+  // Ticks of ticker B a move mode's transition lasts, and the sound it starts with (null: none).
+  static int32_t TransitionTicks(int32_t moveMode);
+  static const char* TransitionSound(int32_t moveMode, bool male, bool barefoot);
+  void TeleportTo(SDungeonWorld* world, SDungeonMap* map, int32_t x, int32_t y, int32_t facing, int32_t moveMode);
+  void TickTransition();
+  void MoveToMapPosition(SDungeonWorld* world, SDungeonMap* map, int32_t x, int32_t y, int32_t facing,
+                         int32_t moveMode);
+  void MoveToPosition(int32_t x, int32_t y);
+  void EndParalysis();
+  void FaceArrivalDirection();
+  void SendToJail(const char* prison);
+  void ReleaseFromJail();
+  DialogText messageText;
+  SMessageBox messageBox;
+  // The question being answered, when it was a script's.
+  bool questionHasScriptContext = false;
+  SScriptCallContext questionContext;
+  // The pending move question's and the running transition's target: a map object, else a position.
+  std::string transitionTarget;
+  SDungeonWorld* transitionWorld = nullptr;
+  SDungeonMap* transitionMap = nullptr;
+  int32_t transitionX = 0, transitionY = 0, transitionFacing = 0;
+  int32_t moveMode = 0;
+  bool questionStepBack = false;
+  int32_t transitionTicks = 0;
+  int32_t fadeSteps[5] = {};  // fog start, fog end, red, green, blue
+  uint32_t weatherRolls = 0;  // new-day weather rolls after a long absence (the clock rolls them)
+  uint32_t monsterPlans = 0;  // monster turns planned after a move within the map
+  // ---- End of events and travel.
 };

@@ -52,6 +52,7 @@ int32_t SStateGame::Update() {
     if (!any) break;
     if (owed[kB] > 0) {
       lastPasses.push_back('B');
+      if (playMode == 4) TickTransition();
       if (playMode == 1 && activeDialog == nullptr && pendingActions == 0) ProcessEvent(false);
     } else {
       lastPasses.push_back('-');
