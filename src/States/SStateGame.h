@@ -459,7 +459,7 @@ class SStateGame : public SState, public SExplorationHost {
   // ---- Events and travel (h42): message boxes and questions, moves between maps and worlds, jail.
   int32_t OnPointerDown(int32_t x, int32_t y) override;
   int32_t OnPointerUp(int32_t x, int32_t y) override;
-  void QueueMoveToMapObject(const char* target, int32_t moveMode);
+  void QueueMoveToMapObject(const char* target, int moveMode) override;
   void QueueTravelFirst(const char* target, int32_t moveMode);
   void QueueTeleport(SDungeonWorld* world, SDungeonMap* map, int32_t x, int32_t y, int32_t facing,
                      int32_t moveMode) override;

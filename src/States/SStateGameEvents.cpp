@@ -69,7 +69,7 @@ bool SStateGame::IsCurrentWorldId(const char* id) const {
 
 // ---- Queueing
 
-void SStateGame::QueueMoveToMapObject(const char* target, int32_t mode) {
+void SStateGame::QueueMoveToMapObject(const char* target, int mode) {
   if (!IsCurrentWorldId(target)) return;
   SGameEvent event;
   event.kind = SGameEvent::kMoveToObject;

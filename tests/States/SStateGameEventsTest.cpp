@@ -251,6 +251,17 @@ TEST_F(GameEvents, QueueRulesAndDiscardedKinds) {
   EXPECT_EQ(s.events[0].text, "This world doesn't exist.");
   s.events.clear();
 
+  // A script's move waits in the queue; its turn moves at once.
+  int32_t leverX = 0, leverY = 0;
+  CellOf(s, "base_d1_lever", leverX, leverY);
+  s.QueueMoveToMapObject("base_d1_lever", 0);
+  ASSERT_EQ(s.events.size(), 1u);
+  EXPECT_EQ(s.events[0].kind, SGameEvent::kMoveToObject);
+  EXPECT_NE(s.cellX * 100 + s.cellY, leverX * 100 + leverY);
+  Frame(20);
+  EXPECT_EQ(s.cellX, leverX);
+  EXPECT_EQ(s.cellY, leverY);
+
   // Kinds without a handler go without effect.
   for (int32_t kind : {9, 13, 0, 23, -1}) {
     SGameEvent event;
