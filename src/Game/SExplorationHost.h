@@ -306,4 +306,8 @@ class SExplorationHost {
     (void)moveMode;
   }
   // ---- End of the maps and journeys requests.
+  // ---- Events and travel (h42): a script's move to a map object waits in the state's event queue
+  // until the script has ended; the least form moves at once.
+  virtual void QueueMoveToMapObject(const char* target, int moveMode) { MoveToMapObject(target, moveMode); }
+  // ---- End of events and travel.
 };

@@ -278,3 +278,8 @@ const SFaces& SGameContext::Faces() const {
 int32_t SGameContext::MoveSpeedUnit() const {
   return game_->monsterStepFactor > 0 ? game_->monsterStepFactor : 4;
 }
+
+// ---- Events and travel (h42)
+SItemTypes& SGameContext::EditItemTypes() const {
+  return game_->itemTypes;
+}

@@ -11,6 +11,7 @@ class SMapObjects;
 class SSkies;
 class PdbFile;
 class Random;
+class SAttributes;
 class Preferences;
 class SAbilities;
 class SAlchemy;
@@ -175,6 +176,10 @@ class SGameContext {
 
   // ---- Combat (h43): the game's move-speed unit in monster ticks (4 unless set otherwise).
   int32_t MoveSpeedUnit() const;
+
+  // ---- Events and travel (h42): the item tables a move to another world rebuilds (the jail
+  // release reads the attribute names through Attributes above).
+  SItemTypes& EditItemTypes() const;
 
  private:
   SGame* game_;

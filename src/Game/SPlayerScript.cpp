@@ -83,7 +83,7 @@ int SPlayer::CallScriptFunction(int id, SScriptValue& first, SScriptValue& secon
       break;
     case 151:
       if (exploration != nullptr)
-        exploration->MoveToMapObject(text(first), SExplorationHost::ParseMoveMode(text(second)));
+        exploration->QueueMoveToMapObject(text(first), SExplorationHost::ParseMoveMode(text(second)));
       break;
     case 152: {
       const int skill = game != nullptr ? game->skills.FindByName(text(first)) : 0;
@@ -115,7 +115,7 @@ int SPlayer::CallScriptFunction(int id, SScriptValue& first, SScriptValue& secon
       break;
     }
     case 162:
-      if (exploration != nullptr) exploration->MoveToMapObject(text(first), 0);
+      if (exploration != nullptr) exploration->QueueMoveToMapObject(text(first), 0);
       break;
     case 163:
       if (exploration != nullptr) exploration->QueueMoveQuestion(text(first), text(second), 0, 0);

@@ -261,8 +261,10 @@ void SStateGame::QueueMessage(const char* text, int32_t buttonMask, const char* 
   SGameEvent event;
   event.kind = SGameEvent::kMessage;
   event.text = text != nullptr ? text : "";
+  event.pieces.emplace_back(event.text, 1);
   event.buttonMask = buttonMask;
   event.sound = sound != nullptr ? sound : "bsnd_click";
+  CaptureQuestionContext(event);
   events.push_back(std::move(event));
 }
 
@@ -270,6 +272,7 @@ void SStateGame::AppendToLastMessage(const char* text, int32_t colourIndex) {
   if (events.empty() || events.back().kind != SGameEvent::kMessage) QueueMessage("", 0, nullptr);
   SGameEvent& last = events.back();
   if (text != nullptr) last.text += text;
+  if (text != nullptr) last.pieces.emplace_back(text, colourIndex);
   last.textColour = colourIndex;
 }
 

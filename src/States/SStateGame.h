@@ -599,9 +599,6 @@ class SStateGame : public SState, public SExplorationHost {
   int32_t WeatherDraw(int32_t n);
   // When set, the weather's draws come from here (scripted draws in checks).
   std::function<int32_t(int32_t)> weatherDrawSource;
-  // Called once the jail sentence has run out; the jail's event code sets it. Without it the
-  // sentence just ends.
-  std::function<void()> releaseFromJail;
   uint8_t farThunder = 0;
   int32_t lastThunderSecond = -1000;
   int32_t rainChannel = -1;
@@ -744,4 +741,47 @@ class SStateGame : public SState, public SExplorationHost {
   void DrawTargetPanels();
   void FitTargetName(std::string& name, int32_t& lines);
   // ---- End of combat.
+  // ---- Events and travel (h42): message boxes and questions, moves between maps and worlds, jail.
+  int32_t OnPointerDown(int32_t x, int32_t y) override;
+  int32_t OnPointerUp(int32_t x, int32_t y) override;
+  void QueueMoveToMapObject(const char* target, int moveMode) override;
+  void QueueTravelFirst(const char* target, int32_t moveMode);
+  void QueueTeleport(SDungeonWorld* world, SDungeonMap* map, int32_t x, int32_t y, int32_t facing,
+                     int32_t moveMode) override;
+  void QueueCampQuestion();
+  bool IsCurrentWorldId(const char* id) const;
+  // A question asked by a script keeps the script's call context for its answer.
+  void CaptureQuestionContext(SGameEvent& event) const;
+  void ShowQueuedMessage(SGameEvent& event);
+  void AskMoveQuestion(const SGameEvent& event);
+  int32_t OnDialogResult(int32_t result);
+  int32_t RouteDialogResult(int32_t result);
+  void StartTransition(const char* target, int32_t moveMode);
+  // Ticks of ticker B a move mode's transition lasts, and the sound it starts with (null: none).
+  static int32_t TransitionTicks(int32_t moveMode);
+  static const char* TransitionSound(int32_t moveMode, bool male, bool barefoot);
+  void TeleportTo(SDungeonWorld* world, SDungeonMap* map, int32_t x, int32_t y, int32_t facing, int32_t moveMode);
+  void TickTransition();
+  void MoveToMapPosition(SDungeonWorld* world, SDungeonMap* map, int32_t x, int32_t y, int32_t facing,
+                         int32_t moveMode);
+  void MoveToPosition(int32_t x, int32_t y);
+  void EndParalysis();
+  void FaceArrivalDirection();
+  void SendToJail(const char* prison);
+  void ReleaseFromJail();
+  DialogText messageText;
+  SMessageBox messageBox;
+  // The question being answered, when it was a script's.
+  bool questionHasScriptContext = false;
+  SScriptCallContext questionContext;
+  // The pending move question's and the running transition's target: a map object, else a position.
+  std::string transitionTarget;
+  SDungeonWorld* transitionWorld = nullptr;
+  SDungeonMap* transitionMap = nullptr;
+  int32_t transitionX = 0, transitionY = 0, transitionFacing = 0;
+  int32_t moveMode = 0;
+  bool questionStepBack = false;
+  int32_t transitionTicks = 0;
+  int32_t fadeSteps[5] = {};  // fog start, fog end, red, green, blue
+  // ---- End of events and travel.
 };

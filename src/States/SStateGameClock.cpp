@@ -80,10 +80,7 @@ void SStateGame::AdvanceMinute() {
 
 void SStateGame::OnClockMinute() {
   if (jailFlag != 0 && int64_t(gameMinutes) >= int64_t(jailStart) + 10) {
-    if (releaseFromJail)
-      releaseFromJail();
-    else
-      jailFlag = 0;
+    ReleaseFromJail();
   }
   if (gameMinutes % 60 != 0) return;
   const int32_t hour = GetHour();

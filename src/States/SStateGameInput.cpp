@@ -33,7 +33,7 @@ int32_t SStateGame::StartKeyAction(int32_t key) {
 }
 
 int32_t SStateGame::OnKeyDown(int32_t gameKey) {
-  if (activeDialog != nullptr) return activeDialog->OnKeyDown(gameKey);
+  if (activeDialog != nullptr) return RouteDialogResult(activeDialog->OnKeyDown(gameKey));
   if (IsRepeatable(gameKey)) {
     heldKeys[gameKey] = 1;
     if (game != nullptr && SGameContext(game).GetPreferences().inputQueuingIsEnabled) pressedArrow = gameKey;
@@ -56,8 +56,39 @@ int32_t SStateGame::OnKeyUp(int32_t gameKey) {
   // A strafe started with the modifier must not stay held when the modifier goes up first.
   if (gameKey == 5) heldKeys[3] = 0;
   if (gameKey == 6) heldKeys[4] = 0;
-  if (activeDialog != nullptr) return activeDialog->OnKeyUp(gameKey);
+  if (activeDialog != nullptr) return RouteDialogResult(activeDialog->OnKeyUp(gameKey));
   return 0;
+}
+
+// The boxes' answers go to the answer handling of the play mode; the dialogs that close by command
+// (the spellbook and its kin) keep their results.
+int32_t SStateGame::RouteDialogResult(int32_t result) {
+  if (result == 0) return 0;
+  switch (playMode) {
+    case 2:
+    case 3:
+    case 9:
+    case 11:
+    case 13:
+    case 14:
+    case 15:
+    case 16:
+      return OnDialogResult(result);
+    default:
+      return activeDialog == &messageBox ? OnDialogResult(result) : result;
+  }
+}
+
+int32_t SStateGame::OnPointerDown(int32_t x, int32_t y) {
+  if (gameRunning == 0) return 0;
+  if (activeDialog != nullptr) return RouteDialogResult(activeDialog->OnPointerDown(x, y));
+  return SWindow::OnPointerDown(x, y);
+}
+
+int32_t SStateGame::OnPointerUp(int32_t x, int32_t y) {
+  if (gameRunning == 0) return 0;
+  if (activeDialog != nullptr) return RouteDialogResult(activeDialog->OnPointerUp(x, y));
+  return SWindow::OnPointerUp(x, y);
 }
 
 int32_t SStateGame::RepeatPressedArrow() {

@@ -446,23 +446,3 @@ int32_t SStateGame::UseFront(int32_t direction, int32_t target) {
   const int32_t result = FireCellEvent(32, target == 1 ? 15 : 7, cellMap, cell, x, y, side, false, nullptr);
   return useResult ? 0 : result;
 }
-
-// ---- The event queue.
-
-void SStateGame::ProcessEvent(bool newest) {
-  if (events.empty()) return;
-  const size_t index = newest ? events.size() - 1 : 0;
-  SGameEvent event = std::move(events[index]);
-  events.erase(events.begin() + std::ptrdiff_t(index));
-  switch (event.kind) {
-    case SGameEvent::kTurn:
-      TurnTo(event.facing);
-      break;
-    case SGameEvent::kStepBack:
-      StepBack();
-      break;
-    default:
-      // Kinds without a handler yet are taken out so that the queue never stalls.
-      break;
-  }
-}

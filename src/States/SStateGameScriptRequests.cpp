@@ -8,16 +8,8 @@
 #include "Game/SMonster.h"
 #include "States/SStateGame.h"
 
-void SStateGame::QueueMoveToJail(const char* prison) {
-  pendingJail = prison != nullptr ? prison : "";
-}
-
 void SStateGame::QueueTalkToNpc(const char* npc) {
   pendingTalk = npc != nullptr ? npc : "";
-}
-
-void SStateGame::QueuePlayScene(const char* scene) {
-  pendingScene = scene != nullptr ? scene : "";
 }
 
 void SStateGame::UpdateSky() {

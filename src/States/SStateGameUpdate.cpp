@@ -62,6 +62,7 @@ int32_t SStateGame::Update() {
     // ---- End of combat.
     if (owed[kB] > 0) {
       lastPasses.push_back('B');
+      if (playMode == 4) TickTransition();
       if (playMode == 1 && activeDialog == nullptr && fpsActions.empty()) ProcessEvent(false);
     } else {
       lastPasses.push_back('-');

@@ -57,18 +57,13 @@ TEST(GameClock, TextsAndDayAndNight) {
 
 TEST(GameClock, TheJailSentenceEndsTenSingleMinutesAfterItsStart) {
   SStateGame state;
-  int releases = 0;
-  state.releaseFromJail = [&] {
-    ++releases;
-    state.jailFlag = 0;
-  };
   state.gameMinutes = 600;
   state.jailFlag = 1;
   state.jailStart = 600;
   for (int i = 0; i < 9; ++i) state.AdvanceMinute();
-  EXPECT_EQ(releases, 0);
+  EXPECT_EQ(state.jailFlag, 1);
   state.AdvanceMinute();
-  EXPECT_EQ(releases, 1);
+  EXPECT_EQ(state.jailFlag, 0) << "released at the tenth minute";
   EXPECT_EQ(state.gameMinutes, 610u);
 
   // Hours at once never look at the sentence: the next single minute does.
@@ -78,15 +73,7 @@ TEST(GameClock, TheJailSentenceEndsTenSingleMinutesAfterItsStart) {
   EXPECT_EQ(state.jailFlag, 1);
   EXPECT_EQ(state.gameMinutes, 610u + 480u);
   state.AdvanceMinute();
-  EXPECT_EQ(releases, 2);
-
-  // Without the jail's own code the sentence simply ends.
-  SStateGame bare;
-  bare.jailFlag = 1;
-  bare.jailStart = 0;
-  bare.gameMinutes = 9;
-  bare.AdvanceMinute();
-  EXPECT_EQ(bare.jailFlag, 0);
+  EXPECT_EQ(state.jailFlag, 0);
 }
 
 TEST(GameClock, TheSkyIsRedoneAtItsHoursAndWhenHoursTurnDayToNight) {

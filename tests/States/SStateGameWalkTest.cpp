@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "Controls/GameKey.h"
 #include "Core/Preferences.h"
 #include "Game/SGame.h"
 #include "States/SStateGame.h"
@@ -20,7 +21,11 @@ class Walking : public OrvaneTest::SampleGameTest {
     s.Enter(1, 0, 0, 0);
     g.preferences.fastMovementIsEnabled = false;
     g.preferences.inputQueuingIsEnabled = false;
-    for (int i = 0; i < 50 && s.IsBusy(); ++i) Frame(10);
+    // The start program's welcome shows in a box: the player reads it and goes on.
+    for (int i = 0; i < 50 && s.IsBusy(); ++i) {
+      Frame(10);
+      if (s.activeDialog == &s.messageBox) s.OnKeyDown(kKeyUse);
+    }
     EXPECT_FALSE(s.IsBusy()) << "the new game settles";
     return s;
   }
