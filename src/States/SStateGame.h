@@ -35,6 +35,7 @@
 #include "Game/SExplorationHost.h"
 #include "Game/SMapCell.h"
 #include "Game/SMapCellLayer.h"
+#include "MapObjects/SMapObjectKind27.h"
 #include "States/SAutomapWindow.h"
 #include "States/SFpsAction.h"
 
@@ -478,6 +479,18 @@ class SStateGame : public SState, public SExplorationHost {
   // The automap's icon codes that a cell's centre object and its own side objects show.
   uint16_t CentreMapIcon(int32_t x, int32_t y, SMapObject& object, const SMapEntry* entry);
   uint16_t SideMapIcon(int32_t x, int32_t y, int32_t side);
+  // Light: each cell's light from animated light sources, spread a fifth past open corners; the
+  // light sources' animation. Cells flagged built-in draw their centre through the state's own
+  // kind-27 object.
+  void UpdateLights(bool centres, bool sides);
+  void AnimateLightSources(bool centres, bool sides);
+  static bool IsLightSourceKind(int kind);
+  static bool IsBuiltInCentre(const SMapCell& cell);
+  SMapObject& BuiltInObject();
+  SMapObjectKind27 builtInObject;
+  SMapEntry* CellEntry(int32_t x, int32_t y, uint8_t id) const;
+  bool IsPresentWall(int32_t x, int32_t y);
+  bool IsPresentLayerWall(int32_t x, int32_t y);
   // ---- End of World (h40)
   // ---- Magic and actions (h44)
   // The player's actions and their checks. Each refuses with a message when the map, the player's

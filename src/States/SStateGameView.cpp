@@ -472,12 +472,17 @@ uint16_t SStateGame::BuildCellView(int32_t x, int32_t y) {
   SMapObject* object = cell.GetSection3Object();
   SMapEntry* entry = cell.section3Entry != 0 ? holder->FindEntryById(cell.section3Entry) : nullptr;
   if (object != nullptr && IsPresentEntry(entry)) {
-    object->FillSectionView(entry, &cell, centre, view.light);
     mapView.centre = CentreMapIcon(x, y, *object, entry);
-    if (object->kind == kKindWall && cell.section4Object != SMapCell::kNone)
-      centre.mode = static_cast<uint8_t>(centre.mode | WallConnectionTile(x, y, cell));
-    else if (object->kind == kKindTexture)
-      centre.mode = static_cast<uint8_t>(centre.mode | TextureEdgeVariant(x, y));
+    if (IsBuiltInCentre(cell)) {
+      // The state's own object draws the centre's corner pictures; they take no connected tile.
+      BuiltInObject().FillSectionView(entry, &cell, centre, view.light);
+    } else {
+      object->FillSectionView(entry, &cell, centre, view.light);
+      if (object->kind == kKindWall && cell.section4Object != SMapCell::kNone)
+        centre.mode = static_cast<uint8_t>(centre.mode | WallConnectionTile(x, y, cell));
+      else if (object->kind == kKindTexture)
+        centre.mode = static_cast<uint8_t>(centre.mode | TextureEdgeVariant(x, y));
+    }
   }
   view.centreObject = centrePool.Intern(view.centreObject, cell.section3Entry == 0, centre, viewOverflow);
   // Sides: what the neighbouring walls show toward this cell.

@@ -31,7 +31,9 @@ class SampleMapObjects : public OrvaneTest::SampleDataGame {
     uint32_t cursor = WorldChunkOrder::kFirstChunkRecord;
     const int version = 133;
     game->mediaStore.Load(database, cursor, archive, version);
-    cursor += 2;  // a package without a surface skips the world-map records
+    // The world-map records: one naming the picture for the base package, which has a surface; two
+    // unread ones for a package without.
+    cursor += &database == &base_ ? 1 : 2;
     game->abilities.LoadFromWorld(database, cursor, archive, version);
     game->alchemy.LoadFromWorld(database, cursor, archive, version);
     game->diseaseTypes.LoadFromWorld(database, cursor, archive, version);
