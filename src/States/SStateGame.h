@@ -308,8 +308,6 @@ class SStateGame : public SState, public SExplorationHost {
   int32_t GetCellItemWeight(const SMapEntry* entry, const SMapCell* cell) const override;
   void ShowPlayerDamage(int32_t amount, int32_t direction) override;
   std::vector<std::string> pendingTexts;
-  std::string pendingMoveTarget;
-  int32_t pendingMoveMode = 0;
   // ---- End of the map objects' block.
   // ---- Furnishings requests. Until conversations, shops and the container view are the state's,
   // nobody answers, nothing opens and the window has no cell under the player.
@@ -332,9 +330,7 @@ class SStateGame : public SState, public SExplorationHost {
   void FormatDayAndTime(std::string& text) const override;
   void PassTime(int32_t days, int32_t hours, int32_t minutes) override;
   int32_t SetMonstersAggressive(int32_t radius, bool attract) override;
-  std::string pendingJail;
   std::string pendingTalk;
-  std::string pendingScene;
   uint32_t skyUpdates = 0;
   // ---- End of the script requests.
 

@@ -99,6 +99,17 @@ class DialogFixture : public GameFixture {
 
   static Rect RectOf(const SCtrl& c) { return Rect{c.x, c.y, c.width, c.height}; }
 
+  // Small pictures under the inventory's backdrops and its tab panel, for tests that lay out the
+  // inventory state.
+  void WriteInventoryBackdrops() {
+    for (const char* id : {"controls/inventory/background16x9", "controls/inventory/background16x10",
+                           "controls/inventory/background4x3", "controls/inventory/background3x4",
+                           "controls/inventory/background9x16", "controls/inventory/background10x16",
+                           "controls/inventory/backgroundI9x16", "controls/inventory/backgroundI16x9",
+                           "controls/inventory/panel"})
+      Picture(id, 4, 4);
+  }
+
   FontResources fonts;
   TestControlPictures pictures;
   RecordingOwner owner;

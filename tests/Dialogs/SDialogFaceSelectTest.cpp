@@ -61,6 +61,7 @@ class FaceSelectTest : public DialogFixture {
   }
   void SetUp() override {
     DialogFixture::SetUp();
+    WriteInventoryBackdrops();
     for (const char* id :
          {"controls/inventory/itemdescup", "controls/inventory/itemdescupp",
           "controls/inventory/itemdescdown", "controls/inventory/itemdescdownp", "controls/inventory/moreup",

@@ -27,6 +27,7 @@ class CharacterSheetTest : public DialogFixture {
  protected:
   void SetUp() override {
     DialogFixture::SetUp();
+    WriteInventoryBackdrops();
     game->attributes.Init(game.get());
     game->screenLayoutCode = 19;
     game->logicalWidth = 1920;

@@ -19,14 +19,7 @@ class InventoryFixture : public DialogFixture {
  protected:
   void SetUp() override {
     DialogFixture::SetUp();
-    for (const char* id : {"controls/inventory/background16x9", "controls/inventory/background16x10",
-                           "controls/inventory/background4x3", "controls/inventory/background3x4",
-                           "controls/inventory/background9x16", "controls/inventory/background10x16",
-                           "controls/inventory/backgroundI9x16", "controls/inventory/backgroundI16x9",
-                           "controls/inventory/panel"}) {
-      const std::vector<uint8_t> bmp = OrvaneTools::BmpWriter::Write(OrvaneTools::RgbaImage(4, 4), 32);
-      fonts.dir.WriteFile(std::string(id) + ".bmp", std::string(bmp.begin(), bmp.end()));
-    }
+    WriteInventoryBackdrops();
     state->Attach(game.get());
   }
   void TearDown() override {

@@ -73,6 +73,7 @@ class QuestsPageTest : public DialogFixture {
   }
   void SetUp() override {
     DialogFixture::SetUp();
+    WriteInventoryBackdrops();
     game->screenLayoutCode = 23;
     game->logicalWidth = 1920;
     game->logicalHeight = 1080;

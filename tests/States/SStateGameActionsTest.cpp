@@ -23,6 +23,7 @@
 #include "Objects/SNpcTypes.h"
 #include "Objects/SSpells.h"
 #include "States/SStateDialogInterior.h"
+#include "Controls/GameKey.h"
 #include "States/SStateGame.h"
 #include "support/SampleGameTest.h"
 
@@ -37,7 +38,11 @@ class Actions : public OrvaneTest::SampleGameTest {
     SStateGame& s = *g.stateGame;
     s.Enter(1, 0, 0, 0);
     g.preferences.autosaveIsEnabled = false;
-    for (int i = 0; i < 50 && s.IsBusy(); ++i) Frame(10);
+    // The start program's welcome shows in a box: the player reads it and goes on.
+    for (int i = 0; i < 50 && s.IsBusy(); ++i) {
+      Frame(10);
+      if (s.activeDialog == &s.messageBox) s.OnKeyDown(kKeyUse);
+    }
     s.events.clear();
     EXPECT_FALSE(s.IsBusy()) << "the new game settles";
     return s;

@@ -11,6 +11,7 @@
 #include "Game/SPlayer.h"
 #include "Objects/SMonsterType.h"
 #include "Objects/SMonsterTypes.h"
+#include "Controls/GameKey.h"
 #include "States/SStateGame.h"
 #include "common/PlayDriver.h"
 #include "support/Golden.h"
@@ -28,7 +29,11 @@ class Combat : public OrvaneTest::SampleGameTest {
     s.Enter(1, 0, 0, 0);
     g.preferences.fastMovementIsEnabled = false;
     g.preferences.inputQueuingIsEnabled = false;
-    for (int i = 0; i < 50 && s.IsBusy(); ++i) Frame(10);
+    // The start program's welcome shows in a box: the player reads it and goes on.
+    for (int i = 0; i < 50 && s.IsBusy(); ++i) {
+      Frame(10);
+      if (s.activeDialog == &s.messageBox) s.OnKeyDown(kKeyUse);
+    }
     EXPECT_FALSE(s.IsBusy()) << "the new game settles";
     return s;
   }

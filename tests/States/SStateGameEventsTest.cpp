@@ -274,10 +274,11 @@ TEST_F(GameEvents, QueueRulesAndDiscardedKinds) {
 
   // Nothing runs while a first-person action runs.
   s.QueueMessage("wait", 0, nullptr);
-  s.pendingActions = 1;
+  s.fpsActions.push_back(std::make_unique<SFpsAction>());
+  s.fpsActions.back()->kind = 7;
   Frame(50);
   EXPECT_EQ(s.events.size(), 1u);
-  s.pendingActions = 0;
+  s.fpsActions.clear();
   Frame(50);
   EXPECT_TRUE(s.events.empty());
   s.OnKeyDown(kKeyUse);

@@ -301,13 +301,13 @@ TEST(TownPortal, TheNearestOtherTownInRingOrder) {
       if (tx != 20 || ty != 20) s.Town(tx, ty);
     s.StandOn(20, 20);
     s.state.CastTownPortal();
+    ASSERT_EQ(s.state.events.size(), 1u);
     if (c.expected != nullptr) {
-      EXPECT_EQ(s.state.pendingMoveTarget, c.expected);
-      EXPECT_EQ(s.state.pendingMoveMode, 1);
-      EXPECT_TRUE(s.state.events.empty());
+      EXPECT_EQ(s.state.events[0].kind, SGameEvent::kTravel);
+      EXPECT_EQ(s.state.events[0].target, c.expected);
+      EXPECT_EQ(s.state.events[0].moveMode, 1);
     } else {
-      EXPECT_EQ(s.state.pendingMoveTarget, "");
-      ASSERT_EQ(s.state.events.size(), 1u);
+      EXPECT_EQ(s.state.events[0].kind, SGameEvent::kMessage);
       EXPECT_EQ(s.state.events[0].text, "Aucun portail de ville n'a $t$ trouv$.");
     }
   }
@@ -323,7 +323,8 @@ TEST(TownPortal, ATownWithoutItsOwnPortalObjectDoesNotCount) {
   s.Town(25, 20);
   s.StandOn(20, 20);
   s.state.CastTownPortal();
-  EXPECT_EQ(s.state.pendingMoveTarget, "base_s2520townportal");
+  ASSERT_EQ(s.state.events.size(), 1u);
+  EXPECT_EQ(s.state.events[0].target, "base_s2520townportal");
 }
 
 TEST(LockQuestion, KeepsTheLockAndOffersTheAnswersAsked) {
