@@ -31,28 +31,7 @@ namespace {
 
 class Actions : public OrvaneTest::SampleGameTest {
  protected:
-  SStateGame& Start() {
-    StartGame();
-    SGame& g = game();
-    EXPECT_TRUE(g.saveManager.StartNewGame());
-    SStateGame& s = *g.stateGame;
-    s.Enter(1, 0, 0, 0);
-    g.preferences.autosaveIsEnabled = false;
-    // The start program's welcome shows in a box: the player reads it and goes on.
-    for (int i = 0; i < 50 && s.IsBusy(); ++i) {
-      Frame(10);
-      if (s.activeDialog == &s.messageBox) s.OnKeyDown(kKeyUse);
-    }
-    s.events.clear();
-    EXPECT_FALSE(s.IsBusy()) << "the new game settles";
-    return s;
-  }
-  int32_t Frame(uint32_t ms) {
-    SGame& g = game();
-    g.previousGameTime = g.gameTime;
-    g.gameTime += ms;
-    return g.stateGame->Update();
-  }
+  SStateGame& Start() { return StartExploring(); }
   void AddEffect(int category) {
     auto effect = std::make_unique<SPlayerEffect>();
     effect->category = uint8_t(category);

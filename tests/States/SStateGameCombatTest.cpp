@@ -21,28 +21,7 @@ namespace {
 
 class Combat : public OrvaneTest::SampleGameTest {
  protected:
-  SStateGame& Start() {
-    StartGame();
-    SGame& g = game();
-    EXPECT_TRUE(g.saveManager.StartNewGame());
-    SStateGame& s = *g.stateGame;
-    s.Enter(1, 0, 0, 0);
-    g.preferences.fastMovementIsEnabled = false;
-    g.preferences.inputQueuingIsEnabled = false;
-    // The start program's welcome shows in a box: the player reads it and goes on.
-    for (int i = 0; i < 50 && s.IsBusy(); ++i) {
-      Frame(10);
-      if (s.activeDialog == &s.messageBox) s.OnKeyDown(kKeyUse);
-    }
-    EXPECT_FALSE(s.IsBusy()) << "the new game settles";
-    return s;
-  }
-  int32_t Frame(uint32_t ms) {
-    SGame& g = game();
-    g.previousGameTime = g.gameTime;
-    g.gameTime += ms;
-    return g.stateGame->Update();
-  }
+  SStateGame& Start() { return StartExploring(); }
   // Frames of 10 ms while the state is busy, at most `limit` ms.
   void RunWhileBusy(SStateGame& s, uint32_t limit = 5000) {
     for (uint32_t t = 0; t < limit && (s.IsBusy() || !s.fpsActions.empty()); t += 10) Frame(10);

@@ -13,29 +13,7 @@ namespace {
 
 class Walking : public OrvaneTest::SampleGameTest {
  protected:
-  SStateGame& Start() {
-    StartGame();
-    SGame& g = game();
-    EXPECT_TRUE(g.saveManager.StartNewGame());
-    SStateGame& s = *g.stateGame;
-    s.Enter(1, 0, 0, 0);
-    g.preferences.fastMovementIsEnabled = false;
-    g.preferences.inputQueuingIsEnabled = false;
-    // The start program's welcome shows in a box: the player reads it and goes on.
-    for (int i = 0; i < 50 && s.IsBusy(); ++i) {
-      Frame(10);
-      if (s.activeDialog == &s.messageBox) s.OnKeyDown(kKeyUse);
-    }
-    EXPECT_FALSE(s.IsBusy()) << "the new game settles";
-    return s;
-  }
-  // One frame of ms milliseconds on the game clock; the update's result.
-  int32_t Frame(uint32_t ms) {
-    SGame& g = game();
-    g.previousGameTime = g.gameTime;
-    g.gameTime += ms;
-    return g.stateGame->Update();
-  }
+  SStateGame& Start() { return StartExploring(); }
   // Frames of 10 ms until the state is idle; the time it took.
   uint32_t RunUntilIdle(SStateGame& s) {
     uint32_t elapsed = 0;

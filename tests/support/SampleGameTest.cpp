@@ -1,6 +1,11 @@
 #include "support/SampleGameTest.h"
 
+#include "Controls/GameKey.h"
 #include "Controls/SCtrl.h"
+#include "Core/Preferences.h"
+#include "Game/SDungeonWorld.h"
+#include "Game/SGame.h"
+#include "States/SStateGame.h"
 #include "Platform/Window/SyntheticInput.h"
 #include "support/SampleGame.h"
 
@@ -30,6 +35,44 @@ void SampleGameTest::Click(const SCtrl& control) {
   const int32_t y = control.y + control.height / 2;
   driver->Input().Button(Platform::SyntheticInput::kLeft, true, x, y);
   driver->Input().Button(Platform::SyntheticInput::kLeft, false, x, y);
+}
+
+SStateGame& SampleGameTest::StartExploring(int32_t width, int32_t height) {
+  StartGame(width, height);
+  SGame& g = game();
+  EXPECT_TRUE(g.saveManager.StartNewGame());
+  SStateGame& s = *g.stateGame;
+  s.Enter(1, 0, 0, 0);
+  g.preferences.fastMovementIsEnabled = false;
+  g.preferences.inputQueuingIsEnabled = false;
+  g.preferences.autosaveIsEnabled = false;
+  // The start program's welcome shows in a box: the player reads it and goes on.
+  for (int i = 0; i < 50 && s.IsBusy(); ++i) {
+    Frame(10);
+    if (s.activeDialog == &s.messageBox) s.OnKeyDown(kKeyUse);
+  }
+  s.events.clear();
+  EXPECT_FALSE(s.IsBusy()) << "the new game settles";
+  return s;
+}
+
+int32_t SampleGameTest::Frame(uint32_t ms) {
+  SGame& g = game();
+  g.previousGameTime = g.gameTime;
+  g.gameTime += ms;
+  return g.stateGame->Update();
+}
+
+void SampleGameTest::GoTo(const char* mapName, int32_t x, int32_t y, int32_t facingCode) {
+  SStateGame& s = *game().stateGame;
+  SDungeonWorld* world = game().currentWorld;
+  ASSERT_NE(world, nullptr);
+  SDungeonMap* target = world->FindMap(mapName);
+  ASSERT_NE(target, nullptr) << mapName;
+  if (s.map != target) s.MoveToMapPosition(world, target, s.cellX, s.cellY, facingCode, 0);
+  s.MoveToPosition(x, y);
+  s.facing = (facingCode & 3) * 90;
+  s.viewRefreshRequest = true;
 }
 
 }  // namespace OrvaneTest

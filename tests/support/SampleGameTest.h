@@ -11,6 +11,7 @@
 
 class SCtrl;
 class SGame;
+class SStateGame;
 
 namespace OrvaneTest {
 
@@ -26,6 +27,15 @@ class SampleGameTest : public ::testing::Test {
   SGame& game() { return *driver->game(); }
   // Presses and releases the left button on the middle of a control.
   void Click(const SCtrl& control);
+
+  // A new game entered in the exploration state with the start program's welcome read, settled
+  // and its queued events dropped; fast movement, input queuing and autosave off.
+  SStateGame& StartExploring(int32_t width = 1920, int32_t height = 1080);
+  // One frame of ms milliseconds on the game clock; the update's result.
+  int32_t Frame(uint32_t ms);
+  // Puts the player on a cell of a sample map (map coordinates) with a map entry's facing code.
+  // Tests say where they play instead of relying on where a new game starts.
+  void GoTo(const char* mapName, int32_t x, int32_t y, int32_t facingCode = 0);
 
   FakeSteamClient steam;
   std::unique_ptr<StatsAndAchievements> stats;
