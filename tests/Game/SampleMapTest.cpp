@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <iterator>
 #include <string>
 
 #include "Core/PdbFile.h"
@@ -41,7 +42,8 @@ void ExpectSameCell(const SMapCell& a, const SMapCell& b, size_t i) {
   const auto words = [](const SMapCell& c) {
     std::vector<int> w = {c.section1Object,  c.section1Texture, c.section2Object,
                           c.section2Texture, c.section3Object,  c.section3Texture,
-                          c.section3Entry,   c.section4Object,  c.section4Texture};
+                          c.section3Entry,   c.section4Object,  c.section4Texture,
+                          c.section3Extra};
     for (int s = 0; s < 4; ++s)
       w.insert(w.end(), {c.sideObject[s], c.sideTexture[s], c.sideEntry[s], c.sideOverlayObject[s],
                          c.sideOverlayTexture[s]});
@@ -92,7 +94,7 @@ TEST_F(SampleMaps, TheFirstDungeonLevelDecodesToItsSource) {
   decode(b + 2, [&](SArchive& a) { OrvaneTools::MapRecords::SerializeMonsters(a, read, world, version); });
   decode(b + 4, [&](SArchive& a) { OrvaneTools::MapRecords::SerializePiles(a, read, version); });
 
-  ASSERT_EQ(read.cells.size(), 16u * 12u);
+  ASSERT_EQ(read.cells.size(), 24u * 12u);
   EXPECT_EQ(read.cellFlags, expected.cellFlags);
   for (size_t i = 0; i < read.cells.size(); ++i) ExpectSameCell(read.cells[i], expected.cells[i], i);
 
@@ -108,26 +110,38 @@ TEST_F(SampleMaps, TheFirstDungeonLevelDecodesToItsSource) {
     EXPECT_EQ(r.x, e.x);
     EXPECT_EQ(r.y, e.y);
   }
-  EXPECT_EQ(read.nextEntryId, 7);
+  EXPECT_EQ(read.nextEntryId, 14);
 
-  ASSERT_EQ(read.monsters.size(), 1u);
-  EXPECT_STREQ(read.monsters[0]->type->name.name, "base_rat");
-  EXPECT_EQ(read.monsters[0]->x, 10);
-  EXPECT_EQ(read.monsters[0]->y, 6);
-  EXPECT_EQ(read.monsters[0]->entryId, 5);
-  EXPECT_EQ(read.monsters[0]->flags, 0x02);
+  // The rat in the corridor and the wolf in its den.
+  struct MonsterCase {
+    const char* type;
+    int32_t x, y;
+    uint8_t entryId;
+  } monsters[] = {{"base_rat", 10, 6, 5}, {"base_wolf", 19, 2, 11}};
+  ASSERT_EQ(read.monsters.size(), std::size(monsters));
+  for (size_t i = 0; i < std::size(monsters); ++i) {
+    EXPECT_STREQ(read.monsters[i]->type->name.name, monsters[i].type);
+    EXPECT_EQ(read.monsters[i]->x, monsters[i].x);
+    EXPECT_EQ(read.monsters[i]->y, monsters[i].y);
+    EXPECT_EQ(read.monsters[i]->entryId, monsters[i].entryId);
+    EXPECT_EQ(read.monsters[i]->flags, 0x02);
+  }
 
-  ASSERT_EQ(read.piles.size(), 1u);
+  // Two chests: the first room's and the den's, each kept when the level is restocked.
+  ASSERT_EQ(read.piles.size(), 2u);
   const SItemList& chest = *read.piles[0];
   EXPECT_EQ(chest.flags, SItemList::kFlagPersistent);
   ASSERT_EQ(chest.lootSpecs.Size(), 2);
   EXPECT_EQ(chest.lootSpecs[0]->typeNumber, 1);
   EXPECT_EQ(chest.lootSpecs[0]->quality, 80);
   EXPECT_EQ(chest.lootSpecs[1]->typeNumber, 0) << "a random item";
-  EXPECT_EQ(source.names.items, (std::vector<std::string>{"base_dagger"}));
+  EXPECT_EQ(read.piles[1]->flags, SItemList::kFlagPersistent);
+  EXPECT_EQ(read.piles[1]->lootSpecs.Size(), 3);
+  EXPECT_EQ(source.names.items,
+            (std::vector<std::string>{"base_dagger", "base_potionhealing", "base_shortsword", "base_letterhome"}));
 
   // The planter shows the red flower, and the chest's entry holds the pile.
-  const size_t planter = 2 * 16 + 2;
+  const size_t planter = 2 * 24 + 2;
   EXPECT_EQ(source.names.variants[size_t(read.cells[planter].section3Texture) - 1], "bres_flower06red");
   EXPECT_EQ(read.entries[3]->pileId, chest.id);
 }

@@ -54,12 +54,16 @@ TEST_F(SampleWorldGame, ANewGameLoadsTheFirstDungeonLevelIntoAGrid) {
   const SMapCell& door = cells[3 * map->width + 7];
   EXPECT_EQ(door.section3Object, g.mapObjects.IndexOf(g.mapObjects.Find("bres_door01")));
   EXPECT_EQ(door.section3Entry, map->FindEntryByName("base_d1_door")->id);
-  ASSERT_EQ(map->monsters.size(), 1u);
+  // The rat in the corridor, the wolf in its den.
+  ASSERT_EQ(map->monsters.size(), 2u);
   EXPECT_EQ(map->monsters[0]->type, g.monsterTypes.FindType("base_rat"));
-  EXPECT_EQ(recorder.placedMonsters, std::vector<uint8_t>{1});
+  EXPECT_EQ(map->monsters[1]->type, g.monsterTypes.FindType("base_wolf"));
+  EXPECT_EQ(recorder.placedMonsters, (std::vector<uint8_t>{1, 2}));
   EXPECT_EQ(cells[6 * map->width + 10].occupantSlots, 1);
-  EXPECT_EQ(recorder.placedPiles, std::vector<uint8_t>{1});
+  EXPECT_EQ(cells[2 * map->width + 19].occupantSlots, 2);
+  EXPECT_EQ(recorder.placedPiles, (std::vector<uint8_t>{1, 2}));
   EXPECT_EQ(cells[4 * map->width + 3].pileSlot, 1);
+  EXPECT_EQ(cells[1 * map->width + 17].pileSlot, 2);
   EXPECT_GE(map->FindItemPileById(1)->entries.Size(), 1) << "the chest's loot is generated on entry";
   map->exploration = nullptr;
 }

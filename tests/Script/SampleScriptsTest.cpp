@@ -30,7 +30,8 @@ TEST_F(SampleScriptsTest, TheBaseWorldHasItsPrograms) {
   for (const auto& entry : std::filesystem::directory_iterator(kScripts))
     names.push_back(entry.path().stem().string());
   std::sort(names.begin(), names.end());
-  EXPECT_EQ(names, (std::vector<std::string>{"base_d1_lever", "base_d1_trap", "base_startgamederth",
+  EXPECT_EQ(names, (std::vector<std::string>{"base_d1_lever", "base_d1_plaque", "base_d1_trap",
+                                             "base_s0804_stocks", "base_startgamederth",
                                              "base_startgameetherim", "base_startgamenogur",
                                              "base_startgamerasvim", "base_startgameseiry", "base_welcome"}));
 }
@@ -98,6 +99,33 @@ TEST_F(SampleScriptsTest, TheWelcomeAsksThenActsOnTheAnswer) {
   }
 }
 
+// The stocks ask first; only a yes costs crime and sends the player to the village prison.
+TEST_F(SampleScriptsTest, TheStocksAskThenSendToThePrison) {
+  const std::string source = Source("base_s0804_stocks");
+  const std::string use = "(this).evtuse(\"\", \"\", \"\")";
+  const std::string answer = "(this).answer(\"\", \"\", \"\")";
+  struct Case {
+    int answer;
+    std::vector<std::string> calls;
+  } cases[] = {
+      {0,
+       {use, answer,
+        "(this).questionyesno(\"The stocks of Orvane. Confess your misdeeds to the village guard?\", \"\", \"\")"}},
+      {1,
+       {use, answer, answer, "(this).message(\"The guard takes you at your word.\", \"\", \"\")",
+        "player.addcrime(10, \"\", \"\")", "player.movetojail(\"base_s0804\", \"\", \"\")"}},
+      {2, {use, answer, answer}},
+  };
+  recorder.results["evtuse"] = SScriptValue(1);
+  for (const Case& c : cases) {
+    recorder.calls.clear();
+    recorder.results["answer"] = SScriptValue(c.answer);
+    EXPECT_TRUE(Run(source)) << c.answer;
+    EXPECT_EQ(run.lastOutcome, 0);
+    EXPECT_EQ(Calls(), c.calls) << c.answer;
+  }
+}
+
 TEST_F(SampleScriptsTest, TheDungeonProgramsActOnTheirEvent) {
   struct Case {
     const char* program;
@@ -109,6 +137,11 @@ TEST_F(SampleScriptsTest, TheDungeonProgramsActOnTheirEvent) {
        "evtstepon",
        {"(this).evtstepon(\"\", \"\", \"\")",
         "(this).message(\"A spike springs from the plate!\", \"\", \"\")", "player.addhp(-5, \"\", \"\")"}},
+      {"base_d1_plaque",
+       "evtstepon",
+       {"(this).evtstepon(\"\", \"\", \"\")",
+        "(this).message(\"The plaque reads: Here the village kept its watch-wolf. Do not feed it.\", \"\", "
+        "\"\")"}},
   };
   for (const Case& c : cases) {
     for (int fired : {0, 1}) {
@@ -155,8 +188,8 @@ TEST_F(SampleScriptsTest, TheBuiltBasePackageHoldsThem) {
   scripts.engineManager = &manager;
   SArchive archive(nullptr);
   scripts.Load(world.file(), cursor, archive, version);
-  ASSERT_EQ(scripts.programs.Size(), 8);
-  EXPECT_STREQ(scripts.programs[7]->GetName(), "base_welcome");
+  ASSERT_EQ(scripts.programs.Size(), 10);
+  EXPECT_STREQ(scripts.programs[9]->GetName(), "base_welcome");
 
   recorder.results["gettime"] = SScriptValue(1);
   recorder.results["answer"] = SScriptValue(0);

@@ -31,7 +31,12 @@ namespace {
 
 class Actions : public OrvaneTest::SampleGameTest {
  protected:
-  SStateGame& Start() { return StartExploring(); }
+  // The first room of the level below the village, facing north.
+  SStateGame& Start() {
+    SStateGame& s = StartExploring();
+    GoTo("base_d1", 2, 3);
+    return s;
+  }
   void AddEffect(int category) {
     auto effect = std::make_unique<SPlayerEffect>();
     effect->category = uint8_t(category);

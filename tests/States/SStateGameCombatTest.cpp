@@ -21,7 +21,12 @@ namespace {
 
 class Combat : public OrvaneTest::SampleGameTest {
  protected:
-  SStateGame& Start() { return StartExploring(); }
+  // The first room of the level below the village, facing north.
+  SStateGame& Start() {
+    SStateGame& s = StartExploring();
+    GoTo("base_d1", 2, 3);
+    return s;
+  }
   // Frames of 10 ms while the state is busy, at most `limit` ms.
   void RunWhileBusy(SStateGame& s, uint32_t limit = 5000) {
     for (uint32_t t = 0; t < limit && (s.IsBusy() || !s.fpsActions.empty()); t += 10) Frame(10);

@@ -22,7 +22,12 @@ namespace {
 
 class GameEvents : public OrvaneTest::SampleGameTest {
  protected:
-  SStateGame& Start() { return StartExploring(); }
+  // The first room of the level below the village, facing north.
+  SStateGame& Start() {
+    SStateGame& s = StartExploring();
+    GoTo("base_d1", 2, 3);
+    return s;
+  }
   // The window cell of a sample entry.
   void CellOf(SStateGame& s, const char* name, int32_t& x, int32_t& y) {
     SDungeonMap* where = nullptr;

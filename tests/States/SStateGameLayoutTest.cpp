@@ -241,10 +241,11 @@ TEST_F(ExplorationLayout, ANewGameShowsTheSidePanel) {
     ASSERT_TRUE(script.Parse("newgame Joueur 2 2,5,1,8,15,14\nwait 2\n", "test", &error)) << error;
     ASSERT_TRUE(driver->Run(script, &error)) << error;
     const std::string line = OrvaneTools::PlayDriver::StateLine(game());
-    EXPECT_NE(
-        line.find(
-            "\"code\": 1, \"world\": \"base\", \"map\": \"base_d1\", \"x\": 2, \"y\": 3, \"facing\": 0"),
-        std::string::npos)
+    // The start cell (16, 13) of the village tile, in the middle tile of the window.
+    const int32_t r = game().stateGame->radius;
+    EXPECT_NE(line.find("\"code\": 1, \"world\": \"base\", \"map\": \"base_s0804\", \"x\": " +
+                        std::to_string(16 + r) + ", \"y\": " + std::to_string(13 + r) + ", \"facing\": 0"),
+              std::string::npos)
         << line;
     const OrvaneTools::RgbaImage frame = driver->Capture();
     ASSERT_EQ(frame.width, width);

@@ -97,6 +97,7 @@ TEST_F(SampleSaves, HoursPassedRunTheEffectsOfMonstersWithinSevenCells) {
   ASSERT_TRUE(g.saveManager.StartNewGame());
   SStateGame& s = *g.stateGame;
   s.Enter(1, 0, 0, 0);
+  GoTo("base_d1", 2, 3);
   SDungeonMap* level = s.map;
   ASSERT_EQ(SStateGame::Occupant(*s.GetCell(10, 6), 1), 1);
   struct Case {

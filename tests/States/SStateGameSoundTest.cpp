@@ -24,7 +24,8 @@ TEST_F(SampleSounds, TheMusicFollowsTheStateTheThreatAndTheHour) {
   ASSERT_TRUE(g.saveManager.StartNewGame());
   SStateGame& s = *g.stateGame;
   s.Enter(1, 0, 0, 0);
-  SDungeonMap* dungeon = s.map;
+  SDungeonMap* dungeon = g.worldList.FindMap("base_d1");
+  ASSERT_NE(dungeon, nullptr);
   // The choices read only the map's flags: a tile of its own stands for the surface.
   SDungeonMap tile;
   tile.flags = SDungeonMap::kFlagSurfaceTile;
@@ -93,7 +94,8 @@ TEST_F(SampleSounds, TheRainLoopPlaysOnlyOverRainOnTheSurface) {
   ASSERT_TRUE(g.saveManager.StartNewGame());
   SStateGame& s = *g.stateGame;
   s.Enter(1, 0, 0, 0);
-  SDungeonMap* dungeon = s.map;
+  SDungeonMap* dungeon = g.worldList.FindMap("base_d1");
+  ASSERT_NE(dungeon, nullptr);
   // The choices read only the map's flags: a tile of its own stands for the surface.
   SDungeonMap tile;
   tile.flags = SDungeonMap::kFlagSurfaceTile;

@@ -97,13 +97,14 @@ TEST_F(SampleExploration, ANewGameStartsOnTheStartEntry) {
   ASSERT_TRUE(g.saveManager.StartNewGame());
   SStateGame& s = *g.stateGame;
   s.Enter(1, 0, 0, 0);
-  SDungeonMap* level = g.worldList.FindMap("base_d1");
-  ASSERT_NE(level, nullptr);
-  EXPECT_EQ(s.map, level);
+  // The village square, on the tile's cell (16, 13) in the middle of the window.
+  SDungeonMap* village = g.worldList.FindMap("base_s0804");
+  ASSERT_NE(village, nullptr);
+  EXPECT_EQ(s.map, village);
   EXPECT_EQ(s.world, g.currentWorld);
-  EXPECT_EQ(s.surfaceWindow, 0);
-  EXPECT_EQ(s.cellX, 2);
-  EXPECT_EQ(s.cellY, 3);
+  EXPECT_EQ(s.surfaceWindow, 1);
+  EXPECT_EQ(s.cellX, 16 + s.radius);
+  EXPECT_EQ(s.cellY, 13 + s.radius);
   EXPECT_EQ(s.facing, 0);
   EXPECT_EQ(s.gameRunning, 1);
   for (const SWindow* dialog :
@@ -114,11 +115,14 @@ TEST_F(SampleExploration, ANewGameStartsOnTheStartEntry) {
     EXPECT_EQ(dialog->parent, &s);
     EXPECT_EQ(dialog->game, &g);
   }
-  // The rat and the chest's pile are in their cells, with view numbers.
+  // In the level below the rat and the chest's pile are in their cells, with view numbers.
+  GoTo("base_d1", 2, 3);
+  SDungeonMap* level = g.worldList.FindMap("base_d1");
+  ASSERT_NE(level, nullptr);
   EXPECT_EQ(SStateGame::Occupant(*s.GetCell(10, 6), 1), 1);
-  EXPECT_EQ(level->FindMonsterById(1)->displaySlot, 1);
+  EXPECT_NE(level->FindMonsterById(1)->displaySlot, 0);
   EXPECT_EQ(s.GetCell(3, 4)->pileSlot, 1);
-  EXPECT_EQ(level->FindItemPileById(1)->viewNumber, 1);
+  EXPECT_NE(level->FindItemPileById(1)->viewNumber, 0);
   EXPECT_EQ(s.GetCell(7, 3)->section3Entry, level->FindEntryByName("base_d1_door")->id);
   // Seen: the start cell and the room to the north, not the wall row's far side.
   EXPECT_TRUE(level->IsCellExplored(2, 3));
@@ -137,9 +141,9 @@ TEST_F(SampleExploration, AMissingStartEntryIsFatal) {
   StartGame();
   SGame& g = game();
   ASSERT_TRUE(g.saveManager.StartNewGame());
-  SDungeonMap* level = g.worldList.FindMap("base_d1");
-  ASSERT_NE(level, nullptr);
-  auto& entries = level->entries;
+  SDungeonMap* village = g.worldList.FindMap("base_s0804");
+  ASSERT_NE(village, nullptr);
+  auto& entries = village->entries;
   entries.erase(std::remove_if(entries.begin(), entries.end(),
                                [](const auto& e) {
                                  return e->GetName() != nullptr && std::string(e->GetName()) == "base_start";

@@ -13,7 +13,12 @@ namespace {
 
 class Walking : public OrvaneTest::SampleGameTest {
  protected:
-  SStateGame& Start() { return StartExploring(); }
+  // The first room of the level below the village, facing north.
+  SStateGame& Start() {
+    SStateGame& s = StartExploring();
+    GoTo("base_d1", 2, 3);
+    return s;
+  }
   // Frames of 10 ms until the state is idle; the time it took.
   uint32_t RunUntilIdle(SStateGame& s) {
     uint32_t elapsed = 0;

@@ -69,7 +69,8 @@ void SampleGameTest::GoTo(const char* mapName, int32_t x, int32_t y, int32_t fac
   ASSERT_NE(world, nullptr);
   SDungeonMap* target = world->FindMap(mapName);
   ASSERT_NE(target, nullptr) << mapName;
-  if (s.map != target) s.MoveToMapPosition(world, target, s.cellX, s.cellY, facingCode, 0);
+  // The old window's cell may lie outside the new map: load it on the target cell.
+  if (s.map != target) s.MoveToMapPosition(world, target, x, y, facingCode, 0);
   s.MoveToPosition(x, y);
   s.facing = (facingCode & 3) * 90;
   s.viewRefreshRequest = true;

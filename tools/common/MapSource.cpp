@@ -106,7 +106,19 @@ void MapSource::Read(const std::filesystem::path& file, LocalNames& names, MapSo
       std::string word;
       if (!(words >> word)) continue;
       std::vector<std::string> rest;
-      for (std::string w; words >> w;) rest.push_back(w);
+      for (std::string w; words >> w;) {
+        // A value in double quotes may hold spaces: key="TEXT WITH SPACES".
+        const size_t quote = w.find("=\"");
+        if (quote != std::string::npos) {
+          while (w.size() < quote + 3 || w.back() != '"') {
+            std::string more;
+            if (!(words >> more)) fail("an unclosed quote");
+            w += " " + more;
+          }
+          w = w.substr(0, quote + 1) + w.substr(quote + 2, w.size() - quote - 3);
+        }
+        rest.push_back(w);
+      }
       std::map<std::string, std::string> values;
       for (const std::string& w : rest) {
         const size_t eq = w.find('=');
@@ -217,6 +229,15 @@ void MapSource::Read(const std::filesystem::path& file, LocalNames& names, MapSo
       for (const auto& [partName, part] : code->second) {
         const bool inLayer = partName.rfind("layer.", 0) == 0;
         const std::string what = inLayer ? partName.substr(6) : partName;
+        if (what == "extra" && !inLayer) {
+          // The centre's extra byte: on a teleport or rubble, the arrival direction 1..4.
+          try {
+            cell.section3Extra = uint8_t(ToInt(part.object));
+          } catch (const std::exception&) {
+            throw std::runtime_error(file.string() + ": extra=N expects a number");
+          }
+          continue;
+        }
         const uint16_t object = LocalNames::Number(names.objects, part.object);
         const uint16_t texture = LocalNames::Number(names.variants, part.texture);
         const uint8_t entry = entryId(part.entry);

@@ -40,7 +40,9 @@ struct LocalNames {
 //   surface                                         (a 21 x 21 surface tile, named prefix + XXYY)
 //   area W H
 //   legend CODE PART=OBJECT[/TEXTURE][@ENTRY] ...   (PART: floor, ceiling, centre, wall, side0..side3,
-//                                                   overlay0..overlay3, each also as layer.PART)
+//                                                   overlay0..overlay3, each also as layer.PART;
+//                                                   extra=N: the centre's extra byte)
+//   (a value in double quotes, key="A TEXT", may hold spaces)
 //   grid                                            (then H rows of W codes)
 //   entry NAME [state=N] [flags=N] [x=N] [y=N] [pile=ID] [key=TEXT] [program=TEXT]
 //   monster TYPE id=N x=N y=N [flags=N] [entry=NAME] [pile=ID]
