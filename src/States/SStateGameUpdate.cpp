@@ -4,6 +4,7 @@
 #include "Game/SGameContext.h"
 #include "Game/SPlayer.h"
 #include "States/SStateGame.h"
+#include "States/SStateGameViewTickers.h"
 
 uint32_t SStateGame::Now() const {
   return game != nullptr ? SGameContext(game).Milliseconds() : 0;
@@ -50,6 +51,7 @@ int32_t SStateGame::Update() {
     bool any = false;
     for (int64_t n : owed) any = any || n > 0;
     if (!any) break;
+    SStateGameViewTickers::RunIdleFramePass(*this, owed);  // ---- View animation (h61)
     // ---- Combat (h43): monster actions and turns, deferred planning, the hand bob, first-person actions.
     if (owed[kA] > 0 && playMode != 13) {
       UpdateMonsterActions();
@@ -60,6 +62,7 @@ int32_t SStateGame::Update() {
     if (owed[kK] > 0 && stepping) TickHandBob();
     if (owed[kB] > 0 && playMode == 1 && activeDialog == nullptr) TickFpsActions();
     // ---- End of combat.
+    SStateGameViewTickers::RunViewAnimationPasses(*this, owed);  // ---- View animation (h61)
     if (owed[kB] > 0) {
       lastPasses.push_back('B');
       if (playMode == 4) TickTransition();

@@ -12,6 +12,7 @@
 #include "Objects/SMonsterType.h"
 #include "Objects/SSkies.h"
 #include "States/SStateGame.h"
+#include "States/SStateGameViewTickers.h"
 
 namespace {
 
@@ -263,3 +264,31 @@ void SStateGame::RenderView() {
   display->dungeonView = &dungeonView;
   display->RenderDungeonView();
 }
+
+// ---- The passes on the tickers.
+
+namespace SStateGameViewTickers {
+
+void RunIdleFramePass(SStateGame& state, const Owed& owed) {
+  // The pickpocket question holds every creature still.
+  if (owed[SStateGame::kH] > 0 && state.playMode != 13) state.AdvanceMonsterFrames();
+}
+
+void RunViewAnimationPasses(SStateGame& state, const Owed& owed) {
+  if (owed[SStateGame::kL] > 0 && state.playMode != 13) state.UpdateTownsfolkSprites();
+  if (owed[SStateGame::kG] > 0) state.AnimateSurfaces();
+  const bool centres = owed[SStateGame::kC] > 0, sides = owed[SStateGame::kE] > 0;
+  if (centres || sides) state.UpdateLights(centres, sides);
+  const bool centreSources = owed[SStateGame::kD] > 0, sideSources = owed[SStateGame::kF] > 0;
+  if (centreSources || sideSources) state.AnimateLightSources(centreSources, sideSources);
+  if (owed[SStateGame::kI] > 0) state.AnimateDoors();
+  if (owed[SStateGame::kJ] > 0 && state.skyPresetFlags != 0) {
+    // A drifting sky turns 1/64 degree a tick, kept within one turn.
+    constexpr int32_t kTurn = 360 * 65536;
+    int32_t angle = state.dungeonView.skyAngle - 1024;
+    if (angle < 0) angle += kTurn;
+    state.dungeonView.skyAngle = angle % kTurn;
+  }
+}
+
+}  // namespace SStateGameViewTickers

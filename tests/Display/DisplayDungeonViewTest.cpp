@@ -156,6 +156,42 @@ TEST_F(ViewFixture, EachDrawModeReachesItsFan) {
   }
 }
 
+// A floor layer without a border picture covers the layers below it: the polygon is drawn from the
+// topmost such layer instead of being dropped (which left a hole in the view).
+TEST_F(ViewFixture, AFloorLayerWithoutABorderCoversTheLayersBelow) {
+  struct Case {
+    int8_t mode;
+    uint16_t mask0;
+    uint16_t mask1;
+    const char* fan;
+    // The pictures requested, in order: images 1 to 3 and masks 4 and 5.
+    std::vector<int> pictures;
+  };
+  const Case cases[] = {
+      {2, 0, 5, "DrawFan1", {2}},       {3, 4, 0, "DrawFan1", {3}},    {3, 0, 0, "DrawFan1", {3}},
+      {3, 0, 5, "DrawFan3", {2, 3, 5}}, {5, 0, 5, "DrawFan2", {2, 3}}, {3, 4, 5, "DrawFan5", {1, 2, 3, 4, 5}},
+  };
+  for (const Case& c : cases) {
+    display.view.drawList.Clear();
+    ViewPolygon& polygon = AddQuad(c.mode);
+    polygon.mask[0] = c.mask0;
+    polygon.mask[1] = c.mask1;
+    driver->ClearCalls();
+    display.view.SubmitViewPolygons();
+    SCOPED_TRACE(driver->Transcript());
+    EXPECT_EQ(driver->CountCalls(c.fan), 1) << int(c.mode);
+    std::vector<int> pictures;
+    for (const auto& call : driver->Calls()) {
+      if (call.name != "GetBitmapTexture" && call.name != "GetBitmapTextureKeyed" &&
+          call.name != "GetAlphaTexture")
+        continue;
+      for (int image = 1; image <= 5; ++image)
+        if (call.pointers[0] == Raw(image)->Pixels()) pictures.push_back(image);
+    }
+    EXPECT_EQ(pictures, c.pictures) << int(c.mode) << " masks " << c.mask0 << "," << c.mask1;
+  }
+}
+
 TEST_F(ViewFixture, VertexColoursCarryFogAndShade) {
   AddQuad(1);
   AddQuad(0);

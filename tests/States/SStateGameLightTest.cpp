@@ -13,6 +13,7 @@
 #include "MapObjects/SMapObject.h"
 #include "Objects/SMapObjects.h"
 #include "States/SStateGame.h"
+#include "States/SStateGameViewTickers.h"
 
 namespace {
 
@@ -142,6 +143,35 @@ TEST(SStateGameLight, AnimatingLightSourcesLeavesTheLightAlone) {
     EXPECT_EQ(SStateGame::IsLightSourceKind(kind),
               kind == 7 || kind == 25 || kind == 36 || kind == 37 || kind == 40)
         << kind;
+}
+
+// The update loop hands each pass the ticks its tickers owe: C relights the cells of animated
+// centres, D steps the light sources without touching the light, and the other tickers leave both.
+TEST(SStateGameLight, TheTickersChooseTheLightPasses) {
+  struct Case {
+    SStateGame::Ticker ticker;
+    int extraCalls;
+    bool relit;
+  };
+  const Case cases[] = {
+      {SStateGame::kC, 1, true},
+      {SStateGame::kD, 1, false},
+      {SStateGame::kG, 0, false},
+      {SStateGame::kI, 0, false},
+  };
+  for (const Case& c : cases) {
+    Dungeon d;
+    uint16_t brazier = 0;
+    Glow& source = d.Add(40, 100, brazier);
+    d.Cell(12, 12).section3Object = brazier;
+    d.state.InvalidateView();
+    const uint16_t before = d.Light(12, 12);
+    int64_t owed[SStateGame::kTickerCount] = {};
+    owed[c.ticker] = 1;
+    SStateGameViewTickers::RunViewAnimationPasses(d.state, owed);
+    EXPECT_EQ(source.extraCalls, c.extraCalls) << int(c.ticker);
+    EXPECT_EQ(d.Light(12, 12) != before, c.relit) << int(c.ticker);
+  }
 }
 
 TEST(SStateGameLight, BuiltInCellsDrawTheirCornersThroughTheStatesObject) {

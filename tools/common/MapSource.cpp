@@ -148,6 +148,16 @@ void MapSource::Read(const std::filesystem::path& file, LocalNames& names, MapSo
           if (eq == std::string::npos) fail("PART=OBJECT expected");
           parts.emplace_back(rest[i].substr(0, eq), ParsePart(rest[i].substr(eq + 1)));
         }
+      } else if (word == "defaults" && !rest.empty()) {
+        for (const std::string& w : rest) {
+          const size_t eq = w.find('=');
+          const std::string what = eq == std::string::npos ? "" : w.substr(0, eq);
+          if (what != "floor" && what != "ceiling") fail("floor=OBJECT or ceiling=OBJECT expected");
+          const Part part = ParsePart(w.substr(eq + 1));
+          const int at = what == "floor" ? 0 : 2;
+          map.defaults[at] = LocalNames::Number(names.objects, part.object);
+          map.defaults[at + 1] = LocalNames::Number(names.variants, part.texture);
+        }
       } else if (word == "grid") {
         inGrid = true;
       } else if (word == "entry" && !rest.empty()) {
@@ -338,7 +348,7 @@ void WorldMaps::AddTo(WorldRecordWriter& writer) {
                            static_cast<uint8_t>(map.contents.area.height)};
         for (uint8_t& value : area) a.SerializeByte(value);
         if (out.version >= SDungeonMap::kFirstDefaultsVersion)
-          for (int i = 0; i < 4; ++i) a.SerializeShort(none);
+          for (uint16_t& value : map.defaults) a.SerializeShort(value);
       }
     });
   });

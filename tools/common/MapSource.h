@@ -52,6 +52,9 @@ struct MapSource {
   std::string name;
   std::string title;  // the "title" line; the name without one
   bool surface = false;
+  // The "defaults" line: the map's own floor and ceiling objects and textures, as local numbers
+  // (0 = none: the world's first wall texture stands in).
+  uint16_t defaults[4] = {};
   MapContents contents;
   // The entries' texts, which the entries point into.
   std::deque<std::string> texts;

@@ -187,8 +187,49 @@ void ViewRenderer::SubmitViewPolygons() {
   }
 }
 
-bool ViewRenderer::SubmitPolygon(const ViewPolygon& polygon) {
+namespace {
+
+// A surface layer without a border picture covers the layers below it whole, so a floor drawn in
+// blended layers starts at the topmost such layer. Mask index 0 means none.
+ViewPolygon WithoutUnmaskedLayers(const ViewPolygon& polygon) {
+  ViewPolygon drawn = polygon;
+  auto lift = [&](int8_t mode, int from) {
+    drawn.drawMode = mode;
+    for (int k = 0; k < 3; ++k) {
+      const int source = k + from;
+      drawn.image[k] = source < 3 ? polygon.image[source] : 0;
+      drawn.variant[k] = source < 3 ? polygon.variant[source] : 0;
+    }
+    drawn.mask[0] = from == 1 ? polygon.mask[1] : 0;
+    drawn.mask[1] = 0;
+  };
+  switch (polygon.drawMode) {
+    case 2:
+      if (polygon.mask[0] == 0) lift(1, 1);
+      break;
+    case 3:
+      if (polygon.mask[1] == 0) {
+        lift(1, 2);
+      } else if (polygon.mask[0] == 0) {
+        lift(2, 1);
+      }
+      break;
+    case 5:
+      // The decal stays over the covering layer.
+      if (polygon.mask[0] == 0) lift(4, 1);
+      break;
+    default:
+      break;
+  }
+  return drawn;
+}
+
+}  // namespace
+
+bool ViewRenderer::SubmitPolygon(const ViewPolygon& listed) {
   const SDungeonView& view = *display.dungeonView;
+  const bool blended = listed.drawMode == 2 || listed.drawMode == 3 || listed.drawMode == 5;
+  const ViewPolygon polygon = blended ? WithoutUnmaskedLayers(listed) : listed;
   const uint16_t colour = (polygon.flags & ViewPolygon::kOwnLight) ? camera.lightColour : view.ambientColour;
   const int8_t mode = polygon.drawMode;
   if (mode < 0 || mode > 14) return true;

@@ -1,0 +1,105 @@
+// The whole frame the game draws while exploring the sample world at 1920 x 1080, through the OpenGL
+// driver offscreen: the view, the side panel and the automap, as SGame::Render draws them. EmptyFrame
+// is a frame of the same game with nothing drawn. Every frame ends with a 1 x 1 capture read, which
+// waits for the GL to finish, so the figures are whole frames; compare each with EmptyFrame.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "Display/Display.h"
+#include "Display/Driver/DisplayDriver.h"
+#include "Game/SDungeonWorld.h"
+#include "Game/SGame.h"
+#include "States/SStateGame.h"
+#include "common/PlayDriver.h"
+#include "common/PlayScript.h"
+
+namespace {
+
+struct Exploration {
+  std::unique_ptr<OrvaneTools::PlayDriver> driver;
+  SGame* game = nullptr;
+  Display* display = nullptr;
+
+  Exploration() {
+    OrvaneTools::PlayDriver::Options options;
+    options.data = std::string(ORVANE_BINARY_DIR) + "/sampledata-out";
+    driver = std::make_unique<OrvaneTools::PlayDriver>(options);
+    driver->Start();
+    OrvaneTools::PlayScript script;
+    std::string error;
+    // A new game as a player starts it, the welcome read.
+    if (!script.Parse("newgame\nwait 10\nkey Return\nwait 5\n", "bench", &error) ||
+        !driver->Run(script, &error)) {
+      std::fprintf(stderr, "bench_view_exploration: %s\n", error.c_str());
+      std::abort();
+    }
+    game = driver->game();
+    game->preferences.fpsLimitIsEnabled = false;
+    display = game->display.get();
+    display->driver->CreateCaptureSurfaces(1, 1, 3);
+  }
+
+  // Puts the player on a map cell with a facing code (0 north .. 3 east) and lets the move settle.
+  void GoTo(const char* mapName, int32_t x, int32_t y, int32_t facingCode) {
+    SStateGame& s = *game->stateGame;
+    SDungeonMap* target = game->currentWorld->FindMap(mapName);
+    if (target == nullptr) std::abort();
+    if (s.map != target) s.MoveToMapPosition(game->currentWorld, target, s.cellX, s.cellY, facingCode, 0);
+    s.MoveToPosition(x, y);
+    s.facing = (facingCode & 3) * 90;
+    s.viewRefreshRequest = true;
+    driver->RunFrames(20);
+  }
+
+  void Finish() {
+    CaptureLock lock{};
+    display->driver->LockCapture(&lock, 0, 0, 1, 1);
+    benchmark::DoNotOptimize(lock.pixels);
+    display->driver->UnlockCapture();
+  }
+};
+
+Exploration& Get() {
+  static Exploration exploration;
+  return exploration;
+}
+
+void EmptyFrame(benchmark::State& state) {
+  Exploration& e = Get();
+  for (auto _ : state) {
+    if (e.display->BeginFrame()) e.display->EndFrame();
+    e.Finish();
+  }
+}
+BENCHMARK(EmptyFrame)->Unit(benchmark::kMillisecond);
+
+void ExplorationFrame(benchmark::State& state) {
+  Exploration& e = Get();
+  struct Spot {
+    const char* map;
+    int32_t x;
+    int32_t y;
+    int32_t facingCode;
+    const char* label;
+  };
+  static const Spot spots[] = {
+      {"base_s0804", 10, 16, 0, "village road looking at the square"},
+      {"base_d1", 2, 3, 0, "dungeon start room"},
+      {"base_d1", 5, 3, 3, "dungeon room looking at the door"},
+  };
+  const Spot& spot = spots[state.range(0)];
+  e.GoTo(spot.map, spot.x, spot.y, spot.facingCode);
+  for (auto _ : state) {
+    e.game->Render();
+    e.Finish();
+  }
+  state.SetLabel(std::string(spot.label) + ", " + std::to_string(e.display->view.drawList.polygons.size()) +
+                 " polygons");
+}
+BENCHMARK(ExplorationFrame)->ArgName("spot")->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,105 @@
+// The first-person view of the sample world as a player sees it: the dungeon's start room under its
+// ceiling with whole floors up to the walls, the village's ground reaching the sky without a gap, and
+// the update loop driving the view's animation passes.
+#include <gtest/gtest.h>
+
+#include "Display/Display.h"
+#include "Game/SDungeonMap.h"
+#include "Game/SGame.h"
+#include "Game/SGameContext.h"
+#include "MapObjects/SMapObject.h"
+#include "Objects/SMapObjects.h"
+#include "States/SStateGame.h"
+#include "support/Golden.h"
+#include "support/SampleGameTest.h"
+
+namespace {
+
+class ExplorationViewFrame : public OrvaneTest::SampleGameTest {
+ protected:
+  // Plays at a map cell with a facing code (0 north, 3 east), settles and draws the state.
+  SStateGame& StandAt(const char* mapName, int32_t x, int32_t y, int32_t facingCode = 0) {
+    SStateGame& s = StartExploring();
+    GoTo(mapName, x, y, facingCode);
+    for (int i = 0; i < 20 && s.IsBusy(); ++i) Frame(30);
+    game().currentState = &s;
+    EXPECT_TRUE(driver->RunFrames(2));
+    return s;
+  }
+
+  // Rows of the view (the frame left of the side panel) from `top` down whose middle third holds a
+  // pure black pixel: a hole in the world where nothing was drawn.
+  int BlackRowsFrom(const OrvaneTools::RgbaImage& frame, int top) {
+    const Display& display = *SGameContext(&game()).GetDisplay();
+    const int width = int(display.view.camera.viewPixelWidth);
+    int rows = 0;
+    for (int y = top; y < frame.height; ++y) {
+      for (int x = width / 3; x < 2 * width / 3; ++x) {
+        const uint8_t* p = frame.At(x, y);
+        if (p[0] == 0 && p[1] == 0 && p[2] == 0) {
+          ++rows;
+          break;
+        }
+      }
+    }
+    return rows;
+  }
+};
+
+TEST_F(ExplorationViewFrame, TheDungeonRoomHasItsCeilingAndWholeFloorsUpToTheWall) {
+  // The start room of the first level: the north wall two cells ahead.
+  SStateGame& s = StandAt("base_d1", 2, 3);
+  const SMapObject* ceiling = SGame::mapObjectTable->Find("bres_ceiling_stone");
+  ASSERT_NE(ceiling, nullptr);
+  ASSERT_EQ(s.map->ceilingObject, ceiling) << "the level names its own ceiling";
+  EXPECT_EQ(s.dungeonView.ceilingImage, ceiling->ImageAt(0));
+  // The ceiling is the level's, never a third layer of the floor: a floor shows its own picture, or the
+  // level's floor under it at the room's edge.
+  for (uint16_t index : s.floorPool.used) EXPECT_EQ(s.floorPool.records[index].image[2], 0) << index;
+
+  const OrvaneTools::RgbaImage frame = driver->Capture();
+  // Below the horizon the floor runs up to the wall's foot: no black band between them.
+  const Display& display = *SGameContext(&game()).GetDisplay();
+  EXPECT_EQ(BlackRowsFrom(frame, int(-display.view.camera.projOffsetY)), 0);
+  EXPECT_TRUE(OrvaneTest::MatchesGoldenFrame(frame, "exploration_dungeon_room"));
+}
+
+TEST_F(ExplorationViewFrame, TheCorridorRunsUnderTheLevelsCeiling) {
+  // In the corridor east of the door, looking along it.
+  SStateGame& s = StandAt("base_d1", 8, 3, 3);
+  const ViewRenderer& view = SGameContext(&game()).GetDisplay()->view;
+  int ceilings = 0;
+  for (const ViewSortKey& key : view.drawList.sortKeys) {
+    const ViewPolygon& polygon = view.drawList.polygons[size_t(key.polygon)];
+    if (key.sortClass == ViewSortKey::kCeiling && polygon.drawMode == 6 &&
+        polygon.image[0] == s.dungeonView.ceilingImage && (polygon.flags & ViewPolygon::kVisible) != 0)
+      ++ceilings;
+  }
+  EXPECT_GT(ceilings, 0) << "the ceiling shows over the corridor";
+  EXPECT_TRUE(OrvaneTest::MatchesGoldenFrame(driver->Capture(), "exploration_dungeon_corridor"));
+}
+
+TEST_F(ExplorationViewFrame, TheVillageGroundReachesTheSkyWithoutABand) {
+  // On the road south of the square, looking north along it.
+  StandAt("base_s0804", 10, 16);
+  const OrvaneTools::RgbaImage frame = driver->Capture();
+  const Display& display = *SGameContext(&game()).GetDisplay();
+  EXPECT_EQ(BlackRowsFrom(frame, int(display.view.camera.skyBottomRow)), 0);
+  EXPECT_TRUE(OrvaneTest::MatchesGoldenFrame(frame, "exploration_village_road"));
+}
+
+// A drifting sky turns on ticker J: 1/64 degree every 50 ms, kept within one turn.
+TEST_F(ExplorationViewFrame, TheUpdateLoopTurnsADriftingSky) {
+  SStateGame& s = StartExploring();
+  GoTo("base_s0804", 10, 16, 0);
+  Frame(50);
+  s.skyPresetFlags = 1;
+  s.dungeonView.skyAngle = 0;
+  Frame(200);
+  EXPECT_EQ(s.dungeonView.skyAngle, 360 * 65536 - 4 * 1024);
+  s.skyPresetFlags = 0;
+  Frame(200);
+  EXPECT_EQ(s.dungeonView.skyAngle, 360 * 65536 - 4 * 1024) << "a still sky stays";
+}
+
+}  // namespace
