@@ -1,0 +1,88 @@
+// The sample world's first dungeon level as a person plays it: the den's door and its wolf, the
+// teleport pair; and the village's prison.
+#include <gtest/gtest.h>
+
+#include "Controls/GameKey.h"
+#include "Game/SDungeonMap.h"
+#include "Game/SGame.h"
+#include "Game/SMapEntry.h"
+#include "Game/SMonster.h"
+#include "States/SStateGame.h"
+#include "support/SampleGameTest.h"
+
+namespace {
+
+class SampleDen : public OrvaneTest::SampleGameTest {
+ protected:
+  // Frames of 10 ms while the state is busy, at most `limit` ms.
+  void Settle(SStateGame& s, uint32_t limit = 3000) {
+    for (uint32_t t = 0; t < limit && s.IsBusy(); t += 10) Frame(10);
+  }
+  void Press(SStateGame& s, int32_t key) {
+    Settle(s);
+    s.OnKeyDown(key);
+    s.OnKeyUp(key);
+  }
+};
+
+// Before the door, facing it: the use key opens it, the wolf comes through, and blows are traded
+// until it falls.
+TEST_F(SampleDen, TheUseKeyOpensTheDenDoorAndTheWolfFights) {
+  SStateGame& s = StartExploring();
+  GoTo("base_d1", 19, 6, 0);
+  SMapEntry* door = s.map->FindEntryByName("base_d1_dendoor");
+  ASSERT_NE(door, nullptr);
+  ASSERT_NE(s.map->FindMonsterById(2), nullptr) << "the wolf in its den";
+  const int32_t health = game().player.health;
+  Press(s, kKeyUse);
+  Frame(10);
+  EXPECT_NE(door->flags & 0x20, 0) << "the door opens";
+  int swings = 0;
+  for (; swings < 40 && s.map->FindMonsterById(2) != nullptr && game().player.health > 0; ++swings) {
+    Press(s, 8);
+    for (int i = 0; i < 60; ++i) Frame(10);
+  }
+  EXPECT_EQ(s.map->FindMonsterById(2), nullptr) << "the wolf falls";
+  EXPECT_GT(game().player.health, 0);
+  EXPECT_LT(game().player.health, health) << "and bites back";
+}
+
+// Each teleport sends to the other, and the arrival turns the player as its cell says.
+TEST_F(SampleDen, TheTeleportsLeadToEachOtherAndTurnThePlayer) {
+  SStateGame& s = StartExploring();
+  struct Case {
+    int32_t fromX, fromY, facing;     // one cell before the teleport, facing it
+    int32_t toX, toY, arrivalFacing;  // the other teleport's cell and direction
+  } cases[] = {{21, 1, 3, 6, 5, 0}, {6, 4, 2, 22, 1, 2}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.fromX);
+    GoTo("base_d1", c.fromX, c.fromY, c.facing);
+    Settle(s);
+    Press(s, 1);
+    Settle(s);
+    EXPECT_EQ(s.GetMapX(), c.toX);
+    EXPECT_EQ(s.GetMapY(), c.toY);
+    EXPECT_EQ(s.facing / 90, c.arrivalFacing);
+  }
+}
+
+// The village sends its prisoners to the cell under the stocks; ten minutes there free them by
+// the stocks.
+TEST_F(SampleDen, TheVillagePrisonTakesAndReleases) {
+  SStateGame& s = StartExploring();
+  ASSERT_EQ(s.map->name, "base_s0804");
+  s.SendToJail("");
+  EXPECT_EQ(s.jailFlag, 1);
+  Settle(s);
+  EXPECT_EQ(s.map->name, "base_s0804_jail");
+  EXPECT_EQ(s.GetMapX(), 2);
+  EXPECT_EQ(s.GetMapY(), 2);
+  for (int minute = 0; minute < 10; ++minute) s.AdvanceMinute();
+  Settle(s);
+  EXPECT_EQ(s.jailFlag, 0);
+  EXPECT_EQ(s.map->name, "base_s0804");
+  EXPECT_EQ(s.GetMapX(), 5);
+  EXPECT_EQ(s.GetMapY(), 10);
+}
+
+}  // namespace
