@@ -11,6 +11,7 @@
 #include "Game/SMonster.h"
 #include "MapObjects/SMapObject.h"
 #include "Objects/SItemType.h"
+#include "Objects/SMonsterAppearance.h"
 #include "Objects/SMonsterType.h"
 #include "States/SStateGame.h"
 
@@ -455,6 +456,15 @@ void SStateGame::FillCellSide(int32_t x, int32_t y, int32_t i, ViewSide& record,
   }
 }
 
+// A creature's look loads its pictures when it first comes into a window; without them its sprite has
+// no size and nothing is drawn.
+static void LoadMonsterPictures(SGame* game, const SMonster& monster) {
+  const SMonsterAppearance* look = monster.type != nullptr ? monster.type->appearance : nullptr;
+  if (game == nullptr || look == nullptr || look->loaded != 0) return;
+  // The looks belong to the world's table, which owns them unconst.
+  const_cast<SMonsterAppearance*>(look)->LoadImages(*game);
+}
+
 uint16_t SStateGame::BuildCellView(int32_t x, int32_t y) {
   const size_t at = size_t(y) * size_t(windowSize) + size_t(x);
   if (map == nullptr || at >= viewCells.size()) return 256;
@@ -507,6 +517,7 @@ uint16_t SStateGame::BuildCellView(int32_t x, int32_t y) {
       view.monster[slot] = 0;
       continue;
     }
+    LoadMonsterPictures(game, *monster);
     ViewMonster& record = monsterViews[monster->displaySlot];
     record = ViewMonster{};
     record.x = occupantPositions[monster->displaySlot].x;

@@ -1,6 +1,7 @@
-// The first-person view of the sample world as a player sees it: the dungeon's start room under its
-// ceiling with whole floors up to the walls, the village's ground reaching the sky without a gap, and
-// the update loop driving the view's animation passes.
+// The first-person view of the sample world as a player sees it: the dungeon's start room with whole
+// floors up to the walls, its corridor under the level's ceiling, a creature drawn with its look's
+// pictures, the village's ground reaching the sky without a gap, and the update loop driving the
+// view's animation passes.
 #include <gtest/gtest.h>
 
 #include "Display/Display.h"
@@ -77,6 +78,26 @@ TEST_F(ExplorationViewFrame, TheCorridorRunsUnderTheLevelsCeiling) {
   }
   EXPECT_GT(ceilings, 0) << "the ceiling shows over the corridor";
   EXPECT_TRUE(OrvaneTest::MatchesGoldenFrame(driver->Capture(), "exploration_dungeon_corridor"));
+}
+
+TEST_F(ExplorationViewFrame, ACreatureInViewIsDrawnWithItsLooksPictures) {
+  // The first level's rat, two cells along the corridor.
+  SStateGame& s = StandAt("base_d1", 8, 6, 3);
+  const ViewRenderer& view = SGameContext(&game()).GetDisplay()->view;
+  int drawn = 0;
+  for (size_t i = 0; i < s.viewCells.size(); ++i) {
+    const uint16_t number = s.viewCells[i].monster[0];
+    if (number == 0) continue;
+    for (const ViewPolygon& polygon : view.drawList.polygons) {
+      if (polygon.drawMode != 11 || polygon.image[0] != s.monsterViews[number].image) continue;
+      const ViewPoint& first = view.drawList.positionStore[size_t(polygon.firstPosition)];
+      const ViewPoint& second = view.drawList.positionStore[size_t(polygon.firstPosition + 1)];
+      EXPECT_GT(second.x - first.x, 10.0f) << "the sprite has its picture's width";
+      if ((polygon.flags & ViewPolygon::kVisible) != 0) ++drawn;
+    }
+  }
+  EXPECT_GT(drawn, 0);
+  EXPECT_TRUE(OrvaneTest::MatchesGoldenFrame(driver->Capture(), "exploration_dungeon_creature"));
 }
 
 TEST_F(ExplorationViewFrame, TheVillageGroundReachesTheSkyWithoutABand) {
