@@ -793,4 +793,24 @@ class SStateGame : public SState, public SExplorationHost {
   int32_t transitionTicks = 0;
   int32_t fadeSteps[5] = {};  // fog start, fog end, red, green, blue
   // ---- End of events and travel.
+  // ---- Input (h60): the rest of the input operations, the commands and the inventory's close.
+  // A game runs while there is a world with a current map; pointer input waits for one.
+  bool GameRuns() const;
+  int32_t OnCommand(int32_t command) override;
+  int32_t OnChar(uint32_t character) override;
+  int32_t OnDoubleClick(int32_t x, int32_t y) override;
+  int32_t OnRightDown(int32_t x, int32_t y) override;
+  int32_t OnRightUp(int32_t x, int32_t y) override;
+  int32_t OnPointerMove(int32_t x, int32_t y, bool leftHeld) override;
+  int32_t OnWheel(int32_t x, int32_t y, int32_t delta, bool leftHeld) override;
+  // The inventory's close: the item-change event of the container whose use opened it; for a floor
+  // pile the same event, only for an object of kind 4 with an entry under the player; and the pile
+  // made for the visit taken away again while it is empty.
+  void FireContainerClosed(SDungeonMap* containerMap);
+  void FirePileClosed(SDungeonMap* pileMap);
+  void DropVisitPile();
+  // The floor pile that opening the inventory made for this visit, by map and id.
+  SDungeonMap* visitPileMap = nullptr;
+  uint8_t visitPileId = 0;
+  // ---- End of input.
 };

@@ -343,11 +343,19 @@ int32_t SStateGame::OpenInventory() {
   if (game == nullptr) return 0;
   SMapCell* cell = GetCell(cellX, cellY);
   SItemList* pile = nullptr;
+  visitPileMap = nullptr;
+  visitPileId = 0;
   if (cell != nullptr) {
     pile = FindItemList(cellX, cellY, uint8_t(cell->pileSlot));
     const SMapObject* centre = cell->GetSection3Object();
-    if (pile == nullptr && (centre == nullptr || (centre->propertyBits & kCentreObjectNoPile) == 0))
+    if (pile == nullptr && (centre == nullptr || (centre->propertyBits & kCentreObjectNoPile) == 0)) {
       pile = CreateItemPileAt(cellX, cellY);
+      // The inventory's close takes this pile away again when nothing was put on it.
+      if (pile != nullptr) {
+        visitPileMap = map;
+        visitPileId = pile->id;
+      }
+    }
   }
   PrepareInventory(*this, GetMapAt(cellX, cellY), cellX, cellY);
   inventoryPile = pile;

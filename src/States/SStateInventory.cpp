@@ -228,6 +228,16 @@ void SStateInventory::Close() {
                                  base.attributes[4], base.attributes[5]};
   StatsAndAchievements::OnAttributesChanged(attributes);
   Context().Sounds().Play("bsnd_bagclose", 10, false);
+  // ---- The container-closed event and the visit's empty floor pile (h60)
+  if (SStateGame* exploration = Context().GameState()) {
+    if (containerItems != nullptr && containerObject != nullptr)
+      exploration->FireContainerClosed(containerMap);
+    else if (containerItems != nullptr)
+      exploration->FirePileClosed(containerMap);
+    exploration->DropVisitPile();
+  }
+  containerItems = nullptr;
+  // ---- End of the container-closed event.
   const SPlayer& player = Context().Player();
   const char* message = LoadMessage(player.GetInventoryWeight(), player.GetCarryCapacity());
   if (message != nullptr && Context().Exploration() != nullptr)

@@ -1,0 +1,56 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "Game/SGame.h"
+#include "PlayStates.h"
+#include "States/SStateGame.h"
+#include "common/PlayDriver.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using OrvaneTest::StateField;
+
+const std::string kSampleData = std::string(ORVANE_BINARY_DIR) + "/sampledata-out";
+
+// A new game, the inventory opened and closed with its key and the right button, a tab switched by
+// its key, the spellbook opened and closed: every screen hands back to play.
+TEST(InventoryPlay, TheKeysOpenAndCloseTheInventoryAndTheSpellbook) {
+  ASSERT_TRUE(fs::exists(kSampleData + "/pdbs/OrvaneData.pdb")) << "build the sample-data target first";
+  OrvaneTools::PlayDriver::Options options;
+  options.data = kSampleData;
+  OrvaneTools::PlayDriver driver(options);
+  driver.Start();
+  OrvaneTest::PlayRun run;
+  ASSERT_TRUE(run.Run(driver, "inventory.play")) << run.error;
+  const std::vector<std::string> lines = run.Lines("states.jsonl");
+  ASSERT_EQ(lines.size(), 8u);
+  struct Expected {
+    const char* what;
+    long code;
+    long mode;
+  };
+  // State code 1 is play, 4 the inventory; play mode 6 the open spellbook.
+  const Expected expected[] = {
+      {"after the welcome", 1, 1}, {"I", 4, 1},       {"I again", 1, 1}, {"right button", 4, 1},
+      {"R: the sheet", 4, 1},      {"R again", 1, 1}, {"C", 1, 6},       {"Escape", 1, 1},
+  };
+  for (size_t i = 0; i < std::size(expected); ++i) {
+    EXPECT_EQ(StateField(lines[i], "code"), expected[i].code) << expected[i].what << ": " << lines[i];
+    EXPECT_EQ(StateField(lines[i], "mode"), expected[i].mode) << expected[i].what << ": " << lines[i];
+  }
+  // Looking at things takes no time and leaves the player where it stood.
+  for (const std::string& line : lines) {
+    EXPECT_EQ(StateField(line, "minutes"), StateField(lines[0], "minutes")) << line;
+    EXPECT_EQ(StateField(line, "x"), StateField(lines[0], "x")) << line;
+    EXPECT_EQ(StateField(line, "y"), StateField(lines[0], "y")) << line;
+  }
+  SGame& game = *driver.game();
+  EXPECT_EQ(game.stateGame->activeDialog, nullptr);
+  EXPECT_EQ(game.stateGame->inventoryPage, 1) << "the sheet was the tab shown last";
+}
+
+}  // namespace

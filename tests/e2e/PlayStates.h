@@ -1,0 +1,47 @@
+#pragma once
+
+#include <cstdlib>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "common/PlayDriver.h"
+#include "common/PlayScript.h"
+#include "support/TempDir.h"
+
+namespace OrvaneTest {
+
+// A play run of tests/e2e/play whose state lines and frames go into the test's own folder.
+struct PlayRun {
+  TempDir folder{"orvane-play-"};
+  std::string error;
+
+  // Plays the script on the sample data; false with `error` set at the first step that fails.
+  bool Run(OrvaneTools::PlayDriver& driver, const std::string& script) {
+    OrvaneTools::PlayScript parsed;
+    const std::string name = std::string(ORVANE_SOURCE_DIR) + "/tests/e2e/play/" + script;
+    if (!parsed.Parse(ReadWholeFile(name), name, &error)) return false;
+    using Kind = OrvaneTools::PlayScript::Step::Kind;
+    for (auto& step : parsed.steps)
+      if (step.kind == Kind::kState || step.kind == Kind::kShot || step.kind == Kind::kSave)
+        step.text = folder / step.text;
+    return driver.Run(parsed, &error);
+  }
+  // The lines a script's `state FILE` steps appended, in order.
+  std::vector<std::string> Lines(const std::string& file) const {
+    std::istringstream in(folder.ReadFile(file));
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+  }
+};
+
+// A whole-number field of a state line; -999999 when the line has none.
+inline long StateField(const std::string& line, const std::string& key) {
+  const std::string tag = "\"" + key + "\": ";
+  const size_t at = line.find(tag);
+  if (at == std::string::npos) return -999999;
+  return std::strtol(line.c_str() + at + tag.size(), nullptr, 10);
+}
+
+}  // namespace OrvaneTest
