@@ -380,4 +380,39 @@ TEST_F(Flights, AMonsterOfAHeavyLookSoundsItsStepFromThePlayersGround) {
   ground->sound3 = groundSound;
 }
 
+TEST_F(Flights, AMonstersSpellsTakeTheirPlacesInItsCell) {
+  struct Case {
+    const char* what;
+    const char* spell;
+    int32_t kind;
+    int32_t subX, subY;  // shooting west from three cells east of the player
+    int32_t placement;
+  };
+  const Case cases[] = {
+      {"a bolt leaves from the middle, moved forward", "base_spellfirebolt", 6, 0x8000 - 8193, 0x8000, 4000},
+      {"a spell on itself shows at the back of its cell", "base_spellshield", 5, 0x8000 - 0x7FFF, 0x8000,
+       2000},
+  };
+  SStateGame& s = OpenLine();
+  SMonster* mage = Spawn(s, "base_firemage", s.cellX + 3, s.cellY);
+  ASSERT_NE(mage, nullptr);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const SSpell* spell = SGameContext::Spells(game()).Find(c.spell);
+    ASSERT_NE(spell, nullptr);
+    s.fpsActions.clear();
+    s.CastMonsterSpell(s.cellX + 3, s.cellY, kWest, *mage, *spell, 10, false);
+    ASSERT_EQ(s.fpsActions.size(), 1u);
+    const SFpsAction& a = *s.fpsActions[0];
+    EXPECT_EQ(a.kind, c.kind);
+    EXPECT_EQ(a.byPlayer, 0);
+    EXPECT_EQ(a.cellX, s.cellX + 3);
+    EXPECT_EQ(a.subX, c.subX);
+    EXPECT_EQ(a.subY, c.subY);
+    EXPECT_EQ(a.placement, c.placement);
+  }
+  s.fpsActions.clear();
+  s.SyncFpsCount();
+}
+
 }  // namespace
