@@ -49,6 +49,7 @@ class SItemEntry;
 class SMapObjectDoor;
 class SNpcType;
 class SSpell;
+class SSpellEffect;
 class SItemAnimation;
 class SMediaVariant;
 class SSound;
@@ -534,12 +535,11 @@ class SStateGame : public SState, public SExplorationHost {
   // Until the passability queries come, an enemy is near exactly while the counter threatens.
   bool EnemyNearForRest() const { return threatCounter != 0; }
   uint32_t spellsCast = 0;
-  // Spell casting. Until the first-person action list lands a cast goes off at once, without the
-  // gesture, and its pictures are not animated.
+  // Spell casting: the gesture, then the cast and the pictures it leaves as first-person actions.
   void StartSpellCast(const SSpell& spell);
   void StartItemCast(SItemEntry* item);
-  void CastSpell(const SSpell& spell, int32_t power, bool atCell, bool defer, int32_t x, int32_t y,
-                 int32_t side);
+  SFpsAction* CastSpell(const SSpell& spell, int32_t power, bool atCell, bool defer, int32_t x, int32_t y,
+                        int32_t side);
   void ShowPotionEffect(const SSpell& spell);
   void ShowSpellEffect(const SSpell& spell, int32_t power) override;
   void ApplySpellToCell(const SSpell& spell, int32_t power, SDungeonMap* cellMap, SMapCell* cell,
@@ -564,14 +564,6 @@ class SStateGame : public SState, public SExplorationHost {
                        bool monsterSearch);
   // The placement value of a spell picture, or the fallback when the picture is not in the table.
   static int32_t SpellPicturePlacement(const char* picture, int32_t fallback);
-  // The cells a wave or missile reached, in order, for the view's effects and for checks.
-  struct CellEffect {
-    int32_t x = 0, y = 0;
-    std::string picture;
-    int32_t placement = 0;
-  };
-  std::vector<CellEffect> cellEffects;
-  std::string portraitEffect;
   // Spell events and monster information.
   void QueueSpellEvent(int32_t kind, int32_t power) override;
   void QueueMonsterInfo(int32_t duration, SDungeonMap& map, SMonster& monster, int32_t level) override;
@@ -674,9 +666,6 @@ class SStateGame : public SState, public SExplorationHost {
   // Keeps the busy test's counts in step with the lists.
   void SyncCombatCounts();
   int32_t CombatRandom(int32_t n);
-  // Least form of the line search: whether the straight line from (x, y) in the direction reaches
-  // (tx, ty) within seven cells over cells that do not block.
-  bool LineReaches(int32_t x, int32_t y, int32_t direction, int32_t tx, int32_t ty);
   const SMonsterType* creatureSoundType = nullptr;
   int32_t creatureSoundX = 0, creatureSoundY = 0;
   // First-person actions, oldest first; the busy test counts those that are not damage indicators.
@@ -726,7 +715,6 @@ class SStateGame : public SState, public SExplorationHost {
   void PlayAnimationSound(const SItemAnimation* animation);
   int32_t MoveSpeedUnit() const;
   std::string lastCombatSound;          // the last combat sound asked for, for checks
-  const char* damageOverlay = nullptr;  // the portrait's damage picture while an indicator shows
   int32_t shakeAmplitudeX = 0, shakeAmplitudeY = 0;
   uint32_t shakeT1 = 0, shakeT2 = 0, shakeT3 = 0;
   uint32_t shakesRequested = 0, shakesGranted = 0;
@@ -813,4 +801,31 @@ class SStateGame : public SState, public SExplorationHost {
   SDungeonMap* visitPileMap = nullptr;
   uint8_t visitPileId = 0;
   // ---- End of input.
+  // ---- Combat and magic in motion (h63): the gesture, flights and effect pictures as actions.
+  SFpsAction& StartGesture(const SSpell& spell, int32_t power);
+  void TakeParalysedVariants(SFpsAction& action);
+  bool TickCastGesture(SFpsAction& action);
+  void UseUpCastItem(SFpsAction& action);
+  bool TickPortraitEffect(SFpsAction& action);
+  bool TickCellEffect(SFpsAction& action);
+  void ClearPortraitOverlay();
+  const SSpellEffect* FindSpellEffect(const char* name) const;
+  SMediaVariant* FindMediaVariant(const char* name) const;
+  // Flights: a step of kind 2 or 6; false from AdvanceFlight when the flight left the window or flew
+  // its eight cells.
+  bool TickMissile(SFpsAction& action);
+  bool TickSpellMissile(SFpsAction& action);
+  bool AdvanceFlight(SFpsAction& action, int32_t distance, bool& crossed);
+  int32_t MissilePenalty() const;
+  // The occupant slot (0, 1) of a monster in its cell and whether it shares it; fatal when absent.
+  int32_t OccupantSlotOf(int32_t x, int32_t y, const SMonster& monster, bool& shared);
+  // A monster that leaves the window leaves no pointer behind in flying missiles.
+  void ForgetMonsterInActions(const SMonster& monster);
+  // The view record of a window cell (null outside) and its two missile slots.
+  ViewCell* ViewCellAt(int32_t x, int32_t y);
+  void ClearMissileSlot(const SFpsAction& action);
+  void DrawMissileSlot(const SFpsAction& action, uint16_t image, uint16_t variant, int32_t placement);
+  // The step sound of a monster starting to walk at (x, y), heard from the player's cell.
+  void PlayMonsterStep(int32_t x, int32_t y);
+  // ---- End of combat and magic in motion.
 };

@@ -7,6 +7,7 @@
 
 #include "Core/Random.h"
 #include "Daxo/Memory/FatalError.h"
+#include "Game/SControlPictures.h"
 #include "Game/SDungeonMap.h"
 #include "Game/SEngineManager.h"
 #include "Game/SGameContext.h"
@@ -181,6 +182,21 @@ void SStateGame::TickFpsActions() {
         case 1:
           over = TickWeaponSwing(*action);
           break;
+        case 2:
+          over = TickMissile(*action);
+          break;
+        case 3:
+          over = TickCastGesture(*action);
+          break;
+        case 4:
+          over = TickPortraitEffect(*action);
+          break;
+        case 5:
+          over = TickCellEffect(*action);
+          break;
+        case 6:
+          over = TickSpellMissile(*action);
+          break;
         case 7:
           over = TickDamageIndicator(*action);
           break;
@@ -191,7 +207,6 @@ void SStateGame::TickFpsActions() {
           over = TickMonsterAttack(*action);
           break;
         default:
-          // Flights, gestures and effect pictures come with the magic; until then they end at once.
           over = true;
           break;
       }
@@ -363,12 +378,13 @@ bool SStateGame::TickDamageIndicator(SFpsAction& a) {
     a.lastStepTime = now;
   }
   if (a.frame >= 8) {
-    damageOverlay = nullptr;
-    portrait.overlayKeyed = 0;
+    ClearPortraitOverlay();
     return true;
   }
-  if (a.damage != 0) {
-    damageOverlay = a.poison != 0 ? "controls/game/poisoned" : "controls/game/damaged";
+  if (a.damage != 0 && game != nullptr) {
+    const SControlPictures& pictures = SGameContext(game).Pictures();
+    portrait.overlay = a.poison != 0 ? pictures.poisonedOverlay : pictures.damagedOverlay;
+    portrait.overlayVariant = nullptr;
     portrait.overlayKeyed = a.damage;
   }
   ++a.frame;

@@ -12,6 +12,7 @@
 #include "Game/SMonster.h"
 #include "Game/SMonsterEffectList.h"
 #include "Game/SPlayer.h"
+#include "MapObjects/SMapObject.h"
 #include "Objects/SMonsterAppearance.h"
 #include "Objects/SMonsterType.h"
 #include "States/SStateGame.h"
@@ -145,16 +146,6 @@ void SStateGame::PlanMonsterTurn(bool early, int32_t x, int32_t y) {
   SyncCombatCounts();
 }
 
-bool SStateGame::LineReaches(int32_t x, int32_t y, int32_t direction, int32_t tx, int32_t ty) {
-  for (int32_t n = 1; n <= 7; ++n) {
-    x += kDirectionOffsets[direction][0];
-    y += kDirectionOffsets[direction][1];
-    if (x == tx && y == ty) return true;
-    if (GetCell(x, y) == nullptr || IsCellBlocked(nullptr, direction, x, y)) return false;
-  }
-  return false;
-}
-
 void SStateGame::DecideMonsterAction(SMonsterTurn& r, int32_t cx, int32_t cy) {
   SMonster& m = *r.monster;
   const int32_t x = r.currentX, y = r.currentY;
@@ -170,11 +161,11 @@ void SStateGame::DecideMonsterAction(SMonsterTurn& r, int32_t cx, int32_t cy) {
   if (x != cx && y != cy) {
     r.kind = (a == 2 || a == 3 || a == 4) ? 7 : 3;
     if ((a == 3 || a == 4) && m.type->HasRangedSpell() && (std::abs(x - cx) == 1 || std::abs(y - cy) == 1)) {
-      // One column away it looks along its column, else along its row, to the player's line.
+      // One column away it looks along its column, else along its row: the first cell that stops a
+      // missile must lie in the player's row or column.
       const int32_t d = std::abs(x - cx) == 1 ? (cy < y ? 0 : 2) : (cx < x ? 3 : 1);
-      const int32_t lx = d == 0 || d == 2 ? x : cx;
-      const int32_t ly = d == 0 || d == 2 ? cy : y;
-      if (LineReaches(x, y, d, lx, ly) || (lx == x && ly == y)) {
+      int32_t hitX = 0, hitY = 0;
+      if (FindLineTarget(x, y, d, hitX, hitY, false) && (hitX == cx || hitY == cy)) {
         r.kind = 8;
         r.side = uint8_t((d + 2) % 4);
         r.cast = 1;
@@ -196,7 +187,8 @@ void SStateGame::DecideMonsterAction(SMonsterTurn& r, int32_t cx, int32_t cy) {
     return;
   }
   const int32_t d = x == cx ? (cy < y ? 0 : 2) : (cx < x ? 3 : 1);
-  if (LineReaches(x, y, d, cx, cy))
+  int32_t hitX = 0, hitY = 0;
+  if (FindLineTarget(x, y, d, hitX, hitY, true))
     r.kind = a == 2 ? 1 : (a == 3 || a == 4) ? 2 : 7;
   else
     r.kind = 7;
@@ -258,7 +250,22 @@ void SStateGame::StartMonsterStep(SMonsterTurn& r) {
   if (r.kind == 3 || r.kind == 6 || r.kind == 7) {
     r.monster->flags = uint8_t((r.monster->flags & 0x1F) | SMonster::kActionWalk);
     r.monster->actionTimer = uint32_t(ticks + 1);
+    const SMonsterType& type = *r.monster->type;
+    if (type.walkFlagB != 0 && type.walkFlagC != 0 && type.appearance != nullptr &&
+        type.appearance->elevation < 2)
+      PlayMonsterStep(r.startX, r.startY);
   }
+}
+
+void SStateGame::PlayMonsterStep(int32_t x, int32_t y) {
+  if (map == nullptr || game == nullptr) return;
+  // The ground under the player sounds the step, wherever the monster is.
+  const SMapCell* own = GetCell(cellX, cellY);
+  const SMapObject* source = own != nullptr ? own->GetSection2Object() : nullptr;
+  if (source == nullptr && own != nullptr) source = own->GetSection1Object();
+  if (source == nullptr) source = map->floorObject;
+  if (source == nullptr || source->sound3 == nullptr || source->sound3[0] == 0) return;
+  PlayCombatSound(source->sound3, GetProximityVolume(x, y));
 }
 
 int32_t SStateGame::MoveSpeedUnit() const {
@@ -584,6 +591,7 @@ void SStateGame::DeleteActiveMonsterEntry(const SMonster& monster) {
                          [&](const auto& record) { return record->monster == &monster; });
   if (it != activeMonsterList.end()) activeMonsterList.erase(it);
   activeMonsters = activeMonsterList.size();
+  ForgetMonsterInActions(monster);
 }
 
 void SStateGame::ClearMonsterTurns() {

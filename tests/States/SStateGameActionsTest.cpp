@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "Controls/GameKey.h"
 #include "Core/Preferences.h"
 #include "Core/Random.h"
 #include "Game/SDungeonMap.h"
@@ -23,7 +24,6 @@
 #include "Objects/SNpcTypes.h"
 #include "Objects/SSpells.h"
 #include "States/SStateDialogInterior.h"
-#include "Controls/GameKey.h"
 #include "States/SStateGame.h"
 #include "support/SampleGameTest.h"
 
@@ -44,6 +44,18 @@ class Actions : public OrvaneTest::SampleGameTest {
   }
   // The last queued message, or "" without one.
   std::string LastText(const SStateGame& s) { return s.events.empty() ? "" : s.events.back().text; }
+  // Frames of 10 ms until the first-person actions are over; whether the portrait showed a picture.
+  bool RunActions(SStateGame& s) {
+    // The book closes before the hands rise.
+    s.activeDialog = nullptr;
+    s.playMode = 1;
+    bool portrait = false;
+    for (int i = 0; i < 600 && !s.fpsActions.empty(); ++i) {
+      Frame(10);
+      portrait = portrait || s.portrait.overlay != nullptr;
+    }
+    return portrait;
+  }
   // Opens the book on the healing page with its first spell chosen.
   const SSpell* ChooseHealing(SStateGame& s) {
     s.OpenSpellbook();
@@ -94,10 +106,11 @@ TEST_F(Actions, HealingFromTheSpellbookCostsItsManaOnlyWhenPaid) {
   s.CastFromSpellbook();
   EXPECT_TRUE(s.events.empty());
   EXPECT_EQ(player.mana, 3);
+  EXPECT_EQ(player.health, 5) << "the hands rise first";
+  EXPECT_TRUE(RunActions(s)) << "the spell's picture over the portrait";
   EXPECT_GT(player.health, 5) << "the spell healed";
   EXPECT_EQ(s.spellsCast, 1u);
   EXPECT_EQ(s.gameMinutes, minutes + 1) << "only the cast takes a minute";
-  EXPECT_EQ(s.portraitEffect, spell->selfAnimation != nullptr ? spell->selfAnimation : "");
 }
 
 TEST_F(Actions, WhileParalysedOnlySpellsOnOneselfAreCast) {
@@ -437,6 +450,7 @@ TEST_F(Casting, AScrollIsUsedUpAndAWandKeepsItsLastEmptyCharge) {
   ASSERT_NE(scroll, nullptr);
   const int count = player.inventory.Count();
   s.StartItemCast(scroll);
+  RunActions(s);
   EXPECT_EQ(player.inventory.Count(), count - 1);
 
   SItemType wandType;
@@ -454,9 +468,11 @@ TEST_F(Casting, AScrollIsUsedUpAndAWandKeepsItsLastEmptyCharge) {
   wand->value = 1;
   player.SetHealth(5, false);
   s.StartItemCast(wand);
+  RunActions(s);
   EXPECT_GT(player.health, 5) << "cast at the wand's level";
   EXPECT_EQ(wand->value, 0);
   s.StartItemCast(wand);
+  RunActions(s);
   EXPECT_EQ(wand->value, 0) << "never below 0";
   EXPECT_EQ(player.inventory.Count(), count) << "the empty wand stays";
   player.RemoveEntry(wand).reset();

@@ -4,14 +4,16 @@
 
 #include <string>
 
+#include "Controls/GameKey.h"
 #include "Core/Preferences.h"
+#include "Game/SControlPictures.h"
 #include "Game/SDungeonMap.h"
 #include "Game/SGame.h"
+#include "Game/SGameContext.h"
 #include "Game/SMonster.h"
 #include "Game/SPlayer.h"
 #include "Objects/SMonsterType.h"
 #include "Objects/SMonsterTypes.h"
-#include "Controls/GameKey.h"
 #include "States/SStateGame.h"
 #include "common/PlayDriver.h"
 #include "support/Golden.h"
@@ -161,13 +163,13 @@ TEST_F(Combat, DamageIndicatorsTickEveryOtherStepAndLeaveTheStateIdle) {
   struct Case {
     const char* name;
     void (*show)(SStateGame&);
-    const char* overlay;
+    bool poisoned;
     bool sound;
   };
   const Case cases[] = {
-      {"a blow", [](SStateGame& st) { st.ShowPlayerDamage(5, 0); }, "controls/game/damaged", true},
-      {"poison", [](SStateGame& st) { st.ShowEffectDamage(3); }, "controls/game/poisoned", false},
-      {"bleeding", [](SStateGame& st) { st.ShowTimedDamage(2); }, "controls/game/damaged", false},
+      {"a blow", [](SStateGame& st) { st.ShowPlayerDamage(5, 0); }, false, true},
+      {"poison", [](SStateGame& st) { st.ShowEffectDamage(3); }, true, false},
+      {"bleeding", [](SStateGame& st) { st.ShowTimedDamage(2); }, false, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -179,11 +181,13 @@ TEST_F(Combat, DamageIndicatorsTickEveryOtherStepAndLeaveTheStateIdle) {
     EXPECT_EQ(s.fpsActions[0]->frame, 0) << "the first step comes on the second tick";
     s.TickFpsActions();
     EXPECT_EQ(s.fpsActions[0]->frame, 1);
-    EXPECT_STREQ(s.damageOverlay, c.overlay);
+    const SControlPictures& pictures = SGameContext(&game()).Pictures();
+    EXPECT_EQ(s.portrait.overlay, c.poisoned ? pictures.poisonedOverlay : pictures.damagedOverlay);
+    EXPECT_NE(s.portrait.overlay, nullptr);
     EXPECT_EQ(s.lastCombatSound == "bsnd_hitclub", c.sound);
     for (int i = 0; i < 40 && !s.fpsActions.empty(); ++i) s.TickFpsActions();
     EXPECT_TRUE(s.fpsActions.empty());
-    EXPECT_EQ(s.damageOverlay, nullptr);
+    EXPECT_EQ(s.portrait.overlay, nullptr);
   }
 }
 

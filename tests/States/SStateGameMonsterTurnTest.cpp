@@ -99,7 +99,11 @@ struct Arena {
     state.activeMonsterList.push_back(std::move(record));
     return *state.activeMonsterList.back();
   }
-  void Wall(int x, int y) { state.GetCell(x, y)->section1Object = 0; }
+  // A wall block: solid for walking, its centre the wall that stops missiles and line searches.
+  void Wall(int x, int y) {
+    state.GetCell(x, y)->section1Object = 0;
+    state.GetCell(x, y)->section3Object = 0;
+  }
 
   SMapObjects objects;
   SMapObjects* previousTable = nullptr;
