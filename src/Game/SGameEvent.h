@@ -78,4 +78,8 @@ struct SGameEvent {
   static constexpr int32_t kEnchant = 18;
   uint16_t power = 0;
   SMonster* monster = nullptr;
+  // ---- Townsfolk (h64): the pickpocket question (19) names the townsperson's map (above), its map
+  // entry and the monster.
+  static constexpr int32_t kPickpocket = 19;
+  SMapEntry* entry = nullptr;
 };

@@ -38,6 +38,7 @@
 #include "MapObjects/SMapObjectKind27.h"
 #include "States/SAutomapWindow.h"
 #include "States/SFpsAction.h"
+#include "States/STownsperson.h"
 
 class Random;
 class SArchive;
@@ -136,7 +137,7 @@ class SStateGame : public SState, public SExplorationHost {
   void InvalidateView();
   void UpdateShelter();
   void CollectAnimatedSurfaces();
-  void RebuildTownsfolk() { ++later.rebuildTownsfolk; }
+  void RebuildTownsfolk();
   void UpdateAmbientSounds(bool restartRainLoop) {
     ++later.ambientSounds;
     RefreshAmbientSounds(restartRainLoop);
@@ -255,8 +256,8 @@ class SStateGame : public SState, public SExplorationHost {
     int32_t x = 0x8000, y = 0x8000;
   };
   OccupantPosition occupantPositions[kViewRecords];
-  // Townsfolk that a removal takes out of the townsfolk list (kept by later work).
-  std::vector<SMonster*> townsfolk;
+  // The townsfolk near the player that the townsfolk ticker moves.
+  std::vector<std::unique_ptr<STownsperson>> townsfolk;
   // The displacement's random source; the game's when null.
   Random* random = nullptr;
   bool deferPlacement = false;
@@ -828,4 +829,36 @@ class SStateGame : public SState, public SExplorationHost {
   // The step sound of a monster starting to walk at (x, y), heard from the player's cell.
   void PlayMonsterStep(int32_t x, int32_t y);
   // ---- End of combat and magic in motion.
+  // ---- Townsfolk and talking (h64): the townsfolk's ticker, pickpocketing, the random ambient sound.
+  void SaveTownsfolkPositions();
+  void ShiftTownsperson(STownsperson& person, int32_t x, int32_t y);
+  void TickTownsfolk();
+  STownsperson* FindTownsperson(const SMonster& monster) const;
+  void ForgetTownsperson(const SMonster& monster);
+  void StopTownsperson(SMonster& monster) override;
+  // False when the choice already started the stand (stopped for the player).
+  bool ChooseTownspersonAction(STownsperson& person);
+  void StartTownspersonAction(STownsperson& person);
+  void StartTownspersonTurn(STownsperson& person);
+  void StepTownsperson(STownsperson& person);
+  bool MoveTownspersonToCell(STownsperson& person, int32_t x, int32_t y, int32_t dx, int32_t dy);
+  bool IsCellTakenForTownsfolk(int32_t x, int32_t y);
+  // The townsperson's picture position: its view record's, or its own before it has one.
+  int32_t& TownspersonX(STownsperson& person);
+  int32_t& TownspersonY(STownsperson& person);
+  // Townsfolk within two cells of the player.
+  int32_t CountTownsfolkNear();
+  void QueuePickpocketQuestion(SDungeonMap& map, SMonster& monster, SMapEntry* entry) override;
+  void AskPickpocketQuestion(const SGameEvent& event);
+  int32_t GetPickpocketChance(int32_t count);
+  void Pickpocket();
+  // Ticker M: the creature or the kind-43 object makes its sound.
+  void PlayRandomAmbientSound();
+  std::vector<STownspersonPosition> savedTownsfolkPositions;
+  SDungeonMap* pickpocketMap = nullptr;
+  SMapEntry* pickpocketEntry = nullptr;
+  SMonster* pickpocketTarget = nullptr;
+  const SMapObject* randomSoundObject = nullptr;
+  int32_t randomSoundX = 0, randomSoundY = 0;
+  // ---- End of townsfolk and talking.
 };

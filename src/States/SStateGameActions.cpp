@@ -421,6 +421,22 @@ bool SStateGame::OpenItemPileAt(SDungeonMap* pileMap, int32_t x, int32_t y) {
 
 // ---- Talking.
 
+void SStateGame::QueueTalkToNpc(const char* npcName) {
+  ReleaseHeldInput();
+  pendingTalk = npcName != nullptr ? npcName : "";
+  const SNpcType* npc = game != nullptr && npcName != nullptr ? SGameContext(game).NpcTypes().Find(npcName) : nullptr;
+  const bool conversations = npc != nullptr && npc->conversations != nullptr &&
+                             (!npc->conversations->topics.empty() || !npc->conversations->named.empty());
+  if (!conversations) {
+    QueueMessage(kNoAnswer, 0, nullptr);
+    return;
+  }
+  SGameEvent event;
+  event.kind = SGameEvent::kTalk;
+  event.target = npcName;
+  QueueEvent(event);
+}
+
 void SStateGame::StartConversation(const char* npcName) {
   if (game == nullptr || npcName == nullptr) return;
   SGameContext context(game);

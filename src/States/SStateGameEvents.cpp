@@ -183,6 +183,12 @@ void SStateGame::ProcessEvent(bool newest) {
       ProcessEvent(true);
       playMode = 11;
       break;
+    case SGameEvent::kTalk:
+      StartConversation(event.target.c_str());
+      break;
+    case SGameEvent::kPickpocket:
+      AskPickpocketQuestion(event);
+      break;
     default:
       // Kinds without a handler here are taken out so that the queue never stalls.
       break;
@@ -262,9 +268,15 @@ int32_t SStateGame::OnDialogResult(int32_t result) {
       break;
     case 9:
     case 11:
-    case 13:
-      // The lock, camp and pickpocket answers are the actions' to carry out.
+      // The lock and camp answers are the actions' to carry out.
       closeBox();
+      break;
+    case 13:
+      closeBox();
+      if (result == SMessageBox::kYes)
+        Pickpocket();
+      else if (pickpocketTarget != nullptr)
+        StopTownsperson(*pickpocketTarget);
       break;
     case 14:
     case 15:

@@ -13,6 +13,7 @@
 #include "MapObjects/SMapObject.h"
 #include "Objects/SMonsterType.h"
 #include "States/SStateGame.h"
+#include "States/SStateGameTownsfolk.h"
 
 namespace {
 
@@ -373,6 +374,7 @@ void SStateGame::LoadWindow() {
     deferredMonsters.clear();
     deferredPiles.clear();
   }
+  PlaceDayTownsfolk(*this);  // townsfolk (h64)
   UpdateMapResources();
   UpdateSky(true);
   InvalidateView();
@@ -523,7 +525,7 @@ void SStateGame::RemoveMonster(SDungeonMap& source, SMonster& monster) {
     }
   }
   if (monster.type != nullptr && monster.type->category == SMonsterType::kCategoryPerson)
-    townsfolk.erase(std::remove(townsfolk.begin(), townsfolk.end(), &monster), townsfolk.end());
+    ForgetTownsperson(monster);
   else
     DeleteActiveMonsterEntry(monster);
 }

@@ -183,6 +183,14 @@ int32_t SStateGame::TryStep(int32_t d, int32_t key) {
       if (monster == nullptr || monster->type == nullptr || monster->type->category != kTownsfolkCategory)
         bump = true;
     }
+    // Townsfolk in the way make room: they choose what to do next at once.
+    for (int slot = 1; slot <= 2 && occupied && !bump; ++slot) {
+      const uint16_t id = Occupant(*target, slot);
+      const SMonster* monster = id != 0 && source != nullptr ? source->FindMonsterById(id) : nullptr;
+      if (STownsperson* person = monster != nullptr ? FindTownsperson(*monster) : nullptr) {
+        if (ChooseTownspersonAction(*person)) StartTownspersonAction(*person);
+      }
+    }
     if (!occupied) {
       const bool walkThrough = IsWalkThroughObject(tx, ty);
       SMapObject* centre = target->GetSection3Object();
@@ -392,6 +400,35 @@ int32_t SStateGame::FireCellEvent(int32_t event, int32_t flags, SDungeonMap* cel
                                   int32_t x, int32_t y, int32_t side, bool query, bool* answered) {
   if (cell == nullptr) return 0;
   if (query && answered != nullptr) *answered = false;
+  // ---- Townsfolk and talking (h64): an occupant answers the use before the cell's objects (the other
+  // events reach monsters through combat and magic).
+  if (event == SMonsterType::kEventUse && cellMap != nullptr) {
+    const uint16_t id = (flags & 8) != 0 && Occupant(*cell, 2) != 0   ? Occupant(*cell, 2)
+                        : (flags & 4) != 0 && Occupant(*cell, 1) != 0 ? Occupant(*cell, 1)
+                                                                      : 0;
+    SMonster* monster = id != 0 && id < 256 ? cellMap->FindMonsterById(uint8_t(id)) : nullptr;
+    if (monster != nullptr && monster->type != nullptr && !IsAbsent(cellMap, monster->entryId)) {
+      if (query) {
+        if (answered != nullptr) *answered = true;
+        return 0;
+      }
+      SMapEntry* entry = EntryOf(cellMap, monster->entryId);
+      SEngineManager* engine = game != nullptr ? SGameContext(game).EngineManager() : nullptr;
+      if (engine != nullptr) engine->SetMonsterContext(event, entry, cellMap, monster, monster->type->category);
+      const char* program = entry != nullptr && entry->names != nullptr ? entry->names->scriptProgram : nullptr;
+      if (program != nullptr && program[0] != 0 && engine != nullptr)
+        engine->RunEntryScript();
+      else if (monster->IsAggressive()) {
+        if (!IsBusy()) Attack();
+      }
+      else
+        FireMonsterEvent(event, *cellMap, *monster, x, y);
+      viewRefreshRequest = true;
+      FlushCellRefreshes();
+      return 0;
+    }
+  }
+  // ---- End of townsfolk and talking.
   uint8_t entryId = cell->section3Entry;
   SMapObject* object = nullptr;
   SMapObject* centre = cell->GetSection3Object();

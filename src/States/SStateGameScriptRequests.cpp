@@ -8,9 +8,6 @@
 #include "Game/SMonster.h"
 #include "States/SStateGame.h"
 
-void SStateGame::QueueTalkToNpc(const char* npc) {
-  pendingTalk = npc != nullptr ? npc : "";
-}
 
 void SStateGame::UpdateSky() {
   ++skyUpdates;

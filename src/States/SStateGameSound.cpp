@@ -8,6 +8,7 @@
 #include "Game/SMapCellLayer.h"
 #include "Game/SSoundManager.h"
 #include "MapObjects/SMapObject.h"
+#include "Objects/SMonsterType.h"
 #include "Objects/SSounds.h"
 #include "States/SStateDialogInterior.h"
 #include "States/SStateGame.h"
@@ -22,6 +23,15 @@ constexpr uint8_t kAmbientKind = 33;
 bool HasSound(const SMapObject* object) {
   return object != nullptr && object->sound1 != nullptr && object->sound1[0] != 0;
 }
+
+// ---- Random ambient sound (h64). A kind-43 object sounds by day when its first placement value is
+// not 0 and by night when its second is not.
+constexpr uint8_t kRandomSoundKind = 43;
+
+bool IsRandomSoundSource(const SMapObject* object, bool day) {
+  return HasSound(object) && object->kind == kRandomSoundKind && (day ? object->place0 : object->place1) != 0;
+}
+// ---- End of the random ambient sound.
 
 }  // namespace
 
@@ -108,6 +118,7 @@ void SStateGame::RefreshAmbientSounds(bool restartRainLoop) {
   PauseSounds(false, restartRainLoop);
   UpdateRainSound();
   UpdateMusic();
+  randomSoundObject = nullptr;
   if (GetCell(0, 0) == nullptr) return;
   const int32_t top = std::max(cellY - 7, 0), bottom = std::min(cellY + 7, windowSize - 1);
   const int32_t left = std::max(cellX - 7, 0), right = std::min(cellX + 7, windowSize - 1);
@@ -121,6 +132,11 @@ void SStateGame::RefreshAmbientSounds(bool restartRainLoop) {
       const SMapObject* centre = cell.GetSection3Object();
       if (centre != nullptr && (HasSound(centre) || centre->kind == kAmbientKind))
         PlayAmbient(centre->GetAmbientSound(entryOf(cell.section3Entry), &cell), x, y, 5);
+      if (IsRandomSoundSource(centre, IsDay()) && (randomSoundObject == nullptr || CombatRandom(100) >= 51)) {
+        randomSoundObject = centre;
+        randomSoundX = x;
+        randomSoundY = y;
+      }
       if (centre != nullptr && centre->kind == kWallKind) {
         for (int side = 0; side < 4; ++side) {
           const SMapObject* wall = cell.GetSideObject(side);
@@ -139,5 +155,19 @@ void SStateGame::RefreshAmbientSounds(bool restartRainLoop) {
           PlayAmbient(wall->GetAmbientSound2(entryOf(layer->sideEntry[side]), &cell), x, y, 6);
       }
     }
+  }
+}
+
+// ---- Random ambient sound (h64)
+
+void SStateGame::PlayRandomAmbientSound() {
+  if (game == nullptr) return;
+  const bool creature = creatureSoundType != nullptr;
+  const bool object = randomSoundObject != nullptr;
+  if (creature && (!object || CombatRandom(100) > 50)) {
+    creatureSoundType->PlayVoice(GetProximityVolume(creatureSoundX, creatureSoundY));
+  } else if (object) {
+    SGameContext(game).Sounds().Play(randomSoundObject->sound1, GetProximityVolume(randomSoundX, randomSoundY),
+                                     false);
   }
 }

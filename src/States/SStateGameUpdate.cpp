@@ -63,6 +63,14 @@ int32_t SStateGame::Update() {
     if (owed[kB] > 0 && playMode == 1 && activeDialog == nullptr) TickFpsActions();
     // ---- End of combat.
     SStateGameViewTickers::RunViewAnimationPasses(*this, owed);  // ---- View animation (h61)
+    // ---- Townsfolk (h64): the random ambient sound every 10 s; the townsfolk stand still while the
+    // pickpocket question shows.
+    if (owed[kM] > 0) PlayRandomAmbientSound();
+    if (owed[kL] > 0 && playMode != 13) {
+      TickTownsfolk();
+      UpdateTownsfolkSprites();
+    }
+    // ---- End of townsfolk.
     if (owed[kB] > 0) {
       lastPasses.push_back('B');
       if (playMode == 4) TickTransition();

@@ -953,7 +953,8 @@ TEST_F(SaveTest, ResetEmptiesTheStateForANewGame) {
   s.activeDialog = &s;
   s.QueueMessage("x", 0, nullptr);
   SMonster monster;
-  s.townsfolk.push_back(&monster);
+  s.townsfolk.push_back(std::make_unique<STownsperson>());
+  s.townsfolk.back()->monster = &monster;
   auto turn = std::make_unique<SStateGame::SMonsterTurn>();
   turn->monster = &monster;
   s.activeMonsterList.push_back(std::move(turn));

@@ -1,0 +1,76 @@
+// Talking in the running game: a new game, the player put south of the elder by the well, then the
+// talk played as a person would (use, a topic, an answer, farewell).
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+#include "Controls/SState.h"
+#include "Game/SDungeonMap.h"
+#include "Game/SDungeonWorld.h"
+#include "Game/SGame.h"
+#include "Game/SMonster.h"
+#include "Game/SPlayerJournalEntry.h"
+#include "States/SStateGame.h"
+#include "common/PlayDriver.h"
+#include "common/PlayScript.h"
+#include "support/TempDir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using OrvaneTools::PlayDriver;
+using OrvaneTools::PlayScript;
+
+const std::string kSampleData = std::string(ORVANE_BINARY_DIR) + "/sampledata-out";
+const std::string kScripts = std::string(ORVANE_SOURCE_DIR) + "/tests/e2e/play";
+
+bool Parse(PlayScript& script, const std::string& text, const std::string& name) {
+  std::string error;
+  const bool parsed = script.Parse(text, name, &error);
+  EXPECT_TRUE(parsed) << error;
+  return parsed;
+}
+
+TEST(TalkPlay, TheElderGreetsTheNewcomer) {
+  ASSERT_TRUE(fs::exists(kSampleData + "/pdbs/OrvaneData.pdb")) << "build the sample-data target first";
+  PlayDriver::Options options;
+  options.data = kSampleData;
+  PlayDriver driver(options);
+  driver.Start();
+  std::string error;
+  PlayScript start;
+  ASSERT_TRUE(Parse(start, "newgame\nwait 30\n", "start"));
+  ASSERT_TRUE(driver.Run(start, &error)) << error;
+  SGame& game = *driver.game();
+  SStateGame& s = *game.stateGame;
+  ASSERT_EQ(game.currentState, static_cast<SState*>(&s));
+  // The player reads the start's boxes away, then stands south of the elder (8, 8), facing her.
+  PlayScript read;
+  ASSERT_TRUE(Parse(read, "key Space\nwait 10\n", "read"));
+  for (int i = 0; i < 10 && s.activeDialog == &s.messageBox; ++i) ASSERT_TRUE(driver.Run(read, &error)) << error;
+  ASSERT_EQ(s.activeDialog, nullptr);
+  SDungeonMap* village = game.currentWorld->FindMap("base_s0804");
+  ASSERT_NE(village, nullptr);
+  if (s.map != village) s.MoveToMapPosition(game.currentWorld, village, s.cellX, s.cellY, 0, 0);
+  s.MoveToPosition(8, 9);
+  s.facing = 0;
+  s.viewRefreshRequest = true;
+
+  PlayScript talk;
+  const std::string name = kScripts + "/talk.play";
+  ASSERT_TRUE(Parse(talk, OrvaneTest::ReadWholeFile(name), name));
+  ASSERT_TRUE(driver.Run(talk, &error)) << error;
+
+  EXPECT_EQ(game.currentState, static_cast<SState*>(&s)) << "back in the village";
+  bool solved = false;
+  for (const auto& quest : game.player.quests)
+    if (quest->key.name != nullptr && std::strcmp(quest->key.name, "base_quest_welcome") == 0)
+      solved = (quest->state & SPlayerJournalEntry::kSolved) != 0;
+  EXPECT_TRUE(solved);
+  // She stands facing the player (south).
+  EXPECT_EQ(village->FindMonsterById(40)->GetFacing(), 2);
+}
+
+}  // namespace
