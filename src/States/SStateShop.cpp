@@ -80,8 +80,9 @@ SStateShop::~SStateShop() {
 
 int32_t SStateShop::Enter(int32_t p1, int32_t p2, int32_t p3, int32_t p4) {
   SState::Enter(p1, p2, p3, p4);
+  // The merchant comes as its index in the NPC type table, as the conversation and the interior pass it.
   SNpcType* merchant = nullptr;
-  if (p2 > 0 && p2 <= game->npcTypes.records.Size()) merchant = game->npcTypes.records[p2 - 1];
+  if (p2 >= 0 && p2 < game->npcTypes.records.Size()) merchant = game->npcTypes.records[p2];
   SDungeonMap* where = nullptr;
   SDungeonWorld* world = game->currentWorld;
   if (world != nullptr && p4 > 0 && size_t(p4) <= world->maps.size())
@@ -96,9 +97,10 @@ int32_t SStateShop::Enter(int32_t p1, int32_t p2, int32_t p3, int32_t p4) {
 
 void SStateShop::MakeEntryParams(const SGame& owner, const SNpcType* merchant, const SMapEntry* entry,
                                  const SDungeonMap* where, int32_t (&params)[4]) {
-  params[0] = params[1] = params[2] = params[3] = 0;
+  params[0] = params[2] = params[3] = 0;
+  params[1] = -1;
   for (int32_t i = 0; i < owner.npcTypes.records.Size(); ++i)
-    if (owner.npcTypes.records[i] == merchant) params[1] = i + 1;
+    if (owner.npcTypes.records[i] == merchant) params[1] = i;
   if (where != nullptr) {
     for (size_t i = 0; i < where->entries.size(); ++i)
       if (where->entries[i].get() == entry) params[2] = int32_t(i + 1);

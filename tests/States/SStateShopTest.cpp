@@ -478,7 +478,8 @@ TEST_F(ShopTest, EnterFindsTheMerchantEntryAndMapByTheirPlaces) {
   game().Exploration()->map = map.get();
   int32_t params[4];
   SStateShop::MakeEntryParams(game(), merchant, shopEntry, map.get(), params);
-  EXPECT_EQ(params[1], game().npcTypes.records.Size());
+  EXPECT_EQ(params[1], game().npcTypes.records.Size() - 1)
+      << "the merchant's index, as the interior passes it";
   EXPECT_EQ(params[2], 1);
   EXPECT_EQ(params[3], 0) << "not a map of the current world";
   EXPECT_EQ(Shop().Enter(params[0], params[1], params[2], params[3]), 0);
@@ -489,7 +490,8 @@ TEST_F(ShopTest, EnterFindsTheMerchantEntryAndMapByTheirPlaces) {
   EXPECT_EQ(Shop().itemGrid.Count(), 1);
   EXPECT_EQ(Shop().itemGrid.selection, 0);
   EXPECT_EQ(Shop().nameLabel.text, "Maelis");
-  EXPECT_FATAL_AT(Shop().Enter(0, 0, 1, 0), "States/SStateShop", 37);
+  EXPECT_FATAL_AT(Shop().Enter(0, -1, 1, 0), "States/SStateShop", 37);
+  EXPECT_FATAL_AT(Shop().Enter(0, game().npcTypes.records.Size(), 1, 0), "States/SStateShop", 37);
   game().Exploration()->map = nullptr;
 }
 

@@ -339,6 +339,7 @@ void SampleCreatures::ReadNpcs(const fs::path& file) {
     npc->displayName = Keep(section.Get("name"));
     npc->portraitName = KeepOrNull(section, "portrait");
     npc->interiorName = KeepOrNull(section, "interior");
+    npc->textB = KeepOrNull(section, "welcome");  // the greeting of an interior
     npc->priceGlobal = KeepOrNull(section, "priceGlobal");
     SetNumber(section, "services", npc->services, 0, 255);
     SetNumber(section, "shopLevel", npc->shopLevel, 0, SNpcType::kMaxShopLevel);

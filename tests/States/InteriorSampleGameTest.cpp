@@ -1,0 +1,117 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "Controls/GameKey.h"
+#include "Controls/SMessageBox.h"
+#include "Game/SGame.h"
+#include "Game/SPlayer.h"
+#include "Objects/SNpcType.h"
+#include "States/SStateCard.h"
+#include "States/SStateDialogInterior.h"
+#include "States/SStateGame.h"
+#include "States/SStateShop.h"
+#include "support/Golden.h"
+#include "support/SampleGameTest.h"
+
+namespace OrvaneTest {
+namespace {
+
+// The village's smithy and inn on the sample data: the player knocks at a door on the east field's
+// road and is let in by the keeper.
+class InteriorSampleGameTest : public SampleGameTest {
+ protected:
+  // The doors stand north of the road (row 10): the inn's at x 5, the smithy's at x 15.
+  static constexpr int32_t kInnX = 5;
+  static constexpr int32_t kSmithyX = 15;
+
+  void Knock(int32_t doorX, int32_t width = 1920, int32_t height = 1080) {
+    SStateGame& s = StartExploring(width, height);
+    // The door hands the keeper over from the state on screen.
+    game().currentState = &s;
+    // Noon: the shops are open by day.
+    s.gameMinutes = s.gameMinutes - s.gameMinutes % (24 * 60) + 12 * 60;
+    GoTo("base_s0904", doorX, 10, 0);
+    Frame(10);
+    s.OnKeyDown(kKeyUse);
+    ASSERT_TRUE(driver->RunFrames(2));
+    ASSERT_EQ(game().currentState, static_cast<SState*>(game().stateDialogInterior.get())) << "let in";
+  }
+  SStateDialogInterior& room() { return *game().stateDialogInterior; }
+
+  void ClickAndRun(const SCtrl& control) {
+    Click(control);
+    ASSERT_TRUE(driver->RunFrames(2));
+  }
+  void Answer(SMessageBox& box, int32_t flag) {
+    for (int i = 0; i < SMessageBox::kButtonCount; ++i)
+      if (box.buttonFlags[i] == flag && box.buttons[i].IsVisible()) return ClickAndRun(box.buttons[i]);
+    FAIL() << "no button " << flag;
+  }
+  SButtonCtrl& Button(int32_t command) {
+    for (SButtonCtrl& button : room().buttons)
+      if (button.command == command) return button;
+    return room().buttons[7];
+  }
+};
+
+TEST_F(InteriorSampleGameTest, TheSmithTradesAndRepairsAndTheDoorClosesBehind) {
+  for (const auto& size : {std::pair{1920, 1080}, std::pair{1728, 1080}}) {
+    SCOPED_TRACE(size.first);
+    Knock(kSmithyX, size.first, size.second);
+    EXPECT_STREQ(room().host->displayName, "Bera the Smith");
+    ASSERT_NE(room().pictureSet, nullptr);
+    EXPECT_STREQ(room().musicKey.c_str(), room().pictureSet->musicKey) << "the scene's music";
+    EXPECT_EQ(room().doorFlag, 1);
+    EXPECT_TRUE(
+        MatchesGoldenFrame(driver->Capture(), "interior_smithy_" + std::to_string(size.first) + "x1080"));
+  }
+  // Trade: the shop opens on the smith's stock, and leaving it comes back to the same screen.
+  ClickAndRun(Button(SStateDialogInterior::kTrade));
+  ASSERT_EQ(game().currentState, static_cast<SState*>(game().stateShop.get()));
+  EXPECT_EQ(game().stateShop->npcType, room().host);
+  ASSERT_NE(game().stateShop->stock, nullptr) << "the door's entry names the pile";
+  EXPECT_GT(game().stateShop->itemGrid.Count(), 0);
+  ClickAndRun(game().stateShop->leaveButton);
+  ASSERT_EQ(game().currentState, static_cast<SState*>(game().stateDialogInterior.get()));
+  EXPECT_EQ(room().mode, 1);
+  ClickAndRun(Button(SStateDialogInterior::kLeave));
+  EXPECT_EQ(game().currentState, static_cast<SState*>(game().stateGame.get()));
+}
+
+TEST_F(InteriorSampleGameTest, TheInnRentsARoomForTheNightAndPlaysCards) {
+  Knock(kInnX);
+  SPlayer& player = game().player;
+  player.gold = 200;
+  const uint32_t minutes = game().stateGame->gameMinutes;
+  ClickAndRun(Button(SStateDialogInterior::kRent));
+  ASSERT_EQ(room().modalChild, static_cast<SWindow*>(&room().messageBox));
+  EXPECT_TRUE(MatchesGoldenFrame(driver->Capture(), "interior_inn_room_offer_1920x1080"));
+  const int32_t price = room().GetRoomPrice();
+  Answer(room().messageBox, SMessageBox::kYes);
+  EXPECT_EQ(player.gold, 200u - uint32_t(price));
+  EXPECT_EQ(game().stateGame->gameMinutes, minutes + 8 * 60);
+  ASSERT_EQ(room().modalChild, static_cast<SWindow*>(&room().rest));
+  // The night's last hour: the count itself is the rest dialog's own test.
+  room().rest.hourCount = 7;
+  for (int i = 0; i < 60 && !room().rest.okButton.IsVisible(); ++i) ASSERT_TRUE(driver->RunFrames(1));
+  ASSERT_TRUE(room().rest.okButton.IsVisible());
+  EXPECT_TRUE(MatchesGoldenFrame(driver->Capture(), "interior_inn_rested_1920x1080"));
+  ClickAndRun(room().rest.okButton);
+  EXPECT_EQ(room().mode, 1);
+
+  // Cards: the stake dialog offers the innkeeper's first step, OK seats the player at the table.
+  ClickAndRun(Button(SStateDialogInterior::kPlayCards));
+  ASSERT_EQ(room().modalChild, static_cast<SWindow*>(&room().cardBet));
+  EXPECT_EQ(room().cardBet.stake, 10);
+  ClickAndRun(room().cardBet.warriorChoice);
+  EXPECT_EQ(game().cardDeckChoice, 0);
+  EXPECT_TRUE(MatchesGoldenFrame(driver->Capture(), "interior_card_stake_1920x1080"));
+  ClickAndRun(room().cardBet.okButton);
+  ASSERT_EQ(game().currentState, static_cast<SState*>(game().stateCard.get()));
+  EXPECT_EQ(game().stateCard->stake, 10u);
+  EXPECT_EQ(game().stateCard->opponent, room().host);
+}
+
+}  // namespace
+}  // namespace OrvaneTest
