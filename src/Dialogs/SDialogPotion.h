@@ -4,12 +4,7 @@
 #include <map>
 #include <string>
 
-#include "Controls/SButtonCtrl.h"
-#include "Controls/SCheckBoxCtrl.h"
-#include "Controls/SImageCtrl.h"
-#include "Controls/SLabelCtrl.h"
-#include "Controls/SListBoxCtrl.h"
-#include "Controls/SWindow.h"
+#include "Dialogs/SDialogTabbedList.h"
 
 class SItemEntry;
 
@@ -19,11 +14,9 @@ extern const std::map<std::string, int32_t> PotionCategories;
 
 // The quick potion list: one row per carried potion type of a category. It reports drink (224) and
 // close (225) to its owner, which drinks `GetChosenItem`.
-class SDialogPotion : public SWindow {
+class SDialogPotion : public SDialogTabbedList {
  public:
   static constexpr int32_t kCategories = 5;
-  static constexpr int32_t kWidth = 760;
-  static constexpr int32_t kHeight = 500;
   static constexpr int32_t kCommandPageUp = 222;
   static constexpr int32_t kCommandPageDown = 223;
   static constexpr int32_t kCommandDrink = 224;
@@ -33,34 +26,16 @@ class SDialogPotion : public SWindow {
   static constexpr int32_t kCommandFirstTab = 871;
 
   // Fills the potion list of the current tab.
-  void Fill();
+  void Fill() override;
   // The inventory entry of the chosen row, or null.
-  SItemEntry* GetChosenItem() const;
-  void ToggleSort();
+  SItemEntry* GetChosenItem() const { return ChosenInventoryEntry(); }
 
-  void Attach(SGame* owner) override;
-  void Relayout() override;
   int32_t OnCommand(int32_t command) override;
-  int32_t OnKeyDown(int32_t gameKey) override;
-  int32_t OnDoubleClick(int32_t px, int32_t py) override;
-  int32_t Update() override;
 
-  SImageCtrl background;
-  SCheckBoxCtrl sortBox;
-  SButtonCtrl tabButtons[kCategories];
-  int32_t tab = 1;
-  SListBoxCtrl list;
-  SLabelCtrl statusLabel;
-  SButtonCtrl pageUpButton;
-  SButtonCtrl pageDownButton;
-  SButtonCtrl drinkButton;
-  SButtonCtrl closeButton;
-
- private:
-  void Layout();
-  void LayoutWide();
-  void LayoutTall();
-  void HighlightTab();
-  void UpdatePageButtons();
-  void SwitchTab(int32_t category);
+ protected:
+  const Look& GetLook() const override;
+  void PlaceOwnControls(int32_t textHeight) override;
+  void ArrangeTall() override;
+  int32_t ListHeight(int32_t) const override { return 388; }
+  void SetSortPreference(bool sorted) override;
 };

@@ -10,9 +10,6 @@
 #include "Core/SFont.h"
 #include "Core/String.h"
 #include "Daxo/Graphics/Image.h"
-#include "Daxo/ResourceSystem/ResourceSystem.h"
-#include "Dialogs/DialogParts.h"
-#include "Game/SExplorationHost.h"
 #include "Game/SGameContext.h"
 #include "Game/SItemList.h"
 #include "Game/SPlayer.h"
@@ -25,10 +22,14 @@
 namespace {
 
 constexpr const char* kTabPictures[SDialogSpellbook::kTabs][2] = {
-    {"controls/spellcats/heal", "controls/spellcats/healp"},     {"controls/spellcats/prot", "controls/spellcats/protp"},
-    {"controls/spellcats/attack", "controls/spellcats/attackp"}, {"controls/spellcats/mind", "controls/spellcats/mindp"},
-    {"controls/spellcats/undead", "controls/spellcats/undeadp"}, {"controls/spellcats/env", "controls/spellcats/envp"},
-    {"controls/spellcats/item", "controls/spellcats/itemp"},     {"controls/spellcats/scroll", "controls/spellcats/scrollp"}};
+    {"controls/spellcats/heal", "controls/spellcats/healp"},
+    {"controls/spellcats/prot", "controls/spellcats/protp"},
+    {"controls/spellcats/attack", "controls/spellcats/attackp"},
+    {"controls/spellcats/mind", "controls/spellcats/mindp"},
+    {"controls/spellcats/undead", "controls/spellcats/undeadp"},
+    {"controls/spellcats/env", "controls/spellcats/envp"},
+    {"controls/spellcats/item", "controls/spellcats/itemp"},
+    {"controls/spellcats/scroll", "controls/spellcats/scrollp"}};
 
 constexpr const char* kUndeadHealing = "Les morts-vivants ne peuvent poss$der de sorts de soin.";
 constexpr const char* kNoUndeadSpells = "Vous ne pouvez apprendre les sorts des morts-vivants.";
@@ -38,20 +39,11 @@ constexpr const char* kSortCaption = "Trier";
 constexpr uint32_t kTextColour = 0xff00141eu;
 constexpr uint32_t kStatusBottom = 0xff6496c8u;
 constexpr int32_t kNamedSoundLevel = 10;
+constexpr int32_t kTabCommands[SDialogSpellbook::kTabs] = {
+    208, 209, 210, 211, 212, 213, 214, SDialogSpellbook::kCommandScrollTab};
 constexpr int32_t kUndeadRace = 1;
 constexpr int32_t kHealingTab = 1;
 constexpr int32_t kDarknessTab = 5;
-
-const Daxo::Image* Picture(const char* id) {
-  return Daxo::ResourceSystem::Instance().GetOrFail<Daxo::Image>(id);
-}
-
-void SetVisible(SCtrl& c, bool visible) {
-  if (visible)
-    c.state |= SCtrl::kVisible;
-  else
-    c.state &= ~SCtrl::kVisible;
-}
 
 bool IsRefused(int32_t race, int32_t tab) {
   return race == kUndeadRace ? tab == kHealingTab : tab == kDarknessTab;
@@ -59,7 +51,8 @@ bool IsRefused(int32_t race, int32_t tab) {
 
 // The spell a scroll of its own spell names by its first effect; "" for any other scroll.
 std::string OwnSpellName(const SItemEntry& entry) {
-  if (entry.type->subclass != SItemType::kMagicBlankScroll || entry.effects == nullptr || entry.effects->Empty())
+  if (entry.type->subclass != SItemType::kMagicBlankScroll || entry.effects == nullptr ||
+      entry.effects->Empty())
     return "";
   const char* name = entry.effects->First()->name;
   return name != nullptr ? name : "";
@@ -67,38 +60,30 @@ std::string OwnSpellName(const SItemEntry& entry) {
 
 }  // namespace
 
-void SDialogSpellbook::Attach(SGame* owner) {
-  SWindow::Attach(owner);
-  tab = 1;
+const SDialogTabbedList::Look& SDialogSpellbook::GetLook() const {
+  static const Look look{"Dialogs/SDialogSpellbook",
+                         227,
+                         "controls/game/spellback",
+                         kTabs,
+                         kTabPictures,
+                         kTabCommands,
+                         {"controls/game/spellbookcast", "controls/game/spellbookcastp"},
+                         {"controls/game/spellbookcancel", "controls/game/spellbookcancelp"},
+                         {"controls/inventory/spellmoreup2", "controls/inventory/spellmoreup2p"},
+                         {"controls/inventory/spellmoredown2", "controls/inventory/spellmoredown2p"},
+                         kCommandCast,
+                         kCommandClose,
+                         kCommandPageUp,
+                         kCommandPageDown,
+                         kCommandList,
+                         kCommandSort,
+                         kKeyCast,
+                         0xff8c7db6u};
+  return look;
 }
 
-void SDialogSpellbook::Relayout() {
-  Fill();
-}
-
-int32_t SDialogSpellbook::Update() {
-  SWindow::Update();
-  return 0;
-}
-
-void SDialogSpellbook::Layout() {
-  const int32_t code = ScreenLayoutCode({"Dialogs/SDialogSpellbook", 227});
-  if (code <= 26)
-    LayoutWide();
-  else
-    LayoutTall();
-}
-
-void SDialogSpellbook::LayoutWide() {
-  const Rect view = Context().Exploration() != nullptr ? Context().Exploration()->GetViewRect() : Rect{};
-  width = kWidth;
-  height = kHeight;
-  x = view.x + view.width - kWidth;
-  y = view.y + view.height - kHeight;
-  const int32_t t = font->GetTextHeight();
+void SDialogSpellbook::PlaceOwnControls(int32_t t) {
   const int32_t l = font->GetLineHeight();
-
-  bookPicture.CreateSized(this, "controls/game/spellback", x, y);
   manaLabel.AddToWindowAt(this, x + 40, y + 490 - t, 598, t, 0);
   manaLabel.align = SLabelCtrl::kAlignLeft;
   manaLabel.topColour = kTextColour;
@@ -106,12 +91,7 @@ void SDialogSpellbook::LayoutWide() {
   std::string mana;
   String::Format(mana, "Vous avez %u mana.", unsigned(Context().Player().mana));
   manaLabel.SetTextString(mana);
-  for (int32_t i = 0; i < kTabs; ++i) {
-    tabButtons[i].AddToWindowAt(this, x + 40 + 59 * i, y + 30, 52, 52, 0);
-    tabButtons[i].SetupIconPair(Picture(kTabPictures[i][0]), Picture(kTabPictures[i][1]),
-                                i < 7 ? 208 + i : kCommandScrollTab, 0);
-  }
-  const Daxo::Image* box = Picture("controls/general/checkbox-off");
+  const Daxo::Image* box = CheckBoxPicture();
   sortBox.AddToWindowAt(this, x + 477, manaLabel.y, box->width + font->GetTextWidth(kSortCaption) + 15, t, 0);
   sortBox.SetCaption(kSortCaption, kCommandSort, kTextColour);
   sortBox.checked = Context().GetPreferences().spellsAreSorted ? 1 : 0;
@@ -121,62 +101,10 @@ void SDialogSpellbook::LayoutWide() {
   statusLabel.topColour = kTextColour;
   statusLabel.bottomColour = kStatusBottom;
   statusLabel.SetText("");
-  list.AddToWindowAt(this, x + 40, y + 92, 598, 378 - t, kCommandList);
-  list.Setup(kTextColour, 0xff8c7db6u, nullptr);
-  list.drawBackground = 0;
-  list.drawFrame = 0;
-  list.rowHeight = l;
-
-  auto button = [&](SButtonCtrl& b, int32_t bx, int32_t by, int32_t size, const char* normal, const char* pressed,
-                    int32_t command) {
-    b.AddToWindowAt(this, bx, by, size, size, 0);
-    b.SetupIconPair(Picture(normal), Picture(pressed), command, 0);
-  };
-  button(closeButton, x + 688, y + 428, 52, "controls/game/spellbookcancel", "controls/game/spellbookcancelp",
-         kCommandClose);
-  button(castButton, x + 688, y + 366, 52, "controls/game/spellbookcast", "controls/game/spellbookcastp",
-         kCommandCast);
-  button(pageUpButton, x + 688, y + 92, 52, "controls/inventory/spellmoreup2", "controls/inventory/spellmoreup2p",
-         kCommandPageUp);
-  button(pageDownButton, x + 688, y + 164, 52, "controls/inventory/spellmoredown2",
-         "controls/inventory/spellmoredown2p", kCommandPageDown);
 }
 
-void SDialogSpellbook::LayoutTall() {
-  LayoutWide();
-  for (int32_t i = 0; i < kTabs; ++i) {
-    tabButtons[i].x = x + 40 + 63 * i;
-    tabButtons[i].y = y + 25;
-  }
-  const int32_t listTop = y + 25 + 52 + 15;
-  list.height -= listTop - list.y;
-  list.y = listTop;
-  statusLabel.y = listTop;
-  const int32_t closeX = list.x + list.width + 43;
-  auto place = [](SCtrl& c, int32_t cx, int32_t cy, int32_t size) {
-    c.x = cx;
-    c.y = cy;
-    c.width = size;
-    c.height = size;
-  };
-  place(closeButton, closeX, y + 408, 72);
-  place(castButton, closeX, y + 408 - 92, 72);
-  place(pageUpButton, closeX - 2, listTop, 76);
-  place(pageDownButton, closeX - 2, listTop + 76 + 15, 76);
-}
-
-void SDialogSpellbook::HighlightTab() {
-  for (int32_t i = 0; i < kTabs; ++i) {
-    if (i + 1 == tab)
-      tabButtons[i].state |= SCtrl::kHighlighted;
-    else
-      tabButtons[i].state &= ~SCtrl::kHighlighted;
-  }
-}
-
-void SDialogSpellbook::UpdatePageButtons() {
-  SetVisible(pageUpButton, list.top > 0);
-  SetVisible(pageDownButton, list.top + list.visibleRows < int32_t(list.rows.size()));
+void SDialogSpellbook::SetSortPreference(bool sorted) {
+  Context().EditPreferences().spellsAreSorted = sorted;
 }
 
 void SDialogSpellbook::AddSpellRows() {
@@ -200,7 +128,8 @@ void SDialogSpellbook::AddWandRows() {
     const SItemEntry& entry = *inventory.GetEntry(i);
     const SItemType* type = entry.type;
     // Only the wands the owner's cast knows: subclasses 4 and 5.
-    if (type == nullptr || type->itemClass != SItemType::kClassMagicItem || (type->flags & 0x10) != 0) continue;
+    if (type == nullptr || type->itemClass != SItemType::kClassMagicItem || (type->flags & 0x10) != 0)
+      continue;
     if (type->subclass != SItemType::kMagicWand && type->subclass != SItemType::kMagicEmptyWand) continue;
     const bool own = type->subclass == SItemType::kMagicEmptyWand;
     if (own && (entry.effects == nullptr || entry.effects->Empty())) continue;
@@ -236,9 +165,10 @@ void SDialogSpellbook::AddScrollRows() {
   for (int32_t i = 0; i < inventory.Count(); ++i) {
     const SItemEntry& entry = *inventory.GetEntry(i);
     const SItemType* type = entry.type;
-    if (type == nullptr || type->itemClass != SItemType::kClassMagicItem || (type->flags & 0x10) != 0) continue;
-    const bool own = type->subclass == SItemType::kMagicBlankScroll && entry.effects != nullptr &&
-                     !entry.effects->Empty();
+    if (type == nullptr || type->itemClass != SItemType::kClassMagicItem || (type->flags & 0x10) != 0)
+      continue;
+    const bool own =
+        type->subclass == SItemType::kMagicBlankScroll && entry.effects != nullptr && !entry.effects->Empty();
     if (type->subclass != SItemType::kMagicScroll && !own) continue;
     if (!player.CanUseItem(entry)) continue;
     // Scrolls of their own spell group by that spell too: each can then be chosen.
@@ -307,23 +237,7 @@ const SSpell* SDialogSpellbook::GetChosenSpell() const {
 
 SItemEntry* SDialogSpellbook::GetChosenItem() const {
   if (tab != kWandTab && tab != kScrollTab) return nullptr;
-  if (!list.HasValidSelection()) return nullptr;
-  const std::string& key = list.rows[size_t(list.selection)].key;
-  if (key.empty()) return nullptr;
-  return Context().Player().GetInventoryEntry(int(std::strtol(key.c_str(), nullptr, 10)));
-}
-
-void SDialogSpellbook::ToggleSort() {
-  sortBox.checked = sortBox.checked != 0 ? 0 : 1;
-  Context().EditPreferences().spellsAreSorted = sortBox.checked != 0;
-  Context().SavePreferences();
-  Fill();
-}
-
-void SDialogSpellbook::SelectTab(int32_t newTab) {
-  Context().Sounds().Play("bsnd_bookpage", kNamedSoundLevel, false);
-  tab = newTab;
-  Fill();
+  return ChosenInventoryEntry();
 }
 
 int32_t SDialogSpellbook::OnCommand(int32_t command) {
@@ -331,57 +245,14 @@ int32_t SDialogSpellbook::OnCommand(int32_t command) {
     SelectTab(command - 207);
     return 0;
   }
-  switch (command) {
-    case kCommandScrollTab:
-      SelectTab(kScrollTab);
-      return 0;
-    case kCommandList:
-      DialogParts::PlaySelectionClick(*this);
-      UpdatePageButtons();
-      return 0;
-    case kCommandPageUp:
-    case kCommandPageDown:
-      DialogParts::PlaySelectionClick(*this);
-      if (command == kCommandPageUp)
-        list.PageUp();
-      else
-        list.PageDown();
-      UpdatePageButtons();
-      return 0;
-    case kCommandCast:
-    case kCommandClose:
-      Context().Sounds().Play("bsnd_bookclose", kNamedSoundLevel, false);
-      return parent != nullptr ? parent->OnCommand(command) : 0;
-    case kCommandSort:
-      DialogParts::PlaySelectionClick(*this);
-      ToggleSort();
-      return 0;
-    default:
-      return 0;
+  if (command == kCommandScrollTab) {
+    SelectTab(kScrollTab);
+    return 0;
   }
-}
-
-int32_t SDialogSpellbook::OnKeyDown(int32_t gameKey) {
-  switch (gameKey) {
-    case kKeyStrafeLeft:
-    case kKeyTurnLeft:
-      SelectTab(tab <= 1 ? kTabs : tab - 1);
-      return 0;
-    case kKeyStrafeRight:
-    case kKeyTurnRight:
-      SelectTab(tab >= kTabs ? 1 : tab + 1);
-      return 0;
-    case kKeyUse:
-    case kKeyCast:
-      return OnCommand(kCommandCast);
-    case kKeyCancel:
-      return OnCommand(kCommandClose);
-    default:
-      return SWindow::OnKeyDown(gameKey);
+  if (command == kCommandCast || command == kCommandClose) {
+    Context().Sounds().Play("bsnd_bookclose", kNamedSoundLevel, false);
+    return parent != nullptr ? parent->OnCommand(command) : 0;
   }
-}
-
-int32_t SDialogSpellbook::OnDoubleClick(int32_t px, int32_t py) {
-  if (list.HitTest(px, py) && list.selection != -1) return OnCommand(kCommandCast);
-  return SWindow::OnDoubleClick(px, py);
+  OnListCommand(command);
+  return 0;
 }

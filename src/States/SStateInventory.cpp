@@ -100,6 +100,7 @@ void SStateInventory::RefreshPage() {
       RefreshQuestsPage();
       break;
     case kModeSpells:
+      RefreshSpellsPage();
       break;
     default:
       FATAL_ERROR("States/SStateInventory", 357);
@@ -149,6 +150,8 @@ int32_t SStateInventory::OnCommand(int32_t command) {
   }
   if (mode == kModeCharacter) return OnCharacterCommand(command);
   if (mode == kModeQuests) return OnQuestsCommand(command);
+  if (mode == kModeSpells && command != kCommandName && command != kCommandNameLabel)
+    return OnSpellsCommand(command);
   if (mode == kModePortrait) return OnPortraitDialogResult(command);
   switch (mode) {
     case kModeItems:
@@ -191,6 +194,7 @@ int32_t SStateInventory::OnKeyDown(int32_t gameKey) {
     }
     SwitchTab(tab, true);
   }
+  if (mode == kModeSpells) TurnSpellPage(gameKey);
   return SWindow::OnKeyDown(gameKey);
 }
 

@@ -434,4 +434,121 @@ class SStateInventory : public SState, public SInventoryHost {
   struct SkillsLayout;
   void PlaceSkillsPage(const SkillsLayout& at);
   void RaiseSkillOfRow(bool primary, int32_t row);
+
+  // ---- Spells page and the effects and abilities sub-pages (h66)
+ public:
+  // Spells page: eight pages (six schools, wands, scrolls), the list and the description.
+  static constexpr int32_t kCommandSpellList = 215;
+  static constexpr int32_t kCommandSpellListUp = 216;
+  static constexpr int32_t kCommandSpellListDown = 217;
+  static constexpr int32_t kCommandSpellTextUp = 241;
+  static constexpr int32_t kCommandSpellTextDown = 242;
+  static constexpr int32_t kCommandScrollPage = 876;
+  static constexpr int32_t kSpellPages = 8;
+  void LayoutSpells();
+  void RefreshSpellsPage();
+  void RebuildSpellList();
+  void ShowSpellDescription();
+  void UpdateSpellListArrows();
+  void UpdateSpellDescriptionArrows();
+  void SpellListPageUp();
+  void SpellListPageDown();
+  void SpellDescriptionPreviousPage();
+  void SpellDescriptionNextPage();
+  void UpdateSpellPageTabs();
+  void SelectSpellPage(int32_t command);
+  int32_t OnSpellsCommand(int32_t command);
+  // Keys 3/5 and 4/6 turn the book's pages, wrapping at both ends.
+  void TurnSpellPage(int32_t gameKey);
+  SImageCtrl spellBackground;
+  SButtonCtrl spellPageButtons[kSpellPages];
+  SLabelCtrl spellPageTitle;
+  SFrameCtrl spellListFrame;
+  SListBoxCtrl spellList;
+  SButtonCtrl spellListUpButton, spellListDownButton;
+  SLabelCtrl spellDescriptionLabel;
+  SFrameCtrl spellDescriptionFrame;
+  STextPanelCtrl spellDescription;
+  SButtonCtrl spellDescriptionUpButton, spellDescriptionDownButton;
+
+  // Active effects (sub-page 4): the categories holding effects of the filter, then the diseases.
+  static constexpr int32_t kCommandEffectList = 501;
+  static constexpr int32_t kCommandEffectListUp = 503;
+  static constexpr int32_t kCommandEffectListDown = 504;
+  static constexpr int32_t kCommandEffectTextUp = 505;
+  static constexpr int32_t kCommandEffectTextDown = 506;
+  static constexpr int32_t kCommandEffectPermanent = 507;
+  static constexpr int32_t kCommandEffectTemporary = 508;
+  static constexpr int32_t kCommandEffectAll = 509;
+  void LayoutActiveEffects();
+  void LayoutActiveEffects19();
+  void LayoutActiveEffects25();
+  void LayoutActiveEffects21();
+  void LayoutActiveEffects27();
+  void LayoutActiveEffects28();
+  void LayoutActiveEffects29();
+  void SetEffectFilter(int32_t filter);
+  void FillEffectList();
+  void ShowEffectDescription();
+  void UpdateEffectListArrows();
+  void UpdateEffectTextArrows();
+  // Whether the command is one of the sub-page's; then carries it out.
+  bool OnEffectsCommand(int32_t command);
+  // Percent strengths past +-100 stand for (strength -+ 100) per cent.
+  static int32_t FoldPercent(int32_t value);
+  SLabelCtrl effectTitle;
+  SFrameCtrl effectListFrame;
+  SListBoxCtrl effectList;
+  SButtonCtrl effectListDown, effectListUp;
+  SFrameCtrl effectTextFrame;
+  STextPanelCtrl effectText;
+  SButtonCtrl effectTextDown, effectTextUp;
+  SLabelCtrl effectFilterTitle;
+  SChoiceCtrl effectFilterChoices[3];  // temporary, permanent, all
+
+  // Abilities (sub-page 2): the gained abilities in order and the selected one's effects.
+  static constexpr int32_t kCommandAbilityList = 522;
+  static constexpr int32_t kCommandAbilityListUp = 524;
+  static constexpr int32_t kCommandAbilityListDown = 525;
+  static constexpr int32_t kCommandAbilityTextUp = 526;
+  static constexpr int32_t kCommandAbilityTextDown = 527;
+  void LayoutAbilitiesPage();
+  void FillAbilityList();
+  void ShowAbilityDescription();
+  void UpdateAbilityListArrows();
+  void UpdateAbilityDescriptionArrows();
+  bool OnAbilitiesCommand(int32_t command);
+  SLabelCtrl abilityTitle;
+  SFrameCtrl abilityListFrame;
+  SListBoxCtrl abilityList;
+  SButtonCtrl abilityListDown, abilityListUp;
+  SFrameCtrl abilityTextFrame;
+  STextPanelCtrl abilityText;
+  SButtonCtrl abilityTextDown, abilityTextUp;
+
+ private:
+  // The effects and abilities sub-pages share one shape: title, list and description with arrows.
+  struct SheetListLayout {
+    int32_t titleX, titleY, titleGap;
+    int32_t listW, rows;
+    int32_t arrow, arrowStep, arrowGap;
+    int32_t textGap, textW, textH;
+  };
+  struct SheetListControls {
+    SLabelCtrl* title;
+    const char* titleText;
+    SFrameCtrl* listFrame;
+    SListBoxCtrl* list;
+    int32_t listId;
+    SButtonCtrl *listDown, *listUp;
+    int32_t listDownId, listUpId;
+    SFrameCtrl* textFrame;
+    STextPanelCtrl* text;
+    SButtonCtrl *textDown, *textUp;
+    int32_t textDownId, textUpId;
+  };
+  void PlaceSheetList(const SheetListLayout& at, const SheetListControls& controls);
+  // The effects sub-page's list and description, then its filter title beside the list frame at the
+  // frame's height or the title's.
+  void PlaceEffectsPage(const SheetListLayout& at, int32_t filterGap, bool filterAtTitle);
 };

@@ -54,8 +54,15 @@ void SStateInventory::LayoutCharacterTab() {
     case 1:
       LayoutSkillsPage();
       break;
+    case 2:
+      LayoutAbilitiesPage();
+      FillAbilityList();
+      break;
+    case 4:
+      LayoutActiveEffects();
+      SetEffectFilter(effectFilter);
+      break;
     default:
-      // The abilities and active-effects pages are not placed yet.
       break;
   }
 }
@@ -200,6 +207,7 @@ int32_t SStateInventory::OnCharacterCommand(int32_t command) {
     default:
       break;
   }
+  if (OnEffectsCommand(command) || OnAbilitiesCommand(command)) return 0;
   for (int32_t id : kAttributeCommands)
     if (command == id) OnAttributePlus(command);
   if (command >= kCommandPrimarySkill && command < kCommandSecondarySkill)

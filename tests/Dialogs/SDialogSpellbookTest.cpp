@@ -183,13 +183,13 @@ TEST_F(SDialogSpellbookTest, TheBookFitsTheScreenAtEveryCode) {
     EXPECT_GE(dialog.x, 0) << code;
     EXPECT_LE(dialog.x + dialog.width, 1920) << code;
     EXPECT_LE(dialog.y + dialog.height, 1080) << code;
-    for (const SButtonCtrl* b : {&dialog.castButton, &dialog.closeButton, &dialog.pageDownButton})
+    for (const SButtonCtrl* b : {&dialog.actionButton, &dialog.closeButton, &dialog.pageDownButton})
       EXPECT_LE(b->y + b->height, dialog.y + dialog.height) << code;
   }
   game->screenLayoutCode = 19;
   dialog.Fill();
   EXPECT_EQ(Box(dialog), Box(792, 580, 760, 500));
-  EXPECT_EQ(Box(dialog.castButton), Box(792 + 688, 580 + 366, 52, 52));
+  EXPECT_EQ(Box(dialog.actionButton), Box(792 + 688, 580 + 366, 52, 52));
   game->screenLayoutCode = 20;
   game->stateGame->viewWidth = 1360;
   dialog.Fill();

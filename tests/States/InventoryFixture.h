@@ -20,6 +20,12 @@ class InventoryFixture : public DialogFixture {
   void SetUp() override {
     DialogFixture::SetUp();
     WriteInventoryBackdrops();
+    // The spells tab lays out over its own backdrop.
+    for (const char* suffix : {"16x9", "3x4", "4x3", "I9x16", "I16x9"}) {
+      const std::vector<uint8_t> bmp = OrvaneTools::BmpWriter::Write(OrvaneTools::RgbaImage(4, 4), 32);
+      fonts.dir.WriteFile(std::string("controls/inventory/background-spells") + suffix + ".bmp",
+                          std::string(bmp.begin(), bmp.end()));
+    }
     state->Attach(game.get());
   }
   void TearDown() override {
