@@ -21,8 +21,10 @@
 #include "Controls/SPortraitCtrl.h"
 #include "Controls/SState.h"
 #include "Controls/STextPanelCtrl.h"
+#include "Dialogs/SDialogAlchemy.h"
 #include "Dialogs/SDialogFaceSelect.h"
 #include "Dialogs/SDialogItemRead.h"
+#include "Dialogs/SDialogRepair.h"
 #include "Dialogs/SDialogTextEdit.h"
 #include "Game/SInventoryHost.h"
 
@@ -434,4 +436,11 @@ class SStateInventory : public SState, public SInventoryHost {
   struct SkillsLayout;
   void PlaceSkillsPage(const SkillsLayout& at);
   void RaiseSkillOfRow(bool primary, int32_t row);
+
+  // ---- Tools of the pack (h67): the potion maker opened on a mortar and the repair with tools.
+ public:
+  void OpenAlchemy(SItemEntry* mortar);
+  SDialogAlchemy alchemyDialog;
+  SDialogRepair repairDialog;
+  // ---- End of the tools of the pack.
 };
