@@ -47,7 +47,8 @@ void SAlchemy::FindPotions(std::vector<SAlchemyResult>& results, int alchemySkil
           if (used[i][place] || !Matches(condition, *effects.entries[place])) continue;
           used[i][place] = true;
           result.ingredients.push_back(chosen[i]);
-          hidden = (place == 1 && alchemySkill < kSecondEffectSkill) ||
+          // One effect the alchemist cannot see is enough to hide what the mix makes.
+          hidden = hidden || (place == 1 && alchemySkill < kSecondEffectSkill) ||
                    (place == 2 && alchemySkill < kThirdEffectSkill);
           found = true;
           break;

@@ -21,8 +21,10 @@
 #include "Controls/SPortraitCtrl.h"
 #include "Controls/SState.h"
 #include "Controls/STextPanelCtrl.h"
+#include "Dialogs/SDialogAlchemy.h"
 #include "Dialogs/SDialogFaceSelect.h"
 #include "Dialogs/SDialogItemRead.h"
+#include "Dialogs/SDialogRepair.h"
 #include "Dialogs/SDialogTextEdit.h"
 #include "Game/SInventoryHost.h"
 
@@ -551,4 +553,10 @@ class SStateInventory : public SState, public SInventoryHost {
   // The effects sub-page's list and description, then its filter title beside the list frame at the
   // frame's height or the title's.
   void PlaceEffectsPage(const SheetListLayout& at, int32_t filterGap, bool filterAtTitle);
+  // ---- Tools of the pack (h67): the potion maker opened on a mortar and the repair with tools.
+ public:
+  void OpenAlchemy(SItemEntry* mortar);
+  SDialogAlchemy alchemyDialog;
+  SDialogRepair repairDialog;
+  // ---- End of the tools of the pack.
 };

@@ -593,7 +593,7 @@ void SStateInventory::UseItem() {
         return;
       }
       PlayClick(false);
-      // The alchemy dialog opens over the page once it is built.
+      OpenAlchemy(const_cast<SItemEntry*>(cell->item));
       return;
     case 7:
       if (locked) Refuse("Vous ne pouvez pas utiliser cet objet.", true);
@@ -704,10 +704,6 @@ void SStateInventory::LearnFromSpellBook(const SItemType& type) {
   ShowItemMessage(text);
 }
 
-void SStateInventory::OpenRepair(SItemEntry*) {
-  // The repair dialog opens over the page once it is built.
-}
-
 void SStateInventory::ToggleEquip() {
   SItemGridEntry* cell = itemGrid.selectedEntry;
   if (cell == nullptr || cell->type == nullptr || cell->item == nullptr) return;
@@ -809,3 +805,28 @@ void SStateInventory::EquipInHand(int32_t hand) {
   ShowItemMessage(message);
   Context().Sounds().Play("bsnd_wear", 10, false);
 }
+
+// ---- Tools of the pack (h67): the alchemy and repair dialogs over the items page; each answers 26
+// when it closes, which returns to the page.
+
+void SStateInventory::OpenAlchemy(SItemEntry* mortar) {
+  mode = kModeAlchemy;
+  alchemyDialog.Attach(game);
+  alchemyDialog.Open(mortar);
+  alchemyDialog.parent = this;
+  modalChild = &alchemyDialog;
+  hoveredControl = nullptr;
+}
+
+void SStateInventory::OpenRepair(SItemEntry* tool) {
+  mode = kModeRepair;
+  repairDialog.Attach(game);
+  repairDialog.Open();
+  repairDialog.selectedTool = repairDialog.IndexOfItem(tool);
+  repairDialog.ShowSelectedTool();
+  repairDialog.FillItemList();
+  repairDialog.parent = this;
+  modalChild = &repairDialog;
+  hoveredControl = nullptr;
+}
+// ---- End of the tools of the pack.

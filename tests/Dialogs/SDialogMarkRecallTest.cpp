@@ -67,7 +67,8 @@ TEST_F(SDialogMarkRecallTest, RowsShowTheFourFormsOfASlot) {
   AddSlot("wrld", "the vale of orvane", "Case Counts");
   Open(0);
   const std::vector<std::string> expected = {"1. -", "2. Market Square", "3. Isle, Harbour",
-                                             "4. Far Marches, Old Mine", "5. the vale of orvane, Case Counts"};
+                                             "4. Far Marches, Old Mine",
+                                             "5. the vale of orvane, Case Counts"};
   ASSERT_EQ(dialog.list.rows.size(), expected.size());
   for (size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(dialog.list.rows[i].text, expected[i]) << i;
   EXPECT_EQ(dialog.list.selection, 0);
@@ -123,6 +124,42 @@ TEST_F(SDialogMarkRecallTest, CancelGivesNothingBackWithoutASpellPointCast) {
     EXPECT_EQ(game->player.mana, 3);
     EXPECT_EQ(game->player.practice[5], 2);
     EXPECT_EQ(owner.received, std::vector<std::string>{"232 second"});
+  }
+}
+
+TEST_F(SDialogMarkRecallTest, CancelRefundsTheCastPaidWithManaAndTakesOnePracticeBack) {
+  for (const char* name : {"base_spellmark", "base_spellrecall"}) {
+    auto spell = std::make_unique<SSpell>();
+    spell->name.SetName(name);
+    spell->baseMana = 4;
+    spell->school = 2;
+    game->spells.records.Add(std::move(spell));
+  }
+  AddSlot("", "-", "");
+  game->spells.categorySkills[2] = 5;
+  const int32_t maxMana = game->player.GetMaxMana();
+  const int32_t cost = game->spells.Find("base_spellmark")->GetManaCost(*game);
+  ASSERT_GT(cost, 0);
+  ASSERT_GE(maxMana, cost);
+  const int32_t skill = 5;
+  const struct {
+    uint8_t mode;
+    uint8_t paid;
+    uint16_t practice;
+    int32_t manaBack;
+    uint16_t practiceAfter;
+  } cases[] = {{1, 1, 3, cost, 2}, {0, 1, 3, cost, 2}, {1, 1, 0, cost, 0}, {1, 0, 3, 0, 3}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.mode) + " paid " + std::to_string(c.paid) + " practice " +
+                 std::to_string(c.practice));
+    Open(c.mode);
+    game->lastCastPaidWithMana = c.paid;
+    game->player.mana = 0;
+    game->player.practice[skill] = c.practice;
+    dialog.OnKeyDown(10);
+    EXPECT_EQ(game->player.mana, c.manaBack);
+    EXPECT_EQ(game->player.practice[skill], c.practiceAfter);
+    EXPECT_TRUE(host.requests.empty()) << "a cancel marks and recalls nothing";
   }
 }
 

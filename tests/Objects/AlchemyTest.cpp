@@ -109,11 +109,12 @@ class Brewing : public OrvaneTest::TablesGame {
   SItemType* resist = nullptr;
 };
 
-TEST_F(Brewing, HiddenNamesFollowTheLastMatchedEffect) {
+TEST_F(Brewing, AnyHiddenMatchedEffectHidesTheName) {
   // Strength from the moss's first effect, then resist poison from its second: hidden below 30.
   Recipe("base_potionstrength", {{2, 1, nullptr}, {15, 0, nullptr}});
   // Resist poison twice (the moss's second effect, the ash's first), then strength from the moss's
-  // first effect: the last match decides, and it is a first effect.
+  // first effect: the last match is a first effect, yet the moss's hidden second effect was used, so
+  // an alchemist below 30 cannot know the potion either.
   Recipe("base_potionresist", {{15, 0, nullptr}, {15, 0, nullptr}, {2, 1, nullptr}});
   for (int skill : {29, 30}) {
     std::vector<SAlchemyResult> results = Find(skill, moss, ash);
@@ -123,8 +124,8 @@ TEST_F(Brewing, HiddenNamesFollowTheLastMatchedEffect) {
     EXPECT_EQ(results[0].name, skill < 30 ? SAlchemy::kUnknownPotion : "Potion of Strength");
     EXPECT_EQ(results[0].recipe, game->alchemy.records[0]);
     EXPECT_EQ(results[1].ingredients, (std::vector<const SItemType*>{moss, ash, moss}));
-    EXPECT_EQ(results[1].unknown, 0);
-    EXPECT_EQ(results[1].name, "Potion of Resistance");
+    EXPECT_EQ(results[1].unknown, skill < 30 ? 1 : 0);
+    EXPECT_EQ(results[1].name, skill < 30 ? SAlchemy::kUnknownPotion : "Potion of Resistance");
   }
   // A third effect stays hidden up to 59.
   Recipe("base_potionresist", {{17, 0, "base_fever"}});
