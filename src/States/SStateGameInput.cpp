@@ -17,8 +17,6 @@ bool IsRepeatable(int32_t key) {
   return (key >= kKeyForward && key <= kKeyTurnRight) || key == kKeyHit;
 }
 
-constexpr int32_t kStateInventory = 4;
-
 // The side panel's controls that the pointer acts on directly, in the order a press tests them, with
 // the game key each stands for.
 struct DirectButton {
