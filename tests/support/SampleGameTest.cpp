@@ -47,13 +47,17 @@ SStateGame& SampleGameTest::StartExploring(int32_t width, int32_t height) {
   g.preferences.inputQueuingIsEnabled = false;
   g.preferences.autosaveIsEnabled = false;
   // The start program's welcome shows in a box: the player reads it and goes on.
-  for (int i = 0; i < 50 && s.IsBusy(); ++i) {
+  Settle(s);
+  EXPECT_FALSE(s.IsBusy()) << "the new game settles";
+  return s;
+}
+
+void SampleGameTest::Settle(SStateGame& s) {
+  for (int i = 0; i < 500 && s.IsBusy(); ++i) {
     Frame(10);
     if (s.activeDialog == &s.messageBox) s.OnKeyDown(kKeyUse);
   }
   s.events.clear();
-  EXPECT_FALSE(s.IsBusy()) << "the new game settles";
-  return s;
 }
 
 int32_t SampleGameTest::Frame(uint32_t ms) {
@@ -74,6 +78,8 @@ void SampleGameTest::GoTo(const char* mapName, int32_t x, int32_t y, int32_t fac
   s.MoveToPosition(x, y);
   s.facing = (facingCode & 3) * 90;
   s.viewRefreshRequest = true;
+  // Monsters that see the arrival take their turn before the test acts.
+  Settle(s);
 }
 
 }  // namespace OrvaneTest

@@ -31,6 +31,8 @@ class SampleGameTest : public ::testing::Test {
   // A new game entered in the exploration state with the start program's welcome read, settled
   // and its queued events dropped; fast movement, input queuing and autosave off.
   SStateGame& StartExploring(int32_t width = 1920, int32_t height = 1080);
+  // Frames until the state is idle, message boxes read; queued events dropped.
+  void Settle(SStateGame& s);
   // One frame of ms milliseconds on the game clock; the update's result.
   int32_t Frame(uint32_t ms);
   // Puts the player on a cell of a sample map (map coordinates) with a map entry's facing code.
