@@ -31,7 +31,6 @@ constexpr uint8_t kFacingBits = 3 << SMonster::kFacingShift;
 constexpr uint16_t kPoseBits = 7u << ViewMonster::kStepShift;
 constexpr uint16_t kStanding = 1u << ViewMonster::kStepShift;
 constexpr int32_t kYesNo = 12;
-constexpr int32_t kYes = 4;
 constexpr int32_t kPickpocketMode = 13;
 constexpr int kStealth = 20;
 
