@@ -190,7 +190,9 @@ void SStateGame::ProcessEvent(bool newest) {
       AskPickpocketQuestion(event);
       break;
     default:
-      // Kinds without a handler here are taken out so that the queue never stalls.
+      // The spell events have their own handler; other kinds are taken out so that the queue never
+      // stalls.
+      ProcessSpellEvent(event);
       break;
   }
 }

@@ -195,7 +195,9 @@ TEST(SpellEvents, MapFlagsRefuseMarkRecallAndTownPortal) {
     d.state.map->flags = c.flags;
     SGameEvent event;
     event.kind = c.kind;
-    EXPECT_TRUE(d.state.ProcessSpellEvent(event));
+    // Through the queue, as a cast spell sends it.
+    d.state.events.push_back(event);
+    d.state.ProcessEvent(false);
     ASSERT_EQ(d.state.events.size(), 1u);
     EXPECT_EQ(d.state.events[0].text, c.message);
     EXPECT_EQ(d.state.events[0].buttonMask, 1);
