@@ -22,6 +22,7 @@
 #include "Objects/SSounds.h"
 #include "Objects/SSpell.h"
 #include "Objects/SSpells.h"
+#include "States/PageArrows.h"
 #include "States/SStateInventory.h"
 
 namespace {
@@ -90,13 +91,6 @@ SpellsLayout SpellsLayoutOf(int32_t code, int32_t W, int32_t H, int32_t L) {
       return {"I16x9", kLeftBar, 0, W - kLeftBar, H,   kLeftBar + 50, 20, 63,   800, 4 * L + 40, 76, 0, 91,
               false,   false,    0, 10,           800, 4 * L + 40,    10, false};
   }
-}
-
-void Show(SCtrl& control, bool visible) {
-  if (visible)
-    control.state |= SCtrl::kVisible;
-  else
-    control.state &= uint16_t(~SCtrl::kVisible);
 }
 
 // The effects an entry carries for the page: its own for blank scrolls and empty wands, the type's
@@ -372,13 +366,11 @@ void SStateInventory::ShowSpellDescription() {
 }
 
 void SStateInventory::UpdateSpellListArrows() {
-  Show(spellListUpButton, spellList.top > 0);
-  Show(spellListDownButton, spellList.top + spellList.visibleRows < int32_t(spellList.rows.size()));
+  PageArrows::ForList(spellList, spellListUpButton, spellListDownButton);
 }
 
 void SStateInventory::UpdateSpellDescriptionArrows() {
-  Show(spellDescriptionUpButton, spellDescription.page > 0);
-  Show(spellDescriptionDownButton, spellDescription.page + 1 < spellDescription.PageCount());
+  PageArrows::ForText(spellDescription, spellDescriptionUpButton, spellDescriptionDownButton);
 }
 
 void SStateInventory::SpellListPageUp() {

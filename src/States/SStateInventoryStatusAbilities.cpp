@@ -7,18 +7,12 @@
 #include "Game/SPlayer.h"
 #include "Objects/SAbilities.h"
 #include "Objects/SAbility.h"
+#include "States/PageArrows.h"
 #include "States/SStateInventory.h"
 
 namespace {
 
 constexpr const char* kTitle = "Dons:";
-
-void Show(SCtrl& control, bool visible) {
-  if (visible)
-    control.state |= SCtrl::kVisible;
-  else
-    control.state &= uint16_t(~SCtrl::kVisible);
-}
 
 }  // namespace
 
@@ -89,13 +83,11 @@ void SStateInventory::ShowAbilityDescription() {
 }
 
 void SStateInventory::UpdateAbilityListArrows() {
-  Show(abilityListUp, abilityList.top > 0);
-  Show(abilityListDown, abilityList.top + abilityList.visibleRows < int32_t(abilityList.rows.size()));
+  PageArrows::ForList(abilityList, abilityListUp, abilityListDown);
 }
 
 void SStateInventory::UpdateAbilityDescriptionArrows() {
-  Show(abilityTextUp, abilityText.page > 0);
-  Show(abilityTextDown, abilityText.page + 1 < abilityText.PageCount());
+  PageArrows::ForText(abilityText, abilityTextUp, abilityTextDown);
 }
 
 bool SStateInventory::OnAbilitiesCommand(int32_t command) {

@@ -22,6 +22,7 @@
 #include "Objects/SSkills.h"
 #include "Objects/SSpell.h"
 #include "Objects/SSpells.h"
+#include "States/PageArrows.h"
 #include "States/SStateInventory.h"
 
 namespace {
@@ -60,13 +61,6 @@ bool Passes(const SPlayerEffect& effect, int32_t filter) {
 
 const char* Or(const char* text, const char* fallback) {
   return text != nullptr ? text : fallback;
-}
-
-void Show(SCtrl& control, bool visible) {
-  if (visible)
-    control.state |= SCtrl::kVisible;
-  else
-    control.state &= uint16_t(~SCtrl::kVisible);
 }
 
 }  // namespace
@@ -375,13 +369,11 @@ void SStateInventory::ShowEffectDescription() {
 }
 
 void SStateInventory::UpdateEffectListArrows() {
-  Show(effectListUp, effectList.top > 0);
-  Show(effectListDown, effectList.top + effectList.visibleRows < int32_t(effectList.rows.size()));
+  PageArrows::ForList(effectList, effectListUp, effectListDown);
 }
 
 void SStateInventory::UpdateEffectTextArrows() {
-  Show(effectTextUp, effectText.page > 0);
-  Show(effectTextDown, effectText.page + 1 < effectText.PageCount());
+  PageArrows::ForText(effectText, effectTextUp, effectTextDown);
 }
 
 bool SStateInventory::OnEffectsCommand(int32_t command) {
