@@ -1,13 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <regex>
 #include <string>
 #include <vector>
 
+#include "Core/Random.h"
 #include "Game/SGame.h"
 #include "States/SStateGame.h"
 #include "common/PlayDriver.h"
 #include "common/PlayScript.h"
+#include "common/PngReader.h"
+#include "support/Golden.h"
 #include "support/SampleGameTest.h"
 #include "support/TempDir.h"
 
@@ -32,17 +36,36 @@ std::vector<StateLine> ReadStates(const std::string& file) {
   return lines;
 }
 
+// A field of what `orvane-data save` shows of a save file ("player.gold" ...); empty when missing.
+std::string SaveField(const std::string& save, const std::string& field) {
+  const std::string command = std::string(ORVANE_BINARY_DIR) + "/bin/orvane-data save '" + save + "'";
+  FILE* pipe = popen(command.c_str(), "r");
+  if (pipe == nullptr) return "";
+  std::string text;
+  char buffer[4096];
+  for (size_t got; (got = fread(buffer, 1, sizeof(buffer), pipe)) > 0;) text.append(buffer, got);
+  pclose(pipe);
+  const std::string key = "\n" + field + ": ";
+  text.insert(0, "\n");
+  const size_t at = text.find(key);
+  if (at == std::string::npos) return "";
+  const size_t start = at + key.size();
+  return text.substr(start, text.find('\n', start) - start);
+}
+
 // A play file of the village's shops, played from the road before a door at noon; "@OUT@" in it
-// names the test's folder.
+// names the test's folder. A nonzero seed reseeds the game's draws at the door, so that what the run
+// draws inside does not shift with the rest of the world.
 class VillageShopsPlayTest : public SampleGameTest {
  protected:
-  std::vector<StateLine> Play(const char* file, int32_t doorX) {
+  std::vector<StateLine> Play(const char* file, int32_t doorX, uint32_t seed = 0) {
     SStateGame& s = StartExploring();
     // The door hands the keeper over from the state on screen.
     game().currentState = &s;
     s.gameMinutes = s.gameMinutes - s.gameMinutes % (24 * 60) + 12 * 60;
     GoTo("base_s0904", doorX, 10, 0);
     Frame(10);
+    if (seed != 0) game().random->SeedWith(seed);
     std::string text = ReadWholeFile(kScripts + "/" + file);
     for (size_t at; (at = text.find("@OUT@")) != std::string::npos;) text.replace(at, 5, out.path());
     OrvaneTools::PlayScript script;
@@ -70,9 +93,9 @@ TEST_F(VillageShopsPlayTest, BuyAtTheSmithyAndSellItBack) {
 }
 
 // At the inn: cards for 10 with the warrior deck, three turns, abandoned; the stake is lost and an
-// hour has passed.
+// hour has passed, in the game and in the saves before and after.
 TEST_F(VillageShopsPlayTest, CardsAtTheInnForTenGold) {
-  const std::vector<StateLine> states = Play("cards.play", 5);
+  const std::vector<StateLine> states = Play("cards.play", 5, 7);
   ASSERT_EQ(states.size(), 3u);
   const int32_t exploring = 1, cards = 12;
   EXPECT_EQ(states[0].code, exploring);
@@ -81,6 +104,15 @@ TEST_F(VillageShopsPlayTest, CardsAtTheInnForTenGold) {
   EXPECT_EQ(states[2].gold, states[0].gold - 10);
   EXPECT_EQ(states[2].minutes, states[0].minutes + 60);
   EXPECT_EQ(game().cardDeckChoice, 0);
+
+  const std::string before = std::string(out.path()) + "/slot1.save";
+  const std::string after = std::string(out.path()) + "/slot2.save";
+  EXPECT_EQ(SaveField(before, "player.gold"), std::to_string(states[0].gold));
+  EXPECT_EQ(SaveField(after, "player.gold"), std::to_string(states[0].gold - 10));
+  EXPECT_EQ(SaveField(after, "exploration.gameMinutes"), std::to_string(states[0].minutes + 60));
+
+  const OrvaneTools::RgbaImage match = OrvaneTools::PngReader::Read(std::string(out.path()) + "/match.png");
+  EXPECT_TRUE(MatchesGoldenFrame(match, "cards_play_inn_1920x1080"));
 }
 
 }  // namespace
