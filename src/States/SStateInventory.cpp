@@ -269,6 +269,8 @@ int32_t SStateInventory::OnNameEntryCommand(int32_t command) {
   mode = previousMode;
   modalChild = nullptr;
   hoveredControl = nullptr;
+  // The tab shows the new name.
+  RefreshPage();
   return 0;
 }
 

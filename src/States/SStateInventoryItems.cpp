@@ -19,6 +19,7 @@
 #include "Objects/SSounds.h"
 #include "Objects/SSpell.h"
 #include "Objects/SSpells.h"
+#include "States/SStateGame.h"
 #include "States/SStateInventory.h"
 #include "Steam/StatsAndAchievements.h"
 
@@ -547,8 +548,8 @@ void SStateInventory::DropItem() {
 // ---- Using items
 
 bool SStateInventory::UnderThreat() const {
-  // The monster turns keep the threat counter; until they do no monster threatens.
-  return false;
+  const SStateGame* exploration = Context().GameState();
+  return exploration != nullptr && exploration->threatCounter != 0;
 }
 
 void SStateInventory::UseItem() {
@@ -631,8 +632,23 @@ void SStateInventory::UseItem() {
   }
 }
 
-void SStateInventory::OpenItemRead(const SItemType*) {
-  // The reading dialog opens over the page once it is built.
+void SStateInventory::OpenItemRead(const SItemType* type) {
+  if (type == nullptr) return;
+  mode = kModeReading;
+  itemReadDialog.Attach(game);
+  itemReadDialog.messageBox.Attach(game);
+  const bool letterOrMap = type->itemClass == 5 && (type->subclass == 2 || type->subclass == 3);
+  const bool spellBook = type->itemClass == 9 && type->subclass == 2;
+  itemReadDialog.kind = letterOrMap ? SDialogItemRead::kKindLetter
+                        : spellBook ? SDialogItemRead::kKindSpellBook
+                                    : SDialogItemRead::kKindBook;
+  itemReadDialog.Open();
+  std::string title;
+  if (!letterOrMap) type->GetDisplayName(nullptr, title, true);
+  itemReadDialog.SetText(title.c_str(), type->text4 != nullptr ? type->text4 : "");
+  itemReadDialog.parent = this;
+  modalChild = &itemReadDialog;
+  hoveredControl = nullptr;
 }
 
 namespace {
@@ -676,8 +692,7 @@ void SStateInventory::ReadBook(const SItemType& type) {
         "valeur bas$e par son attribut (%s)",
         skillName, Context().GoverningAttributeName(skill));
   }
-  // The reading dialog's own box carries the message once it is built; the page shows it until then.
-  ShowItemMessage(text);
+  itemReadDialog.ShowMessageBox(text);
 }
 
 void SStateInventory::LearnFromSpellBook(const SItemType& type) {
@@ -701,7 +716,7 @@ void SStateInventory::LearnFromSpellBook(const SItemType& type) {
   } else {
     text = "Vous ne pouvez pas apprendre la magie r$serv$e aux morts-vivants.";
   }
-  ShowItemMessage(text);
+  itemReadDialog.ShowMessageBox(text.c_str());
 }
 
 void SStateInventory::ToggleEquip() {

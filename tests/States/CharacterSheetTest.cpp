@@ -9,6 +9,8 @@
 #include "Game/SPlayerEffect.h"
 #include "Objects/SkillDescriptions.h"
 #include "States/SStateInventory.h"
+#include "Steam/StatsAndAchievements.h"
+#include "support/FakeSteamClient.h"
 #include "support/FatalHook.h"
 
 namespace OrvaneTest {
@@ -90,6 +92,27 @@ TEST_F(CharacterSheetTest, ChoicesSwitchTheSubPageAndHighlightIt) {
   EXPECT_EQ(Heard(), "");
 }
 
+// The name dialog's OK shows the new name on the sheet at once (an empty one too); cancel keeps it.
+TEST_F(CharacterSheetTest, TheNameDialogsAnswerShowsOnTheSheet) {
+  game->player.name = "Ayla";
+  OpenSheet(0);
+  EXPECT_EQ(state->nameLabel.text, "Ayla");
+  struct Case {
+    const char* typed;
+    int32_t answer;
+    const char* shown;
+  };
+  for (Case c : {Case{"Brenna", 25, "Brenna"}, Case{"Other", 26, "Brenna"}, Case{"", 25, ""}}) {
+    state->OnCommand(SStateInventory::kCommandNameLabel);
+    ASSERT_EQ(state->mode, SStateInventory::kModeNameEntry);
+    state->textEdit.SetText(c.typed);
+    state->OnCommand(c.answer);
+    EXPECT_EQ(state->mode, SStateInventory::kModeCharacter);
+    EXPECT_EQ(game->player.name, c.shown);
+    EXPECT_EQ(state->nameLabel.text, c.shown) << c.typed;
+  }
+}
+
 // Codes 19 and 20: the picture at (1000, 16), the portrait 9 inside it, the name frame from 20 after
 // the picture to 30 before the right edge, the choices in one row centred on the picture.
 TEST_F(CharacterSheetTest, FrameOfTheWideScreens) {
@@ -144,6 +167,29 @@ TEST_F(CharacterSheetTest, EveryLayoutCodeLaysEveryPageOut) {
 }
 
 // ---- The main page
+
+// Strength raised to 40 unlocks its achievement when the visit closes, not while the point may be
+// taken back.
+TEST_F(CharacterSheetTest, TheStrengthAchievementWaitsForTheClose) {
+  FakeSteamClient steam;
+  auto stats = std::make_unique<StatsAndAchievements>();
+  StatsAndAchievements::instance = stats.get();
+  steam.RunCallbacks();
+  auto setAchievements = [&] {
+    std::string set;
+    for (const std::string& call : steam.calls)
+      if (call.rfind("SetAchievement ", 0) == 0) set += call.substr(15) + " ";
+    return set;
+  };
+  game->player.attributes[1] = 39;
+  OpenSheet(0);
+  state->OnCharacterCommand(373);
+  EXPECT_EQ(game->player.attributes[1], 40);
+  EXPECT_EQ(setAchievements(), "");
+  state->Close();
+  EXPECT_EQ(setAchievements(), "MuscleBound ");
+  StatsAndAchievements::instance = nullptr;
+}
 
 TEST_F(CharacterSheetTest, RaisesAreTakenBackExactly) {
   SPlayer& p = game->player;

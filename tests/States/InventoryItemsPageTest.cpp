@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
+#include "Dialogs/SDialogItemRead.h"
 #include "Game/SItemList.h"
 #include "Game/SMapEntry.h"
 #include "Objects/SEnchantment.h"
 #include "Objects/SEnchantmentList.h"
+#include "Objects/SSpell.h"
 #include "States/InventoryFixture.h"
 #include "support/FatalHook.h"
 
@@ -370,15 +373,24 @@ TEST_F(ItemsPage, RelayoutKeepsTheCell) {
   EXPECT_EQ(state->itemGrid.selection, 2);
 }
 
-// A skill book raises its skill once; a second reading shows the book without a message. A book
-// whose skill may not grow says why and stays unread.
-TEST_F(ItemsPage, SkillBooksRaiseOnce) {
+// The reader opens with the type's name and text (letters and maps untitled); a skill book raises its
+// skill once and says so in the reader's box; a spell book teaches once.
+TEST_F(ItemsPage, ReadingOpensTheReaderAndSkillBooksRaiseOnce) {
+  for (const char* id :
+       {"controls/inventory/bookok", "controls/inventory/bookokp", "controls/inventory/spellmoreup",
+        "controls/inventory/spellmoreupp", "controls/inventory/spellmoredown",
+        "controls/inventory/spellmoredownp", "controls/inventory/background-book16x9",
+        "controls/inventory/background-quests16x9"}) {
+    const std::vector<uint8_t> bmp = OrvaneTools::BmpWriter::Write(OrvaneTools::RgbaImage(8, 8), 32);
+    fonts.dir.WriteFile(std::string(id) + ".bmp", std::string(bmp.begin(), bmp.end()));
+  }
   SPlayer& player = game->player;
   for (int a = 1; a <= 5; ++a) player.attributes[a] = 20;
   player.race = 2;
   auto book = [&](const char* name, uint8_t skill, int16_t value) -> SItemEntry* {
     SItemType& type = Type(name, 5, 1);
     type.name.SetName(name);
+    type.text4 = "Hold the blade low.";
     type.effects = std::make_unique<SEnchantmentList>();
     auto effect = std::make_unique<SEnchantment>();
     effect->type = 1;
@@ -389,23 +401,128 @@ TEST_F(ItemsPage, SkillBooksRaiseOnce) {
   };
   SItemEntry* manual = book("manual", 3, 5);
   SItemEntry* undead = book("undead", 12, 5);
+  SItemType& letterType = Type("letter", 5, 2);
+  letterType.name.SetName("letter");
+  letterType.text4 = "Dear brother,";
+  SItemEntry* letter = Give(letterType);
   player.skills[3] = 10;
   state->Open(true, nullptr, nullptr, nullptr);
+  SDialogItemRead& reader = state->itemReadDialog;
+  auto boxText = [&] {
+    std::string text;
+    for (const auto& line : reader.messageText.pendingLines) text += line.text;
+    for (const auto& line : reader.messageText.visibleLines) text += line.text;
+    return text;
+  };
   auto read = [&](SItemEntry* entry) {
     state->itemGrid.SelectItem(entry);
-    state->messageShown = false;
+    reader.messageText.Clear();
+    reader.modalChild = nullptr;
     state->OnCommand(SStateInventory::kCommandUse);
+    EXPECT_EQ(state->mode, SStateInventory::kModeReading);
+    EXPECT_EQ(state->modalChild, &reader);
+    EXPECT_EQ(reader.parent, state);
   };
   read(manual);
+  EXPECT_EQ(reader.kind, SDialogItemRead::kKindBook);
+  EXPECT_EQ(reader.title, "manual");
+  EXPECT_EQ(reader.body, "Hold the blade low.");
   EXPECT_EQ(player.skills[3], 15);
-  EXPECT_TRUE(state->messageShown);
-  EXPECT_EQ(Message().rfind("Votre talent", 0), 0u) << Message();
+  EXPECT_EQ(reader.modalChild, &reader.messageBox);
+  EXPECT_EQ(boxText().rfind("Votre talent", 0), 0u) << boxText();
+  // Its close button answers 25: back to the page.
+  state->OnCommand(SDialogItemRead::kCommandClose);
+  EXPECT_EQ(state->mode, SStateInventory::kModeItems);
+  EXPECT_EQ(state->modalChild, nullptr);
   read(manual);
   EXPECT_EQ(player.skills[3], 15);
-  EXPECT_FALSE(state->messageShown);
+  EXPECT_EQ(reader.modalChild, nullptr);
+  state->OnCommand(SDialogItemRead::kCommandClose);
   read(undead);
-  EXPECT_EQ(Message().rfind("Seuls les", 0), 0u) << Message();
+  EXPECT_EQ(boxText().rfind("Seuls les", 0), 0u) << boxText();
   EXPECT_EQ(player.readItems.size(), 1u);
+  state->OnCommand(SDialogItemRead::kCommandClose);
+  read(letter);
+  EXPECT_EQ(reader.kind, SDialogItemRead::kKindLetter);
+  EXPECT_EQ(reader.title, "");
+  EXPECT_EQ(reader.body, "Dear brother,");
+  EXPECT_EQ(reader.modalChild, nullptr);
+  EXPECT_EQ(player.readItems.size(), 1u);
+}
+
+// A spell book teaches its spell by race and school, once; under threat nothing is read and only
+// weapons and shields change hands.
+TEST_F(ItemsPage, SpellBooksAndTheThreat) {
+  for (const char* id :
+       {"controls/inventory/bookok", "controls/inventory/bookokp", "controls/inventory/spellmoreup",
+        "controls/inventory/spellmoreupp", "controls/inventory/spellmoredown",
+        "controls/inventory/spellmoredownp", "controls/inventory/background-book16x9"}) {
+    const std::vector<uint8_t> bmp = OrvaneTools::BmpWriter::Write(OrvaneTools::RgbaImage(8, 8), 32);
+    fonts.dir.WriteFile(std::string(id) + ".bmp", std::string(bmp.begin(), bmp.end()));
+  }
+  auto spell = [&](const char* name, uint8_t school) {
+    auto record = std::make_unique<SSpell>();
+    record->name.SetName(name);
+    record->displayName = name;
+    record->school = school;
+    game->spells.records.Add(std::move(record));
+  };
+  spell("heal", SSpell::kSchoolHealing);
+  spell("dark", SSpell::kSchoolDarkness);
+  auto spellBook = [&](const char* name, const char* teaches) -> SItemEntry* {
+    SItemType& type = Type(name, 9, 2);
+    type.name.SetName(name);
+    type.effects = std::make_unique<SEnchantmentList>();
+    auto effect = std::make_unique<SEnchantment>();
+    effect->SetOwnedName(teaches);
+    type.effects->entries.Add(std::move(effect));
+    return Give(type);
+  };
+  SPlayer& player = game->player;
+  player.race = 2;
+  SItemEntry* healBook = spellBook("healbook", "heal");
+  SItemEntry* darkBook = spellBook("darkbook", "dark");
+  SItemEntry* sword = Give(Type("Sword", 1, 1));
+  SItemEntry* ring = Give(Type("Ring", 4, 1));
+  state->Open(true, nullptr, nullptr, nullptr);
+  SDialogItemRead& reader = state->itemReadDialog;
+  auto boxText = [&] {
+    std::string text;
+    for (const auto& line : reader.messageText.pendingLines) text += line.text;
+    for (const auto& line : reader.messageText.visibleLines) text += line.text;
+    return text;
+  };
+  auto use = [&](SItemEntry* entry) {
+    state->OnCommand(SDialogItemRead::kCommandClose);
+    reader.messageText.Clear();
+    reader.modalChild = nullptr;
+    state->messageShown = false;
+    state->itemGrid.SelectItem(entry);
+    state->OnCommand(SStateInventory::kCommandUse);
+  };
+  use(healBook);
+  EXPECT_EQ(reader.kind, SDialogItemRead::kKindSpellBook);
+  EXPECT_TRUE(player.KnowsSpell("heal"));
+  EXPECT_EQ(boxText().rfind("Vous apprenez le sort", 0), 0u) << boxText();
+  use(healBook);
+  EXPECT_EQ(reader.modalChild, nullptr);
+  use(darkBook);
+  EXPECT_FALSE(player.KnowsSpell("dark"));
+  EXPECT_EQ(boxText().rfind("Vous ne pouvez pas apprendre", 0), 0u) << boxText();
+
+  use(sword);
+  state->OnCommand(SDialogItemRead::kCommandClose);
+  game->stateGame->threatCounter = 1;
+  use(darkBook);
+  EXPECT_EQ(state->mode, SStateInventory::kModeItems);
+  EXPECT_EQ(Message(), "Vous ne pouvez pas lire un livre lorsqu'une menace est proche.\r");
+  use(ring);
+  EXPECT_EQ(player.equipment[8], nullptr);
+  EXPECT_EQ(player.equipment[9], nullptr);
+  EXPECT_TRUE(state->messageShown);
+  use(sword);
+  EXPECT_EQ(player.equipment[SPlayer::kMainHandSlot], nullptr);
+  game->stateGame->threatCounter = 0;
 }
 
 }  // namespace

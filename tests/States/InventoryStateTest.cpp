@@ -179,8 +179,13 @@ TEST_F(InventoryStateTest, TheStateLineShowsTheKeptPages) {
   kept.mode = 3;
   kept.characterSubPage = 4;
   kept.spellPage = 6;
+  kept.questFilter = 2;
+  for (int a = 1; a <= 5; ++a) game->player.attributes[a] = uint16_t(20 + a);
+  game->player.attributePoints = 5;
   const std::string line = OrvaneTools::PlayDriver::StateLine(*game);
-  EXPECT_NE(line.find(", \"inventory\": {\"mode\": 3, \"subPage\": 4, \"spellPage\": 6}}"), std::string::npos)
+  EXPECT_NE(line.find(", \"inventory\": {\"mode\": 3, \"subPage\": 4, \"spellPage\": 6, \"questFilter\": 2}, "
+                      "\"attributes\": [21, 22, 23, 24, 25], \"attributePoints\": 5}"),
+            std::string::npos)
       << line;
 }
 

@@ -349,7 +349,8 @@ std::string PlayDriver::StateLine(SGame& running) {
          << ", \"percent\": " << exploration.targetPercent[i]
          << ", \"hostile\": " << (exploration.targetHostile[i] != 0 ? "true" : "false") << "}";
   }
-  line << "], \"selectedTarget\": " << exploration.selectedTarget << ", \"threat\": " << exploration.threatCounter;
+  line << "], \"selectedTarget\": " << exploration.selectedTarget
+       << ", \"threat\": " << exploration.threatCounter;
   // ---- Living world and saves (h45): the weather, the music chosen and the jail sentence.
   line << ", \"rain\": " << exploration.rainStrength << ", \"cloud\": " << exploration.cloudLevel
        << ", \"music\": " << quoted(exploration.musicName) << ", \"jail\": " << exploration.jailFlag;
@@ -357,7 +358,11 @@ std::string PlayDriver::StateLine(SGame& running) {
   if (const SStateInventory* inventory = running.stateInventory.get())
     line << ", \"inventory\": {\"mode\": " << inventory->mode
          << ", \"subPage\": " << inventory->characterSubPage << ", \"spellPage\": " << inventory->spellPage
-         << "}";
+         << ", \"questFilter\": " << inventory->questFilter << "}";
+  // The character's five base attributes and the points left to spend on them.
+  line << ", \"attributes\": [";
+  for (int a = 1; a <= 5; ++a) line << (a > 1 ? ", " : "") << player.attributes[a];
+  line << "], \"attributePoints\": " << player.attributePoints;
   line << "}";
   return line.str();
 }
