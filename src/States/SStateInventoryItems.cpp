@@ -643,9 +643,9 @@ void SStateInventory::OpenItemRead(const SItemType* type) {
                         : spellBook ? SDialogItemRead::kKindSpellBook
                                     : SDialogItemRead::kKindBook;
   itemReadDialog.Open();
-  std::string title;
-  if (!letterOrMap) type->GetDisplayName(nullptr, title, true);
-  itemReadDialog.SetText(title.c_str(), type->text4 != nullptr ? type->text4 : "");
+  // The record's display name alone: the class line of the described name has no place on a page.
+  const char* title = !letterOrMap && type->displayName != nullptr ? type->displayName : "";
+  itemReadDialog.SetText(title, type->text4 != nullptr ? type->text4 : "");
   itemReadDialog.parent = this;
   modalChild = &itemReadDialog;
   hoveredControl = nullptr;

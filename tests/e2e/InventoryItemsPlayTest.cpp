@@ -147,6 +147,21 @@ TEST_F(InventoryItemsPlayTest, TheFloorPileTheSwordAFilterAndTheChest) {
     EXPECT_EQ(s.map->itemPiles.size(), emptyBefore + 1);
     Play("key I\nwait 3\n");
     EXPECT_EQ(s.map->itemPiles.size(), emptyBefore);
+    // Two clicks on the race's book open the reader with its title and text; the close button's key
+    // returns to the page.
+    Play("key I\nwait 3\n");
+    int32_t book = -1;
+    for (int32_t i = 0; i < Inventory().itemGrid.Count(); ++i)
+      if (Inventory().itemGrid.entries[size_t(i)]->itemClass == 5) book = i;
+    ASSERT_GE(book, 0);
+    Play(TwoClicks(Inventory().itemGrid, book));
+    EXPECT_EQ(Inventory().mode, SStateInventory::kModeReading);
+    EXPECT_EQ(Inventory().itemReadDialog.title.rfind("Lore of the ", 0), 0u)
+        << Inventory().itemReadDialog.title;
+    EXPECT_NE(Inventory().itemReadDialog.body.find("The "), std::string::npos);
+    Play("key Return\nwait 3\n");
+    EXPECT_EQ(Inventory().mode, SStateInventory::kModeItems);
+    Play("key I\nwait 3\n");
   }
 }
 
@@ -194,6 +209,18 @@ TEST_F(InventoryItemsPlayTest, TheChestThenABowAndArrowsFromTheFloor) {
   EXPECT_EQ(player.equipment[SPlayer::kQuiverSlot] != nullptr ? player.equipment[SPlayer::kQuiverSlot]->type
                                                               : nullptr,
             game().itemTypes.FindType("base_arrows"));
+
+  // The rat in sight is a threat: the race's book cannot be read here.
+  Play("key I\nwait 3\n");
+  ASSERT_NE(s.threatCounter, 0);
+  int32_t book = -1;
+  for (int32_t i = 0; i < Inventory().itemGrid.Count(); ++i)
+    if (Inventory().itemGrid.entries[size_t(i)]->itemClass == 5) book = i;
+  ASSERT_GE(book, 0);
+  Play(TwoClicks(Inventory().itemGrid, book));
+  EXPECT_EQ(Inventory().mode, SStateInventory::kModeItems);
+  ASSERT_FALSE(Inventory().itemDescription.pages.empty());
+  EXPECT_EQ(Inventory().itemDescription.pages[0].rfind("Lecture impossible", 0), 0u);
 }
 
 }  // namespace

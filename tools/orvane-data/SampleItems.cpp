@@ -206,6 +206,8 @@ void SampleItems::ReadItems(const fs::path& file) {
       type->name.SetName(Keep(section.name));
       type->displayName = Keep(section.Get("name"));
       type->className = Keep(section.Get("class"));
+      // What the reader shows for books, letters and maps.
+      type->text4 = KeepOrNull(section, "text");
       type->iconVariantName = KeepOrNull(section, "iconVariant");
       type->weaponSpriteName = KeepOrNull(section, "weaponSprite");
       type->itemClass = uint8_t(section.GetNumber("itemClass", 1, SItemType::kClassCount - 1));
