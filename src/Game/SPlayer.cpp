@@ -778,7 +778,7 @@ int32_t SPlayer::RaiseAttribute(int attribute) {
   --attributePoints;
   --attributeRaisesLeft[attribute];
   attributes[attribute] = ClampU16(int64_t(attributes[attribute]) + 1);
-  TestAttributeAchievements();
+  // The sheet may still take the point back: its close counts the attributes.
   return 1;
 }
 
@@ -1382,4 +1382,3 @@ int32_t SPlayer::GetTradePrice(int32_t price, bool lower) const {
   const int64_t result = lower ? int64_t(price) - f : int64_t(price) + f;
   return int32_t(std::clamp<int64_t>(result, 1, 1000000000));
 }
-

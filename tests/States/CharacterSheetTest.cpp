@@ -169,8 +169,8 @@ TEST_F(CharacterSheetTest, EveryLayoutCodeLaysEveryPageOut) {
 // ---- The main page
 
 // Strength raised to 40 unlocks its achievement when the visit closes, not while the point may be
-// taken back.
-TEST_F(CharacterSheetTest, TheStrengthAchievementWaitsForTheClose) {
+// taken back; the outfit's rating counts at the main page's layout.
+TEST_F(CharacterSheetTest, StrengthCountsOnCloseAndTheOutfitAtLayout) {
   FakeSteamClient steam;
   auto stats = std::make_unique<StatsAndAchievements>();
   StatsAndAchievements::instance = stats.get();
@@ -188,6 +188,19 @@ TEST_F(CharacterSheetTest, TheStrengthAchievementWaitsForTheClose) {
   EXPECT_EQ(setAchievements(), "");
   state->Close();
   EXPECT_EQ(setAchievements(), "MuscleBound ");
+
+  // The outfit's rating counts when the main page is laid out: 90 is not enough, 91 is.
+  auto effect = std::make_unique<SPlayerEffect>();
+  effect->category = SPlayer::kCategoryWorkmanship;
+  effect->sourceKind = SPlayer::kSourceUsed;
+  effect->value = 90;
+  SPlayerEffect& outfit = *effect;
+  game->player.effects[SPlayer::kCategoryWorkmanship].push_back(std::move(effect));
+  OpenSheet(0);
+  EXPECT_EQ(setAchievements(), "MuscleBound ");
+  outfit.value = 91;
+  OpenSheet(0);
+  EXPECT_EQ(setAchievements(), "MuscleBound ALaMode ");
   StatsAndAchievements::instance = nullptr;
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -479,6 +480,7 @@ TEST_F(ItemsPage, SpellBooksAndTheThreat) {
     return Give(type);
   };
   SPlayer& player = game->player;
+  player.game = game.get();
   player.race = 2;
   SItemEntry* healBook = spellBook("healbook", "heal");
   SItemEntry* darkBook = spellBook("darkbook", "dark");
@@ -515,7 +517,9 @@ TEST_F(ItemsPage, SpellBooksAndTheThreat) {
   game->stateGame->threatCounter = 1;
   use(darkBook);
   EXPECT_EQ(state->mode, SStateInventory::kModeItems);
-  EXPECT_EQ(Message(), "Vous ne pouvez pas lire un livre lorsqu'une menace est proche.\r");
+  std::string refusal = Message();
+  std::replace(refusal.begin(), refusal.end(), '\r', ' ');
+  EXPECT_EQ(refusal, "Vous ne pouvez pas lire un livre lorsqu'une menace est proche. ");
   use(ring);
   EXPECT_EQ(player.equipment[8], nullptr);
   EXPECT_EQ(player.equipment[9], nullptr);

@@ -29,9 +29,12 @@ class InventoryRenameTest : public DialogFixture {
 // The character sheet's name command: the entry opens over the state with the player's name; Enter
 // takes what was typed, Esc keeps the name.
 TEST_F(InventoryRenameTest, TheNameCommandRenamesThePlayer) {
+  // The sheet's frame, laid out again with each answer.
+  WriteInventoryBackdrops();
+  game->attributes.Init(game.get());
   state->Attach(game.get());
   game->player.name = "Ayla";
-  state->mode = 3;
+  state->mode = SStateInventory::kModeCharacter;
   EXPECT_EQ(state->OnCommand(SStateInventory::kCommandName), 0);
   ASSERT_EQ(state->modalChild, &state->textEdit);
   EXPECT_EQ(state->mode, SStateInventory::kModeNameEntry);
@@ -48,7 +51,7 @@ TEST_F(InventoryRenameTest, TheNameCommandRenamesThePlayer) {
   state->OnChar(13);
   EXPECT_EQ(game->player.name, "Sud-Est l'Ouest ");
   EXPECT_EQ(state->modalChild, nullptr);
-  EXPECT_EQ(state->mode, 3);
+  EXPECT_EQ(state->mode, SStateInventory::kModeCharacter);
 
   // Esc changes nothing; an empty name is taken like any other.
   state->OnCommand(SStateInventory::kCommandNameLabel);
