@@ -14,6 +14,7 @@
 #include "Game/SControlPictures.h"
 #include "Game/SEngineManager.h"
 #include "Game/SGameContext.h"
+#include "Game/SGameEvent.h"
 #include "Game/SPlayer.h"
 #include "Game/SSoundManager.h"
 #include "Objects/SNpcConversation.h"
@@ -23,6 +24,7 @@
 #include "Objects/SNpcTypes.h"
 #include "Objects/SSounds.h"
 #include "Script/SEngineRun.h"
+#include "States/SStateGame.h"
 
 namespace {
 
@@ -46,6 +48,14 @@ constexpr Service kServices[5] = {
     {SNpcType::kEnchants, SStateDialog::kEnchant, "Enchanter", 3},
     {SNpcType::kPlaysCards, SStateDialog::kPlayCards, "Jouer", 4},
 };
+
+// A message box waiting in the exploration state's queue makes its own sound when it shows.
+bool ExplorationHoldsAMessageBox(SStateGame* exploration) {
+  if (exploration == nullptr) return false;
+  for (const SGameEvent& event : exploration->events)
+    if (event.kind == SGameEvent::kMessage) return true;
+  return false;
+}
 
 const char* BackgroundOf(int32_t code) {
   switch (code) {
@@ -91,7 +101,8 @@ int32_t SStateDialog::Enter(int32_t p1, int32_t p2, int32_t p3, int32_t p4) {
   SState::Enter(p1, p2, p3, p4);
   modalChild = nullptr;
   hoveredControl = nullptr;
-  for (SWindow* dialog : std::initializer_list<SWindow*>{&messageBox, &training, &enchantItem, &repairShop, &cardBet})
+  for (SWindow* dialog :
+       std::initializer_list<SWindow*>{&messageBox, &training, &enchantItem, &repairShop, &cardBet})
     dialog->Attach(game);
   // The NPC type comes as its index in the NPC type table.
   SNpcTypes& types = Context().NpcTypes();
@@ -169,6 +180,21 @@ void SStateDialog::AddSpeech(const char* text, bool player, bool bullet) {
 }
 
 void SStateDialog::RunProgram(const SNpcDialogNode& node) {
+  // A talk begun at a map object or a monster left the engine in that object's context, where the
+  // talk's own script functions do nothing.
+  if (SEngineManager* engine = Context().EngineManager()) {
+    engine->callContextKind = SEngineManager::kContextConversation;
+    engine->contextNpc = npcType;
+  }
+  endRequested = nextRequested = firstRequested = false;
+  RunScript(node);
+  if (endRequested) SetFarewell();
+  if (nextRequested) SetGoNext();
+  if (firstRequested) SetGoFirst();
+  endRequested = nextRequested = firstRequested = false;
+}
+
+void SStateDialog::RunScript(const SNpcDialogNode& node) {
   SEngineRun* run = Context().EngineRun();
   if (run == nullptr || node.script == nullptr || node.scriptLength == 0) return;
   run->Load(node.script, node.scriptLength, 0, "conversation node");
@@ -261,7 +287,7 @@ void SStateDialog::MeasureAnswers() {
   }
 }
 
-void SStateDialog::ShowAnswers() {
+void SStateDialog::ShowNodeAnswers() {
   SNpcDialogAnswer* slots[4];
   VisibleAnswers(slots);
   SFont* gameFont = Context().GetFont();
@@ -293,6 +319,7 @@ void SStateDialog::HideAnswers() {
 
 void SStateDialog::ClearAnswers() {
   listOpenFlag = 1;
+  acceptsAnswers = true;
   choiceList.Clear();
   choiceList.selection = -1;
   choiceList.top = 0;
@@ -326,10 +353,11 @@ void SStateDialog::ShowChoiceList() {
 }
 
 void SStateDialog::HideChoiceList() {
-  for (SCtrl* control : std::initializer_list<SCtrl*>{&choiceList, &pageUpButton, &pageDownButton, &okButton,
-                                                      &cancelButton})
+  for (SCtrl* control :
+       std::initializer_list<SCtrl*>{&choiceList, &pageUpButton, &pageDownButton, &okButton, &cancelButton})
     RemoveChild(control);
   listOpenFlag = 0;
+  acceptsAnswers = false;
   choiceListFlag = 0;
 }
 
@@ -347,8 +375,8 @@ void SStateDialog::UpdateListArrows() {
 void SStateDialog::ShowContinue() {
   const int32_t lineHeight = Context().GetFont() != nullptr ? Context().GetFont()->GetLineHeight() : 0;
   const int32_t rows = int32_t(speechBox.visibleLines.size());
-  continueButton.AddToWindowAt(this, speechBox.x + speechBox.width - 237, speechBox.y + (rows - 1) * lineHeight,
-                               232, 52, kContinue);
+  continueButton.AddToWindowAt(this, speechBox.x + speechBox.width - 237,
+                               speechBox.y + (rows - 1) * lineHeight, 232, 52, kContinue);
 }
 
 void SStateDialog::SelectTopic(const SNpcTopic* topic) {
@@ -364,8 +392,9 @@ void SStateDialog::SelectTopic(const SNpcTopic* topic) {
 }
 
 void SStateDialog::AdvanceAfterChoice() {
-  currentNode =
-      currentConversation != nullptr ? currentConversation->FindNextNode(currentNode, npcType, *game) : nullptr;
+  currentNode = currentConversation != nullptr
+                    ? currentConversation->FindNextNode(currentNode, npcType, *game)
+                    : nullptr;
   if (currentNode != nullptr) ShowNode();
   speechBox.Start();
 }
@@ -529,17 +558,19 @@ int32_t SStateDialog::OnCommand(int32_t command) {
       suspended = 1;
       return 5;
     case kTrain:
+      training.Open(*npcType);
       openDialog(4, training);
       return 0;
     case kRepair:
-      repairShop.priceFactor = npcType->GetPriceFactor(*game);
+      repairShop.Open(npcType->GetPriceFactor(*game));
       openDialog(2, repairShop);
       return 0;
     case kEnchant:
+      enchantItem.Open(npcType, 3 * int32_t(npcType->enchantLevel), false);
       openDialog(3, enchantItem);
       return 0;
     case kPlayCards:
-      cardBet.opponent = npcType;
+      cardBet.Open(npcType);
       openDialog(6, cardBet);
       return 0;
     case kNothing:
@@ -551,6 +582,7 @@ int32_t SStateDialog::OnCommand(int32_t command) {
         Context().Sounds().Play("bsnd_cdoorclose", 10, false);
         return SGameContext::kStateBack;
       }
+      if (ExplorationHoldsAMessageBox(Context().GameState())) return SGameContext::kStateBack;
       if (Context().GetPreferences().clickSoundIsEnabled && Context().Sound() != nullptr &&
           Context().Pictures().resultClickSound != nullptr)
         Context().Sound()->PlaySound(Context().Pictures().resultClickSound.get(), 8, false, false);
@@ -591,7 +623,7 @@ int32_t SStateDialog::OnCommand(int32_t command) {
       return 0;
     case DialogText::kAllShownCommand:
       if (currentNode != nullptr && HasVisibleAnswers()) {
-        ShowAnswers();
+        ShowNodeAnswers();
       } else if (choiceListFlag != 0) {
         ShowChoiceList();
       } else {
@@ -618,6 +650,7 @@ int32_t SStateDialog::OnCommand(int32_t command) {
 void SStateDialog::Layout() {
   ClearChildren();
   listOpenFlag = 0;
+  acceptsAnswers = false;
   choiceListFlag = 0;
   const int32_t code = ScreenLayoutCode({kSource, 160});
   backgroundImage = Daxo::ResourceSystem::Instance().GetOrFail<Daxo::Image>(BackgroundOf(code));
@@ -672,14 +705,17 @@ void SStateDialog::Layout() {
 void SStateDialog::PlaceCommon(const Rect& frame, int32_t inX, int32_t inY, int32_t narrower, int32_t shorter,
                                int32_t playerX, int32_t playerY, int32_t panelRight, int32_t menuBottom) {
   speechFrame.AddToWindowAt(this, frame.x, frame.y, frame.width, frame.height, 0);
-  speechBox.AddToWindowAt(this, frame.x + inX, frame.y + inY, frame.width - narrower, frame.height - shorter, 0);
+  speechBox.AddToWindowAt(this, frame.x + inX, frame.y + inY, frame.width - narrower, frame.height - shorter,
+                          0);
   speechBox.Setup(kSpeechColours[0], kSpeechColours[1], kSpeechColours[2], kSpeechColours[3], nullptr, false);
   playerFrame.CreateSized(this, "controls/inventory/playerframe", playerX, playerY);
   const int32_t pw = playerFrame.width;
   const int32_t ph = playerFrame.height;
   portrait.AddToWindowAt(this, playerX + 9, playerY + 9, 128, 128, 0);
-  namePanel.AddToWindowAt(this, playerX + pw + 20, playerY, std::max(panelRight - (playerX + pw + 20), 8), ph - 4, 0);
-  nameLabel.AddToWindowAt(this, namePanel.x + 8, namePanel.y + 8, std::max(namePanel.width - 16, 1), ph - 20, 0);
+  namePanel.AddToWindowAt(this, playerX + pw + 20, playerY, std::max(panelRight - (playerX + pw + 20), 8),
+                          ph - 4, 0);
+  nameLabel.AddToWindowAt(this, namePanel.x + 8, namePanel.y + 8, std::max(namePanel.width - 16, 1), ph - 20,
+                          0);
   menuX = playerX + 9;
   menuTop = playerY + 167;
   menuWidth = panelRight - playerX + 8;

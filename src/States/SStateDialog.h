@@ -51,6 +51,8 @@ class SStateDialog : public SState, public SConversationHost {
   void AddAnswer(const std::string& id, const std::string& text) override;
   // "showobjectlist": sizes the open list and shows it at the end of the exchange.
   void ShowObjectList();
+  void ShowAnswers() override { ShowObjectList(); }
+  int32_t GetAnswerCount() const override { return int32_t(choiceList.rows.size()); }
   // "goodbye", "gonext" and "gofirst".
   void SetFarewell() { farewellFlag = 1; }
   void SetGoNext() { goNextFlag = 1; }
@@ -82,7 +84,8 @@ class SStateDialog : public SState, public SConversationHost {
   void ShowNode();
   void FollowChain(bool bullet);
   void MeasureAnswers();
-  void ShowAnswers() override;
+  // The visible answers of the current node, once the reveal has ended.
+  void ShowNodeAnswers();
   void HideAnswers();
   void ShowChoiceList();
   void HideChoiceList();
@@ -100,22 +103,24 @@ class SStateDialog : public SState, public SConversationHost {
   int VisibleAnswers(SNpcDialogAnswer* (&slots)[4]) const;
 
  protected:
-  // Runs a node's program in the game's interpreter; the result is not looked at.
-  virtual void RunProgram(const SNpcDialogNode& node);
+  // Loads a node's program into the game's interpreter and runs it; the result is not looked at.
+  virtual void RunScript(const SNpcDialogNode& node);
 
  private:
   // One step of a gonext or gofirst chain; false when it comes back to a node already shown in this
   // exchange (the chain stops there rather than loop the talk forever).
   bool StepChain();
+  // Runs a node's program in the conversation's context and takes over the farewell, go-next and
+  // go-first requests it made.
+  void RunProgram(const SNpcDialogNode& node);
   bool HasVisibleAnswers() const;
   void LayoutProportional(int32_t w, int32_t h);
   void LayoutOther(int32_t code, int32_t w, int32_t h);
-  void PlaceCommon(const Rect& frame, int32_t inX, int32_t inY, int32_t narrower, int32_t shorter, int32_t playerX,
-                   int32_t playerY, int32_t panelRight, int32_t menuBottom);
+  void PlaceCommon(const Rect& frame, int32_t inX, int32_t inY, int32_t narrower, int32_t shorter,
+                   int32_t playerX, int32_t playerY, int32_t panelRight, int32_t menuBottom);
   std::unordered_set<const SNpcDialogNode*> chainNodes_;
 
  public:
-
   uint8_t doorFlag = 0;  // the talk started at an NPC door
   // Built with the state but given no part in the screen: spareLines, spareFrames, spareLine.
   SBorderLinesCtrl spareLines;
@@ -156,7 +161,7 @@ class SStateDialog : public SState, public SConversationHost {
   int32_t mode = 0;
   SNpcType* npcType = nullptr;
   SMapEntry* startObject = nullptr;  // handed on to the shop
-  int32_t npcTypeParam = 0;  // the entry parameters the NPC type and the start object came as
+  int32_t npcTypeParam = 0;          // the entry parameters the NPC type and the start object came as
   int32_t startParam = 0;
   const SNpcConversation* currentConversation = nullptr;
   const SNpcDialogNode* currentNode = nullptr;  // null when the talk has nothing to say

@@ -4,6 +4,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,7 +14,9 @@
 #include "Objects/SNpcConversation.h"
 #include "Objects/SNpcConversations.h"
 #include "Objects/SNpcType.h"
+#include "Script/SScriptValue.h"
 #include "States/SStateDialog.h"
+#include "States/SStateGame.h"
 #include "support/FatalHook.h"
 
 namespace {
@@ -25,7 +28,7 @@ class TalkState : public SStateDialog {
   std::vector<const SNpcDialogNode*> ran;
 
  protected:
-  void RunProgram(const SNpcDialogNode& node) override {
+  void RunScript(const SNpcDialogNode& node) override {
     ran.push_back(&node);
     auto found = programs.find(&node);
     if (found != programs.end()) found->second(*this);
@@ -54,6 +57,16 @@ class SStateDialogTest : public OrvaneTest::DialogFixture {
     DialogFixture::SetUp();
     for (const char* shape : {"16x9", "16x10", "3x4", "4x3", "10x16", "I9x16", "I16x9"})
       WritePicture(std::string("controls/inventory/background") + shape);
+    // The service dialogs' own pictures.
+    for (const char* id :
+         {"controls/general/background", "controls/inventory/moreup", "controls/inventory/moreupp",
+          "controls/inventory/moredown", "controls/inventory/moredownp", "controls/inventory/repair",
+          "controls/inventory/repairp", "controls/inventory/itemdescup", "controls/inventory/itemdescupp",
+          "controls/inventory/itemdescdown", "controls/inventory/itemdescdownp",
+          "controls/inventory/arrowup10", "controls/inventory/arrowup10p", "controls/inventory/arrowdown10",
+          "controls/inventory/arrowdown10p"})
+      WritePicture(id);
+    game->attributes.Init(game.get());
     game->engineManager = std::make_unique<SEngineManager>();
     game->engineManager->game = game.get();
     game->npcTypes.records.Add(std::make_unique<SNpcType>());
@@ -114,7 +127,8 @@ class SStateDialogTest : public OrvaneTest::DialogFixture {
   std::vector<std::string> Menu() const {
     std::vector<std::string> out;
     std::vector<const SCtrl*> sorted(talk.children.begin(), talk.children.end());
-    std::stable_sort(sorted.begin(), sorted.end(), [](const SCtrl* a, const SCtrl* b) { return a->y < b->y; });
+    std::stable_sort(sorted.begin(), sorted.end(),
+                     [](const SCtrl* a, const SCtrl* b) { return a->y < b->y; });
     for (const SCtrl* child : sorted) {
       auto* line = dynamic_cast<const SChoiceCtrl*>(child);
       if (line == nullptr || !line->IsVisible()) continue;
@@ -318,6 +332,56 @@ TEST_F(SStateDialogTest, GoodbyeLeavesOnlyTheFarewell) {
   EXPECT_EQ(talk.farewellLine.y, 1080 - game->font->GetLineHeight() - 16);
 }
 
+// Node programs reach the talk through the engine's script functions; a talk begun at a monster or a
+// map object finds the engine in that object's context, which must not silence them.
+TEST_F(SStateDialogTest, ScriptFunctionsReachTheTalkWhateverContextItBeganIn) {
+  SEngineManager& engine = *game->engineManager;
+  engine.conversation = &talk;
+  auto call = [&engine](int id, const char* a = "", const char* b = "") {
+    SScriptValue first = SScriptValue::FromText(a), second = SScriptValue::FromText(b), third;
+    std::optional<SScriptValue> result;
+    engine.CallGlobalFunction(id, first, second, third, result);
+    return result.has_value() ? result->GetInt() : 0;
+  };
+  SNpcConversation& greeting = AddConversation(false, nullptr);
+  SNpcDialogNode& hello = AddNode(greeting, "Hello");
+  Program(hello, [&call](TalkState&) {
+    call(187, "psst");
+    call(248);
+  });
+  AddNode(greeting, "and more");
+  SNpcConversation& list = AddConversation(true, "List");
+  SNpcDialogNode& asks = AddNode(list, "Pick");
+  int32_t size = -1;
+  Program(asks, [&call, &size](TalkState&) {
+    call(238, "title");
+    call(170, "a", "A");
+    call(170, "b", "B");
+    call(171);
+    size = call(255);
+  });
+  SNpcDialogNode& bye = AddNode(AddConversation(true, "Bye"), "Bye");
+  Program(bye, [&call](TalkState&) { call(233); });
+
+  engine.callContextKind = 4;  // a person-type monster's category
+  Enter();
+  EXPECT_EQ(Lines(), std::vector<std::string>({"0*Hello", "2 psst", "0 and more"}));
+  Reveal();
+  talk.OnCommand(SStateDialog::kFirstTopic);
+  EXPECT_EQ(size, 2);
+  Reveal();
+  EXPECT_TRUE(talk.choiceList.IsVisible());
+  talk.choiceList.selection = 1;
+  talk.OnCommand(SStateDialog::kListOk);
+  EXPECT_EQ(engine.objectListChoice, "b");
+  Reveal();
+  talk.OnCommand(SStateDialog::kFirstTopic + 1);
+  Reveal();
+  EXPECT_EQ(Menu(), std::vector<std::string>({"Au revoir"}));
+  EXPECT_EQ(talk.OnCommand(SStateDialog::kFarewell), 99);
+  EXPECT_EQ(engine.callContextKind, SEngineManager::kContextGame);
+}
+
 TEST_F(SStateDialogTest, MenuComposition) {
   struct Case {
     uint8_t services;
@@ -328,8 +392,14 @@ TEST_F(SStateDialogTest, MenuComposition) {
   AddNode(AddConversation(true, "Rumours"), "r");
   const Case cases[] = {
       {0, nullptr, {"1)Rumours", "Au revoir"}, false},
-      {0xff, nullptr, {"N$gocier", "Entra=ner", "R$paration", "Enchanter", "Jouer", "1)Rumours", "Au revoir"}, true},
-      {SNpcType::kRepairs | SNpcType::kPlaysCards, nullptr, {"R$paration", "Jouer", "1)Rumours", "Au revoir"}, true},
+      {0xff,
+       nullptr,
+       {"N$gocier", "Entra=ner", "R$paration", "Enchanter", "Jouer", "1)Rumours", "Au revoir"},
+       true},
+      {SNpcType::kRepairs | SNpcType::kPlaysCards,
+       nullptr,
+       {"R$paration", "Jouer", "1)Rumours", "Au revoir"},
+       true},
       {0x10, nullptr, {"1)Rumours", "Au revoir"}, true},
       {0xff, "bres_intblacksmith", {"1)Rumours", "Retour"}, false},
   };
@@ -403,17 +473,29 @@ TEST_F(SStateDialogTest, ServiceDialogsComeBackToTheTalk) {
     int32_t mode;
     SWindow* dialog;
   };
-  for (const Case& c : {Case{SStateDialog::kRepair, 2, &talk.repairShop}, Case{SStateDialog::kEnchant, 3, &talk.enchantItem},
-                        Case{SStateDialog::kTrain, 4, &talk.training}}) {
+  for (const Case& c :
+       {Case{SStateDialog::kRepair, 2, &talk.repairShop}, Case{SStateDialog::kEnchant, 3, &talk.enchantItem},
+        Case{SStateDialog::kTrain, 4, &talk.training}}) {
     SCOPED_TRACE(c.mode);
     EXPECT_EQ(talk.OnCommand(c.command), 0);
     EXPECT_EQ(talk.mode, c.mode);
     EXPECT_EQ(talk.modalChild, c.dialog);
     EXPECT_EQ(c.dialog->parent, &talk);
+    EXPECT_FALSE(c.dialog->children.empty()) << "opened, not only shown";
     EXPECT_EQ(talk.OnCommand(26), 0);
     EXPECT_EQ(talk.mode, 1);
     EXPECT_EQ(talk.modalChild, nullptr);
   }
+  // Each opened on the talk's NPC.
+  EXPECT_EQ(talk.repairShop.priceFactor, Npc().GetPriceFactor(*game));
+  EXPECT_EQ(talk.enchantItem.enchanter, &Npc());
+  EXPECT_EQ(talk.enchantItem.power, 3 * Npc().enchantLevel);
+  EXPECT_EQ(talk.training.trainer.npcType, &Npc());
+  Npc().services = SNpcType::kPlaysCards;
+  Npc().cardPurse = 500;
+  talk.OnCommand(SStateDialog::kPlayCards);
+  EXPECT_EQ(talk.cardBet.opponent, &Npc());
+  EXPECT_EQ(talk.cardBet.limit, 500);
 }
 
 TEST_F(SStateDialogTest, FarewellSounds) {
@@ -427,6 +509,16 @@ TEST_F(SStateDialogTest, FarewellSounds) {
   EXPECT_EQ(Heard(), "") << "the door sound replaces the click";
   EXPECT_EQ(talk.doorFlag, 0);
   EXPECT_EQ(game->engineManager->callContextKind, SEngineManager::kContextGame);
+  // A box waiting in the exploration state's queue sounds when it shows: no click now.
+  game->stateGame = std::make_unique<SStateGame>();
+  SGameEvent box;
+  box.kind = SGameEvent::kMessage;
+  game->stateGame->events.push_back(box);
+  EXPECT_EQ(talk.OnCommand(SStateDialog::kFarewell), 99);
+  EXPECT_EQ(Heard(), "");
+  game->stateGame->events.front().kind = SGameEvent::kTurn;
+  EXPECT_EQ(talk.OnCommand(SStateDialog::kFarewell), 99);
+  EXPECT_EQ(Heard(), "second");
 }
 
 TEST_F(SStateDialogTest, UnknownCommandsInTheServiceAndListRangesAreFatal) {
@@ -468,7 +560,8 @@ TEST_F(SStateDialogTest, ProportionalLayouts) {
     EXPECT_EQ(talk.playerFrame.x, 1080 - l - 16);
     EXPECT_EQ(Str(RectOf(talk.portrait)), Str(Rect{1080 - l - 7, 25, 128, 128}));
     const int32_t pw = talk.playerFrame.width;
-    EXPECT_EQ(Str(RectOf(talk.namePanel)), Str(Rect{1080 - l + 4 + pw, 16, w - 1080 + l - 24 - pw, talk.playerFrame.height - 4}));
+    EXPECT_EQ(Str(RectOf(talk.namePanel)),
+              Str(Rect{1080 - l + 4 + pw, 16, w - 1080 + l - 24 - pw, talk.playerFrame.height - 4}));
     EXPECT_EQ(talk.menuX, 1080 - l - 7);
     EXPECT_EQ(talk.menuTop, 183);
     EXPECT_EQ(talk.menuWidth, w - 1080 + l + 4);
