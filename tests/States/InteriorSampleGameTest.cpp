@@ -80,6 +80,12 @@ TEST_F(InteriorSampleGameTest, TheSmithTradesAndRepairsAndTheDoorClosesBehind) {
 }
 
 TEST_F(InteriorSampleGameTest, TheInnRentsARoomForTheNightAndPlaysCards) {
+  // The offer at the narrower screen.
+  Knock(kInnX, 1728, 1080);
+  ClickAndRun(Button(SStateDialogInterior::kRent));
+  ASSERT_EQ(room().modalChild, static_cast<SWindow*>(&room().messageBox));
+  EXPECT_TRUE(MatchesGoldenFrame(driver->Capture(), "interior_inn_room_offer_1728x1080"));
+
   Knock(kInnX);
   SPlayer& player = game().player;
   player.gold = 200;

@@ -7,6 +7,7 @@
 
 #include "Core/Random.h"
 #include "Game/SGame.h"
+#include "States/SStateDialogInterior.h"
 #include "States/SStateGame.h"
 #include "common/PlayDriver.h"
 #include "common/PlayScript.h"
@@ -90,6 +91,24 @@ TEST_F(VillageShopsPlayTest, BuyAtTheSmithyAndSellItBack) {
   EXPECT_GT(states[4].gold, states[3].gold) << "sold";
   EXPECT_LT(states[4].gold - states[3].gold, states[1].gold - states[2].gold) << "sold for less than bought";
   EXPECT_EQ(states[4].code, exploring);
+}
+
+// Talk with the smith and back out of his door; west along the road to the inn, a room for the night
+// and out: the talk costs nothing, the night its price and eight hours.
+TEST_F(VillageShopsPlayTest, TalkAtTheSmithyThenANightAtTheInn) {
+  const std::vector<StateLine> states = Play("interior.play", 15);
+  ASSERT_EQ(states.size(), 5u);
+  const int32_t exploring = 1, talk = 2, interior = 3;
+  EXPECT_EQ(states[0].code, exploring);
+  EXPECT_EQ(states[1].code, talk);
+  EXPECT_EQ(states[2].code, exploring);
+  EXPECT_EQ(states[2].gold, states[0].gold);
+  EXPECT_EQ(states[3].code, interior) << "at the inn";
+  EXPECT_EQ(states[4].code, exploring);
+  EXPECT_LT(states[4].gold, states[3].gold) << "the room is paid";
+  EXPECT_GE(states[4].minutes, states[3].minutes + 8 * 60);
+  EXPECT_LT(states[4].minutes, states[3].minutes + 9 * 60);
+  EXPECT_EQ(game().stateDialogInterior->GetRoomPrice(), int32_t(states[3].gold - states[4].gold));
 }
 
 // At the inn: cards for 10 with the warrior deck, three turns, abandoned; the stake is lost and an
