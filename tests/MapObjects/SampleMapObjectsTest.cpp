@@ -9,6 +9,7 @@
 #include "Core/SFileStore.h"
 #include "Daxo/ResourceSystem/ResourceSystem.h"
 #include "Game/SGame.h"
+#include "Game/SMediaStore.h"
 #include "Game/WorldChunkOrder.h"
 #include "Main/GameSetup.h"
 #include "MapObjects/SMapObjectDoor.h"
@@ -79,6 +80,55 @@ TEST_F(SampleMapObjects, ThePackagesReadAndEveryPictureResolves) {
   EXPECT_NE(objects.Find("bres_hatch")->flags & SMapObject::kFlagPassage, 0);
   EXPECT_NE(objects.Find("bres_torch")->flags & SMapObject::kFlagDaySilent, 0);
   EXPECT_EQ(objects.Find("bres_gate01")->LinkedObject(), objects.Find("bres_animfire"));
+}
+
+// The first-person view stands a door's or stairs' frame at its cell's near edge only when the frame
+// is one cell (336 view units) wide; a narrower one is pushed cells beyond its cell. The leaves and
+// the view down the stairs fill the opening at their placements.
+TEST_F(SampleMapObjects, DoorAndStairFramesSpanTheirCellAndHoldTheirLeaves) {
+  ASSERT_TRUE(res_.Open("OrvaneRes"));
+  ASSERT_TRUE(base_.Open("OrvaneBase"));
+  Read(res_);
+  Read(base_);
+  game->mediaStore.PublishTables();
+  SMapObjects& objects = game->mapObjects;
+  objects.ResolveImageIndexes();
+  const SMediaStore& media = game->mediaStore;
+  SMapObject* leaf = objects.Find("bres_doorleaf01");
+  ASSERT_NE(leaf, nullptr);
+  leaf->LoadResources();
+  const struct {
+    const char* name;
+    int inner;  // picture position drawn in the opening; -1 for the door's leaf object
+  } frames[] = {{"bres_door01", -1},
+                {"bres_gate01", -1},
+                {"bres_stair01", 1},
+                {"bres_stair01", 2},
+                {"bres_stair02", 1}};
+  for (const auto& f : frames) {
+    SCOPED_TRACE(f.name);
+    SMapObject* object = objects.Find(f.name);
+    ASSERT_NE(object, nullptr);
+    object->LoadResources();
+    const uint16_t frame = object->ImageAt(0);
+    const int32_t width = media.GetSpriteWidth(frame, false);
+    const int32_t height = media.GetSpriteHeight(frame, false);
+    EXPECT_EQ(width, 336);
+    EXPECT_GE(height, 230);
+    EXPECT_LE(height, 240) << "a storey high";
+    // The inner picture's placement: frame values in the frame's pixels, else view units.
+    const uint16_t inner = f.inner < 0 ? leaf->ImageAt(0) : object->ImageAt(f.inner);
+    int32_t x = object->defaultFrame[f.inner < 0 ? 2 : 0], y = object->defaultFrame[f.inner < 0 ? 3 : 1];
+    if (object->hasFrameValues != 0) {
+      x = (f.inner < 0 ? object->frameValue3 : object->frameValue1) * width /
+          media.GetSpriteWidth(frame, true);
+      y = (f.inner < 0 ? object->frameValue4 : object->frameValue2) * height /
+          media.GetSpriteHeight(frame, true);
+    }
+    EXPECT_GE(x, 30);
+    EXPECT_LE(x + media.GetSpriteWidth(inner, false), 336 - 30);
+    EXPECT_NEAR(y + media.GetSpriteHeight(inner, false), height, 3) << "standing on the floor";
+  }
 }
 
 // The sample flower gives the base world's herbs: the plain one on a plain plant, the red petal on

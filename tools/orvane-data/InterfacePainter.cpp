@@ -820,6 +820,25 @@ void PaintStoneWall(Canvas& c, const Scheme& s) {
   }
 }
 
+// A stone door frame one cell wide: two posts and a lintel of the wall's blocks around an open
+// middle, which the door's leaves or the view down the stairs fill.
+void PaintArch(RgbaImage& image, Canvas& c, const Scheme& s) {
+  PaintStoneWall(c, s);
+  const int post = image.width / 8, lintel = image.height / 7;
+  for (int y = lintel; y < image.height; ++y)
+    for (int x = post; x < image.width - post; ++x) {
+      uint8_t* p = image.At(x, y);
+      // A dark rim inside the opening, then nothing.
+      if (x == post || x == image.width - post - 1 || y == lintel) {
+        p[0] = uint8_t(p[0] / 3);
+        p[1] = uint8_t(p[1] / 3);
+        p[2] = uint8_t(p[2] / 3);
+      } else {
+        p[0] = p[1] = p[2] = p[3] = 0;
+      }
+    }
+}
+
 // Square flagstones, two by two, each a little different.
 void PaintFlagstones(Canvas& c, const Scheme& s) {
   const int w = c.Width(), h = c.Height();
@@ -1287,6 +1306,9 @@ RgbaImage InterfacePainter::Paint(const Request& q) const {
     c.Outline(Canvas::Circle(w / 2, h / 2, w / 2 - 1), std::max(2.0f, w * 0.04f), s.rim);
   } else if (q.look == "wallstone") {
     PaintStoneWall(c, SchemeByName(q.scheme.empty() ? "stone" : q.scheme));
+    DitherFor565(image);
+  } else if (q.look == "arch") {
+    PaintArch(image, c, SchemeByName(q.scheme.empty() ? "stone" : q.scheme));
     DitherFor565(image);
   } else if (q.look == "floorstone") {
     PaintFlagstones(c, SchemeByName(q.scheme.empty() ? "stone" : q.scheme));
