@@ -269,9 +269,12 @@ int32_t SStateGame::OnDialogResult(int32_t result) {
       }
       break;
     case 9:
-    case 11:
-      // The lock and camp answers are the actions' to carry out.
+      // The lock answer is the actions' to carry out.
       closeBox();
+      break;
+    case 11:
+      closeBox();
+      if (result == SMessageBox::kYes) Camp();
       break;
     case 13:
       closeBox();

@@ -30,8 +30,8 @@ TEST_F(SampleScriptsTest, TheBaseWorldHasItsPrograms) {
   for (const auto& entry : std::filesystem::directory_iterator(kScripts))
     names.push_back(entry.path().stem().string());
   std::sort(names.begin(), names.end());
-  EXPECT_EQ(names, (std::vector<std::string>{"base_d1_lever", "base_d1_plaque", "base_d1_trap",
-                                             "base_s0804_stocks", "base_startgamederth",
+  EXPECT_EQ(names, (std::vector<std::string>{"base_d1_lever", "base_d1_plaque", "base_d1_supplies",
+                                             "base_d1_trap", "base_s0804_stocks", "base_startgamederth",
                                              "base_startgameetherim", "base_startgamenogur",
                                              "base_startgamerasvim", "base_startgameseiry", "base_welcome"}));
 }
@@ -110,7 +110,8 @@ TEST_F(SampleScriptsTest, TheStocksAskThenSendToThePrison) {
   } cases[] = {
       {0,
        {use, answer,
-        "(this).questionyesno(\"The stocks of Orvane. Confess your misdeeds to the village guard?\", \"\", \"\")"}},
+        "(this).questionyesno(\"The stocks of Orvane. Confess your misdeeds to the village guard?\", \"\", "
+        "\"\")"}},
       {1,
        {use, answer, answer, "(this).message(\"The guard takes you at your word.\", \"\", \"\")",
         "player.addcrime(10, \"\", \"\")", "player.movetojail(\"base_s0804\", \"\", \"\")"}},
@@ -123,6 +124,31 @@ TEST_F(SampleScriptsTest, TheStocksAskThenSendToThePrison) {
     EXPECT_TRUE(Run(source)) << c.answer;
     EXPECT_EQ(run.lastOutcome, 0);
     EXPECT_EQ(Calls(), c.calls) << c.answer;
+  }
+}
+
+// The cellar's sack hands out bread and a waterskin while its global is clear, and marks it.
+TEST_F(SampleScriptsTest, TheSuppliesSackGivesFoodAndWaterOnce) {
+  const std::string source = Source("base_d1_supplies");
+  const std::string use = "(this).evtuse(\"\", \"\", \"\")";
+  const std::string taken = "(this).getglobal(\"base_d1_suppliestaken\", \"\", \"\")";
+  struct Case {
+    int taken;
+    std::vector<std::string> calls;
+  } cases[] = {
+      {0,
+       {use, taken, "player.receiveitem(\"base_bread\", 1, \"\")",
+        "player.receiveitem(\"base_water\", 1, \"\")", "(this).setglobal(\"base_d1_suppliestaken\", 1, \"\")",
+        "(this).message(\"You take a loaf of bread and a waterskin from the sack.\", \"\", \"\")"}},
+      {1, {use, taken, "(this).message(\"The sack is empty.\", \"\", \"\")"}},
+  };
+  recorder.results["evtuse"] = SScriptValue(1);
+  for (const Case& c : cases) {
+    recorder.calls.clear();
+    recorder.results["getglobal"] = SScriptValue(c.taken);
+    EXPECT_TRUE(Run(source)) << c.taken;
+    EXPECT_EQ(run.lastOutcome, 0);
+    EXPECT_EQ(Calls(), c.calls) << c.taken;
   }
 }
 
@@ -188,13 +214,14 @@ TEST_F(SampleScriptsTest, TheBuiltBasePackageHoldsThem) {
   scripts.engineManager = &manager;
   SArchive archive(nullptr);
   scripts.Load(world.file(), cursor, archive, version);
-  ASSERT_EQ(scripts.programs.Size(), 10);
-  EXPECT_STREQ(scripts.programs[9]->GetName(), "base_welcome");
+  ASSERT_EQ(scripts.programs.Size(), 11);
+  EXPECT_STREQ(scripts.programs[10]->GetName(), "base_welcome");
 
   recorder.results["gettime"] = SScriptValue(1);
   recorder.results["answer"] = SScriptValue(0);
   recorder.results["evtuse"] = SScriptValue(1);
   recorder.results["evtstepon"] = SScriptValue(1);
+  recorder.results["getglobal"] = SScriptValue(0);
   for (const SScriptProgram* program : scripts.programs) {
     recorder.calls.clear();
     EXPECT_EQ(scripts.Run(program->GetName()), 1) << program->GetName();

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "Controls/GameKey.h"
+#include "Controls/SMessageBox.h"
 #include "Core/Preferences.h"
 #include "Core/Random.h"
 #include "Game/SDungeonMap.h"
@@ -252,6 +253,24 @@ TEST_F(Actions, CampingInTheRainOnTheSurfaceRestoresHalfOfWhatIsMissing) {
   EXPECT_EQ(player.health, player.GetMaxHealth());
   EXPECT_EQ(player.mana, player.GetMaxMana());
   s.map->flags = flags;
+}
+
+TEST_F(Actions, YesToTheCampQuestionMakesCampAndNoLeavesThePlayerAwake) {
+  SStateGame& s = Start();
+  for (bool yes : {false, true}) {
+    SCOPED_TRACE(yes);
+    s.events.clear();
+    s.activeDialog = nullptr;
+    s.playMode = 1;
+    s.QueueCampQuestion();
+    s.ProcessEvent(false);
+    ASSERT_EQ(s.activeDialog, &s.messageBox);
+    const uint32_t minutes = s.gameMinutes;
+    EXPECT_EQ(s.RouteDialogResult(yes ? SMessageBox::kYes : SMessageBox::kNo), 0);
+    EXPECT_EQ(s.playMode, yes ? 12 : 1);
+    EXPECT_EQ(s.activeDialog, yes ? static_cast<SWindow*>(&s.restDialog) : nullptr);
+    EXPECT_EQ(s.gameMinutes, minutes + (yes ? 8 * 60 : 0));
+  }
 }
 
 TEST_F(Actions, TheInventoryMakesNoFloorPileUnderAnObjectThatForbidsIt) {
