@@ -24,6 +24,11 @@ void SNpcTypes::LoadFromWorld(PdbFile& database, uint32_t& cursor, SArchive& arc
       FATAL_ERROR_DETAIL("Objects/SNpcTypes", 118, "NPC \"%s\" in %s has shop level %u; levels go up to %u",
                          npc->name.name ? npc->name.name : "", archive.GetRecordName().c_str(),
                          unsigned(npc->shopLevel), unsigned(SNpcType::kMaxShopLevel));
+    // The training dialog indexes the skill tables by the taught skill.
+    if ((npc->services & SNpcType::kTrains) != 0 && (npc->trainedSkill < 1 || npc->trainedSkill > 20))
+      FATAL_ERROR_DETAIL("Objects/SNpcTypes", 121, "NPC \"%s\" in %s trains skill %u; skills go from 1 to 20",
+                         npc->name.name ? npc->name.name : "", archive.GetRecordName().c_str(),
+                         unsigned(npc->trainedSkill));
     records.Add(std::move(npc));
     keptRecords.Add(std::move(record));
   }

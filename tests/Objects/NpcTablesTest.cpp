@@ -193,6 +193,36 @@ TEST_F(NpcTables, NpcRecordsReadEveryFieldAndShareTheWorldsConversations) {
     six.LoadFromWorld(file, cursor, archive, 133);
   });
   EXPECT_EQ(six.records.Size(), 1);
+
+  // A trainer teaches one of the twenty skills; the skill byte of someone who trains nobody is unused.
+  Bytes trainer = npc;
+  trainer[25] = SNpcType::kTrains;
+  for (uint8_t skill : {0, 21, 255}) {
+    trainer[22] = skill;
+    SNpcTypes bad;
+    EXPECT_FATAL_DETAIL(ReadChunkFixture({kNpcCount, trainer},
+                                         [&](PdbFile& file, uint32_t& cursor, SArchive& archive) {
+                                           bad.LoadFromWorld(file, cursor, archive, 133);
+                                         }),
+                        FatalHead("Objects/SNpcTypes", 121),
+                        "NPC \"n\" in OrvaneTest record 4001 trains skill " + std::to_string(skill) +
+                            "; skills go from 1 to 20");
+  }
+  for (uint8_t skill : {1, 20}) {
+    trainer[22] = skill;
+    SNpcTypes good;
+    ReadChunkFixture({kNpcCount, trainer}, [&](PdbFile& file, uint32_t& cursor, SArchive& archive) {
+      good.LoadFromWorld(file, cursor, archive, 133);
+    });
+    EXPECT_EQ(good.records.Size(), 1);
+  }
+  Bytes talker = npc;
+  talker[22] = 0;
+  SNpcTypes quiet;
+  ReadChunkFixture({kNpcCount, talker}, [&](PdbFile& file, uint32_t& cursor, SArchive& archive) {
+    quiet.LoadFromWorld(file, cursor, archive, 133);
+  });
+  EXPECT_EQ(quiet.records.Size(), 1);
 }
 
 TEST_F(NpcTables, NpcTypesRoundTripOnBothSidesOfEveryGate) {
