@@ -6,6 +6,7 @@
 
 #include "Controls/SPanels.h"
 #include "Core/NumberText.h"
+#include "Core/Preferences.h"
 #include "Core/SFont.h"
 #include "Daxo/Graphics/Image.h"
 #include "Daxo/ResourceSystem/ResourceSystem.h"
@@ -14,10 +15,9 @@
 #include "Game/SGameContext.h"
 #include "Game/SPlayer.h"
 #include "Game/SSoundManager.h"
-#include "Core/Preferences.h"
-#include "Objects/SSound.h"
 #include "Objects/SNpcType.h"
 #include "Objects/SSkills.h"
+#include "Objects/SSound.h"
 
 namespace {
 
@@ -188,17 +188,18 @@ void SDialogTraining::LayoutAt(int32_t dialogWidth, int32_t dialogHeight) {
   dialogFrame.fill = 0;
 
   const int32_t w = width - 2 * C;
-  PlaceLabel(titleLabel, *this, x + C, y + D + 10, w, L + T, SLabelCtrl::kAlignCentre | SLabelCtrl::kAlignMiddle,
-             0xFFFFFFFFu);
+  PlaceLabel(titleLabel, *this, x + C, y + D + 10, w, L + T,
+             SLabelCtrl::kAlignCentre | SLabelCtrl::kAlignMiddle, 0xFFFFFFFFu);
   PlaceLabel(levelLabel, *this, titleLabel.x, titleLabel.y + titleLabel.height + 20, w, T,
              SLabelCtrl::kAlignCentre, 0xFFC8C8C8u);
-  PlaceLabel(messageLabel, *this, titleLabel.x, levelLabel.y + T + 10, w, T, SLabelCtrl::kAlignCentre,
+  // Two lines: a refusal with a long name wraps (the gold line it would cover is hidden then).
+  PlaceLabel(messageLabel, *this, titleLabel.x, levelLabel.y + T + 10, w, L + T, SLabelCtrl::kAlignCentre,
              0xFFC8C8C8u);
   PlaceLabel(goldLabel, *this, titleLabel.x, messageLabel.y + T + 10, w, T, SLabelCtrl::kAlignCentre,
              0xFFC8C8C8u);
   trainButton.AddToWindowAt(this, x + (width - 202) / 2, y + height - D - 96, 96, 76, 0);
-  trainButton.SetupIconPair(Picture("controls/inventory/ok"), Picture("controls/inventory/okp"), kCommandTrain,
-                            7);
+  trainButton.SetupIconPair(Picture("controls/inventory/ok"), Picture("controls/inventory/okp"),
+                            kCommandTrain, 7);
   closeButton.AddToWindowAt(this, trainButton.x + 106, trainButton.y, 96, 76, 0);
   closeButton.SetupIconPair(Picture("controls/inventory/exit"), Picture("controls/inventory/exitp"),
                             kCommandClose, 10);
