@@ -269,7 +269,7 @@ int32_t SStateInventory::OnNameEntryCommand(int32_t command) {
   mode = previousMode;
   modalChild = nullptr;
   hoveredControl = nullptr;
-  // The tab shows the new name.
+  // The sheet's name label shows the new name at once.
   RefreshPage();
   return 0;
 }

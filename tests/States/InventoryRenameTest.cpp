@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "Controls/GameKey.h"
 #include "Dialogs/DialogFixture.h"
@@ -13,6 +14,19 @@ namespace {
 
 class InventoryRenameTest : public DialogFixture {
  protected:
+  void SetUp() override {
+    DialogFixture::SetUp();
+    // The state refreshes its spells page after the entry closes.
+    WriteInventoryBackdrops();
+    const std::vector<uint8_t> bmp = OrvaneTools::BmpWriter::Write(OrvaneTools::RgbaImage(4, 4), 32);
+    for (const char* suffix : {"16x9", "3x4", "4x3", "I9x16", "I16x9"})
+      fonts.dir.WriteFile(std::string("controls/inventory/background-spells") + suffix + ".bmp",
+                          std::string(bmp.begin(), bmp.end()));
+    game->spells.Init(game.get());
+    game->screenLayoutCode = 19;
+    game->logicalWidth = 1920;
+    game->logicalHeight = 1080;
+  }
   void Type(const std::string& text) {
     for (char c : text) state->OnChar(uint8_t(c));
   }
