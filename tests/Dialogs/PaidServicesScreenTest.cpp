@@ -47,6 +47,7 @@ class PaidServicesScreenTest : public SampleGameTest {
     ASSERT_TRUE(driver->RunFrames(1));
     EXPECT_TRUE(MatchesGoldenFrame(driver->Capture(), golden));
   }
+  void ShowEachDialog(int32_t width);
   // Frames until the rest dialog shows that hour.
   void RestUntil(int32_t hour) {
     for (int i = 0; i < 400 && room().rest.hourCount < hour; ++i) ASSERT_TRUE(driver->RunFrames(1));
@@ -54,65 +55,72 @@ class PaidServicesScreenTest : public SampleGameTest {
   }
 };
 
-TEST_F(PaidServicesScreenTest, EachDialogAtBothDesktopShapes) {
-  for (int32_t width : {1920, 1728}) {
-    SCOPED_TRACE(width);
-    Enter(width);
-    const std::string size = "_" + std::to_string(width) + "x1080";
-    SPlayer& player = game().player;
-    player.gold = 1234;
+// Each dialog over the smithy at one screen width.
+void PaidServicesScreenTest::ShowEachDialog(int32_t width) {
+  Enter(width);
+  const std::string size = "_" + std::to_string(width) + "x1080";
+  SPlayer& player = game().player;
+  player.gold = 1234;
 
-    // A night at the inn, counting and then rested, a poisoned guest cured.
-    player.AddEffect(2, nullptr, 3, 60, 26, 0, nullptr);
-    room().rest.Open(&Npc("base_npcinnkeeper"));
-    Show(room().rest);
-    RestUntil(3);
-    Expect("rest_counting" + size);
-    RestUntil(8);
-    Expect("rest_inn" + size);
-    // A camp in the rain.
-    room().rest.Open(nullptr);
-    room().rest.rain = 1;
-    RestUntil(8);
-    Expect("rest_camping" + size);
-    if (SSoundManager* sound = game().soundManager.get()) sound->StopSoundEffects();
+  // A night at the inn, counting and then rested, a poisoned guest cured.
+  player.AddEffect(2, nullptr, 3, 60, 26, 0, nullptr);
+  room().rest.Open(&Npc("base_npcinnkeeper"));
+  Show(room().rest);
+  RestUntil(3);
+  Expect("rest_counting" + size);
+  RestUntil(8);
+  Expect("rest_inn" + size);
+  // A camp in the rain.
+  room().rest.Open(nullptr);
+  room().rest.rain = 1;
+  RestUntil(8);
+  Expect("rest_camping" + size);
+  if (SSoundManager* sound = game().soundManager.get()) sound->StopSoundEffects();
 
-    // Two worn pieces at the smith's.
-    int worn = 0;
-    for (SItemEntry* entry : player.inventory.entries) {
-      const SItemType* type = entry->type;
-      if (type == nullptr || worn == 2 || type->itemClass < 1 || type->itemClass > 3 || type->subclass == 8 ||
-          type->subclass == 11 || type->subclass == 13)
-        continue;
-      entry->value = uint16_t(type->maxCondition / (2 + worn));
-      ++worn;
-    }
-    ASSERT_EQ(worn, 2) << "the new player carries weapons and armour";
-    room().repairShop.Open(Npc("base_npcsmith").GetPriceFactor(game()));
-    Show(room().repairShop);
-    Expect("repair_shop" + size);
-
-    // The trainer's skill with a price, then past what the trainer teaches.
-    SNpcType& trainer = Npc("base_npctrainer");
-    player.skills[trainer.trainedSkill] = 12;
-    room().training.Open(trainer);
-    Show(room().training);
-    ASSERT_TRUE(room().training.trainButton.IsVisible());
-    Expect("training_price" + size);
-    player.skills[trainer.trainedSkill] = trainer.trainingLimit;
-    room().training.Refresh();
-    ASSERT_FALSE(room().training.trainButton.IsVisible());
-    Expect("training_refused" + size);
-
-    // The stake against the innkeeper, raised twice, the sorcerer's deck picked.
-    room().cardBet.Open(&Npc("base_npcinnkeeper"));
-    Show(room().cardBet);
-    room().cardBet.OnCommand(SDialogCardBet::kCommandPlus);
-    room().cardBet.OnCommand(SDialogCardBet::kCommandPlus);
-    room().cardBet.OnCommand(SDialogCardBet::kFirstDeckCommand + 1);
-    Expect("card_stake" + size);
-    room().modalChild = nullptr;
+  // Two worn pieces at the smith's.
+  int worn = 0;
+  for (SItemEntry* entry : player.inventory.entries) {
+    const SItemType* type = entry->type;
+    if (type == nullptr || worn == 2 || type->itemClass < 1 || type->itemClass > 3 || type->subclass == 8 ||
+        type->subclass == 11 || type->subclass == 13)
+      continue;
+    entry->value = uint16_t(type->maxCondition / (2 + worn));
+    ++worn;
   }
+  ASSERT_EQ(worn, 2) << "the new player carries weapons and armour";
+  room().repairShop.Open(Npc("base_npcsmith").GetPriceFactor(game()));
+  Show(room().repairShop);
+  Expect("repair_shop" + size);
+
+  // The trainer's skill with a price, then past what the trainer teaches.
+  SNpcType& trainer = Npc("base_npctrainer");
+  player.skills[trainer.trainedSkill] = 12;
+  room().training.Open(trainer);
+  Show(room().training);
+  ASSERT_TRUE(room().training.trainButton.IsVisible());
+  Expect("training_price" + size);
+  player.skills[trainer.trainedSkill] = trainer.trainingLimit;
+  room().training.Refresh();
+  ASSERT_FALSE(room().training.trainButton.IsVisible());
+  Expect("training_refused" + size);
+
+  // The stake against the innkeeper, raised twice, the sorcerer's deck picked.
+  room().cardBet.Open(&Npc("base_npcinnkeeper"));
+  Show(room().cardBet);
+  room().cardBet.OnCommand(SDialogCardBet::kCommandPlus);
+  room().cardBet.OnCommand(SDialogCardBet::kCommandPlus);
+  room().cardBet.OnCommand(SDialogCardBet::kFirstDeckCommand + 1);
+  Expect("card_stake" + size);
+  room().modalChild = nullptr;
+}
+
+// One test a width: each runs the night's count in frames of the software renderer.
+TEST_F(PaidServicesScreenTest, EachDialogAt1920x1080) {
+  ShowEachDialog(1920);
+}
+
+TEST_F(PaidServicesScreenTest, EachDialogAt1728x1080) {
+  ShowEachDialog(1728);
 }
 
 }  // namespace
