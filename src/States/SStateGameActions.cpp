@@ -424,7 +424,8 @@ bool SStateGame::OpenItemPileAt(SDungeonMap* pileMap, int32_t x, int32_t y) {
 void SStateGame::QueueTalkToNpc(const char* npcName) {
   ReleaseHeldInput();
   pendingTalk = npcName != nullptr ? npcName : "";
-  const SNpcType* npc = game != nullptr && npcName != nullptr ? SGameContext(game).NpcTypes().Find(npcName) : nullptr;
+  const SNpcType* npc =
+      game != nullptr && npcName != nullptr ? SGameContext(game).NpcTypes().Find(npcName) : nullptr;
   const bool conversations = npc != nullptr && npc->conversations != nullptr &&
                              (!npc->conversations->topics.empty() || !npc->conversations->named.empty());
   if (!conversations) {
@@ -497,7 +498,7 @@ int32_t SStateGame::TalkToNpcObject(SDungeonMap* where, SMapEntry* entry, SMapOb
   LocateMapObject(where, entry, x, y, side, layer);
   if (SEngineManager* engine = context.EngineManager(); engine != nullptr)
     engine->SetObjectContext(32, entry, where, GetCell(x, y), object, x, y, side, layer,
-                             object != nullptr ? object->kind : 0);
+                             SEngineManager::kContextConversation);
   noAnswer = false;
   return StartTalk(where, npc, entry);
 }
@@ -513,7 +514,8 @@ int32_t SStateGame::TalkToMonster(SDungeonMap& where, SMapEntry* entry, SMonster
       QueueMessage(kNoAnswer, 1, nullptr);
       return 0;
     }
-    if (engine != nullptr) engine->SetMonsterContext(32, entry, &where, &monster, type.category);
+    if (engine != nullptr)
+      engine->SetMonsterContext(32, entry, &where, &monster, SEngineManager::kContextConversation);
     return StartTalk(&where, npc, entry);
   }
   // A monster without an NPC record talks through its own conversation, which the conversation

@@ -414,14 +414,15 @@ int32_t SStateGame::FireCellEvent(int32_t event, int32_t flags, SDungeonMap* cel
       }
       SMapEntry* entry = EntryOf(cellMap, monster->entryId);
       SEngineManager* engine = game != nullptr ? SGameContext(game).EngineManager() : nullptr;
-      if (engine != nullptr) engine->SetMonsterContext(event, entry, cellMap, monster, monster->type->category);
-      const char* program = entry != nullptr && entry->names != nullptr ? entry->names->scriptProgram : nullptr;
+      if (engine != nullptr)
+        engine->SetMonsterContext(event, entry, cellMap, monster, SEngineManager::kContextGame);
+      const char* program =
+          entry != nullptr && entry->names != nullptr ? entry->names->scriptProgram : nullptr;
       if (program != nullptr && program[0] != 0 && engine != nullptr)
         engine->RunEntryScript();
       else if (monster->IsAggressive()) {
         if (!IsBusy()) Attack();
-      }
-      else
+      } else
         FireMonsterEvent(event, *cellMap, *monster, x, y);
       viewRefreshRequest = true;
       FlushCellRefreshes();
@@ -455,7 +456,8 @@ int32_t SStateGame::FireCellEvent(int32_t event, int32_t flags, SDungeonMap* cel
   SEngineManager* engine = game != nullptr ? SGameContext(game).EngineManager() : nullptr;
   int32_t result = 0;
   if (engine != nullptr)
-    engine->SetObjectContext(event, entry, cellMap, cell, object, x, y, side, 1, object->kind);
+    engine->SetObjectContext(event, entry, cellMap, cell, object, x, y, side, 1,
+                             SEngineManager::kContextGame);
   const char* program = entry != nullptr && entry->names != nullptr ? entry->names->scriptProgram : nullptr;
   if (program != nullptr && program[0] != 0 && engine != nullptr) {
     engine->RunEntryScript();

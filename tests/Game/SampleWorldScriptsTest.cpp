@@ -10,6 +10,7 @@
 #include "Game/SGame.h"
 #include "Game/SMapEntry.h"
 #include "Game/SMapEntryNames.h"
+#include "Game/SMonster.h"
 #include "MapObjects/SMapObject.h"
 #include "States/SStateGame.h"
 #include "support/SampleGameTest.h"
@@ -28,10 +29,10 @@ class SampleWorldScripts : public OrvaneTest::SampleGameTest {
     game().stateGame->map = map;
   }
   // Fires the event on the entry as the exploration state does.
-  void Fire(int event, SMapEntry& entry) {
+  void Fire(int event, SMapEntry& entry, SDungeonMap* where = nullptr) {
     SEngineManager& engine = *game().engineManager;
-    engine.SetObjectContext(event, &entry, map, nullptr, nullptr, entry.x, entry.y, -1, 1,
-                            SEngineManager::kContextGame);
+    engine.SetObjectContext(event, &entry, where != nullptr ? where : map, nullptr, nullptr, entry.x, entry.y,
+                            -1, 1, SEngineManager::kContextGame);
     engine.RunEntryScript();
   }
   SMapEntry& Entry(const char* name) { return *map->FindEntryByName(name); }
@@ -58,17 +59,19 @@ TEST_F(SampleWorldScripts, TheLeverOpensTheDoorAndThePlateHurts) {
 }
 
 TEST_F(SampleWorldScripts, TheWelcomeSignAsksThenMovesThePlayerOnYes) {
-  // The village has no sign yet: an entry of the dungeon level carries its program.
-  auto sign = std::make_unique<SMapEntry>();
-  sign->names = std::make_unique<SMapEntryNames>();
-  sign->names->name = "base_test_sign";
-  sign->names->scriptProgram = "base_welcome";
-  sign->flags = SMapEntry::kFlagMapObject;
+  SDungeonMap* village = game().worldList.FindMap("base_s0804");
+  ASSERT_NE(village, nullptr);
+  game().currentWorld->currentMap = village;
+  game().stateGame->map = village;
+  SMapEntry* sign = village->FindEntryByName("base_s0804_sign");
+  ASSERT_NE(sign, nullptr);
+  ASSERT_NE(sign->names, nullptr);
+  EXPECT_STREQ(sign->names->scriptProgram, "base_welcome");
   game().player.name = "Brannoc";
   std::vector<SGameEvent>& events = game().stateGame->events;
   events.clear();
 
-  Fire(SEngineManager::kEventUse, *sign);
+  Fire(SEngineManager::kEventUse, *sign, village);
   ASSERT_EQ(events.size(), 2u);
   EXPECT_EQ(events[0].text.find("Welcome to Orvane, Brannoc of the "), 0u) << events[0].text;
   EXPECT_EQ(events[0].text.find('%'), std::string::npos) << events[0].text;
@@ -84,6 +87,18 @@ TEST_F(SampleWorldScripts, TheWelcomeSignAsksThenMovesThePlayerOnYes) {
   EXPECT_EQ(events[0].kind, SGameEvent::kMoveTo);
   EXPECT_EQ(events[0].x, 10);
   EXPECT_EQ(events[0].y, 10);
+}
+
+// Talking to a person sets the conversation's context, so the talk's node programs speak through it.
+TEST_F(SampleWorldScripts, TalkingToAPersonRunsInTheConversationsContext) {
+  SDungeonMap* village = game().worldList.FindMap("base_s0804");
+  ASSERT_NE(village, nullptr);
+  SMonster* elder = village->FindMonsterById(40);
+  ASSERT_NE(elder, nullptr);
+  game().engineManager->callContextKind = SEngineManager::kContextGame;
+  game().stateGame->TalkToMonster(*village, nullptr, *elder);
+  EXPECT_EQ(game().engineManager->callContextKind, SEngineManager::kContextConversation);
+  EXPECT_EQ(game().engineManager->contextMonster, elder);
 }
 
 }  // namespace

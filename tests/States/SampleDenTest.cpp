@@ -2,6 +2,8 @@
 // teleport pair; and the village's prison.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "Controls/GameKey.h"
 #include "Game/SDungeonMap.h"
 #include "Game/SGame.h"
@@ -64,6 +66,25 @@ TEST_F(SampleDen, TheTeleportsLeadToEachOtherAndTurnThePlayer) {
     EXPECT_EQ(s.GetMapY(), c.toY);
     EXPECT_EQ(s.facing / 90, c.arrivalFacing);
   }
+}
+
+// The plaque's step-on program runs in the game's context, so its message reaches the screen.
+TEST_F(SampleDen, ThePlaqueSpeaksWhenSteppedOn) {
+  SStateGame& s = StartExploring();
+  GoTo("base_d1", 5, 2, 0);  // south of the plaque, facing it
+  Settle(s);
+  s.events.clear();
+  Press(s, 1);
+  std::string shown;
+  for (int i = 0; i < 60 && shown.find("watch-wolf") == std::string::npos; ++i) {
+    Frame(100);  // the box reveals a line every 100 ms
+    shown.clear();
+    for (const auto& line : s.messageText.visibleLines) shown += line.text + " ";
+    for (const auto& line : s.messageText.pendingLines) shown += line.text + " ";
+  }
+  EXPECT_EQ(s.GetMapY(), 1);
+  EXPECT_NE(shown.find("The plaque reads: Here the village kept its watch-wolf."), std::string::npos)
+      << shown;
 }
 
 // The village sends its prisoners to the cell under the stocks; ten minutes there free them by
