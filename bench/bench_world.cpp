@@ -2,6 +2,7 @@
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "Game/SDungeonMap.h"
@@ -64,5 +65,39 @@ void BM_LoadDungeonWindow(benchmark::State& state) {
   map->exploration = nullptr;
 }
 BENCHMARK(BM_LoadDungeonWindow)->Unit(benchmark::kMicrosecond);
+
+// The 3 x 3 surface tiles around the village square into one window (a border of 21 cells), the
+// townsfolk placed: what a step across a tile edge reloads.
+void BM_LoadVillageWindow(benchmark::State& state) {
+  SGame& game = *Driver().game();
+  game.saveManager.StartNewGame();
+  constexpr int kTile = 21, kWindow = 3 * kTile;
+  std::vector<SDungeonMap*> tiles;
+  for (int ty = 3; ty <= 5; ++ty)
+    for (int tx = 7; tx <= 9; ++tx) {
+      const std::string name = "base_s0" + std::to_string(tx) + "0" + std::to_string(ty);
+      tiles.push_back(game.worldList.FindMap(name.c_str()));
+      if (tiles.back() == nullptr) {
+        state.SkipWithError("a tile around base_s0804 is missing from the sample data");
+        return;
+      }
+    }
+  OrvaneTest::ExplorationRecorder recorder;
+  std::vector<SMapCell> cells(size_t(kWindow) * kWindow);
+  std::vector<SMapCellLayer> layers(cells.size());
+  recorder.grid = cells.data();
+  recorder.gridSize = kWindow;
+  for (SDungeonMap* tile : tiles) tile->exploration = &recorder;
+  for (auto _ : state) {
+    for (size_t i = 0; i < tiles.size(); ++i) {
+      const int dx = int(i % 3) * kTile, dy = int(i / 3) * kTile;
+      tiles[i]->LoadSurfaceTile(0, 0, kTile, kTile, dx, dy, cells.data(), layers.data(), kWindow);
+      tiles[i]->PlaceNpcMonstersInRect(0, 0, kTile, kTile);
+    }
+    benchmark::DoNotOptimize(cells.data());
+  }
+  for (SDungeonMap* tile : tiles) tile->exploration = nullptr;
+}
+BENCHMARK(BM_LoadVillageWindow)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <fstream>
 #include <iterator>
+#include <string>
 #include <vector>
 
 #include "Core/SFileStore.h"
@@ -68,6 +69,65 @@ TEST_F(SampleWorldGame, ANewGameLoadsTheFirstDungeonLevelIntoAGrid) {
   map->exploration = nullptr;
 }
 
+// The 3 x 3 tiles around the village square into one window of 63 x 63 cells (a border of 21), each
+// tile at its place: cells with their entries, the townsfolk and the east field's pile placed.
+TEST_F(SampleWorldGame, TheTilesAroundTheVillageSquareLoadIntoOneWindow) {
+  StartGame();
+  SGame& g = game();
+  ASSERT_TRUE(g.saveManager.StartNewGame());
+  constexpr int kTile = 21, kWindow = 3 * kTile;
+  std::vector<SMapCell> cells(kWindow * kWindow);
+  std::vector<SMapCellLayer> layers(kWindow * kWindow);
+  constexpr uint16_t kMarker = 0xABCD;
+  for (SMapCell& cell : cells) cell.section1Object = kMarker;
+  OrvaneTest::ExplorationRecorder recorder;
+  recorder.grid = cells.data();
+  recorder.gridSize = kWindow;
+  for (int ty = 3; ty <= 5; ++ty) {
+    for (int tx = 7; tx <= 9; ++tx) {
+      const std::string name = "base_s0" + std::to_string(tx) + "0" + std::to_string(ty);
+      SDungeonMap* tile = g.worldList.FindMap(name.c_str());
+      ASSERT_NE(tile, nullptr) << name;
+      ASSERT_TRUE(tile->IsSurfaceTile()) << name;
+      tile->exploration = &recorder;
+      tile->LoadSurfaceTile(0, 0, kTile, kTile, (tx - 7) * kTile, (ty - 3) * kTile, cells.data(),
+                            layers.data(), kWindow);
+      tile->PlaceNpcMonstersInRect(0, 0, kTile, kTile);
+      tile->exploration = nullptr;
+    }
+  }
+  SDungeonMap* village = g.worldList.FindMap("base_s0804");
+  EXPECT_EQ(village->windowOffsetX, kTile);
+  EXPECT_EQ(village->windowOffsetY, kTile);
+  auto at = [&](int x, int y) -> const SMapCell& { return cells[y * kWindow + x]; };
+
+  // The sign and the stairs stand in their cells with their entries.
+  for (const char* name : {"base_s0804_sign", "base_s0804_stairs", "base_s0804_well"}) {
+    const SMapEntry* entry = village->FindEntryByName(name);
+    ASSERT_NE(entry, nullptr) << name;
+    EXPECT_EQ(at(kTile + entry->x, kTile + entry->y).section3Entry, entry->id) << name;
+  }
+  EXPECT_EQ(at(kTile + 16, kTile + 11).section3Object,
+            g.mapObjects.IndexOf(g.mapObjects.Find("bres_stair01")));
+  ASSERT_NE(village->FindEntryByName("base_start"), nullptr);
+  // The elder and the two villagers, each at its cell; their goods piles are not on the ground.
+  EXPECT_EQ(recorder.placedMonsters, (std::vector<uint8_t>{40, 41, 42}));
+  EXPECT_EQ(at(kTile + 8, kTile + 8).occupantSlots, 40);
+  EXPECT_EQ(at(kTile + 4, kTile + 10).occupantSlots, 41);
+  EXPECT_EQ(at(kTile + 16, kTile + 10).occupantSlots, 42);
+  for (uint8_t id : {40, 41, 42}) {
+    ASSERT_NE(village->FindItemPileById(id), nullptr) << int(id);
+    EXPECT_TRUE(village->FindItemPileById(id)->flags & SItemList::kFlagLootGenerated) << int(id);
+  }
+  // The smith's pile in the east field, one tile to the right.
+  EXPECT_EQ(recorder.placedPiles, (std::vector<uint8_t>{1}));
+  EXPECT_EQ(at(2 * kTile + 15, kTile + 8).pileSlot, 1);
+  // Every cell of the window was written by its tile.
+  int untouched = 0;
+  for (const SMapCell& cell : cells) untouched += cell.section1Object == kMarker;
+  EXPECT_EQ(untouched, 0);
+}
+
 // A seed of fuzz_save (see fuzz/corpus/fuzz_save/README.md): a save right after a new game on the
 // sample world, with the first dungeon level visited, so its world and map records hold state.
 TEST_F(SampleWorldGame, AVisitedMapSaveIsTheFuzzSeedAndReloadsEqual) {
@@ -91,8 +151,8 @@ TEST_F(SampleWorldGame, AVisitedMapSaveIsTheFuzzSeedAndReloadsEqual) {
   std::ifstream in(g.fileStore->GetPath("fuzzseed.save"), std::ios::binary);
   std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
   ASSERT_GT(bytes.size(), 44u);
-  EXPECT_TRUE(
-      OrvaneTest::MatchesCommittedSeed(OrvaneTest::WithFixedDates(bytes), "fuzz/corpus/fuzz_save/visited.save"));
+  EXPECT_TRUE(OrvaneTest::MatchesCommittedSeed(OrvaneTest::WithFixedDates(bytes),
+                                               "fuzz/corpus/fuzz_save/visited.save"));
   ASSERT_TRUE(g.saveManager.LoadSave("fuzzseed.save"));
 
   // Reloaded, the game saves again byte for byte what it was saved from: every record (player, world,

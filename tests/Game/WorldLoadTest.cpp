@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <map>
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "Core/PdbFile.h"
+#include "Core/PdbWriter.h"
 #include "Core/SArchive.h"
 #include "Core/SFileStore.h"
 #include "Game/SDungeonWorld.h"
@@ -191,6 +194,31 @@ class WorldLoad : public OrvaneTest::TablesGame {
     world->Load(game.get(), std::move(file));
     return *world;
   }
+  // The writer's records with one byte changed (at an offset of a record).
+  SDungeonWorld& LoadChanged(const WorldRecordWriter& writer, uint16_t id, size_t offset, uint8_t value) {
+    PdbWriter image(nullptr, nullptr);
+    image.header.Init(false, false);
+    image.header.SetName("OrvaneTest");
+    std::memcpy(image.header.type, "OrvW", 4);
+    std::memcpy(image.header.creator, "Orva", 4);
+    bool changed = false;
+    for (WorldRecordWriter::Record record : writer.Records()) {
+      if (record.id == id && offset < record.bytes.size()) {
+        record.bytes[offset] = value;
+        changed = true;
+      }
+      image.AddRecord(record.id, record.bytes.data(), static_cast<uint32_t>(record.bytes.size()));
+    }
+    EXPECT_TRUE(changed) << "no byte " << offset << " in record " << id;
+    Bytes bytes;
+    image.BuildImage(bytes);
+    store = std::make_unique<SFileStore>(nullptr, ".");
+    auto file = std::make_unique<PdbFile>(nullptr, store.get());
+    file->OpenBytes("OrvaneTest", bytes);
+    world = std::make_unique<SDungeonWorld>();
+    world->Load(game.get(), std::move(file));
+    return *world;
+  }
   WorldRecordWriter Writer(int version, const std::string& prefix) {
     WorldRecordWriter::Header header;
     header.version = static_cast<uint8_t>(version);
@@ -291,7 +319,8 @@ TEST_F(WorldLoad, FuzzSeedsAreWhatTheWriterGives) {
   WorldRecordWriter old = Writer(71, "");
   old.SetChunk(WorldChunk::kMaps, MapsChunk({{"test_d1", 0, 6020}}));
   old.AddRecord(6020, dungeonCells);
-  for (auto [writer, seed] : {std::pair{&newest, "seed_world_133.pdb"}, std::pair{&old, "seed_world_71.pdb"}}) {
+  for (auto [writer, seed] :
+       {std::pair{&newest, "seed_world_133.pdb"}, std::pair{&old, "seed_world_71.pdb"}}) {
     SCOPED_TRACE(seed);
     const Bytes image = OrvaneTest::WithFixedDates(writer->Database("OrvaneTest"));
     EXPECT_TRUE(OrvaneTest::MatchesCommittedSeed(image, std::string("fuzz/corpus/fuzz_world/") + seed));
@@ -335,6 +364,42 @@ TEST_F(WorldLoad, BrokenWorldsAreFatal) {
   EXPECT_FATAL_AT(Load(bare), "Objects/SMapObjects", 1050);
 }
 
+// Each tag the loader compares is checked: a changed byte ends in the archive's tag report naming the
+// record. A world without a surface prefix never reads the two records of the world map.
+TEST_F(WorldLoad, EveryTagIsComparedAndAnEmptyPrefixSkipsTwoRecords) {
+  WorldRecordWriter surface = Writer(133, "test_s");
+  surface.SetChunk(WorldChunk::kMaps, MapsChunk({{"test_d1", 0, 6020}}));
+  const std::map<WorldChunk, uint16_t> starts = surface.ChunkStarts();
+  struct Case {
+    const char* what;
+    uint16_t id;
+    size_t offset;
+  };
+  for (const Case& c : std::vector<Case>{{"header", 3999, 4},
+                                         {"header's third tag", 3999, 6},
+                                         {"chunk", starts.at(WorldChunk::kSkies), 0},
+                                         {"world map", starts.at(WorldChunk::kWorldMap), 0},
+                                         {"local table", starts.at(WorldChunk::kLocalItemTypes), 0},
+                                         {"maps record", starts.at(WorldChunk::kMaps), 0},
+                                         {"map header", starts.at(WorldChunk::kMaps), 10}}) {
+    SCOPED_TRACE(c.what);
+    EXPECT_FATAL_DETAIL(LoadChanged(surface, c.id, c.offset, 0x7F), FatalHead("Core/SArchive", 140),
+                        "OrvaneTest record " + std::to_string(c.id));
+  }
+
+  for (int version : {71, 133}) {
+    SCOPED_TRACE(version);
+    WorldRecordWriter bare = Writer(version, "");
+    bare.SetChunk(WorldChunk::kMaps, MapsChunk({{"test_d1", 0, 6020}}));
+    const uint16_t first = bare.ChunkStarts().at(WorldChunk::kWorldMap);
+    EXPECT_EQ(bare.ChunkStarts().at(WorldChunk::kAbilities), first + 2);
+    LoadChanged(bare, first, 0, 0x7F);
+    SDungeonWorld& w = LoadChanged(bare, uint16_t(first + 1), 0, 0x7F);
+    ASSERT_EQ(w.maps.size(), 1u);
+    EXPECT_EQ(w.maps[0]->name, "test_d1");
+  }
+}
+
 // Every table's chunk is read by its own reader in its place: the local tables name records of
 // chunks read before them, in both layouts.
 void WorldLoad::LoadEveryTable(int version) {
@@ -359,7 +424,8 @@ void WorldLoad::LoadEveryTable(int version) {
     EXPECT_EQ(w.defaultFloorObject, wall);
     EXPECT_EQ(w.mapObjectIndexes, (std::vector<uint16_t>{SMapObjects::kNoIndex, 1}));
     ASSERT_NE(game->monsterTypes.FindType("test_rat"), nullptr);
-    EXPECT_EQ(game->monsterTypes.FindType("test_rat")->appearance, game->monsterTypes.FindAppearance("test_look"));
+    EXPECT_EQ(game->monsterTypes.FindType("test_rat")->appearance,
+              game->monsterTypes.FindAppearance("test_look"));
     EXPECT_EQ(w.LocalMonsterType(1), game->monsterTypes.FindType("test_rat"));
     ASSERT_EQ(game->npcConversations.topics.size(), 1u);
     EXPECT_STREQ(game->npcConversations.topics[0]->title, "Talk");

@@ -15,6 +15,14 @@ grep -qx 'player.level: 1' "$out/named.txt"
 grep -qx 'player.race: 3' "$out/named.txt"
 grep -qx 'player.skillOrder: 2 5 1 9 15 14 3 4 6 7 8 10 11 12 13 16 17 18 19 20' "$out/named.txt"
 
+# The race's start program runs on entering the world: its quest and its global are saved.
+printf 'wait 2\nnewgame Brannoc 2 2,5,1,9,15,14\nwait 2\nsave %s\n' "$out/started.save" |
+  "$play" --data "$build/sampledata-out" --script -
+"$data" save "$out/started.save" > "$out/started.txt"
+grep -qx 'player.race: 2' "$out/started.txt"
+grep -q '^player.quests: \(.* \)\?base_quest_welcome:' "$out/started.txt"
+grep -q '^global base_started = [0-9][0-9]*$' "$out/started.txt"
+
 # Without choices, the creation defaults.
 printf 'wait 2\nnewgame\nsave %s\n' "$out/default.save" | "$play" --data "$build/sampledata-out" --script -
 "$data" save "$out/default.save" > "$out/default.txt"
