@@ -1,0 +1,130 @@
+// The front end on the sample data at 1920 x 1080: the save screen's entry with all twenty slots
+// saved (each summary read and its thumbnail copied), and whole frames of the first introduction page
+// and of the death screen through the OpenGL driver offscreen. EmptyFrame is a frame of the same game
+// with nothing drawn; every frame ends with a 1 x 1 capture read, so compare the frames with it.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "Core/SFileStore.h"
+#include "Display/Display.h"
+#include "Display/Driver/DisplayDriver.h"
+#include "Game/SGame.h"
+#include "Game/SSaveManager.h"
+#include "States/SStateGame.h"
+#include "States/SStateLoadSave.h"
+#include "States/SStateMain.h"
+#include "States/SStateScene.h"
+#include "common/PlayDriver.h"
+#include "common/PlayScript.h"
+
+namespace {
+
+struct FrontEnd {
+  std::unique_ptr<OrvaneTools::PlayDriver> driver;
+  SGame* game = nullptr;
+  Display* display = nullptr;
+
+  FrontEnd() {
+    OrvaneTools::PlayDriver::Options options;
+    options.data = std::string(ORVANE_BINARY_DIR) + "/sampledata-out";
+    driver = std::make_unique<OrvaneTools::PlayDriver>(options);
+    driver->Start();
+    OrvaneTools::PlayScript script;
+    std::string error;
+    if (!script.Parse("newgame\nwait 10\nkey Return\nwait 5\n", "bench", &error) ||
+        !driver->Run(script, &error)) {
+      std::fprintf(stderr, "bench_frontend: %s\n", error.c_str());
+      std::abort();
+    }
+    game = driver->game();
+    game->preferences.fpsLimitIsEnabled = false;
+    for (uint32_t slot = 1; slot <= 20; ++slot)
+      if (!game->saveManager.SaveToSlot(slot)) {
+        std::fprintf(stderr, "bench_frontend: slot %u not saved\n", slot);
+        std::abort();
+      }
+    // The menu over the running game, as Esc leaves it.
+    game->stateGame->suspended = 1;
+    game->SwitchState(SGame::kStateMain);
+    display = game->display.get();
+    display->driver->CreateCaptureSurfaces(1, 1, 3);
+  }
+
+  void Finish() {
+    CaptureLock lock{};
+    display->driver->LockCapture(&lock, 0, 0, 1, 1);
+    benchmark::DoNotOptimize(lock.pixels);
+    display->driver->UnlockCapture();
+  }
+
+  // From the menu to a screen, its pictures loaded and the first frames drawn.
+  void Open(int32_t code, int32_t p1, int32_t p2) {
+    SStateMain& menu = *game->stateMain;
+    menu.entryParams[0] = p1;
+    menu.entryParams[1] = p2;
+    menu.suspended = 0;
+    game->SwitchState(code);
+    driver->RunFrames(5);
+  }
+  void BackToMenu() { game->SwitchState(SGame::kStateMain); }
+};
+
+FrontEnd& Get() {
+  static FrontEnd frontEnd;
+  return frontEnd;
+}
+
+void EmptyFrame(benchmark::State& state) {
+  FrontEnd& f = Get();
+  for (auto _ : state) {
+    if (f.display->BeginFrame()) f.display->EndFrame();
+    f.Finish();
+  }
+}
+BENCHMARK(EmptyFrame)->Unit(benchmark::kMillisecond);
+
+void IntroFrame(benchmark::State& state) {
+  FrontEnd& f = Get();
+  f.Open(SGame::kStateScene, 0, SStateScene::SceneParam(f.game->scenes, "bres_intro"));
+  for (auto _ : state) {
+    f.game->Render();
+    f.Finish();
+  }
+  f.BackToMenu();
+}
+BENCHMARK(IntroFrame)->Unit(benchmark::kMillisecond);
+
+void DeathFrame(benchmark::State& state) {
+  FrontEnd& f = Get();
+  f.Open(SGame::kStateDeath, 0, 0);
+  for (auto _ : state) {
+    f.game->Render();
+    f.Finish();
+  }
+  f.BackToMenu();
+}
+BENCHMARK(DeathFrame)->Unit(benchmark::kMillisecond);
+
+// Entering reads the twenty summaries and copies their thumbnails; leaving releases them.
+void SaveScreenEnter(benchmark::State& state) {
+  FrontEnd& f = Get();
+  SStateLoadSave& screen = *f.game->stateLoadSave;
+  for (auto _ : state) {
+    screen.Enter(1, 0, 0, 0);
+    state.PauseTiming();
+    screen.Leave();
+    state.ResumeTiming();
+  }
+  uintmax_t bytes = 0;
+  for (uint32_t slot = 1; slot <= 20; ++slot)
+    bytes += std::filesystem::file_size(f.game->fileStore->GetPath(SSaveManager::SlotFileName(slot)));
+  state.SetLabel(std::to_string(bytes / 20 / 1024) + " KiB a save");
+}
+BENCHMARK(SaveScreenEnter)->Unit(benchmark::kMillisecond);
+
+}  // namespace
