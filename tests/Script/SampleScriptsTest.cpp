@@ -30,10 +30,11 @@ TEST_F(SampleScriptsTest, TheBaseWorldHasItsPrograms) {
   for (const auto& entry : std::filesystem::directory_iterator(kScripts))
     names.push_back(entry.path().stem().string());
   std::sort(names.begin(), names.end());
-  EXPECT_EQ(names, (std::vector<std::string>{"base_d1_lever", "base_d1_plaque", "base_d1_supplies",
-                                             "base_d1_trap", "base_s0804_stocks", "base_startgamederth",
-                                             "base_startgameetherim", "base_startgamenogur",
-                                             "base_startgamerasvim", "base_startgameseiry", "base_welcome"}));
+  EXPECT_EQ(names,
+            (std::vector<std::string>{"base_d1_lever", "base_d1_plaque", "base_d1_supplies", "base_d1_trap",
+                                      "base_s0804_shaft", "base_s0804_stocks", "base_startgamederth",
+                                      "base_startgameetherim", "base_startgamenogur", "base_startgamerasvim",
+                                      "base_startgameseiry", "base_welcome"}));
 }
 
 TEST_F(SampleScriptsTest, EveryProgramDisassemblesToTheSameTokensAtAnyOffset) {
