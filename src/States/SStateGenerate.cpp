@@ -109,6 +109,10 @@ void Choice(SChoiceCtrl& choice, SWindow* window, int32_t x, int32_t y, int32_t 
 
 }  // namespace
 
+bool SStateGenerate::IsPortraitName(const char* name, bool npcFaces, bool isleLoaded) {
+  return IsHead(name) || (npcFaces && IsNpcFace(name, isleLoaded));
+}
+
 SStateGenerate::SStateGenerate() = default;
 
 SStateGenerate::~SStateGenerate() {
@@ -353,7 +357,7 @@ void SStateGenerate::BuildPortraitList() {
   for (uint32_t i = 1; i < store.imageCount && i < store.images.size(); ++i) {
     const SMediaObject* picture = store.images[i];
     if (picture == nullptr || picture->name == nullptr) continue;
-    if (IsHead(picture->name) || (faces && IsNpcFace(picture->name, isle))) portraitNames.Add(picture->name);
+    if (IsPortraitName(picture->name, faces, isle)) portraitNames.Add(picture->name);
   }
   portraitNames.Sort();
 }

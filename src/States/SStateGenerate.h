@@ -59,6 +59,10 @@ class SStateGenerate : public SShownState, public SCharacterCreationHost {
   static constexpr const char* kMaleWord = "Male";
   static constexpr const char* kLoadingText = "Loading...";
 
+  // Whether a media picture belongs in the portrait list: the heads always, the NPC faces when they
+  // may be chosen (one of them only with the isle world).
+  static bool IsPortraitName(const char* name, bool npcFaces, bool isleLoaded);
+
   SStateGenerate();
   ~SStateGenerate() override;
   void Relayout() override;

@@ -153,6 +153,10 @@ SScene* SStateScene::SceneFromParam(const SScenes& scenes, int32_t param) {
   return scenes.scenes.At(param - 1);
 }
 
+int32_t SStateScene::ScrollDistance(int32_t boxHeight, int32_t lines, int32_t lineHeight) {
+  return (boxHeight - lines * lineHeight) / 2 + lines * lineHeight;
+}
+
 SStateScene::SStateScene() = default;
 
 SStateScene::~SStateScene() {
@@ -277,7 +281,7 @@ void SStateScene::ShowPage(bool runScript) {
   text.SetText(page->text);
   const int32_t lh = text.lineHeight;
   const int32_t n = int32_t(text.lines.size());
-  text.endPosition = (text.height - n * lh) / 2 + n * lh;
+  text.endPosition = ScrollDistance(text.height, n, lh);
   text.speed = float(text.endPosition) * 1000.0f / float(text.duration);
 
   if (runScript && page->thirdText != nullptr && page->thirdText[0] != 0) {

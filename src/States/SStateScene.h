@@ -34,6 +34,9 @@ class SStateScene : public SState {
   static int32_t SceneParam(const SScenes& scenes, const SScene* scene);
   static SScene* SceneFromParam(const SScenes& scenes, int32_t param);
 
+  // How far a page's text of `lines` lines rises in its box, so that it comes to rest centred.
+  static int32_t ScrollDistance(int32_t boxHeight, int32_t lines, int32_t lineHeight);
+
   SStateScene();
   ~SStateScene() override;
   void Relayout() override;

@@ -20,6 +20,7 @@
 #include "States/SStateScene.h"
 #include "common/PlayDriver.h"
 #include "common/TempDir.h"
+#include "support/FatalHook.h"
 #include "support/TestSounds.h"
 
 namespace OrvaneTest {
@@ -203,6 +204,26 @@ TEST_F(FrontEndTest, QuitAsksFirstAndTheCancelKeyAsksToo) {
   EXPECT_FALSE(driver->RunFrames(1)) << "Yes ends the program";
 }
 
+TEST_F(FrontEndTest, ANewGameOverALivingGameAsksFirst) {
+  Start();
+  game().stateGame->gameRunning = 1;
+  game().player.health = 5;
+  menu().BuildMenu();
+  EXPECT_EQ(Activate(SStateMain::kNewGame), 0);
+  EXPECT_EQ(menu().pendingPrompt, SStateMain::kPromptNewGame);
+  EXPECT_EQ(menu().modalChild, &menu().messageBox);
+  EXPECT_EQ(menu().OnCommand(SMessageBox::kNo), 0);
+  EXPECT_EQ(menu().pendingPrompt, SStateMain::kPromptNone);
+  EXPECT_TRUE(IsCurrent(&menu()));
+  Activate(SStateMain::kNewGame);
+  game().SwitchState(menu().OnCommand(SMessageBox::kYes));
+  SStateScene& scene = *game().stateScene;
+  ASSERT_TRUE(IsCurrent(&scene));
+  ASSERT_NE(scene.scene, nullptr);
+  EXPECT_STREQ(scene.scene->name.name, "bres_intro");
+  EXPECT_EQ(scene.entryParams[0], 0) << "the introduction leads on to creation";
+}
+
 TEST_F(FrontEndTest, TheCreditsComeBackToTheMenu) {
   Start();
   Activate(SStateMain::kCredits);
@@ -298,7 +319,7 @@ TEST_F(FrontEndTest, ANewGameIsMadeSavedAndContinued) {
 
   Press("Return");  // Start
   ASSERT_TRUE(IsCurrent(game().stateGame.get()));
-  EXPECT_EQ(game().stateGame->entryParams[0], 1);
+  EXPECT_EQ(Values(game().stateGame->entryParams, game().stateGame->entryParams + 4), (Values{1, 0, 0, 0}));
   EXPECT_EQ(game().player.name, "Joueur");
   EXPECT_EQ(game().player.portrait, chosenPortrait);
 
@@ -441,6 +462,43 @@ TEST_F(SaveScreenTest, AConfirmationActsOnTheSlotItAskedAboutAfterARelayout) {
   EXPECT_EQ(screen().slotInfos[0], nullptr);
 }
 
+TEST_F(SaveScreenTest, TheEndsAreSilentAndADoubleClickSavesIntoItsRow) {
+  Start();
+  Open(false);
+  game().preferences.clickSoundIsEnabled = 1;
+  game().preferences.saveOverwriteConfirmationIsEnabled = 0;
+  auto heard = [&] {
+    const bool played = game().clickSound->mixerSound != nullptr;
+    game().soundManager->StopSoundEffects();
+    game().clickSound = WaveEntry(100, 10);
+    return played;
+  };
+  heard();
+  Press("Up");
+  EXPECT_FALSE(heard()) << "nothing above slot 1";
+  Press("Down");
+  EXPECT_TRUE(heard());
+  screen().currentPage = screen().pageCount - 1;
+  screen().SelectRow(3);
+  screen().RefreshPage();
+  heard();
+  Press("Down");
+  EXPECT_FALSE(heard()) << "nothing below slot 20";
+  EXPECT_EQ(Slot(), 20);
+
+  const SFrameCtrl& row = screen().rowFrames[2];
+  EXPECT_EQ(screen().OnDoubleClick(row.x + row.width / 2, row.y + row.height / 2), 0);
+  EXPECT_EQ(Slot(), 19);
+  EXPECT_EQ(screen().pendingPrompt, SStateLoadSave::kPromptSaved);
+  ASSERT_NE(screen().slotInfos[18], nullptr);
+  EXPECT_FALSE(screen().thumbnails[18].empty()) << "the new save's thumbnail";
+  screen().OnCommand(SMessageBox::kOk);
+  game().SwitchState(screen().OnCommand(SStateLoadSave::kExit));
+  ASSERT_TRUE(IsCurrent(&menu()));
+  EXPECT_EQ(screen().slotInfos[18], nullptr) << "leaving frees the summaries";
+  EXPECT_TRUE(screen().thumbnails[18].empty()) << "and their pictures";
+}
+
 TEST_F(FrontEndTest, TheDeathScreenDriftsItsCloudsAndLeavesOnlyByOk) {
   Start();
   game().SwitchState(SGame::kStateDeath);
@@ -461,6 +519,196 @@ TEST_F(FrontEndTest, TheDeathScreenDriftsItsCloudsAndLeavesOnlyByOk) {
   EXPECT_TRUE(IsCurrent(&death)) << "the cancel key does nothing";
   Press("Return");
   EXPECT_TRUE(IsCurrent(&menu()));
+}
+
+TEST_F(FrontEndTest, TheIntroductionsPagesUseTheirListsAndAnEmptySceneEndsAtOnce) {
+  const auto* lists = SStateScene::FindScenePictures("bres_intro");
+  ASSERT_NE(lists, nullptr);
+  ASSERT_EQ(lists->size(), 6u);
+  const size_t frames[6] = {8, 10, 105, 101, 105, 101};
+  for (size_t i = 0; i < 6; ++i) {
+    EXPECT_EQ((*lists)[i]->pictures.size(), frames[i]) << "page " << i;
+    EXPECT_TRUE((*lists)[i]->playOnce) << "page " << i;
+  }
+  EXPECT_EQ((*lists)[4], (*lists)[2]) << "L1, L2, L3, L4, L3, L4";
+  EXPECT_EQ((*lists)[5], (*lists)[3]);
+  EXPECT_EQ((*lists)[2]->pictures.back(), "controls/scenes/intro03a");
+  EXPECT_EQ((*lists)[3]->pictures[23], "controls/scenes/intro04h2");
+  EXPECT_EQ(SStateScene::FindScenePictures("bres_credits"), nullptr);
+  EXPECT_EQ(SStateScene::FindScenePictures(nullptr), nullptr);
+
+  // The text rises for 7 s to rest centred in its box; a text taller than its box rounds toward 0.
+  struct Scroll {
+    int32_t box, lines, lineHeight, distance;
+  };
+  const Scroll scrolls[] = {
+      {278, 3, 30, 184}, {278, 0, 30, 139}, {950, 10, 31, 630}, {100, 5, 30, 125}, {100, 5, 31, 128},
+  };
+  for (const Scroll& c : scrolls)
+    EXPECT_EQ(SStateScene::ScrollDistance(c.box, c.lines, c.lineHeight), c.distance)
+        << c.box << " " << c.lines << " " << c.lineHeight;
+
+  Start();
+  SStateScene& scene = *game().stateScene;
+  const SScrollTextCtrl& text = scene.text;
+  Activate(SStateMain::kCredits);
+  ASSERT_TRUE(IsCurrent(&scene));
+  EXPECT_EQ(text.endPosition,
+            SStateScene::ScrollDistance(text.height, int32_t(text.lines.size()), text.lineHeight));
+  EXPECT_FLOAT_EQ(text.speed, float(text.endPosition) * 1000.0f / 7000.0f);
+
+  // No scene: the introduction goes straight on to creation with zero parameters, other callers back.
+  EXPECT_EQ(scene.Enter(0, 0, 5, 6), SGame::kStateGenerate);
+  EXPECT_EQ(scene.entryParams[2], 0);
+  EXPECT_EQ(scene.Enter(2, 0, 0, 0), SGameContext::kStateBack);
+}
+
+TEST_F(FrontEndTest, APageTurnsOnTheReleaseOrInTouchModeOnThePress) {
+  Start();
+  Activate(SStateMain::kCredits);
+  SStateScene& scene = *game().stateScene;
+  ASSERT_TRUE(IsCurrent(&scene));
+  game().preferences.touchActionIsEnabled = false;
+  EXPECT_EQ(scene.OnPointerDown(10, 10), 0);
+  EXPECT_EQ(scene.OnDoubleClick(10, 10), 0);
+  EXPECT_EQ(scene.pageIndex, 0) << "a press turns nothing";
+  EXPECT_EQ(scene.OnPointerUp(10, 10), 0);
+  EXPECT_EQ(scene.pageIndex, 1) << "the release turns";
+  game().preferences.touchActionIsEnabled = true;
+  EXPECT_EQ(scene.OnPointerUp(10, 10), 0);
+  EXPECT_EQ(scene.pageIndex, 1) << "in touch mode the release does nothing";
+  EXPECT_EQ(scene.OnPointerDown(10, 10), SGameContext::kStateBack) << "the press turns past the last page";
+}
+
+TEST_F(FrontEndTest, EveryScreenIsFatalOutsideItsLayoutCodes) {
+  Start();
+  struct Case {
+    SState* state;
+    const char* source;
+    int line;
+  };
+  const Case cases[] = {
+      {game().stateMain.get(), "States/SStateMain", 151},
+      {game().stateScene.get(), "States/SStateScene", 537},
+      {game().stateGenerate.get(), "States/SStateGenerate", 73},
+      {game().stateLoadSave.get(), "States/SStateLoadSave", 87},
+      {game().stateDeath.get(), "States/SStateDeath", 65},
+  };
+  const int32_t code = game().screenLayoutCode;
+  for (int32_t bad : {18, 31}) {
+    game().screenLayoutCode = bad;
+    for (const Case& c : cases) EXPECT_FATAL_AT(c.state->Relayout(), c.source, c.line);
+  }
+  game().screenLayoutCode = code;
+  menu().Relayout();
+}
+
+TEST_F(FrontEndTest, CreationStartsFromItsDefaultsAtEveryEntryAndBackLeadsToTheMenu) {
+  Start({}, 1728);
+  SStateGenerate& creation = *game().stateGenerate;
+  for (int entry = 0; entry < 2; ++entry) {
+    game().SwitchState(SGame::kStateGenerate);
+    ASSERT_TRUE(IsCurrent(&creation));
+    EXPECT_EQ(creation.characterName, "Joueur") << entry;
+    EXPECT_EQ(creation.raceName, "Etherim");
+    EXPECT_EQ(creation.race, 2);
+    EXPECT_EQ(creation.sex, 1);
+    EXPECT_EQ(creation.portraitName, "bres_head00_raceetherim");
+    EXPECT_EQ(Values(creation.skills, creation.skills + 6), (Values{2, 5, 1, 8, 15, 14}));
+    EXPECT_EQ(creation.gridLines.x, 344);
+    EXPECT_EQ(creation.pickerMode, SStateGenerate::kNoPicker);
+    // Change everything, then leave by Back.
+    creation.characterName = "Someone";
+    creation.OnCommand(SStateGenerate::kFemale);
+    creation.OnCommand(SStateGenerate::kChooseClass);
+    creation.classPicker.selectedClass = 1;
+    creation.OnCommand(25);
+    creation.OnCommand(SStateGenerate::kNextPortrait);
+    Press("Escape");  // Back's hotkey
+    ASSERT_TRUE(IsCurrent(&menu()));
+  }
+
+  // The portrait list's arrows at both ends.
+  game().SwitchState(SGame::kStateGenerate);
+  const int32_t last = creation.portraitNames.Size() - 1;
+  creation.portraitIndex = last - 1;
+  creation.OnCommand(SStateGenerate::kNextPortrait);
+  EXPECT_EQ(creation.portraitIndex, last);
+  EXPECT_TRUE(creation.previousPortraitButton.IsVisible());
+  EXPECT_FALSE(creation.nextPortraitButton.IsVisible());
+  creation.portraitIndex = 1;
+  creation.OnCommand(SStateGenerate::kPreviousPortrait);
+  EXPECT_EQ(creation.portraitIndex, 0);
+  EXPECT_FALSE(creation.previousPortraitButton.IsVisible());
+  EXPECT_EQ(creation.portraitName, creation.portraitNames.At(0));
+}
+
+TEST_F(FrontEndTest, PortraitsAreTheHeadsAndTheAllowedFacesInByteOrder) {
+  struct Case {
+    const char* name;
+    bool faces, isle, taken;
+  };
+  const Case cases[] = {
+      {"bres_head00_raceundead", false, false, true},
+      {"bres_head15", false, false, true},
+      {"bres_head16", true, true, false},
+      {"bres_head00_raceelf", true, true, false},
+      {"bres_npc01", false, false, false},
+      {"bres_npc01", true, false, true},
+      {"bres_npc80", true, false, true},
+      {"bres_npc81", true, true, false},
+      {"bres_npc79", true, false, false},
+      {"bres_npc79", true, true, true},
+      {"isle_npc85", true, true, false},
+      {"isle_npc95", true, false, true},
+      {"isle_npc100", true, false, true},
+      {"base_npc101", true, false, true},
+      {"base_npc102", true, true, false},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(SStateGenerate::IsPortraitName(c.name, c.faces, c.isle), c.taken)
+        << c.name << " faces " << c.faces << " isle " << c.isle;
+
+  Start();
+  SStateGenerate& creation = *game().stateGenerate;
+  auto list = [&] {
+    std::vector<std::string> names;
+    for (int32_t i = 0; i < creation.portraitNames.Size(); ++i) names.push_back(creation.portraitNames.At(i));
+    return names;
+  };
+  game().preferences.canSelectNPCFaces = false;
+  game().SwitchState(SGame::kStateGenerate);
+  const std::vector<std::string> heads = list();
+  ASSERT_EQ(heads.size(), 20u) << "the five race heads and the fifteen numbered ones";
+  EXPECT_EQ(heads.front(), "bres_head00_racederth");
+  EXPECT_EQ(heads.back(), "bres_head15");
+  game().preferences.canSelectNPCFaces = true;
+  game().RelayoutStates();
+  std::vector<std::string> withFaces = heads;
+  for (const char* face : {"bres_npc01", "bres_npc02", "bres_npc03"}) withFaces.push_back(face);
+  EXPECT_EQ(list(), withFaces) << "the sample's faces sort after the heads";
+  EXPECT_EQ(creation.portraitIndex, 1) << "the Etherim head keeps its place";
+}
+
+TEST_F(FrontEndTest, ExitAfterAFailedLoadReturnsToTheMenuOverTheGame) {
+  Start({"Save4.save"});
+  game().stateGame->gameRunning = 1;
+  game().player.health = 5;
+  menu().BuildMenu();
+  Activate(SStateMain::kLoadGame);
+  SStateLoadSave& screen = *game().stateLoadSave;
+  ASSERT_TRUE(IsCurrent(&screen));
+  EXPECT_EQ(screen.slotInfos[3], nullptr) << "an unreadable slot shows empty";
+  screen.SelectRow(3);
+  EXPECT_FALSE(screen.okButton.IsVisible());
+  // The junk file cannot be loaded through the load command either.
+  EXPECT_EQ(screen.LoadSelected(), 0);
+  EXPECT_EQ(screen.pendingPrompt, SStateLoadSave::kPromptLoadFailed);
+  screen.OnCommand(SMessageBox::kOk);
+  EXPECT_EQ(screen.pendingPrompt, SStateLoadSave::kPromptNone);
+  game().SwitchState(screen.OnCommand(SStateLoadSave::kExit));
+  EXPECT_TRUE(IsCurrent(&menu()));
+  EXPECT_EQ(game().stateGame->gameRunning, 1) << "the suspended game is still there";
 }
 
 }  // namespace
