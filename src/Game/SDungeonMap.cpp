@@ -506,9 +506,20 @@ void SDungeonMap::PlaceNpcMonstersInRect(int x, int y, int w, int h) {
   }
 }
 
-// Monster types do not name their NPC type yet, and a townsperson without one is skipped: nothing is
-// placed until they do.
-void SDungeonMap::PlaceScheduledNpcsInRect(int, int, int, int) {}
+void SDungeonMap::PlaceScheduledNpcsInRect(int x, int y, int w, int h) {
+  for (const auto& monster : monsters) {
+    if (!IsTownsperson(*monster) || !IsFree(*monster)) continue;
+    if (!IsAbroadAtNight(*monster)) continue;
+    if (monster->x >= x && monster->y >= y && monster->x < x + w && monster->y < y + h)
+      PlaceMonsterAt(*monster);
+  }
+}
+
+bool SDungeonMap::IsAbroadAtNight(const SMonster& monster) const {
+  if (game == nullptr || monster.type == nullptr || monster.type->npcName == nullptr) return false;
+  const SNpcType* npc = game->npcTypes.Find(monster.type->npcName);
+  return npc != nullptr && (npc->byteB & SNpcType::kOpenAtNight) != 0;
+}
 
 // --- Explored bitmap --------------------------------------------------------------------------
 

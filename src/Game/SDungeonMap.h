@@ -101,6 +101,8 @@ class SDungeonMap {
                        SMapCellLayer* layers, int windowSize);
   void PlaceNpcMonstersInRect(int x, int y, int w, int h);
   void PlaceScheduledNpcsInRect(int x, int y, int w, int h);
+  // A townsperson whose NPC type keeps night hours: it walks on at night.
+  bool IsAbroadAtNight(const SMonster& monster) const;
 
   // --- Explored bitmap ---
   bool IsCellExplored(int x, int y) const;

@@ -52,6 +52,9 @@ class SNpcType {
   static constexpr uint8_t kEnchants = 4;
   static constexpr uint8_t kRepairs = 8;
   static constexpr uint8_t kPlaysCards = 64;
+  // The hours byte: 1 by day, 2 by night.
+  static constexpr uint8_t kOpenByDay = 1;
+  static constexpr uint8_t kOpenAtNight = 2;
 
   SNpcType() = default;
   SNpcType(const SNpcType&) = delete;

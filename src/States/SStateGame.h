@@ -138,6 +138,10 @@ class SStateGame : public SState, public SExplorationHost {
   void UpdateShelter();
   void CollectAnimatedSurfaces();
   void RebuildTownsfolk();
+  // The day's or the night's townsfolk in the window; the removal takes every townsperson out.
+  void PlaceDayTownsfolk();
+  void PlaceNightTownsfolk();
+  void RemoveTownsfolk(bool clearLists);
   void UpdateAmbientSounds(bool restartRainLoop) {
     ++later.ambientSounds;
     RefreshAmbientSounds(restartRainLoop);
@@ -261,6 +265,8 @@ class SStateGame : public SState, public SExplorationHost {
   // The displacement's random source; the game's when null.
   Random* random = nullptr;
   bool deferPlacement = false;
+  // While the window reloads, the walkers' saved positions wait for the rebuild after the numbering.
+  bool loadingWindow = false;
   std::vector<SMonster*> deferredMonsters;
   std::vector<SItemList*> deferredPiles;
 
@@ -832,6 +838,7 @@ class SStateGame : public SState, public SExplorationHost {
   // ---- Townsfolk and talking (h64): the townsfolk's ticker, pickpocketing, the random ambient sound.
   void SaveTownsfolkPositions();
   void ShiftTownsperson(STownsperson& person, int32_t x, int32_t y);
+  void RestoreTownspersonPosition(STownsperson& person);
   void TickTownsfolk();
   STownsperson* FindTownsperson(const SMonster& monster) const;
   void ForgetTownsperson(const SMonster& monster);

@@ -17,7 +17,6 @@
 #include "Objects/SMonsterAppearance.h"
 #include "Objects/SMonsterType.h"
 #include "States/SStateGame.h"
-#include "States/SStateGameTownsfolk.h"
 #include "Steam/StatsAndAchievements.h"
 
 namespace {
@@ -129,6 +128,8 @@ void SStateGame::RebuildTownsfolk() {
         person->map = holder;
         person->startX = person->targetX = person->currentX = int8_t(x);
         person->startY = person->targetY = person->currentY = int8_t(y);
+        // The reload of the window starts the list anew; a walker keeps its place in its cell.
+        RestoreTownspersonPosition(*person);
         townsfolk.push_back(std::move(person));
       }
     }
@@ -139,14 +140,17 @@ void SStateGame::RebuildTownsfolk() {
     else
       townsfolk[i]->seen = 0;
   }
-  savedTownsfolkPositions.clear();
+  // The positions saved before a reload are used by the rebuild after it, once the view is numbered.
+  if (!loadingWindow) savedTownsfolkPositions.clear();
   for (auto& person : townsfolk) {
     if (person->state == STownsperson::kChoose && ChooseTownspersonAction(*person))
       StartTownspersonAction(*person);
   }
 }
 
-void SStateGame::ShiftTownsperson(STownsperson& person, int32_t x, int32_t y) {
+void SStateGame::RestoreTownspersonPosition(STownsperson& person) {
+  // The view is numbered anew while the window reloads: the rebuild after it puts the pictures back.
+  if (loadingWindow) return;
   for (const STownspersonPosition& saved : savedTownsfolkPositions) {
     if (saved.monster != person.monster) continue;
     TownspersonX(person) = saved.x;
@@ -154,6 +158,10 @@ void SStateGame::ShiftTownsperson(STownsperson& person, int32_t x, int32_t y) {
     if (ViewMonster* display = GetMonsterDisplay(person.monster->displaySlot))
       display->flags = saved.pose;
   }
+}
+
+void SStateGame::ShiftTownsperson(STownsperson& person, int32_t x, int32_t y) {
+  RestoreTownspersonPosition(person);
   const int32_t dx = x - person.currentX, dy = y - person.currentY;
   person.startX = int8_t(person.startX + dx);
   person.startY = int8_t(person.startY + dy);
@@ -552,8 +560,37 @@ void SStateGame::Pickpocket() {
 
 // ---- The population
 
-void PlaceDayTownsfolk(SStateGame& state) {
-  if (state.map == nullptr || state.GetCell(0, 0) == nullptr) return;
+void SStateGame::RemoveTownsfolk(bool clearLists) {
+  if (clearLists) {
+    townsfolk.clear();
+    savedTownsfolkPositions.clear();
+  }
+  if (GetCell(0, 0) == nullptr) return;
+  if (surfaceWindow == 0 && map == nullptr) FATAL_ERROR("States/SStateGameCityNpcTurn", 1290);
+  for (int32_t y = 0; y < windowSize; ++y) {
+    for (int32_t x = 0; x < windowSize; ++x) {
+      SDungeonMap* holder = GetMapAt(x, y);
+      if (holder == nullptr) continue;
+      // The second occupant moves up when the first leaves: look at each slot until it holds none.
+      for (int slot = 1; slot <= 2;) {
+        const uint16_t id = Occupant(*GetCell(x, y), slot);
+        SMonster* monster = id != 0 && id < 256 ? holder->FindMonsterById(uint8_t(id)) : nullptr;
+        if (!IsTownsfolk(monster) || IsAbsent(*holder, *monster)) {
+          ++slot;
+          continue;
+        }
+        RemoveMonster(*holder, *monster);
+      }
+    }
+  }
+}
+
+namespace {
+
+// Puts the townsfolk of the window's maps that the filter keeps into their cells; one already in
+// its cell stays where it walks.
+template <typename Keep>
+void PlaceTownsfolk(SStateGame& state, Keep keep) {
   for (int i = 0; i < 9; ++i) {
     // In a dungeon every section is the current map: it is placed once.
     if (state.surfaceWindow == 0 && i != 4) continue;
@@ -561,7 +598,7 @@ void PlaceDayTownsfolk(SStateGame& state) {
     if (holder == nullptr) continue;
     const SStateGame::WindowSection& section = state.sections[i];
     for (const auto& monster : holder->monsters) {
-      if (!IsTownsfolk(monster.get()) || IsAbsent(*holder, *monster)) continue;
+      if (!IsTownsfolk(monster.get()) || IsAbsent(*holder, *monster) || !keep(*holder, *monster)) continue;
       if (state.surfaceWindow != 0 &&
           (monster->x < section.sourceX || monster->y < section.sourceY ||
            monster->x >= section.sourceX + section.width || monster->y >= section.sourceY + section.height))
@@ -575,4 +612,18 @@ void PlaceDayTownsfolk(SStateGame& state) {
       state.PlaceMonsterAt(*holder, *monster, monster->x, monster->y);
     }
   }
+}
+
+}  // namespace
+
+void SStateGame::PlaceDayTownsfolk() {
+  if (map == nullptr || GetCell(0, 0) == nullptr) return;
+  PlaceTownsfolk(*this, [](const SDungeonMap&, const SMonster&) { return true; });
+}
+
+void SStateGame::PlaceNightTownsfolk() {
+  if (map == nullptr || GetCell(0, 0) == nullptr) return;
+  PlaceTownsfolk(*this, [](const SDungeonMap& holder, const SMonster& monster) {
+    return holder.IsAbroadAtNight(monster);
+  });
 }

@@ -13,7 +13,6 @@
 #include "MapObjects/SMapObject.h"
 #include "Objects/SMonsterType.h"
 #include "States/SStateGame.h"
-#include "States/SStateGameTownsfolk.h"
 
 namespace {
 
@@ -374,9 +373,10 @@ void SStateGame::LoadWindow() {
     deferredMonsters.clear();
     deferredPiles.clear();
   }
-  PlaceDayTownsfolk(*this);  // townsfolk (h64)
   UpdateMapResources();
+  loadingWindow = true;
   UpdateSky(true);
+  loadingWindow = false;
   InvalidateView();
   if (surfaceWindow != 0) {
     cellX = std::clamp(cellX, radius, windowSize - radius - 1);
@@ -396,6 +396,16 @@ void SStateGame::UpdateMapResources() {
 void SStateGame::UpdateSky(bool rebuildTownsfolk) {
   ++later.updateSky;
   ApplySkySettings();
+  if (rebuildTownsfolk && map != nullptr) {
+    // By day the townsfolk already in the window walk on and only the missing are placed: taking
+    // everyone out at each refresh would restart every walk. At night only those abroad stay.
+    if (surfaceWindow != 0 && IsNight()) {
+      RemoveTownsfolk(!loadingWindow);  // a reload keeps the walkers' saved positions
+      PlaceNightTownsfolk();
+    } else {
+      PlaceDayTownsfolk();
+    }
+  }
   if (rebuildTownsfolk) RebuildTownsfolk();
   NumberViewEntities();
 }

@@ -275,6 +275,7 @@ void SStateGame::AnimateStep() {
         const int dx = axis == 0 ? (west ? -1 : 1) : 0;
         const int dy = axis == 1 ? (west ? -1 : 1) : 0;
         if (SDungeonMap* next = world->FindNeighbourMap(dx, dy)) {
+          SaveTownsfolkPositions();
           world->SetCurrentMap(next);
           map = next;
           coord = west ? radius + 20 : radius;

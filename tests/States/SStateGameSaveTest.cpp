@@ -33,8 +33,14 @@ TEST_F(SampleSaves, QuickSaveAndQuickLoadBringThePlaceAndTheTimeBack) {
   s.Enter(1, 0, 0, 0);
   g.fileStore->DeleteFile(SSaveManager::kQuickSaveName);
   s.events.clear();
+  s.UpdateMusic();
+  const int32_t music = s.musicChannel;
+  ASSERT_GE(music, 0);
   EXPECT_EQ(s.QuickLoad(), 0) << "nothing to load";
   EXPECT_TRUE(s.events.empty());
+  EXPECT_EQ(s.musicChannel, music) << "the music plays on";
+  EXPECT_EQ(s.musicPaused, 0);
+  EXPECT_EQ(s.musicStopped, 0);
 
   const int32_t x = s.cellX, y = s.cellY;
   s.gameMinutes = 777;

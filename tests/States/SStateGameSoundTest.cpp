@@ -3,11 +3,17 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "Game/SDungeonMap.h"
 #include "Game/SGame.h"
+#include "Game/SMapCell.h"
+#include "Game/SMapCellLayer.h"
 #include "Game/SSaveManager.h"
 #include "Game/SSoundManager.h"
+#include "MapObjects/SMapObject.h"
+#include "Objects/SMapObjects.h"
+#include "Objects/SSound.h"
 #include "States/SStateDialogInterior.h"
 #include "States/SStateGame.h"
 #include "States/SStateMain.h"
@@ -140,6 +146,91 @@ TEST_F(SampleSounds, TheRainLoopPlaysOnlyOverRainOnTheSurface) {
   s.PauseSounds(false, true);
   EXPECT_EQ(s.rainChannel, -1);
   s.map = dungeon;
+}
+
+// Braziers put into the cells around the player in the first dungeon level: the level falls with the
+// distance (own cell 5, the upper layer one less, four or more cells away 1), one voice per sound and
+// level, and every refresh stops the voices of the last one first.
+TEST_F(SampleSounds, AmbientVoicesFallWithDistanceOnePerSoundAndLevel) {
+  StartGame();
+  SGame& g = game();
+  ASSERT_TRUE(g.saveManager.StartNewGame());
+  SStateGame& s = *g.stateGame;
+  s.Enter(1, 0, 0, 0);
+  SDungeonMap* dungeon = g.worldList.FindMap("base_d1");
+  ASSERT_NE(dungeon, nullptr);
+  s.MoveToMapPosition(g.currentWorld, dungeon, 2, 3, 0, 0);
+  const SMapObject* brazier = g.mapObjects.Find("bres_brazier");
+  ASSERT_NE(brazier, nullptr);
+  ASSERT_STREQ(brazier->sound1, "bsnd_fire");
+  const uint16_t index = g.mapObjects.IndexOf(brazier);
+  const int32_t px = s.cellX, py = s.cellY;
+  struct Placed {
+    int32_t dx, dy;
+    bool layer;
+  };
+  struct Case {
+    const char* what;
+    std::vector<Placed> placed;
+    std::vector<int32_t> levels;  // the voices' levels in the order started
+  };
+  const Case cases[] = {
+      {"the own cell", {{0, 0, false}}, {5}},
+      {"the own cell's upper layer", {{0, 0, true}}, {4}},
+      {"two cells away", {{2, 0, false}}, {3}},
+      {"four cells away", {{0, 4, false}}, {1}},
+      {"six cells away", {{3, 3, false}}, {1}},
+      {"three cells away in the layer", {{3, 0, true}}, {1}},
+      {"two at the same distance are one voice", {{2, 0, false}, {0, 2, false}}, {3}},
+      {"two at different distances are two", {{1, 0, false}, {0, 3, false}}, {4, 2}},
+      {"nothing", {}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<std::pair<uint16_t*, uint16_t>> kept;
+    for (const Placed& p : c.placed) {
+      uint16_t* field = p.layer ? &s.GetLayerCell(px + p.dx, py + p.dy)->section3Object
+                                : &s.GetCell(px + p.dx, py + p.dy)->section3Object;
+      kept.emplace_back(field, *field);
+      *field = index;
+    }
+    s.RefreshAmbientSounds(false);
+    std::vector<int32_t> levels;
+    // The level's own sources (a teleport further on) play beside them.
+    for (const auto& voice : s.ambientVoices)
+      if (std::string(voice.sound->name.name) == "bsnd_fire") levels.push_back(voice.level);
+    EXPECT_EQ(levels, c.levels);
+    for (auto it = kept.rbegin(); it != kept.rend(); ++it) *it->first = it->second;
+  }
+}
+
+// The sample vale's weather: the village rolls its clouds, the east field always brings rain after a
+// new roll (its loop plays), and in the north-west woods rain falls as snow, unheard.
+TEST_F(SampleSounds, TheValesWeatherByTile) {
+  StartGame();
+  SGame& g = game();
+  ASSERT_TRUE(g.saveManager.StartNewGame());
+  SStateGame& s = *g.stateGame;
+  s.Enter(1, 0, 0, 0);
+  SDungeonMap* village = g.worldList.FindMap("base_s0804");
+  SDungeonMap* field = g.worldList.FindMap("base_s0904");
+  SDungeonMap* woods = g.worldList.FindMap("base_s0703");
+  ASSERT_TRUE(village != nullptr && field != nullptr && woods != nullptr);
+  EXPECT_EQ(village->byteE, 255);
+  EXPECT_EQ(field->byteE, 90);
+  EXPECT_EQ(village->flags & SDungeonMap::kSlowRain, 0);
+  EXPECT_NE(woods->flags & SDungeonMap::kSlowRain, 0);
+
+  s.MoveToMapPosition(g.currentWorld, field, 10, 12, 0, 0);
+  s.UpdateWeather(true);
+  EXPECT_EQ(s.cloudLevel, 90);
+  EXPECT_GT(s.rainStrength, 0);
+  s.UpdateRainSound();
+  EXPECT_GE(s.rainChannel, 0);
+  s.MoveToMapPosition(g.currentWorld, woods, 10, 10, 0, 0);
+  s.rainStrength = 600;
+  s.UpdateRainSound();
+  EXPECT_EQ(s.rainChannel, -1) << "snow falls silently";
 }
 
 }  // namespace

@@ -2,9 +2,11 @@
 // looking and turning on the townsfolk ticker, pickpocketing, and talking to them.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "Core/Random.h"
 #include "Game/SDungeonMap.h"
@@ -112,6 +114,38 @@ TEST_F(Townsfolk, WalkersKeepOutOfThePlayersAndFullCells) {
   const STownsperson* elder = Person(s, kElder);
   EXPECT_EQ(elder->startX, elder->currentX);
   EXPECT_EQ(elder->monster->GetFacing(), 2);
+}
+
+// The chooser's shares over many draws: away from the player 5 % look, 15 % wait, the rest walk; next
+// to the player 30 % stop, 20 % look, the rest walk; a standing type always waits.
+TEST_F(Townsfolk, TheChooserSharesItsChoices) {
+  struct Case {
+    const char* what;
+    int32_t x, y;  // the player's map cell
+    uint8_t id;
+    int32_t stop, look, wait, walk;  // percent
+  };
+  const Case cases[] = {
+      {"away from the player", 10, 13, kVillager, 0, 5, 15, 80},
+      {"next to the player", 5, 10, kPouchVillager, 30, 20, 0, 50},
+      {"a standing type", 10, 13, kElder, 0, 0, 100, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SStateGame& s = Village(c.x, c.y);
+    STownsperson& person = *Person(s, c.id);
+    int32_t counts[4] = {};  // stop, look, wait, walk
+    constexpr int kDraws = 4000;
+    for (int i = 0; i < kDraws; ++i) {
+      person.state = STownsperson::kChoose;
+      if (!s.ChooseTownspersonAction(person))
+        ++counts[0];
+      else
+        ++counts[person.state == STownsperson::kLook ? 1 : person.state == STownsperson::kWait ? 2 : 3];
+    }
+    const int32_t expected[4] = {c.stop, c.look, c.wait, c.walk};
+    for (int k = 0; k < 4; ++k) EXPECT_NEAR(counts[k] * 100.0 / kDraws, expected[k], 2.5) << k;
+  }
 }
 
 TEST_F(Townsfolk, WaitingLookingAndStoppingLastTheirTime) {
@@ -361,6 +395,118 @@ TEST_F(Townsfolk, TheRandomSoundObjectFollowsTheHour) {
   post->sound1 = keptSound;
   post->place0 = keptDay;
   post->place1 = keptNight;
+}
+
+// ---- The day and the night population
+
+class TownsfolkByHour : public Townsfolk {
+ protected:
+  // Whether the monster stands in a window cell.
+  bool InWindow(SStateGame& s, uint8_t id) {
+    SMonster* monster = VillageMap()->FindMonsterById(id);
+    int32_t x = 0, y = 0;
+    if (monster == nullptr || !s.MapToWindow(VillageMap(), monster->x, monster->y, x, y)) return false;
+    const SMapCell* cell = s.GetCell(x, y);
+    return cell != nullptr && (SStateGame::Occupant(*cell, 1) == id || SStateGame::Occupant(*cell, 2) == id);
+  }
+  // Lets the clock reach the full hour through single minutes, as steps do.
+  static void ClockTo(SStateGame& s, uint32_t hour) {
+    s.gameMinutes =
+        (s.gameMinutes / 1440 + (hour * 60 <= s.gameMinutes % 1440 ? 1 : 0)) * 1440 + hour * 60 - 1;
+    s.AdvanceMinute();
+  }
+};
+
+// At 22:00 the elder goes home and the villagers, whose NPC type keeps night hours, walk on; at 6:00
+// the elder is back. By day the walkers already in the window keep their records and cells.
+TEST_F(TownsfolkByHour, PopulationsSwapAtTheHourRefreshes) {
+  SStateGame& s = Village();
+  s.gameMinutes = 12 * 60;
+  for (int frame = 0; frame < 300; ++frame) Frame(12);
+  STownsperson* walker = Person(s, kVillager);
+  ASSERT_NE(walker, nullptr);
+  const std::pair<int32_t, int32_t> cell{walker->currentX, walker->currentY};
+
+  ClockTo(s, 20);
+  EXPECT_EQ(Person(s, kVillager), walker) << "by day the walker keeps its record";
+  EXPECT_EQ(std::make_pair(int32_t(walker->currentX), int32_t(walker->currentY)), cell);
+  for (uint8_t id : {kElder, kPouchVillager, kVillager}) EXPECT_TRUE(InWindow(s, id)) << int(id);
+
+  ClockTo(s, 22);
+  ASSERT_TRUE(s.IsNight());
+  EXPECT_FALSE(InWindow(s, kElder)) << "the elder is home at night";
+  EXPECT_EQ(Person(s, kElder), nullptr);
+  for (uint8_t id : {kPouchVillager, kVillager}) {
+    EXPECT_TRUE(InWindow(s, id)) << int(id);
+    EXPECT_NE(Person(s, id), nullptr) << int(id) << " walks on at night";
+  }
+  // Every cell holds a townsperson once at most.
+  int32_t occupants = 0;
+  for (int32_t y = 0; y < s.windowSize; ++y)
+    for (int32_t x = 0; x < s.windowSize; ++x)
+      for (int slot = 1; slot <= 2; ++slot)
+        if (SStateGame::Occupant(*s.GetCell(x, y), slot) == kVillager) ++occupants;
+  EXPECT_EQ(occupants, 1);
+
+  ClockTo(s, 6);
+  ASSERT_TRUE(s.IsDay());
+  for (uint8_t id : {kElder, kPouchVillager, kVillager}) {
+    EXPECT_TRUE(InWindow(s, id)) << int(id);
+    EXPECT_NE(Person(s, id), nullptr) << int(id);
+  }
+}
+
+// The map's own night placement puts only the townsfolk whose NPC type keeps night hours.
+TEST_F(TownsfolkByHour, TheMapPlacesOnlyItsNightWalkersAtNight) {
+  SStateGame& s = Village();
+  s.RemoveTownsfolk(true);
+  EXPECT_TRUE(s.townsfolk.empty());
+  for (uint8_t id : {kElder, kPouchVillager, kVillager}) EXPECT_FALSE(InWindow(s, id)) << int(id);
+  VillageMap()->PlaceScheduledNpcsInRect(0, 0, 21, 21);
+  EXPECT_FALSE(InWindow(s, kElder));
+  EXPECT_TRUE(InWindow(s, kPouchVillager));
+  EXPECT_TRUE(InWindow(s, kVillager));
+  VillageMap()->PlaceNpcMonstersInRect(0, 0, 21, 21);
+  EXPECT_TRUE(InWindow(s, kElder));
+}
+
+// Stepping over the tile's edge reloads the window under the walkers: their pictures go on from where
+// they stood rather than jumping to another place in their cell.
+TEST_F(TownsfolkByHour, WalkersKeepTheirPlaceWhenTheWindowMovesToTheNextTile) {
+  SStateGame& s = Village(19, 12, 3);
+  s.gameMinutes = 12 * 60;
+  for (int frame = 0; frame < 400; ++frame) Frame(12);
+  SDungeonMap* village = VillageMap();
+  // Each townsperson's place on its own tile, in sub-cell units.
+  auto places = [&]() {
+    std::vector<std::pair<int64_t, int64_t>> out;
+    for (uint8_t id : {kVillager}) {
+      STownsperson* person = Person(s, id);
+      if (person == nullptr) return std::vector<std::pair<int64_t, int64_t>>{};
+      out.emplace_back(int64_t(person->monster->x) * 0x10000 + s.TownspersonX(*person),
+                       int64_t(person->monster->y) * 0x10000 + s.TownspersonY(*person));
+    }
+    return out;
+  };
+  std::vector<std::pair<int64_t, int64_t>> before = places();
+  ASSERT_EQ(before.size(), 1u) << "the villager of the east road is near";
+  bool crossed = false;
+  for (int step = 0; step < 2; ++step) {
+    ASSERT_EQ(s.TryStep(1, 1), 0);
+    for (int frame = 0; frame < 200 && (s.stepping || s.bumping); ++frame) {
+      Frame(12);
+      const auto now = places();
+      ASSERT_EQ(now.size(), 1u) << "the villager stays in the list";
+      for (size_t i = 0; i < now.size(); ++i) {
+        // One tick moves a walker by a few hundred units at most.
+        EXPECT_LE(std::abs(now[i].first - before[i].first), 0x800) << "villager " << i << " step " << step;
+        EXPECT_LE(std::abs(now[i].second - before[i].second), 0x800) << "villager " << i << " step " << step;
+      }
+      before = now;
+      if (s.map != village) crossed = true;
+    }
+  }
+  EXPECT_TRUE(crossed) << "the player walked onto the east field";
 }
 
 }  // namespace

@@ -29,6 +29,24 @@ printf 'wait 2\nnewgame\nsave %s\n' "$out/default.save" | "$play" --data "$build
 grep -qx 'player.name: Joueur' "$out/default.txt"
 grep -qx 'player.level: 1' "$out/default.txt"
 
+# A save beside a state line: the save's time text and exploration block tell the same place and time.
+printf 'wait 2\nnewgame\nwait 5\nstate %s\nsave %s\n' "$out/state.jsonl" "$out/beside.save" |
+  "$play" --data "$build/sampledata-out" --script -
+"$data" save "$out/beside.save" > "$out/beside.txt"
+field() { sed -n "s/.*\"$1\": \(-\?[0-9]*\).*/\1/p" "$out/state.jsonl"; }
+minutes=$(field minutes)
+[ -n "$minutes" ]
+grep -qx "exploration.gameMinutes: $minutes" "$out/beside.txt"
+grep -qx "exploration.cellX: $(field x)" "$out/beside.txt"
+grep -qx "exploration.cellY: $(field y)" "$out/beside.txt"
+grep -qx "exploration.facing: $(field facing)" "$out/beside.txt"
+grep -qx "exploration.rainStrength: $(field rain)" "$out/beside.txt"
+grep -qx "exploration.cloudLevel: $(field cloud)" "$out/beside.txt"
+hour=$(( minutes % 1440 / 60 ))
+clock=$(( hour % 12 == 0 ? 12 : hour % 12 ))
+half=$([ "$hour" -lt 12 ] && echo am || echo pm)
+grep -qx "$(printf 'time: Jour: %d, %d:%02d %s' $(( minutes / 1440 + 1 )) $clock $(( minutes % 60 )) $half)" "$out/beside.txt"
+
 # Bad choices are refused with the line named.
 for line in 'newgame Brannoc 6 1,2,3,4,5,6' 'newgame Brannoc 2 1,2,3,4,5,5' 'newgame Brannoc 2 1,2,3' 'newgame Brannoc'; do
   rc=0

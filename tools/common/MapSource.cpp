@@ -139,6 +139,12 @@ void MapSource::Read(const std::filesystem::path& file, LocalNames& names, MapSo
         for (size_t i = 0; i < rest.size(); ++i) map.title += (i ? " " : "") + rest[i];
       } else if (word == "surface" && rest.empty()) {
         map.surface = true;
+      } else if (word == "snow" && rest.empty()) {
+        map.snow = true;
+      } else if (word == "weather" && rest.size() == 1) {
+        const int weather = ToInt(rest[0]);
+        if (weather < 0 || weather > 255) fail("a weather byte 0..255 expected");
+        map.weather = uint8_t(weather);
       } else if (word == "area" && rest.size() == 2) {
         out.area = SMapBounds{ToInt(rest[0]), ToInt(rest[1])};
       } else if (word == "legend" && !rest.empty() && rest[0].size() == 1) {
@@ -330,8 +336,10 @@ void WorldMaps::AddTo(WorldRecordWriter& writer) {
         std::string title = map.title.empty() ? map.name : map.title;
         a.SerializeString(title);
         a.SerializeString(map.name);
-        uint16_t flags = map.surface ? SDungeonMap::kFlagSurfaceTile : 0, colour = 0;
-        uint8_t distance = 100, byteE = 255;
+        uint16_t flags = uint16_t((map.surface ? SDungeonMap::kFlagSurfaceTile : 0) |
+                                 (map.snow ? SDungeonMap::kSlowRain : 0));
+        uint16_t colour = 0;
+        uint8_t distance = 100, byteE = map.weather;
         a.SerializeShort(flags);
         if (out.version >= SDungeonMap::kFirstFogVersion) {
           a.SerializeShort(colour);

@@ -39,6 +39,8 @@ struct LocalNames {
 //   title TEXT
 //   surface                                         (a 21 x 21 surface tile, named prefix + XXYY)
 //   area W H
+//   weather N                                       (0..100 the cloud level of every roll; 255 random)
+//   snow                                            (snow falls instead of rain)
 //   legend CODE PART=OBJECT[/TEXTURE][@ENTRY] ...   (PART: floor, ceiling, centre, wall, side0..side3,
 //                                                   overlay0..overlay3, each also as layer.PART;
 //                                                   extra=N: the centre's extra byte)
@@ -52,6 +54,8 @@ struct MapSource {
   std::string name;
   std::string title;  // the "title" line; the name without one
   bool surface = false;
+  uint8_t weather = 255;  // the map's weather byte: 255 rolls the clouds at random
+  bool snow = false;
   // The "defaults" line: the map's own floor and ceiling objects and textures, as local numbers
   // (0 = none: the world's first wall texture stands in).
   uint16_t defaults[4] = {};

@@ -19,15 +19,18 @@
 #include "Game/SDungeonMap.h"
 #include "Game/SDungeonWorld.h"
 #include "Game/SGame.h"
+#include "Game/SMonster.h"
 #include "Game/SPlayer.h"
 #include "Game/SSoundManager.h"
 #include "Main/GameSetup.h"
 #include "Main/MainWindow.h"
+#include "Objects/SMonsterType.h"
 #include "Platform/Audio/ManualAudioDevice.h"
 #include "Platform/Folders.h"
 #include "Platform/Window/Window.h"
 #include "States/SStateGame.h"
 #include "States/SStateInventory.h"
+#include "States/STownsperson.h"
 #include "common/OffscreenDisplay.h"
 #include "common/PngWriter.h"
 #include "hss/hssDevice.h"
@@ -354,6 +357,17 @@ std::string PlayDriver::StateLine(SGame& running) {
   // ---- Living world and saves (h45): the weather, the music chosen and the jail sentence.
   line << ", \"rain\": " << exploration.rainStrength << ", \"cloud\": " << exploration.cloudLevel
        << ", \"music\": " << quoted(exploration.musicName) << ", \"jail\": " << exploration.jailFlag;
+  // The townsfolk walking near the player: type, window cell and what each is doing.
+  line << ", \"townsfolk\": [";
+  for (size_t i = 0; i < exploration.townsfolk.size(); ++i) {
+    const STownsperson& person = *exploration.townsfolk[i];
+    const SMonsterType* type = person.monster != nullptr ? person.monster->type : nullptr;
+    line << (i > 0 ? ", " : "")
+         << "{\"type\": " << quoted(type != nullptr && type->name.name ? type->name.name : "")
+         << ", \"x\": " << int(person.currentX) << ", \"y\": " << int(person.currentY)
+         << ", \"state\": " << int(person.state) << "}";
+  }
+  line << "]";
   // The inventory's tab, character sub-page and spell page, kept between visits.
   if (const SStateInventory* inventory = running.stateInventory.get())
     line << ", \"inventory\": {\"mode\": " << inventory->mode

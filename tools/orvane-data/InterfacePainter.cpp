@@ -902,6 +902,31 @@ void PaintBarrel(Canvas& c, const Scheme& s) {
   c.Outline(body, 1.5f, s.dark);
 }
 
+// An hourglass on a stand: two glass bulbs between wooden caps and posts, sand running down.
+void PaintHourglass(Canvas& c) {
+  const float w = float(c.Width()), h = float(c.Height());
+  const float cx = w / 2, top = h * 0.14f, bottom = h * 0.94f, mid = (top + bottom) / 2, half = w * 0.3f;
+  const Colour wood = Colour::Hex(0x7a4a26), glass = Colour::Hex(0xb8d8e0), sand = Colour::Hex(0xe0b860);
+  Sdf bulbs = [=](float x, float y) {
+    // Narrow at the waist, round towards the caps.
+    const float t = std::fabs(y - mid) / (mid - top);
+    const float r = half * (0.12f + 0.88f * std::sqrt(std::clamp(t, 0.0f, 1.0f)));
+    return std::max(std::fabs(x - cx) - r, std::max(top - y, y - bottom));
+  };
+  c.Fill(bulbs, glass);
+  // The sand: what is left in the upper bulb, the heap below and the thread between.
+  c.Fill([=](float x,
+             float y) { return std::max(bulbs(x, y), std::max(top + (mid - top) * 0.55f - y, y - mid)); },
+         sand);
+  c.Fill([=](float x, float y) { return std::max(bulbs(x, y), bottom - (bottom - mid) * 0.45f - y); }, sand);
+  c.Fill(Canvas::Segment(cx, mid, cx, bottom, w * 0.012f), sand);
+  c.Outline(bulbs, 1.2f, glass.Scaled(0.6f));
+  for (float y : {top, bottom})
+    c.Fill(Canvas::Segment(cx - half * 1.2f, y, cx + half * 1.2f, y, h * 0.035f), wood);
+  for (float x : {cx - half * 1.1f, cx + half * 1.1f})
+    c.Fill(Canvas::Segment(x, top, x, bottom, w * 0.03f), wood.Scaled(0.8f));
+}
+
 // A flower with violet petals on a green stem; its variants recolour the petals by their hue.
 void PaintFlower(Canvas& c) {
   const float w = float(c.Width()), h = float(c.Height());
@@ -1317,6 +1342,8 @@ RgbaImage InterfacePainter::Paint(const Request& q) const {
     PaintSign(c, SchemeByName(q.scheme.empty() ? "bronze" : q.scheme), font_);
   } else if (q.look == "barrel") {
     PaintBarrel(c, s);
+  } else if (q.look == "hourglass") {
+    PaintHourglass(c);
   } else if (q.look == "flower") {
     PaintFlower(c);
   } else if (q.look == "campfire") {

@@ -351,6 +351,8 @@ void SampleCreatures::ReadNpcs(const fs::path& file) {
     SetNumber(section, "trainingLimit", npc->trainingLimit, 0, 255);
     SetNumber(section, "enchantLevel", npc->enchantLevel, 0, 255);
     SetNumber(section, "cardPurse", npc->cardPurse, 0, 65535);
+    // The hours byte: 1 by day, 2 by night, 3 both.
+    SetNumber(section, "hours", npc->byteB, 0, 255);
     // The most gold a merchant pays for one item.
     SetNumber(section, "purse", npc->valueA, 0, 1000000000);
     for (const auto& [key, value] : section.fields) {
