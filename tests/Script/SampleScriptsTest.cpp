@@ -32,9 +32,9 @@ TEST_F(SampleScriptsTest, TheBaseWorldHasItsPrograms) {
   std::sort(names.begin(), names.end());
   EXPECT_EQ(names,
             (std::vector<std::string>{"base_d1_lever", "base_d1_plaque", "base_d1_supplies", "base_d1_trap",
-                                      "base_s0804_shaft", "base_s0804_stocks", "base_startgamederth",
-                                      "base_startgameetherim", "base_startgamenogur", "base_startgamerasvim",
-                                      "base_startgameseiry", "base_welcome"}));
+                                      "base_s0804_shaft", "base_s0804_stocks", "base_s0904_hourglass",
+                                      "base_startgamederth", "base_startgameetherim", "base_startgamenogur",
+                                      "base_startgamerasvim", "base_startgameseiry", "base_welcome"}));
 }
 
 TEST_F(SampleScriptsTest, EveryProgramDisassemblesToTheSameTokensAtAnyOffset) {

@@ -33,7 +33,7 @@ grep -qx 'player.level: 1' "$out/default.txt"
 printf 'wait 2\nnewgame\nwait 5\nstate %s\nsave %s\n' "$out/state.jsonl" "$out/beside.save" |
   "$play" --data "$build/sampledata-out" --script -
 "$data" save "$out/beside.save" > "$out/beside.txt"
-field() { sed -n "s/.*\"$1\": \(-\?[0-9]*\).*/\1/p" "$out/state.jsonl"; }
+field() { grep -o "\"$1\": -\?[0-9]*" "$out/state.jsonl" | head -1 | sed 's/.*: //'; }
 minutes=$(field minutes)
 [ -n "$minutes" ]
 grep -qx "exploration.gameMinutes: $minutes" "$out/beside.txt"
