@@ -215,8 +215,8 @@ TEST_F(SampleScriptsTest, TheBuiltBasePackageHoldsThem) {
   scripts.engineManager = &manager;
   SArchive archive(nullptr);
   scripts.Load(world.file(), cursor, archive, version);
-  ASSERT_EQ(scripts.programs.Size(), 11);
-  EXPECT_STREQ(scripts.programs[10]->GetName(), "base_welcome");
+  ASSERT_EQ(scripts.programs.Size(), 13);
+  EXPECT_STREQ(scripts.programs[12]->GetName(), "base_welcome");
 
   recorder.results["gettime"] = SScriptValue(1);
   recorder.results["answer"] = SScriptValue(0);

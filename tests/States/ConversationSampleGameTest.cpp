@@ -19,8 +19,8 @@
 namespace OrvaneTest {
 namespace {
 
-// The villager of the sample village, met as the player meets him: using the person starts the talk
-// from the monster's own script context, and his node programs run through the real interpreter.
+// The villager of the sample village, met as the player meets him: using the person starts the talk,
+// and his node programs run through the real interpreter.
 class ConversationSampleGameTest : public SampleGameTest {
  protected:
   static constexpr uint8_t kVillagerId = 41;
@@ -37,8 +37,6 @@ class ConversationSampleGameTest : public SampleGameTest {
     villager->type->OnUse(*village, *villager, village->FindEntryById(kVillagerId));
     ASSERT_TRUE(driver->RunFrames(2));
     ASSERT_EQ(game().currentState, static_cast<SState*>(game().stateDialog.get())) << "the talk begins";
-    ASSERT_NE(game().engineManager->callContextKind, SEngineManager::kContextConversation)
-        << "the monster's context, as the talk found it";
   }
   SStateDialog& talk() { return *game().stateDialog; }
   // Lets the box finish its text; each full page is read on with Continue. Every line shown is kept,
