@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "BenchGame.h"
 #include "Display/Display.h"
 #include "Display/Driver/DisplayDriver.h"
 #include "Game/SGame.h"
@@ -18,38 +19,17 @@
 #include "Objects/SNpcType.h"
 #include "States/SStateCard.h"
 #include "States/SStateGame.h"
-#include "common/PlayDriver.h"
-#include "common/PlayScript.h"
 
 namespace {
 
 constexpr int32_t kStake = 10;
 
-struct CardTable {
-  std::unique_ptr<OrvaneTools::PlayDriver> driver;
-  SGame* game = nullptr;
-  Display* display = nullptr;
+struct CardTable : BenchGame {
   SStateCard* table = nullptr;
   int32_t opponent = 0;
 
-  CardTable() {
-    OrvaneTools::PlayDriver::Options options;
-    options.data = std::string(ORVANE_BINARY_DIR) + "/sampledata-out";
-    driver = std::make_unique<OrvaneTools::PlayDriver>(options);
-    driver->Start();
-    OrvaneTools::PlayScript script;
-    std::string error;
-    // A new game as a player starts it, the welcome read.
-    if (!script.Parse("newgame\nwait 10\nkey Return\nwait 5\n", "bench", &error) ||
-        !driver->Run(script, &error)) {
-      std::fprintf(stderr, "bench_cards: %s\n", error.c_str());
-      std::abort();
-    }
-    game = driver->game();
-    game->preferences.fpsLimitIsEnabled = false;
+  CardTable() : BenchGame("bench_cards") {
     game->preferences.autosaveIsEnabled = false;
-    display = game->display.get();
-    display->driver->CreateCaptureSurfaces(1, 1, 3);
     // A townsperson without a portrait of its own: the partner's stands in, as at any table.
     game->npcTypes.records.Add(std::make_unique<SNpcType>());
     opponent = game->npcTypes.records.Size() - 1;
@@ -106,11 +86,7 @@ void LaterEnter(benchmark::State& state) {
 BENCHMARK(LaterEnter)->Unit(benchmark::kMillisecond);
 
 void EmptyFrame(benchmark::State& state) {
-  CardTable& t = Get();
-  for (auto _ : state) {
-    if (t.display->BeginFrame()) t.display->EndFrame();
-    t.Finish();
-  }
+  Get().EmptyFrames(state);
 }
 BENCHMARK(EmptyFrame)->Unit(benchmark::kMillisecond);
 

@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "BenchGame.h"
 #include "Core/SFileStore.h"
 #include "Display/Display.h"
 #include "Display/Driver/DisplayDriver.h"
@@ -19,30 +20,11 @@
 #include "States/SStateLoadSave.h"
 #include "States/SStateMain.h"
 #include "States/SStateScene.h"
-#include "common/PlayDriver.h"
-#include "common/PlayScript.h"
 
 namespace {
 
-struct FrontEnd {
-  std::unique_ptr<OrvaneTools::PlayDriver> driver;
-  SGame* game = nullptr;
-  Display* display = nullptr;
-
-  FrontEnd() {
-    OrvaneTools::PlayDriver::Options options;
-    options.data = std::string(ORVANE_BINARY_DIR) + "/sampledata-out";
-    driver = std::make_unique<OrvaneTools::PlayDriver>(options);
-    driver->Start();
-    OrvaneTools::PlayScript script;
-    std::string error;
-    if (!script.Parse("newgame\nwait 10\nkey Return\nwait 5\n", "bench", &error) ||
-        !driver->Run(script, &error)) {
-      std::fprintf(stderr, "bench_frontend: %s\n", error.c_str());
-      std::abort();
-    }
-    game = driver->game();
-    game->preferences.fpsLimitIsEnabled = false;
+struct FrontEnd : BenchGame {
+  FrontEnd() : BenchGame("bench_frontend") {
     for (uint32_t slot = 1; slot <= 20; ++slot)
       if (!game->saveManager.SaveToSlot(slot)) {
         std::fprintf(stderr, "bench_frontend: slot %u not saved\n", slot);
@@ -51,15 +33,6 @@ struct FrontEnd {
     // The menu over the running game, as Esc leaves it.
     game->stateGame->suspended = 1;
     game->SwitchState(SGame::kStateMain);
-    display = game->display.get();
-    display->driver->CreateCaptureSurfaces(1, 1, 3);
-  }
-
-  void Finish() {
-    CaptureLock lock{};
-    display->driver->LockCapture(&lock, 0, 0, 1, 1);
-    benchmark::DoNotOptimize(lock.pixels);
-    display->driver->UnlockCapture();
   }
 
   // From the menu to a screen, its pictures loaded and the first frames drawn.
@@ -80,11 +53,7 @@ FrontEnd& Get() {
 }
 
 void EmptyFrame(benchmark::State& state) {
-  FrontEnd& f = Get();
-  for (auto _ : state) {
-    if (f.display->BeginFrame()) f.display->EndFrame();
-    f.Finish();
-  }
+  Get().EmptyFrames(state);
 }
 BENCHMARK(EmptyFrame)->Unit(benchmark::kMillisecond);
 

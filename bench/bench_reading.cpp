@@ -9,43 +9,22 @@
 #include <memory>
 #include <string>
 
+#include "BenchGame.h"
 #include "Core/SFont.h"
 #include "Dialogs/SDialogItemRead.h"
 #include "Display/Display.h"
 #include "Display/Driver/DisplayDriver.h"
 #include "Game/SGame.h"
 #include "States/SStateInventory.h"
-#include "common/PlayDriver.h"
-#include "common/PlayScript.h"
 
 namespace {
 
-struct Reading {
-  std::unique_ptr<OrvaneTools::PlayDriver> driver;
-  SGame* game = nullptr;
-  Display* display = nullptr;
+struct Reading : BenchGame {
   SDialogItemRead* reader = nullptr;
   std::string longText;
   int32_t pages = 0;
 
-  Reading() {
-    OrvaneTools::PlayDriver::Options options;
-    options.data = std::string(ORVANE_BINARY_DIR) + "/sampledata-out";
-    driver = std::make_unique<OrvaneTools::PlayDriver>(options);
-    driver->Start();
-    OrvaneTools::PlayScript script;
-    std::string error;
-    // A new game as a player starts it, the welcome read.
-    if (!script.Parse("newgame\nwait 10\nkey Return\nwait 5\n", "bench", &error) ||
-        !driver->Run(script, &error)) {
-      std::fprintf(stderr, "bench_reading: %s\n", error.c_str());
-      std::abort();
-    }
-    game = driver->game();
-    game->preferences.fpsLimitIsEnabled = false;
-    display = game->display.get();
-    display->driver->CreateCaptureSurfaces(1, 1, 3);
-
+  Reading() : BenchGame("bench_reading") {
     // The character sheet with a book open over it, as reading one from the bag shows it.
     SStateInventory& sheet = *game->stateInventory;
     sheet.Open(true, nullptr, nullptr, nullptr);
@@ -85,11 +64,7 @@ Reading& Get() {
 }
 
 void EmptyFrame(benchmark::State& state) {
-  Reading& r = Get();
-  for (auto _ : state) {
-    if (r.display->BeginFrame()) r.display->EndFrame();
-    r.Finish();
-  }
+  Get().EmptyFrames(state);
 }
 BENCHMARK(EmptyFrame)->Unit(benchmark::kMillisecond);
 

@@ -10,39 +10,16 @@
 #include <memory>
 #include <string>
 
+#include "BenchGame.h"
 #include "Display/Display.h"
 #include "Display/Driver/DisplayDriver.h"
 #include "Game/SGame.h"
 #include "States/SStateGame.h"
-#include "common/PlayDriver.h"
-#include "common/PlayScript.h"
 
 namespace {
 
-struct Camp {
-  std::unique_ptr<OrvaneTools::PlayDriver> driver;
-  SGame* game = nullptr;
-  Display* display = nullptr;
-
-  Camp() {
-    OrvaneTools::PlayDriver::Options options;
-    options.data = std::string(ORVANE_BINARY_DIR) + "/sampledata-out";
-    driver = std::make_unique<OrvaneTools::PlayDriver>(options);
-    driver->Start();
-    OrvaneTools::PlayScript script;
-    std::string error;
-    // A new game as a player starts it, the welcome read.
-    if (!script.Parse("newgame\nwait 10\nkey Return\nwait 5\n", "bench", &error) ||
-        !driver->Run(script, &error)) {
-      std::fprintf(stderr, "bench_rest: %s\n", error.c_str());
-      std::abort();
-    }
-    game = driver->game();
-    game->preferences.fpsLimitIsEnabled = false;
-    game->preferences.autosaveIsEnabled = false;
-    display = game->display.get();
-    display->driver->CreateCaptureSurfaces(1, 1, 3);
-  }
+struct Camp : BenchGame {
+  Camp() : BenchGame("bench_rest") { game->preferences.autosaveIsEnabled = false; }
 
   void Finish() {
     CaptureLock lock{};
@@ -58,11 +35,7 @@ Camp& Get() {
 }
 
 void EmptyFrame(benchmark::State& state) {
-  Camp& c = Get();
-  for (auto _ : state) {
-    if (c.display->BeginFrame()) c.display->EndFrame();
-    c.Finish();
-  }
+  Get().EmptyFrames(state);
 }
 BENCHMARK(EmptyFrame)->Unit(benchmark::kMillisecond);
 

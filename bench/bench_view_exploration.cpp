@@ -9,39 +9,17 @@
 #include <memory>
 #include <string>
 
+#include "BenchGame.h"
 #include "Display/Display.h"
 #include "Display/Driver/DisplayDriver.h"
 #include "Game/SDungeonWorld.h"
 #include "Game/SGame.h"
 #include "States/SStateGame.h"
-#include "common/PlayDriver.h"
-#include "common/PlayScript.h"
 
 namespace {
 
-struct Exploration {
-  std::unique_ptr<OrvaneTools::PlayDriver> driver;
-  SGame* game = nullptr;
-  Display* display = nullptr;
-
-  Exploration() {
-    OrvaneTools::PlayDriver::Options options;
-    options.data = std::string(ORVANE_BINARY_DIR) + "/sampledata-out";
-    driver = std::make_unique<OrvaneTools::PlayDriver>(options);
-    driver->Start();
-    OrvaneTools::PlayScript script;
-    std::string error;
-    // A new game as a player starts it, the welcome read.
-    if (!script.Parse("newgame\nwait 10\nkey Return\nwait 5\n", "bench", &error) ||
-        !driver->Run(script, &error)) {
-      std::fprintf(stderr, "bench_view_exploration: %s\n", error.c_str());
-      std::abort();
-    }
-    game = driver->game();
-    game->preferences.fpsLimitIsEnabled = false;
-    display = game->display.get();
-    display->driver->CreateCaptureSurfaces(1, 1, 3);
-  }
+struct Exploration : BenchGame {
+  Exploration() : BenchGame("bench_view_exploration") {}
 
   // Puts the player on a map cell with a facing code (0 north .. 3 east) and lets the move settle.
   void GoTo(const char* mapName, int32_t x, int32_t y, int32_t facingCode) {
@@ -69,11 +47,7 @@ Exploration& Get() {
 }
 
 void EmptyFrame(benchmark::State& state) {
-  Exploration& e = Get();
-  for (auto _ : state) {
-    if (e.display->BeginFrame()) e.display->EndFrame();
-    e.Finish();
-  }
+  Get().EmptyFrames(state);
 }
 BENCHMARK(EmptyFrame)->Unit(benchmark::kMillisecond);
 
