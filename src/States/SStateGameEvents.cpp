@@ -269,8 +269,13 @@ int32_t SStateGame::OnDialogResult(int32_t result) {
       }
       break;
     case 9:
-      // The lock answer is the actions' to carry out.
       closeBox();
+      if (result == SMessageBox::kOpen)
+        OpenLock();
+      else if (result == SMessageBox::kDisarm)
+        TryDisarm();
+      else if (result == SMessageBox::kForce)
+        OpenLockpick();
       break;
     case 11:
       closeBox();

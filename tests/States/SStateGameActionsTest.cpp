@@ -382,6 +382,42 @@ TEST_F(Actions, ATrapWithoutLevelOrKindDoesNothing) {
   EXPECT_TRUE(s.events.empty());
 }
 
+// The sample's trapped door asks, and each answer of the lock question is carried out: Cancel leaves
+// the door shut and the trap set, Open sets off the fireball and opens the door (the trap stays for
+// the next time), Disarm with a skill far above the trap clears it.
+TEST_F(Actions, TheLockQuestionsAnswersAreCarriedOut) {
+  const struct {
+    int32_t answer;
+    bool burns, opens, trapLeft;
+  } cases[] = {{SMessageBox::kCancel, false, false, true},
+               {SMessageBox::kOpen, true, true, true},
+               {SMessageBox::kDisarm, false, false, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.answer);
+    SStateGame& s = StartExploring();
+    GoTo("base_d1", 1, 10, 3);
+    SPlayer& player = game().player;
+    player.skills[19] = 100;
+    player.SetHealth(player.GetMaxHealth(), false);
+    const uint16_t health = player.health;
+    SMapEntry* door = s.map->FindEntryByName("base_d1_trappeddoor");
+    ASSERT_NE(door, nullptr);
+    s.OnKeyDown(kKeyUse);
+    ASSERT_EQ(s.playMode, 9) << "the lock question";
+    ASSERT_EQ(s.activeDialog, &s.messageBox);
+    EXPECT_EQ(s.messageBox.buttonMask & (SMessageBox::kOpen | SMessageBox::kDisarm),
+              SMessageBox::kOpen | SMessageBox::kDisarm);
+    s.OnDialogResult(c.answer);
+    EXPECT_EQ(s.playMode, 1);
+    EXPECT_EQ(s.activeDialog, nullptr);
+    for (int i = 0; i < 300; ++i) Frame(10);
+    EXPECT_EQ(player.health < health, c.burns);
+    EXPECT_EQ((door->flags & SMapObject::kEntryOff) == 0 || (door->flags & 0x20) != 0, c.opens)
+        << "the door opens";
+    EXPECT_EQ(((door->state >> 10) & 15) != 0, c.trapLeft);
+  }
+}
+
 TEST_F(Actions, TheWorldMapWaitsForTheStepToEnd) {
   SStateGame& s = Start();
   s.stepping = true;
