@@ -141,6 +141,10 @@ void MapSource::Read(const std::filesystem::path& file, LocalNames& names, MapSo
         map.surface = true;
       } else if (word == "snow" && rest.empty()) {
         map.snow = true;
+      } else if (word == "flags" && rest.size() == 1) {
+        const int flags = ToInt(rest[0]);
+        if (flags < 0 || flags > 0xFFFF) fail("map flags 0..0xFFFF expected");
+        map.flags = uint16_t(flags);
       } else if (word == "weather" && rest.size() == 1) {
         const int weather = ToInt(rest[0]);
         if (weather < 0 || weather > 255) fail("a weather byte 0..255 expected");
@@ -336,8 +340,8 @@ void WorldMaps::AddTo(WorldRecordWriter& writer) {
         std::string title = map.title.empty() ? map.name : map.title;
         a.SerializeString(title);
         a.SerializeString(map.name);
-        uint16_t flags = uint16_t((map.surface ? SDungeonMap::kFlagSurfaceTile : 0) |
-                                 (map.snow ? SDungeonMap::kSlowRain : 0));
+        uint16_t flags = uint16_t(map.flags | (map.surface ? SDungeonMap::kFlagSurfaceTile : 0) |
+                                  (map.snow ? SDungeonMap::kSlowRain : 0));
         uint16_t colour = 0;
         uint8_t distance = 100, byteE = map.weather;
         a.SerializeShort(flags);

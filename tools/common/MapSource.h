@@ -41,6 +41,7 @@ struct LocalNames {
 //   area W H
 //   weather N                                       (0..100 the cloud level of every roll; 255 random)
 //   snow                                            (snow falls instead of rain)
+//   flags N                                         (the map's flags: 4 forbids attacking)
 //   legend CODE PART=OBJECT[/TEXTURE][@ENTRY] ...   (PART: floor, ceiling, centre, wall, side0..side3,
 //                                                   overlay0..overlay3, each also as layer.PART;
 //                                                   extra=N: the centre's extra byte)
@@ -56,6 +57,7 @@ struct MapSource {
   bool surface = false;
   uint8_t weather = 255;  // the map's weather byte: 255 rolls the clouds at random
   bool snow = false;
+  uint16_t flags = 0;  // the "flags" line, joined with the surface and snow bits
   // The "defaults" line: the map's own floor and ceiling objects and textures, as local numbers
   // (0 = none: the world's first wall texture stands in).
   uint16_t defaults[4] = {};
