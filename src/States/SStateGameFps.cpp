@@ -459,10 +459,8 @@ void SStateGame::StartAttack() {
     AppendFpsAction(9).direction = direction;
     return;
   }
-  SFpsAction& a = AppendFpsAction(1);
-  a.direction = direction;
+  // The ammunition is checked before the swing's record exists: a refused attack leaves nothing behind.
   SItemEntry* weapon = WeaponHandItem();
-  a.mainWeapon = weapon;
   const uint8_t sub = Subclass(weapon);
   SItemEntry* ammunition = nullptr;
   if (sub == kBowA || sub == kBowB || sub == kCrossbow) {
@@ -489,9 +487,11 @@ void SStateGame::StartAttack() {
   if (sub == kThrown) {
     if (game != nullptr) SGameContext(game).Player().DiscardIfEmpty(weapon);
     weapon = WeaponHandItem();
-    a.mainWeapon = weapon;
     if (weapon == nullptr) return;
   }
+  SFpsAction& a = AppendFpsAction(1);
+  a.direction = direction;
+  a.mainWeapon = weapon;
   a.frame = 0;
   a.mainHandActive = 1;
   a.lastStepTime = 0;

@@ -10,8 +10,11 @@
 #include "Game/SDungeonMap.h"
 #include "Game/SGame.h"
 #include "Game/SGameContext.h"
+#include "Game/SMapEntry.h"
 #include "Game/SMonster.h"
 #include "Game/SPlayer.h"
+#include "Objects/SItemEntry.h"
+#include "Objects/SItemType.h"
 #include "Objects/SMonsterType.h"
 #include "Objects/SMonsterTypes.h"
 #include "States/SStateGame.h"
@@ -189,6 +192,117 @@ TEST_F(Combat, DamageIndicatorsTickEveryOtherStepAndLeaveTheStateIdle) {
     EXPECT_TRUE(s.fpsActions.empty());
     EXPECT_EQ(s.portrait.overlay, nullptr);
   }
+}
+
+// What the panels find along the facing line: the fog's end, a closed door, two occupants of one
+// cell, and the selection falling back to the first when the second is gone.
+TEST_F(Combat, TheTargetSearchAlongTheLine) {
+  SStateGame& s = StartExploring();
+  GoTo("base_d1", 1, 3, 3);  // the first room's west end, facing east along row 3
+  const int32_t east = 1;
+  const auto ahead = [&](int32_t n, int32_t& x, int32_t& y) {
+    x = s.cellX + n * SStateGame::kDirectionOffsets[east][0];
+    y = s.cellY + n * SStateGame::kDirectionOffsets[east][1];
+  };
+  int32_t x = 0, y = 0;
+  ahead(4, x, y);
+  SMonster* rat = Spawn(s, "base_rat", x, y);
+  ASSERT_NE(rat, nullptr);
+  s.fogEndCells = 3;
+  s.UpdateTargetInfo();
+  EXPECT_EQ(s.target1, nullptr) << "four cells ahead lies beyond the fog's end of 3";
+  s.fogEndCells = 4;
+  s.UpdateTargetInfo();
+  EXPECT_EQ(s.target1, rat);
+  EXPECT_EQ(s.target2, nullptr);
+
+  SMonster* wolf = Spawn(s, "base_wolf", x, y);
+  ASSERT_NE(wolf, nullptr);
+  s.UpdateTargetInfo();
+  EXPECT_EQ(s.target1, rat);
+  EXPECT_EQ(s.target2, wolf) << "two occupants fill both panels";
+  EXPECT_EQ(s.targetName[1], "Wolf");
+  s.selectedTarget = 1;
+  // The second goes: the selection returns to the first.
+  SMapCell* cell = s.GetCell(x, y);
+  ASSERT_EQ(SStateGame::Occupant(*cell, 2), wolf->id);
+  s.SetOccupant(*cell, 2, 0);
+  s.UpdateTargetInfo();
+  EXPECT_EQ(s.selectedTarget, 0);
+  EXPECT_EQ(s.target2, nullptr);
+
+  // The den's door between the player and a creature hides it while closed.
+  GoTo("base_d1", 19, 6, 0);
+  SMapEntry* door = s.map->FindEntryByName("base_d1_dendoor");
+  ASSERT_NE(door, nullptr);
+  SMonster* behind = Spawn(s, "base_rat", s.cellX, s.cellY - 2);
+  ASSERT_NE(behind, nullptr);
+  s.fogEndCells = 6;
+  door->flags = uint8_t(door->flags | 0x02);
+  s.UpdateTargetInfo();
+  EXPECT_EQ(s.target1, nullptr) << "the closed door hides";
+  EXPECT_EQ(s.target2, nullptr);
+  door->flags = uint8_t(door->flags & ~0x02);
+  s.UpdateTargetInfo();
+  // The den's wolf may have come to the same cell: the rat is then its second occupant.
+  EXPECT_TRUE(s.target1 == behind || s.target2 == behind) << "the open door does not hide";
+}
+
+// A bow or a crossbow without the right ammunition: the message, and the attack ends before any
+// swing or launch; an emptied stack is thrown away first and counts as none.
+TEST_F(Combat, TheAmmunitionMessagesEndTheAttack) {
+  SStateGame& s = Start();
+  SPlayer& player = game().player;
+  SItemType launcher, shot;
+  launcher.itemClass = shot.itemClass = SItemType::kClassWeapon;
+  launcher.className = "bres_shortbow";
+  shot.className = "bres_quiver";
+  SItemEntry* weapon = player.AddItems(&launcher, 1);
+  ASSERT_NE(weapon, nullptr);
+  SItemEntry* const worn = player.equipment[SPlayer::kMainHandSlot];
+  player.equipment[SPlayer::kMainHandSlot] = weapon;
+  const struct {
+    const char* what;
+    uint8_t launcher, shot;
+    int32_t count;  // -1: no stack in the quiver
+    const char* message;
+  } cases[] = {
+      {"a bow, no quiver", 9, 11, -1, "You need to select a quiver."},
+      {"a crossbow, no quiver", 12, 13, -1, "You need to select a bolt quiver."},
+      {"a bow with bolts", 9, 13, 5, "You need to select arrows for the bow."},
+      {"a crossbow with arrows", 12, 11, 5, "You need to select bolts for the crossbow."},
+      {"a bow with an empty quiver", 9, 11, 0, "You need to select a quiver."},
+      {"a crossbow with an empty quiver", 12, 13, 0, "You need to select a bolt quiver."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    launcher.subclass = c.launcher;
+    shot.subclass = c.shot;
+    player.equipment[SPlayer::kQuiverSlot] = nullptr;
+    if (c.count >= 0) {
+      SItemEntry* stack = player.AddItems(&shot, 1);
+      ASSERT_NE(stack, nullptr);
+      stack->value = uint16_t(c.count);
+      player.equipment[SPlayer::kQuiverSlot] = stack;
+    }
+    s.events.clear();
+    s.fpsActions.clear();
+    s.SyncFpsCount();
+    s.StartAttack();
+    ASSERT_EQ(s.events.size(), 1u);
+    EXPECT_EQ(s.events[0].text, c.message);
+    EXPECT_TRUE(s.fpsActions.empty()) << "no swing, no launch";
+    if (c.count == 0) {
+      EXPECT_EQ(player.equipment[SPlayer::kQuiverSlot], nullptr) << "the empty stack is gone";
+    }
+    if (SItemEntry* left = player.equipment[SPlayer::kQuiverSlot]) {
+      player.equipment[SPlayer::kQuiverSlot] = nullptr;
+      player.RemoveEntry(left).reset();
+    }
+  }
+  player.equipment[SPlayer::kMainHandSlot] = worn;
+  player.RemoveEntry(weapon).reset();
+  s.events.clear();
 }
 
 }  // namespace
