@@ -40,10 +40,9 @@ class SampleMaps : public ::testing::Test {
 
 void ExpectSameCell(const SMapCell& a, const SMapCell& b, size_t i) {
   const auto words = [](const SMapCell& c) {
-    std::vector<int> w = {c.section1Object,  c.section1Texture, c.section2Object,
-                          c.section2Texture, c.section3Object,  c.section3Texture,
-                          c.section3Entry,   c.section4Object,  c.section4Texture,
-                          c.section3Extra};
+    std::vector<int> w = {c.section1Object,  c.section1Texture, c.section2Object, c.section2Texture,
+                          c.section3Object,  c.section3Texture, c.section3Entry,  c.section4Object,
+                          c.section4Texture, c.section3Extra};
     for (int s = 0; s < 4; ++s)
       w.insert(w.end(), {c.sideObject[s], c.sideTexture[s], c.sideEntry[s], c.sideOverlayObject[s],
                          c.sideOverlayTexture[s]});
@@ -110,7 +109,7 @@ TEST_F(SampleMaps, TheFirstDungeonLevelDecodesToItsSource) {
     EXPECT_EQ(r.x, e.x);
     EXPECT_EQ(r.y, e.y);
   }
-  EXPECT_EQ(read.nextEntryId, 15);
+  EXPECT_EQ(read.nextEntryId, 16);
 
   // The rat in the corridor and the wolf in its den.
   struct MonsterCase {
@@ -137,8 +136,8 @@ TEST_F(SampleMaps, TheFirstDungeonLevelDecodesToItsSource) {
   EXPECT_EQ(chest.lootSpecs[1]->typeNumber, 0) << "a random item";
   EXPECT_EQ(read.piles[1]->flags, SItemList::kFlagPersistent);
   EXPECT_EQ(read.piles[1]->lootSpecs.Size(), 3);
-  EXPECT_EQ(source.names.items,
-            (std::vector<std::string>{"base_dagger", "base_potionhealing", "base_shortsword", "base_letterhome"}));
+  EXPECT_EQ(source.names.items, (std::vector<std::string>{"base_dagger", "base_potionhealing",
+                                                          "base_shortsword", "base_letterhome"}));
 
   // The planter shows the red flower, and the chest's entry holds the pile.
   const size_t planter = 2 * 24 + 2;
