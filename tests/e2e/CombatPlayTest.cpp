@@ -1,0 +1,134 @@
+// Fights played through the window's input: the wolf's den, the village square's ban on attacking.
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "Controls/DialogText.h"
+#include "Controls/SMessageBox.h"
+#include "Game/SDungeonMap.h"
+#include "Game/SGame.h"
+#include "Game/SMonster.h"
+#include "Game/SPlayer.h"
+#include "PlayStates.h"
+#include "States/SStateGame.h"
+#include "common/PlayScript.h"
+#include "support/Golden.h"
+#include "support/SampleGameTest.h"
+#include "support/TempDir.h"
+
+namespace OrvaneTest {
+namespace {
+
+class CombatPlayTest : public SampleGameTest {
+ protected:
+  // Plays script lines ("@STATES@" names the state file); the state lines written so far.
+  std::vector<std::string> Play(std::string text) {
+    for (size_t at; (at = text.find("@STATES@")) != std::string::npos;)
+      text.replace(at, 8, out / "states.jsonl");
+    OrvaneTools::PlayScript script;
+    std::string error;
+    EXPECT_TRUE(script.Parse(text, "combat", &error)) << error;
+    EXPECT_TRUE(driver->Run(script, &error)) << error;
+    std::vector<std::string> lines;
+    std::istringstream in(out.ReadFile("states.jsonl"));
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+  }
+  // Plays frames one at a time until `done` holds; false when `frames` pass first.
+  template <typename Done>
+  bool PlayUntil(Done done, int frames) {
+    for (int i = 0; i < frames; ++i) {
+      if (done()) return true;
+      Play("wait 1\n");
+    }
+    return done();
+  }
+  // The first panel's health percent of a state line; -1 without a panel.
+  static long TargetPercent(const std::string& line) {
+    const size_t at = line.find("\"percent\": ");
+    return at == std::string::npos ? -1 : std::strtol(line.c_str() + at + 11, nullptr, 10);
+  }
+
+  TempDir out{"orvane-combat-"};
+};
+
+// Before the den's door: Space opens it, and the attack key (left Shift) swings at the air while the
+// wolf comes; then blow for blow, each swing waiting for the wolf's bite, until it falls. The frame
+// of a swing just after a bite shows the wolf's panel with its red bar and the damage picture on the
+// portrait.
+TEST_F(CombatPlayTest, TheWolfsDenIsFoughtUntilTheWolfFalls) {
+  SStateGame& s = StartExploring(1920, 1080);
+  game().currentState = &s;
+  GoTo("base_d1", 19, 6, 0);
+  SPlayer& player = game().player;
+  std::vector<std::string> lines = Play("wait 2\nstate @STATES@\nkey Space\nwait 5\n");
+  const auto wolf = [&] { return s.map->FindMonsterById(2); };
+  ASSERT_NE(wolf(), nullptr) << "the wolf in its den";
+  const auto wolfNear = [&] { return wolf() != nullptr && wolf()->y == s.GetMapY() - 1; };
+  for (int swing = 0; swing < 10 && !wolfNear(); ++swing) {
+    Play("key Left Shift\nwait 3\n");
+    PlayUntil([&] { return !s.IsBusy(); }, 100);
+  }
+  ASSERT_TRUE(wolfNear()) << "the wolf comes to the door";
+
+  bool shown = false;
+  for (int swing = 0; swing < 40 && wolf() != nullptr && player.health > 0; ++swing) {
+    const int32_t health = player.health;
+    lines = Play("key Left Shift\nwait 3\nstate @STATES@\n");
+    EXPECT_FALSE(s.fpsActions.empty()) << "the swing";
+    // The wolf answers: its bite lands unless the blow killed it.
+    PlayUntil([&] { return wolf() == nullptr || player.health < health; }, 100);
+    if (!shown && wolf() != nullptr && player.health < health) {
+      ASSERT_TRUE(PlayUntil([&] { return s.portrait.overlay != nullptr; }, 10))
+          << "the damage picture over the portrait";
+      lines = Play("key Left Shift\nwait 2\nstate @STATES@\n");
+      EXPECT_NE(s.portrait.overlay, nullptr);
+      EXPECT_EQ(StateField(lines.back(), "threat"), 4);
+      EXPECT_NE(lines.back().find("\"name\": \"Wolf\""), std::string::npos) << lines.back();
+      EXPECT_TRUE(MatchesGoldenFrame(driver->Capture(), "combat_den_swing_1920x1080"));
+      shown = true;
+    }
+    PlayUntil([&] { return !s.IsBusy(); }, 100);
+  }
+  EXPECT_TRUE(shown) << "a bite between the blows";
+  EXPECT_EQ(wolf(), nullptr) << "the wolf falls";
+  EXPECT_GT(player.health, 0);
+  lines = Play("wait 5\nstate @STATES@\n");
+  // The state lines show the wolf's health and the player's falling.
+  long lowestWolf = 100;
+  for (const std::string& line : lines) {
+    const long percent = TargetPercent(line);
+    if (percent >= 0) {
+      EXPECT_LE(percent, lowestWolf) << line;
+      lowestWolf = percent;
+    }
+  }
+  EXPECT_LT(lowestWolf, 100);
+  EXPECT_LT(StateField(lines.back(), "health"), StateField(lines.front(), "health"));
+  EXPECT_NE(lines.back().find("\"targets\": []"), std::string::npos) << lines.back();
+}
+
+// In the village square the attack key only brings up the refusal: no swing, no minute.
+TEST_F(CombatPlayTest, TheVillageSquareForbidsAttacking) {
+  SStateGame& s = StartExploring(1920, 1080);
+  game().currentState = &s;
+  GoTo("base_s0804", 16, 13, 0);
+  std::vector<std::string> lines = Play("wait 2\nstate @STATES@\nkey Left Shift\nwait 15\nstate @STATES@\n");
+  ASSERT_EQ(lines.size(), 2u);
+  ASSERT_EQ(s.activeDialog, &s.messageBox) << "the refusal box";
+  ASSERT_NE(s.messageBox.body, nullptr);
+  std::string shown;
+  for (const auto& line : s.messageBox.body->visibleLines) shown += line.text + " ";
+  for (const auto& line : s.messageBox.body->pendingLines) shown += line.text + " ";
+  EXPECT_NE(shown.find("Attacking is forbidden on this map."), std::string::npos) << shown;
+  EXPECT_TRUE(s.fpsActions.empty()) << "no swing";
+  EXPECT_EQ(StateField(lines[1], "minutes"), StateField(lines[0], "minutes"));
+  lines = Play("key Return\nwait 5\nstate @STATES@\n");
+  EXPECT_EQ(s.activeDialog, nullptr);
+  EXPECT_EQ(StateField(lines.back(), "mode"), 1);
+}
+
+}  // namespace
+}  // namespace OrvaneTest
