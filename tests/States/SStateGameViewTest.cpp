@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <memory>
 #include <set>
+#include <vector>
 
 #include "Core/View/ViewFloor.h"
 #include "Core/View/ViewObject.h"
@@ -12,6 +13,7 @@
 #include "Game/SDungeonMap.h"
 #include "Game/SDungeonWorld.h"
 #include "Game/SGame.h"
+#include "Game/SItemList.h"
 #include "Game/SMapEntry.h"
 #include "MapObjects/SMapObject.h"
 #include "Objects/SMapObjects.h"
@@ -32,7 +34,25 @@ class Painted : public SMapObject {
   }
 };
 
-enum Object : uint16_t { kWallA, kWallB, kFloor, kBorders, kPond, kTexture, kDefault, kObjectCount };
+// A door that counts the animation steps it is given, by window column.
+class CountedDoor : public Painted {
+ public:
+  void Animate(SMapEntry*, int x, int, SMapCell*, ViewObject&, int) override { steps.push_back(x); }
+  std::vector<int> steps;
+};
+
+enum Object : uint16_t {
+  kWallA,
+  kWallB,
+  kFloor,
+  kBorders,
+  kPond,
+  kTexture,
+  kDefault,
+  kShelf,
+  kDoor,
+  kObjectCount
+};
 
 // A 35 x 35 dungeon window (r = 7) whose cells all have the default floor.
 struct Dungeon {
@@ -41,9 +61,12 @@ struct Dungeon {
       uint8_t kind;
       uint16_t firstPicture;
       int pictures;
-    } kinds[kObjectCount] = {{5, 10, 1}, {5, 20, 1}, {2, 30, 1}, {2, 100, 47}, {3, 40, 4}, {1, 50, 1}, {2, 60, 1}};
+    } kinds[kObjectCount] = {{5, 10, 1}, {5, 20, 1}, {2, 30, 1},  {2, 100, 47}, {3, 40, 4},
+                             {1, 50, 1}, {2, 60, 1}, {17, 70, 1}, {20, 80, 1}};
     for (const auto& k : kinds) {
-      auto object = std::make_unique<Painted>();
+      std::unique_ptr<SMapObject> object = k.kind == 20
+                                               ? std::unique_ptr<SMapObject>(std::make_unique<CountedDoor>())
+                                               : std::make_unique<Painted>();
       object->kind = k.kind;
       for (int i = 0; i < k.pictures; ++i) object->imageIndexes.push_back(uint16_t(k.firstPicture + i));
       objects.objects.Add(std::move(object));
@@ -218,9 +241,9 @@ TEST(SStateGameView, TextureEdgeVariants) {
     const char* neighbours;  // north, east, south, west: '.' free, 'w' wall, 't' texture
     int variant;
   } cases[] = {
-      {"....", 48}, {"w..w", 52}, {"..ww", 53}, {".ww.", 54}, {"ww..", 55}, {"w.w.", 48},
-      {"w.ww", 49}, {"www.", 51}, {".www", 50}, {"wwww", 48}, {"wwtt", 56},
-      {"wttw", 57}, {"tttw", 48}, {"ttww", 58}, {"twwt", 59},
+      {"....", 48}, {"w..w", 52}, {"..ww", 53}, {".ww.", 54}, {"ww..", 55},
+      {"w.w.", 48}, {"w.ww", 49}, {"www.", 51}, {".www", 50}, {"wwww", 48},
+      {"wwtt", 56}, {"wttw", 57}, {"tttw", 48}, {"ttww", 58}, {"twwt", 59},
   };
   for (const auto& c : cases) {
     Dungeon d;
@@ -228,8 +251,8 @@ TEST(SStateGameView, TextureEdgeVariants) {
     for (int i = 0; i < 4; ++i) {
       const char kind = c.neighbours[i];
       if (kind == '.') continue;
-      d.Cell(x + SStateGame::kDirectionOffsets[i][0], y + SStateGame::kDirectionOffsets[i][1]).section3Object =
-          kind == 'w' ? kWallA : kTexture;
+      d.Cell(x + SStateGame::kDirectionOffsets[i][0], y + SStateGame::kDirectionOffsets[i][1])
+          .section3Object = kind == 'w' ? kWallA : kTexture;
     }
     EXPECT_EQ(d.state.TextureEdgeVariant(x, y), c.variant) << c.neighbours;
   }
@@ -249,9 +272,7 @@ TEST(SStateGameView, DungeonFogAndTheDarkMap) {
     EXPECT_EQ(d.state.dungeonView.fogEnd, f.end * 336);
     EXPECT_EQ(d.state.dungeonView.flags & 5, 0);
   }
-  const struct {
-    uint16_t light, dark;
-  } lights[] = {{300, 236}, {256, 192}, {250, 250}};
+  const struct { uint16_t light, dark; } lights[] = {{300, 236}, {256, 192}, {250, 250}};
   for (const auto& l : lights) {
     Dungeon d;
     d.world.currentMap->flags = 0x100;
@@ -281,6 +302,51 @@ TEST(SStateGameView, AnimatedSurfacesStepEveryRecordThatShowsThem) {
   d.state.AnimateSurfaces();
   EXPECT_EQ(d.state.animatedFrames[0], 1);
   EXPECT_EQ(d.state.animatedFrames[1], 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SStateGameView, AShelfShowsItsPileInTheSideRecordOfTheCellThatSeesIt) {
+  Dungeon d;
+  // A shelf on the west face of a wall: the cell west of the wall sees it under its east side.
+  d.Cell(6, 5).section3Object = kWallA;
+  d.Cell(6, 5).sideObject[3] = kShelf;
+  d.Cell(6, 5).sideEntry[3] = 1;
+  d.AddEntry(1, SMapEntry::kFlagReleased).pileId = 3;
+  auto pile = std::make_unique<SItemList>();
+  pile->id = 3;
+  SItemList& shelved = *pile;
+  d.world.currentMap->itemPiles.push_back(std::move(pile));
+  d.state.InvalidateView();
+  ASSERT_NE(shelved.viewNumber, 0);
+  EXPECT_EQ(d.Side(5, 5).shelf[1] & 0x0FFF, shelved.viewNumber);
+  EXPECT_EQ(d.Side(5, 5).image[1], 70);
+  EXPECT_EQ(d.state.sidePool.shared[d.View(5, 5).side], 0) << "a side with an entry is the cell's own";
+  // Past the last view number the pile stays undrawn; nothing stops.
+  shelved.viewNumber = 0;
+  d.state.pileViewCounter = SStateGame::kViewRecords;
+  d.state.ApplyCellRefresh(d.world.currentMap, 1, 6, 5, 3);
+  EXPECT_EQ(d.Side(5, 5).shelf[1] & 0x0FFF, 0);
+  EXPECT_EQ(d.Side(5, 5).image[1], 70);
+}
+
+TEST(SStateGameView, DoorsAnimateOnlyWithinTheDrawDistance) {
+  Dungeon d;
+  const int r = d.state.radius;
+  for (int x : {d.state.cellX - 1, d.state.cellX + r, d.state.cellX + r + 1})
+    d.Cell(x, d.state.cellY).section3Object = kDoor;
+  d.Cell(d.state.cellX, d.state.cellY + r + 1).section3Object = kDoor;
+  d.state.InvalidateView();
+  auto& door = static_cast<CountedDoor&>(*d.objects.ObjectAt(kDoor));
+  d.state.AnimateDoors();
+  EXPECT_EQ(door.steps, (std::vector<int>{d.state.cellX - 1, d.state.cellX + r}));
+  // Closer, the far door takes its steps again.
+  door.steps.clear();
+  d.state.cellX += 1;
+  d.state.AnimateDoors();
+  EXPECT_EQ(door.steps.size(), 3u);
 }
 
 }  // namespace
