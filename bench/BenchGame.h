@@ -18,9 +18,11 @@
 // capture read, which waits for the GL to finish, so that a figure is a whole frame.
 class BenchGame {
  public:
-  explicit BenchGame(const char* benchName) {
+  // A draw distance of 0 keeps the game's default.
+  explicit BenchGame(const char* benchName, int32_t drawDistance = 0) {
     OrvaneTools::PlayDriver::Options options;
     options.data = std::string(ORVANE_BINARY_DIR) + "/sampledata-out";
+    options.drawDistance = drawDistance;
     driver = std::make_unique<OrvaneTools::PlayDriver>(options);
     driver->Start();
     OrvaneTools::PlayScript script;

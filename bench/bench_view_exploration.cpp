@@ -1,7 +1,8 @@
 // The whole frame the game draws while exploring the sample world at 1920 x 1080, through the OpenGL
 // driver offscreen: the view, the side panel and the automap, as SGame::Render draws them. EmptyFrame
 // is a frame of the same game with nothing drawn. Every frame ends with a 1 x 1 capture read, which
-// waits for the GL to finish, so the figures are whole frames; compare each with EmptyFrame.
+// waits for the GL to finish, so the figures are whole frames; compare each with EmptyFrame. Times are
+// wall times; the CPU column is the whole process's, the software rasteriser's threads included.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -22,7 +23,7 @@ struct Exploration : BenchGame {
   Exploration() : BenchGame("bench_view_exploration") {}
 
   // Puts the player on a map cell with a facing code (0 north .. 3 east) and lets the move settle.
-  void GoTo(const char* mapName, int32_t x, int32_t y, int32_t facingCode) {
+  void GoTo(const char* mapName, int32_t x, int32_t y, int32_t facingCode, int32_t turned) {
     SStateGame& s = *game->stateGame;
     SDungeonMap* target = game->currentWorld->FindMap(mapName);
     if (target == nullptr) std::abort();
@@ -31,6 +32,8 @@ struct Exploration : BenchGame {
     s.facing = (facingCode & 3) * 90;
     s.viewRefreshRequest = true;
     driver->RunFrames(20);
+    // Halfway through a turn the view stands between two facings.
+    s.facing = (s.facing + turned) % 360;
   }
 
   void Finish() {
@@ -49,7 +52,7 @@ Exploration& Get() {
 void EmptyFrame(benchmark::State& state) {
   Get().EmptyFrames(state);
 }
-BENCHMARK(EmptyFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(EmptyFrame)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
 void ExplorationFrame(benchmark::State& state) {
   Exploration& e = Get();
@@ -58,15 +61,18 @@ void ExplorationFrame(benchmark::State& state) {
     int32_t x;
     int32_t y;
     int32_t facingCode;
+    int32_t turned;
     const char* label;
   };
   static const Spot spots[] = {
-      {"base_s0804", 10, 16, 0, "village road looking at the square"},
-      {"base_d1", 2, 3, 0, "dungeon start room"},
-      {"base_d1", 5, 3, 3, "dungeon room looking at the door"},
+      {"base_s0804", 10, 16, 0, 0, "village road looking at the square"},
+      {"base_d1", 2, 3, 0, 0, "dungeon start room"},
+      {"base_d1", 5, 3, 3, 0, "dungeon room looking at the door"},
+      {"base_d1", 19, 4, 0, 0, "den with the wolf and the chest"},
+      {"base_d1", 2, 3, 0, 45, "dungeon start room mid-turn"},
   };
   const Spot& spot = spots[state.range(0)];
-  e.GoTo(spot.map, spot.x, spot.y, spot.facingCode);
+  e.GoTo(spot.map, spot.x, spot.y, spot.facingCode, spot.turned);
   for (auto _ : state) {
     e.game->Render();
     e.Finish();
@@ -74,6 +80,11 @@ void ExplorationFrame(benchmark::State& state) {
   state.SetLabel(std::string(spot.label) + ", " + std::to_string(e.display->view.drawList.polygons.size()) +
                  " polygons");
 }
-BENCHMARK(ExplorationFrame)->ArgName("spot")->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+BENCHMARK(ExplorationFrame)
+    ->ArgName("spot")
+    ->DenseRange(0, 4)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
 
 }  // namespace

@@ -149,6 +149,7 @@ void PlayDriver::Start() {
   preferences.videoMode = MainWindow::kWindowed;
   preferences.windowWidth = options_.width;
   preferences.windowHeight = options_.height;
+  if (options_.drawDistance != 0) preferences.drawDistance = options_.drawDistance;
   preferences.Save();
 
   main_ = std::make_unique<MainWindow>();

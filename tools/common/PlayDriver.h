@@ -36,6 +36,8 @@ class PlayDriver {
     int32_t width = 1920;
     int32_t height = 1080;
     uint32_t seed = 1;
+    // The view's draw distance in cells (7..21); 0 keeps what config.ini says.
+    int32_t drawDistance = 0;
     // A folder that keeps the user's folders across runs (its "saved" and "docs"); empty: a temporary
     // folder removed with the driver.
     std::string user;
