@@ -31,12 +31,12 @@ constexpr uint16_t kCodeCeiling = 60;
 constexpr int32_t kNeighbours[8][2] = {{0, -1}, {1, -1}, {1, 0}, {1, 1}, {0, 1}, {-1, 1}, {-1, 0}, {-1, -1}};
 
 constexpr std::array<std::array<int16_t, 2>, 47> kTiles = {{
-    {0, 15},   {1, 14},   {4, 7},    {5, 44},   {7, 6},    {16, 11},  {17, 10},  {20, 40},  {21, 39},
-    {23, 38},  {28, 3},   {29, 37},  {31, 2},   {64, 13},  {65, 32},  {68, 5},   {69, 43},  {71, 41},
-    {80, 36},  {81, 47},  {84, 35},  {85, 31},  {87, 23},  {92, 34},  {93, 27},  {95, 19},  {112, 9},
-    {113, 46}, {116, 33}, {117, 29}, {119, 21}, {124, 1},  {125, 25}, {127, 17}, {193, 12}, {197, 42},
-    {199, 4},  {209, 45}, {213, 30}, {215, 22}, {221, 26}, {223, 18}, {241, 8},  {245, 28}, {247, 20},
-    {253, 24}, {255, 0},
+    {0, 15},   {1, 14},   {4, 7},    {5, 44},   {7, 6},    {16, 11},  {17, 10},  {20, 40},
+    {21, 39},  {23, 38},  {28, 3},   {29, 37},  {31, 2},   {64, 13},  {65, 32},  {68, 5},
+    {69, 43},  {71, 41},  {80, 36},  {81, 47},  {84, 35},  {85, 31},  {87, 23},  {92, 34},
+    {93, 27},  {95, 19},  {112, 9},  {113, 46}, {116, 33}, {117, 29}, {119, 21}, {124, 1},
+    {125, 25}, {127, 17}, {193, 12}, {197, 42}, {199, 4},  {209, 45}, {213, 30}, {215, 22},
+    {221, 26}, {223, 18}, {241, 8},  {245, 28}, {247, 20}, {253, 24}, {255, 0},
 }};
 
 // Tile number and ordinal by surviving mask, built once.
@@ -61,14 +61,24 @@ bool IsPresentEntry(const SMapEntry* entry) {
   return entry == nullptr || (entry->flags & SMapEntry::kFlagReleased) != 0;
 }
 
+// Eight bytes a step: a window rebuild hashes every record it interns.
 uint64_t HashBytes(const void* data, size_t size) {
   const auto* bytes = static_cast<const uint8_t*>(data);
-  uint64_t hash = 1469598103934665603ull;
-  for (size_t i = 0; i < size; ++i) hash = (hash ^ bytes[i]) * 1099511628211ull;
+  uint64_t hash = 1469598103934665603ull ^ size;
+  size_t i = 0;
+  for (; i + 8 <= size; i += 8) {
+    uint64_t word = 0;
+    std::memcpy(&word, bytes + i, 8);
+    hash = (hash ^ word) * 0xFF51AFD7ED558CCDull;
+    hash ^= hash >> 29;
+  }
+  for (; i < size; ++i) hash = (hash ^ bytes[i]) * 1099511628211ull;
   return hash;
 }
 
-uint16_t VariantIndex(const SMediaVariant* variant) { return variant != nullptr ? variant->tableIndex : 0; }
+uint16_t VariantIndex(const SMediaVariant* variant) {
+  return variant != nullptr ? variant->tableIndex : 0;
+}
 
 }  // namespace
 
@@ -81,6 +91,7 @@ void SStateGame::ViewPool<Record>::Allocate(size_t capacity) {
   used.reserve(capacity);
   shared.assign(capacity + 1, 0);
   byHash.clear();
+  byHash.reserve(capacity);
 }
 
 template <typename Record>
@@ -165,9 +176,13 @@ int32_t SStateGame::CornerRule(int32_t mask) {
   return mask;
 }
 
-int32_t SStateGame::TileOfMask(int32_t mask) { return Tables().tile[CornerRule(mask & 0xFF)]; }
+int32_t SStateGame::TileOfMask(int32_t mask) {
+  return Tables().tile[CornerRule(mask & 0xFF)];
+}
 
-int32_t SStateGame::BorderOrdinal(int32_t mask) { return Tables().ordinal[CornerRule(mask & 0xFF)]; }
+int32_t SStateGame::BorderOrdinal(int32_t mask) {
+  return Tables().ordinal[CornerRule(mask & 0xFF)];
+}
 
 int32_t SStateGame::SurfaceConnectionMask(bool ceiling, int32_t x, int32_t y) {
   const SMapCell* cell = GetCell(x, y);
@@ -211,7 +226,8 @@ int32_t SStateGame::WallConnectionTile(int32_t x, int32_t y, const SMapCell& cel
                  IsPresentEntry(otherMap != nullptr && other->section3Entry != 0
                                     ? otherMap->FindEntryById(other->section3Entry)
                                     : nullptr) &&
-                 other->section4Object == cell.section4Object && other->section4Texture == cell.section4Texture;
+                 other->section4Object == cell.section4Object &&
+                 other->section4Texture == cell.section4Texture;
     if (!alike) {
       const SMapCellLayer* layer = GetLayerCell(nx, ny);
       const SMapObject* layerCentre = layer != nullptr ? layer->GetSection3Object() : nullptr;
@@ -253,8 +269,8 @@ int32_t SStateGame::LayerConnectionTile(int32_t x, int32_t y, const SMapCellLaye
                         cellCentre->kind == kKindWall && present(otherCell->section3Entry) &&
                         otherCell->section4Object == object && otherCell->section4Texture == texture);
     } else {
-      alike = other->section4Object != SMapCellLayer::kNone && centre != nullptr && centre->kind == kKindWall &&
-              present(other->section3Entry) && other->section4Object == object &&
+      alike = other->section4Object != SMapCellLayer::kNone && centre != nullptr &&
+              centre->kind == kKindWall && present(other->section3Entry) && other->section4Object == object &&
               other->section4Texture == texture;
     }
     if (alike) mask |= 1 << bit;
@@ -272,8 +288,9 @@ int32_t SStateGame::TextureEdgeVariant(int32_t x, int32_t y) {
     const SMapObject* centre = other != nullptr ? other->GetSection3Object() : nullptr;
     if (centre == nullptr) continue;
     const SDungeonMap* holder = GetMapAt(nx, ny);
-    if (!IsPresentEntry(holder != nullptr && other->section3Entry != 0 ? holder->FindEntryById(other->section3Entry)
-                                                                        : nullptr))
+    if (!IsPresentEntry(holder != nullptr && other->section3Entry != 0
+                            ? holder->FindEntryById(other->section3Entry)
+                            : nullptr))
       continue;
     wall[d] = centre->kind == kKindWall;
     texture[d] = centre->kind == kKindTexture;
@@ -433,12 +450,16 @@ void SStateGame::FillCellSide(int32_t x, int32_t y, int32_t i, ViewSide& record,
   if (other == nullptr) return;
   SDungeonMap* holder = GetMapAt(nx, ny);
   const SMapObject* centre = other->GetSection3Object();
-  auto entryOf = [&](uint8_t id) { return holder != nullptr && id != 0 ? holder->FindEntryById(id) : nullptr; };
-  if (centre == nullptr || centre->kind != kKindWall || !IsPresentEntry(entryOf(other->section3Entry))) return;
+  auto entryOf = [&](uint8_t id) {
+    return holder != nullptr && id != 0 ? holder->FindEntryById(id) : nullptr;
+  };
+  if (centre == nullptr || centre->kind != kKindWall || !IsPresentEntry(entryOf(other->section3Entry)))
+    return;
   const int d = (i + 2) % 4;
   const size_t at = size_t(y) * size_t(windowSize) + size_t(x);
   uint16_t& light = viewCells[at].light;
-  if (SMapObject* overlay = other->GetSideOverlayObject(d)) overlay->FillSideView(nullptr, other, i, record, light);
+  if (SMapObject* overlay = other->GetSideOverlayObject(d))
+    overlay->FillSideView(nullptr, other, i, record, light);
   SMapObject* object = other->GetSideObject(d);
   if (object == nullptr) return;
   SMapEntry* entry = nullptr;
@@ -543,12 +564,15 @@ void SStateGame::BuildLayerView(int32_t x, int32_t y) {
   SDungeonMap* holder = GetMapAt(x, y);
   view.upperLight = 256;
   ViewObject centre{};
-  auto entryOf = [&](uint8_t id) { return holder != nullptr && id != 0 ? holder->FindEntryById(id) : nullptr; };
+  auto entryOf = [&](uint8_t id) {
+    return holder != nullptr && id != 0 ? holder->FindEntryById(id) : nullptr;
+  };
   SMapObject* object = layer.GetSection3Object();
   SMapEntry* entry = entryOf(layer.section3Entry);
   if (object != nullptr && IsPresentEntry(entry)) {
     object->FillLayerView(entry, &layer, centre, view.upperLight);
-    if ((layer.section4Object != SMapCellLayer::kNone && object->kind == kKindWall) || object->kind == kKindTexture)
+    if ((layer.section4Object != SMapCellLayer::kNone && object->kind == kKindWall) ||
+        object->kind == kKindTexture)
       centre.mode = static_cast<uint8_t>(centre.mode | LayerConnectionTile(x, y, layer));
   }
   view.upperObject = centrePool.Intern(view.upperObject, layer.section3Entry == 0, centre, viewOverflow);
@@ -564,13 +588,15 @@ void SStateGame::BuildLayerView(int32_t x, int32_t y) {
       return otherMap != nullptr && id != 0 ? otherMap->FindEntryById(id) : nullptr;
     };
     const SMapObject* wall = other->GetSection3Object();
-    if (wall == nullptr || wall->kind != kKindWall || !IsPresentEntry(otherEntry(other->section3Entry))) continue;
+    if (wall == nullptr || wall->kind != kKindWall || !IsPresentEntry(otherEntry(other->section3Entry)))
+      continue;
     const int d = (i + 2) % 4;
     if (SMapObject* overlay = other->GetSideOverlayObject(d))
       overlay->FillSideOverlayView(nullptr, otherCell, i, side, view.upperLight);
     if (SMapObject* sideObject = other->GetSideObject(d)) {
       SMapEntry* sideEntry = otherEntry(other->sideEntry[d]);
-      if (IsPresentEntry(sideEntry)) sideObject->FillSideOverlayView(sideEntry, otherCell, i, side, view.upperLight);
+      if (IsPresentEntry(sideEntry))
+        sideObject->FillSideOverlayView(sideEntry, otherCell, i, side, view.upperLight);
     }
   }
   if (holder != nullptr && (holder->flags & kDarkMap) != 0 && view.upperLight >= 256)
