@@ -815,6 +815,18 @@ const DisplayDriverGL::Texture* DisplayDriverGL::SetUpQuad(int32_t program, Text
 
 void DisplayDriverGL::QuadCore(int32_t program, TextureHandle handle, float x, float y, float w, float h,
                                float sx, float sy, float sw, float sh, uint32_t colour, bool mirrored) {
+  // Drawn texel for pixel on whole pixels, every pixel samples a texel at its centre, where the sharper
+  // filter weighs that texel alone: its point sample gives the same pixels for a sixteenth of the work.
+  if (w == sw && h == sh && x == std::floor(x) && y == std::floor(y) && Sharper2D()) {
+    if (program == PixelPrograms::Index(PixelPrograms::kSharpQuad, 0, 0)) {
+      program = PixelPrograms::Index(PixelPrograms::kPlainQuad, 0, 0);
+    } else {
+      for (int32_t n = 1; n <= 3; ++n) {
+        if (program == PixelPrograms::Index(PixelPrograms::kSharpColourisedQuad, n, 0))
+          program = PixelPrograms::Index(PixelPrograms::kColourisedQuad, n, 0);
+      }
+    }
+  }
   const Texture* texture = SetUpQuad(program, handle, colour);
   const float W = static_cast<float>(texture->width);
   const float H = static_cast<float>(texture->height);

@@ -201,7 +201,8 @@ TEST_F(DisplayDriverGLTextureTest, UploadsImageFormatsAndChecksTheirSizes) {
   EXPECT_EQ(Pixel(3, 3), (Rgba{255, 0, 0, 255}));
 }
 
-// The sharper filter is the identity where texels meet pixels one to one.
+// The sharper filter is the identity where texels meet pixels one to one on whole pixels, so there the
+// point sample it rests on is drawn instead; scaled or between pixels the filter does its work.
 TEST_F(DisplayDriverGLTextureTest, SharperFilterKeepsTexelsAtOneToOne) {
   driver_.reset();
   const std::unique_ptr<Display> display = OrvaneTools::MakeGLDisplay(nullptr, window_.get());
@@ -216,8 +217,12 @@ TEST_F(DisplayDriverGLTextureTest, SharperFilterKeepsTexelsAtOneToOne) {
       1, 8, 8, 1, reinterpret_cast<const uint8_t*>(texels.data()), texels.size() * 4, "t"};
   TextureHandle t = nullptr;
   driver->GetImageDataTexture(&t, texels.data(), data);
+  driver->DrawQuad(t, 20, 7, 16, 16, 0, 0, 8, 8, 0xFFFFFFFFu);
+  EXPECT_EQ(driver->LastProgram(), PixelPrograms::Index(PixelPrograms::kSharpQuad, 0, 0)) << "scaled";
+  driver->DrawQuad(t, 40.5f, 7, 8, 8, 0, 0, 8, 8, 0xFFFFFFFFu);
+  EXPECT_EQ(driver->LastProgram(), PixelPrograms::Index(PixelPrograms::kSharpQuad, 0, 0)) << "between pixels";
   driver->DrawQuad(t, 5, 7, 8, 8, 0, 0, 8, 8, 0xFFFFFFFFu);
-  EXPECT_EQ(driver->LastProgram(), PixelPrograms::Index(PixelPrograms::kSharpQuad, 0, 0));
+  EXPECT_EQ(driver->LastProgram(), PixelPrograms::Index(PixelPrograms::kPlainQuad, 0, 0));
   int32_t w = 0;
   int32_t h = 0;
   driver->ReadBackBuffer(pixels_, &w, &h);
