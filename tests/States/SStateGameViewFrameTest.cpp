@@ -1,7 +1,7 @@
 // The first-person view of the sample world as a player sees it: the dungeon's start room with whole
 // floors up to the walls, its corridor under the level's ceiling, a creature drawn with its look's
-// pictures, the village's ground reaching the sky without a gap, and the update loop driving the
-// view's animation passes.
+// pictures, the village's ground reaching the sky without a gap, the room halfway through a turn, and
+// the update loop driving the view's animation passes.
 #include <gtest/gtest.h>
 
 #include "Display/Display.h"
@@ -107,6 +107,17 @@ TEST_F(ExplorationViewFrame, TheVillageGroundReachesTheSkyWithoutABand) {
   const Display& display = *SGameContext(&game()).GetDisplay();
   EXPECT_EQ(BlackRowsFrom(frame, int(display.view.camera.skyBottomRow)), 0);
   EXPECT_TRUE(OrvaneTest::MatchesGoldenFrame(frame, "exploration_village_road"));
+}
+
+TEST_F(ExplorationViewFrame, HalfwayThroughATurnTheRoomStandsAskew) {
+  // The start room, turning from the north wall towards the west.
+  SStateGame& s = StandAt("base_d1", 2, 3);
+  s.TurnLeft();
+  for (int i = 0; i < 20 && s.facing < 45; ++i) ASSERT_TRUE(driver->RunFrames(1));
+  ASSERT_TRUE(s.turning);
+  EXPECT_GT(s.facing, 0);
+  EXPECT_LT(s.facing, 90);
+  EXPECT_TRUE(OrvaneTest::MatchesGoldenFrame(driver->Capture(), "exploration_dungeon_mid_turn"));
 }
 
 // A drifting sky turns on ticker J: 1/64 degree every 50 ms, kept within one turn.
