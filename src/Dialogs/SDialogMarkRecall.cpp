@@ -37,11 +37,11 @@ void Click(const SWindow& window, bool confirm) {
 // The dialog's size and the differences of one screen shape from the general terms.
 struct Shape {
   int32_t width, height;
-  int32_t inset;          // the title from the panel's left, top and right
-  int32_t listNarrower;   // than the title
-  int32_t pageSize;       // 52 beside the list, 76 for the shapes that move them
-  bool pagesBelow;        // page buttons under the list's right end, side by side
-  bool pagesBesideLow;    // 76 buttons to the right of the list's bottom, one above the other
+  int32_t inset;         // the title from the panel's left, top and right
+  int32_t listNarrower;  // than the title
+  int32_t pageSize;      // 52 beside the list, 76 for the shapes that move them
+  bool pagesBelow;       // page buttons under the list's right end, side by side
+  bool pagesBesideLow;   // 76 buttons to the right of the list's bottom, one above the other
 };
 
 Shape ShapeOf(int32_t code) {
@@ -134,7 +134,8 @@ void SDialogMarkRecall::Layout() {
     upX = downX;
     upY = downY - 91;
   }
-  PlacePictureButton(pageDownButton, *this, downX, downY, p, p, pictures.spellMoreDownButton, kCommandPageDown, 0);
+  PlacePictureButton(pageDownButton, *this, downX, downY, p, p, pictures.spellMoreDownButton,
+                     kCommandPageDown, 0);
   PlacePictureButton(pageUpButton, *this, upX, upY, p, p, pictures.spellMoreUpButton, kCommandPageUp, 0);
   const int32_t buttonsX = x + (width - (2 * 96 + 10)) / 2;
   const int32_t buttonsY = y + height - 116;
@@ -181,7 +182,9 @@ void SDialogMarkRecall::Apply() {
   if (host == nullptr) return;
   if (mode != 0) {
     if (host->world == nullptr || host->map == nullptr) return;
-    player.SetMark(s, *host->world, *host->map, host->GetMapX(), host->GetMapY(),
+    // The window cell, as the recall's move takes it: map coordinates would land a surface tile's
+    // recall a draw distance off.
+    player.SetMark(s, *host->world, *host->map, host->cellX, host->cellY,
                    static_cast<uint8_t>(host->facing / 90));
     FillList(true);
     host->QueueMessage(kMarked, 1, nullptr);
@@ -216,12 +219,14 @@ int32_t SDialogMarkRecall::OnCommand(int32_t command) {
       Click(*this, true);
       SGameContext context = Context();
       if (context.LastCastPaidWithMana() != 0) {
-        const SSpell* spell = SGameContext::Spells(*game).Find(mode != 0 ? "base_spellmark" : "base_spellrecall");
+        const SSpell* spell =
+            SGameContext::Spells(*game).Find(mode != 0 ? "base_spellmark" : "base_spellrecall");
         if (spell != nullptr) {
           SPlayer& player = context.Player();
           player.AddMana(spell->GetManaCost(*game), false);
           const int32_t skill = SGameContext::Spells(*game).GetCategorySkill(spell->school);
-          if (skill >= 1 && skill <= SPlayer::kSkillCount && player.practice[skill] > 0) --player.practice[skill];
+          if (skill >= 1 && skill <= SPlayer::kSkillCount && player.practice[skill] > 0)
+            --player.practice[skill];
         }
       }
       return parent != nullptr ? parent->OnCommand(kCommandClose) : 0;

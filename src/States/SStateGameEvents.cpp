@@ -189,6 +189,9 @@ void SStateGame::ProcessEvent(bool newest) {
     case SGameEvent::kPickpocket:
       AskPickpocketQuestion(event);
       break;
+    case SGameEvent::kShipTravel:
+      OpenShipTravel(event.target.c_str(), event.text.c_str());
+      break;
     default:
       // The spell events have their own handler; other kinds are taken out so that the queue never
       // stalls.

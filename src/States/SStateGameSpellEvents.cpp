@@ -166,15 +166,13 @@ bool SStateGame::FindTownPortalAt(int32_t tileX, int32_t tileY) {
 
 namespace {
 
-// The item choice opened by a spell: no merchant, the level limit and whether it recharges a wand.
-void OpenEnchantItemDialog(SStateGame& state, int32_t limit, bool recharge) {
+// The item choice opened by a spell: no merchant, the spell's power and whether it recharges a wand.
+void OpenEnchantItemDialog(SStateGame& state, int32_t power, bool recharge) {
+  if (state.game == nullptr) return;
   SDialogEnchantItem& dialog = state.enchantItemDialog;
-  if (state.game != nullptr) dialog.Attach(state.game);
+  dialog.Attach(state.game);
   dialog.parent = &state;
-  dialog.enchanter = nullptr;
-  dialog.limit = limit;
-  dialog.power = limit;
-  dialog.rechargeFlag = recharge;
+  dialog.Open(nullptr, power, recharge);
   state.activeDialog = &dialog;
   state.playMode = 15;
 }

@@ -112,6 +112,9 @@ TEST_F(SDialogGameMapTest, WorldTilesArePickedByTheHalvedDistance) {
   EXPECT_EQ(dialog.areaLabel.text, SDialogGameMap::kAreaPrompt);
   EXPECT_EQ(dialog.titleLabel.text, game().currentWorld->title);
   const SMapPictureCtrl& picture = dialog.worldPicture;
+  // The picture is drawn at its own size, so it must span the tiles as the markers and picking do.
+  EXPECT_EQ(picture.mapWidth, SMapPictureCtrl::kPixelsPerTile * game().currentWorld->surfaceWidth);
+  EXPECT_EQ(picture.mapHeight, SMapPictureCtrl::kPixelsPerTile * game().currentWorld->surfaceHeight);
   const int32_t left = picture.x + picture.offsetX;
   const int32_t top = picture.y + picture.offsetY;
   // Tile (c, r) is the map of tile name (c + 1, r + 1): the village square is base_s0804.

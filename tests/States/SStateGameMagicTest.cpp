@@ -206,24 +206,17 @@ TEST(SpellEvents, MapFlagsRefuseMarkRecallAndTownPortal) {
   }
 }
 
+// Without a threat the item choice opens (on the sample game: WharfSampleGameTest).
 TEST(SpellEvents, EnchantAndRechargeWaitUntilNothingThreatens) {
-  for (int threat : {4, 3, 0}) {
+  for (int threat : {4, 3}) {
     SCOPED_TRACE(threat);
     Dungeon d;
     d.state.threatCounter = threat;
     d.state.OpenRechargeFromSpell();
     d.state.OpenEnchantFromSpell(40);
-    if (threat != 0) {
-      ASSERT_EQ(d.state.events.size(), 2u);
-      EXPECT_EQ(d.state.activeDialog, nullptr);
-      EXPECT_EQ(d.state.playMode, 1);
-    } else {
-      EXPECT_TRUE(d.state.events.empty());
-      EXPECT_EQ(d.state.activeDialog, &d.state.enchantItemDialog);
-      EXPECT_EQ(d.state.playMode, 15);
-      EXPECT_EQ(d.state.enchantItemDialog.limit, 40);
-      EXPECT_FALSE(d.state.enchantItemDialog.rechargeFlag);
-    }
+    ASSERT_EQ(d.state.events.size(), 2u);
+    EXPECT_EQ(d.state.activeDialog, nullptr);
+    EXPECT_EQ(d.state.playMode, 1);
   }
 }
 

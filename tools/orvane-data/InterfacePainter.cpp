@@ -789,6 +789,50 @@ void PaintBackdrop(Canvas& c) {
          });
 }
 
+// The world map: a 9 x 9 grid of surface tiles; the vale (the 3 x 3 tiles from the seventh column and
+// third row) in meadow green with its woods, the village and the road, the lake to its west; the
+// unknown land beyond on a pale, faded ground.
+void PaintWorldMap(Canvas& c) {
+  const int w = c.Width(), h = c.Height();
+  const float tile = float(w) / 9.0f;
+  const Colour land = Colour::Hex(0xcfc39c), meadow = Colour::Hex(0x6f9a4c), water = Colour::Hex(0x4a7fa8);
+  const Colour road = Colour::Hex(0xc8a86a), wood = Colour::Hex(0x3f6a34), roof = Colour::Hex(0x9c4a32);
+  c.Fill([](float, float) { return -1.0f; },
+         [&](float x, float y) {
+           // Meadow inside the vale, fading to the pale land a tile's width beyond it.
+           const float dx = std::max({6 * tile - x, x - 9 * tile, 0.0f});
+           const float dy = std::max({2 * tile - y, y - 5 * tile, 0.0f});
+           const float t = std::clamp(std::hypot(dx, dy) / (tile * 1.2f), 0.0f, 1.0f);
+           const float grain = 0.04f * (Hash(int(x) / 3 + 1000 * (int(y) / 3), 7) - 0.5f);
+           return meadow.Mix(land, t).Scaled(1.0f + grain);
+         });
+  // The lake west of the vale and the sea along the south.
+  c.Fill(Canvas::RoundRect(3.6f * tile, 2.4f * tile, 6.1f * tile, 4.3f * tile, tile * 0.8f), water);
+  c.Fill(Canvas::RoundRect(-tile, 7.3f * tile, 10 * tile, 10 * tile, tile * 0.6f), water.Scaled(0.9f));
+  // Woods: a fixed scatter of crowns on the vale's north and south tiles.
+  for (int i = 0; i < 90; ++i) {
+    const float tx = 6 * tile + Hash(i, 11) * 3 * tile;
+    const float ty = (Hash(i, 12) < 0.5f ? 2 * tile : 4 * tile) + Hash(i, 13) * tile;
+    c.Fill(Canvas::Circle(tx, ty, tile * (0.07f + 0.05f * Hash(i, 14))), wood);
+  }
+  // The road from the north through the village square and east along the fields.
+  c.Fill(Canvas::Segment(7.5f * tile, 0.5f * tile, 7.5f * tile, 3.5f * tile, tile * 0.05f), road);
+  c.Fill(Canvas::Segment(7.5f * tile, 3.5f * tile, 8.95f * tile, 3.55f * tile, tile * 0.05f), road);
+  // The village: a few roofs around the square; the inn and the smithy in the east field.
+  const float houses[][2] = {{7.3f, 3.3f},   {7.7f, 3.3f},  {7.3f, 3.7f},
+                             {7.72f, 3.72f}, {8.25f, 3.4f}, {8.7f, 3.4f}};
+  for (const auto& house : houses)
+    c.Fill(Canvas::RoundRect(house[0] * tile - tile * 0.09f, house[1] * tile - tile * 0.07f,
+                             house[0] * tile + tile * 0.09f, house[1] * tile + tile * 0.07f, 1.5f),
+           roof);
+  // Faint tile lines, as the map is read by tiles.
+  for (int k = 1; k < 9; ++k) {
+    c.Fill(Canvas::Segment(k * tile, 0, k * tile, float(h), 0.5f), Colour(0, 0, 0, 0.12f));
+    c.Fill(Canvas::Segment(0, k * tile, float(w), k * tile, 0.5f), Colour(0, 0, 0, 0.12f));
+  }
+  c.Outline(Canvas::RoundRect(0, 0, float(w), float(h), 2), 2, Colour::Hex(0x5a4a30));
+}
+
 // ---- World pictures: textures and sprites of the first-person view, in the interface's palette ----
 
 // Blocks in a running bond; every period divides the size, so the texture repeats seamlessly.
@@ -1378,6 +1422,9 @@ RgbaImage InterfacePainter::Paint(const Request& q) const {
     PaintMarker(c, s, q.glyph);
   } else if (q.look == "planks") {
     PaintPlankWall(c);
+    DitherFor565(image);
+  } else if (q.look == "worldmap") {
+    PaintWorldMap(c);
     DitherFor565(image);
   } else if (q.look == "backdrop") {
     PaintBackdrop(c);
