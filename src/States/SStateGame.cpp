@@ -251,6 +251,7 @@ bool SStateGame::MoveNow(const char* target, int) {
   UpdateAmbientSounds(true);
   activeMonsterList.clear();
   UpdateOccupantPositions();
+  UpdateTargetInfo();
   stepping = bumping = turning = false;
   return true;
 }

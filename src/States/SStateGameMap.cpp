@@ -1,6 +1,7 @@
 // The map window: the cells around the player, where they come from and who stands in them.
 #include <algorithm>
 #include <cstdlib>
+#include <unordered_set>
 
 #include "Core/Random.h"
 #include "Daxo/Memory/FatalError.h"
@@ -11,10 +12,20 @@
 #include "Game/SMapEntry.h"
 #include "Game/SMonster.h"
 #include "MapObjects/SMapObject.h"
+#include "Objects/SMapObjects.h"
+#include "Objects/SMonsterAppearance.h"
 #include "Objects/SMonsterType.h"
+#include "Objects/SSound.h"
+#include "Objects/SSounds.h"
 #include "States/SStateGame.h"
 
 namespace {
+
+// The game owns its map-object table; the context lends it for reading, the window loads and
+// releases its pictures.
+SMapObjects* MapObjectTableOf(SGame* game) {
+  return game != nullptr ? const_cast<SMapObjects*>(SGameContext(game).MapObjects()) : nullptr;
+}
 
 constexpr int32_t kTile = SDungeonMap::kSurfaceSize;
 constexpr uint8_t kKindWall = 5;
@@ -332,6 +343,13 @@ void SStateGame::LoadWindow() {
   monsterViewCounter = pileViewCounter = 1;
   CollectAnimatedSurfaces();
   ClearWindow();
+  // Only what the new window names stays needed; the ambient objects keep their sounds, so they are
+  // marked after the sounds are cleared.
+  if (game != nullptr) {
+    for (SSound* sound : SGameContext(game).Sounds().entries)
+      if (sound->lazy == 0) sound->needed = 0;
+  }
+  if (SMapObjects* objects = MapObjectTableOf(game)) objects->MarkAmbientObjects();
   if (map == nullptr) return;
   townsfolk.clear();
   if (surfaceWindow != 0) {
@@ -374,6 +392,10 @@ void SStateGame::LoadWindow() {
     deferredPiles.clear();
   }
   UpdateMapResources();
+  if (game != nullptr) {
+    for (SSound* sound : SGameContext(game).Sounds().entries)
+      if (sound->lazy == 0 && sound->needed != 0) sound->Load();
+  }
   loadingWindow = true;
   UpdateSky(true);
   loadingWindow = false;
@@ -389,8 +411,56 @@ void SStateGame::LoadWindow() {
 }
 
 void SStateGame::UpdateMapResources() {
+  auto mark = [](SMapObject* object) {
+    if (object != nullptr) object->MarkSounds();
+  };
+  if (surfaceWindow != 0) {
+    for (SDungeonMap* section : sectionMaps)
+      if (section != nullptr) mark(section->floorObject);
+    if (world != nullptr) mark(world->defaultFloorObject);
+  } else if (map != nullptr) {
+    mark(map->floorObject);
+    mark(map->ceilingObject);
+  }
   for (const SMapCell& cell : cells) cell.MarkObjectsUsed();
   for (const SMapCellLayer& layer : layerCells) layer.MarkObjectsUsed();
+  SMapObjects* objects = MapObjectTableOf(game);
+  if (objects == nullptr) return;
+  // The looks of the monsters placed in the window are needed, with their sounds.
+  std::unordered_set<const SMonsterAppearance*> needed;
+  for (size_t i = 0; i < cells.size(); ++i) {
+    const SMapCell& cell = cells[i];
+    const SDungeonMap* holder = GetMapAt(int32_t(i % size_t(windowSize)), int32_t(i / size_t(windowSize)));
+    for (int slot = 1; slot <= 2 && holder != nullptr; ++slot) {
+      const uint16_t id = Occupant(cell, slot);
+      const SMonster* monster = id != 0 && id < 256 ? holder->FindMonsterById(uint8_t(id)) : nullptr;
+      if (monster == nullptr || monster->type == nullptr || monster->type->appearance == nullptr) continue;
+      if (needed.insert(monster->type->appearance).second) monster->type->appearance->MarkSounds(*game);
+    }
+  }
+  // Release first, so an object linked to a needed one is loaded again with it. The looks to release
+  // are those of the world's other monsters; the looks belong to the game's table, which owns them
+  // unconst.
+  for (SMapObject* object : objects->objects)
+    if (object->resourcesLoaded != 0 && object->soundsMarked == 0) object->UnloadResources();
+  if (world != nullptr) {
+    for (const auto& level : world->maps) {
+      for (const auto& monster : level->monsters) {
+        const SMonsterAppearance* look = monster->type != nullptr ? monster->type->appearance : nullptr;
+        if (look != nullptr && look->loaded != 0 && needed.count(look) == 0)
+          const_cast<SMonsterAppearance*>(look)->RebindImages(*game);
+      }
+    }
+  }
+  for (SMapObject* object : objects->objects) {
+    if (object->soundsMarked == 0) continue;
+    if (object->resourcesLoaded == 0) object->LoadResources();
+    // A needed object that stayed loaded keeps what is drawn with it loaded too.
+    SMapObject* linked = object->linkedName != nullptr ? objects->Find(object->linkedName) : nullptr;
+    if (linked != nullptr && linked->resourcesLoaded == 0) linked->LoadResources();
+  }
+  for (const SMonsterAppearance* look : needed)
+    if (look->loaded == 0) const_cast<SMonsterAppearance*>(look)->LoadImages(*game);
 }
 
 void SStateGame::UpdateSky(bool rebuildTownsfolk) {

@@ -16,6 +16,8 @@
 #include "Game/SPlayer.h"
 #include "MapObjects/SMapObject.h"
 #include "Objects/SMonsterType.h"
+#include "Objects/SSounds.h"
+#include "States/ExplorationFootsteps.h"
 #include "States/SStateGame.h"
 
 namespace {
@@ -23,8 +25,77 @@ namespace {
 constexpr uint8_t kKindPerson = 4;
 constexpr uint8_t kKindWall = 5;
 constexpr uint8_t kKindTrap = 42;
+constexpr uint8_t kKindAnimatedSurface = 3;
+constexpr uint8_t kKindFloorPile = 4;  // an object that may carry step sounds of its own
+constexpr int32_t kBootsPlace = 11;
 constexpr uint16_t kWalkThrough = 0x8000;
 constexpr uint8_t kTownsfolkCategory = 4;
+
+// A door, a gate or a web: drawn differently from inside the cell and from outside.
+bool IsDoorOrWebCell(const SMapCell* cell) {
+  const SMapObject* centre = cell != nullptr ? cell->GetSection3Object() : nullptr;
+  return centre != nullptr && (centre->kind == 20 || centre->kind == 22 || centre->kind == 35);
+}
+
+// A ceiling or floor of kind 3 whose second object is the group (any when unset).
+bool MatchesKind3(const SMapObject* surface, const SMapObject* second, const SMapObject*& group) {
+  if (surface == nullptr || surface->kind != kKindAnimatedSurface) return false;
+  if (group != nullptr && group != second) return false;
+  group = second;
+  return true;
+}
+
+bool HasKind3DefaultFloor(const SDungeonMap* holder) {
+  return holder != nullptr && holder->floorObject != nullptr &&
+         holder->floorObject->kind == kKindAnimatedSurface;
+}
+
+// A cell whose ceiling or floor is a kind-3 surface of the group (null: any, then set to the cell's),
+// or with fallBack one whose map's default floor is.
+bool IsKind3Surface(SStateGame& s, int32_t x, int32_t y, bool fallBack, const SMapObject*& group) {
+  if (const SMapCell* cell = s.GetCell(x, y)) {
+    const SMapObject* ceiling = cell->GetSection2Object();
+    const SMapObject* floor = cell->GetSection1Object();
+    if (ceiling != nullptr || floor != nullptr) {
+      if (ceiling != nullptr ? MatchesKind3(ceiling, cell->GetSection2Object2(), group)
+                             : MatchesKind3(floor, cell->GetSection1Object2(), group))
+        return true;
+      if (!fallBack) return false;
+    }
+  }
+  group = nullptr;
+  return HasKind3DefaultFloor(s.GetMapAt(x, y));
+}
+
+// Of the three cells across a move in the direction, those of the group's kind-3 surface.
+int32_t CountKind3SurfacesAcross(SStateGame& s, int32_t x, int32_t y, int32_t direction,
+                                 const SMapObject*& group) {
+  const bool northSouth = direction == 0 || direction == 2;
+  int32_t count = 0;
+  for (int32_t i = -1; i <= 1; ++i) {
+    const int32_t cx = northSouth ? x + i : x, cy = northSouth ? y : y + i;
+    const SMapCell* cell = s.GetCell(cx, cy);
+    if (cell != nullptr && (MatchesKind3(cell->GetSection2Object(), cell->GetSection2Object2(), group) ||
+                            MatchesKind3(cell->GetSection1Object(), cell->GetSection1Object2(), group))) {
+      ++count;
+      continue;
+    }
+    group = nullptr;
+    if (HasKind3DefaultFloor(cell != nullptr ? s.GetMapAt(cx, cy) : nullptr)) ++count;
+  }
+  return count;
+}
+
+// A door, gate or web cell the player just left is drawn again as seen from outside.
+void RefreshLeftCell(SStateGame& s, int32_t x, int32_t y) {
+  if (!IsDoorOrWebCell(s.GetCell(x, y))) return;
+  const size_t at = size_t(y) * size_t(s.windowSize) + size_t(x);
+  if (at >= s.viewCells.size()) return;
+  const int32_t keptX = s.cellX;
+  s.cellX = keptX - 1;
+  s.viewCells[at].light = s.BuildCellView(x, y);
+  s.cellX = keptX;
+}
 
 // Absent means an entry that exists and is switched off; an object without an entry is present.
 SMapEntry* EntryOf(SDungeonMap* source, uint8_t id) {
@@ -102,19 +173,28 @@ bool SStateGame::IsNoWalkCell(int32_t x, int32_t y) {
 }
 
 bool SStateGame::IsCellBlocked(const SMonster* monster, int32_t direction, int32_t x, int32_t y) {
-  (void)direction;
   if (surfaceWindow == 0 && (x < 0 || y < 0 || x >= windowSize || y >= windowSize)) return true;
   if (IsNoWalkCell(x, y)) return true;
   SMapCell* cell = GetCell(x, y);
   if (cell == nullptr || (Occupant(*cell, 1) != 0 && Occupant(*cell, 2) != 0)) return true;
   const bool walkThrough = IsWalkThroughObject(x, y);
+  // A band of water three cells wide across the move stops a monster; a narrower one does not.
+  const SMapObject* group = nullptr;
+  if (IsKind3Surface(*this, x, y, false, group) &&
+      CountKind3SurfacesAcross(*this, x, y, direction, group) == 3 &&
+      IsKind3Surface(*this, x, y, false, group) && !walkThrough)
+    return true;
   if (IsSolidCell(x, y) && !walkThrough) return true;
   SDungeonMap* source = GetMapAt(x, y);
   const SMapObject* centre = cell->GetSection3Object();
   if (centre != nullptr && !IsAbsent(source, cell->section3Entry) &&
       centre->IsBlocking(EntryOf(source, cell->section3Entry)))
     return true;
-  (void)monster;
+  if (monster != nullptr && monster->type != nullptr && monster->type->walkFlagC != 0) {
+    const SMapCellLayer* layer = GetLayerCell(x, y);
+    if (layer != nullptr && layer->GetSection3Object() != nullptr && !IsAbsent(source, layer->section3Entry))
+      return true;
+  }
   return false;
 }
 
@@ -122,22 +202,30 @@ bool SStateGame::IsCellBlocked(const SMonster* monster, int32_t direction, int32
 
 int32_t SStateGame::StepForward() {
   pressedArrow = 0;
-  return TryStep(int32_t(DirectionOfAngle(facing)), 1);
+  const int32_t result = TryStep(int32_t(DirectionOfAngle(facing)), 1);
+  if (stepping) RefreshLeftCell(*this, previousCellX, previousCellY);
+  return result;
 }
 
 int32_t SStateGame::StepBackward() {
   pressedArrow = 0;
-  return TryStep((int32_t(DirectionOfAngle(facing)) + 2) % 4, 2);
+  const int32_t result = TryStep((int32_t(DirectionOfAngle(facing)) + 2) % 4, 2);
+  if (stepping) RefreshLeftCell(*this, previousCellX, previousCellY);
+  return result;
 }
 
 int32_t SStateGame::StrafeLeft() {
   pressedArrow = 0;
-  return TryStep((int32_t(DirectionOfAngle(facing)) + 3) % 4, 3);
+  const int32_t result = TryStep((int32_t(DirectionOfAngle(facing)) + 3) % 4, 3);
+  if (stepping) RefreshLeftCell(*this, previousCellX, previousCellY);
+  return result;
 }
 
 int32_t SStateGame::StrafeRight() {
   pressedArrow = 0;
-  return TryStep((int32_t(DirectionOfAngle(facing)) + 1) % 4, 4);
+  const int32_t result = TryStep((int32_t(DirectionOfAngle(facing)) + 1) % 4, 4);
+  if (stepping) RefreshLeftCell(*this, previousCellX, previousCellY);
+  return result;
 }
 
 int32_t SStateGame::StepBack() {
@@ -157,6 +245,8 @@ int32_t SStateGame::TryStep(int32_t d, int32_t key) {
       return 0;
   }
   if (d < 0 || d > 3) return 0;
+  const SMapObject* water = nullptr;
+  const bool onKind3 = IsKind3Surface(*this, cellX, cellY, false, water);
   const int32_t tx = cellX + kDirectionOffsets[d][0];
   const int32_t ty = cellY + kDirectionOffsets[d][1];
   SMapCell* target = GetCell(tx, ty);
@@ -195,7 +285,11 @@ int32_t SStateGame::TryStep(int32_t d, int32_t key) {
       const bool walkThrough = IsWalkThroughObject(tx, ty);
       SMapObject* centre = target->GetSection3Object();
       SMapEntry* entry = EntryOf(source, target->section3Entry);
-      if (IsSolidCell(tx, ty) && !walkThrough) {
+      if (onKind3 && CountKind3SurfacesAcross(*this, tx, ty, d, water) == 3 &&
+          IsKind3Surface(*this, tx, ty, false, water) && !walkThrough) {
+        // Out in a wide band of water the only way is back where the player came from.
+        bump = tx != previousCellX || ty != previousCellY;
+      } else if (IsSolidCell(tx, ty) && !walkThrough) {
         bump = true;
       } else if (centre != nullptr && !IsAbsent(source, target->section3Entry)) {
         const bool blocking = centre->IsBlocking(entry);
@@ -298,7 +392,7 @@ void SStateGame::AnimateStep() {
       stepping = false;
       v = 0;
     }
-    ++footsteps;
+    PlayFootstep(*this, false);
     if (surfaceWindow == 0) footstepDelay = 60;
   }
   if (stepping) return;
@@ -311,7 +405,13 @@ void SStateGame::AnimateStep() {
     FireCellEvent(2, 1, GetMapAt(previousCellX, previousCellY), left, previousCellX, previousCellY, -1, false,
                   nullptr);
   }
+  if (IsDoorOrWebCell(GetCell(cellX, cellY))) {
+    const size_t at = size_t(cellY) * size_t(windowSize) + size_t(cellX);
+    if (at < viewCells.size()) viewCells[at].light = BuildCellView(cellX, cellY);
+  }
   FireStepOn();
+  if (surfaceWindow != 0 && world != nullptr && map != nullptr)
+    world->SetPartyPosition(*map, cellX, cellY, int32_t(gameMinutes), radius);
   PlanMonsterTurn(false, 0, 0);  // combat (h43)
   RebuildTownsfolk();
   UpdateAmbientSounds(false);
@@ -485,4 +585,35 @@ int32_t SStateGame::UseFront(int32_t direction, int32_t target) {
   useResult = false;
   const int32_t result = FireCellEvent(32, target == 1 ? 15 : 7, cellMap, cell, x, y, side, false, nullptr);
   return useResult ? 0 : result;
+}
+
+void PlayFootstep(SStateGame& s, bool quiet) {
+  ++s.footsteps;
+  const SMapCell* cell = s.GetCell(s.cellX, s.cellY);
+  const SMapObject* source = nullptr;
+  if (cell != nullptr) {
+    const SMapObject* centre = cell->GetSection3Object();
+    const bool centreSteps = centre != nullptr && centre->kind == kKindFloorPile &&
+                             (centre->sound1 != nullptr || centre->sound2 != nullptr);
+    if (centreSteps && !IsAbsent(s.GetMapAt(s.cellX, s.cellY), cell->section3Entry))
+      source = centre;
+    else if (cell->GetSection2Object() != nullptr)
+      source = cell->GetSection2Object();
+    else
+      source = cell->GetSection1Object();
+  }
+  if (source == nullptr && s.map != nullptr) source = s.map->floorObject;
+  if (source == nullptr) return;
+  // The feet take turns from cell to cell.
+  const bool right = ((s.cellX + s.cellY) & 1) == 0;
+  const bool barefoot =
+      s.game != nullptr && SGameContext(s.game).Player().GetEquipped(kBootsPlace) == nullptr;
+  const char* name = nullptr;
+  if (source->kind != kKindAnimatedSurface && barefoot)
+    name = right ? "bsnd_stepbarefoot-right" : "bsnd_stepbarefoot-left";
+  else
+    name = right ? source->sound1 : source->sound2;
+  if (name == nullptr) return;
+  const int32_t level = quiet ? 6 : 10;
+  if (s.game != nullptr) SGameContext(s.game).Sounds().Play(name, level, false);
 }

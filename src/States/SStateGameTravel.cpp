@@ -114,6 +114,7 @@ void SStateGame::MoveToMapObject(const char* target, int mode) {
   viewRefreshRequest = true;
   EndParalysis();
   UpdateOccupantPositions();
+  UpdateTargetInfo();
   stepping = bumping = turning = false;
   subX = subY = 0x8000;
   footstepDelay = 0;
@@ -217,6 +218,8 @@ void SStateGame::MoveToMapPosition(SDungeonWorld* destinationWorld, SDungeonMap*
   viewRefreshRequest = true;
   EndParalysis();
   UpdateOccupantPositions();
+  // The target panels named what stood before the old cell.
+  UpdateTargetInfo();
   stepping = bumping = turning = false;
   subX = subY = 0x8000;
 }
@@ -244,6 +247,7 @@ void SStateGame::MoveToPosition(int32_t x, int32_t y) {
   viewRefreshRequest = true;
   EndParalysis();
   UpdateOccupantPositions();
+  UpdateTargetInfo();
 }
 
 // ---- Jail

@@ -3,6 +3,7 @@
 
 #include "Game/SGameContext.h"
 #include "Game/SPlayer.h"
+#include "States/ExplorationFootsteps.h"
 #include "States/SStateGame.h"
 #include "States/SStateGameViewTickers.h"
 
@@ -28,7 +29,7 @@ int32_t SStateGame::Update() {
   walkTickTime += frame;
   if (footstepDelay > 0) {
     footstepDelay = std::max<int32_t>(0, footstepDelay - int32_t(std::min<uint32_t>(frame, 0x7FFFFFFF)));
-    if (footstepDelay == 0) ++footsteps;  // the quiet second footstep
+    if (footstepDelay == 0) PlayFootstep(*this, true);  // the quiet second footstep of a dungeon step
   }
   int64_t owed[kTickerCount] = {};
   for (int t = 0; t < kTickerCount; ++t) {

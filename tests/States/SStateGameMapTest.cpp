@@ -11,14 +11,20 @@
 #include "Game/SDungeonMap.h"
 #include "Game/SDungeonWorld.h"
 #include "Game/SGame.h"
+#include "Game/SGameContext.h"
 #include "Game/SItemList.h"
 #include "Game/SMapEntry.h"
 #include "Game/SMonster.h"
 #include "MapObjects/SMapObject.h"
 #include "Objects/SMapObjects.h"
 #include "Objects/SMonsterType.h"
+#include "Objects/SMonsterTypes.h"
+#include "Objects/SSound.h"
+#include "Objects/TablesGame.h"
 #include "States/SStateGame.h"
+#include "common/MapRecords.h"
 #include "support/FatalHook.h"
+#include "support/WorldFixtures.h"
 
 namespace {
 
@@ -441,6 +447,249 @@ TEST(SStateGameWindow, LoadingASurfaceWindow) {
   EXPECT_EQ(s.later.updateSky, 1u);
   EXPECT_EQ(s.later.invalidateView, 1u);
   EXPECT_EQ(s.later.updateShelter, 1u);
+}
+
+// Water (kind 3) in two ponds told apart by their second object, and a walk-through object (kind 4
+// with flag 0x8000), added to the window's table after the wall.
+struct Passability : Window {
+  enum : uint16_t { kWater = 1, kPondA, kPondB, kWalkThrough };
+  explicit Passability(bool surface = false) : Window(7, surface) {
+    for (uint8_t kind : {3, 2, 2, 4}) {
+      auto object = std::make_unique<SMapObject>();
+      object->kind = kind;
+      if (kind == 4) object->flags = 0x8000;
+      objects.objects.Add(std::move(object));
+    }
+  }
+  void Water(int x, int y, uint16_t pond = kPondA) {
+    state.GetCell(x, y)->section1Object = kWater;
+    state.GetCell(x, y)->section1Object2 = pond;
+  }
+};
+
+TEST(SStateGamePassability, TheRulesInTheirOrder) {
+  Passability w;
+  SStateGame& s = w.state;
+  SMonsterType walker, layerBlocked;
+  layerBlocked.walkFlagC = 1;
+  SMonster plain, low;
+  plain.type = &walker;
+  low.type = &layerBlocked;
+  // A band of water three wide across a move north or south at row 20; two wide at row 25.
+  for (int x = 10; x <= 12; ++x) w.Water(x, 20);
+  w.Water(10, 25);
+  w.Water(11, 25);
+  w.Water(12, 25, Passability::kPondB);
+  w.state.GetCell(5, 5)->section1Object = kWall;
+  w.state.GetCell(6, 5)->section1Object = kWall;
+  w.state.GetCell(6, 5)->section3Object = Passability::kWalkThrough;
+  SStateGame::SetOccupant(*w.state.GetCell(8, 8), 1, 1);
+  SStateGame::SetOccupant(*w.state.GetCell(8, 8), 2, 2);
+  SStateGame::SetOccupant(*w.state.GetCell(9, 8), 1, 1);
+  w.state.GetLayerCell(15, 15)->section3Object = kWall;
+  const struct {
+    const char* what;
+    const SMonster* monster;
+    int direction, x, y;
+    bool blocked;
+  } cases[] = {
+      {"outside the dungeon's window", &plain, 0, -1, 3, true},
+      {"past its far edge", &plain, 0, 3, 35, true},
+      {"two occupants", &plain, 0, 8, 8, true},
+      {"one occupant", &plain, 0, 9, 8, false},
+      {"a band three wide across the move", &plain, 0, 11, 20, true},
+      {"the same band along it", &plain, 1, 11, 20, false},
+      {"the band's edge across the move", &plain, 0, 10, 20, false},
+      {"two cells of one pond and one of another", &plain, 0, 11, 25, false},
+      {"a wall as floor", &plain, 0, 5, 5, true},
+      {"a wall as floor under a walk-through object", &plain, 0, 6, 5, false},
+      {"a layer object for a low creature", &low, 0, 15, 15, true},
+      {"a layer object for another", &plain, 0, 15, 15, false},
+      {"an empty cell", &plain, 0, 20, 20, false},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(s.IsCellBlocked(c.monster, c.direction, c.x, c.y), c.blocked) << c.what;
+
+  // A walk-through object in the band's middle lets it through.
+  w.state.GetCell(11, 20)->section3Object = Passability::kWalkThrough;
+  EXPECT_FALSE(s.IsCellBlocked(&plain, 0, 11, 20));
+}
+
+TEST(SStateGamePassability, TheNoWalkTableAndTheWorldsEdge) {
+  Passability w(true);
+  SStateGame& s = w.state;
+  // A tile made for the test under a listed name: its two cells are barred, their neighbours not.
+  w.Tile("base_s0804").name = "base_s0303";
+  const int r = s.radius;
+  EXPECT_TRUE(s.IsCellBlocked(nullptr, 0, 3 + r, 12 + r));
+  EXPECT_TRUE(s.IsCellBlocked(nullptr, 0, 13 + r, 20 + r));
+  EXPECT_FALSE(s.IsCellBlocked(nullptr, 0, 4 + r, 12 + r));
+  // Beyond the last tile there is no map to enter.
+  s.sectionMaps[8] = nullptr;
+  EXPECT_TRUE(s.IsNoWalkCell(s.windowSize - 1, s.windowSize - 1));
+  EXPECT_TRUE(s.IsCellBlocked(nullptr, 0, s.windowSize - 1, s.windowSize - 1));
+}
+
+TEST(SStateGamePassability, OutInAWideBandOnlyTheWayBackIsOpen) {
+  Passability w;
+  SStateGame& s = w.state;
+  for (int y = 15; y <= 19; ++y)
+    for (int x = 10; x <= 12; ++x) w.Water(x, y);
+  s.cellX = 11;
+  s.cellY = 18;
+  s.previousCellX = 11;
+  s.previousCellY = 19;
+  s.TryStep(0, 0);
+  EXPECT_TRUE(s.bumping) << "on across the band";
+  EXPECT_FALSE(s.stepping);
+  s.bumping = false;
+  s.TryStep(2, 0);
+  EXPECT_TRUE(s.stepping) << "back where the player came from";
+}
+
+// A 35 x 35 dungeon written by the world writer into a database: its cells name a wall whose torch
+// is linked to it; the map names its floor and ceiling; a wolf stands on it. A statue of another map
+// is still loaded from before; the ambient fire stays needed everywhere.
+class WindowResources : public OrvaneTest::TablesGame {};
+
+TEST_F(WindowResources, PicturesAndSoundsFollowTheNeededFlags) {
+  SGame& g = *game;
+  g.mapObjects.Init(&g);
+  SMapObjects* previousTable = SGame::mapObjectTable;
+  SGame::mapObjectTable = &g.mapObjects;
+  enum { kFloor, kCeiling, kWall, kTorch, kStatue, kFire, kObjects };
+  const struct {
+    const char* name;
+    int kind;
+    const char* sound;
+  } kinds[kObjects] = {{"base_floor", 2, nullptr},     {"base_ceiling", 2, nullptr},
+                       {"base_wall", 5, "bsnd_drip"},  {"base_torch", 2, nullptr},
+                       {"base_statue", 5, "bsnd_hum"}, {"bres_animfire", 2, "bsnd_fire"}};
+  std::vector<SMapObject*> objects;
+  for (const auto& k : kinds) {
+    std::unique_ptr<SMapObject> object = g.mapObjects.CreateObject(k.kind);
+    object->name.SetName(k.name);
+    object->sound1 = k.sound;
+    objects.push_back(object.get());
+    g.mapObjects.objects.Add(std::move(object));
+  }
+  objects[kWall]->linkedName = "base_torch";
+  objects[kStatue]->resourcesLoaded = 1;
+  objects[kStatue]->soundsMarked = 1;
+
+  // Each sound's data is a record of the database; a sound no look or object names loads on play.
+  const OrvaneTest::Bytes sample = {'R', 'I', 'F', 'F'};
+  OrvaneTest::Bytes cellsRecord;
+  OrvaneTools::MapContents contents;
+  contents.area = SMapBounds{35, 35};
+  contents.cells.resize(35 * 35);
+  contents.layers.resize(35 * 35);
+  contents.cellFlags.assign(35 * 35, 0);
+  for (int y = 10; y <= 12; ++y) {
+    contents.cells[size_t(y) * 35 + 14].section3Object = 1;  // the wall, local number 1
+    contents.cellFlags[size_t(y) * 35 + 14] = 0x0004;
+  }
+  SDungeonWorld world;
+  world.game = &g;
+  world.mapObjectIndexes = {0xFFFF, kWall};
+  cellsRecord = OrvaneTest::Written(
+      [&](SArchive& a) { OrvaneTools::MapRecords::SerializeCells(a, contents, world, 133); });
+  OrvaneTest::OpenedWorld file(OrvaneTest::DatabaseImage({cellsRecord, sample, sample, sample, sample}));
+  const struct {
+    const char* name;
+    uint8_t lazy, needed;
+  } sounds[] = {{"bsnd_drip", 0, 0}, {"bsnd_hum", 0, 1}, {"bsnd_fire", 0, 0}, {"bsnd_step", 1, 1}};
+  for (size_t i = 0; i < std::size(sounds); ++i) {
+    auto sound = std::make_unique<SSound>();
+    sound->name.SetName(sounds[i].name);
+    sound->database = &file.file();
+    sound->recordIndex = uint16_t(4001 + i);
+    sound->lazy = sounds[i].lazy;
+    sound->needed = sounds[i].needed;
+    g.sounds.entries.Add(std::move(sound));
+  }
+
+  auto wolfLook = std::make_unique<SMonsterAppearance>();
+  wolfLook->name.SetName("base_wolf");
+  wolfLook->attackSound = "bsnd_drip";
+  auto batLook = std::make_unique<SMonsterAppearance>();
+  batLook->name.SetName("base_bat");
+  batLook->loaded = 1;  // by a portrait, say
+  SMonsterAppearance& wolfSeen = *wolfLook;
+  SMonsterAppearance& batSeen = *batLook;
+  g.monsterTypes.appearances.Add(std::move(wolfLook));
+  g.monsterTypes.appearances.Add(std::move(batLook));
+  SMonsterType wolf;
+  wolf.appearance = &wolfSeen;
+
+  auto level = std::make_unique<SDungeonMap>(&g, &world);
+  SDungeonMap& map = *level;
+  map.name = "base_d9";
+  map.database = &file.file();
+  map.recordBase = 4000;
+  map.version = 133;
+  map.areaW = map.areaH = 35;
+  map.floorObject = objects[kFloor];
+  map.ceilingObject = objects[kCeiling];
+  map.AllocExploredBits();
+  auto monster = std::make_unique<SMonster>();
+  monster->id = 1;
+  monster->type = &wolf;
+  monster->x = 20;
+  monster->y = 20;
+  map.monsters.push_back(std::move(monster));
+  world.currentMap = &map;
+  world.maps.push_back(std::move(level));
+  SGameContext(&g).SetCurrentWorld(&world);
+
+  SStateGame state;
+  state.game = &g;
+  state.BuildWindowTables(7);
+  state.AllocateWindow();
+  state.cellX = state.cellY = 17;
+  state.LoadWindow();
+  ASSERT_EQ(SStateGame::Occupant(*state.GetCell(20, 20), 1), 1) << "the wolf is in the window";
+  EXPECT_TRUE(g.sounds.Find("bsnd_drip")->needed) << "the wolf's attack";
+
+  const struct {
+    int object;
+    bool needed, loaded;
+  } expected[] = {{kFloor, true, true},  {kCeiling, true, true},  {kWall, true, true},
+                  {kTorch, false, true}, {kStatue, false, false}, {kFire, true, true}};
+  for (const auto& e : expected) {
+    EXPECT_EQ(objects[e.object]->soundsMarked != 0, e.needed) << kinds[e.object].name;
+    EXPECT_EQ(objects[e.object]->resourcesLoaded != 0, e.loaded) << kinds[e.object].name;
+  }
+  EXPECT_EQ(wolfSeen.loaded, 1);
+  EXPECT_EQ(batSeen.loaded, 1) << "no monster of the world has it: not the window's to release";
+  const struct {
+    const char* name;
+    bool needed, loaded;
+  } heard[] = {{"bsnd_drip", true, true},
+               {"bsnd_hum", false, false},
+               {"bsnd_fire", true, true},
+               {"bsnd_step", true, false}};
+  for (const auto& h : heard) {
+    const SSound* sound = g.sounds.Find(h.name);
+    ASSERT_NE(sound, nullptr);
+    EXPECT_EQ(sound->needed != 0, h.needed) << h.name;
+    EXPECT_EQ(sound->record != nullptr, h.loaded) << h.name;
+  }
+
+  // The wolf is taken back into its switched-off entry and the cells name the floor where the wall
+  // stood: the next load releases the wall, its torch and the wolf's look, and keeps the floor.
+  auto lair = std::make_unique<SMapEntry>();
+  lair->id = 3;
+  lair->flags = 0x08;
+  map.entries.push_back(std::move(lair));
+  map.monsters.front()->entryId = 3;
+  world.mapObjectIndexes = {0xFFFF, kFloor};
+  state.LoadWindow();
+  EXPECT_EQ(objects[kWall]->resourcesLoaded, 0);
+  EXPECT_EQ(objects[kTorch]->resourcesLoaded, 0);
+  EXPECT_EQ(objects[kFloor]->resourcesLoaded, 1);
+  EXPECT_EQ(wolfSeen.loaded, 0);
+  SGame::mapObjectTable = previousTable;
 }
 
 }  // namespace

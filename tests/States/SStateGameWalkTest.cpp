@@ -191,6 +191,30 @@ TEST_F(Walking, HeldKeysRepeatAndTurnLeftReleasesStrafeLeft) {
   EXPECT_EQ(s.facing, angle);
 }
 
+TEST_F(Walking, FootstepsTwiceACellInADungeonOnceOnTheSurface) {
+  SStateGame& s = Start();
+  // In a dungeon the step sounds as it reaches the next cell, then quietly 60 ms later.
+  const uint32_t before = s.footsteps;
+  s.TryStep(0, 1);
+  for (int i = 0; i < 100 && s.footsteps == before; ++i) Frame(10);
+  ASSERT_EQ(s.footsteps, before + 1);
+  EXPECT_EQ(s.footstepDelay, 60);
+  Frame(50);
+  EXPECT_EQ(s.footsteps, before + 1);
+  Frame(10);
+  EXPECT_EQ(s.footsteps, before + 2);
+  RunUntilIdle(s);
+  Frame(100);
+  EXPECT_EQ(s.footsteps, before + 2);
+
+  GoTo("base_s0804", 16, 13);
+  const uint32_t surface = s.footsteps;
+  s.TryStep(2, 2);
+  RunUntilIdle(s);
+  Frame(100);
+  EXPECT_EQ(s.footsteps, surface + 1);
+}
+
 TEST(SStateGameWalking, TurnToTheOwnFacingSwingsAndEndsWhereItStarted) {
   SStateGame s;
   s.facing = 90;

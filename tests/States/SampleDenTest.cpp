@@ -106,4 +106,18 @@ TEST_F(SampleDen, TheVillagePrisonTakesAndReleases) {
   EXPECT_EQ(s.GetMapY(), 10);
 }
 
+// Facing a villager in the square, then moved to the level below: the panels name nothing of the
+// village any more.
+TEST_F(SampleDen, AMoveToAnotherLevelClearsTheTargetPanels) {
+  SStateGame& s = StartExploring();
+  SMonster* villager = nullptr;
+  for (const auto& m : s.map->monsters)
+    if (m->id == 42) villager = m.get();
+  ASSERT_NE(villager, nullptr);
+  s.target1 = villager;
+  GoTo("base_d1", 19, 8, 0);
+  EXPECT_EQ(s.target1, nullptr);
+  EXPECT_EQ(s.target2, nullptr);
+}
+
 }  // namespace
