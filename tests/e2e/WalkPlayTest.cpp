@@ -1,0 +1,92 @@
+// Walking as a player walks: turns, a bump, steps, the stairs down and their question to the
+// level below; in the village the signpost's greeting and question, and the road over the tile's
+// edge.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "PlayStates.h"
+#include "common/PlayDriver.h"
+#include "common/PngReader.h"
+#include "support/Golden.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using OrvaneTest::StateField;
+
+const std::string kSampleData = std::string(ORVANE_BINARY_DIR) + "/sampledata-out";
+
+struct WalkPlay : ::testing::Test {
+  void SetUp() override {
+    ASSERT_TRUE(fs::exists(kSampleData + "/pdbs/OrvaneData.pdb")) << "build the sample-data target first";
+    OrvaneTools::PlayDriver::Options options;
+    options.data = kSampleData;
+    driver = std::make_unique<OrvaneTools::PlayDriver>(options);
+    driver->Start();
+  }
+  // The shot of that name against its golden frame.
+  void ExpectShot(const std::string& shot) {
+    const OrvaneTools::RgbaImage frame = OrvaneTools::PngReader::Read(run.folder / (shot + ".png"));
+    EXPECT_TRUE(OrvaneTest::MatchesGoldenFrame(frame, "walk_" + shot));
+  }
+  std::unique_ptr<OrvaneTools::PlayDriver> driver;
+  OrvaneTest::PlayRun run;
+};
+
+// Where a state line puts the player: map, window cell, facing and the minutes.
+struct Where {
+  const char* map;
+  long x, y, facing, minutes, mode;
+};
+
+void ExpectLines(const std::vector<std::string>& lines, const std::vector<Where>& expected) {
+  ASSERT_EQ(lines.size(), expected.size());
+  for (size_t i = 0; i < lines.size(); ++i) {
+    const Where& w = expected[i];
+    const std::string& line = lines[i];
+    EXPECT_NE(line.find(std::string("\"map\": \"") + w.map + "\""), std::string::npos) << i << ": " << line;
+    EXPECT_EQ(StateField(line, "x"), w.x) << i << ": " << line;
+    EXPECT_EQ(StateField(line, "y"), w.y) << i << ": " << line;
+    EXPECT_EQ(StateField(line, "facing"), w.facing) << i << ": " << line;
+    EXPECT_EQ(StateField(line, "minutes"), w.minutes) << i << ": " << line;
+    EXPECT_EQ(StateField(line, "mode"), w.mode) << i << ": " << line;
+  }
+}
+
+// A step is one game minute; turns, bumps and the stairs' question none.
+TEST_F(WalkPlay, TurnsABumpAndStepsDownTheStairs) {
+  ASSERT_TRUE(run.Run(*driver, "walk.play")) << run.error;
+  const long r = 14, start = 900;
+  ExpectLines(run.Lines("walk.jsonl"), {
+                                           {"base_s0804", 16 + r, 13 + r, 0, start, 1},
+                                           {"base_s0804", 16 + r, 13 + r, 270, start, 1},
+                                           {"base_s0804", 16 + r, 13 + r, 0, start, 1},
+                                           {"base_s0804", 16 + r, 12 + r, 0, start + 1, 1},
+                                           {"base_s0804", 16 + r, 12 + r, 0, start + 1, 3},
+                                           {"base_s0804", 16 + r, 12 + r, 0, start + 1, 4},
+                                           {"base_d1", 19, 8, 0, start + 1, 1},
+                                           {"base_d1", 19, 6, 0, start + 3, 1},
+                                       });
+  for (const char* shot : {"turn_mid", "stairs_question", "d1_arrival"}) ExpectShot(shot);
+}
+
+TEST_F(WalkPlay, TheSignpostsQuestionAndTheRoadOverTheTilesEdge) {
+  ASSERT_TRUE(run.Run(*driver, "walk_village.play")) << run.error;
+  const long r = 14, start = 900;
+  ExpectLines(run.Lines("walk.jsonl"), {
+                                           // Sixteen steps to the signpost, facing it.
+                                           {"base_s0804", 12 + r, 9 + r, 0, start + 16, 1},
+                                           // Its question after its greeting.
+                                           {"base_s0804", 12 + r, 9 + r, 0, start + 16, 2},
+                                           // Yes: beside the well at once, no time passing.
+                                           {"base_s0804", 10 + r, 10 + r, 0, start + 16, 1},
+                                           // Eleven steps east: the first cell of the east field.
+                                           {"base_s0904", r, 10 + r, 270, start + 27, 1},
+                                       });
+  for (const char* shot : {"sign_question", "well", "tile_crossing"}) ExpectShot(shot);
+}
+
+}  // namespace
