@@ -57,9 +57,10 @@ int Differing(const RgbaImage& a, const RgbaImage& b, int x0, int y0, int x1, in
 }
 
 // The same view: the floor and the wall below the horizon, and the side panel. The sky drifts and is
-// not saved, and the villagers walk about above the floor line.
+// not saved, the villagers walk about above the floor line, and the target panel at the foot of the
+// view names whoever stands ahead after the load.
 void ExpectSameView(const RgbaImage& a, const RgbaImage& b, const char* what) {
-  EXPECT_EQ(Differing(a, b, 0, 520, 1550, 1080), 0) << what << ": the floor and wall";
+  EXPECT_EQ(Differing(a, b, 0, 520, 1550, 995), 0) << what << ": the floor and wall";
   EXPECT_EQ(Differing(a, b, 1560, 0, 1920, 1080), 0) << what << ": the side panel";
 }
 
