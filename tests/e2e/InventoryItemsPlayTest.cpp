@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -15,6 +16,7 @@
 #include "Objects/SItemEntry.h"
 #include "Objects/SItemType.h"
 #include "PlayStates.h"
+#include "States/SFpsAction.h"
 #include "States/SStateGame.h"
 #include "States/SStateInventory.h"
 #include "common/PlayScript.h"
@@ -73,6 +75,7 @@ class InventoryItemsPlayTest : public SampleGameTest {
     return pile;
   }
   SStateInventory& Inventory() { return *game().stateInventory; }
+  void PlayInTheDungeon(SStateGame& s, const std::string& suffix);
 
   TempDir out{"orvane-items-"};
   std::string states;
@@ -166,11 +169,22 @@ TEST_F(InventoryItemsPlayTest, TheFloorPileTheSwordAFilterAndTheChest) {
 }
 
 // In the dungeon: the chest opens in the container view; a bow and arrows put on the floor by the test
-// are picked up and worn.
-TEST_F(InventoryItemsPlayTest, TheChestThenABowAndArrowsFromTheFloor) {
-  states = "states_dungeon.jsonl";
-  SStateGame& s = StartExploring(1920, 1080);
-  game().currentState = &s;
+// are picked up and worn, and an arrow is shot at the rat down the corridor.
+TEST_F(InventoryItemsPlayTest, TheChestThenABowAndArrowsFromTheFloorAndAShot) {
+  const struct {
+    int32_t width, height;
+    const char* suffix;
+  } sizes[] = {{1920, 1080, "1920x1080"}, {1728, 1080, "1728x1080"}};
+  for (const auto& size : sizes) {
+    SCOPED_TRACE(size.suffix);
+    states = std::string("states_dungeon_") + size.suffix + ".jsonl";
+    SStateGame& s = StartExploring(size.width, size.height);
+    game().currentState = &s;
+    PlayInTheDungeon(s, size.suffix);
+  }
+}
+
+void InventoryItemsPlayTest::PlayInTheDungeon(SStateGame& s, const std::string& suffix) {
   GoTo("base_d1", 3, 5, 0);
   std::vector<std::string> lines = Play("wait 3\nkey Return\nwait 5\nstate @STATES@\n");
   EXPECT_EQ(StateField(lines.back(), "code"), 4);
@@ -221,6 +235,29 @@ TEST_F(InventoryItemsPlayTest, TheChestThenABowAndArrowsFromTheFloor) {
   EXPECT_EQ(Inventory().mode, SStateInventory::kModeItems);
   ASSERT_FALSE(Inventory().itemDescription.pages.empty());
   EXPECT_EQ(Inventory().itemDescription.pages[0].rfind("Lecture impossible", 0), 0u);
+  Play("key I\nwait 3\n");
+  ASSERT_EQ(game().currentState, &s);
+
+  // The attack key looses an arrow from the quiver; it flies down the corridor towards the rat.
+  const SItemEntry* quiver = player.equipment[SPlayer::kQuiverSlot];
+  ASSERT_NE(quiver, nullptr);
+  const uint16_t arrows = quiver->value;
+  Play("key Left Shift\n");
+  const SFpsAction* arrow = nullptr;
+  for (int frame = 0; frame < 20 && arrow == nullptr; ++frame) {
+    Play("wait 1\n");
+    for (const auto& action : s.fpsActions)
+      if (action->kind == 2 && action->byPlayer != 0 && action->cellX != s.cellX) arrow = action.get();
+  }
+  ASSERT_NE(arrow, nullptr);
+  EXPECT_EQ(arrow->offAnimation, game().itemTypes.FindAnimation("bres_fpsarrow"));
+  EXPECT_EQ(quiver->value, arrows - 1);
+  // The frame the arrow is drawn in: the view draws what the last update placed.
+  Play("wait 1\n");
+  EXPECT_TRUE(MatchesGoldenFrame(driver->Capture(), "inventory_items_arrow_" + suffix));
+  Play("wait 30\n");
+  EXPECT_TRUE(std::none_of(s.fpsActions.begin(), s.fpsActions.end(),
+                           [](const auto& action) { return action->kind == 2; }));
 }
 
 }  // namespace

@@ -405,6 +405,27 @@ RgbaImage PaintHand(const std::string& name, int width, int height) {
     }
     Painter hand(image, 1.3f, 0, -0.05f, frame == 1 ? 0.05f : 0.15f);
     Hand(hand, frame != 1);
+  } else if (animation == "fpsarrow") {
+    // Frame 1 is the arrow the drawing hand holds to the string; frame 2 the arrow in flight, seen from
+    // behind and a little above as it leaves for the far cells.
+    const bool held = frame == 1;
+    Painter arrow(image, held ? 0.95f : 0.7f, held ? 0 : 0.5f, 0, held ? 0 : -0.1f);
+    arrow.Part([](float x, float y) { return Segment(x, y, 0, 0.75f, 0, -0.35f, 0.035f); }, kWood);
+    arrow.Part(
+        [](float x, float y) {
+          return Polygon(x, y, {-0.08f, -0.33f, 0, -0.52f, 0.08f, -0.33f});
+        },
+        kSteel);
+    for (float side : {-1.0f, 1.0f})
+      arrow.Part(
+          [=](float x, float y) {
+            return Polygon(x, y, {0, 0.45f, side * 0.16f, 0.62f, side * 0.16f, 0.8f, 0, 0.7f});
+          },
+          kRed);
+    if (held) {
+      Painter hand(image, 1.3f, 0, -0.05f, 0.35f);
+      Hand(hand, false);
+    }
   } else {
     throw std::invalid_argument("unknown first-person frame \"" + name + "\"");
   }
