@@ -10,8 +10,10 @@
 #include "Core/Preferences.h"
 #include "Core/Random.h"
 #include "Game/SDungeonMap.h"
+#include "Game/SEngineManager.h"
 #include "Game/SGame.h"
 #include "Game/SItemList.h"
+#include "Game/SMapCell.h"
 #include "Game/SMapEntry.h"
 #include "Game/SPlayer.h"
 #include "Game/SPlayerEffect.h"
@@ -26,6 +28,7 @@
 #include "Objects/SSpells.h"
 #include "States/SStateDialogInterior.h"
 #include "States/SStateGame.h"
+#include "States/SStateInventory.h"
 #include "support/SampleGameTest.h"
 
 namespace {
@@ -531,6 +534,66 @@ TEST_F(Casting, AScrollIsUsedUpAndAWandKeepsItsLastEmptyCharge) {
   EXPECT_EQ(wand->value, 0) << "never below 0";
   EXPECT_EQ(player.inventory.Count(), count) << "the empty wand stays";
   player.RemoveEntry(wand).reset();
+}
+
+// Closing the inventory tells the cell that its items changed: always over a container, over a floor pile
+// only under a kind-4 object with an entry. The sample has no such object, so the chest's object stands
+// in as one while the player stands on the chest's cell.
+TEST_F(Actions, ClosingTheInventoryTellsContainersAndMarkedPilesTheirItemsChanged) {
+  SStateGame& s = StartExploring();
+  SEngineManager& engine = *game().engineManager;
+  SStateInventory& inventory = *game().stateInventory;
+  SDungeonMap* level = game().worldList.FindMap("base_d1");
+  ASSERT_NE(level, nullptr);
+  const SMapEntry* chest = level->FindEntryByName("base_d1_chest");
+  ASSERT_NE(chest, nullptr);
+  // Closes as the close button does; whether the item-change event ran, and on which entry.
+  const auto closeFires = [&](const SMapEntry** entry) {
+    EXPECT_EQ(game().currentState, static_cast<SState*>(&inventory));
+    engine.eventCode = 0;
+    engine.contextEntry = nullptr;
+    game().SwitchState(inventory.OnCommand(SStateInventory::kCommandClose));
+    EXPECT_EQ(game().currentState, static_cast<SState*>(&s));
+    if (entry != nullptr) *entry = engine.contextEntry;
+    return engine.eventCode == SEngineManager::kEventItemChange;
+  };
+
+  // The chest, opened by the use key in front of it.
+  game().currentState = &s;
+  GoTo("base_d1", 3, 5, 0);
+  Frame(10);
+  s.OnKeyDown(kKeyUse);
+  ASSERT_TRUE(driver->RunFrames(2));
+  ASSERT_NE(inventory.containerObject, nullptr);
+  const SMapEntry* told = nullptr;
+  EXPECT_TRUE(closeFires(&told)) << "a container";
+  EXPECT_EQ(told, chest);
+
+  // A floor pile on a bare cell, and on the chest's cell under its kind-17 object: no event.
+  GoTo("base_d1", 2, 3, 0);
+  game().SwitchState(s.OpenInventory());
+  EXPECT_FALSE(closeFires(nullptr)) << "a bare cell";
+  GoTo("base_d1", 3, 4, 0);
+  SMapCell* cell = s.GetCell(s.cellX, s.cellY);
+  ASSERT_NE(cell, nullptr);
+  SMapObject* centre = cell->GetSection3Object();
+  ASSERT_NE(centre, nullptr);
+  ASSERT_NE(cell->section3Entry, 0);
+  game().SwitchState(s.OpenInventory());
+  EXPECT_FALSE(closeFires(nullptr)) << "an object of another kind";
+  // Under a kind-4 object with an entry the pile's close is told.
+  const uint8_t kind = centre->kind;
+  centre->kind = 4;
+  game().SwitchState(s.OpenInventory());
+  EXPECT_TRUE(closeFires(&told)) << "a kind-4 object with an entry";
+  EXPECT_EQ(told, chest);
+  // Without its entry it is not.
+  const uint8_t entryId = cell->section3Entry;
+  cell->section3Entry = 0;
+  game().SwitchState(s.OpenInventory());
+  EXPECT_FALSE(closeFires(nullptr)) << "a kind-4 object without an entry";
+  cell->section3Entry = entryId;
+  centre->kind = kind;
 }
 
 }  // namespace
