@@ -184,6 +184,9 @@ int SPlayer::CallScriptFunction(int id, SScriptValue& first, SScriptValue& secon
     case 194:
       truth(race == kUndeadRace);
       break;
+    case 195:
+      CastSpell(text(first), second.GetInt());
+      break;
     case 196:
       number(fame);
       break;
@@ -236,8 +239,8 @@ int SPlayer::CallScriptFunction(int id, SScriptValue& first, SScriptValue& secon
       MoveByShip(text(first), text(second));
       break;
     default:
-      // Learning and forgetting spells and abilities, catching and curing diseases and casting wait
-      // for the player's rules for them; until then those ids, like unknown ones, give nothing.
+      // Learning and forgetting spells and abilities, catching and curing diseases wait for the
+      // player's rules for them; until then those ids, like unknown ones, give nothing.
       break;
   }
   return 0;

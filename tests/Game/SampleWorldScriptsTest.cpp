@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 
 #include "Game/SDungeonMap.h"
 #include "Game/SDungeonWorld.h"
@@ -11,6 +12,8 @@
 #include "Game/SMapEntry.h"
 #include "Game/SMapEntryNames.h"
 #include "Game/SMonster.h"
+#include "Game/SPlayer.h"
+#include "Game/SPlayerJournalEntry.h"
 #include "MapObjects/SMapObject.h"
 #include "States/SStateGame.h"
 #include "support/SampleGameTest.h"
@@ -99,6 +102,42 @@ TEST_F(SampleWorldScripts, TalkingToAPersonRunsInTheConversationsContext) {
   game().stateGame->TalkToMonster(*village, nullptr, *elder);
   EXPECT_EQ(game().engineManager->callContextKind, SEngineManager::kContextConversation);
   EXPECT_EQ(game().engineManager->contextMonster, elder);
+}
+
+// The village well casts its blessing on the drinker; the meadow's stone gives a level's worth of
+// experience and two old errands, one solved and one failed.
+TEST_F(SampleWorldScripts, TheWellBlessesAndTheStoneTeaches) {
+  SPlayer& player = game().player;
+  SDungeonMap* village = game().worldList.FindMap("base_s0804");
+  ASSERT_NE(village, nullptr);
+  game().currentWorld->currentMap = village;
+  game().stateGame->map = village;
+  const int32_t endurance = player.GetAttributeValue(3);
+  SMapEntry* well = village->FindEntryByName("base_s0804_well");
+  ASSERT_NE(well, nullptr);
+  Fire(SEngineManager::kEventUse, *well, village);
+  EXPECT_EQ(player.GetAttributeValue(3), endurance + 5) << "blessed for a while";
+
+  SDungeonMap* meadow = game().worldList.FindMap("base_s0805");
+  ASSERT_NE(meadow, nullptr);
+  SMapEntry* stone = meadow->FindEntryByName("base_s0805_stone");
+  ASSERT_NE(stone, nullptr);
+  ASSERT_EQ(player.level, 1);
+  const uint16_t points = player.attributePoints;
+  Fire(SEngineManager::kEventUse, *stone, meadow);
+  EXPECT_EQ(player.level, 2);
+  EXPECT_EQ(player.attributePoints, points + 5);
+  struct Errand {
+    const char* key;
+    uint8_t state;
+  };
+  for (const Errand& errand : {Errand{"base_quest_cellar", 1}, Errand{"base_quest_ledger", 2}}) {
+    const SPlayerJournalEntry* found = nullptr;
+    for (const auto& quest : player.quests)
+      if (std::string(quest->key.name) == errand.key) found = quest.get();
+    ASSERT_NE(found, nullptr) << errand.key;
+    EXPECT_EQ(found->state, errand.state) << errand.key;
+  }
 }
 
 }  // namespace

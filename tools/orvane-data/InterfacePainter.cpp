@@ -971,6 +971,23 @@ void PaintHourglass(Canvas& c) {
     c.Fill(Canvas::Segment(x, top, x, bottom, w * 0.03f), wood.Scaled(0.8f));
 }
 
+// A standing stone: a weathered grey monolith with a ring and a line carved in its face.
+void PaintStandingStone(Canvas& c) {
+  const float w = float(c.Width()), h = float(c.Height());
+  const float cx = w / 2;
+  const Colour stone = Colour::Hex(0x8c9096), carving = Colour::Hex(0x3c4046);
+  const Sdf body = Canvas::RoundRect(cx - w * 0.3f, h * 0.08f, cx + w * 0.3f, h * 0.98f, w * 0.26f);
+  c.Fill(body, [&](float x, float y) {
+    const float across = (x - cx) / (w * 0.3f);
+    return stone.Scaled(1.1f - 0.25f * across * across - 0.2f * y / h);
+  });
+  c.Fill(
+      [=](float x, float y) { return std::fabs(std::hypot(x - cx, y - h * 0.36f) - w * 0.12f) - w * 0.022f; },
+      carving);
+  c.Fill(Canvas::Segment(cx, h * 0.52f, cx, h * 0.8f, w * 0.022f), carving);
+  c.Outline(body, 1.5f, stone.Scaled(0.45f));
+}
+
 // A flower with violet petals on a green stem; its variants recolour the petals by their hue.
 void PaintFlower(Canvas& c) {
   const float w = float(c.Width()), h = float(c.Height());
@@ -1388,6 +1405,8 @@ RgbaImage InterfacePainter::Paint(const Request& q) const {
     PaintBarrel(c, s);
   } else if (q.look == "hourglass") {
     PaintHourglass(c);
+  } else if (q.look == "standingstone") {
+    PaintStandingStone(c);
   } else if (q.look == "flower") {
     PaintFlower(c);
   } else if (q.look == "campfire") {
