@@ -69,7 +69,7 @@ TEST_F(SampleCreatures, LooksEffectsAndSkiesResolveAgainstTheBuiltPictures) {
   EXPECT_EQ(types.appearances.Size(), 5);
   EXPECT_GE(types.types.Size(), 5);
   for (const SMonsterType* type : types.types) EXPECT_NE(type->appearance, nullptr) << type->name.name;
-  EXPECT_EQ(game->spells.records.Size(), 25);
+  EXPECT_EQ(game->spells.records.Size(), 26);
   EXPECT_EQ(game->skies.records.Size(), 9);
 
   game->mediaStore.PublishTables();

@@ -7,6 +7,8 @@
 #include "Controls/SCtrl.h"
 #include "Game/SGame.h"
 #include "Game/SPlayer.h"
+#include "Objects/SItemType.h"
+#include "Objects/SItemTypes.h"
 #include "PlayStates.h"
 #include "States/SStateGame.h"
 #include "States/SStateInventory.h"
@@ -45,6 +47,12 @@ class CharacterSheetPlayTest : public SampleGameTest {
     return line.substr(at + 15, end - at - 15);
   }
   SStateInventory& Inventory() { return *game().stateInventory; }
+  // The quest list's titles in their rows, each followed by '|'.
+  std::string QuestTitles() {
+    std::string titles;
+    for (const auto& row : Inventory().questList.rows) titles += row.text + "|";
+    return titles;
+  }
 
   TempDir out{"orvane-sheet-"};
   std::string states;
@@ -71,10 +79,13 @@ TEST_F(CharacterSheetPlayTest, RaisesAndUndoTheQuestsAndTheSpells) {
     EXPECT_TRUE(MatchesGoldenFrame(driver->Capture(), std::string("sheet_main_") + size.suffix));
     Play("key R\nwait 3\n");
 
-    // A level's worth of experience, as the stone's program gives it: five points to spend.
+    // The old stone in the south meadow: a level's worth of experience, five points to spend, and two
+    // old errands.
     SPlayer& player = game().player;
-    player.AddExperience(int32_t(player.nextLevelExperience - player.experience), true);
+    GoTo("base_s0805", 5, 17, 0);
+    Play("wait 3\nkey Space\nwait 5\n");
     Settle(s);
+    EXPECT_EQ(player.level, 2);
     const std::string before = Attributes(Play("key R\nwait 5\nstate @STATES@\n").back());
     lines = Play("");
     EXPECT_EQ(StateField(lines.back(), "attributePoints"), 5);
@@ -93,20 +104,50 @@ TEST_F(CharacterSheetPlayTest, RaisesAndUndoTheQuestsAndTheSpells) {
     EXPECT_EQ(Attributes(lines.back()), before);
     EXPECT_FALSE(Inventory().attributeUndoChoice.IsVisible());
 
-    // The abilities and the active effects sub-pages.
+    // The abilities sub-page; then a drink from the village well, and its blessing among the active
+    // effects.
     Play(Click(Inventory().subPageChoices[2]));
     EXPECT_EQ(Inventory().characterSubPage, 2);
-    Play(Click(Inventory().subPageChoices[3]));
+    EXPECT_FALSE(Inventory().abilityList.rows.empty());
+    Play("key R\nwait 3\n");
+    GoTo("base_s0804", 9, 10, 0);
+    Play("wait 3\nkey Space\nwait 5\n");
+    Settle(s);
+    Play("key R\nwait 5\n" + Click(Inventory().subPageChoices[3]));
     EXPECT_EQ(Inventory().characterSubPage, 4);
+    ASSERT_EQ(Inventory().effectList.rows.size(), 1u);
+    EXPECT_EQ(Inventory().effectList.rows[0].text, "Fortify Attribute");
+    EXPECT_TRUE(MatchesGoldenFrame(driver->Capture(), std::string("sheet_effects_") + size.suffix));
 
-    // L: the quests; P: the spells on school 1.
+    // L: the three quests in the order received, then sorted by title; the solved and the failed alone.
+    game().preferences.questsAreSorted = false;
     lines = Play("key L\nwait 5\nstate @STATES@\n");
     EXPECT_EQ(Inventory().mode, SStateInventory::kModeQuests);
+    EXPECT_EQ(QuestTitles(), "A Word with the Elder|The Lost Ledger|Noises under the Inn|");
+    Play(Click(Inventory().questSortBox));
+    EXPECT_TRUE(game().preferences.questsAreSorted);
+    EXPECT_EQ(QuestTitles(), "A Word with the Elder|Noises under the Inn|The Lost Ledger|");
     EXPECT_TRUE(MatchesGoldenFrame(driver->Capture(), std::string("quests_page_") + size.suffix));
+    lines = Play(Click(Inventory().questFilterChoices[2]) + "state @STATES@\n");
+    EXPECT_EQ(StateField(lines.back(), "questFilter"), 2);
+    EXPECT_EQ(QuestTitles(), "Noises under the Inn|");
+    Play(Click(Inventory().questFilterChoices[3]));
+    EXPECT_EQ(QuestTitles(), "The Lost Ledger|");
+    Play(Click(Inventory().questFilterChoices[0]) + Click(Inventory().questSortBox));
+
+    // P: the spells on school 1; Q turns back to the last page, the scrolls, where two scrolls of a
+    // kind make one row.
+    const SItemType* scroll = game().itemTypes.FindType("base_scrollburninghand");
+    ASSERT_NE(scroll, nullptr);
+    player.AddItems(scroll, 2);
     lines = Play("key P\nwait 5\nstate @STATES@\n");
     EXPECT_EQ(Inventory().mode, SStateInventory::kModeSpells);
     EXPECT_EQ(Inventory().spellPage, 1);
     EXPECT_TRUE(MatchesGoldenFrame(driver->Capture(), std::string("spells_page_") + size.suffix));
+    Play("key Q\nwait 3\n");
+    EXPECT_EQ(Inventory().spellPage, 8);
+    ASSERT_EQ(Inventory().spellList.rows.size(), 1u);
+    EXPECT_TRUE(MatchesGoldenFrame(driver->Capture(), std::string("spells_scrolls_") + size.suffix));
     lines = Play("key P\nwait 3\nstate @STATES@\n");
     EXPECT_EQ(StateField(lines.back(), "code"), 1);
   }

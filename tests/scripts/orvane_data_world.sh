@@ -43,7 +43,7 @@ grep -q '^  look bres_villageman category=4 pictures=28 stored=10 walkFrames=8 l
 grep -q '^  look bres_wolf category=2 pictures=12 stored=12 walkFrames=8 largeSet=1 ' "$work/bres.txt"
 grep -q '^  look bres_cyclops category=1 pictures=12 stored=7 walkFrames=8 largeSet=0 ' "$work/bres.txt"
 grep -q '^  monster base_cyclops look="bres_cyclops" ' "$work/base.txt"
-grep -q '^chunk spells records [0-9]*-[0-9]* tags 3 count 25$' "$work/base.txt"
+grep -q '^chunk spells records [0-9]*-[0-9]* tags 3 count 26$' "$work/base.txt"
 grep -q '^  npc base_npcmerchant .* shopLevel=1 shopCategories=145 purse=200 .* cardPurse=200 ' "$work/base.txt"
 grep -q '^  itemtype base_crystalphial .* itemClass=8 .* price=100 .* level=1 frequency=1 .* effects=0 ' "$work/base.txt"
 grep -q '^chunk skies records [0-9]*-[0-9]* tags 66 count 9$' "$work/base.txt"
