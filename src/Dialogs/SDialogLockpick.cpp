@@ -17,8 +17,10 @@
 #include "Game/SMapEntry.h"
 #include "Game/SMediaStore.h"
 #include "Game/SPlayer.h"
+#include "Objects/SItemClass.h"
 #include "Objects/SItemEntry.h"
 #include "Objects/SItemType.h"
+#include "Objects/SItemTypes.h"
 #include "Objects/SSounds.h"
 
 namespace {
@@ -126,8 +128,8 @@ void SDialogLockpick::Layout() {
   pickPicture.AddToWindowAt(this, x + 42, y + 72 + t, 100, 100, 0);
 
   previousButton.AddToWindowAt(this, x + 164, y + 60 + t, 44, 44, 0);
-  previousButton.SetupIconPair(Picture("controls/inventory/itemdescup"), Picture("controls/inventory/itemdescupp"),
-                               kCommandPrevious, 0);
+  previousButton.SetupIconPair(Picture("controls/inventory/itemdescup"),
+                               Picture("controls/inventory/itemdescupp"), kCommandPrevious, 0);
   nextButton.AddToWindowAt(this, x + 164, y + 114 + t, 44, 44, 0);
   nextButton.SetupIconPair(Picture("controls/inventory/itemdescdown"),
                            Picture("controls/inventory/itemdescdownp"), kCommandNext, 0);
@@ -143,8 +145,8 @@ void SDialogLockpick::Layout() {
   chanceLabel.SetText("");
 
   tryButton.AddToWindowAt(this, x + 273, y + 354, 96, 76, 0);
-  tryButton.SetupIconPair(Picture("controls/general/lockpick"), Picture("controls/general/lockpickp"), kCommandTry,
-                          kKeyUse);
+  tryButton.SetupIconPair(Picture("controls/general/lockpick"), Picture("controls/general/lockpickp"),
+                          kCommandTry, kKeyUse);
   giveUpButton.AddToWindowAt(this, x + 384, y + 354, 96, 76, 0);
   giveUpButton.SetupIconPair(Picture("controls/inventory/exit"), Picture("controls/inventory/exitp"),
                              kCommandGiveUp, kKeyCancel);
@@ -154,8 +156,12 @@ void SDialogLockpick::AddToolEntry(const SItemType* type, SItemEntry* item) {
   auto* tool = new ToolEntry;
   tool->type = type;
   tool->item = item;
-  tool->picture = type->className != nullptr ? Context().Media().FindImage(type->className) : nullptr;
-  tool->variant = type->iconVariantName != nullptr ? Context().Media().FindVariant(type->iconVariantName) : nullptr;
+  // The picture is named by the type's item class, not by the class's own name.
+  SMediaStore& media = Context().Media();
+  const SItemClass* itemClass = Context().ItemTypes().FindItemClass(type->className);
+  tool->picture =
+      itemClass != nullptr && itemClass->iconName != nullptr ? media.FindImage(itemClass->iconName) : nullptr;
+  tool->variant = type->iconVariantName != nullptr ? media.FindVariant(type->iconVariantName) : nullptr;
   entries.push_back(tool);
   selection = 0;
 }
@@ -186,7 +192,8 @@ void SDialogLockpick::ShowSelectedLockpick() {
     const ToolEntry& tool = *entries[size_t(selection)];
     pickPicture.SetItem(tool.picture, tool.variant, 0, 1, 0);
     const std::string body = WithWord("Durabilit$: ", ConditionWord(PercentOf(*tool.item)));
-    pickText.SetText(tool.type->displayName != nullptr ? tool.type->displayName : "", body.c_str(), false, false);
+    pickText.SetText(tool.type->displayName != nullptr ? tool.type->displayName : "", body.c_str(), false,
+                     false);
   }
   SetVisible(tryButton, has && PercentOf(*entries[size_t(selection)]->item) >= kUsablePercent);
   UpdateArrows();

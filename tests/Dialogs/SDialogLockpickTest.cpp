@@ -52,10 +52,11 @@ TEST_F(SDialogLockpickTest, TheChanceWordFollowsItsTable) {
   const Case cases[] = {
       {42, 30, "tr*s bonne"},  // skill 40 with a whole pick against lock bits 3
       {21, 20, "mod$r$e"},     // skill 20, a pick at 950, lock bits 2
-      {25, 20, "bonne"},       {20, 20, "moyenne"},  {10, 20, "Aucune"},
-      {500, 101, "Aucune"},    {500, 150, "Aucune"},  {500, 100, "tr*s bonne"},
+      {25, 20, "bonne"},      {20, 20, "moyenne"},  {10, 20, "Aucune"},
+      {500, 101, "Aucune"},   {500, 150, "Aucune"}, {500, 100, "tr*s bonne"},
   };
-  for (const Case& c : cases) EXPECT_STREQ(SDialogLockpick::ChanceWord(c.e, c.l), c.word) << c.e << " " << c.l;
+  for (const Case& c : cases)
+    EXPECT_STREQ(SDialogLockpick::ChanceWord(c.e, c.l), c.word) << c.e << " " << c.l;
 }
 
 TEST_F(SDialogLockpickTest, OpeningShowsTheFirstUsablePickAndItsChance) {
@@ -87,9 +88,9 @@ TEST_F(SDialogLockpickTest, OpeningShowsTheFirstUsablePickAndItsChance) {
 }
 
 TEST_F(SDialogLockpickTest, ConditionWordsAndAZeroMaximum) {
-  const std::pair<int, const char*> words[] = {{0, "cass$e"},  {9, "cass$e"},  {10, "ab=m$e"}, {29, "ab=m$e"},
-                                               {30, "moyenne"}, {69, "moyenne"}, {70, "bonne"},  {99, "bonne"},
-                                               {100, "parfaite"}, {130, "parfaite"}};
+  const std::pair<int, const char*> words[] = {
+      {0, "cass$e"},   {9, "cass$e"}, {10, "ab=m$e"}, {29, "ab=m$e"},    {30, "moyenne"},
+      {69, "moyenne"}, {70, "bonne"}, {99, "bonne"},  {100, "parfaite"}, {130, "parfaite"}};
   for (const auto& w : words) EXPECT_STREQ(SDialogLockpick::ConditionWord(w.first), w.second) << w.first;
   SItemType& odd = Type(SItemType::kClassKey, SItemType::kKeyLockpick, "odd", "Odd");
   odd.maxCondition = 0;
@@ -187,6 +188,15 @@ TEST_F(SDialogLockpickTest, ABrokenPickLeavesTheListAndPracticeStopsAt255) {
 }
 
 TEST_F(SDialogLockpickTest, TheWindowIsCentredInTheView) {
+  for (int code = 21; code <= 30; ++code) {
+    game->screenLayoutCode = code;
+    Open(2);
+    EXPECT_GE(dialog.x, 0) << code;
+    EXPECT_GE(dialog.y, 0) << code;
+    EXPECT_LE(dialog.x + dialog.width, 1920) << code;
+    EXPECT_LE(dialog.y + dialog.height, 1080) << code;
+  }
+  game->screenLayoutCode = 19;
   Open(2);
   EXPECT_EQ(Box(dialog), Box(399, 310, 754, 460));
   EXPECT_EQ(Box(dialog.tryButton), Box(399 + 273, 310 + 354, 96, 76));

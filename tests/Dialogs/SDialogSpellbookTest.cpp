@@ -89,6 +89,8 @@ TEST_F(SDialogSpellbookTest, ManaCostsTruncateTheSkillShare) {
   }
   EXPECT_EQ(dialog.GetChosenSpell(), &heal);
   EXPECT_EQ(dialog.GetChosenItem(), nullptr);
+  dialog.list.selection = -1;
+  EXPECT_EQ(dialog.GetChosenSpell(), nullptr) << "without a selection";
 }
 
 TEST_F(SDialogSpellbookTest, WandsShowTheirChargesAndScrollsTheirCount) {
@@ -100,7 +102,8 @@ TEST_F(SDialogSpellbookTest, WandsShowTheirChargesAndScrollsTheirCount) {
     uint16_t charges;
     const char* tail;  // "" when not listed
   };
-  const Wand wands[] = {{5, 5, " (5}charges)"}, {1, 1, " (1}charge)"}, {10, 3, "}(3/10}charges)"}, {5, 0, ""}};
+  const Wand wands[] = {
+      {5, 5, " (5}charges)"}, {1, 1, " (1}charge)"}, {10, 3, "}(3/10}charges)"}, {5, 0, ""}};
   std::vector<std::string> expected;
   for (const Wand& w : wands) {
     SItemType& type = Type(SItemType::kClassMagicItem, SItemType::kMagicWand, "wand", "Baguette");
@@ -114,6 +117,8 @@ TEST_F(SDialogSpellbookTest, WandsShowTheirChargesAndScrollsTheirCount) {
   dialog.Fill();
   EXPECT_EQ(Rows(), expected);
   EXPECT_EQ(dialog.GetChosenItem(), game->player.inventory.GetEntry(0));
+  dialog.list.selection = -1;
+  EXPECT_EQ(dialog.GetChosenItem(), nullptr) << "without a selection";
 
   // Three scrolls of a type make one row; scrolls of their own spell group by that spell too.
   const int first = game->player.inventory.Count();
@@ -127,8 +132,12 @@ TEST_F(SDialogSpellbookTest, WandsShowTheirChargesAndScrollsTheirCount) {
   EXPECT_EQ(HeardNamed(), "bsnd_bookpage");
   EXPECT_EQ(dialog.tab, 8);
   EXPECT_EQ(Rows(), (std::vector<std::string>{"\xB5Lumiere (3)@" + std::to_string(first),
-                                              "\xB5" "Etincelle (2)@" + std::to_string(first + 3),
-                                              "\xB5" "Givre@" + std::to_string(first + 4)}));
+                                              "\xB5"
+                                              "Etincelle (2)@" +
+                                                  std::to_string(first + 3),
+                                              "\xB5"
+                                              "Givre@" +
+                                                  std::to_string(first + 4)}));
   dialog.OnKeyDown(kKeyStrafeRight);
   EXPECT_EQ(dialog.tab, 1) << "8 wraps to 1";
   dialog.OnKeyDown(kKeyStrafeLeft);

@@ -597,3 +597,36 @@ TEST_F(Actions, ClosingTheInventoryTellsContainersAndMarkedPilesTheirItemsChange
 }
 
 }  // namespace
+
+namespace {
+
+// The lock question answered at the vault's easy door: Force opens the lockpick dialog on the door
+// asked about; Cancel only closes the box.
+TEST_F(Actions, ForceAtTheLockQuestionOpensTheLockpickOnThatDoor) {
+  SStateGame& s = StartExploring();
+  game().player.ReceiveItem("base_key_lockpickmaster", 1, false);
+  struct Case {
+    int32_t x, answer, mode;
+    const SWindow* dialog;
+  };
+  const Case cases[] = {{6, SMessageBox::kForce, 10, &s.lockpickDialog}, {6, SMessageBox::kCancel, 1, nullptr}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.answer);
+    GoTo("base_vault", c.x, 3, 0);
+    s.UseFront(-1, s.selectedTarget);
+    ASSERT_EQ(s.activeDialog, &s.messageBox);
+    ASSERT_EQ(s.playMode, 9);
+    EXPECT_EQ(s.RouteDialogResult(c.answer), 0);
+    EXPECT_EQ(s.playMode, c.mode);
+    EXPECT_EQ(s.activeDialog, c.dialog);
+    if (c.dialog != nullptr) {
+      EXPECT_EQ(s.lockpickDialog.door, s.map->FindEntryByName("base_vault_door2"));
+      EXPECT_EQ(s.lockpickDialog.entries.size(), 1u);
+      s.activeDialog = nullptr;
+      s.playMode = 1;
+    }
+    s.events.clear();
+  }
+}
+
+}  // namespace

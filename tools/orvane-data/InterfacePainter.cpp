@@ -1476,6 +1476,12 @@ RgbaImage InterfacePainter::Paint(const Request& q) const {
     c.Outline(Canvas::RoundRect(4.5f, 4.5f, w - 4.5f, h - 4.5f, 5), 7, s.base);
     c.Outline(Canvas::RoundRect(2, 2, w - 2, h - 2, 6), 2, s.rim);
     c.Outline(Canvas::RoundRect(8, 8, w - 8, h - 8, 2), 1.5f, s.dark);
+  } else if (q.look == "page") {
+    // A light sheet with a rim and an inner rule: dark ink stays readable on it.
+    const Sdf sheet = Canvas::RoundRect(2, 2, w - 2, h - 2, 8);
+    c.Fill(sheet, [&](float, float y) { return s.light.Mix(s.base, y / h); });
+    c.Outline(sheet, 4, s.rim);
+    c.Outline(Canvas::RoundRect(12, 12, w - 12, h - 12, 4), 1.5f, s.rim.WithAlpha(0.6f));
   } else if (q.look == "clear") {
     // Nothing: a picture that only takes clicks.
   } else {

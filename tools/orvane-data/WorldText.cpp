@@ -18,8 +18,8 @@ std::string Trim(const std::string& text) {
 std::string Unescape(const std::string& value) {
   std::string out;
   for (size_t i = 0; i < value.size(); ++i) {
-    if (value[i] == '\\' && i + 1 < value.size() && value[i + 1] == 'n') {
-      out += '\n';
+    if (value[i] == '\\' && i + 1 < value.size() && (value[i + 1] == 'n' || value[i + 1] == 'r')) {
+      out += value[i + 1] == 'n' ? '\n' : '\r';
       ++i;
     } else {
       out += value[i];
