@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "common/PlayDriver.h"
 #include "common/PlayScript.h"
 #include "support/TempDir.h"
@@ -35,6 +37,22 @@ struct PlayRun {
     return lines;
   }
 };
+
+// Plays script lines on a running game ("@STATES@" names the state file in `folder`); the state
+// lines written so far.
+inline std::vector<std::string> PlayLines(OrvaneTools::PlayDriver& driver, TempDir& folder, std::string text,
+                                          const char* name) {
+  for (size_t at; (at = text.find("@STATES@")) != std::string::npos;)
+    text.replace(at, 8, folder / "states.jsonl");
+  OrvaneTools::PlayScript script;
+  std::string error;
+  EXPECT_TRUE(script.Parse(text, name, &error)) << error;
+  EXPECT_TRUE(driver.Run(script, &error)) << error;
+  std::istringstream in(folder.ReadFile("states.jsonl"));
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
 
 // A whole-number field of a state line; -999999 when the line has none.
 inline long StateField(const std::string& line, const std::string& key) {

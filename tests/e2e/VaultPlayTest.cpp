@@ -39,16 +39,7 @@ class VaultPlayTest : public SampleGameTest {
  protected:
   // Plays script lines ("@STATES@" names the state file); the state lines written so far.
   std::vector<std::string> Play(std::string text) {
-    for (size_t at; (at = text.find("@STATES@")) != std::string::npos;)
-      text.replace(at, 8, out / "states.jsonl");
-    OrvaneTools::PlayScript script;
-    std::string error;
-    EXPECT_TRUE(script.Parse(text, "vault", &error)) << error;
-    EXPECT_TRUE(driver->Run(script, &error)) << error;
-    std::vector<std::string> lines;
-    std::istringstream in(out.ReadFile("states.jsonl"));
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    return lines;
+    return PlayLines(*driver, out, std::move(text), "vault");
   }
   static std::string Click(const SCtrl& control) {
     return "click " + std::to_string(control.x + control.width / 2) + " " +
