@@ -1,5 +1,7 @@
 #include "common/PlayDriver.h"
 
+#include <epoxy/gl.h>
+
 #include <algorithm>
 #include <atomic>
 #include <cstring>
@@ -170,8 +172,15 @@ bool PlayDriver::Pass() {
 }
 
 bool PlayDriver::RunFrames(int32_t count) {
+  // Only the last frame of a run can be looked at (Capture reads the frame drawn last), and each
+  // frame clears and draws the whole back buffer: the frames before it go through the game and the
+  // GL calls but skip the software rasteriser, which is most of a frame's cost.
   for (int32_t i = 0; i < count; ++i) {
-    if (!Pass()) return false;
+    const bool skipRaster = i + 1 < count && GLDriver() != nullptr;
+    if (skipRaster) glEnable(GL_RASTERIZER_DISCARD);
+    const bool passed = Pass();
+    if (skipRaster) glDisable(GL_RASTERIZER_DISCARD);
+    if (!passed) return false;
   }
   return running_;
 }
@@ -186,14 +195,17 @@ void PlayDriver::MixSound() {
   device->MixBuffers(1, sound_);
 }
 
-RgbaImage PlayDriver::Capture() const {
-  RgbaImage image;
+DisplayDriverGL* PlayDriver::GLDriver() const {
   SGame* g = game();
   auto* driver = g != nullptr && g->display != nullptr
                      ? dynamic_cast<DisplayDriverGL*>(g->display->driver.get())
                      : nullptr;
-  if (driver != nullptr && driver->HasDevice())
-    driver->ReadBackBuffer(image.pixels, &image.width, &image.height);
+  return driver != nullptr && driver->HasDevice() ? driver : nullptr;
+}
+
+RgbaImage PlayDriver::Capture() const {
+  RgbaImage image;
+  if (DisplayDriverGL* driver = GLDriver()) driver->ReadBackBuffer(image.pixels, &image.width, &image.height);
   return image;
 }
 

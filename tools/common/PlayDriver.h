@@ -10,6 +10,7 @@
 #include "common/RgbaImage.h"
 #include "common/TempDir.h"
 
+class DisplayDriverGL;
 class MainWindow;
 class SGame;
 
@@ -89,6 +90,8 @@ class PlayDriver {
  private:
   // One pass of the main loop; false once the quit request came.
   bool Pass();
+  // The running game's GL display driver once it has its device; null before and after.
+  DisplayDriverGL* GLDriver() const;
   void MixSound();
   void InstallProcessHooks();
   void RemoveProcessHooks();
