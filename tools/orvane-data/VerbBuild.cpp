@@ -1,6 +1,9 @@
 // orvane-data build: makes the sample data from the readable sources in sampledata/.
+#include <unistd.h>
 #include <algorithm>
+
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -138,12 +141,60 @@ void AddToSheet(std::vector<OrvaneTools::RgbaImage>& sheets, const OrvaneTools::
   rowHeight = std::max(rowHeight, picture.height);
 }
 
+// Block compression is most of a build's time and every build of the same source asks for the same
+// blocks, so finished DXT1 files are kept under the user's cache folder, named by two independent
+// 64-bit hashes of the picture. A cache that cannot be read or written only costs the time.
+std::vector<uint8_t> CachedDxt1(const OrvaneTools::RgbaImage& image) {
+  uint64_t a = 0xcbf29ce484222325ull;
+  uint64_t b = 0x84222325cbf29ce4ull;
+  const auto mix = [&](uint8_t byte) {
+    a = (a ^ byte) * 0x100000001b3ull;
+    b = (b + byte + 1) * 0x9e3779b97f4a7c15ull;
+    b ^= b >> 29;
+  };
+  for (int v : {image.width, image.height})
+    for (int i = 0; i < 4; ++i) mix(uint8_t(uint32_t(v) >> (8 * i)));
+  for (uint8_t byte : image.pixels) mix(byte);
+  const char* cacheHome = std::getenv("XDG_CACHE_HOME");
+  const char* home = std::getenv("HOME");
+  fs::path folder;
+  if (cacheHome != nullptr && *cacheHome == '/')
+    folder = fs::path(cacheHome) / "orvane-data" / "dxt1";
+  else if (home != nullptr && *home == '/')
+    folder = fs::path(home) / ".cache" / "orvane-data" / "dxt1";
+  char name[40];
+  std::snprintf(name, sizeof name, "%016llx%016llx", static_cast<unsigned long long>(a),
+                static_cast<unsigned long long>(b));
+  const size_t size = 128 + size_t(image.width / 4) * size_t(image.height / 4) * 8;
+  if (!folder.empty()) {
+    std::ifstream in(folder / name, std::ios::binary);
+    std::vector<uint8_t> bytes(size);
+    if (in.read(reinterpret_cast<char*>(bytes.data()), std::streamsize(size)) && in.peek() == EOF &&
+        std::memcmp(bytes.data(), "DDS ", 4) == 0)
+      return bytes;
+  }
+  std::vector<uint8_t> bytes = OrvaneTools::DdsWriter::Write(image, OrvaneTools::DdsWriter::Format::Dxt1);
+  if (!folder.empty()) {
+    // Written aside and renamed, so that builds running at once never read half a file.
+    std::error_code error;
+    fs::create_directories(folder, error);
+    const fs::path part = folder / (std::string(name) + "." + std::to_string(::getpid()));
+    {
+      std::ofstream out(part, std::ios::binary | std::ios::trunc);
+      out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+      if (!out) error = std::make_error_code(std::errc::io_error);
+    }
+    if (!error) fs::rename(part, folder / name, error);
+    if (error) fs::remove(part, error);
+  }
+  return bytes;
+}
+
 // A picture as a file of the resources: large opaque ones as DDS, the others as 32-bit BMP.
 void WritePictureFile(const fs::path& out, const std::string& resource, const OrvaneTools::RgbaImage& image) {
   bool large = image.width * image.height >= 512 * 512 && image.width % 4 == 0 && image.height % 4 == 0;
   if (large) {
-    WriteBytes(out / (resource + ".dds"),
-               OrvaneTools::DdsWriter::Write(image, OrvaneTools::DdsWriter::Format::Dxt1));
+    WriteBytes(out / (resource + ".dds"), CachedDxt1(image));
   } else {
     WriteBytes(out / (resource + ".bmp"), OrvaneTools::BmpWriter::Write(image, 32));
   }
