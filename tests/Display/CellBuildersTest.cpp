@@ -24,10 +24,6 @@ namespace {
 constexpr int32_t kUnit = 65536;
 constexpr int kGrid = 5;
 
-std::unique_ptr<DisplayDriver> MakeRecording(Display* display) {
-  return std::make_unique<DisplayDriverRecording>(display);
-}
-
 std::vector<uint16_t> MakeRaw(int w, int h) {
   const size_t pixelBytes = static_cast<size_t>(w) * static_cast<size_t>(h);
   std::vector<uint16_t> words(4 + (pixelBytes + 1) / 2 + 2, 0);
@@ -55,7 +51,7 @@ enum Image : uint16_t {
 // A 5 x 5 grid of open cells with a plain floor, seen by a player in the middle of the bottom row
 // facing north; each test adds what it needs and calls one builder.
 struct CellBuilders : ::testing::Test {
-  Display display{nullptr, &MakeRecording};
+  Display display{nullptr, &DisplayDriverRecording::Make};
   SDungeonView view;
   std::vector<std::vector<uint16_t>> raws;
   std::vector<std::unique_ptr<SMediaObject>> media;

@@ -16,10 +16,6 @@ namespace {
 
 constexpr int32_t kUnit = 65536;
 
-std::unique_ptr<DisplayDriver> MakeRecording(Display* display) {
-  return std::make_unique<DisplayDriverRecording>(display);
-}
-
 // A 2 x 2 format-0 raw bitmap whose palette colour 1 is `colour`.
 std::vector<uint16_t> MakeRaw(uint16_t colour) {
   std::vector<uint16_t> words(4 + 2 + 2, 0);
@@ -37,7 +33,7 @@ std::vector<uint16_t> MakeRaw(uint16_t colour) {
 // A view state with five raw pictures, two variants and a 4 x 4 grid; the display draws it into a
 // 380 x 240 view at the window's corner.
 struct ViewFixture : ::testing::Test {
-  Display display{nullptr, &MakeRecording};
+  Display display{nullptr, &DisplayDriverRecording::Make};
   DisplayDriverRecording* driver = static_cast<DisplayDriverRecording*>(display.driver.get());
   SDungeonView view;
   std::vector<std::vector<uint16_t>> raws;

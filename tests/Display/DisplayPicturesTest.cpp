@@ -20,10 +20,6 @@ using Strings = std::vector<std::string>;
 constexpr double kWhite = 0xFFFFFFFFu;
 constexpr double kHalfWhite = 0x7FFFFFFFu;
 
-std::unique_ptr<DisplayDriver> MakeRecording(Display* display) {
-  return std::make_unique<DisplayDriverRecording>(display);
-}
-
 // A display at scale 2 with a letterbox offset, so that every mapping shows.
 class DisplayPicturesTest : public ::testing::Test {
  protected:
@@ -66,7 +62,7 @@ class DisplayPicturesTest : public ::testing::Test {
     return names;
   }
 
-  Display display{nullptr, &MakeRecording};
+  Display display{nullptr, &DisplayDriverRecording::Make};
   DisplayDriverRecording* driver = static_cast<DisplayDriverRecording*>(display.driver.get());
   Daxo::Image image;
   std::vector<uint16_t> raw;

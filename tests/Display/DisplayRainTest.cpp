@@ -12,10 +12,6 @@ namespace {
 
 constexpr int32_t kUnit = 65536;
 
-std::unique_ptr<DisplayDriver> MakeRecording(Display* display) {
-  return std::make_unique<DisplayDriverRecording>(display);
-}
-
 // A view of 380 x 240 pixels at 380 view units: one pixel per view unit.
 class DisplayRainTest : public ::testing::Test {
  protected:
@@ -32,7 +28,7 @@ class DisplayRainTest : public ::testing::Test {
     display.StartRain(count, angleDegrees * kUnit, 8 * kUnit, 20 * kUnit, 400 * kUnit, 600 * kUnit, 0xA514);
   }
 
-  Display display{nullptr, &MakeRecording};
+  Display display{nullptr, &DisplayDriverRecording::Make};
   DisplayDriverRecording* driver = static_cast<DisplayDriverRecording*>(display.driver.get());
 };
 

@@ -13,13 +13,9 @@ namespace {
 
 using Strings = std::vector<std::string>;
 
-std::unique_ptr<DisplayDriver> MakeRecording(Display* display) {
-  return std::make_unique<DisplayDriverRecording>(display);
-}
-
 class DisplayFixture : public ::testing::Test {
  protected:
-  Display display{nullptr, &MakeRecording};
+  Display display{nullptr, &DisplayDriverRecording::Make};
   DisplayDriverRecording* driver = static_cast<DisplayDriverRecording*>(display.driver.get());
 };
 

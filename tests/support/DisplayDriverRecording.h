@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -13,6 +14,11 @@
 // platform driver's own fatal reports. Logic tests use it where no window exists.
 class DisplayDriverRecording : public DisplayDriver {
  public:
+  // The display's driver factory for tests that record instead of draw.
+  static std::unique_ptr<DisplayDriver> Make(Display* display) {
+    return std::make_unique<DisplayDriverRecording>(display);
+  }
+
   struct Call {
     int slot = 0;
     std::string name;
