@@ -459,7 +459,7 @@ void SStateGame::FillCellSide(int32_t x, int32_t y, int32_t i, ViewSide& record,
   const size_t at = size_t(y) * size_t(windowSize) + size_t(x);
   uint16_t& light = viewCells[at].light;
   if (SMapObject* overlay = other->GetSideOverlayObject(d))
-    overlay->FillSideView(nullptr, other, i, record, light);
+    overlay->FillSideView(nullptr, other, d, record, light);
   SMapObject* object = other->GetSideObject(d);
   if (object == nullptr) return;
   SMapEntry* entry = nullptr;
@@ -468,7 +468,7 @@ void SStateGame::FillCellSide(int32_t x, int32_t y, int32_t i, ViewSide& record,
     entry = entryOf(other->sideEntry[d]);
     if (!IsPresentEntry(entry)) return;
   }
-  object->FillSideView(entry, other, i, record, light);
+  object->FillSideView(entry, other, d, record, light);
   if (object->kind == kKindShelf && entry != nullptr && entry->pileId != 0 && holder != nullptr) {
     if (SItemList* pile = holder->FindItemPileById(entry->pileId)) {
       const uint16_t number = NumberPile(*pile);
@@ -592,11 +592,11 @@ void SStateGame::BuildLayerView(int32_t x, int32_t y) {
       continue;
     const int d = (i + 2) % 4;
     if (SMapObject* overlay = other->GetSideOverlayObject(d))
-      overlay->FillSideOverlayView(nullptr, otherCell, i, side, view.upperLight);
+      overlay->FillSideOverlayView(nullptr, otherCell, d, side, view.upperLight);
     if (SMapObject* sideObject = other->GetSideObject(d)) {
       SMapEntry* sideEntry = otherEntry(other->sideEntry[d]);
       if (IsPresentEntry(sideEntry))
-        sideObject->FillSideOverlayView(sideEntry, otherCell, i, side, view.upperLight);
+        sideObject->FillSideOverlayView(sideEntry, otherCell, d, side, view.upperLight);
     }
   }
   if (holder != nullptr && (holder->flags & kDarkMap) != 0 && view.upperLight >= 256)

@@ -92,7 +92,7 @@ void SStateGame::UpdateLights(bool centres, bool sides) {
           if (object == nullptr || object->animated == 0) continue;
           SMapEntry* sideEntry = CellEntry(nx, ny, other.sideEntry[d]);
           if (!IsPresent(sideEntry)) continue;
-          object->FillMapSideView(sideEntry, &other, i, sidePool.records[view.side], view.light);
+          object->FillMapSideView(sideEntry, &other, d, sidePool.records[view.side], view.light);
         }
       }
       lightA[slot(x, y)] = view.light;
@@ -113,7 +113,7 @@ void SStateGame::UpdateLights(bool centres, bool sides) {
         if (object == nullptr || object->animated == 0) continue;
         SMapEntry* sideEntry = CellEntry(nx, ny, other.sideEntry[d]);
         if (!IsPresent(sideEntry)) continue;
-        object->FillMapSideOverlayView(sideEntry, GetCell(nx, ny), i, sidePool.records[upper.upperSide],
+        object->FillMapSideOverlayView(sideEntry, GetCell(nx, ny), d, sidePool.records[upper.upperSide],
                                        upper.upperLight);
       }
     }
@@ -172,7 +172,7 @@ void SStateGame::AnimateLightSources(bool centres, bool sides) {
           SMapEntry* sideEntry = CellEntry(nx, ny, other.sideEntry[d]);
           if (object != nullptr && object->animated != 0 && IsLightSourceKind(object->kind) &&
               IsPresent(sideEntry))
-            object->FillSideView(sideEntry, &other, i, sidePool.records[view.side], scratch);
+            object->FillSideView(sideEntry, &other, d, sidePool.records[view.side], scratch);
         }
         if (at < viewUpperCells.size() && viewUpperCells[at].upperSide != 0 && IsPresentLayerWall(nx, ny)) {
           SMapCellLayer& other = *GetLayerCell(nx, ny);
@@ -180,7 +180,7 @@ void SStateGame::AnimateLightSources(bool centres, bool sides) {
           SMapEntry* sideEntry = CellEntry(nx, ny, other.sideEntry[d]);
           if (object != nullptr && object->animated != 0 && IsLightSourceKind(object->kind) &&
               IsPresent(sideEntry))
-            object->FillSideOverlayView(sideEntry, GetCell(nx, ny), i,
+            object->FillSideOverlayView(sideEntry, GetCell(nx, ny), d,
                                         sidePool.records[viewUpperCells[at].upperSide], scratch);
         }
       }

@@ -16,6 +16,7 @@
 #include "Game/SItemList.h"
 #include "Game/SMapEntry.h"
 #include "MapObjects/SMapObject.h"
+#include "MapObjects/SMapObjectKind9.h"
 #include "Objects/SMapObjects.h"
 #include "States/SStateGame.h"
 
@@ -29,8 +30,9 @@ class Painted : public SMapObject {
     view.image[0] = ImageAt(0);
     return 1;
   }
+  // Given its own face, it writes the entry of the side the viewer sees it on, across the face.
   void FillSideView(SMapEntry*, const SMapCell*, int side, ViewSide& record, uint16_t&) override {
-    record.image[side] = ImageAt(0);
+    record.image[(side + 2) & 3] = ImageAt(0);
   }
 };
 
@@ -330,6 +332,25 @@ TEST(SStateGameView, AShelfShowsItsPileInTheSideRecordOfTheCellThatSeesIt) {
   d.state.ApplyCellRefresh(d.world.currentMap, 1, 6, 5, 3);
   EXPECT_EQ(d.Side(5, 5).shelf[1] & 0x0FFF, 0);
   EXPECT_EQ(d.Side(5, 5).image[1], 70);
+}
+
+TEST(SStateGameView, ATorchOnAWallFaceShowsOnTheSideOfTheCellBeforeIt) {
+  // A real torch on each face of a wall block in turn: the open cell before that face sees it on
+  // its own side toward the wall, placed against that side's edge.
+  const struct { int face, x, y, seen; } cases[] = {{0, 6, 5, 2}, {1, 7, 6, 3}, {2, 6, 7, 0}, {3, 5, 6, 1}};
+  for (const auto& c : cases) {
+    Dungeon d;
+    auto torch = std::make_unique<SMapObjectKind9>();
+    torch->kind = 9;
+    for (uint16_t i = 0; i < 16; ++i) torch->imageIndexes.push_back(uint16_t(200 + i));
+    d.objects.objects.Add(std::move(torch));
+    d.Cell(6, 6).section3Object = kWallA;
+    d.Cell(6, 6).sideObject[c.face] = kObjectCount;
+    d.state.InvalidateView();
+    const ViewSide& side = d.Side(c.x, c.y);
+    for (int k = 0; k < 4; ++k) EXPECT_EQ(side.image[k], k == c.seen ? 200 : 0) << c.face << " " << k;
+    EXPECT_EQ(side.code[c.seen], 42 + c.seen) << c.face;
+  }
 }
 
 TEST(SStateGameView, DoorsAnimateOnlyWithinTheDrawDistance) {
