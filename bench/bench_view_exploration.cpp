@@ -27,7 +27,8 @@ struct Exploration : BenchGame {
     SStateGame& s = *game->stateGame;
     SDungeonMap* target = game->currentWorld->FindMap(mapName);
     if (target == nullptr) std::abort();
-    if (s.map != target) s.MoveToMapPosition(game->currentWorld, target, s.cellX, s.cellY, facingCode, 0);
+    // The old window's cell may lie outside the new map: load it on the target cell.
+    if (s.map != target) s.MoveToMapPosition(game->currentWorld, target, x, y, facingCode, 0);
     s.MoveToPosition(x, y);
     s.facing = (facingCode & 3) * 90;
     s.viewRefreshRequest = true;
@@ -70,6 +71,7 @@ void ExplorationFrame(benchmark::State& state) {
       {"base_d1", 5, 3, 3, 0, "dungeon room looking at the door"},
       {"base_d1", 19, 4, 0, 0, "den with the wolf and the chest"},
       {"base_d1", 2, 3, 0, 45, "dungeon start room mid-turn"},
+      {"base_yewcrypt", 4, 4, 0, 0, "torch-lit crypt hall with the wolf and the goods"},
   };
   const Spot& spot = spots[state.range(0)];
   e.GoTo(spot.map, spot.x, spot.y, spot.facingCode, spot.turned);
@@ -82,7 +84,7 @@ void ExplorationFrame(benchmark::State& state) {
 }
 BENCHMARK(ExplorationFrame)
     ->ArgName("spot")
-    ->DenseRange(0, 4)
+    ->DenseRange(0, 5)
     ->Unit(benchmark::kMillisecond)
     ->MeasureProcessCPUTime()
     ->UseRealTime();

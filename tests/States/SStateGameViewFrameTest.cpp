@@ -28,6 +28,43 @@ class ExplorationViewFrame : public OrvaneTest::SampleGameTest {
     return s;
   }
 
+  // Arrives at a map entry as a map object's move does, faces a direction and draws the state.
+  SStateGame& ArriveAt(const char* entry, int32_t facingCode) {
+    SStateGame& s = StartExploring();
+    s.MoveToMapObject(entry, 0);
+    s.facing = (facingCode & 3) * 90;
+    s.viewRefreshRequest = true;
+    Settle(s);
+    // The light passes run on their tickers: let the torches burn once.
+    Frame(200);
+    game().currentState = &s;
+    EXPECT_TRUE(driver->RunFrames(2));
+    return s;
+  }
+
+  // Visible polygons that show one of the pictures of a map object.
+  int VisiblePolygonsOf(const char* objectName) {
+    const SMapObject* object = SGame::mapObjectTable->Find(objectName);
+    EXPECT_NE(object, nullptr) << objectName;
+    if (object == nullptr) return 0;
+    const ViewRenderer& view = SGameContext(&game()).GetDisplay()->view;
+    int count = 0;
+    for (const ViewPolygon& polygon : view.drawList.polygons) {
+      if ((polygon.flags & ViewPolygon::kVisible) == 0 || polygon.image[0] == 0) continue;
+      for (int k = 0; k < 16; ++k) {
+        if (object->ImageAt(k) == polygon.image[0]) {
+          ++count;
+          break;
+        }
+      }
+    }
+    return count;
+  }
+
+  static const ViewCell& CellAt(const SStateGame& s, int32_t x, int32_t y) {
+    return s.viewCells[size_t(y) * size_t(s.windowSize) + size_t(x)];
+  }
+
   // Rows of the view (the frame left of the side panel) from `top` down whose middle third holds a
   // pure black pixel: a hole in the world where nothing was drawn.
   int BlackRowsFrom(const OrvaneTools::RgbaImage& frame, int top) {
@@ -118,6 +155,47 @@ TEST_F(ExplorationViewFrame, HalfwayThroughATurnTheRoomStandsAskew) {
   EXPECT_GT(s.facing, 0);
   EXPECT_LT(s.facing, 90);
   EXPECT_TRUE(OrvaneTest::MatchesGoldenFrame(driver->Capture(), "exploration_dungeon_mid_turn"));
+}
+
+TEST_F(ExplorationViewFrame, TheCryptCorridorBurnsWithTorchesUpToItsDoor) {
+  // The dark crypt's corridor from its south end, looking north along the torches to the door.
+  SStateGame& s = ArriveAt("base_yewcrypt_corridor", 0);
+  ASSERT_STREQ(s.map->name.c_str(), "base_yewcrypt");
+  ASSERT_EQ(s.cellX, 4);
+  ASSERT_EQ(s.cellY, 10);
+  ASSERT_NE(s.map->flags & 0x100, 0) << "a dark level";
+  // The torches light their cells above the dark level's plain floor.
+  EXPECT_GT(CellAt(s, 4, 8).light, CellAt(s, 4, 10).light);
+  EXPECT_GT(VisiblePolygonsOf("bres_torch"), 0) << "the torches show on the walls";
+  EXPECT_GT(VisiblePolygonsOf("bres_door01"), 0) << "the door closes the corridor";
+  EXPECT_TRUE(OrvaneTest::MatchesGoldenFrame(driver->Capture(), "exploration_crypt_corridor"));
+}
+
+TEST_F(ExplorationViewFrame, TheCryptHallShowsItsCreatureAndTheGoodsOnTheFloor) {
+  // Inside the hall before its door, looking north at the torches on the far wall.
+  SStateGame& s = ArriveAt("base_yewcrypt_hall", 0);
+  ASSERT_EQ(s.cellX, 4);
+  ASSERT_EQ(s.cellY, 4);
+  // The wolf keeps to its place, and the goods lie on the floor outside any chest.
+  const ViewCell& wolfCell = CellAt(s, 5, 1);
+  ASSERT_NE(wolfCell.monster[0], 0);
+  const ViewCell& pileCell = CellAt(s, 4, 2);
+  ASSERT_NE(pileCell.pile, 0);
+  const ViewRenderer& view = SGameContext(&game()).GetDisplay()->view;
+  const uint16_t wolf = s.monsterViews[wolfCell.monster[0]].image;
+  const uint16_t goods = s.pilePictures[pileCell.pile].image[0];
+  ASSERT_NE(goods, 0);
+  int wolfDrawn = 0;
+  int goodsDrawn = 0;
+  for (const ViewPolygon& polygon : view.drawList.polygons) {
+    if ((polygon.flags & ViewPolygon::kVisible) == 0) continue;
+    if (polygon.image[0] == wolf) ++wolfDrawn;
+    if (polygon.image[0] == goods) ++goodsDrawn;
+  }
+  EXPECT_GT(wolfDrawn, 0);
+  EXPECT_GT(goodsDrawn, 0);
+  EXPECT_GT(VisiblePolygonsOf("bres_torch"), 0);
+  EXPECT_TRUE(OrvaneTest::MatchesGoldenFrame(driver->Capture(), "exploration_crypt_hall"));
 }
 
 // A drifting sky turns on ticker J: 1/64 degree every 50 ms, kept within one turn.
