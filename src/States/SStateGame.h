@@ -1,14 +1,14 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
 #include <functional>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
-#include "Controls/SButtonCtrl.h"
 #include "Controls/DialogText.h"
+#include "Controls/SButtonCtrl.h"
 #include "Controls/SCompassCtrl.h"
 #include "Controls/SGameMapCtrl.h"
 #include "Controls/SGaugeCtrl.h"
@@ -124,7 +124,6 @@ class SStateGame : public SState, public SExplorationHost {
   bool monsterTurnPending = false;
   bool monstersActing = false;  // a monster near still counts down its action
   bool earlyTurn = false;
-  uint32_t tickTime = 0;
   int32_t inventoryPage = 0;
   Rect viewRect;
   // Operations of later work that the state already calls; each counts its calls.
@@ -419,11 +418,12 @@ class SStateGame : public SState, public SExplorationHost {
   enum Ticker { kA, kB, kC, kD, kE, kF, kG, kH, kI, kJ, kK, kL, kM, kTickerCount };
   static constexpr int32_t kTickerPeriods[kTickerCount] = {17,  15, 200, 100, 200, 100,  75,
                                                            950, 50, 50,  30,  12,  10000};
-  int64_t walkTickTime = 0;  // the state's accumulated milliseconds
+  int64_t tickTime = 0;  // the state's accumulated milliseconds
   int64_t tickerLast[kTickerCount] = {};
   int32_t tickerCounters[kTickerCount] = {};
-  // The passes a frame ran, as ticker letters ('B' for a pass where B ticked), for checks.
-  std::string lastPasses;
+  // The passes of the last frame, each as the letters of the tickers it ran, in their order (T the
+  // thunder's end, a the deferred monster planning), for checks.
+  std::vector<std::string> lastPasses;
   int32_t StepForward();
   int32_t StepBackward();
   int32_t StrafeLeft();
@@ -449,6 +449,8 @@ class SStateGame : public SState, public SExplorationHost {
   bool IsWalkThroughObject(int32_t x, int32_t y);
   bool IsNoWalkCell(int32_t x, int32_t y);
   bool IsCellBlocked(const SMonster* monster, int32_t direction, int32_t x, int32_t y);
+  // An aggressive, present creature (no townsperson) within seven cells.
+  bool IsEnemyNear();
   void ProcessEvent(bool newest);
   // One game minute passes, with everything that hangs off the clock.
   void AdvanceMinute();
@@ -539,8 +541,6 @@ class SStateGame : public SState, public SExplorationHost {
   SDungeonMap* talkMap = nullptr;
   // The threat counter: 4 while an enemy threatens, counted down by the monster turns; 0 none.
   int32_t threatCounter = 0;
-  // Until the passability queries come, an enemy is near exactly while the counter threatens.
-  bool EnemyNearForRest() const { return threatCounter != 0; }
   uint32_t spellsCast = 0;
   // Spell casting: the gesture, then the cast and the pictures it leaves as first-person actions.
   void StartSpellCast(const SSpell& spell);
@@ -721,7 +721,7 @@ class SStateGame : public SState, public SExplorationHost {
   void PlayCombatSound(const char* name, int32_t level);
   void PlayAnimationSound(const SItemAnimation* animation);
   int32_t MoveSpeedUnit() const;
-  std::string lastCombatSound;          // the last combat sound asked for, for checks
+  std::string lastCombatSound;  // the last combat sound asked for, for checks
   int32_t shakeAmplitudeX = 0, shakeAmplitudeY = 0;
   uint32_t shakeT1 = 0, shakeT2 = 0, shakeT3 = 0;
   uint32_t shakesRequested = 0, shakesGranted = 0;
@@ -764,7 +764,8 @@ class SStateGame : public SState, public SExplorationHost {
   // Ticks of ticker B a move mode's transition lasts, and the sound it starts with (null: none).
   static int32_t TransitionTicks(int32_t moveMode);
   static const char* TransitionSound(int32_t moveMode, bool male, bool barefoot);
-  void TeleportTo(SDungeonWorld* world, SDungeonMap* map, int32_t x, int32_t y, int32_t facing, int32_t moveMode);
+  void TeleportTo(SDungeonWorld* world, SDungeonMap* map, int32_t x, int32_t y, int32_t facing,
+                  int32_t moveMode);
   void TickTransition();
   void MoveToMapPosition(SDungeonWorld* world, SDungeonMap* map, int32_t x, int32_t y, int32_t facing,
                          int32_t moveMode);

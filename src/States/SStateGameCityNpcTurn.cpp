@@ -482,7 +482,9 @@ int32_t SStateGame::CountTownsfolkNear() {
       if (holder == nullptr) continue;
       for (int slot = 1; slot <= 2; ++slot) {
         const uint16_t id = Occupant(*cell, slot);
-        if (id != 0 && id < 256 && IsTownsfolk(holder->FindMonsterById(uint8_t(id)))) ++count;
+        const SMonster* monster = id != 0 && id < 256 ? holder->FindMonsterById(uint8_t(id)) : nullptr;
+        // Townsfolk whose entry is switched off are not about.
+        if (IsTownsfolk(monster) && !IsAbsent(*holder, *monster)) ++count;
       }
     }
   }

@@ -28,6 +28,9 @@ constexpr uint8_t kKindTrap = 42;
 constexpr uint8_t kKindAnimatedSurface = 3;
 constexpr uint8_t kKindFloorPile = 4;  // an object that may carry step sounds of its own
 constexpr int32_t kBootsPlace = 11;
+// The cell events a monster type handles: hit, spell, use and death.
+constexpr int32_t kMonsterEvents = SMonsterType::kEventHit | SMonsterType::kEventSpell |
+                                   SMonsterType::kEventUse | SMonsterType::kEventKilled;
 constexpr uint16_t kWalkThrough = 0x8000;
 constexpr uint8_t kTownsfolkCategory = 4;
 
@@ -196,6 +199,56 @@ bool SStateGame::IsCellBlocked(const SMonster* monster, int32_t direction, int32
       return true;
   }
   return false;
+}
+
+// ---- The player's neighbourhood.
+
+bool SStateGame::IsEnemyNear() {
+  for (int32_t y = cellY - 7; y <= cellY + 7; ++y)
+    for (int32_t x = cellX - 7; x <= cellX + 7; ++x) {
+      const SMapCell* cell = GetCell(x, y);
+      SDungeonMap* holder = cell != nullptr ? GetMapAt(x, y) : nullptr;
+      if (holder == nullptr) continue;
+      for (int slot = 1; slot <= 2; ++slot) {
+        const uint16_t id = Occupant(*cell, slot);
+        const SMonster* monster = id != 0 && id < 256 ? holder->FindMonsterById(uint8_t(id)) : nullptr;
+        if (monster == nullptr || monster->type == nullptr ||
+            monster->type->category == SMonsterType::kCategoryPerson)
+          continue;
+        if (monster->IsAggressive() && !IsAbsent(holder, monster->entryId)) return true;
+      }
+    }
+  return false;
+}
+
+int32_t SStateGame::SetMonstersAggressive(int32_t radius, bool attract) {
+  constexpr uint8_t kOwn = SMonster::kFlagAggressive, kFromType = SMonster::kFlagAggressionFromType;
+  int32_t changed = 0;
+  for (int32_t y = cellY - radius; y <= cellY + radius; ++y)
+    for (int32_t x = cellX - radius; x <= cellX + radius; ++x) {
+      const SMapCell* cell = GetCell(x, y);
+      SDungeonMap* holder = cell != nullptr ? GetMapAt(x, y) : nullptr;
+      if (holder == nullptr) continue;
+      for (int slot = 1; slot <= 2; ++slot) {
+        const uint16_t id = Occupant(*cell, slot);
+        SMonster* monster = id != 0 && id < 256 ? holder->FindMonsterById(uint8_t(id)) : nullptr;
+        // Monsters of the world's own story keep what their entry gives them.
+        if (monster == nullptr || monster->entryId != 0) continue;
+        const bool typeAggressive =
+            monster->type != nullptr && (monster->type->flags & SMonsterType::kFlagAggressive) != 0;
+        const uint8_t f = monster->flags;
+        if (attract) {
+          if ((f & kOwn) != 0 && ((f & kFromType) == 0 || typeAggressive)) continue;
+          monster->flags = uint8_t((f | kOwn) & ~kFromType);
+          ++changed;
+        } else if ((f & kOwn) != 0 || ((f & kFromType) != 0 && typeAggressive)) {
+          // Cleared together, so a monster calm by its type's nature stays calm.
+          monster->flags = uint8_t(f & ~(kOwn | kFromType));
+          ++changed;
+        }
+      }
+    }
+  return changed;
 }
 
 // ---- Steps.
@@ -501,36 +554,33 @@ int32_t SStateGame::FireCellEvent(int32_t event, int32_t flags, SDungeonMap* cel
                                   int32_t x, int32_t y, int32_t side, bool query, bool* answered) {
   if (cell == nullptr) return 0;
   if (query && answered != nullptr) *answered = false;
-  // ---- Townsfolk and talking (h64): an occupant answers the use before the cell's objects (the other
-  // events reach monsters through combat and magic).
-  if (event == SMonsterType::kEventUse && cellMap != nullptr) {
-    const uint16_t id = (flags & 8) != 0 && Occupant(*cell, 2) != 0   ? Occupant(*cell, 2)
-                        : (flags & 4) != 0 && Occupant(*cell, 1) != 0 ? Occupant(*cell, 1)
-                                                                      : 0;
-    SMonster* monster = id != 0 && id < 256 ? cellMap->FindMonsterById(uint8_t(id)) : nullptr;
-    if (monster != nullptr && monster->type != nullptr && !IsAbsent(cellMap, monster->entryId)) {
-      if (query) {
-        if (answered != nullptr) *answered = true;
-        return 0;
-      }
-      SMapEntry* entry = EntryOf(cellMap, monster->entryId);
-      SEngineManager* engine = game != nullptr ? SGameContext(game).EngineManager() : nullptr;
-      if (engine != nullptr)
-        engine->SetMonsterContext(event, entry, cellMap, monster, SEngineManager::kContextGame);
-      const char* program =
-          entry != nullptr && entry->names != nullptr ? entry->names->scriptProgram : nullptr;
-      if (program != nullptr && program[0] != 0 && engine != nullptr)
-        engine->RunEntryScript();
-      else if (monster->IsAggressive()) {
-        if (!IsBusy()) Attack();
-      } else
-        FireMonsterEvent(event, *cellMap, *monster, x, y);
-      viewRefreshRequest = true;
-      FlushCellRefreshes();
+  // An occupant the flags name answers before the cell's objects, for the events its type handles.
+  const uint16_t id = (flags & 8) != 0 && Occupant(*cell, 2) != 0   ? Occupant(*cell, 2)
+                      : (flags & 4) != 0 && Occupant(*cell, 1) != 0 ? Occupant(*cell, 1)
+                                                                    : 0;
+  SMonster* monster =
+      id != 0 && id < 256 && cellMap != nullptr ? cellMap->FindMonsterById(uint8_t(id)) : nullptr;
+  if (monster != nullptr && monster->type != nullptr && !IsAbsent(cellMap, monster->entryId) &&
+      (kMonsterEvents & event) != 0) {
+    if (query) {
+      if (answered != nullptr) *answered = true;
       return 0;
     }
+    SMapEntry* entry = EntryOf(cellMap, monster->entryId);
+    SEngineManager* engine = game != nullptr ? SGameContext(game).EngineManager() : nullptr;
+    if (engine != nullptr)
+      engine->SetMonsterContext(event, entry, cellMap, monster, SEngineManager::kContextGame);
+    const char* program = entry != nullptr && entry->names != nullptr ? entry->names->scriptProgram : nullptr;
+    if (program != nullptr && program[0] != 0 && engine != nullptr)
+      engine->RunEntryScript();
+    else if (event == SMonsterType::kEventUse && monster->IsAggressive()) {
+      if (!IsBusy()) Attack();
+    } else
+      FireMonsterEvent(event, *cellMap, *monster, x, y);
+    viewRefreshRequest = true;
+    FlushCellRefreshes();
+    return 0;
   }
-  // ---- End of townsfolk and talking.
   uint8_t entryId = cell->section3Entry;
   SMapObject* object = nullptr;
   SMapObject* centre = cell->GetSection3Object();
@@ -538,7 +588,7 @@ int32_t SStateGame::FireCellEvent(int32_t event, int32_t flags, SDungeonMap* cel
     if (centre->kind == kKindWall && side >= 0 && side <= 3) {
       SMapObject* sideObject = cell->GetSideObject(side);
       entryId = cell->sideEntry[side];
-      if (sideObject != nullptr && (flags & 2) != 0 && !IsAbsent(cellMap, entryId) &&
+      if (sideObject != nullptr && (flags & 3) != 0 && !IsAbsent(cellMap, entryId) &&
           (sideObject->eventMask & event) != 0)
         object = sideObject;
     } else if ((flags & 1) != 0 && (centre->eventMask & event) != 0) {
@@ -584,7 +634,15 @@ int32_t SStateGame::UseFront(int32_t direction, int32_t target) {
   if (cell == nullptr) return 0;
   useResult = false;
   const int32_t result = FireCellEvent(32, target == 1 ? 15 : 7, cellMap, cell, x, y, side, false, nullptr);
-  return useResult ? 0 : result;
+  if (!useResult) return result;
+  if (OpenItemPileAt(cellMap, x, y)) return 0;
+  // Nothing to use there: the use key may swing at the cell instead.
+  if (game != nullptr && SGameContext(game).GetPreferences().extendedUseKeyAttackMode && !IsBusy()) {
+    Attack();
+    viewRefreshRequest = true;
+    FlushCellRefreshes();
+  }
+  return 0;
 }
 
 void PlayFootstep(SStateGame& s, bool quiet) {

@@ -8,7 +8,6 @@
 #include "Game/SMonster.h"
 #include "States/SStateGame.h"
 
-
 void SStateGame::UpdateSky() {
   ++skyUpdates;
   UpdateSky(false);
@@ -20,8 +19,4 @@ int32_t SStateGame::GetMapX() const {
 
 int32_t SStateGame::GetMapY() const {
   return map != nullptr ? WindowToMapY(cellX, cellY) : cellY;
-}
-
-int32_t SStateGame::SetMonstersAggressive(int32_t, bool) {
-  return 0;
 }

@@ -3,6 +3,7 @@
 
 #include "Game/SGameContext.h"
 #include "Game/SPlayer.h"
+#include "Objects/SSounds.h"
 #include "States/ExplorationFootsteps.h"
 #include "States/SStateGame.h"
 #include "States/SStateGameViewTickers.h"
@@ -26,14 +27,14 @@ int32_t SStateGame::Update() {
   if (playMode == 7 || playMode == 12 || playMode == 15 || playMode == 16)
     return activeDialog != nullptr ? activeDialog->Update() : 0;
   const uint32_t frame = FrameMilliseconds();
-  walkTickTime += frame;
+  tickTime += frame;
   if (footstepDelay > 0) {
     footstepDelay = std::max<int32_t>(0, footstepDelay - int32_t(std::min<uint32_t>(frame, 0x7FFFFFFF)));
     if (footstepDelay == 0) PlayFootstep(*this, true);  // the quiet second footstep of a dungeon step
   }
   int64_t owed[kTickerCount] = {};
   for (int t = 0; t < kTickerCount; ++t) {
-    while (tickerLast[t] + kTickerPeriods[t] <= walkTickTime) {
+    while (tickerLast[t] + kTickerPeriods[t] <= tickTime) {
       tickerLast[t] += kTickerPeriods[t];
       if (t >= kC && t <= kF) ++tickerCounters[t];
       ++owed[t];
@@ -48,36 +49,60 @@ int32_t SStateGame::Update() {
   else if (shaking)
     AnimateShake();
   lastPasses.clear();
+  // Monsters move before townsfolk, and the event queue comes last, so that an event sees the
+  // world after the movement it may depend on. The pickpocket question holds every creature still.
+  const bool creaturesStill = playMode == 13;
   for (;;) {
     bool any = false;
     for (int64_t n : owed) any = any || n > 0;
     if (!any) break;
-    SStateGameViewTickers::RunIdleFramePass(*this, owed);  // ---- View animation (h61)
-    // ---- Combat (h43): monster actions and turns, deferred planning, the hand bob, first-person actions.
-    if (owed[kA] > 0 && playMode != 13) {
+    std::string& ran = lastPasses.emplace_back();
+    if (owed[kM] > 0) {
+      PlayRandomAmbientSound();
+      ran += 'M';
+    }
+    if (owed[kH] > 0 && !creaturesStill) {
+      AdvanceMonsterFrames();
+      ran += 'H';
+    }
+    // ---- Combat (h43): monster actions and turns.
+    if (owed[kA] > 0 && !creaturesStill) {
       UpdateMonsterActions();
       if (!activeMonsterList.empty()) MonsterTurn();
       SyncCombatCounts();
+      ran += 'A';
     }
-    if (owed[kA] > 0 && monsterTurnPending) PlanMonsterTurn(false, 0, 0);
-    if (owed[kK] > 0 && stepping) TickHandBob();
-    if (owed[kB] > 0 && playMode == 1 && activeDialog == nullptr) TickFpsActions();
     // ---- End of combat.
-    SStateGameViewTickers::RunViewAnimationPasses(*this, owed);  // ---- View animation (h61)
-    // ---- Townsfolk (h64): the random ambient sound every 10 s; the townsfolk stand still while the
-    // pickpocket question shows.
-    if (owed[kM] > 0) PlayRandomAmbientSound();
-    if (owed[kL] > 0 && playMode != 13) {
+    if (owed[kL] > 0 && !creaturesStill) {
       TickTownsfolk();
       UpdateTownsfolkSprites();
+      ran += 'L';
     }
-    // ---- End of townsfolk.
+    if (thunderFlash != 0 && lastThunderSecond < tickTime / 1000) {
+      if (farThunder != 0 && game != nullptr) SGameContext(game).Sounds().Play("bsnd_thunderfar", 10, false);
+      thunderFlash = 0;
+      UpdateSky(false);
+      ran += 'T';
+    }
+    ran += SStateGameViewTickers::RunLightPasses(*this, owed);  // ---- View animation (h61)
+    // ---- Combat (h43): deferred planning.
+    if (owed[kA] > 0 && monsterTurnPending) {
+      PlanMonsterTurn(false, 0, 0);
+      ran += 'a';
+    }
+    // ---- End of combat.
+    ran += SStateGameViewTickers::RunDoorAndSkyPasses(*this, owed);  // ---- View animation (h61)
+    // ---- Combat (h43): the hand bob and the first-person actions.
+    if (owed[kK] > 0 && stepping) {
+      TickHandBob();
+      ran += 'K';
+    }
+    if (owed[kB] > 0 && playMode == 1 && activeDialog == nullptr) TickFpsActions();
+    // ---- End of combat.
     if (owed[kB] > 0) {
-      lastPasses.push_back('B');
+      ran += 'B';
       if (playMode == 4) TickTransition();
       if (playMode == 1 && activeDialog == nullptr && fpsActions.empty()) ProcessEvent(false);
-    } else {
-      lastPasses.push_back('-');
     }
     for (int64_t& n : owed)
       if (n > 0) --n;

@@ -21,7 +21,9 @@ constexpr uint16_t kViewSky = (1u << 0) | (1u << 2);
 constexpr uint16_t kSnowMap = 0x800;
 constexpr int32_t kUnitsPerCell = 336;
 
-bool IsDayHour(int32_t hour) { return hour >= 6 && hour <= 21; }
+bool IsDayHour(int32_t hour) {
+  return hour >= 6 && hour <= 21;
+}
 
 }  // namespace
 
@@ -239,9 +241,15 @@ static void RunMonsterPass(SStateGame& state, MonsterPass pass) {
   }
 }
 
-void SStateGame::UpdateTownsfolkSprites() { RunMonsterPass(*this, MonsterPass::kTownsfolk); }
-void SStateGame::AdvanceMonsterFrames() { RunMonsterPass(*this, MonsterPass::kFrames); }
-void SStateGame::UpdateMonsterActions() { RunMonsterPass(*this, MonsterPass::kActions); }
+void SStateGame::UpdateTownsfolkSprites() {
+  RunMonsterPass(*this, MonsterPass::kTownsfolk);
+}
+void SStateGame::AdvanceMonsterFrames() {
+  RunMonsterPass(*this, MonsterPass::kFrames);
+}
+void SStateGame::UpdateMonsterActions() {
+  RunMonsterPass(*this, MonsterPass::kActions);
+}
 
 // ---- Special pictures.
 
@@ -269,26 +277,44 @@ void SStateGame::RenderView() {
 
 namespace SStateGameViewTickers {
 
-void RunIdleFramePass(SStateGame& state, const Owed& owed) {
-  // The pickpocket question holds every creature still.
-  if (owed[SStateGame::kH] > 0 && state.playMode != 13) state.AdvanceMonsterFrames();
+std::string RunLightPasses(SStateGame& state, const Owed& owed) {
+  std::string ran;
+  if (owed[SStateGame::kG] > 0) {
+    state.AnimateSurfaces();
+    ran += 'G';
+  }
+  const bool centres = owed[SStateGame::kC] > 0, sides = owed[SStateGame::kE] > 0;
+  if (centres || sides) {
+    state.UpdateLights(centres, sides);
+    ran += 'C';
+  }
+  const bool centreSources = owed[SStateGame::kD] > 0, sideSources = owed[SStateGame::kF] > 0;
+  if (centreSources || sideSources) {
+    state.AnimateLightSources(centreSources, sideSources);
+    ran += 'D';
+  }
+  return ran;
 }
 
-void RunViewAnimationPasses(SStateGame& state, const Owed& owed) {
-  if (owed[SStateGame::kL] > 0 && state.playMode != 13) state.UpdateTownsfolkSprites();
-  if (owed[SStateGame::kG] > 0) state.AnimateSurfaces();
-  const bool centres = owed[SStateGame::kC] > 0, sides = owed[SStateGame::kE] > 0;
-  if (centres || sides) state.UpdateLights(centres, sides);
-  const bool centreSources = owed[SStateGame::kD] > 0, sideSources = owed[SStateGame::kF] > 0;
-  if (centreSources || sideSources) state.AnimateLightSources(centreSources, sideSources);
-  if (owed[SStateGame::kI] > 0) state.AnimateDoors();
+std::string RunDoorAndSkyPasses(SStateGame& state, const Owed& owed) {
+  std::string ran;
+  if (owed[SStateGame::kI] > 0) {
+    state.AnimateDoors();
+    ran += 'I';
+  }
   if (owed[SStateGame::kJ] > 0 && state.skyPresetFlags != 0) {
     // A drifting sky turns 1/64 degree a tick, kept within one turn.
     constexpr int32_t kTurn = 360 * 65536;
     int32_t angle = state.dungeonView.skyAngle - 1024;
     if (angle < 0) angle += kTurn;
     state.dungeonView.skyAngle = angle % kTurn;
+    ran += 'J';
   }
+  return ran;
+}
+
+std::string RunViewAnimationPasses(SStateGame& state, const Owed& owed) {
+  return RunLightPasses(state, owed) + RunDoorAndSkyPasses(state, owed);
 }
 
 }  // namespace SStateGameViewTickers

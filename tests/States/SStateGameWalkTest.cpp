@@ -1,11 +1,22 @@
 // Walking the sample world under a fake clock: the update's passes, steps, bumps, turns and held keys.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "Controls/GameKey.h"
 #include "Core/Preferences.h"
+#include "Game/SDungeonMap.h"
 #include "Game/SGame.h"
+#include "Game/SMapCell.h"
+#include "Game/SMonster.h"
+#include "Game/SPlayer.h"
+#include "Game/SPlayerEffect.h"
+#include "MapObjects/SMapObject.h"
+#include "Objects/SMonsterTypes.h"
+#include "Objects/SSounds.h"
 #include "States/SStateGame.h"
 #include "support/SampleGameTest.h"
 
@@ -55,15 +66,31 @@ TEST_F(Walking, AFrameRunsTheOwedPassesWithTheEventTickerLast) {
   // Ticker L (12 ms) owes eight or nine ticks; B (15 ms) six or seven of them.
   EXPECT_GE(s.lastPasses.size(), 8u);
   EXPECT_LE(s.lastPasses.size(), 9u);
-  const size_t eventPasses = std::string(s.lastPasses).find_first_not_of('B');
-  EXPECT_GE(eventPasses, 6u) << s.lastPasses;
+  std::string all;
+  for (const std::string& pass : s.lastPasses) all += pass + " ";
+  size_t eventPasses = 0;
+  while (eventPasses < s.lastPasses.size() && s.lastPasses[eventPasses].find('B') != std::string::npos)
+    ++eventPasses;
+  EXPECT_GE(eventPasses, 6u) << all;
+  // Every pass runs its tickers in the one order, the event queue last.
+  const std::string order = "MHALTGCDaIJKB";
+  for (const std::string& pass : s.lastPasses) {
+    size_t at = 0;
+    for (char c : pass) {
+      const size_t found = order.find(c, at);
+      ASSERT_NE(found, std::string::npos) << all;
+      at = found + 1;
+    }
+  }
+  EXPECT_EQ(s.lastPasses[0].substr(0, 3), "ALG") << "the first pass of a 100 ms frame: " << all;
+  EXPECT_EQ(s.lastPasses[0].back(), 'B') << all;
 
   // Time in a full-screen dialog is not added to the state's clock.
-  const int64_t before = s.walkTickTime;
+  const int64_t before = s.tickTime;
   for (int32_t mode : {7, 12, 15, 16}) {
     s.playMode = mode;
     Frame(500);
-    EXPECT_EQ(s.walkTickTime, before) << mode;
+    EXPECT_EQ(s.tickTime, before) << mode;
   }
   s.playMode = 1;
 
@@ -73,6 +100,44 @@ TEST_F(Walking, AFrameRunsTheOwedPassesWithTheEventTickerLast) {
   EXPECT_EQ(Frame(10), 7);
   EXPECT_EQ(s.gameRunning, 0);
   s.activeDialog = nullptr;
+}
+
+// While the pickpocket question shows, the monsters and the townsfolk stand still; doors, lights, the
+// sky and the event queue go on.
+TEST_F(Walking, ThePickpocketQuestionHoldsOnlyTheCreatures) {
+  SStateGame& s = StartExploring();
+  GoTo("base_s0804", 16, 13);
+  Frame(1);
+  auto ran = [&](uint32_t ms) {
+    std::string all;
+    for (uint32_t t = 0; t < ms; t += 20) {
+      Frame(20);
+      for (const std::string& pass : s.lastPasses) all += pass;
+    }
+    return all;
+  };
+  struct Where {
+    int32_t x, y;
+  };
+  auto townsfolk = [&] {
+    std::vector<Where> at;
+    for (const auto& m : s.map->monsters) at.push_back({m->x, m->y});
+    return at;
+  };
+  const std::vector<Where> before = townsfolk();
+  ASSERT_FALSE(before.empty());
+  s.playMode = 13;
+  const std::string held = ran(3000);
+  for (char c : std::string("HAL")) EXPECT_EQ(held.find(c), std::string::npos) << c;
+  for (char c : std::string("GCDIB")) EXPECT_NE(held.find(c), std::string::npos) << c;
+  const std::vector<Where> after = townsfolk();
+  for (size_t i = 0; i < before.size(); ++i) {
+    EXPECT_EQ(after[i].x, before[i].x) << i;
+    EXPECT_EQ(after[i].y, before[i].y) << i;
+  }
+  s.playMode = 1;
+  const std::string moving = ran(3000);
+  for (char c : std::string("HAL")) EXPECT_NE(moving.find(c), std::string::npos) << c;
 }
 
 TEST_F(Walking, StepsBumpsAndTurnsTakeTheirTime) {
@@ -113,6 +178,93 @@ TEST_F(Walking, StepsBumpsAndTurnsTakeTheirTime) {
       s.facing = angle;
     }
   }
+}
+
+// The step decision as one table, on a free cell of the first room facing north: what the cell ahead
+// or the player's state makes of a step.
+TEST_F(Walking, TheStepDecision) {
+  SStateGame& s = Start();
+  SPlayer& player = game().player;
+  SMonster* wolf = s.map->FindMonsterById(2);
+  ASSERT_NE(wolf, nullptr);
+  const SMonsterType* wolfType = wolf->type;
+  const SMonsterType* villager = game().monsterTypes.FindType("base_villager");
+  ASSERT_NE(villager, nullptr);
+  const SMapCell rock = *s.GetCell(0, 3);     // a wall stands in it
+  const SMapCell stairs = *s.GetCell(19, 9);  // the stairs up: used, not walked into
+  auto effect = [&](int category, int16_t value) {
+    auto e = std::make_unique<SPlayerEffect>();
+    e->category = uint8_t(category);
+    e->value = value;
+    player.effects[category].push_back(std::move(e));
+  };
+  enum Outcome { kNothing, kStep, kBump, kUse };
+  struct Case {
+    const char* what;
+    std::function<void(SMapCell& ahead)> set;
+    Outcome outcome;
+  } cases[] = {
+      {"a free cell", [](SMapCell&) {}, kStep},
+      {"the key still blocked", [&](SMapCell&) { s.blockedKey = 1; }, kNothing},
+      {"another key blocked", [&](SMapCell&) { s.blockedKey = 2; }, kStep},
+      {"paralysed", [&](SMapCell&) { effect(SPlayer::kCategoryParalysis, 1); }, kBump},
+      // A negative carrying bonus takes the capacity to nothing.
+      {"overloaded", [&](SMapCell&) { effect(10, -30000); }, kBump},
+      {"a creature ahead", [&](SMapCell& ahead) { SStateGame::SetOccupant(ahead, 1, 2); }, kBump},
+      {"a townsperson ahead makes way",
+       [&](SMapCell& ahead) {
+         wolf->type = villager;
+         SStateGame::SetOccupant(ahead, 1, 2);
+       },
+       kStep},
+      {"a wall", [&](SMapCell& ahead) { ahead = rock; }, kBump},
+      {"stairs", [&](SMapCell& ahead) { ahead = stairs; }, kUse},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    GoTo("base_d1", 4, 3, 0);
+    SMapCell& ahead = *s.GetCell(s.cellX, s.cellY - 1);
+    const SMapCell kept = ahead;
+    const int32_t x = s.cellX, y = s.cellY;
+    const uint32_t minutes = s.gameMinutes;
+    s.events.clear();
+    c.set(ahead);
+    s.TryStep(0, 1);
+    EXPECT_EQ(s.stepping, c.outcome == kStep);
+    EXPECT_EQ(s.bumping, c.outcome == kBump);
+    EXPECT_EQ(s.gameMinutes, minutes + (c.outcome == kStep ? 1u : 0u)) << "a step is a minute";
+    if (c.outcome == kUse) {
+      EXPECT_FALSE(s.events.empty()) << "the stairs ask";
+    }
+    if (std::string(c.what) == "overloaded") {
+      EXPECT_EQ(s.events.size(), 1u) << "the overload message";
+    }
+    RunUntilIdle(s);
+    EXPECT_EQ(s.cellY, c.outcome == kStep ? y - 1 : y);
+    EXPECT_EQ(s.cellX, x);
+    // Put everything back.
+    s.GetCell(x, y - 1)[0] = kept;
+    wolf->type = wolfType;
+    player.effects[SPlayer::kCategoryParalysis].clear();
+    player.effects[10].clear();
+    s.blockedKey = 0;
+    s.events.clear();
+  }
+}
+
+// From the west edge of a village tile (window x = r) a step west reloads the window on the tile to
+// the west and arrives on its east edge.
+TEST_F(Walking, AStepWestOverTheTilesEdgeEntersTheNeighbouringTile) {
+  SStateGame& s = StartExploring();
+  GoTo("base_s0804", 0, 10, 1);  // on the road, facing west
+  ASSERT_EQ(s.cellX, s.radius);
+  s.TryStep(3, 3);
+  RunUntilIdle(s);
+  EXPECT_EQ(s.map->name, "base_s0704");
+  EXPECT_EQ(s.GetMapX(), 20);
+  EXPECT_EQ(s.GetMapY(), 10);
+  EXPECT_EQ(s.cellX, s.radius + 20);
+  EXPECT_EQ(s.subX, 0x8000);
 }
 
 TEST_F(Walking, ALongFrameMovesAtMostHalfACellAndStillStopsAtTheCentre) {
@@ -213,6 +365,35 @@ TEST_F(Walking, FootstepsTwiceACellInADungeonOnceOnTheSurface) {
   RunUntilIdle(s);
   Frame(100);
   EXPECT_EQ(s.footsteps, surface + 1);
+}
+
+// Every footstep the sample game can play is in its sound bank: bare feet, and the floors of the
+// dungeon and of the village by the foot; so are the sounds of the moves between levels.
+TEST_F(Walking, TheSampleWorldHasItsStepSounds) {
+  SStateGame& s = Start();
+  SSounds& bank = game().sounds;
+  for (const char* name : {"bsnd_stepbarefoot-right", "bsnd_stepbarefoot-left", "bsnd_stairdown",
+                           "bsnd_stairup", "bsnd_stairdownbare", "bsnd_stairupbare", "bsnd_ladderdown",
+                           "bsnd_ladderup", "bsnd_fallmale", "bsnd_fallfemale", "bsnd_spellteleport"})
+    EXPECT_NE(bank.Find(name), nullptr) << name;
+  struct Spot {
+    const char* map;
+    int32_t x, y;
+  } spots[] = {{"base_d1", 2, 3}, {"base_s0804", 16, 13}, {"base_s0804", 16, 12}};
+  for (const Spot& spot : spots) {
+    SCOPED_TRACE(spot.map);
+    GoTo(spot.map, spot.x, spot.y);
+    const SMapCell* cell = s.GetCell(s.cellX, s.cellY);
+    ASSERT_NE(cell, nullptr);
+    const SMapObject* source =
+        cell->GetSection2Object() != nullptr ? cell->GetSection2Object() : cell->GetSection1Object();
+    if (source == nullptr) source = s.map->floorObject;
+    ASSERT_NE(source, nullptr);
+    for (const char* name : {source->sound1, source->sound2}) {
+      ASSERT_NE(name, nullptr);
+      EXPECT_NE(bank.Find(name), nullptr) << name;
+    }
+  }
 }
 
 TEST(SStateGameWalking, TurnToTheOwnFacingSwingsAndEndsWhereItStarted) {

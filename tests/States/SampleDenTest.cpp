@@ -49,6 +49,28 @@ TEST_F(SampleDen, TheUseKeyOpensTheDenDoorAndTheWolfFights) {
   EXPECT_LT(game().player.health, health) << "and bites back";
 }
 
+// Walked up from the stairs, the wolf behind the door is still on its way: the state is busy, and a use
+// key then is not kept (only movement and attack keys are); the next one, once idle, opens the door.
+TEST_F(SampleDen, AUseKeyWhileTheWolfProwlsIsDroppedAndTheNextOpens) {
+  SStateGame& s = StartExploring();
+  GoTo("base_d1", 19, 8, 0);
+  SMapEntry* door = s.map->FindEntryByName("base_d1_dendoor");
+  ASSERT_NE(door, nullptr);
+  for (int step = 0; step < 2; ++step) {
+    Press(s, kKeyForward);
+    for (int t = 0; t < 1000 && s.stepping; t += 10) Frame(10);
+  }
+  ASSERT_EQ(s.GetMapY(), 6);
+  ASSERT_TRUE(s.IsBusy()) << "the wolf still acts within six cells";
+  s.OnKeyDown(kKeyUse);
+  s.OnKeyUp(kKeyUse);
+  Settle(s);
+  EXPECT_EQ(door->flags & 0x20, 0) << "the key pressed while busy is dropped";
+  Press(s, kKeyUse);
+  Frame(10);
+  EXPECT_NE(door->flags & 0x20, 0) << "the door opens";
+}
+
 // Each teleport sends to the other, and the arrival turns the player as its cell says.
 TEST_F(SampleDen, TheTeleportsLeadToEachOtherAndTurnThePlayer) {
   SStateGame& s = StartExploring();

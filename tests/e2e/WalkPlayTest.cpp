@@ -1,6 +1,6 @@
 // Walking as a player walks: turns, a bump, steps, the stairs down and their question to the
-// level below; in the village the signpost's greeting and question, and the road over the tile's
-// edge.
+// level below, the den's door opened by the use key and a step through it; in the village the signpost's
+// greeting and question, and the road over the tile's edge.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -69,8 +69,13 @@ TEST_F(WalkPlay, TurnsABumpAndStepsDownTheStairs) {
                                            {"base_s0804", 16 + r, 12 + r, 0, start + 1, 4},
                                            {"base_d1", 19, 8, 0, start + 1, 1},
                                            {"base_d1", 19, 6, 0, start + 3, 1},
+                                           // The use key opens the den's door: no time passes.
+                                           {"base_d1", 19, 6, 0, start + 3, 1},
+                                           {"base_d1", 19, 5, 0, start + 4, 1},
                                        });
-  for (const char* shot : {"turn_mid", "stairs_question", "d1_arrival"}) ExpectShot(shot);
+  for (const char* shot : {"turn_mid", "turn_end", "bump_west", "step", "stairs_question", "transition_mid",
+                           "d1_arrival", "door_opening", "door_open", "through_door"})
+    ExpectShot(shot);
 }
 
 TEST_F(WalkPlay, TheSignpostsQuestionAndTheRoadOverTheTilesEdge) {
@@ -86,7 +91,7 @@ TEST_F(WalkPlay, TheSignpostsQuestionAndTheRoadOverTheTilesEdge) {
                                            // Eleven steps east: the first cell of the east field.
                                            {"base_s0904", r, 10 + r, 270, start + 27, 1},
                                        });
-  for (const char* shot : {"sign_question", "well", "tile_crossing"}) ExpectShot(shot);
+  for (const char* shot : {"sign_message", "sign_question", "well", "tile_crossing"}) ExpectShot(shot);
 }
 
 }  // namespace

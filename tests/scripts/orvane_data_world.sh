@@ -35,7 +35,7 @@ done < "$2/sampledata/packages.txt"
 
 grep -qx '  global base_wellcoins' "$work/base.txt"
 grep -q '^  sound base_wind external=1$' "$work/base.txt"
-grep -q '^chunk sounds records [0-9]*-[0-9]* tags 44 count 51$' "$work/bsnd.txt"
+grep -q '^chunk sounds records [0-9]*-[0-9]* tags 44 count 65$' "$work/bsnd.txt"
 grep -q '^  page bres_intro2 .* thirdText="bres_introseen"$' "$work/bres.txt"
 grep -q '^  attribute base_intelligence number=4 name="Intelligence" abbreviation="Int"$' "$work/base.txt"
 # Looks with their walk frames; spells, NPCs, skies and scenes.
