@@ -249,7 +249,7 @@ void SStateGame::TryRest() {
   SPlayer& player = SGameContext(game).Player();
   if (map != nullptr && (map->flags & kFlagNoRest) != 0)
     QueueMessage(kNoRestHere, 1, nullptr);
-  else if (IsEnemyNear())
+  else if (threatCounter != 0)
     QueueMessage(kThreatened, 1, nullptr);
   else if (player.GetPoisonDamage() > 0)
     QueueMessage(kPoisoned, 1, nullptr);

@@ -635,13 +635,7 @@ int32_t SStateGame::UseFront(int32_t direction, int32_t target) {
   useResult = false;
   const int32_t result = FireCellEvent(32, target == 1 ? 15 : 7, cellMap, cell, x, y, side, false, nullptr);
   if (!useResult) return result;
-  if (OpenItemPileAt(cellMap, x, y)) return 0;
-  // Nothing to use there: the use key may swing at the cell instead.
-  if (game != nullptr && SGameContext(game).GetPreferences().extendedUseKeyAttackMode && !IsBusy()) {
-    Attack();
-    viewRefreshRequest = true;
-    FlushCellRefreshes();
-  }
+  OpenItemPileAt(cellMap, x, y);
   return 0;
 }
 

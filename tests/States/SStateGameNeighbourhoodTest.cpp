@@ -99,16 +99,6 @@ TEST_F(Neighbourhood, WhoAnswersACellEvent) {
   }
 }
 
-// Nothing to use in front: the use key opens the pile lying there, and with nothing at all it swings
-// at the cell when the preference says so.
-TEST_F(Neighbourhood, UsingAnEmptyCellSwings) {
-  SStateGame& s = Start();
-  s.facing = 180;  // south, down the empty corridor
-  const size_t before = s.fpsActions.size();
-  s.UseFront(-1, 0);
-  EXPECT_GT(s.fpsActions.size(), before) << "the empty use swings";
-}
-
 TEST_F(Neighbourhood, AnEnemyNearIsAnAggressivePresentCreatureWithinSevenCells) {
   SStateGame& s = Start();
   SMonster* wolf = s.map->FindMonsterById(2);  // at (19, 2), aggressive by its type
