@@ -230,7 +230,8 @@ void AlchemyIngredient::Layout() {
   const int32_t gridH = shape.rows * kCellPitch + 8;
   const int32_t margin = std::min(cw + 20, (width - gridW) / 2);
   placeHeading(heading, x + margin + 2, y + ch + 15, kHeading);
-  const bool previewBeside = x + margin + gridW + 10 + kPreviewWidth <= x + width - margin;
+  // Beside the grid whenever it fits inside the border; below it only on the narrow shapes.
+  const bool previewBeside = margin + gridW + 10 + kPreviewWidth <= width - cw;
 
   const Daxo::Image* line = pictures.borderSet8.pieces[0];
   const int32_t lineW = line != nullptr ? line->width : 8;

@@ -27,6 +27,7 @@ namespace {
 
 constexpr uint8_t kNotRepairable = 0x10;
 constexpr int32_t kListRows = 8;
+constexpr int32_t kNarrowestToolText = 300;  // below it the tool column moves under the title
 constexpr int32_t kDetailWidth = 180;
 constexpr int32_t kNamedSoundLevel = 10;
 constexpr uint16_t kPracticeCap = 255;
@@ -319,10 +320,11 @@ void SDialogRepair::LayoutAt(int32_t dialogWidth, int32_t dialogHeight) {
 
   label(titleLabel, x + C + 20, y + D + 15, 0xFF000000u, kTitle);
   const int32_t margin = titleLabel.x - x;
-  // The tool column stands beside the title; on a narrow screen it moves under it.
+  // The tool column stands beside the title, its text narrowed to the border when the title is wide;
+  // on a narrow screen it moves under the title.
   int32_t promptX = titleLabel.x + titleLabel.width + 80;
   int32_t promptY = titleLabel.y;
-  if (promptX + 194 + 600 > x + width - margin) {
+  if (promptX + 194 + kNarrowestToolText > x + width - margin) {
     promptX = titleLabel.x;
     promptY = titleLabel.y + T + 10;
   }
@@ -340,7 +342,9 @@ void SDialogRepair::LayoutAt(int32_t dialogWidth, int32_t dialogHeight) {
   toolText.AddToWindowAt(this, toolTextFrame.x + 8, toolTextFrame.y + 8, toolTextWidth - 16, 2 * L, 0);
   toolText.Setup(0xFFFFFFFFu, 0xFFC8C8C8u, 0xFF000000u, false, 0, 0, 0xFFFFFFFFu, 0xFFFFFFFFu);
 
-  label(itemPromptLabel, titleLabel.x, titleLabel.y + 210, DialogParts::kShade, kItemPrompt);
+  // Under the tool column when it moved under the title.
+  label(itemPromptLabel, titleLabel.x, std::max(titleLabel.y + 210, toolFrame.y + toolFrame.height + 10),
+        DialogParts::kShade, kItemPrompt);
   darkFrame(listFrame, titleLabel.x, itemPromptLabel.y + T + 10, width - 2 * margin - 62, kListRows * L + 16);
   itemList.AddToWindowAt(this, listFrame.x + 8, listFrame.y + 8, listFrame.width - 16, listFrame.height - 16,
                          kCommandSelect);

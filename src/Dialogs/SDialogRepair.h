@@ -30,7 +30,7 @@ class SDialogRepair : public SWindow {
   static constexpr int32_t kUsablePercent = 10;
   static constexpr const char* kTitle = "R$parer";
   static constexpr const char* kToolPrompt = "Choisissez un outil :";
-  static constexpr const char* kItemPrompt = "Choisissez l'objet * r$parer :";
+  static constexpr const char* kItemPrompt = "Choisissez l'objet # r$parer :";
 
   SDialogRepair() = default;
   ~SDialogRepair() override;

@@ -3,19 +3,26 @@
 // with the lockpicks.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "Controls/SCtrl.h"
+#include "Controls/SItemGridCtrl.h"
+#include "Display/SDungeonView.h"
 #include "Game/SDungeonMap.h"
 #include "Game/SGame.h"
+#include "Game/SItemList.h"
 #include "Game/SMapEntry.h"
 #include "Game/SPlayer.h"
+#include "Objects/SEnchantment.h"
+#include "Objects/SEnchantmentList.h"
 #include "Objects/SItemEntry.h"
 #include "Objects/SItemType.h"
 #include "PlayStates.h"
 #include "States/SStateGame.h"
+#include "States/SStateInventory.h"
 #include "common/PlayScript.h"
 #include "support/Golden.h"
 #include "support/SampleGameTest.h"
@@ -90,7 +97,12 @@ TEST_F(VaultPlayTest, CastDrinkAndForceTwoLocks) {
     EXPECT_EQ(s.spellbookDialog.tab, 7);
     EXPECT_TRUE(MatchesGoldenFrame(driver->Capture(), std::string("vault_spellbook_wands_") + size.suffix));
     // E back to the scrolls, and C casts the selected one: a scroll is spent.
-    Play("key E\nwait 3\nkey C\nwait 40\n");
+    Play("key E\nwait 3\n");
+    EXPECT_EQ(s.spellbookDialog.tab, 8);
+    if (size.width == 1920) {
+      EXPECT_TRUE(MatchesGoldenFrame(driver->Capture(), "vault_spellbook_scrolls_1920x1080"));
+    }
+    Play("key C\nwait 40\n");
     EXPECT_EQ(s.activeDialog == &s.spellbookDialog, false);
     Settle(s);
     EXPECT_EQ(Carried(player, "base_scrollburninghand"), scrolls + 2);
@@ -117,6 +129,9 @@ TEST_F(VaultPlayTest, CastDrinkAndForceTwoLocks) {
     EXPECT_TRUE(MatchesGoldenFrame(driver->Capture(), std::string("vault_lockpick_") + size.suffix));
     Play("key Space\nwait 2\n");
     EXPECT_EQ(s.lockpickDialog.chanceLabel.text, "Echec");
+    if (size.width == 1920) {
+      EXPECT_TRUE(MatchesGoldenFrame(driver->Capture(), "vault_lockpick_failed_1920x1080"));
+    }
     EXPECT_EQ(player.practice[kLockpicking], 1);
     Play("wait 120\n");
     EXPECT_EQ(s.lockpickDialog.chanceLabel.text, "Chance: Aucune");
@@ -134,6 +149,9 @@ TEST_F(VaultPlayTest, CastDrinkAndForceTwoLocks) {
     Play(Click(*force));
     ASSERT_EQ(s.activeDialog, &s.lockpickDialog);
     EXPECT_EQ(s.lockpickDialog.chanceLabel.text, "Chance: tr*s bonne");
+    if (size.width == 1920) {
+      EXPECT_TRUE(MatchesGoldenFrame(driver->Capture(), "vault_lockpick_very_good_1920x1080"));
+    }
     Play("key Space\nwait 5\n");
     Settle(s);
     SMapEntry* door2 = Door(s, "base_vault_door2");
@@ -145,6 +163,107 @@ TEST_F(VaultPlayTest, CastDrinkAndForceTwoLocks) {
       EXPECT_TRUE(MatchesGoldenFrame(driver->Capture(), "vault_door_open_1920x1080"));
     }
   }
+}
+
+// What only enchanting writes, put on the floor by the test: a mage's staff holding its own spell at
+// 3 of 5 charges, a blank scroll written with a spell, a phial no potion list shows, and a lockpick worn
+// to 11 percent. Taken from the floor, the staff fills the wands' tab, the written scroll the scrolls'
+// tab under its spell's name, the phial no tab, and the worn pick can still try a lock.
+TEST_F(VaultPlayTest, AStaffAWrittenScrollAHiddenPhialAndAWornPick) {
+  SStateGame& s = StartExploring(1920, 1080);
+  game().currentState = &s;
+  SPlayer& player = game().player;
+  GoTo("base_vault", 2, 3, 0);
+
+  const SItemType* staffType = game().itemTypes.FindType("base_staffmage");
+  const SItemType* blankType = game().itemTypes.FindType("base_blankscroll");
+  const SItemType* phialType = game().itemTypes.FindType("base_psealed");
+  const SItemType* pickType = game().itemTypes.FindType("base_lockpick");
+  const SItemType* wandType = game().itemTypes.FindType("base_wandmissiles");
+  const SItemType* disarmType = game().itemTypes.FindType("base_scrdisarm");
+  ASSERT_TRUE(staffType && blankType && phialType && pickType && wandType && disarmType);
+  EXPECT_EQ(staffType->subclass, SItemType::kMagicEmptyWand);
+  EXPECT_EQ(phialType->flags & 0x10, 0x10);
+  // The written lists as enchanting leaves them: the staff's spell of five charges, the scroll's spell.
+  auto staff = std::make_unique<SItemEntry>();
+  staff->type = staffType;
+  staff->effects = wandType->effects->Clone();
+  staff->effects->First()->SetOwnedName("base_spellfirebolt");
+  staff->effects->First()->strength = 5;
+  staff->value = 3;
+  auto scroll = std::make_unique<SItemEntry>();
+  scroll->type = blankType;
+  scroll->effects = disarmType->effects->Clone();
+  auto phial = phialType->CreateItem(-1);
+  auto pick = pickType->CreateItem(11);
+  SItemList* pile = s.CreateItemPileAt(s.cellX, s.cellY);
+  ASSERT_NE(pile, nullptr);
+  pile->AddEntry(std::move(staff));
+  pile->AddEntry(std::move(scroll));
+  pile->AddEntry(std::move(phial));
+  pile->AddEntry(std::move(pick));
+  s.viewRefreshRequest = true;
+
+  // A click low in the view opens the pile; two clicks on the first cell take one thing at a time.
+  const SDungeonView& view = s.dungeonView;
+  Play("wait 2\nclick " + std::to_string(view.viewX + view.viewWidth / 2) + " " +
+       std::to_string(view.viewY + view.viewHeight * 9 / 10) + "\nwait 5\n");
+  SStateInventory& inventory = *game().stateInventory;
+  ASSERT_TRUE(inventory.containerView);
+  ASSERT_EQ(inventory.itemGrid.Count(), 4);
+  const SItemGridCtrl& grid = inventory.itemGrid;
+  const std::string first =
+      std::to_string(grid.originX + grid.innerW / 2) + " " + std::to_string(grid.originY + grid.innerH / 2);
+  for (int i = 0; i < 4 && inventory.itemGrid.Count() > 0; ++i)
+    Play("click " + first + "\nwait 2\nclick " + first + "\nwait 3\n");
+  EXPECT_EQ(inventory.itemGrid.Count(), 0);
+  Play("rclick 600 500\nwait 5\n");
+  ASSERT_EQ(game().currentState, static_cast<SState*>(&s));
+  EXPECT_EQ(Carried(player, "base_staffmage"), 1);
+  EXPECT_EQ(Carried(player, "base_blankscroll"), 1);
+  EXPECT_EQ(Carried(player, "base_psealed"), 1);
+  EXPECT_EQ(Carried(player, "base_lockpick"), 1);
+
+  // The spellbook: Q wraps to the scrolls, where the written scroll shows its spell's name; once more
+  // to the wands, where the staff shows its charges.
+  const auto rowWith = [&](const char* text) {
+    for (const auto& row : s.spellbookDialog.list.rows)
+      if (row.text.find(text) != std::string::npos) return true;
+    return false;
+  };
+  Play("key C\nwait 5\nkey Q\nwait 3\n");
+  ASSERT_EQ(s.activeDialog, &s.spellbookDialog);
+  ASSERT_EQ(s.spellbookDialog.tab, 8);
+  EXPECT_FALSE(rowWith("Blank Scroll"));
+  EXPECT_EQ(s.spellbookDialog.list.rows.size(), 1u);
+  EXPECT_TRUE(MatchesGoldenFrame(driver->Capture(), "vault_spellbook_written_scroll_1920x1080"));
+  Play("key Q\nwait 3\n");
+  ASSERT_EQ(s.spellbookDialog.tab, 7);
+  ASSERT_EQ(s.spellbookDialog.list.rows.size(), 1u);
+  EXPECT_NE(s.spellbookDialog.list.rows[0].text.find("/5"), std::string::npos)
+      << s.spellbookDialog.list.rows[0].text;
+  EXPECT_TRUE(MatchesGoldenFrame(driver->Capture(), "vault_spellbook_staff_1920x1080"));
+  Play("key Escape\nwait 5\n");
+
+  // The potion list: no tab shows the phial.
+  Play("key V\nwait 5\n");
+  ASSERT_EQ(s.activeDialog, &s.potionDialog);
+  for (int tab = 0; tab < 5; ++tab) {
+    for (const auto& row : s.potionDialog.list.rows)
+      EXPECT_EQ(row.text.find("Sealed"), std::string::npos) << "tab " << s.potionDialog.tab;
+    Play("key Q\nwait 3\n");
+  }
+  Play("key Escape\nwait 5\n");
+
+  // Force at the door before the player: the worn pick is listed and may try.
+  Play("key Space\nwait 5\n");
+  const SCtrl* force = ForceButton(s);
+  ASSERT_NE(force, nullptr);
+  Play(Click(*force));
+  ASSERT_EQ(s.activeDialog, &s.lockpickDialog);
+  ASSERT_EQ(s.lockpickDialog.entries.size(), 1u);
+  EXPECT_TRUE((s.lockpickDialog.tryButton.state & SCtrl::kVisible) != 0) << "11 percent still serves";
+  Play("key Escape\nwait 5\n");
 }
 
 }  // namespace
