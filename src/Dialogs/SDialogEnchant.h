@@ -33,7 +33,7 @@ class SDialogEnchant : public SWindow {
   static constexpr int32_t kCommandRemove = 283;
   static constexpr const char* kNoGoldMessage = "Vous n'avez pas assez d'or.";
   static constexpr const char* kOverCapacityMessage = "Ces enchantements d$passent la capacit$ de l'objet.";
-  static constexpr const char* kExclusiveMessage = "Ces deux effets ne peuvent pas ^tre combin$s.";
+  static constexpr const char* kExclusiveMessage = "Ces deux effets ne peuvent pas <tre combin$s.";
   static constexpr const char* kOneWandSpellMessage = "La baguette ne peut pas poss$der plus d'un sort.";
   static constexpr const char* kOneScrollSpellMessage = "Le parchemin ne peut pas poss$der plus d'un sort.";
   static constexpr const char* kDoneMessage = "L'enchantement est r$ussi.";

@@ -27,7 +27,7 @@ class SDialogEnchantItem : public SWindow {
   static constexpr int32_t kCommandPageDown = 276;
   static constexpr int32_t kCommandDone = 279;
   static constexpr const char* kRechargedMessage = "La baguette est recharg$e.";
-  static constexpr const char* kCannotRechargeMessage = "Cette baguette ne peut pas ^tre recharg$e.";
+  static constexpr const char* kCannotRechargeMessage = "Cette baguette ne peut pas <tre recharg$e.";
   static constexpr const char* kNoSpellMessage = "Vous ne connaissez aucun sort # placer sur cet objet.";
 
   SDialogEnchantItem();

@@ -81,7 +81,7 @@ void SDialogEnchantRechargeWand::Fill() {
   price = int32_t(int64_t(after - before) * factor / 10);
 
   const uint32_t gold = Context().Player().gold;
-  std::string cost = "Co^t : " + Amount(uint32_t(std::max(price, 0))) + kGoldGlyph +
+  std::string cost = "Co_t : " + Amount(uint32_t(std::max(price, 0))) + kGoldGlyph +
                      "   Votre or : " + Amount(gold) + kGoldGlyph;
   NumberText::UseNumberGlyphs(cost);
   costLabel.SetTextString(cost);

@@ -23,7 +23,7 @@ class SDialogEnchantRechargeWand : public SWindow {
   static constexpr int32_t kHeight = 450;
   static constexpr const char* kTitle = "Recharger baguette :";
   static constexpr const char* kNoGoldMessage = "Vous n'avez pas assez d'or.";
-  static constexpr const char* kRefusedMessage = "Cette baguette ne peut pas ^tre recharg$e.";
+  static constexpr const char* kRefusedMessage = "Cette baguette ne peut pas <tre recharg$e.";
   static constexpr const char* kDoneMessage = "La baguette est recharg$e.\rVous payez %u%c.";
 
   SDialogEnchantRechargeWand();

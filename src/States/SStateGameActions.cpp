@@ -166,6 +166,8 @@ void SStateGame::CastFromSpellbook() {
     if (paralysed && spell->targetKind != 1) {
       QueueMessage(kParalysedCast, 1, nullptr);
     } else {
+      // A spell from an item was not paid for: cancelling what it opens gives no mana back.
+      context.LastCastPaidWithMana() = 0;
       StartItemCast(item);
       cast = true;
     }
@@ -182,6 +184,7 @@ void SStateGame::CastFromSpellbook() {
         player.AddMana(-cost, false);
         const int32_t skill = spells.GetCategorySkill(spell->school);
         if (skill > 0) player.PracticeSkill(skill);
+        context.LastCastPaidWithMana() = 1;
         StartSpellCast(*spell);
         if (spellsCast < UINT32_MAX) ++spellsCast;
         cast = true;

@@ -26,7 +26,7 @@ class EnchantingScreensTest : public SampleGameTest {
     g.currentState = &s;
     sword = g.player.AddItems(g.itemTypes.FindType("base_longsword"), 1);
     scroll = g.player.AddItems(g.itemTypes.FindType("base_blankscroll"), 1);
-    wand = g.player.AddItems(g.itemTypes.FindType("base_wandmissiles"), 1);
+    wand = g.player.AddItems(g.itemTypes.FindType("base_wandlight"), 1);
     EXPECT_NE(sword, nullptr);
     EXPECT_NE(scroll, nullptr);
     EXPECT_NE(wand, nullptr);

@@ -64,9 +64,11 @@ class SDialogEnchantRechargeWandTest : public ExplorationDialogFixture {
 };
 
 TEST_F(SDialogEnchantRechargeWandTest, TooLittleGoldKeepsItOpenAndAnExactPurseEndsAtZero) {
+  // Seven missing charges of a spell worth 120: 280 gold of charges, at 12 tenths.
+  game->spells.Find("base_spellspark")->value = 120;
   SItemEntry& item = Give(*wand, 3);
   const int price = Expected(item);
-  ASSERT_GT(price, 0);
+  ASSERT_EQ(price, 336);
   game->player.gold = uint32_t(price - 1);
   dialog.Open(&enchanter, &item);
   EXPECT_EQ(dialog.price, price);

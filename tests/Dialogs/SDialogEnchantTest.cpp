@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "Core/NumberText.h"
+#include "Core/SFont.h"
 #include "Dialogs/ExplorationDialogFixture.h"
 #include "Dialogs/SDialogEnchant.h"
 #include "Dialogs/SDialogEnchantItem.h"
@@ -62,6 +64,12 @@ class EnchantingTest : public ExplorationDialogFixture {
     for (const DialogText::Line& line : text.visibleLines) out += line.text;
     for (const DialogText::Line& line : text.pendingLines) out += line.text;
     return out;
+  }
+  // "available/capacity" in the font's number glyphs, as the editor shows it.
+  static std::string Figures(const char* text) {
+    std::string figures = text;
+    NumberText::UseNumberGlyphs(figures);
+    return figures;
   }
   Names Rows() const {
     Names rows;
@@ -242,12 +250,14 @@ TEST_F(EnchantingTest, TheEditorCountsCapacityAndPrice) {
   editor.otherEditor.OnCommand(25);
   EXPECT_EQ(editor.state, 0);
   EXPECT_EQ(editor.available, 7);
+  EXPECT_EQ(editor.capacityLabel.text, Figures("7/12"));
   // A second of 8 points goes over: -1 of 12, and OK refuses.
   editor.OnCommand(SDialogEnchant::kCommandAdd);
   editor.otherEditor.working->type = 4;
   editor.otherEditor.working->strength = 5;  // 25 / 3 = 8 points
   editor.otherEditor.OnCommand(25);
   EXPECT_EQ(editor.available, -1);
+  EXPECT_EQ(editor.capacityLabel.text, Figures("-1/12"));
   game->player.gold = 100000;
   editor.OnCommand(SDialogEnchant::kCommandOk);
   EXPECT_EQ(editor.state, 2);
@@ -313,6 +323,7 @@ TEST_F(EnchantingTest, ThePriceIsPaidAndTheListHandedOver) {
   editor.Open(nullptr, &other, 30);
   EXPECT_EQ(editor.capacity, 30);
   EXPECT_EQ(editor.available, 30);
+  EXPECT_EQ(editor.capacityLabel.text, Figures("30/30"));
   EXPECT_FALSE(editor.priceLabel.state & SCtrl::kVisible) << "no price without an enchanter";
   // OK on an empty list answers as Cancel.
   owner.received.clear();
@@ -434,8 +445,32 @@ TEST_F(EnchantingTest, TheWandAndScrollEntry) {
   EXPECT_EQ(owner.received.back(), "26 second");
 }
 
+// The refusals read as French once the font draws its code page's signs.
+TEST_F(EnchantingTest, MessagesAreInTheFontsCodePage) {
+  auto drawn = [](const std::string& text) {
+    std::u32string out;
+    for (char c : text) {
+      char32_t code = static_cast<unsigned char>(c);
+      for (const SFont::CodePageSign& sign : SFont::kCodePage)
+        if (sign.stored == c) code = sign.drawn;
+      out.push_back(code);
+    }
+    return out;
+  };
+  const std::u32string cannot = U"Cette baguette ne peut pas \u00eatre recharg\u00e9e.";
+  EXPECT_EQ(drawn(SDialogEnchantItem::kCannotRechargeMessage), cannot);
+  EXPECT_EQ(drawn(SDialogEnchantRechargeWand::kRefusedMessage), cannot);
+  EXPECT_EQ(drawn(SDialogEnchant::kExclusiveMessage),
+            U"Ces deux effets ne peuvent pas \u00eatre combin\u00e9s.");
+  SItemEntry& wand = Give(Wand("wand", SItemType::kMagicWand, "base_spellspark"), 3);
+  choice.Open(&enchanter, 0, false);
+  choice.rechargeDialog.Open(&enchanter, &wand);
+  EXPECT_EQ(drawn(choice.rechargeDialog.costLabel.text.substr(0, 7)), U"Co\u00fbt : ");
+}
+
 TEST_F(EnchantingTest, Layouts) {
   Give(*sword, 1000);
+  SItemEntry& wand = Give(Wand("wand", SItemType::kMagicWand, "base_spellspark"), 3);
   choice.Open(&enchanter, 0, false);
   EXPECT_EQ(Box(choice), Box(380, 135, 1160, 810));
   EXPECT_EQ(Box(choice.okButton), Box(380 + 476, 135 + 810 - kCorner - 96, 96, 76));
@@ -457,11 +492,18 @@ TEST_F(EnchantingTest, Layouts) {
     if (code == 21) {
       SEnchantment fresh;
       choice.editor.wandScrollEditor.Open(&fresh, 10, nullptr, false);
+      fresh.InitForItemKind(SEnchantment::kWeapon);
+      choice.editor.otherEditor.Open(&fresh, 10, nullptr, SEnchantment::kWeapon);
+      choice.rechargeDialog.Open(&enchanter, &wand);
     }
     choice.editor.wandScrollEditor.Relayout();
+    choice.editor.otherEditor.Relayout();
+    choice.rechargeDialog.Relayout();
     for (const SWindow* w :
          {static_cast<const SWindow*>(&choice), static_cast<const SWindow*>(&choice.editor),
-          static_cast<const SWindow*>(&choice.editor.wandScrollEditor)})
+          static_cast<const SWindow*>(&choice.editor.otherEditor),
+          static_cast<const SWindow*>(&choice.editor.wandScrollEditor),
+          static_cast<const SWindow*>(&choice.rechargeDialog)})
       for (const SCtrl* c : w->children) {
         EXPECT_GE(c->x, 0) << code << " " << Box(*c);
         EXPECT_GE(c->y, 0) << code << " " << Box(*c);
@@ -474,6 +516,8 @@ TEST_F(EnchantingTest, Layouts) {
     EXPECT_FATAL_AT(choice.Layout(), "Dialogs/SDialogEnchantItem", 69);
     EXPECT_FATAL_AT(choice.editor.Layout(), "Dialogs/SDialogEnchant", 70);
     EXPECT_FATAL_AT(choice.editor.wandScrollEditor.Layout(), "Dialogs/SDialogEnchantEntryWandScroll", 83);
+    EXPECT_FATAL_AT(choice.editor.otherEditor.Layout(), "Dialogs/SDialogEnchantEntryOther", 63);
+    EXPECT_FATAL_AT(choice.rechargeDialog.Layout(), "Dialogs/SDialogEnchantRechargeWand", 63);
   }
 }
 

@@ -10,6 +10,7 @@
 #include "Dialogs/SDialogMarkRecall.h"
 #include "Dialogs/SDialogRepair.h"
 #include "Dialogs/SDialogShipTravel.h"
+#include "Dialogs/SDialogSpellbook.h"
 #include "Game/SDungeonMap.h"
 #include "Game/SGame.h"
 #include "Game/SPlayer.h"
@@ -186,6 +187,79 @@ TEST_F(WharfSampleGameTest, TheEnchantingSpellOffersTheKitsSword) {
   for (const auto& row : choice.itemList.rows)
     sword = sword || row.text.find("Long Sword") != std::string::npos;
   EXPECT_TRUE(sword);
+}
+
+// Cancelling the choice that a spell from the book opened gives the spell's mana back; the same
+// choice opened by a wand's spell gives nothing back.
+TEST_F(WharfSampleGameTest, CancellingABookSpellsChoiceGivesItsManaBack) {
+  SStateGame& s = StartExploring();
+  UseAt(s, 3);
+  SPlayer& player = game().player;
+  Cast(s, "base_spellenchant");
+  ASSERT_EQ(s.activeDialog, &s.enchantItemDialog);
+  EXPECT_LT(player.mana, 200);
+  player.mana = 10;
+  s.enchantItemDialog.OnCommand(SDialogEnchantItem::kCommandCancel);
+  EXPECT_EQ(s.activeDialog, nullptr);
+  EXPECT_EQ(player.mana, 10 + game().spells.Find("base_spellenchant")->GetManaCost(game()));
+
+  // The wand of recharging casts the recharge spell from its own charges.
+  SItemEntry* wand = Find("base_wandrecharging");
+  ASSERT_NE(wand, nullptr);
+  s.OpenSpellbook();
+  s.spellbookDialog.tab = SDialogSpellbook::kWandTab;
+  s.spellbookDialog.Fill();
+  int index = 0;
+  while (game().player.inventory.GetEntry(index) != wand) ++index;
+  s.spellbookDialog.list.SelectByKey(std::to_string(index).c_str());
+  ASSERT_EQ(s.spellbookDialog.GetChosenItem(), wand);
+  s.OnCommand(218);
+  for (int i = 0; i < 300 && s.activeDialog == nullptr; ++i) Frame(10);
+  ASSERT_EQ(s.activeDialog, &s.enchantItemDialog);
+  EXPECT_EQ(wand->value, 2);
+  player.mana = 10;
+  s.enchantItemDialog.OnCommand(SDialogEnchantItem::kCommandCancel);
+  EXPECT_EQ(player.mana, 10) << "a wand's spell was not paid with mana";
+}
+
+// The recharge spell fills the wand of light and refuses the wand whose spell is the recharge spell.
+TEST_F(WharfSampleGameTest, TheRechargeSpellFillsAWandButNotTheRechargingWand) {
+  SStateGame& s = StartExploring();
+  UseAt(s, 3);
+  SItemEntry* light = Find("base_wandlight");
+  SItemEntry* recharging = Find("base_wandrecharging");
+  ASSERT_NE(light, nullptr);
+  ASSERT_NE(recharging, nullptr);
+  light->value = 1;
+  recharging->value = 1;
+  struct Case {
+    SItemEntry* wand;
+    uint16_t after;
+    const char* message;
+  };
+  for (const Case& c : {Case{recharging, 1, SDialogEnchantItem::kCannotRechargeMessage},
+                        Case{light, 5, SDialogEnchantItem::kRechargedMessage}}) {
+    Cast(s, "base_spellrechargewand");
+    ASSERT_EQ(s.activeDialog, &s.enchantItemDialog);
+    SDialogEnchantItem& choice = s.enchantItemDialog;
+    bool found = false;
+    for (size_t i = 0; i < choice.itemList.rows.size(); ++i)
+      if (game().player.inventory.GetEntry(choice.itemList.rows[i].value) == c.wand) {
+        choice.itemList.SetSelection(int32_t(i));
+        found = true;
+      }
+    ASSERT_TRUE(found) << "below full, so listed";
+    choice.OnCommand(SDialogEnchantItem::kCommandList);
+    choice.OnCommand(SDialogEnchantItem::kCommandOk);
+    EXPECT_EQ(c.wand->value, c.after);
+    ASSERT_EQ(choice.modalChild, &choice.messageBox);
+    std::string shown;
+    for (const auto& line : choice.messageText.visibleLines) shown += line.text;
+    for (const auto& line : choice.messageText.pendingLines) shown += line.text;
+    EXPECT_EQ(shown, c.message);
+    choice.OnCommand(1);
+    EXPECT_EQ(s.activeDialog, nullptr) << "the spent spell's choice closes";
+  }
 }
 
 }  // namespace
