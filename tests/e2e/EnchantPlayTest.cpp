@@ -1,0 +1,129 @@
+// Enchanting as a player does it with the wharf's kit: the enchanting spell cast from the book on
+// the rune sword, a lasting effect and a strike added, the sword's description in the pack, a wand
+// refilled by the recharge spell, and a second enchanting cancelled for the mana back.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "Game/SDungeonMap.h"
+#include "Game/SDungeonWorld.h"
+#include "Game/SGame.h"
+#include "Game/SItemList.h"
+#include "Game/SPlayer.h"
+#include "Objects/SEnchantment.h"
+#include "Objects/SEnchantmentList.h"
+#include "Objects/SItemEntry.h"
+#include "Objects/SItemType.h"
+#include "Objects/SItemTypes.h"
+#include "PlayStates.h"
+#include "States/SStateGame.h"
+#include "common/PlayDriver.h"
+#include "common/PlayScript.h"
+#include "common/PngReader.h"
+#include "support/Golden.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using OrvaneTest::StateField;
+using OrvaneTools::PlayDriver;
+using OrvaneTools::PlayScript;
+
+const std::string kSampleData = std::string(ORVANE_BINARY_DIR) + "/sampledata-out";
+
+class EnchantPlay : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(fs::exists(kSampleData + "/pdbs/OrvaneData.pdb")) << "build the sample-data target first";
+    PlayDriver::Options options;
+    options.data = kSampleData;
+    driver = std::make_unique<PlayDriver>(options);
+    driver->Start();
+    Play("newgame Joueur 2 2,5,1,8,15,14\nwait 30\n");
+    SStateGame& s = State();
+    ASSERT_EQ(driver->game()->currentState, static_cast<SState*>(&s));
+    for (int i = 0; i < 10 && s.activeDialog == &s.messageBox; ++i) Play("key Return\nwait 10\n");
+    ASSERT_EQ(s.activeDialog, nullptr);
+  }
+  SStateGame& State() { return *driver->game()->stateGame; }
+  void Play(const std::string& text) {
+    PlayScript script;
+    std::string error;
+    ASSERT_TRUE(script.Parse(text, "inline", &error)) << error;
+    ASSERT_TRUE(driver->Run(script, &error)) << error;
+  }
+  // Puts the player on a map cell facing north, as a step there would leave them.
+  void Stand(const char* mapName, int32_t x, int32_t y) {
+    SGame& game = *driver->game();
+    SStateGame& s = State();
+    SDungeonMap* target = game.currentWorld->FindMap(mapName);
+    ASSERT_NE(target, nullptr) << mapName;
+    if (s.map != target) s.MoveToMapPosition(game.currentWorld, target, s.cellX, s.cellY, 0, 0);
+    s.MoveToPosition(x, y);
+    s.facing = 0;
+    s.viewRefreshRequest = true;
+    Play("wait 5\n");
+  }
+
+  const SItemEntry* Find(const char* typeName) {
+    const SItemType* type = driver->game()->itemTypes.FindType(typeName);
+    const SItemList& pack = driver->game()->player.inventory;
+    for (int i = 0; i < pack.Count(); ++i)
+      if (pack.GetEntry(i)->type == type) return pack.GetEntry(i);
+    return nullptr;
+  }
+
+  std::unique_ptr<PlayDriver> driver;
+};
+
+TEST_F(EnchantPlay, EnchantASwordRechargeAWandAndCancel) {
+  Stand("base_wharf", 3, 2);
+  OrvaneTest::PlayRun run;
+  ASSERT_TRUE(run.Run(*driver, "enchant.play")) << run.error;
+  SGame& game = *driver->game();
+  SPlayer& player = game.player;
+  EXPECT_EQ(State().activeDialog, nullptr);
+
+  // The sword holds the lasting skill bonus and the poison strike.
+  const SItemEntry* sword = Find("base_runesword");
+  ASSERT_NE(sword, nullptr);
+  ASSERT_NE(sword->effects, nullptr);
+  ASSERT_EQ(sword->effects->entries.Size(), 2);
+  const SEnchantment& bonus = *sword->effects->entries[0];
+  const SEnchantment& strike = *sword->effects->entries[1];
+  EXPECT_EQ(bonus.type, 1);
+  EXPECT_EQ(bonus.mode, SEnchantment::kModeWorn);
+  EXPECT_EQ(bonus.key, 3) << "heavy weapons";
+  EXPECT_EQ(bonus.strength, 1);
+  EXPECT_EQ(strike.type, 26);
+  EXPECT_EQ(strike.mode, SEnchantment::kModeOnHit);
+  // The light wand is full again; the wand of the recharge spell stays one charge down.
+  const SItemEntry* light = Find("base_wandlight");
+  const SItemEntry* recharging = Find("base_wandrecharging");
+  ASSERT_NE(light, nullptr);
+  ASSERT_NE(recharging, nullptr);
+  EXPECT_EQ(light->value, 5);
+  EXPECT_EQ(recharging->value, 2);
+
+  // Mana: the kit, the first cast, before the last cast, during it, after its cancel.
+  const std::vector<std::string> lines = run.Lines("states.jsonl");
+  ASSERT_EQ(lines.size(), 5u);
+  EXPECT_EQ(StateField(lines[1], "mode"), 15) << "the choice is open";
+  const long mana = StateField(lines[2], "mana");
+  EXPECT_LT(StateField(lines[3], "mana"), mana);
+  EXPECT_EQ(StateField(lines[3], "mode"), 15);
+  EXPECT_EQ(StateField(lines[4], "mana"), mana) << "the cancelled spell's mana comes back";
+  EXPECT_EQ(StateField(lines[4], "mode"), 1);
+  EXPECT_EQ(long(player.mana), mana);
+  for (const char* shot :
+       {"enchant_play_choice", "enchant_play_constant", "enchant_play_strike", "enchant_play_editor",
+        "enchant_play_success", "enchant_play_sword", "enchant_play_recharged", "enchant_play_refused"}) {
+    const OrvaneTools::RgbaImage frame =
+        OrvaneTools::PngReader::Read(run.folder / (std::string(shot) + ".png"));
+    EXPECT_TRUE(OrvaneTest::MatchesGoldenFrame(frame, std::string(shot) + "_1920x1080")) << shot;
+  }
+}
+
+}  // namespace
