@@ -3,15 +3,14 @@
 // refilled by the recharge spell, and a second enchanting cancelled for the mana back.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "Game/SDungeonMap.h"
-#include "Game/SDungeonWorld.h"
 #include "Game/SGame.h"
 #include "Game/SItemList.h"
 #include "Game/SPlayer.h"
+#include "NewGameOnFoot.h"
 #include "Objects/SEnchantment.h"
 #include "Objects/SEnchantmentList.h"
 #include "Objects/SItemEntry.h"
@@ -19,54 +18,13 @@
 #include "Objects/SItemTypes.h"
 #include "PlayStates.h"
 #include "States/SStateGame.h"
-#include "common/PlayDriver.h"
-#include "common/PlayScript.h"
-#include "common/PngReader.h"
-#include "support/Golden.h"
 
 namespace {
 
-namespace fs = std::filesystem;
 using OrvaneTest::StateField;
-using OrvaneTools::PlayDriver;
-using OrvaneTools::PlayScript;
 
-const std::string kSampleData = std::string(ORVANE_BINARY_DIR) + "/sampledata-out";
-
-class EnchantPlay : public ::testing::Test {
+class EnchantPlay : public OrvaneTest::NewGameOnFoot {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(fs::exists(kSampleData + "/pdbs/OrvaneData.pdb")) << "build the sample-data target first";
-    PlayDriver::Options options;
-    options.data = kSampleData;
-    driver = std::make_unique<PlayDriver>(options);
-    driver->Start();
-    Play("newgame Joueur 2 2,5,1,8,15,14\nwait 30\n");
-    SStateGame& s = State();
-    ASSERT_EQ(driver->game()->currentState, static_cast<SState*>(&s));
-    for (int i = 0; i < 10 && s.activeDialog == &s.messageBox; ++i) Play("key Return\nwait 10\n");
-    ASSERT_EQ(s.activeDialog, nullptr);
-  }
-  SStateGame& State() { return *driver->game()->stateGame; }
-  void Play(const std::string& text) {
-    PlayScript script;
-    std::string error;
-    ASSERT_TRUE(script.Parse(text, "inline", &error)) << error;
-    ASSERT_TRUE(driver->Run(script, &error)) << error;
-  }
-  // Puts the player on a map cell facing north, as a step there would leave them.
-  void Stand(const char* mapName, int32_t x, int32_t y) {
-    SGame& game = *driver->game();
-    SStateGame& s = State();
-    SDungeonMap* target = game.currentWorld->FindMap(mapName);
-    ASSERT_NE(target, nullptr) << mapName;
-    if (s.map != target) s.MoveToMapPosition(game.currentWorld, target, s.cellX, s.cellY, 0, 0);
-    s.MoveToPosition(x, y);
-    s.facing = 0;
-    s.viewRefreshRequest = true;
-    Play("wait 5\n");
-  }
-
   const SItemEntry* Find(const char* typeName) {
     const SItemType* type = driver->game()->itemTypes.FindType(typeName);
     const SItemList& pack = driver->game()->player.inventory;
@@ -74,8 +32,6 @@ class EnchantPlay : public ::testing::Test {
       if (pack.GetEntry(i)->type == type) return pack.GetEntry(i);
     return nullptr;
   }
-
-  std::unique_ptr<PlayDriver> driver;
 };
 
 TEST_F(EnchantPlay, EnchantASwordRechargeAWandAndCancel) {
@@ -117,13 +73,9 @@ TEST_F(EnchantPlay, EnchantASwordRechargeAWandAndCancel) {
   EXPECT_EQ(StateField(lines[4], "mana"), mana) << "the cancelled spell's mana comes back";
   EXPECT_EQ(StateField(lines[4], "mode"), 1);
   EXPECT_EQ(long(player.mana), mana);
-  for (const char* shot :
-       {"enchant_play_choice", "enchant_play_constant", "enchant_play_strike", "enchant_play_editor",
-        "enchant_play_success", "enchant_play_sword", "enchant_play_recharged", "enchant_play_refused"}) {
-    const OrvaneTools::RgbaImage frame =
-        OrvaneTools::PngReader::Read(run.folder / (std::string(shot) + ".png"));
-    EXPECT_TRUE(OrvaneTest::MatchesGoldenFrame(frame, std::string(shot) + "_1920x1080")) << shot;
-  }
+  ExpectShots(
+      run, {"enchant_play_choice", "enchant_play_constant", "enchant_play_strike", "enchant_play_editor",
+            "enchant_play_success", "enchant_play_sword", "enchant_play_recharged", "enchant_play_refused"});
 }
 
 }  // namespace
