@@ -42,15 +42,10 @@ class CraftPlayTest : public SampleGameTest {
     const int32_t onPage = index - grid.pageStart;
     EXPECT_GE(onPage, 0);
     EXPECT_LT(onPage, grid.columns * grid.rows);
-    const int32_t col = onPage % grid.columns;
-    const int32_t row = onPage / grid.columns;
-    return std::to_string(grid.originX + col * (grid.lineW + grid.innerW) + grid.innerW / 2) + " " +
-           std::to_string(grid.originY + row * (grid.lineH + grid.innerH) + grid.innerH / 2);
+    return OrvaneTest::GridCellCentre(grid, onPage);
   }
-  // Two clicks on a cell two frames (60 ms) apart: a double click.
   static std::string TwoClicks(const SItemGridCtrl& grid, int32_t index) {
-    const std::string at = Cell(grid, index);
-    return "click " + at + "\nwait 2\nclick " + at + "\nwait 3\n";
+    return OrvaneTest::DoubleClickAt(Cell(grid, index));
   }
   static int32_t CellOf(const SItemGridCtrl& grid, const char* typeName) {
     for (int32_t i = 0; i < grid.Count(); ++i) {

@@ -47,16 +47,8 @@ class InventoryItemsPlayTest : public SampleGameTest {
     return std::to_string(control.x + control.width / 2) + " " +
            std::to_string(control.y + control.height / 2);
   }
-  static std::string Cell(const SItemGridCtrl& grid, int32_t index) {
-    const int32_t col = index % grid.columns;
-    const int32_t row = index / grid.columns;
-    return std::to_string(grid.originX + col * (grid.lineW + grid.innerW) + grid.innerW / 2) + " " +
-           std::to_string(grid.originY + row * (grid.lineH + grid.innerH) + grid.innerH / 2);
-  }
-  // Two clicks on a cell two frames (60 ms) apart: the second is the page's double click.
   static std::string TwoClicks(const SItemGridCtrl& grid, int32_t index) {
-    const std::string at = Cell(grid, index);
-    return "click " + at + "\nwait 2\nclick " + at + "\nwait 3\n";
+    return OrvaneTest::DoubleClickAt(OrvaneTest::GridCellCentre(grid, index));
   }
   SItemList* PutPile(SStateGame& s, std::initializer_list<std::pair<const char*, uint16_t>> items) {
     SItemList* pile = s.CreateItemPileAt(s.cellX, s.cellY);

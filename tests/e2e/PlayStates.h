@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "Controls/SItemGridCtrl.h"
 #include "common/PlayDriver.h"
 #include "common/PlayScript.h"
 #include "support/TempDir.h"
@@ -52,6 +53,20 @@ inline std::vector<std::string> PlayLines(OrvaneTools::PlayDriver& driver, TempD
   std::vector<std::string> lines;
   for (std::string line; std::getline(in, line);) lines.push_back(line);
   return lines;
+}
+
+// The centre of an item grid's cell on the page shown (counted from the page's first cell), as a
+// script line's coordinates.
+inline std::string GridCellCentre(const SItemGridCtrl& grid, int32_t onPage) {
+  const int32_t col = onPage % grid.columns;
+  const int32_t row = onPage / grid.columns;
+  return std::to_string(grid.originX + col * (grid.lineW + grid.innerW) + grid.innerW / 2) + " " +
+         std::to_string(grid.originY + row * (grid.lineH + grid.innerH) + grid.innerH / 2);
+}
+
+// Two clicks on one spot two frames (60 ms) apart: a double click.
+inline std::string DoubleClickAt(const std::string& at) {
+  return "click " + at + "\nwait 2\nclick " + at + "\nwait 3\n";
 }
 
 // A whole-number field of a state line; -999999 when the line has none.
