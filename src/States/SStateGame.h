@@ -472,6 +472,9 @@ class SStateGame : public SState, public SExplorationHost {
   bool shaking = false;
   bool useResult = false;
   bool viewRefreshRequest = false;
+  // Set when a creature changed cells; the 30 ms ticker lays the occupants out again.
+  bool occupantsMoved = false;
+  void TickTargetsAndOccupants(std::string& ran);
   uint32_t stepCount = 0;
   uint32_t footsteps = 0;
   // ---- End of walking.

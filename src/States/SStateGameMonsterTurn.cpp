@@ -459,6 +459,7 @@ void SStateGame::MoveMonsterToCell(SMonsterTurn& r, int32_t x, int32_t y, int32_
     if (m.y >= size) m.y -= size;
     if (m.y < 0) m.y += size;
   }
+  occupantsMoved = true;
 }
 
 bool SStateGame::IsCellFullForTurn(int32_t x, int32_t y, int32_t& slot, bool& shared,

@@ -51,6 +51,7 @@ void SStateGame::Reset() {
   thunderFlash = farThunder = 0;
 
   viewRefreshRequest = false;
+  occupantsMoved = false;
   monstersChanged = 0;
   world = nullptr;
   map = nullptr;

@@ -97,6 +97,7 @@ int32_t SStateGame::Update() {
       TickHandBob();
       ran += 'K';
     }
+    if (owed[kK] > 0) TickTargetsAndOccupants(ran);
     if (owed[kB] > 0 && playMode == 1 && activeDialog == nullptr) TickFpsActions();
     // ---- End of combat.
     if (owed[kB] > 0) {
@@ -115,4 +116,19 @@ int32_t SStateGame::Update() {
   const int32_t arrow = RepeatPressedArrow();
   if (arrow != 0) return arrow;
   return RepeatHeldKey();
+}
+
+// Between moves the target panels follow what changed in front; while the player or the creatures
+// move, the occupants' places in their cells are laid out again.
+void SStateGame::TickTargetsAndOccupants(std::string& ran) {
+  const bool moving = turning || stepping || bumping;
+  if (!moving && (occupantsMoved || viewRefreshRequest)) {
+    UpdateTargetInfo();
+    viewRefreshRequest = false;
+    ran += 'k';
+  }
+  if ((turning || stepping || occupantsMoved) && !earlyTurn) {
+    occupantsMoved = false;
+    UpdateOccupantPositions();
+  }
 }

@@ -3,20 +3,25 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "Controls/GameKey.h"
 #include "Core/Preferences.h"
 #include "Game/SDungeonMap.h"
+#include "Game/SEngineManager.h"
 #include "Game/SGame.h"
 #include "Game/SMapCell.h"
+#include "Game/SMapEntry.h"
 #include "Game/SMonster.h"
 #include "Game/SPlayer.h"
 #include "Game/SPlayerEffect.h"
 #include "MapObjects/SMapObject.h"
 #include "Objects/SMonsterTypes.h"
 #include "Objects/SSounds.h"
+#include "Script/SScriptFunction.h"
+#include "Script/SScriptValue.h"
 #include "States/SStateGame.h"
 #include "support/SampleGameTest.h"
 
@@ -73,7 +78,7 @@ TEST_F(Walking, AFrameRunsTheOwedPassesWithTheEventTickerLast) {
     ++eventPasses;
   EXPECT_GE(eventPasses, 6u) << all;
   // Every pass runs its tickers in the one order, the event queue last.
-  const std::string order = "MHALTGCDaIJKB";
+  const std::string order = "MHALTGCDaIJKkB";
   for (const std::string& pass : s.lastPasses) {
     size_t at = 0;
     for (char c : pass) {
@@ -265,6 +270,109 @@ TEST_F(Walking, AStepWestOverTheTilesEdgeEntersTheNeighbouringTile) {
   EXPECT_EQ(s.GetMapY(), 10);
   EXPECT_EQ(s.cellX, s.radius + 20);
   EXPECT_EQ(s.subX, 0x8000);
+}
+
+// On arrival the cell left behind hears its step-off first; then a door in the new cell is drawn
+// again from inside, the new cell hears its step-on, and only then is the step counted. A plaque
+// answers the step-off behind the player and the den's door the step-on ahead; the scripts' calls
+// are watched instead of run.
+TEST_F(Walking, AStepArrivesInOrder) {
+  SStateGame& s = StartExploring();
+  GoTo("base_d1", 19, 8, 0);  // the foot of the stairs, facing north up the corridor
+  SEngineManager& engine = *game().engineManager;
+  const SMapCell plaque = *s.GetCell(5, 1), door = *s.GetCell(19, 5);
+  SMapObject* plaqueObject = plaque.GetSection3Object();
+  SMapObject* doorObject = door.GetSection3Object();
+  SMapEntry* doorEntry = s.map->FindEntryByName("base_d1_dendoor");
+  ASSERT_TRUE(plaqueObject && doorObject && doorEntry && doorEntry->names);
+  SMapCell& from = *s.GetCell(19, 8);
+  SMapCell& to = *s.GetCell(19, 7);
+  const SMapCell keptFrom = from, keptTo = to;
+  const uint16_t plaqueMask = plaqueObject->eventMask, doorMask = doorObject->eventMask;
+  const char* doorProgram = doorEntry->names->scriptProgram;
+  plaqueObject->eventMask |= SEngineManager::kEventStepOff;
+  doorObject->eventMask |= SEngineManager::kEventStepOn;
+  doorEntry->names->scriptProgram = "base_d1_plaque";
+  from = plaque;
+
+  // The automap's record of the cell is made again whenever its view is built.
+  SStateGame::CellMapView& toView = s.cellMapViews[size_t(7) * size_t(s.windowSize) + 19];
+  constexpr uint16_t kUnbuilt = 0xFFFF;
+  struct Heard {
+    int32_t event;
+    const SMapCell* cell;
+    uint32_t steps;
+    bool doorBuilt;
+  };
+  std::vector<Heard> heard;
+  engine.SetCallHandler([&](const SScriptFunction&, const char*, SScriptValue&, SScriptValue&, SScriptValue&,
+                            std::optional<SScriptValue>& result) {
+    const int32_t event = engine.eventCode;
+    if ((event == SEngineManager::kEventStepOn || event == SEngineManager::kEventStepOff) &&
+        (heard.empty() || heard.back().event != event)) {
+      heard.push_back({event, engine.contextCell, s.stepCount, toView.ground != kUnbuilt});
+      // What the step-on sees of the door must have been built after this.
+      if (event == SEngineManager::kEventStepOff) toView.ground = kUnbuilt;
+    }
+    result = SScriptValue(0);
+    return 0;
+  });
+  const uint32_t steps = s.stepCount;
+  s.TryStep(0, 1);
+  ASSERT_TRUE(s.stepping);
+  to = door;  // the decision is made: the door stands in the cell the player is arriving in
+  for (int i = 0; i < 100 && s.stepping; ++i) Frame(10);
+  engine.SetCallHandler(nullptr);
+  from = keptFrom;
+  to = keptTo;
+  plaqueObject->eventMask = plaqueMask;
+  doorObject->eventMask = doorMask;
+  doorEntry->names->scriptProgram = doorProgram;
+
+  ASSERT_EQ(heard.size(), 2u);
+  EXPECT_EQ(heard[0].event, SEngineManager::kEventStepOff);
+  EXPECT_EQ(heard[0].cell, &from);
+  EXPECT_EQ(heard[0].steps, steps) << "not yet counted";
+  EXPECT_EQ(heard[1].event, SEngineManager::kEventStepOn);
+  EXPECT_EQ(heard[1].cell, &to);
+  EXPECT_TRUE(heard[1].doorBuilt) << "the door is drawn from inside before the step-on";
+  EXPECT_EQ(heard[1].steps, steps) << "counted after the step-on";
+  EXPECT_EQ(s.stepCount, steps + 1);
+}
+
+// The 30 ms ticker brings the target panels up to date between moves, when the view asked for it or
+// creatures changed cells; during a move the panels wait for its end.
+TEST_F(Walking, TheThirtyMillisecondTickerRefreshesTheTargetPanels) {
+  SStateGame& s = StartExploring();
+  SMonster* rat = nullptr;
+  struct Case {
+    const char* what;
+    bool request, moved, stepping;
+    bool refreshed;
+  } cases[] = {
+      {"the view asks", true, false, false, true},
+      {"creatures moved", false, true, false, true},
+      {"nothing changed", false, false, false, false},
+      {"while stepping", true, false, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    GoTo("base_d1", 19, 8, 0);
+    Frame(1);
+    rat = s.map->FindMonsterById(1);  // far off in the west: never what the player faces here
+    ASSERT_NE(rat, nullptr);
+    if (c.stepping) {
+      s.TryStep(0, 1);
+      ASSERT_TRUE(s.stepping);
+    }
+    s.target1 = rat;
+    s.viewRefreshRequest = c.request;
+    s.occupantsMoved = c.moved;
+    Frame(30);
+    EXPECT_EQ(s.target1 != rat, c.refreshed);
+    EXPECT_EQ(s.viewRefreshRequest, c.request && !c.refreshed);
+    RunUntilIdle(s);
+  }
 }
 
 TEST_F(Walking, ALongFrameMovesAtMostHalfACellAndStillStopsAtTheCentre) {
