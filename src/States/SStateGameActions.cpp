@@ -252,7 +252,7 @@ void SStateGame::TryRest() {
   SPlayer& player = SGameContext(game).Player();
   if (map != nullptr && (map->flags & kFlagNoRest) != 0)
     QueueMessage(kNoRestHere, 1, nullptr);
-  else if (threatCounter != 0)
+  else if (IsEnemyNear())
     QueueMessage(kThreatened, 1, nullptr);
   else if (player.GetPoisonDamage() > 0)
     QueueMessage(kPoisoned, 1, nullptr);

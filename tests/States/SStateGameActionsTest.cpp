@@ -216,7 +216,10 @@ TEST_F(Actions, RestingRefusalsComeInOrder) {
     s.events.clear();
     game().player.effects[SPlayer::kCategoryPoison].clear();
     s.map->flags = c.noRestFlag ? uint16_t(flags | 0x10) : uint16_t(flags & ~0x10);
-    s.threatCounter = c.threat ? 4 : 0;
+    // At the foot of the stairs the wolf waits six cells north behind its door; the first room is
+    // out of its reach.
+    GoTo("base_d1", c.threat ? 19 : 2, c.threat ? 8 : 3);
+    ASSERT_EQ(s.threatCounter, 0) << "no creature stands next to the player";
     if (c.poisoned) {
       auto poison = std::make_unique<SPlayerEffect>();
       poison->category = SPlayer::kCategoryPoison;
@@ -609,7 +612,8 @@ TEST_F(Actions, ForceAtTheLockQuestionOpensTheLockpickOnThatDoor) {
     int32_t x, answer, mode;
     const SWindow* dialog;
   };
-  const Case cases[] = {{6, SMessageBox::kForce, 10, &s.lockpickDialog}, {6, SMessageBox::kCancel, 1, nullptr}};
+  const Case cases[] = {{6, SMessageBox::kForce, 10, &s.lockpickDialog},
+                        {6, SMessageBox::kCancel, 1, nullptr}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.answer);
     GoTo("base_vault", c.x, 3, 0);

@@ -1,5 +1,5 @@
-// Camping as a player does it: supplies from the cellar's sack, the rest button, Yes, the night's
-// count and OK back to play.
+// Camping as a player does it: supplies from the cellar's sack, back up to the square, the rest
+// button, Yes, the night's count and OK back to play.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -36,7 +36,7 @@ int Carried(const SPlayer& player, const char* typeName) {
   return count;
 }
 
-TEST(CampPlay, SuppliesFromTheSackThenANightsCampInTheCellar) {
+TEST(CampPlay, SuppliesFromTheSackThenANightsCampInTheSquare) {
   ASSERT_TRUE(fs::exists(kSampleData + "/pdbs/OrvaneData.pdb")) << "build the sample-data target first";
   OrvaneTools::PlayDriver::Options options;
   options.data = kSampleData;
@@ -71,6 +71,8 @@ TEST(CampPlay, SuppliesFromTheSackThenANightsCampInTheCellar) {
   for (size_t i = 0; i < lines.size(); ++i) EXPECT_EQ(StateField(lines[i], "mode"), modes[i]) << lines[i];
   EXPECT_EQ(StateField(lines[0], "x"), 19);
   EXPECT_EQ(StateField(lines[0], "y"), 8);
+  // The wolf six cells off behind its door is near enough to forbid a rest: the camp is in the square.
+  EXPECT_NE(lines[1].find("\"map\": \"base_s0804\""), std::string::npos) << lines[1];
   EXPECT_EQ(StateField(lines[1], "minutes"), StateField(lines[0], "minutes") + 8 * 60) << "the night passed";
   EXPECT_EQ(StateField(lines[3], "minutes"), StateField(lines[1], "minutes"));
 
