@@ -445,6 +445,8 @@ class SStateGame : public SState, public SExplorationHost {
                         int32_t y, int32_t side, bool query, bool* answered);
   void FireStepOn();
   int32_t UseFront(int32_t direction, int32_t target);
+  // A townsperson in the first slot of the player's own cell, in the half towards the facing.
+  bool IsPersonInFrontHalf();
   bool IsSolidCell(int32_t x, int32_t y);
   bool IsWalkThroughObject(int32_t x, int32_t y);
   bool IsNoWalkCell(int32_t x, int32_t y);

@@ -627,7 +627,33 @@ void SStateGame::FireStepOn() {
   FireCellEvent(1, 1, GetMapAt(cellX, cellY), GetCell(cellX, cellY), cellX, cellY, -1, false, nullptr);
 }
 
+bool SStateGame::IsPersonInFrontHalf() {
+  SMapCell* own = GetCell(cellX, cellY);
+  SDungeonMap* ownMap = GetMapAt(cellX, cellY);
+  const uint16_t id = own != nullptr ? Occupant(*own, 1) : 0;
+  const SMonster* person =
+      id != 0 && id < 256 && ownMap != nullptr ? ownMap->FindMonsterById(uint8_t(id)) : nullptr;
+  if (person == nullptr || person->type == nullptr || person->type->category != kTownsfolkCategory)
+    return false;
+  const bool shown = person->displaySlot != 0 && person->displaySlot < kViewRecords;
+  const OccupantPosition at = shown ? occupantPositions[person->displaySlot] : OccupantPosition{};
+  switch (int32_t(DirectionOfAngle(facing))) {
+    case 0:
+      return at.y < 0x8000;
+    case 1:
+      return at.x > 0x8000;
+    case 2:
+      return at.y > 0x8000;
+    default:
+      return at.x < 0x8000;
+  }
+}
+
 int32_t SStateGame::UseFront(int32_t direction, int32_t target) {
+  // A townsperson standing in the front half of the player's own cell is the one spoken to.
+  if (IsPersonInFrontHalf())
+    return FireCellEvent(32, 4, GetMapAt(cellX, cellY), GetCell(cellX, cellY), cellX, cellY, -1, false,
+                         nullptr);
   int32_t x = 0, y = 0, side = 0;
   SDungeonMap* cellMap = nullptr;
   SMapCell* cell = GetFacingCell(direction, x, y, side, cellMap);
@@ -635,7 +661,13 @@ int32_t SStateGame::UseFront(int32_t direction, int32_t target) {
   useResult = false;
   const int32_t result = FireCellEvent(32, target == 1 ? 15 : 7, cellMap, cell, x, y, side, false, nullptr);
   if (!useResult) return result;
-  OpenItemPileAt(cellMap, x, y);
+  if (OpenItemPileAt(cellMap, x, y)) return 0;
+  // Nothing to use there: the use key may swing at the cell instead.
+  if (game != nullptr && SGameContext(game).GetPreferences().extendedUseKeyAttackMode && !IsBusy()) {
+    Attack();
+    viewRefreshRequest = true;
+    FlushCellRefreshes();
+  }
   return 0;
 }
 

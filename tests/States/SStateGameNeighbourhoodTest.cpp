@@ -6,7 +6,9 @@
 #include <cstdlib>
 #include <string>
 
+#include "Core/Preferences.h"
 #include "Game/SDungeonMap.h"
+#include "Game/SEngineManager.h"
 #include "Game/SGame.h"
 #include "Game/SMapCell.h"
 #include "Game/SMapEntry.h"
@@ -96,6 +98,68 @@ TEST_F(Neighbourhood, WhoAnswersACellEvent) {
     s.FireCellEvent(c.event, c.flags, s.map, c.cell, 19, 5, c.side, true, &answered);
     EXPECT_EQ(answered, c.answers);
     if (c.switchedOff != nullptr) c.switchedOff->flags = kept;
+  }
+}
+
+// A townsperson standing in the front half of the player's own cell is used before the cell ahead,
+// whichever way the player faces; one in the back half is passed over.
+TEST_F(Neighbourhood, TheUseKeyFindsATownspersonInTheFrontHalfOfTheOwnCellFirst) {
+  SStateGame& s = StartExploring();
+  GoTo("base_d1", 19, 7, 0);  // in the corridor: open cells north and south, rock east and west
+  game().preferences.extendedUseKeyAttackMode = false;
+  SEngineManager& engine = *game().engineManager;
+  SMonster* wolf = s.map->FindMonsterById(2);
+  ASSERT_NE(wolf, nullptr);
+  ASSERT_NE(wolf->displaySlot, 0);
+  const SMonsterType* wolfType = wolf->type;
+  wolf->type = game().monsterTypes.FindType("base_villager");
+  ASSERT_NE(wolf->type, nullptr);
+  SMapCell& own = *s.GetCell(s.cellX, s.cellY);
+  const SMapCell kept = own;
+  SStateGame::SetOccupant(own, 1, wolf->id);
+  for (int32_t facing : {0, 90, 180, 270}) {
+    for (bool front : {true, false}) {
+      SCOPED_TRACE(testing::Message() << "facing " << facing << (front ? " front" : " back"));
+      s.facing = facing;
+      const int32_t d = int32_t(DirectionOfAngle(facing));
+      const int32_t toward = front ? 0x4000 : -0x4000;
+      s.occupantPositions[wolf->displaySlot] = {0x8000 + SStateGame::kDirectionOffsets[d][0] * toward,
+                                                0x8000 + SStateGame::kDirectionOffsets[d][1] * toward};
+      engine.contextMonster = nullptr;
+      engine.eventCode = 0;
+      s.UseFront(-1, 0);
+      EXPECT_EQ(engine.contextMonster == wolf, front);
+      if (front) {
+        EXPECT_EQ(engine.eventCode, 32);
+      }
+      s.events.clear();
+    }
+  }
+  own = kept;
+  wolf->type = wolfType;
+}
+
+// Nothing to use ahead and no pile lying there: the use key swings at the cell when the preference
+// says so and the player is free to.
+TEST_F(Neighbourhood, UsingAnEmptyCellSwings) {
+  SStateGame& s = Start();
+  struct Case {
+    const char* what;
+    bool preference, busy, swings;
+  } cases[] = {
+      {"the preference on", true, false, true},
+      {"the preference off", false, false, false},
+      {"busy turning", true, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    GoTo("base_d1", 19, 6, 2);  // south, down the empty corridor
+    game().preferences.extendedUseKeyAttackMode = c.preference;
+    s.fpsActions.clear();
+    s.turning = c.busy;
+    s.UseFront(-1, 0);
+    EXPECT_EQ(!s.fpsActions.empty(), c.swings);
+    s.turning = false;
   }
 }
 
