@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Controls/GameKey.h"
@@ -373,6 +374,47 @@ TEST_F(Walking, TheThirtyMillisecondTickerRefreshesTheTargetPanels) {
     EXPECT_EQ(s.viewRefreshRequest, c.request && !c.refreshed);
     RunUntilIdle(s);
   }
+}
+
+// The stream in the east field is three cells wide (columns 17 to 19 from row 14 down). A creature
+// may not enter it where three of its cells lie across the move, but may along its edge or at a
+// corner; a player out in it may only go back the way they came.
+TEST_F(Walking, TheEastFieldsStreamIsABandThreeCellsWide) {
+  SStateGame& s = StartExploring();
+  GoTo("base_s0904", 15, 17, 3);
+  SDungeonMap* field = s.map;
+  auto at = [&](int32_t x, int32_t y) {
+    int32_t wx = -1, wy = -1;
+    EXPECT_TRUE(s.MapToWindow(field, x, y, wx, wy)) << x << ", " << y;
+    return std::pair<int32_t, int32_t>{wx, wy};
+  };
+  struct Case {
+    const char* what;
+    int32_t direction, x, y;
+    bool blocked;
+  } cases[] = {
+      {"into its west side", 1, 17, 17, true},   {"into its east side", 3, 19, 17, true},
+      {"into its north end", 2, 18, 14, true},   {"a corner", 1, 17, 14, false},
+      {"along its west edge", 2, 17, 16, false}, {"the grass beside it", 1, 16, 17, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto [wx, wy] = at(c.x, c.y);
+    EXPECT_EQ(s.IsCellBlocked(nullptr, c.direction, wx, wy), c.blocked);
+  }
+
+  // In the middle of the stream, having come from the east: back east, but not on across it.
+  GoTo("base_s0904", 18, 17, 3);
+  const auto [eastX, eastY] = at(19, 17);
+  s.previousCellX = eastX;
+  s.previousCellY = eastY;
+  s.TryStep(3, 3);
+  EXPECT_TRUE(s.bumping) << "further across";
+  RunUntilIdle(s);
+  s.TryStep(1, 4);
+  EXPECT_TRUE(s.stepping) << "back where the player came from";
+  RunUntilIdle(s);
+  EXPECT_EQ(s.cellX, eastX);
 }
 
 TEST_F(Walking, ALongFrameMovesAtMostHalfACellAndStillStopsAtTheCentre) {
