@@ -26,9 +26,9 @@ TEST(Rgb565Test, ChannelsAreTruncatedToFiveSixFive) {
 }
 
 // A scene of a 480 x 300 base picture in a 960 x 600 control, with two overlays.
-struct Scene {
+struct InteriorScene {
   SInteriorPicture set;
-  Scene() {
+  InteriorScene() {
     set.frames.push_back({"base_shop", 0, 0, 50});
     set.frames.push_back({"base_flame1", 10, 20, 50});
     set.frames.push_back({"base_flame2", 10, 20, 20});
@@ -39,7 +39,7 @@ TEST_F(AnimatedPictureControlsTest, InteriorOverlaysCycleWithoutTheBasePicture) 
   StorePicture("base_shop", 480, 300);
   StorePicture("base_flame1", 40, 30);
   StorePicture("base_flame2", 40, 30);
-  Scene scene;
+  InteriorScene scene;
   SAnimCtrl anim;
   anim.AddToWindowAt(&window, 0, 0, 960, 600, 0);
   anim.interiorMode = 1;
@@ -88,7 +88,7 @@ TEST_F(AnimatedPictureControlsTest, InteriorScenesWithoutPicturesOrOverlays) {
   SInteriorPicture empty;
   anim.interiorPicture = &empty;
   EXPECT_FATAL_AT(anim.StartInteriorPicture(), "Objects/SInteriorPictures", 77);
-  Scene scene;
+  InteriorScene scene;
   anim.interiorPicture = &scene.set;
   EXPECT_FATAL_AT(anim.StartInteriorPicture(), "Controls/SAnimCtrl", 42);
   StorePicture("base_shop", 100, 100);

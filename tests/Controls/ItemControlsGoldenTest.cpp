@@ -38,7 +38,7 @@ RgbaImage Sword() {
   return rgba;
 }
 
-RgbaImage Potion() {
+RgbaImage PotionPicture() {
   RgbaImage rgba(80, 80);
   Canvas c(rgba);
   Backdrop(c, 80);
@@ -159,7 +159,7 @@ class ItemControlsGoldenTest : public GameGLFixture {
     game->itemTypes.Init(game.get());
     game->player.AttachGame(game.get());
     AddClass("test_swords", "test_isword", Sword());
-    AddClass("test_potions", "test_ipotion", Potion());
+    AddClass("test_potions", "test_ipotion", PotionPicture());
     AddClass("test_gems", "test_igem", Gem());
     AddClass("test_armour", "test_iarmour", Armour());
     const RgbaImage selectPiece = Solid(8, 8, 0xf0d040);

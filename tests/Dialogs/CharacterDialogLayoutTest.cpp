@@ -16,11 +16,11 @@ namespace OrvaneTest {
 namespace {
 
 // "x,y wxh" relative to the dialog's corner.
-std::string Box(const SWindow& d, const SCtrl& c) {
+std::string LayoutBox(const SWindow& d, const SCtrl& c) {
   return std::to_string(c.x - d.x) + "," + std::to_string(c.y - d.y) + " " + std::to_string(c.width) + "x" +
          std::to_string(c.height);
 }
-std::string Box(int32_t x, int32_t y, int32_t w, int32_t h) {
+std::string LayoutBox(int32_t x, int32_t y, int32_t w, int32_t h) {
   return std::to_string(x) + "," + std::to_string(y) + " " + std::to_string(w) + "x" + std::to_string(h);
 }
 
@@ -71,50 +71,51 @@ TEST_F(CharacterDialogLayoutTest, TheDesktopLayouts) {
     game->screenLayoutCode = width == 1920 ? 19 : 20;
     for (const Opened& o : All()) o.open();
 
-    EXPECT_EQ(Box(0, 0, text.x, text.y), Box(0, 0, (width - 600) / 2, 380));
-    EXPECT_EQ(Box(text, text.dialogFrame), Box(0, 0, 600, 320));
-    EXPECT_EQ(Box(text, text.titleLabel), Box(40, 40, 520, T));
-    EXPECT_EQ(Box(text, text.entryFrame), Box(32, 52 + T, 536, L + 16));
-    EXPECT_EQ(Box(text, text.entryField), Box(40, 60 + T, 520, L));
-    EXPECT_EQ(Box(text, text.okButton), Box(196, 320 - C - 86, 96, 76));
-    EXPECT_EQ(Box(text, text.cancelButton), Box(307, 320 - C - 86, 96, 76));
+    EXPECT_EQ(LayoutBox(0, 0, text.x, text.y), LayoutBox(0, 0, (width - 600) / 2, 380));
+    EXPECT_EQ(LayoutBox(text, text.dialogFrame), LayoutBox(0, 0, 600, 320));
+    EXPECT_EQ(LayoutBox(text, text.titleLabel), LayoutBox(40, 40, 520, T));
+    EXPECT_EQ(LayoutBox(text, text.entryFrame), LayoutBox(32, 52 + T, 536, L + 16));
+    EXPECT_EQ(LayoutBox(text, text.entryField), LayoutBox(40, 60 + T, 520, L));
+    EXPECT_EQ(LayoutBox(text, text.okButton), LayoutBox(196, 320 - C - 86, 96, 76));
+    EXPECT_EQ(LayoutBox(text, text.cancelButton), LayoutBox(307, 320 - C - 86, 96, 76));
     EXPECT_EQ(text.okButton.hotkeys, std::vector<int32_t>{0});
     EXPECT_EQ(text.cancelButton.hotkeys, std::vector<int32_t>{10});
     EXPECT_EQ(text.entryFrame.fillColour, 0xA0000000u);
 
-    EXPECT_EQ(Box(0, 0, race.x, race.y), Box(0, 0, (width - 1400) / 2, 90));
-    EXPECT_EQ(Box(race, race.separator), Box(350, C, 8, 900 - 2 * C));
+    EXPECT_EQ(LayoutBox(0, 0, race.x, race.y), LayoutBox(0, 0, (width - 1400) / 2, 90));
+    EXPECT_EQ(LayoutBox(race, race.separator), LayoutBox(350, C, 8, 900 - 2 * C));
     EXPECT_EQ(race.separator.segments[0].y1 - race.y, 900 - C - 8);
-    EXPECT_EQ(Box(race, race.raceList), Box(50, 80 + T, game->font->GetTextWidth(" Etherim ") + 16, 5 * L));
-    EXPECT_EQ(Box(race, race.portraitFrame), Box(802, 41, 146, 146));
-    EXPECT_EQ(Box(race, race.racePicture), Box(811, 50, 128, 128));
-    EXPECT_EQ(Box(race, race.descriptionLabel), Box(450, 208, 850, 5 * L));
-    EXPECT_EQ(Box(race, race.abilityColumns[0]), Box(450, 228 + 5 * L, 415, 5 * L));
-    EXPECT_EQ(Box(race, race.abilityColumns[1]), Box(885, 228 + 5 * L, 415, 5 * L));
-    EXPECT_EQ(Box(race, race.okButton), Box(50, 774, 96, 76));
-    EXPECT_EQ(Box(race, race.cancelButton), Box(156, 774, 96, 76));
+    EXPECT_EQ(LayoutBox(race, race.raceList),
+              LayoutBox(50, 80 + T, game->font->GetTextWidth(" Etherim ") + 16, 5 * L));
+    EXPECT_EQ(LayoutBox(race, race.portraitFrame), LayoutBox(802, 41, 146, 146));
+    EXPECT_EQ(LayoutBox(race, race.racePicture), LayoutBox(811, 50, 128, 128));
+    EXPECT_EQ(LayoutBox(race, race.descriptionLabel), LayoutBox(450, 208, 850, 5 * L));
+    EXPECT_EQ(LayoutBox(race, race.abilityColumns[0]), LayoutBox(450, 228 + 5 * L, 415, 5 * L));
+    EXPECT_EQ(LayoutBox(race, race.abilityColumns[1]), LayoutBox(885, 228 + 5 * L, 415, 5 * L));
+    EXPECT_EQ(LayoutBox(race, race.okButton), LayoutBox(50, 774, 96, 76));
+    EXPECT_EQ(LayoutBox(race, race.cancelButton), LayoutBox(156, 774, 96, 76));
 
-    EXPECT_EQ(Box(0, 0, cls.x, cls.y), Box(0, 0, (width - 900) / 2, 190));
-    EXPECT_EQ(Box(cls, cls.separator), Box(350, C, 8, 700 - 2 * C));
-    EXPECT_EQ(Box(cls, cls.classList),
-              Box(50, 80 + T, game->font->GetTextWidth(" Mage de guerre") + 16, 6 * L));
-    EXPECT_EQ(Box(cls, cls.captionLabel).substr(0, 7), "420,100");
-    EXPECT_EQ(Box(cls, cls.skillLabels[0]), Box(420, 100 + T + L, 400, T));
-    EXPECT_EQ(Box(cls, cls.skillLabels[5]), Box(420, 100 + T + 6 * L, 400, T));
-    EXPECT_EQ(Box(cls, cls.okButton), Box(50, 574, 96, 76));
-    EXPECT_EQ(Box(cls, cls.cancelButton), Box(156, 574, 96, 76));
+    EXPECT_EQ(LayoutBox(0, 0, cls.x, cls.y), LayoutBox(0, 0, (width - 900) / 2, 190));
+    EXPECT_EQ(LayoutBox(cls, cls.separator), LayoutBox(350, C, 8, 700 - 2 * C));
+    EXPECT_EQ(LayoutBox(cls, cls.classList),
+              LayoutBox(50, 80 + T, game->font->GetTextWidth(" Mage de guerre") + 16, 6 * L));
+    EXPECT_EQ(LayoutBox(cls, cls.captionLabel).substr(0, 7), "420,100");
+    EXPECT_EQ(LayoutBox(cls, cls.skillLabels[0]), LayoutBox(420, 100 + T + L, 400, T));
+    EXPECT_EQ(LayoutBox(cls, cls.skillLabels[5]), LayoutBox(420, 100 + T + 6 * L, 400, T));
+    EXPECT_EQ(LayoutBox(cls, cls.okButton), LayoutBox(50, 574, 96, 76));
+    EXPECT_EQ(LayoutBox(cls, cls.cancelButton), LayoutBox(156, 574, 96, 76));
 
     const int32_t B = 673 + (251 - C) / 2;
-    EXPECT_EQ(Box(0, 0, skill.x, skill.y), Box(0, 0, (width - 1200) / 2, 40));
-    EXPECT_EQ(Box(skill, skill.separator), Box(50, 665, 1100, 8));
+    EXPECT_EQ(LayoutBox(0, 0, skill.x, skill.y), LayoutBox(0, 0, (width - 1200) / 2, 40));
+    EXPECT_EQ(LayoutBox(skill, skill.separator), LayoutBox(50, 665, 1100, 8));
     EXPECT_EQ(skill.separator.segments[0].x1 - skill.x, 1150);
-    EXPECT_EQ(Box(skill, skill.skillLines[1]), Box(50, 60 + T, 540, T));
-    EXPECT_EQ(Box(skill, skill.skillLines[10]), Box(50, 60 + T + 9 * L, 540, T));
-    EXPECT_EQ(Box(skill, skill.skillLines[11]), Box(610, 60 + T, 540, T));
-    EXPECT_EQ(Box(skill, skill.descriptionCaption).substr(0, 6), "50,693");
-    EXPECT_EQ(Box(skill, skill.descriptionLabel), Box(50, 703 + T, 868, T + 2 * L));
-    EXPECT_EQ(Box(skill, skill.okButton), Box(948, B, 96, 76));
-    EXPECT_EQ(Box(skill, skill.cancelButton), Box(1054, B, 96, 76));
+    EXPECT_EQ(LayoutBox(skill, skill.skillLines[1]), LayoutBox(50, 60 + T, 540, T));
+    EXPECT_EQ(LayoutBox(skill, skill.skillLines[10]), LayoutBox(50, 60 + T + 9 * L, 540, T));
+    EXPECT_EQ(LayoutBox(skill, skill.skillLines[11]), LayoutBox(610, 60 + T, 540, T));
+    EXPECT_EQ(LayoutBox(skill, skill.descriptionCaption).substr(0, 6), "50,693");
+    EXPECT_EQ(LayoutBox(skill, skill.descriptionLabel), LayoutBox(50, 703 + T, 868, T + 2 * L));
+    EXPECT_EQ(LayoutBox(skill, skill.okButton), LayoutBox(948, B, 96, 76));
+    EXPECT_EQ(LayoutBox(skill, skill.cancelButton), LayoutBox(1054, B, 96, 76));
   }
 }
 
@@ -139,10 +140,10 @@ TEST_F(CharacterDialogLayoutTest, EveryOtherLayoutStaysOnItsScreenAndUnknownCode
       EXPECT_LE(d.x + d.width, game->logicalWidth);
       EXPECT_LE(d.y + d.height, game->logicalHeight);
       for (const SCtrl* c : d.children) {
-        EXPECT_GE(c->x, 0) << Box(d, *c);
-        EXPECT_GE(c->y, 0) << Box(d, *c);
-        EXPECT_LE(c->x + c->width, game->logicalWidth) << Box(d, *c);
-        EXPECT_LE(c->y + c->height, game->logicalHeight) << Box(d, *c);
+        EXPECT_GE(c->x, 0) << LayoutBox(d, *c);
+        EXPECT_GE(c->y, 0) << LayoutBox(d, *c);
+        EXPECT_LE(c->x + c->width, game->logicalWidth) << LayoutBox(d, *c);
+        EXPECT_LE(c->y + c->height, game->logicalHeight) << LayoutBox(d, *c);
       }
     }
   }

@@ -19,11 +19,11 @@ namespace OrvaneTest {
 namespace {
 
 // "x,y wxh" relative to the dialog's corner.
-std::string Box(const SWindow& d, const SCtrl& c) {
+std::string ServiceBox(const SWindow& d, const SCtrl& c) {
   return std::to_string(c.x - d.x) + "," + std::to_string(c.y - d.y) + " " + std::to_string(c.width) + "x" +
          std::to_string(c.height);
 }
-std::string Box(int32_t x, int32_t y, int32_t w, int32_t h) {
+std::string ServiceBox(int32_t x, int32_t y, int32_t w, int32_t h) {
   return std::to_string(x) + "," + std::to_string(y) + " " + std::to_string(w) + "x" + std::to_string(h);
 }
 
@@ -104,57 +104,60 @@ TEST_F(PaidServiceLayouts, TheDesktopLayouts) {
     // The rest covers the screen; its frame's left edge and width are the code's.
     const int32_t fx = W == 1920 ? 265 : 165, fw = W == 1920 ? W - 530 : W - 330;
     const int32_t tx = fx + fw - C - 650, ty = 180;
-    EXPECT_EQ(Box(0, 0, rest.width, rest.height), Box(0, 0, W, 1080));
-    EXPECT_EQ(Box(rest, rest.outerFrame), Box(fx, 130, fw, 820));
-    EXPECT_EQ(Box(rest, rest.fireFrame), Box(fx + 100, 130 + (820 - 568) / 2, 568, 568));
-    EXPECT_EQ(Box(rest, rest.campfire), Box(fx + 144, 130 + (820 - 568) / 2 + 44, 480, 480));
-    EXPECT_EQ(Box(rest, rest.titleLabel), Box(tx, ty, 600, T));
-    EXPECT_EQ(Box(rest, rest.hourLabel), Box(tx, ty + T + 30, 250, T));
-    EXPECT_EQ(Box(rest, rest.unitLabel), Box(tx + 250 + S, ty + T + 30, 100, T));
-    EXPECT_EQ(Box(rest, rest.outcomeLabel), Box(tx, ty + 2 * T + 60, 600, 400));
-    EXPECT_EQ(Box(rest, rest.okButton), Box(tx + 252, 130 + 820 - D - 106, 96, 76));
+    EXPECT_EQ(ServiceBox(0, 0, rest.width, rest.height), ServiceBox(0, 0, W, 1080));
+    EXPECT_EQ(ServiceBox(rest, rest.outerFrame), ServiceBox(fx, 130, fw, 820));
+    EXPECT_EQ(ServiceBox(rest, rest.fireFrame), ServiceBox(fx + 100, 130 + (820 - 568) / 2, 568, 568));
+    EXPECT_EQ(ServiceBox(rest, rest.campfire), ServiceBox(fx + 144, 130 + (820 - 568) / 2 + 44, 480, 480));
+    EXPECT_EQ(ServiceBox(rest, rest.titleLabel), ServiceBox(tx, ty, 600, T));
+    EXPECT_EQ(ServiceBox(rest, rest.hourLabel), ServiceBox(tx, ty + T + 30, 250, T));
+    EXPECT_EQ(ServiceBox(rest, rest.unitLabel), ServiceBox(tx + 250 + S, ty + T + 30, 100, T));
+    EXPECT_EQ(ServiceBox(rest, rest.outcomeLabel), ServiceBox(tx, ty + 2 * T + 60, 600, 400));
+    EXPECT_EQ(ServiceBox(rest, rest.okButton), ServiceBox(tx + 252, 130 + 820 - D - 106, 96, 76));
     EXPECT_EQ(rest.okButton.hotkeys, (std::vector<int32_t>{7, 10}));
 
     const int32_t title = font.GetTextWidth(repair.titleLabel.text.c_str());
     const int32_t prompt = font.GetTextWidth(repair.promptLabel.text.c_str());
     const int32_t listY = C + 15 + 80 + T + 10;
-    EXPECT_EQ(Box(0, 0, repair.x, repair.y), Box(0, 0, (W - 1000) / 2, 165));
-    EXPECT_EQ(Box(repair, repair.dialogFrame), Box(0, 0, 1000, 750));
-    EXPECT_EQ(Box(repair, repair.titleLabel), Box(C + 20, D + 15, title, T));
-    EXPECT_EQ(Box(repair, repair.promptLabel), Box(C + 20, D + 95, prompt, T));
-    EXPECT_EQ(Box(repair, repair.listFrame), Box(C + 20, listY, 1000 - 2 * (C + 20) - 62, 8 * L + 16));
-    EXPECT_EQ(Box(repair, repair.itemList), Box(C + 28, listY + 8, 1000 - 2 * (C + 20) - 78, 8 * L));
-    EXPECT_EQ(Box(repair, repair.pageUpButton), Box(1000 - C - 20 - 52, listY, 52, 52));
-    EXPECT_EQ(Box(repair, repair.pageDownButton), Box(1000 - C - 20 - 52, listY + 62, 52, 52));
-    EXPECT_EQ(Box(repair, repair.goldLabel), Box(C + 20, listY + 8 * L + 56, 600, T));
-    EXPECT_EQ(Box(repair, repair.repairButton), Box(396, 750 - D - 96, 96, 76));
-    EXPECT_EQ(Box(repair, repair.closeButton), Box(507, 750 - D - 96, 96, 76));
+    EXPECT_EQ(ServiceBox(0, 0, repair.x, repair.y), ServiceBox(0, 0, (W - 1000) / 2, 165));
+    EXPECT_EQ(ServiceBox(repair, repair.dialogFrame), ServiceBox(0, 0, 1000, 750));
+    EXPECT_EQ(ServiceBox(repair, repair.titleLabel), ServiceBox(C + 20, D + 15, title, T));
+    EXPECT_EQ(ServiceBox(repair, repair.promptLabel), ServiceBox(C + 20, D + 95, prompt, T));
+    EXPECT_EQ(ServiceBox(repair, repair.listFrame),
+              ServiceBox(C + 20, listY, 1000 - 2 * (C + 20) - 62, 8 * L + 16));
+    EXPECT_EQ(ServiceBox(repair, repair.itemList),
+              ServiceBox(C + 28, listY + 8, 1000 - 2 * (C + 20) - 78, 8 * L));
+    EXPECT_EQ(ServiceBox(repair, repair.pageUpButton), ServiceBox(1000 - C - 20 - 52, listY, 52, 52));
+    EXPECT_EQ(ServiceBox(repair, repair.pageDownButton), ServiceBox(1000 - C - 20 - 52, listY + 62, 52, 52));
+    EXPECT_EQ(ServiceBox(repair, repair.goldLabel), ServiceBox(C + 20, listY + 8 * L + 56, 600, T));
+    EXPECT_EQ(ServiceBox(repair, repair.repairButton), ServiceBox(396, 750 - D - 96, 96, 76));
+    EXPECT_EQ(ServiceBox(repair, repair.closeButton), ServiceBox(507, 750 - D - 96, 96, 76));
     EXPECT_EQ(repair.repairButton.hotkeys, std::vector<int32_t>{7});
     EXPECT_EQ(repair.closeButton.hotkeys, std::vector<int32_t>{10});
 
-    EXPECT_EQ(Box(0, 0, training.x, training.y), Box(0, 0, (W - 900) / 2, 290));
-    EXPECT_EQ(Box(training, training.dialogFrame), Box(0, 0, 900, 500));
-    EXPECT_EQ(Box(training, training.titleLabel), Box(C, D + 10, 900 - 2 * C, L + T));
-    EXPECT_EQ(Box(training, training.levelLabel), Box(C, D + 30 + L + T, 900 - 2 * C, T));
-    EXPECT_EQ(Box(training, training.messageLabel), Box(C, D + 40 + L + 2 * T, 900 - 2 * C, L + T));
-    EXPECT_EQ(Box(training, training.goldLabel), Box(C, D + 50 + L + 3 * T, 900 - 2 * C, T));
-    EXPECT_EQ(Box(training, training.trainButton), Box(349, 500 - D - 96, 96, 76));
-    EXPECT_EQ(Box(training, training.closeButton), Box(455, 500 - D - 96, 96, 76));
+    EXPECT_EQ(ServiceBox(0, 0, training.x, training.y), ServiceBox(0, 0, (W - 900) / 2, 290));
+    EXPECT_EQ(ServiceBox(training, training.dialogFrame), ServiceBox(0, 0, 900, 500));
+    EXPECT_EQ(ServiceBox(training, training.titleLabel), ServiceBox(C, D + 10, 900 - 2 * C, L + T));
+    EXPECT_EQ(ServiceBox(training, training.levelLabel), ServiceBox(C, D + 30 + L + T, 900 - 2 * C, T));
+    EXPECT_EQ(ServiceBox(training, training.messageLabel),
+              ServiceBox(C, D + 40 + L + 2 * T, 900 - 2 * C, L + T));
+    EXPECT_EQ(ServiceBox(training, training.goldLabel), ServiceBox(C, D + 50 + L + 3 * T, 900 - 2 * C, T));
+    EXPECT_EQ(ServiceBox(training, training.trainButton), ServiceBox(349, 500 - D - 96, 96, 76));
+    EXPECT_EQ(ServiceBox(training, training.closeButton), ServiceBox(455, 500 - D - 96, 96, 76));
 
     const int32_t sx = C + (768 - 222) / 2, sy = D + 20 + T + 50;
     const int32_t px = sx + 125, py = sy + T / 2 - 49;
     const int32_t dx = C + (768 - font.GetTextWidth("Deck:H Necromancer") - 30) / 2 - 20, dy = D + 20 + 220;
     const int32_t caption = font.GetTextWidth(stake.deckLabel.text.c_str());
     const int32_t cx = dx + caption + 30;
-    EXPECT_EQ(Box(0, 0, stake.x, stake.y), Box(0, 0, (W - 800) / 2, 215));
-    EXPECT_EQ(Box(stake, stake.dialogFrame), Box(0, 0, 800, 650));
-    EXPECT_EQ(Box(stake, stake.titleLabel), Box(C, D + 20, 768, T));
-    EXPECT_EQ(Box(stake, stake.stakeLabel), Box(sx, sy, 120, T));
-    EXPECT_EQ(Box(stake, stake.plusButton), Box(px, py, 44, 44));
-    EXPECT_EQ(Box(stake, stake.minusButton), Box(px, py + 54, 44, 44));
-    EXPECT_EQ(Box(stake, stake.maximumButton), Box(px + 54, py, 44, 44));
-    EXPECT_EQ(Box(stake, stake.minimumButton), Box(px + 54, py + 54, 44, 44));
-    EXPECT_EQ(Box(stake, stake.deckLabel), Box(dx, dy, caption, T));
+    EXPECT_EQ(ServiceBox(0, 0, stake.x, stake.y), ServiceBox(0, 0, (W - 800) / 2, 215));
+    EXPECT_EQ(ServiceBox(stake, stake.dialogFrame), ServiceBox(0, 0, 800, 650));
+    EXPECT_EQ(ServiceBox(stake, stake.titleLabel), ServiceBox(C, D + 20, 768, T));
+    EXPECT_EQ(ServiceBox(stake, stake.stakeLabel), ServiceBox(sx, sy, 120, T));
+    EXPECT_EQ(ServiceBox(stake, stake.plusButton), ServiceBox(px, py, 44, 44));
+    EXPECT_EQ(ServiceBox(stake, stake.minusButton), ServiceBox(px, py + 54, 44, 44));
+    EXPECT_EQ(ServiceBox(stake, stake.maximumButton), ServiceBox(px + 54, py, 44, 44));
+    EXPECT_EQ(ServiceBox(stake, stake.minimumButton), ServiceBox(px + 54, py + 54, 44, 44));
+    EXPECT_EQ(ServiceBox(stake, stake.deckLabel), ServiceBox(dx, dy, caption, T));
     // The choice lines start at the measuring strings' widths and grow to a longer caption.
     const char* const measures[] = {"H Warrior", "H Sorcerer", "H Necromancer", "H Random"};
     const SChoiceCtrl* const lines[] = {&stake.warriorChoice, &stake.sorcererChoice, &stake.necromancerChoice,
@@ -165,8 +168,8 @@ TEST_F(PaidServiceLayouts, TheDesktopLayouts) {
       EXPECT_GE(lines[i]->width, font.GetTextWidth(measures[i])) << i;
       EXPECT_EQ(lines[i]->height, T);
     }
-    EXPECT_EQ(Box(stake, stake.okButton), Box(296, 650 - D - 96, 96, 76));
-    EXPECT_EQ(Box(stake, stake.cancelButton), Box(407, 650 - D - 96, 96, 76));
+    EXPECT_EQ(ServiceBox(stake, stake.okButton), ServiceBox(296, 650 - D - 96, 96, 76));
+    EXPECT_EQ(ServiceBox(stake, stake.cancelButton), ServiceBox(407, 650 - D - 96, 96, 76));
   }
 }
 
@@ -191,10 +194,10 @@ TEST_F(PaidServiceLayouts, EveryOtherLayoutStaysOnItsScreenAndUnknownCodesAreFat
       EXPECT_LE(d.x + d.width, game->logicalWidth);
       EXPECT_LE(d.y + d.height, game->logicalHeight);
       for (const SCtrl* c : d.children) {
-        EXPECT_GE(c->x, d.x) << Box(d, *c);
-        EXPECT_GE(c->y, d.y) << Box(d, *c);
-        EXPECT_LE(c->x + c->width, d.x + d.width) << Box(d, *c);
-        EXPECT_LE(c->y + c->height, d.y + d.height) << Box(d, *c);
+        EXPECT_GE(c->x, d.x) << ServiceBox(d, *c);
+        EXPECT_GE(c->y, d.y) << ServiceBox(d, *c);
+        EXPECT_LE(c->x + c->width, d.x + d.width) << ServiceBox(d, *c);
+        EXPECT_LE(c->y + c->height, d.y + d.height) << ServiceBox(d, *c);
       }
     }
   }

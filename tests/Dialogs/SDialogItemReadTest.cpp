@@ -71,7 +71,7 @@ class SDialogItemReadTest : public DialogFixture {
   SDialogItemRead dialog;
 };
 
-std::string Lines(int32_t n) {
+std::string ReadPageLines(int32_t n) {
   std::string body;
   for (int32_t i = 0; i < n; ++i) body += (i == 0 ? "" : "\r") + std::string("line");
   return body;
@@ -88,9 +88,10 @@ TEST_F(SDialogItemReadTest, PageCounts) {
     std::string body;
     int32_t pages;
   };
-  for (const Case& c : {Case{3, "", "", 1}, Case{3, "", Lines(n), 1}, Case{3, "", Lines(n + 1), 2},
-                        Case{1, "T", Lines(n - 2), 1}, Case{1, "T", Lines(n - 1), 2},
-                        Case{3, "", Lines(n - 1) + "\r\nx", 2}, Case{3, "", Lines(n - 2) + "\r\nx", 1}}) {
+  for (const Case& c :
+       {Case{3, "", "", 1}, Case{3, "", ReadPageLines(n), 1}, Case{3, "", ReadPageLines(n + 1), 2},
+        Case{1, "T", ReadPageLines(n - 2), 1}, Case{1, "T", ReadPageLines(n - 1), 2},
+        Case{3, "", ReadPageLines(n - 1) + "\r\nx", 2}, Case{3, "", ReadPageLines(n - 2) + "\r\nx", 1}}) {
     Read(c.kind, c.title, c.body);
     EXPECT_EQ(dialog.textPanel.PageCount(), c.pages) << c.kind << " '" << c.title << "' " << c.body.size();
   }
@@ -99,7 +100,7 @@ TEST_F(SDialogItemReadTest, PageCounts) {
 TEST_F(SDialogItemReadTest, PagesTurnByButtonsKeysAndWheel) {
   const int32_t n = PageLines();
   ClearNamed();
-  Read(1, "A book", Lines(3 * n - 2));
+  Read(1, "A book", ReadPageLines(3 * n - 2));
   EXPECT_EQ(HeardNamed(), "bsnd_bookopen");
   EXPECT_FALSE(dialog.previousButton.IsVisible());
   EXPECT_TRUE(dialog.nextButton.IsVisible());
@@ -155,7 +156,7 @@ TEST_F(SDialogItemReadTest, LayoutsOfTheWideScreen) {
 // body as given.
 TEST_F(SDialogItemReadTest, NoticeAndRelayout) {
   const int32_t n = PageLines();
-  Read(2, "Spells", Lines(2 * n));
+  Read(2, "Spells", ReadPageLines(2 * n));
   dialog.OnKeyDown(kKeyBack);
   ASSERT_EQ(dialog.textPanel.page, 1);
   dialog.ShowMessageBox("You learn a spell.");

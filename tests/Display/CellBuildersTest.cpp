@@ -15,13 +15,13 @@
 #include "Display/Display.h"
 #include "Display/SDungeonView.h"
 #include "Display/View/TerrainModel.h"
+#include "Display/ViewUnit.h"
 #include "Game/SMediaObject.h"
 #include "Game/SRawBitmap.h"
 #include "support/DisplayDriverRecording.h"
 
 namespace {
 
-constexpr int32_t kUnit = 65536;
 constexpr int kGrid = 5;
 
 std::vector<uint16_t> MakeRaw(int w, int h) {

@@ -7,14 +7,13 @@
 
 #include "Display/Display.h"
 #include "Display/SDungeonView.h"
+#include "Display/ViewUnit.h"
 #include "Game/SMediaObject.h"
 #include "Game/SMediaVariant.h"
 #include "Game/SRawBitmap.h"
 #include "support/DisplayDriverRecording.h"
 
 namespace {
-
-constexpr int32_t kUnit = 65536;
 
 // A 2 x 2 format-0 raw bitmap whose palette colour 1 is `colour`.
 std::vector<uint16_t> MakeRaw(uint16_t colour) {

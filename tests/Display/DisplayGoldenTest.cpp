@@ -13,6 +13,7 @@
 #include "Daxo/ResourceSystem/FontBuilder.h"
 #include "Display/Display.h"
 #include "Display/Driver/DisplayDriverGL.h"
+#include "Display/ViewUnit.h"
 #include "Game/SMediaObject.h"
 #include "Game/SMediaVariant.h"
 #include "Game/SRawBitmap.h"
@@ -23,8 +24,6 @@
 
 namespace OrvaneTest {
 namespace {
-
-constexpr int32_t kUnit = 65536;
 
 uint16_t Rgb565(int r, int g, int b) {
   return static_cast<uint16_t>((r >> 3) << 11 | (g >> 2) << 5 | (b >> 3));

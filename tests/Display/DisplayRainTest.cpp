@@ -5,12 +5,11 @@
 
 #include "Daxo/Graphics/Color32.h"
 #include "Display/Display.h"
+#include "Display/ViewUnit.h"
 #include "support/DisplayDriverRecording.h"
 #include "support/FatalHook.h"
 
 namespace {
-
-constexpr int32_t kUnit = 65536;
 
 // A view of 380 x 240 pixels at 380 view units: one pixel per view unit.
 class DisplayRainTest : public ::testing::Test {

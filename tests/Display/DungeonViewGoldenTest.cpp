@@ -6,6 +6,7 @@
 
 #include "Display/SDungeonView.h"
 #include "Display/ViewGLFixture.h"
+#include "Display/ViewUnit.h"
 #include "Game/SMediaObject.h"
 #include "Game/SRawBitmap.h"
 #include "common/RawBitmapWords.h"
@@ -14,9 +15,7 @@
 namespace OrvaneTest {
 namespace {
 
-constexpr int32_t kUnit = 65536;
-
-uint16_t Rgb565(int r, int g, int b) {
+uint16_t SkyRgb565(int r, int g, int b) {
   return static_cast<uint16_t>((r >> 3) << 11 | (g >> 2) << 5 | (b >> 3));
 }
 
@@ -24,10 +23,10 @@ uint16_t Rgb565(int r, int g, int b) {
 // dark marker column every 32 texels so that the scroll is visible.
 std::vector<uint16_t> MakeSky() {
   std::vector<uint16_t> palette;
-  for (int i = 0; i < 64; ++i) palette.push_back(Rgb565(40 + i * 2, 80 + i * 2, 160 + i));
-  palette.push_back(Rgb565(240, 240, 250));  // 64 cloud
-  palette.push_back(Rgb565(230, 170, 110));  // 65 horizon
-  palette.push_back(Rgb565(30, 40, 70));     // 66 marker
+  for (int i = 0; i < 64; ++i) palette.push_back(SkyRgb565(40 + i * 2, 80 + i * 2, 160 + i));
+  palette.push_back(SkyRgb565(240, 240, 250));  // 64 cloud
+  palette.push_back(SkyRgb565(230, 170, 110));  // 65 horizon
+  palette.push_back(SkyRgb565(30, 40, 70));     // 66 marker
   std::vector<uint8_t> indexes;
   for (int y = 0; y < 44; ++y) {
     for (int x = 0; x < 128; ++x) {
@@ -43,7 +42,7 @@ std::vector<uint16_t> MakeSky() {
 
 // A hand: a skin-coloured block with a darker outline on a transparent key.
 std::vector<uint16_t> MakeHand() {
-  const std::vector<uint16_t> palette = {0xFFFF, Rgb565(220, 170, 130), Rgb565(120, 80, 60)};
+  const std::vector<uint16_t> palette = {0xFFFF, SkyRgb565(220, 170, 130), SkyRgb565(120, 80, 60)};
   std::vector<uint8_t> indexes;
   for (int y = 0; y < 96; ++y) {
     for (int x = 0; x < 64; ++x) {
@@ -82,7 +81,7 @@ class DungeonViewGoldenTest : public ViewGLFixture {
     view_.flags = 1;
     view_.outdoor = 1;
     view_.ceilingImage = 1;
-    view_.ambientColour = Rgb565(170, 190, 210);
+    view_.ambientColour = SkyRgb565(170, 190, 210);
     view_.fogStart = 2 * 336;
     view_.fogEnd = 6 * 336;
     view_.gameMinutes = 12 * 60;
@@ -91,7 +90,7 @@ class DungeonViewGoldenTest : public ViewGLFixture {
   void Dungeon() {
     view_.flags = 0;
     view_.outdoor = 0;
-    view_.ambientColour = Rgb565(40, 36, 48);
+    view_.ambientColour = SkyRgb565(40, 36, 48);
     view_.fogEnd = 4 * 336;
   }
 

@@ -1,12 +1,11 @@
 #include "Display/View/ViewCamera.h"
+#include "Display/ViewUnit.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 namespace {
-
-constexpr int32_t kUnit = 65536;
 
 ViewCamera Dungeon(float width = 380.0f, float height = 240.0f) {
   ViewCamera camera;

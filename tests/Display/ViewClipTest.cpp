@@ -3,10 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "Display/View/ViewCamera.h"
+#include "Display/ViewUnit.h"
 
 namespace {
-
-constexpr int32_t kUnit = 65536;
 
 ViewCamera Camera() {
   ViewCamera camera;

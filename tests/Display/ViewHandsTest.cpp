@@ -13,7 +13,7 @@ ViewHands::Inputs View() {
   return in;
 }
 
-ViewHands::Picture Picture(int32_t w, int32_t h, bool image = true, const char* name = "") {
+ViewHands::Picture HandPicture(int32_t w, int32_t h, bool image = true, const char* name = "") {
   ViewHands::Picture p;
   p.present = true;
   p.hasImage = image;
@@ -37,7 +37,7 @@ TEST(ViewHandsTest, Tables) {
 
 TEST(ViewHandsTest, MainHandRisesFromTheCorner) {
   ViewHands::Inputs in = View();
-  in.main = Picture(200, 300, true, "bres_hand-sword01a");
+  in.main = HandPicture(200, 300, true, "bres_hand-sword01a");
   in.mainWidthPercent = 98;  // + 4, clamped to 100
   in.mainHeightPercent = 50;
   ViewHands::Draw out[2];
@@ -72,7 +72,7 @@ TEST(ViewHandsTest, MainHandRisesFromTheCorner) {
 
 TEST(ViewHandsTest, OffHandAlone) {
   ViewHands::Inputs in = View();
-  in.off = Picture(100, 80);
+  in.off = HandPicture(100, 80);
   in.offWidthPercent = 40;
   in.offHeightPercent = 50;
   in.twoHanded = true;  // ignored without a main hand
@@ -96,10 +96,10 @@ TEST(ViewHandsTest, OffHandAlone) {
 
 TEST(ViewHandsTest, TwoHandedOffHandIsCutAtTheEdges) {
   ViewHands::Inputs in = View();
-  in.main = Picture(200, 1000);  // taller than the view
+  in.main = HandPicture(200, 1000);  // taller than the view
   in.mainWidthPercent = 50;
   in.mainHeightPercent = 100;
-  in.off = Picture(150, 400);
+  in.off = HandPicture(150, 400);
   in.twoHanded = true;
   in.offTargetWidth = 20;
   in.offTargetHeight = 300;

@@ -7,8 +7,8 @@
 namespace {
 
 // Appends a screen rectangle; keys go in drawing order, so the last one added is the nearest.
-int32_t Rect(ViewDrawList& list, int32_t left, int32_t top, int32_t right, int32_t bottom, int8_t sortClass,
-             int8_t drawMode) {
+int32_t AddRect(ViewDrawList& list, int32_t left, int32_t top, int32_t right, int32_t bottom,
+                int8_t sortClass, int8_t drawMode) {
   ViewPolygon& polygon = list.AppendPolygon();
   polygon.drawMode = drawMode;
   polygon.firstPosition = static_cast<int32_t>(list.positionStore.size());
@@ -37,10 +37,10 @@ struct Occlusion : ::testing::Test {
 };
 
 TEST_F(Occlusion, FloorBehindAWall) {
-  const int32_t hidden = Rect(list, 20, 60, 80, 100, 2, 1);
-  const int32_t reaching = Rect(list, 20, 60, 80, 151, 2, 1);
-  const int32_t open = Rect(list, 150, 60, 180, 100, 2, 1);
-  Rect(list, 10, 50, 100, 150, 3, 7);  // nearest wall
+  const int32_t hidden = AddRect(list, 20, 60, 80, 100, 2, 1);
+  const int32_t reaching = AddRect(list, 20, 60, 80, 151, 2, 1);
+  const int32_t open = AddRect(list, 150, 60, 180, 100, 2, 1);
+  AddRect(list, 10, 50, 100, 150, 3, 7);  // nearest wall
   occlusion.TestOcclusion(list, 400);
   EXPECT_FALSE(Visible(list, hidden));
   EXPECT_TRUE(Visible(list, reaching));
@@ -50,10 +50,10 @@ TEST_F(Occlusion, FloorBehindAWall) {
 }
 
 TEST_F(Occlusion, TwoAdjacentWallsHideWhatNeitherCoversAlone) {
-  const int32_t floor = Rect(list, 30, 60, 90, 100, 2, 1);
-  const int32_t behind = Rect(list, 30, 60, 90, 100, 3, 7);
-  Rect(list, 0, 50, 60, 150, 3, 7);
-  Rect(list, 60, 50, 120, 150, 3, 7);
+  const int32_t floor = AddRect(list, 30, 60, 90, 100, 2, 1);
+  const int32_t behind = AddRect(list, 30, 60, 90, 100, 3, 7);
+  AddRect(list, 0, 50, 60, 150, 3, 7);
+  AddRect(list, 60, 50, 120, 150, 3, 7);
   occlusion.TestOcclusion(list, 400);
   EXPECT_FALSE(Visible(list, floor));
   // A wall wholly behind nearer walls records no span and stays hidden.
@@ -62,16 +62,16 @@ TEST_F(Occlusion, TwoAdjacentWallsHideWhatNeitherCoversAlone) {
 }
 
 TEST_F(Occlusion, ZeroWidthPolygonsGetNoSpan) {
-  const int32_t thin = Rect(list, 40, 10, 40, 100, 3, 7);
+  const int32_t thin = AddRect(list, 40, 10, 40, 100, 3, 7);
   occlusion.TestOcclusion(list, 400);
   EXPECT_FALSE(Visible(list, thin));
   EXPECT_EQ(occlusion.spanCount, 0);
 }
 
 TEST_F(Occlusion, UpperWallMergesIntoTheLowerWallBelow) {
-  const int32_t ceiling = Rect(list, 20, 5, 80, 20, 6, 6);
-  const int32_t upper = Rect(list, 10, 0, 100, 50, 5, 9);
-  const int32_t lower = Rect(list, 10, 50, 100, 150, 3, 7);
+  const int32_t ceiling = AddRect(list, 20, 5, 80, 20, 6, 6);
+  const int32_t upper = AddRect(list, 10, 0, 100, 50, 5, 9);
+  const int32_t lower = AddRect(list, 10, 50, 100, 150, 3, 7);
   occlusion.TestOcclusion(list, 400);
   EXPECT_TRUE(Visible(list, lower));
   EXPECT_TRUE(Visible(list, upper));
@@ -86,8 +86,8 @@ TEST_F(Occlusion, UpperWallMergesIntoTheLowerWallBelow) {
 TEST_F(Occlusion, SpanTableAtCapacityCountsFurtherWallsAsVisible) {
   // Nearest first in the pass: each wall one column wide at its own place, then a far one that
   // would be hidden but arrives after the table is full.
-  const int32_t late = Rect(list, 0, 0, 2, 10, 3, 7);
-  for (int32_t i = 0; i < ViewOcclusion::kSpans + 5; ++i) Rect(list, 2 * i, 0, 2 * i + 2, 10, 3, 7);
+  const int32_t late = AddRect(list, 0, 0, 2, 10, 3, 7);
+  for (int32_t i = 0; i < ViewOcclusion::kSpans + 5; ++i) AddRect(list, 2 * i, 0, 2 * i + 2, 10, 3, 7);
   occlusion.TestOcclusion(list, 2 * (ViewOcclusion::kSpans + 5) + 2);
   EXPECT_EQ(occlusion.spanCount, ViewOcclusion::kSpans);
   EXPECT_EQ(occlusion.spans.size(), static_cast<size_t>(ViewOcclusion::kSpans));
@@ -96,7 +96,7 @@ TEST_F(Occlusion, SpanTableAtCapacityCountsFurtherWallsAsVisible) {
 }
 
 TEST_F(Occlusion, ColumnsAreClampedToTheLimitWithASentinel) {
-  const int32_t wide = Rect(list, -500, 10, 100000, 40, 3, 7);
+  const int32_t wide = AddRect(list, -500, 10, 100000, 40, 3, 7);
   occlusion.TestOcclusion(list, 300);
   EXPECT_TRUE(Visible(list, wide));
   EXPECT_EQ(occlusion.columnsB[0], 0);
@@ -104,7 +104,7 @@ TEST_F(Occlusion, ColumnsAreClampedToTheLimitWithASentinel) {
   EXPECT_EQ(occlusion.columnsB[300], ViewOcclusion::kSentinel);
   // A limit beyond the buffers is held to their size.
   list.Clear();
-  Rect(list, 0, 10, 100000, 40, 3, 7);
+  AddRect(list, 0, 10, 100000, 40, 3, 7);
   occlusion.TestOcclusion(list, 1 << 30);
   EXPECT_EQ(occlusion.columnsB[ViewOcclusion::kColumns - 1], 0);
   EXPECT_EQ(occlusion.columnsB[ViewOcclusion::kColumns], ViewOcclusion::kSentinel);

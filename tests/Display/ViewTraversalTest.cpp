@@ -7,10 +7,9 @@
 #include <vector>
 
 #include "Display/View/ViewCamera.h"
+#include "Display/ViewUnit.h"
 
 namespace {
-
-constexpr int32_t kUnit = 65536;
 
 std::vector<std::pair<int32_t, int32_t>> Visit(const ViewCamera& camera) {
   std::vector<std::pair<int32_t, int32_t>> cells;

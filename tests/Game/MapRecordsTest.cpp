@@ -19,8 +19,8 @@ using OrvaneTools::MapContents;
 namespace MapRecords = OrvaneTools::MapRecords;
 
 // A world whose local tables name two objects, a variant and a monster type.
-struct SmallWorld {
-  SmallWorld() {
+struct SmallRecordsWorld {
+  SmallRecordsWorld() {
     rat.name.SetName("base_rat");
     rat.maxHitPoints = 40;
     world.localMonsterTypes = {nullptr, &rat};
@@ -44,7 +44,7 @@ void ReadRecord(const Bytes& bytes, Function read) {
 }
 
 TEST(MapRecords, RecordsByHand) {
-  SmallWorld small;
+  SmallRecordsWorld small;
   MapContents map;
   map.area = SMapBounds{2, 1};
   const Bytes cells = {'H',  0,                       // tag, pad
@@ -90,7 +90,7 @@ TEST(MapRecords, RecordsByHand) {
 }
 
 TEST(MapRecords, TheWriterRoundTrips) {
-  SmallWorld small;
+  SmallRecordsWorld small;
   MapContents map;
   map.area = SMapBounds{2, 2};
   map.cells.resize(4);
@@ -151,7 +151,7 @@ TEST(MapRecords, ASurfaceTilesCellsAndTheirOffsets) {
 }
 
 TEST(MapRecords, CountsPastTheRecordAreFatal) {
-  SmallWorld small;
+  SmallRecordsWorld small;
   MapContents map;
   map.area = SMapBounds{2, 2};
   auto read = [&](const Bytes& bytes, auto function) {

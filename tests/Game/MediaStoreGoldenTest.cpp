@@ -17,22 +17,21 @@
 #include "Main/GameSetup.h"
 #include "common/OffscreenDisplay.h"
 #include "support/Golden.h"
+#include "support/SampleGame.h"
 
 namespace OrvaneTest {
 namespace {
 
-const std::string kSampleData = std::string(ORVANE_BINARY_DIR) + "/sampledata-out";
-
 class MediaStoreGoldenTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(std::filesystem::exists(kSampleData + "/pdbs/OrvaneRes.pdb"))
+    ASSERT_TRUE(std::filesystem::exists(OrvaneTest::SampleDataFolder() + "/pdbs/OrvaneRes.pdb"))
         << "build the sample-data target first";
     Daxo::ResourceSystem::Initialize();
     Resources().RemovePaths();
     Resources().ClearCache();
     GameSetup::RegisterResourceFactories();
-    Resources().AddPath(kSampleData);
+    Resources().AddPath(OrvaneTest::SampleDataFolder());
   }
   void TearDown() override {
     screen_.reset();

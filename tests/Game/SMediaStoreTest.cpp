@@ -28,6 +28,7 @@
 #include "common/RawBitmapWriter.h"
 #include "common/WorldRecordWriter.h"
 #include "support/FatalHook.h"
+#include "support/SampleGame.h"
 #include "support/TempDir.h"
 
 namespace OrvaneTest {
@@ -37,7 +38,6 @@ using OrvaneTools::WorldRecordWriter;
 using Records = std::vector<WorldRecordWriter::Record>;
 
 constexpr uint16_t kChunk = WorldChunkOrder::kFirstChunkRecord;
-const std::string kSampleData = std::string(ORVANE_BINARY_DIR) + "/sampledata-out";
 
 std::vector<uint8_t> Raw(int width, int height) {
   return OrvaneTools::RawBitmapWriter::Write(OrvaneTools::RgbaImage(width, height), false);
@@ -70,7 +70,7 @@ Records& Without(Records& records, uint16_t id) {
   return records;
 }
 
-std::vector<uint8_t>& RecordOf(Records& records, uint16_t id) {
+std::vector<uint8_t>& MediaRecordOf(Records& records, uint16_t id) {
   for (auto& record : records)
     if (record.id == id) return record.bytes;
   ADD_FAILURE() << "no record " << id;
@@ -210,7 +210,7 @@ TEST_F(SMediaStoreTest, AHandLaidChunkReads) {
   Records written = WorldRecordWriter::MediaRecords(kChunk, chunk);
   ASSERT_EQ(written.size(), records.size());
   // The hand-laid picture marker is 7; the writer's is 0.
-  RecordOf(written, 4000)[36] = 7;
+  MediaRecordOf(written, 4000)[36] = 7;
   for (size_t i = 0; i < records.size(); ++i) {
     EXPECT_EQ(written[i].id, records[i].id);
     EXPECT_EQ(written[i].bytes, records[i].bytes) << "record " << records[i].id;
@@ -313,33 +313,33 @@ TEST_F(SMediaStoreTest, BrokenChunksAreFatal) {
   } cases[] = {
       {"no '<' record", [](Records& r) { Without(r, 4000); }, "Core/PdbFile", 217,
        "Missing record \"OrvaneTest record 4000\""},
-      {"wrong '<' tag", [](Records& r) { RecordOf(r, 4000)[0] = '='; }, "Core/SArchive", 140,
+      {"wrong '<' tag", [](Records& r) { MediaRecordOf(r, 4000)[0] = '='; }, "Core/SArchive", 140,
        "OrvaneTest record 4000"},
-      {"'<' record cut short", [](Records& r) { RecordOf(r, 4000).resize(20); }, "Core/SArchive", 152,
+      {"'<' record cut short", [](Records& r) { MediaRecordOf(r, 4000).resize(20); }, "Core/SArchive", 152,
        "Damaged record \"OrvaneTest record 4000\""},
-      {"a count past the record", [](Records& r) { RecordOf(r, 4000)[2] = 3; }, "Core/SArchive", 152,
+      {"a count past the record", [](Records& r) { MediaRecordOf(r, 4000)[2] = 3; }, "Core/SArchive", 152,
        "Damaged record \"OrvaneTest record 4000\""},
       {"no '=' record", [](Records& r) { Without(r, 4002); }, "Core/PdbFile", 217,
        "Missing record \"OrvaneTest record 4002\""},
-      {"wrong '=' tag", [](Records& r) { RecordOf(r, 4002)[0] = '?'; }, "Core/SArchive", 140,
+      {"wrong '=' tag", [](Records& r) { MediaRecordOf(r, 4002)[0] = '?'; }, "Core/SArchive", 140,
        "OrvaneTest record 4002"},
       {"no picture record", [](Records& r) { Without(r, 4001); }, "Game/SMediaStore", 103,
        "Picture record 4001 is missing from \"OrvaneTest\""},
-      {"picture record without '>'", [](Records& r) { RecordOf(r, 4001)[0] = '?'; }, "Game/SMediaStore", 104,
-       "Picture record 4001 of \"OrvaneTest\" has no picture tag"},
-      {"raw picture past its record", [](Records& r) { RecordOf(r, 4001)[6] = 40; }, "Game/SMediaStore", 105,
-       "Picture record 4001 of \"OrvaneTest\" is damaged"},
+      {"picture record without '>'", [](Records& r) { MediaRecordOf(r, 4001)[0] = '?'; }, "Game/SMediaStore",
+       104, "Picture record 4001 of \"OrvaneTest\" has no picture tag"},
+      {"raw picture past its record", [](Records& r) { MediaRecordOf(r, 4001)[6] = 40; }, "Game/SMediaStore",
+       105, "Picture record 4001 of \"OrvaneTest\" is damaged"},
       {"no '?' record", [](Records& r) { Without(r, 4003); }, "Game/SMediaStore", 228,
        "Variant record 4003 is missing from \"OrvaneTest\""},
-      {"wrong '?' tag", [](Records& r) { RecordOf(r, 4003)[0] = '>'; }, "Game/SMediaStore", 230,
+      {"wrong '?' tag", [](Records& r) { MediaRecordOf(r, 4003)[0] = '>'; }, "Game/SMediaStore", 230,
        "Variant record 4003 of \"OrvaneTest\" has no variant tag"},
-      {"'?' shorter than its palette", [](Records& r) { RecordOf(r, 4003).resize(6); }, "Core/SArchive", 152,
-       "Damaged record \"OrvaneTest record 4003\""},
-      {"'?' without its ranges", [](Records& r) { RecordOf(r, 4003).resize(20); }, "Core/SArchive", 152,
-       "Damaged record \"OrvaneTest record 4003\""},
-      {"a palette longer than the record", [](Records& r) { RecordOf(r, 4002)[28] = 0xFF; }, "Core/SArchive",
+      {"'?' shorter than its palette", [](Records& r) { MediaRecordOf(r, 4003).resize(6); }, "Core/SArchive",
        152, "Damaged record \"OrvaneTest record 4003\""},
-      {"wrong range tag", [](Records& r) { RecordOf(r, 4003)[8] = 65; }, "Core/SArchive", 140,
+      {"'?' without its ranges", [](Records& r) { MediaRecordOf(r, 4003).resize(20); }, "Core/SArchive", 152,
+       "Damaged record \"OrvaneTest record 4003\""},
+      {"a palette longer than the record", [](Records& r) { MediaRecordOf(r, 4002)[28] = 0xFF; },
+       "Core/SArchive", 152, "Damaged record \"OrvaneTest record 4003\""},
+      {"wrong range tag", [](Records& r) { MediaRecordOf(r, 4003)[8] = 65; }, "Core/SArchive", 140,
        "OrvaneTest record 4003"},
   };
   for (const auto& c : cases) {
@@ -597,9 +597,9 @@ TEST_F(SMediaStorePublishTest, ARecordLoadsAndUnloadsItsVariants) {
 
 // The built packages' media chunks, read in their order with every picture and variant.
 TEST_F(SMediaStoreTest, TheSamplePackagesLoad) {
-  ASSERT_TRUE(std::filesystem::exists(kSampleData + "/pdbs/OrvaneRes.pdb"))
+  ASSERT_TRUE(std::filesystem::exists(OrvaneTest::SampleDataFolder() + "/pdbs/OrvaneRes.pdb"))
       << "build the sample-data target first";
-  Resources().AddPath(kSampleData);
+  Resources().AddPath(OrvaneTest::SampleDataFolder());
   SFileStore fileStore(nullptr, "/nonexistent");
   PdbFile res(nullptr, &fileStore);
   PdbFile base(nullptr, &fileStore);

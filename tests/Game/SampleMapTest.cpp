@@ -13,10 +13,10 @@
 #include "Game/SDungeonWorld.h"
 #include "Main/GameSetup.h"
 #include "common/MapSource.h"
+#include "support/SampleGame.h"
 
 namespace {
 
-const std::string kSampleData = std::string(ORVANE_BINARY_DIR) + "/sampledata-out";
 const std::string kMaps = std::string(ORVANE_SOURCE_DIR) + "/sampledata/worlds/base/maps";
 
 class SampleMaps : public ::testing::Test {
@@ -26,7 +26,7 @@ class SampleMaps : public ::testing::Test {
     Resources().RemovePaths();
     Resources().ClearCache();
     GameSetup::RegisterResourceFactories();
-    Resources().AddPath(kSampleData);
+    Resources().AddPath(OrvaneTest::SampleDataFolder());
   }
   void TearDown() override {
     Resources().RemovePaths();
@@ -59,7 +59,7 @@ void ExpectSameCell(const SMapCell& a, const SMapCell& b, size_t i) {
 }
 
 TEST_F(SampleMaps, TheFirstDungeonLevelDecodesToItsSource) {
-  ASSERT_TRUE(std::filesystem::exists(kSampleData + "/pdbs/OrvaneBase.pdb"))
+  ASSERT_TRUE(std::filesystem::exists(OrvaneTest::SampleDataFolder() + "/pdbs/OrvaneBase.pdb"))
       << "build the sample-data target first";
   OrvaneTools::WorldMaps source;
   source.ReadFolder(kMaps);

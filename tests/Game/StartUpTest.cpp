@@ -36,14 +36,13 @@
 #include "support/DestroyProbe.h"
 #include "support/DisplayDriverRecording.h"
 #include "support/FatalHook.h"
+#include "support/SampleGame.h"
 #include "support/TempDir.h"
 
 namespace fs = std::filesystem;
 using OrvaneTest::FatalHead;
 
 namespace {
-
-const std::string kSampleData = std::string(ORVANE_BINARY_DIR) + "/sampledata-out";
 
 std::unique_ptr<DisplayDriver> RecordingDriver(Display* display) {
   auto driver = std::make_unique<DisplayDriverRecording>(display);
@@ -66,7 +65,7 @@ uint32_t SteppedClock() {
 // The sample game database rewritten: a record dropped, records replaced, another creator.
 std::vector<uint8_t> GameDatabase(int drop = -1, const std::map<int, std::vector<uint8_t>>& replace = {},
                                   const char* creator = "Orva") {
-  std::string bytes = OrvaneTest::ReadWholeFile(kSampleData + "/pdbs/OrvaneData.pdb");
+  std::string bytes = OrvaneTest::ReadWholeFile(OrvaneTest::SampleDataFolder() + "/pdbs/OrvaneData.pdb");
   PdbFile sample(nullptr, nullptr);
   EXPECT_TRUE(sample.OpenBytes("OrvaneData", std::vector<uint8_t>(bytes.begin(), bytes.end())));
   PdbWriter writer(nullptr, nullptr);
@@ -92,7 +91,8 @@ std::vector<uint8_t> GameDatabase(int drop = -1, const std::map<int, std::vector
 class StartUpTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(fs::exists(kSampleData + "/pdbs/OrvaneData.pdb")) << "build the sample-data target first";
+    ASSERT_TRUE(fs::exists(OrvaneTest::SampleDataFolder() + "/pdbs/OrvaneData.pdb"))
+        << "build the sample-data target first";
     Platform::Folders::SetSavedGamesOverride(temp / "saved");
     Platform::Folders::SetDocumentsOverride(temp / "docs");
     fs::create_directories(temp / "saved");
@@ -119,7 +119,7 @@ class StartUpTest : public ::testing::Test {
   static Daxo::ResourceSystem& Resources() { return Daxo::ResourceSystem::Instance(); }
 
   // The program's set-up with `data` as the "data" folder beside the program.
-  void Mount(const std::string& data = kSampleData) {
+  void Mount(const std::string& data = OrvaneTest::SampleDataFolder()) {
     fs::create_directories(temp / "program");
     fs::create_directory_symlink(data, temp / "program/data");
     GameSetup::SetUp({temp / "program", temp / "nowhere", temp / "program", temp / "docs"});
@@ -133,7 +133,7 @@ class StartUpTest : public ::testing::Test {
 
   // A copy of the sample data without one file.
   std::string SampleWithout(const std::string& name) {
-    fs::copy(kSampleData, temp / "copy", fs::copy_options::recursive);
+    fs::copy(OrvaneTest::SampleDataFolder(), temp / "copy", fs::copy_options::recursive);
     EXPECT_TRUE(fs::remove(temp / ("copy/" + name))) << name;
     return temp / "copy";
   }

@@ -172,7 +172,7 @@ struct SourceTables {
 };
 
 // Entry "door" (id 1) of a map.
-const Bytes kEntries = {'I', 2, 1, 0, 0, 0, 'd', 'o', 'o', 'r', 0, 0, 0, 1, 0, 2, 3, 0x81};
+const Bytes kDoorEntries = {'I', 2, 1, 0, 0, 0, 'd', 'o', 'o', 'r', 0, 0, 0, 1, 0, 2, 3, 0x81};
 
 class WorldLoad : public OrvaneTest::TablesGame {
  protected:
@@ -242,7 +242,7 @@ TEST_F(WorldLoad, TheNewestVersionWithMapsAndTheirRecords) {
   WorldRecordWriter writer = Writer(133, "test_s");
   writer.SetChunk(WorldChunk::kMaps,
                   MapsChunk({{"test_s0104", 0x80, 6000}, {"test_s0004", 0x80, 6010}, {"test_d1", 0, 6020}}));
-  writer.AddRecord(6023, kEntries);
+  writer.AddRecord(6023, kDoorEntries);
   SDungeonWorld& w = Load(writer);
   EXPECT_EQ(std::string(w.id, 4), "test");
   EXPECT_EQ(w.worldMapName, "test_worldmap");
@@ -315,7 +315,7 @@ TEST_F(WorldLoad, FuzzSeedsAreWhatTheWriterGives) {
   newest.SetChunk(WorldChunk::kMaps,
                   MapsChunk({{"test_s0104", 0x80, 6000}, {"test_s0004", 0x80, 6010}, {"test_d1", 0, 6020}}));
   newest.AddRecord(6020, dungeonCells);
-  newest.AddRecord(6023, kEntries);
+  newest.AddRecord(6023, kDoorEntries);
   WorldRecordWriter old = Writer(71, "");
   old.SetChunk(WorldChunk::kMaps, MapsChunk({{"test_d1", 0, 6020}}));
   old.AddRecord(6020, dungeonCells);

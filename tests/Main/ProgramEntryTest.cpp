@@ -25,6 +25,7 @@
 #include "hss/hssDevice.h"
 #include "support/FakeSteamClient.h"
 #include "support/FatalHook.h"
+#include "support/SampleGame.h"
 #include "support/TempDir.h"
 
 namespace fs = std::filesystem;
@@ -73,16 +74,15 @@ class FrameState : public SState {
   Log& log_;
 };
 
-const std::string kSampleData = std::string(ORVANE_BINARY_DIR) + "/sampledata-out";
-
 class ProgramEntryTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(fs::exists(kSampleData + "/pdbs/OrvaneData.pdb")) << "build the sample-data target first";
+    ASSERT_TRUE(fs::exists(OrvaneTest::SampleDataFolder() + "/pdbs/OrvaneData.pdb"))
+        << "build the sample-data target first";
     Platform::Folders::SetSavedGamesOverride(temp / "saved");
     Platform::Folders::SetDocumentsOverride(temp / "docs");
     fs::create_directories(temp / "program");
-    fs::create_directory_symlink(kSampleData, temp / "program/data");
+    fs::create_directory_symlink(OrvaneTest::SampleDataFolder(), temp / "program/data");
     hssDevice::SetFactory(&Platform::ManualAudioDevice::Create);
     Daxo::ResourceSystem::Initialize();
     Daxo::ResourceSystem::Instance().RemovePaths();

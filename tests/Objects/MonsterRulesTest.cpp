@@ -38,7 +38,7 @@ namespace {
 using OrvaneTest::Effect;
 using Strings = std::vector<std::string>;
 
-constexpr uint8_t kId = 7;
+constexpr uint8_t kMonsterId = 7;
 
 class MonsterRules : public OrvaneTest::TablesGame {
  protected:
@@ -60,7 +60,7 @@ class MonsterRules : public OrvaneTest::TablesGame {
     look.deathSound = "bsnd_death";
     type.appearance = &look;
     auto made = std::make_unique<SMonster>();
-    made->id = kId;
+    made->id = kMonsterId;
     made->type = &type;
     made->hitPoints = 100;
     made->displaySlot = 2;
@@ -86,16 +86,17 @@ class MonsterRules : public OrvaneTest::TablesGame {
     return twin.Next(n);
   }
   void AddTimed(uint8_t kind, int16_t strength, uint32_t duration = 10) {
-    map->AddMonsterEffect(kId, strength, duration, kind, 0, nullptr);
+    map->AddMonsterEffect(kMonsterId, strength, duration, kind, 0, nullptr);
   }
   bool Has(uint8_t kind) const {
-    const SMonsterEffectList* list = map->FindMonsterEffects(kId);
+    const SMonsterEffectList* list = map->FindMonsterEffects(kMonsterId);
     if (list == nullptr) return false;
     for (const auto& effect : list->effects)
       if (effect->kind == kind) return true;
     return false;
   }
-  SSpell& Spell(const char* name, std::vector<std::unique_ptr<SEnchantment>> effects, uint8_t targetKind = 3) {
+  SSpell& Spell(const char* name, std::vector<std::unique_ptr<SEnchantment>> effects,
+                uint8_t targetKind = 3) {
     SSpell& spell = AddSpell(name, 3, 10, 3);
     spell.effects.entries.DeleteAllAndFree();
     for (auto& effect : effects) spell.effects.entries.Add(std::move(effect));
@@ -107,7 +108,9 @@ class MonsterRules : public OrvaneTest::TablesGame {
     list.push_back(std::move(effect));
     return list;
   }
-  void KnowSpell(const char* name) { type.effects.entries.Add(Effect(0, 0, SEnchantment::kModeOnUse, 0, name)); }
+  void KnowSpell(const char* name) {
+    type.effects.entries.Add(Effect(0, 0, SEnchantment::kModeOnUse, 0, name));
+  }
   void StartStats() {
     stats = std::make_unique<StatsAndAchievements>();
     StatsAndAchievements::instance = stats.get();
@@ -134,10 +137,10 @@ TEST_F(MonsterRules, AttributesResistancesAndSpellPower) {
   type.effects.entries.Add(Effect(22, 60));   // own magic resistance
   type.effects.entries.Add(Effect(15, -90));  // own poison weakness
   type.effects.entries.Add(Effect(15, -80));  // two of them: -170 decodes to -70
-  map->AddMonsterEffect(kId, 20, 10, 22, 0, nullptr);
-  map->AddMonsterEffect(kId, 7, 10, 17, 0, "base_plague");
-  map->AddMonsterEffect(kId, 150, 10, 36, 0, nullptr);  // fortify magic +50 per cent
-  map->AddMonsterEffect(kId, -35, 10, 2, 3, nullptr);   // endurance bonus -35
+  map->AddMonsterEffect(kMonsterId, 20, 10, 22, 0, nullptr);
+  map->AddMonsterEffect(kMonsterId, 7, 10, 17, 0, "base_plague");
+  map->AddMonsterEffect(kMonsterId, 150, 10, 36, 0, nullptr);  // fortify magic +50 per cent
+  map->AddMonsterEffect(kMonsterId, -35, 10, 2, 3, nullptr);   // endurance bonus -35
   EXPECT_EQ(type.GetEndurance(map.get(), monster()), 5);
   EXPECT_EQ(type.GetMagicResistance(map.get(), monster()), 100) << "30 + 20 + 60 is clamped";
   EXPECT_EQ(type.GetPoisonResistance(map.get(), monster()), 5 - 70);
@@ -146,7 +149,7 @@ TEST_F(MonsterRules, AttributesResistancesAndSpellPower) {
   EXPECT_EQ(type.GetSpellPower(map.get(), monster()), 90);
   type.intelligence = 70;
   EXPECT_EQ(type.GetSpellPower(map.get(), monster()), 100);
-  map->AddMonsterEffect(kId, -300, 10, 15, 0, nullptr);
+  map->AddMonsterEffect(kMonsterId, -300, 10, 15, 0, nullptr);
   EXPECT_EQ(type.GetPoisonResistance(map.get(), monster()), -100);
 }
 
@@ -170,7 +173,7 @@ TEST_F(MonsterRules, DamageRollWithFortifyAndCurse) {
     t.minDamage = 4;
     t.maxDamage = 10;
     if (c.fortify != 0) t.effects.entries.Add(Effect(38, c.fortify));
-    map->DeleteMonsterEffects(kId);
+    map->DeleteMonsterEffects(kMonsterId);
     if (c.cursed) AddTimed(27, 1);
     int32_t low = 1000, high = -1000;
     for (int i = 0; i < 400; ++i) {
@@ -289,7 +292,7 @@ TEST_F(MonsterRules, AttackCycle) {
     monster().x = c.x;
     monster().y = c.y;
     host.active.clear();
-    if (c.active) host.active[kId] = {false, {c.x, c.y, 0, map.get()}};
+    if (c.active) host.active[kMonsterId] = {false, {c.x, c.y, 0, map.get()}};
     player().health = 100;
     monster().flags = SMonster::kActionWindUp;
     monster().actionTimer = 2;
@@ -306,7 +309,7 @@ TEST_F(MonsterRules, AttackCycle) {
   }
   // The spell flies away from the monster's facing with its spell power.
   type.attackKind = 3;
-  host.active[kId] = {true, {5, 9, 1, map.get()}};
+  host.active[kMonsterId] = {true, {5, 9, 1, map.get()}};
   type.PerformAttack(*map, monster());
   ASSERT_EQ(host.requests.size(), 1u);
   EXPECT_EQ(host.requests[0].text, "base_bolt 2");
@@ -388,7 +391,7 @@ TEST_F(MonsterRules, MeleeHitsOnPersonsPeacefulAndHostileMonsters) {
 }
 
 TEST_F(MonsterRules, MarkSizes) {
-  const std::pair<int32_t, int32_t> cases[] = {{5, 50}, {10, 50}, {11, 52}, {20, 70}, {35, 100},
+  const std::pair<int32_t, int32_t> cases[] = {{5, 50},   {10, 50},  {11, 52},  {20, 70},  {35, 100},
                                                {40, 100}, {59, 100}, {60, 100}, {500, 100}};
   for (auto [damage, size] : cases) EXPECT_EQ(SMonsterType::MarkSize(damage), size) << damage;
 }
@@ -421,7 +424,7 @@ TEST_F(MonsterRules, WeaponEffectsAndTheDrainThatLowersThemAfter) {
   }
   game->random->SeedWith(seed);
   type.ApplyWeaponEffects(*map, monster(), weapon, 100);
-  const SMonsterEffectList* list = map->FindMonsterEffects(kId);
+  const SMonsterEffectList* list = map->FindMonsterEffects(kMonsterId);
   ASSERT_NE(list, nullptr);
   ASSERT_EQ(list->effects.size(), 2u);
   EXPECT_EQ(list->effects[0]->kind, 27);
@@ -457,8 +460,17 @@ TEST_F(MonsterRules, SpellHits) {
       {"waiting to talk, silently", 1, "base_hermit", 0, "base_fire", false, 30, 100, {}, 0, 0},
       {"waiting to talk takes a heal", 1, "base_hermit", 0, "base_heal", true, 0, 90, {}, 0, 0},
       {"below zero is kept", 1, nullptr, 0, "base_fire", true, 130, -30, {}, 0, SMonster::kActionHurt},
-      {"a striking monster keeps striking", 1, nullptr, SMonster::kActionStrike | SMonster::kFlagAggressive,
-       "base_fire", true, 30, 70, {}, 0, SMonster::kActionStrike | SMonster::kActionHurt},
+      {"a striking monster keeps striking",
+       1,
+       nullptr,
+       SMonster::kActionStrike | SMonster::kFlagAggressive,
+       "base_fire",
+       true,
+       30,
+       70,
+       {},
+       0,
+       SMonster::kActionStrike | SMonster::kActionHurt},
   };
   for (const Case& c : cases) {
     type.category = c.category;
@@ -513,10 +525,10 @@ TEST_F(MonsterRules, ApplySpellRows) {
     spell.effects.entries[0]->duration = 9;
     type.category = c.undead ? 3 : 1;
     monster().hitPoints = 50;
-    map->DeleteMonsterEffects(kId);
+    map->DeleteMonsterEffects(kMonsterId);
     type.ApplySpell(*map, monster(), spell, 0);
     EXPECT_EQ(monster().hitPoints, c.hp) << c.what;
-    const SMonsterEffectList* list = map->FindMonsterEffects(kId);
+    const SMonsterEffectList* list = map->FindMonsterEffects(kMonsterId);
     if (c.kindAdded == 0) {
       EXPECT_TRUE(list == nullptr || list->effects.empty()) << c.what;
       continue;
@@ -604,9 +616,9 @@ TEST_F(MonsterRules, CalmAndDiseases) {
   game->diseaseTypes.records.Add(std::move(plague));
   type.InfectDisease(*map, monster(), "base_plague");
   type.InfectDisease(*map, monster(), "base_unknown");
-  EXPECT_TRUE(map->MonsterHasDisease(kId, nullptr));
+  EXPECT_TRUE(map->MonsterHasDisease(kMonsterId, nullptr));
   type.CureDisease(*map, monster(), "base_plague");
-  EXPECT_FALSE(map->MonsterHasDisease(kId, nullptr));
+  EXPECT_FALSE(map->MonsterHasDisease(kMonsterId, nullptr));
 
   struct Case {
     uint8_t category;
@@ -614,7 +626,8 @@ TEST_F(MonsterRules, CalmAndDiseases) {
     uint8_t entryId;
     bool calmed;
   };
-  const Case cases[] = {{1, nullptr, 0, true}, {1, "base_hermit", 0, false}, {1, nullptr, 4, false}, {4, nullptr, 0, false}};
+  const Case cases[] = {
+      {1, nullptr, 0, true}, {1, "base_hermit", 0, false}, {1, nullptr, 4, false}, {4, nullptr, 0, false}};
   for (const Case& c : cases) {
     type.category = c.category;
     type.npcName = c.npcName;
@@ -680,7 +693,7 @@ TEST_F(MonsterRules, KillStatisticsWithAndWithoutAnInstance) {
   StartStats();
   steam.calls.clear();
   auto again = std::make_unique<SMonster>();
-  again->id = kId;
+  again->id = kMonsterId;
   again->type = &type;
   map->monsters.push_back(std::move(again));
   type.OnKilled(*map, monster(), nullptr, nullptr, true, changed);
@@ -691,7 +704,8 @@ TEST_F(MonsterRules, AKilledMonsterWithLootNeedsAPileEntry) {
   auto spec = std::make_unique<SLootSpec>();
   type.loot.lootSpecs.Add(std::move(spec));
   bool changed = false;
-  EXPECT_FATAL_AT(type.OnKilled(*map, monster(), nullptr, nullptr, false, changed), "Objects/SMonsterType", 1666);
+  EXPECT_FATAL_AT(type.OnKilled(*map, monster(), nullptr, nullptr, false, changed), "Objects/SMonsterType",
+                  1666);
 }
 
 TEST_F(MonsterRules, ScriptMethods) {
@@ -713,11 +727,11 @@ TEST_F(MonsterRules, ScriptMethods) {
     std::optional<int32_t> without;
   };
   const std::vector<Case> cases = {
-      {109, "", 1, 1},      {112, "", {}, {}},      {115, "", -3, -3},       {126, "", 1, 1},
+      {109, "", 1, 1},           {112, "", {}, {}},        {115, "", -3, -3},        {126, "", 1, 1},
       {141, "base_bone", 0, {}}, {156, "base_bolt", 1, 1}, {156, "base_none", 0, 0}, {166, "", 5, 0},
-      {167, "", 6, 0},      {175, "", 0, 0},        {177, "", 60, 0},        {181, "", 100, 100},
-      {194, "", 1, 0},      {210, "", 4, 4},        {213, "", 9, 9},         {214, "", 0, 1},
-      {239, "", 1, 0},      {240, "", 1, 0},        {241, "", 0, 0},         {200, "", {}, {}},
+      {167, "", 6, 0},           {175, "", 0, 0},          {177, "", 60, 0},         {181, "", 100, 100},
+      {194, "", 1, 0},           {210, "", 4, 4},          {213, "", 9, 9},          {214, "", 0, 1},
+      {239, "", 1, 0},           {240, "", 1, 0},          {241, "", 0, 0},          {200, "", {}, {}},
   };
   for (const Case& c : cases) {
     for (bool withMonster : {true, false}) {
@@ -763,7 +777,7 @@ TEST_F(MonsterRules, ScriptMethods) {
   const uint16_t slot = host.nextDisplaySlot;
   EXPECT_TRUE(call(110, 0));
   EXPECT_EQ(monster().displaySlot, slot);
-  EXPECT_EQ(host.placedMonsters, (std::vector<uint8_t>{kId}));
+  EXPECT_EQ(host.placedMonsters, (std::vector<uint8_t>{kMonsterId}));
   EXPECT_TRUE(call(110, 0)) << "a visible entry still asks for the refresh";
   EXPECT_EQ(host.placedMonsters.size(), 1u);
 }

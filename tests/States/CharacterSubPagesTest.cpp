@@ -18,7 +18,7 @@
 namespace OrvaneTest {
 namespace {
 
-std::string Glyphs(std::string text) {
+std::string SheetGlyphs(std::string text) {
   NumberText::UseNumberGlyphs(text);
   return text;
 }
@@ -133,8 +133,8 @@ TEST_F(CharacterSubPagesTest, FiltersListCategoriesThenDiseases) {
   }
 
   // Category 7 under each filter: the temporary line, the permanent line, or both.
-  const std::string temporary = Glyphs("-50% (encore 1 minute) (Fiole potion)\r");
-  const std::string permanent = Glyphs("+30% (Anneau)\r");
+  const std::string temporary = SheetGlyphs("-50% (encore 1 minute) (Fiole potion)\r");
+  const std::string permanent = SheetGlyphs("+30% (Anneau)\r");
   struct Line {
     int32_t command;
     std::string body;
@@ -148,7 +148,7 @@ TEST_F(CharacterSubPagesTest, FiltersListCategoriesThenDiseases) {
   state->OnCommand(508);
   Select(state->effectList, "10");
   state->OnCommand(SStateInventory::kCommandEffectList);
-  EXPECT_EQ(Body(state->effectText), Glyphs("+4 (encore 2 minutes) (Fiole potion)\r"));
+  EXPECT_EQ(Body(state->effectText), SheetGlyphs("+4 (encore 2 minutes) (Fiole potion)\r"));
 
   // A disease row shows the disease, even one whose name starts with digits.
   state->OnCommand(507);

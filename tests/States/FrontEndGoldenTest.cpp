@@ -13,6 +13,7 @@
 #include "States/SStateMain.h"
 #include "common/PlayDriver.h"
 #include "support/Golden.h"
+#include "support/SampleGame.h"
 
 namespace OrvaneTest {
 namespace {
@@ -20,14 +21,13 @@ namespace {
 namespace fs = std::filesystem;
 using OrvaneTools::PlayDriver;
 
-const std::string kSampleData = std::string(ORVANE_BINARY_DIR) + "/sampledata-out";
-
 // The front end's screens on the sample data at both desktop shapes: the first intro page, character
 // creation, the save screen with a used and an empty slot, and the death screen.
 class FrontEndGoldenTest : public ::testing::TestWithParam<int32_t> {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(fs::exists(kSampleData + "/pdbs/OrvaneData.pdb")) << "build the sample-data target first";
+    ASSERT_TRUE(fs::exists(OrvaneTest::SampleDataFolder() + "/pdbs/OrvaneData.pdb"))
+        << "build the sample-data target first";
   }
 
   void Press(const char* key) {
@@ -54,7 +54,7 @@ class FrontEndGoldenTest : public ::testing::TestWithParam<int32_t> {
 
 TEST_P(FrontEndGoldenTest, TheScreensOfANewGame) {
   PlayDriver::Options options;
-  options.data = kSampleData;
+  options.data = OrvaneTest::SampleDataFolder();
   options.width = GetParam();
   options.height = 1080;
   driver = std::make_unique<PlayDriver>(options);

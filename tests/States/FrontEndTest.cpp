@@ -21,6 +21,7 @@
 #include "common/PlayDriver.h"
 #include "common/TempDir.h"
 #include "support/FatalHook.h"
+#include "support/SampleGame.h"
 #include "support/TestSounds.h"
 
 namespace OrvaneTest {
@@ -30,13 +31,12 @@ namespace fs = std::filesystem;
 using OrvaneTools::PlayDriver;
 using Values = std::vector<int32_t>;
 
-const std::string kSampleData = std::string(ORVANE_BINARY_DIR) + "/sampledata-out";
-
 // The real game on the sample data, started on a user folder that may already hold save files.
 class FrontEndTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(fs::exists(kSampleData + "/pdbs/OrvaneData.pdb")) << "build the sample-data target first";
+    ASSERT_TRUE(fs::exists(OrvaneTest::SampleDataFolder() + "/pdbs/OrvaneData.pdb"))
+        << "build the sample-data target first";
   }
   void TearDown() override { Daxo::AtomicFile::SetFailureInjector(nullptr); }
 
@@ -45,7 +45,7 @@ class FrontEndTest : public ::testing::Test {
     driver.reset();
     PlayDriver::Options options;
     options.user = user;
-    options.data = kSampleData;
+    options.data = OrvaneTest::SampleDataFolder();
     options.width = width;
     options.height = 1080;
     driver = std::make_unique<PlayDriver>(options);

@@ -16,9 +16,9 @@
 namespace OrvaneTest {
 namespace {
 
-using Box = SStateInventory::Box;
+using ItemBox = SStateInventory::Box;
 
-std::string Str(const Box& b) {
+std::string Str(const ItemBox& b) {
   return std::to_string(b.x) + "," + std::to_string(b.y) + " " + std::to_string(b.w) + "x" +
          std::to_string(b.h);
 }
@@ -29,8 +29,8 @@ TEST(InventoryItemsLayoutTest, PlacementsOfEveryCode) {
   struct Case {
     int32_t code, W, H;
     const char* what;
-    Box SStateInventory::ItemsPlacement::*member;
-    Box expected;
+    ItemBox SStateInventory::ItemsPlacement::*member;
+    ItemBox expected;
   };
   using P = SStateInventory::ItemsPlacement;
   const Case cases[] = {
@@ -82,7 +82,7 @@ TEST(InventoryItemsLayoutTest, PlacementsOfEveryCode) {
 TEST(InventoryItemsLayoutTest, FilterRows) {
   struct Case {
     int32_t code;
-    Box first, fifth, eighth, last;  // indexes 0, 4, 7, 8
+    ItemBox first, fifth, eighth, last;  // indexes 0, 4, 7, 8
   };
   const Case cases[] = {
       {19, {1008, 39, 44, 44}, {1194, 39, 44, 44}, {1326, 39, 44, 44}, {1370, 39, 44, 44}},
@@ -105,17 +105,17 @@ TEST(InventoryItemsLayoutTest, FilterRows) {
 }
 
 TEST(InventoryItemsLayoutTest, DescriptionBeside) {
-  const Box doll{1464, 26, 420, 528};
-  const Box frame{1459, 21, 430, 985};
+  const ItemBox doll{1464, 26, 420, 528};
+  const ItemBox frame{1459, 21, 430, 985};
   EXPECT_EQ(Str(SStateInventory::ComputeDescriptionBox(19, doll, frame, false)), "1464,562 420x480");
   EXPECT_EQ(Str(SStateInventory::ComputeDescriptionBox(19, doll, frame, true)), "1464,26 420x975");
-  const Box tallDoll{10, 20, 420, 528};
-  const Box tallFrame{5, 15, 1010, 538};
+  const ItemBox tallDoll{10, 20, 420, 528};
+  const ItemBox tallFrame{5, 15, 1010, 538};
   EXPECT_EQ(Str(SStateInventory::ComputeDescriptionBox(21, tallDoll, tallFrame, false)), "435,20 575x528");
   EXPECT_EQ(Str(SStateInventory::ComputeDescriptionBox(27, tallDoll, tallFrame, false)), "432,20 578x528");
   EXPECT_EQ(Str(SStateInventory::ComputeDescriptionBox(27, tallDoll, tallFrame, true)), "10,20 1000x528");
-  const Box wideDoll{1494, 5, 420, 528};
-  const Box wideFrame{1489, 0, 430, 706};
+  const ItemBox wideDoll{1494, 5, 420, 528};
+  const ItemBox wideFrame{1489, 0, 430, 706};
   EXPECT_EQ(Str(SStateInventory::ComputeDescriptionBox(30, wideDoll, wideFrame, false)), "1494,533 420x168");
   EXPECT_EQ(Str(SStateInventory::ComputeDescriptionBox(30, wideDoll, wideFrame, true)), "1494,5 420x696");
   EXPECT_FATAL_AT(SStateInventory::ComputeDescriptionBox(31, doll, frame, false),

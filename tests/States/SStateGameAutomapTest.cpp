@@ -21,15 +21,15 @@
 namespace {
 
 // A map object of any kind that blocks passage when told to.
-class Furnishing : public SMapObject {
+class AutomapFurnishing : public SMapObject {
  public:
   bool IsBlocking(const SMapEntry*) const override { return blocks; }
   bool blocks = false;
 };
 
 // A 35 x 35 dungeon window (r = 7) on a floor of the map's default object.
-struct Dungeon {
-  Dungeon() {
+struct AutomapDungeon {
+  AutomapDungeon() {
     previousTable = SGame::mapObjectTable;
     SGame::mapObjectTable = &objects;
     floor = Add(2);
@@ -46,10 +46,10 @@ struct Dungeon {
     std::fill(std::begin(state.sectionMaps), std::end(state.sectionMaps), world.currentMap);
     state.cellX = state.cellY = 17;
   }
-  ~Dungeon() { SGame::mapObjectTable = previousTable; }
+  ~AutomapDungeon() { SGame::mapObjectTable = previousTable; }
 
   uint16_t Add(uint8_t kind, bool blocks = false) {
-    auto object = std::make_unique<Furnishing>();
+    auto object = std::make_unique<AutomapFurnishing>();
     object->kind = kind;
     object->blocks = blocks;
     object->imageIndexes.push_back(1);
@@ -67,7 +67,7 @@ struct Dungeon {
 };
 
 TEST(SStateGameAutomap, EachCellShowsTheIconsOfItsObjects) {
-  Dungeon d;
+  AutomapDungeon d;
   const uint16_t wall = d.Add(5);
   // Passages between walls: west and east walls make a north-south passage.
   for (int x : {10, 12}) d.Cell(x, 10).section3Object = wall;
@@ -117,7 +117,7 @@ TEST(SStateGameAutomap, EachCellShowsTheIconsOfItsObjects) {
 }
 
 TEST(SStateGameAutomap, TheControlReadsTheStatesWindow) {
-  Dungeon d;
+  AutomapDungeon d;
   d.state.subX = 0x4000;
   d.state.facing = -90;
   const SMapWindowLookup& window = d.state.automapWindow;

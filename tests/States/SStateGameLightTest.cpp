@@ -33,8 +33,8 @@ class Glow : public SMapObject {
   int extraCalls = 0;
 };
 
-struct Dungeon {
-  Dungeon() {
+struct LightDungeon {
+  LightDungeon() {
     previousTable = SGame::mapObjectTable;
     SGame::mapObjectTable = &objects;
     auto level = std::make_unique<SDungeonMap>(nullptr, &world);
@@ -52,7 +52,7 @@ struct Dungeon {
     std::fill(std::begin(state.sectionMaps), std::end(state.sectionMaps), world.currentMap);
     state.cellX = state.cellY = 17;
   }
-  ~Dungeon() { SGame::mapObjectTable = previousTable; }
+  ~LightDungeon() { SGame::mapObjectTable = previousTable; }
 
   Glow& Add(uint8_t kind, uint16_t raise, uint16_t& index) {
     auto object = std::make_unique<Glow>();
@@ -78,7 +78,7 @@ struct Dungeon {
 };
 
 TEST(SStateGameLight, BrightCellsSpillAFifthButNotRoundOpaqueCorners) {
-  Dungeon d;
+  LightDungeon d;
   uint16_t glow = 0, wall = 0;
   d.Add(40, 244, glow);  // 256 + 244 = 500
   d.Add(5, 0, wall).animated = 0;
@@ -101,7 +101,7 @@ TEST(SStateGameLight, BrightCellsSpillAFifthButNotRoundOpaqueCorners) {
 }
 
 TEST(SStateGameLight, DarkMapsDimAndWallSourcesNeedTheSecondPass) {
-  Dungeon d;
+  LightDungeon d;
   d.world.currentMap->flags = 0x100;
   uint16_t glow = 0, wall = 0, torch = 0;
   d.Add(40, 44, glow);  // 300
@@ -128,7 +128,7 @@ TEST(SStateGameLight, DarkMapsDimAndWallSourcesNeedTheSecondPass) {
 }
 
 TEST(SStateGameLight, AnimatingLightSourcesLeavesTheLightAlone) {
-  Dungeon d;
+  LightDungeon d;
   uint16_t brazier = 0, flower = 0;
   Glow& source = d.Add(40, 100, brazier);
   Glow& plant = d.Add(13, 100, flower);
@@ -160,7 +160,7 @@ TEST(SStateGameLight, TheTickersChooseTheLightPasses) {
       {SStateGame::kI, 0, false},
   };
   for (const Case& c : cases) {
-    Dungeon d;
+    LightDungeon d;
     uint16_t brazier = 0;
     Glow& source = d.Add(40, 100, brazier);
     d.Cell(12, 12).section3Object = brazier;
@@ -175,7 +175,7 @@ TEST(SStateGameLight, TheTickersChooseTheLightPasses) {
 }
 
 TEST(SStateGameLight, BuiltInCellsDrawTheirCornersThroughTheStatesObject) {
-  Dungeon d;
+  LightDungeon d;
   uint16_t column = 0;
   Glow& object = d.Add(41, 0, column);
   d.Cell(14, 14).section3Object = column;

@@ -18,12 +18,12 @@
 
 namespace {
 
-enum ObjectIndex : uint16_t { kWall = 0, kWeb = 1, kAltar = 2, kPlant = 3 };
+enum ObjectIndex : uint16_t { kWallIndex = 0, kWeb = 1, kAltar = 2, kPlant = 3 };
 
 // A 35 x 35 dungeon window (r = 7) with the player in the middle, facing north, and four kinds of
 // centre object: a wall, a web, a kind-19 object and a kind that never stops a missile.
-struct Dungeon {
-  Dungeon() {
+struct MagicDungeon {
+  MagicDungeon() {
     for (uint8_t kind : {uint8_t(5), uint8_t(35), uint8_t(19), uint8_t(4)}) {
       auto object = std::make_unique<SMapObject>();
       object->kind = kind;
@@ -44,7 +44,7 @@ struct Dungeon {
     state.cellX = state.cellY = 17;
     state.facing = 0;
   }
-  ~Dungeon() { SGame::mapObjectTable = previousTable; }
+  ~MagicDungeon() { SGame::mapObjectTable = previousTable; }
 
   SMapCell& Cell(int x, int y) { return *state.GetCell(x, y); }
   void Put(int x, int y, uint16_t object, uint8_t entryId = 0) {
@@ -77,8 +77,8 @@ TEST(MissileStops, ByOccupantsAndCentreObjectKind) {
   const Case cases[] = {
       {"empty cell", SMapCell::kNone, -1, false, false, false},
       {"a creature", SMapCell::kNone, -1, true, false, true},
-      {"a wall", kWall, -1, false, false, true},
-      {"an absent wall", kWall, 0, false, false, false},
+      {"a wall", kWallIndex, -1, false, false, true},
+      {"an absent wall", kWallIndex, 0, false, false, false},
       {"a web", kWeb, SMapEntry::kFlagReleased, false, false, true},
       {"a web with flag 2", kWeb, SMapEntry::kFlagReleased | 2, false, false, false},
       {"a web without an entry", kWeb, -1, false, false, false},
@@ -88,7 +88,7 @@ TEST(MissileStops, ByOccupantsAndCentreObjectKind) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    Dungeon d;
+    MagicDungeon d;
     const int x = 17, y = c.playerCell ? 17 : 14;
     uint8_t id = 0;
     if (c.entryFlags >= 0) id = d.AddEntry(7, uint8_t(c.entryFlags)).id;
@@ -101,8 +101,8 @@ TEST(MissileStops, ByOccupantsAndCentreObjectKind) {
 }
 
 TEST(MissileStops, AWallGivesTheStruckSideOnlyWhenItCarriesAPresentSideObject) {
-  Dungeon d;
-  d.Put(17, 14, kWall);
+  MagicDungeon d;
+  d.Put(17, 14, kWallIndex);
   int32_t side = 0;
   EXPECT_TRUE(d.state.StopsMissile(&d.Cell(17, 14), 17, 14, 0, side));
   EXPECT_EQ(side, -1) << "no side object";
@@ -139,24 +139,24 @@ TEST(LineSearches, CountCellsAheadAsTheWaveUsesIt) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    Dungeon d;
-    if (c.wallAt != 0) d.Put(17, 17 - c.wallAt, kWall);
+    MagicDungeon d;
+    if (c.wallAt != 0) d.Put(17, 17 - c.wallAt, kWallIndex);
     if (c.creatureFirst) SStateGame::SetOccupant(d.Cell(17, 16), 1, 3);
     EXPECT_EQ(d.state.CountCellsAhead(17, 17, 0), c.expected);
   }
-  Dungeon edge;
+  MagicDungeon edge;
   EXPECT_EQ(edge.state.CountCellsAhead(17, 2, 0), 2) << "the window ends after two cells";
 }
 
 TEST(LineSearches, FindLineTargetForThePlayerAndForMonsters) {
-  Dungeon d;
+  MagicDungeon d;
   int32_t x = 0, y = 0;
   EXPECT_FALSE(d.state.FindLineTarget(17, 17, 0, x, y, false)) << "nothing within seven cells";
-  d.Put(17, 11, kWall);
+  d.Put(17, 11, kWallIndex);
   EXPECT_TRUE(d.state.FindLineTarget(17, 17, 0, x, y, false));
   EXPECT_EQ(y, 11);
   // A monster north of the player looking south finds the player before the wall behind.
-  d.Put(17, 19, kWall);
+  d.Put(17, 19, kWallIndex);
   EXPECT_TRUE(d.state.FindLineTarget(17, 14, 2, x, y, true));
   EXPECT_EQ(y, 17);
   // Looking north it meets the wall, which is no target for a monster.
@@ -191,7 +191,7 @@ TEST(SpellEvents, MapFlagsRefuseMarkRecallAndTownPortal) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.kind);
-    Dungeon d;
+    MagicDungeon d;
     d.state.map->flags = c.flags;
     SGameEvent event;
     event.kind = c.kind;
@@ -210,7 +210,7 @@ TEST(SpellEvents, MapFlagsRefuseMarkRecallAndTownPortal) {
 TEST(SpellEvents, EnchantAndRechargeWaitUntilNothingThreatens) {
   for (int threat : {4, 3}) {
     SCOPED_TRACE(threat);
-    Dungeon d;
+    MagicDungeon d;
     d.state.threatCounter = threat;
     d.state.OpenRechargeFromSpell();
     d.state.OpenEnchantFromSpell(40);
@@ -221,7 +221,7 @@ TEST(SpellEvents, EnchantAndRechargeWaitUntilNothingThreatens) {
 }
 
 TEST(SpellEvents, QueuedPowerKeepsItsLowSixteenBitsAndASecondMonsterInfoIsDropped) {
-  Dungeon d;
+  MagicDungeon d;
   d.state.QueueSpellEvent(SGameEvent::kEnchant, 0x12345);
   ASSERT_EQ(d.state.events.size(), 1u);
   EXPECT_EQ(d.state.events[0].power, 0x2345);
@@ -323,7 +323,7 @@ TEST(TownPortal, ATownWithoutItsOwnPortalObjectDoesNotCount) {
 }
 
 TEST(LockQuestion, KeepsTheLockAndOffersTheAnswersAsked) {
-  Dungeon d;
+  MagicDungeon d;
   SMapObject chest;
   chest.kind = 7;
   SMapEntry& entry = d.AddEntry(4, SMapEntry::kFlagReleased);
@@ -366,7 +366,7 @@ TEST(MonsterInfo, LinesByPower) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.power);
-    Dungeon d;
+    MagicDungeon d;
     SMonster monster;
     monster.type = c.type;
     monster.hitPoints = 21;
@@ -376,7 +376,7 @@ TEST(MonsterInfo, LinesByPower) {
   }
   for (int power : {41, 51}) {
     SCOPED_TRACE(power);
-    Dungeon d;
+    MagicDungeon d;
     SMonster monster;
     monster.type = &creature;
     monster.hitPoints = 21;

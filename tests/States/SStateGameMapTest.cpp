@@ -28,7 +28,7 @@
 
 namespace {
 
-constexpr uint16_t kWall = 0;
+constexpr uint16_t kWallObject = 0;
 
 // The 3 x 3 tiles around base_s0804 (or a 35 x 35 dungeon), a wall object at index 0, and the state's
 // window over them with the player in the middle of the current tile.
@@ -81,7 +81,7 @@ struct Window {
     on.monsters.push_back(std::move(monster));
     return *on.monsters.back();
   }
-  void SetWall(int x, int y) { state.GetCell(x, y)->section3Object = kWall; }
+  void SetWall(int x, int y) { state.GetCell(x, y)->section3Object = kWallObject; }
 
   SMapObjects objects;
   SMapObjects* previousTable = nullptr;
@@ -233,8 +233,8 @@ TEST(SStateGameWindow, LocatingAnEntrysObject) {
   }
   cell.Clear();
   cell.section3Entry = 3;
-  cell.section3Object = kWall;
-  EXPECT_EQ(w.state.GetMapObjectMedia(&tile, &entry), w.objects.ObjectAt(kWall));
+  cell.section3Object = kWallObject;
+  EXPECT_EQ(w.state.GetMapObjectMedia(&tile, &entry), w.objects.ObjectAt(kWallObject));
 }
 
 TEST(SStateGameWindow, PlacingAndRemovingMonsters) {
@@ -480,13 +480,13 @@ TEST(SStateGamePassability, TheRulesInTheirOrder) {
   w.Water(10, 25);
   w.Water(11, 25);
   w.Water(12, 25, Passability::kPondB);
-  w.state.GetCell(5, 5)->section1Object = kWall;
-  w.state.GetCell(6, 5)->section1Object = kWall;
+  w.state.GetCell(5, 5)->section1Object = kWallObject;
+  w.state.GetCell(6, 5)->section1Object = kWallObject;
   w.state.GetCell(6, 5)->section3Object = Passability::kWalkThrough;
   SStateGame::SetOccupant(*w.state.GetCell(8, 8), 1, 1);
   SStateGame::SetOccupant(*w.state.GetCell(8, 8), 2, 2);
   SStateGame::SetOccupant(*w.state.GetCell(9, 8), 1, 1);
-  w.state.GetLayerCell(15, 15)->section3Object = kWall;
+  w.state.GetLayerCell(15, 15)->section3Object = kWallObject;
   const struct {
     const char* what;
     const SMonster* monster;
@@ -557,7 +557,7 @@ TEST_F(WindowResources, PicturesAndSoundsFollowTheNeededFlags) {
   g.mapObjects.Init(&g);
   SMapObjects* previousTable = SGame::mapObjectTable;
   SGame::mapObjectTable = &g.mapObjects;
-  enum { kFloor, kCeiling, kWall, kTorch, kStatue, kFire, kObjects };
+  enum { kFloor, kCeiling, kWallObject, kTorch, kStatue, kFire, kObjects };
   const struct {
     const char* name;
     int kind;
@@ -573,7 +573,7 @@ TEST_F(WindowResources, PicturesAndSoundsFollowTheNeededFlags) {
     objects.push_back(object.get());
     g.mapObjects.objects.Add(std::move(object));
   }
-  objects[kWall]->linkedName = "base_torch";
+  objects[kWallObject]->linkedName = "base_torch";
   objects[kStatue]->resourcesLoaded = 1;
   objects[kStatue]->soundsMarked = 1;
 
@@ -591,7 +591,7 @@ TEST_F(WindowResources, PicturesAndSoundsFollowTheNeededFlags) {
   }
   SDungeonWorld world;
   world.game = &g;
-  world.mapObjectIndexes = {0xFFFF, kWall};
+  world.mapObjectIndexes = {0xFFFF, kWallObject};
   cellsRecord = OrvaneTest::Written(
       [&](SArchive& a) { OrvaneTools::MapRecords::SerializeCells(a, contents, world, 133); });
   OrvaneTest::OpenedWorld file(OrvaneTest::DatabaseImage({cellsRecord, sample, sample, sample, sample}));
@@ -654,7 +654,7 @@ TEST_F(WindowResources, PicturesAndSoundsFollowTheNeededFlags) {
   const struct {
     int object;
     bool needed, loaded;
-  } expected[] = {{kFloor, true, true},  {kCeiling, true, true},  {kWall, true, true},
+  } expected[] = {{kFloor, true, true},  {kCeiling, true, true},  {kWallObject, true, true},
                   {kTorch, false, true}, {kStatue, false, false}, {kFire, true, true}};
   for (const auto& e : expected) {
     EXPECT_EQ(objects[e.object]->soundsMarked != 0, e.needed) << kinds[e.object].name;
@@ -685,7 +685,7 @@ TEST_F(WindowResources, PicturesAndSoundsFollowTheNeededFlags) {
   map.monsters.front()->entryId = 3;
   world.mapObjectIndexes = {0xFFFF, kFloor};
   state.LoadWindow();
-  EXPECT_EQ(objects[kWall]->resourcesLoaded, 0);
+  EXPECT_EQ(objects[kWallObject]->resourcesLoaded, 0);
   EXPECT_EQ(objects[kTorch]->resourcesLoaded, 0);
   EXPECT_EQ(objects[kFloor]->resourcesLoaded, 1);
   EXPECT_EQ(wolfSeen.loaded, 0);

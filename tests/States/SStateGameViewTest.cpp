@@ -46,7 +46,7 @@ class CountedDoor : public Painted {
 enum Object : uint16_t {
   kWallA,
   kWallB,
-  kFloor,
+  kFloorPicture,
   kBorders,
   kPond,
   kTexture,
@@ -57,8 +57,8 @@ enum Object : uint16_t {
 };
 
 // A 35 x 35 dungeon window (r = 7) whose cells all have the default floor.
-struct Dungeon {
-  explicit Dungeon(int r = 7) {
+struct ViewDungeon {
+  explicit ViewDungeon(int r = 7) {
     const struct {
       uint8_t kind;
       uint16_t firstPicture;
@@ -88,7 +88,7 @@ struct Dungeon {
     std::fill(std::begin(state.sectionMaps), std::end(state.sectionMaps), world.currentMap);
     state.cellX = state.cellY = r + 10;
   }
-  ~Dungeon() { SGame::mapObjectTable = previousTable; }
+  ~ViewDungeon() { SGame::mapObjectTable = previousTable; }
 
   SMapCell& Cell(int x, int y) { return *state.GetCell(x, y); }
   ViewCell& View(int x, int y) { return state.viewCells[size_t(y) * size_t(state.windowSize) + size_t(x)]; }
@@ -135,7 +135,7 @@ TEST(SStateGameView, ConnectedTileTable) {
 }
 
 TEST(SStateGameView, FloorRecordsInsideAtTheEdgeAndSolid) {
-  Dungeon d;
+  ViewDungeon d;
   // A 5 x 5 patch of a pond floor whose borders come from the second object.
   for (int y = 10; y < 15; ++y)
     for (int x = 10; x < 15; ++x) {
@@ -163,7 +163,7 @@ TEST(SStateGameView, FloorRecordsInsideAtTheEdgeAndSolid) {
 }
 
 TEST(SStateGameView, SharingPrivateCentresAndSwitchedOffEntries) {
-  Dungeon d;
+  ViewDungeon d;
   d.Cell(5, 5).section3Object = kWallA;
   d.Cell(9, 5).section3Object = kWallA;
   // A door-like cell with an entry, and a cell whose entry is switched off.
@@ -188,7 +188,7 @@ TEST(SStateGameView, SharingPrivateCentresAndSwitchedOffEntries) {
 }
 
 TEST(SStateGameView, RefreshingASharedCellLeavesItsTwinsAlone) {
-  Dungeon d;
+  ViewDungeon d;
   d.Cell(5, 5).section3Object = kWallA;
   d.Cell(9, 5).section3Object = kWallA;
   d.state.InvalidateView();
@@ -206,7 +206,7 @@ TEST(SStateGameView, RefreshingASharedCellLeavesItsTwinsAlone) {
 }
 
 TEST(SStateGameView, ASideRefreshRebuildsTheCellThatSeesIt) {
-  Dungeon d;
+  ViewDungeon d;
   d.Cell(6, 5).section3Object = kWallA;
   d.Cell(6, 5).sideObject[3] = kWallB;  // on the wall's west face
   d.state.InvalidateView();
@@ -219,7 +219,7 @@ TEST(SStateGameView, ASideRefreshRebuildsTheCellThatSeesIt) {
 }
 
 TEST(SStateGameView, PoolsStayWithinCapacityUnderManyRefreshes) {
-  Dungeon d(21);
+  ViewDungeon d(21);
   for (int y = 0; y < d.state.windowSize; y += 2)
     for (int x = 0; x < d.state.windowSize; x += 2) d.Cell(x, y).section3Object = kWallA;
   d.state.InvalidateView();
@@ -248,7 +248,7 @@ TEST(SStateGameView, TextureEdgeVariants) {
       {"wwtt", 56}, {"wttw", 57}, {"tttw", 48}, {"ttww", 58}, {"twwt", 59},
   };
   for (const auto& c : cases) {
-    Dungeon d;
+    ViewDungeon d;
     const int x = 10, y = 10;
     for (int i = 0; i < 4; ++i) {
       const char kind = c.neighbours[i];
@@ -266,7 +266,7 @@ TEST(SStateGameView, DungeonFogAndTheDarkMap) {
     int32_t start, end;
   } fogs[] = {{10, 0, 1}, {100, 1, 6}, {50, 0, 3}};
   for (const auto& f : fogs) {
-    Dungeon d;
+    ViewDungeon d;
     d.world.currentMap->fogDistance = f.distance;
     d.state.ApplySkySettings();
     EXPECT_EQ(d.state.fogStartCells, f.start);
@@ -276,7 +276,7 @@ TEST(SStateGameView, DungeonFogAndTheDarkMap) {
   }
   const struct { uint16_t light, dark; } lights[] = {{300, 236}, {256, 192}, {250, 250}};
   for (const auto& l : lights) {
-    Dungeon d;
+    ViewDungeon d;
     d.world.currentMap->flags = 0x100;
     d.state.InvalidateView();
     d.View(3, 3).light = l.light;
@@ -289,11 +289,11 @@ TEST(SStateGameView, DungeonFogAndTheDarkMap) {
 namespace {
 
 TEST(SStateGameView, AnimatedSurfacesStepEveryRecordThatShowsThem) {
-  Dungeon d;
+  ViewDungeon d;
   for (int x = 10; x < 15; ++x) d.Cell(x, 10).section1Object = kPond;
   d.state.InvalidateView();
   SMapObject* pond = d.objects.ObjectAt(kPond);
-  SMapObject* single = d.objects.ObjectAt(kFloor);
+  SMapObject* single = d.objects.ObjectAt(kFloorPicture);
   d.state.animatedSurfaces = {pond, single};
   d.state.animatedFrames = {0, 0};
   d.state.AnimateSurfaces();
@@ -311,7 +311,7 @@ TEST(SStateGameView, AnimatedSurfacesStepEveryRecordThatShowsThem) {
 namespace {
 
 TEST(SStateGameView, AShelfShowsItsPileInTheSideRecordOfTheCellThatSeesIt) {
-  Dungeon d;
+  ViewDungeon d;
   // A shelf on the west face of a wall: the cell west of the wall sees it under its east side.
   d.Cell(6, 5).section3Object = kWallA;
   d.Cell(6, 5).sideObject[3] = kShelf;
@@ -339,7 +339,7 @@ TEST(SStateGameView, ATorchOnAWallFaceShowsOnTheSideOfTheCellBeforeIt) {
   // its own side toward the wall, placed against that side's edge.
   const struct { int face, x, y, seen; } cases[] = {{0, 6, 5, 2}, {1, 7, 6, 3}, {2, 6, 7, 0}, {3, 5, 6, 1}};
   for (const auto& c : cases) {
-    Dungeon d;
+    ViewDungeon d;
     auto torch = std::make_unique<SMapObjectKind9>();
     torch->kind = 9;
     for (uint16_t i = 0; i < 16; ++i) torch->imageIndexes.push_back(uint16_t(200 + i));
@@ -354,7 +354,7 @@ TEST(SStateGameView, ATorchOnAWallFaceShowsOnTheSideOfTheCellBeforeIt) {
 }
 
 TEST(SStateGameView, DoorsAnimateOnlyWithinTheDrawDistance) {
-  Dungeon d;
+  ViewDungeon d;
   const int r = d.state.radius;
   for (int x : {d.state.cellX - 1, d.state.cellX + r, d.state.cellX + r + 1})
     d.Cell(x, d.state.cellY).section3Object = kDoor;

@@ -39,7 +39,7 @@ namespace {
 constexpr uint8_t kPile = 7;
 constexpr uint16_t kMiscBit = 0x2000;
 
-std::string Glyphs(std::string text) {
+std::string ShopGlyphs(std::string text) {
   NumberText::UseNumberGlyphs(text);
   return text;
 }
@@ -300,7 +300,7 @@ TEST_F(ShopTest, ThePursePromptIsAskedWhateverTheOptionSays) {
   EXPECT_EQ(game().player.gold, 540u) << "the purse is paid, not the price";
   EXPECT_EQ(merchant->valueA, 40u) << "the purse does not shrink";
   EXPECT_EQ(game().player.practice[15], 1);
-  EXPECT_TRUE(PanelHas(Glyphs("Vendu:\r" + Name(vase) + " pour 40 or."))) << Panel();
+  EXPECT_TRUE(PanelHas(ShopGlyphs("Vendu:\r" + Name(vase) + " pour 40 or."))) << Panel();
 
   // Back in the buying mode it is listed at its buying price.
   Shop().OnCommand(SStateShop::kBuyTab);
@@ -324,7 +324,7 @@ TEST_F(ShopTest, ConfirmationsAskFirstAndOnlyYesTrades) {
   EXPECT_EQ(Stock().Count(), 0);
   EXPECT_EQ(Pack().Count(), 1);
   EXPECT_EQ(game().player.gold, 902u);
-  EXPECT_TRUE(PanelHas(Glyphs("Vous avez achet$\r" + Name(vase) + " pour 98 or."))) << Panel();
+  EXPECT_TRUE(PanelHas(ShopGlyphs("Vous avez achet$\r" + Name(vase) + " pour 98 or."))) << Panel();
   ASSERT_NE(game().sounds.Find("bsnd_pickup"), nullptr);
   EXPECT_NE(game().sounds.Find("bsnd_pickup")->mixerSound, nullptr) << "played";
 
@@ -641,7 +641,7 @@ TEST_F(ShopTest, TheStatusLineCutsTenthsAndCountsAStackOnce) {
   const int32_t capacity = game().player.GetCarryCapacity();
   std::string expected = "Or 1234\t    Paquetage 12.3/" + std::to_string(capacity / 100) + "." +
                          std::to_string(capacity % 100 / 10);
-  EXPECT_EQ(Shop().statusLabel.text, Glyphs(expected));
+  EXPECT_EQ(Shop().statusLabel.text, ShopGlyphs(expected));
 }
 
 // ---------------------------------------------------------------------------------------------------

@@ -10,6 +10,7 @@
 #include "States/SStateSettings.h"
 #include "common/PlayDriver.h"
 #include "support/Golden.h"
+#include "support/SampleGame.h"
 
 namespace OrvaneTest {
 namespace {
@@ -17,19 +18,18 @@ namespace {
 namespace fs = std::filesystem;
 using OrvaneTools::PlayDriver;
 
-const std::string kSampleData = std::string(ORVANE_BINARY_DIR) + "/sampledata-out";
-
 // The real game on the sample data, on the options screen as the main menu opens it.
 class SettingsScreenTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(fs::exists(kSampleData + "/pdbs/OrvaneData.pdb")) << "build the sample-data target first";
+    ASSERT_TRUE(fs::exists(OrvaneTest::SampleDataFolder() + "/pdbs/OrvaneData.pdb"))
+        << "build the sample-data target first";
   }
 
   void Start(int32_t width, int32_t height) {
     driver.reset();
     PlayDriver::Options options;
-    options.data = kSampleData;
+    options.data = OrvaneTest::SampleDataFolder();
     options.width = width;
     options.height = height;
     driver = std::make_unique<PlayDriver>(options);

@@ -15,21 +15,21 @@
 namespace OrvaneTest {
 namespace {
 
-using S = StatsAndAchievements;
+using Stats = StatsAndAchievements;
 using Strings = std::vector<std::string>;
 using Client = Platform::SteamClient;
 
 class StatsTest : public ::testing::Test {
  protected:
   void TearDown() override {
-    S::instance = nullptr;
+    Stats::instance = nullptr;
     stats.reset();
   }
 
   // The object made as the entry makes it; `deliver` runs the client's callbacks once.
   void Make(bool deliver = true) {
-    stats = std::make_unique<S>();
-    S::instance = stats.get();
+    stats = std::make_unique<Stats>();
+    Stats::instance = stats.get();
     if (deliver) steam.RunCallbacks();
   }
 
@@ -43,7 +43,7 @@ class StatsTest : public ::testing::Test {
   }
 
   FakeSteamClient steam;
-  std::unique_ptr<S> stats;
+  std::unique_ptr<Stats> stats;
 
  private:
   size_t seen_ = 0;
@@ -51,25 +51,25 @@ class StatsTest : public ::testing::Test {
 
 // Every place of the game, called once.
 void VisitEveryPlace() {
-  const S::GlobalLookup none = [](const char*) { return 1; };
-  const S::QuestLookup solved = [](const char*) { return true; };
-  S::OnGlobalSet("base", "base_a_jailbreak", none, solved);
-  S::OnQuestSolved("base_nobleman", none);
-  S::OnWeaponHit(false);
-  S::OnSpellCast();
-  S::OnPotionMixed();
-  S::OnMonsterKilled("isle_beast3");
-  S::OnPickpocket();
-  S::OnItemRepaired();
-  S::OnBookRead();
-  S::OnAttributesChanged({50, 50, 50, 50, 50});
-  S::OnFameChanged(100);
-  S::OnOutfitRated(100);
-  S::OnSpellLearnt([](int32_t, const char*) { return true; });
-  S::OnHealthDrained(5000);
-  S::OnCardGameWon();
-  S::OnStepCompleted();
-  S::OnGoldChanged(1000000);
+  const Stats::GlobalLookup none = [](const char*) { return 1; };
+  const Stats::QuestLookup solved = [](const char*) { return true; };
+  Stats::OnGlobalSet("base", "base_a_jailbreak", none, solved);
+  Stats::OnQuestSolved("base_nobleman", none);
+  Stats::OnWeaponHit(false);
+  Stats::OnSpellCast();
+  Stats::OnPotionMixed();
+  Stats::OnMonsterKilled("isle_beast3");
+  Stats::OnPickpocket();
+  Stats::OnItemRepaired();
+  Stats::OnBookRead();
+  Stats::OnAttributesChanged({50, 50, 50, 50, 50});
+  Stats::OnFameChanged(100);
+  Stats::OnOutfitRated(100);
+  Stats::OnSpellLearnt([](int32_t, const char*) { return true; });
+  Stats::OnHealthDrained(5000);
+  Stats::OnCardGameWon();
+  Stats::OnStepCompleted();
+  Stats::OnGoldChanged(1000000);
 }
 
 TEST_F(StatsTest, WithoutTheObjectEveryPlaceDoesNothing) {
@@ -92,7 +92,7 @@ TEST_F(StatsTest, TheStatsAreAskedForOnceAndOnlyWhenLoggedOn) {
   EXPECT_FALSE(stats->statsReady);
   // Not ready for the whole run: nothing moves, unlocks and stores.
   VisitEveryPlace();
-  EXPECT_EQ(stats->stats[S::kStepCount], 0);
+  EXPECT_EQ(stats->stats[Stats::kStepCount], 0);
   EXPECT_FALSE(stats->StoreStats());
   EXPECT_EQ(steam.calls, Strings{});
 }
@@ -110,13 +110,13 @@ TEST_F(StatsTest, TheUsersValuesArriveOnlyThroughTheCallbacks) {
   steam.RunCallbacks();
   EXPECT_TRUE(stats->statsReady);
   EXPECT_FALSE(stats->statsDirty);
-  EXPECT_EQ(stats->stats[S::kKillCount], 31);
-  EXPECT_EQ(stats->stats[S::kFleshEaterKillCount], 4);
-  EXPECT_TRUE(stats->achieved[S::kWarlord]);
-  EXPECT_TRUE(stats->achieved[S::kAutographCollector]);
-  EXPECT_FALSE(stats->achieved[S::kMelee100]);
+  EXPECT_EQ(stats->stats[Stats::kKillCount], 31);
+  EXPECT_EQ(stats->stats[Stats::kFleshEaterKillCount], 4);
+  EXPECT_TRUE(stats->achieved[Stats::kWarlord]);
+  EXPECT_TRUE(stats->achieved[Stats::kAutographCollector]);
+  EXPECT_FALSE(stats->achieved[Stats::kMelee100]);
   const Strings reads = steam.CallsStartingWith("Get");
-  ASSERT_EQ(reads.size(), size_t(int32_t(S::kStatCount) + int32_t(S::kAchievementCount)));
+  ASSERT_EQ(reads.size(), size_t(int32_t(Stats::kStatCount) + int32_t(Stats::kAchievementCount)));
   EXPECT_EQ(reads[0], "GetStat StepCount");
   EXPECT_EQ(reads[13], "GetStat FleshEaterKillCount");
   EXPECT_EQ(reads[14], "GetAchievement ConvictedCriminel");
@@ -135,8 +135,8 @@ TEST_F(StatsTest, OnlyThisGamesSuccessfulAnswerMakesTheStatsReady) {
     steam.receivedResult = c.result;
     Make();
     EXPECT_EQ(stats->statsReady, c.ready) << c.gameId << " " << c.result;
-    S::OnStepCompleted();
-    EXPECT_EQ(stats->stats[S::kStepCount], c.ready ? 1 : 0);
+    Stats::OnStepCompleted();
+    EXPECT_EQ(stats->stats[Stats::kStepCount], c.ready ? 1 : 0);
     stats.reset();
   }
 }
@@ -145,43 +145,43 @@ TEST_F(StatsTest, OnlyThisGamesSuccessfulAnswerMakesTheStatsReady) {
 TEST_F(StatsTest, AConditionThatHeldBeforeTheStatsIsReportedAtThePlacesNextEvent) {
   steam.stats["StepCount"] = 20000;
   Make(false);
-  S::OnStepCompleted();
-  S::OnStepCompleted();
-  EXPECT_EQ(stats->stats[S::kStepCount], 0);
+  Stats::OnStepCompleted();
+  Stats::OnStepCompleted();
+  EXPECT_EQ(stats->stats[Stats::kStepCount], 0);
   EXPECT_EQ(Unlocked(), Strings{});
 
   steam.RunCallbacks();
-  EXPECT_EQ(stats->stats[S::kStepCount], 20000);
-  S::OnStepCompleted();
-  EXPECT_EQ(stats->stats[S::kStepCount], 20001);
+  EXPECT_EQ(stats->stats[Stats::kStepCount], 20000);
+  Stats::OnStepCompleted();
+  EXPECT_EQ(stats->stats[Stats::kStepCount], 20001);
   EXPECT_EQ(Unlocked(), Strings{"WellTraveled"});
-  EXPECT_TRUE(stats->achieved[S::kWellTraveled]);
+  EXPECT_TRUE(stats->achieved[Stats::kWellTraveled]);
   // The unlock is stored at once; the next step tests nothing more.
   EXPECT_EQ(steam.calls.back(), "StoreStats");
-  S::OnStepCompleted();
+  Stats::OnStepCompleted();
   EXPECT_EQ(Unlocked(), Strings{});
 }
 
 TEST_F(StatsTest, CountersStopAtTheLargestInt32) {
-  steam.stats["StepCount"] = S::kStatMaximum;
-  steam.stats["HealthDrainAmount"] = S::kStatMaximum - 999;
+  steam.stats["StepCount"] = Stats::kStatMaximum;
+  steam.stats["HealthDrainAmount"] = Stats::kStatMaximum - 999;
   Make();
-  S::OnStepCompleted();
-  EXPECT_EQ(stats->stats[S::kStepCount], S::kStatMaximum);
+  Stats::OnStepCompleted();
+  EXPECT_EQ(stats->stats[Stats::kStepCount], Stats::kStatMaximum);
   EXPECT_FALSE(stats->statsDirty) << "a stat at the maximum does not change";
   EXPECT_EQ(Unlocked(), Strings{"WellTraveled"}) << "the test uses the stat as it is";
 
-  S::OnHealthDrained(1000);
-  EXPECT_EQ(stats->stats[S::kHealthDrainAmount], S::kStatMaximum);
+  Stats::OnHealthDrained(1000);
+  EXPECT_EQ(stats->stats[Stats::kHealthDrainAmount], Stats::kStatMaximum);
   EXPECT_TRUE(stats->statsDirty);
   EXPECT_EQ(Unlocked(), Strings{"LifeStealer"});
-  S::OnHealthDrained(1000);
-  EXPECT_EQ(stats->stats[S::kHealthDrainAmount], S::kStatMaximum);
+  Stats::OnHealthDrained(1000);
+  EXPECT_EQ(stats->stats[Stats::kHealthDrainAmount], Stats::kStatMaximum);
 
   // A value below zero from the client still grows by the step, without overflow.
-  stats->stats[S::kKillCount] = -5;
-  S::OnMonsterKilled("base_rat");
-  EXPECT_EQ(stats->stats[S::kKillCount], -4);
+  stats->stats[Stats::kKillCount] = -5;
+  Stats::OnMonsterKilled("base_rat");
+  EXPECT_EQ(stats->stats[Stats::kKillCount], -4);
 }
 
 // Each counting place, one below its highest threshold: the event unlocks the place's achievements in
@@ -193,23 +193,26 @@ TEST_F(StatsTest, EachCountingPlaceUnlocksItsThresholdsInTableOrder) {
     std::function<void()> event;
     Strings unlocked;
   } cases[] = {
-      {"MeleeAttackCount", 1999, [] { S::OnWeaponHit(false); }, {"Melee100", "Melee500", "Warlord"}},
-      {"RangedAttackCount", 1999, [] { S::OnWeaponHit(true); }, {"Ranged100", "Ranged500", "Ranged2000"}},
-      {"SpellCastCount", 999, [] { S::OnSpellCast(); }, {"Spells50", "Spells250", "Spells1000"}},
-      {"PotionMixCount", 249, [] { S::OnPotionMixed(); }, {"Potions25", "Potions100", "Potions250"}},
-      {"KillCount", 249, [] { S::OnMonsterKilled("base_rat"); }, {"BattleHardened", "Kills100", "Kills250"}},
-      {"FirebirdKillCount", 9, [] { S::OnMonsterKilled("isle_firebird"); }, {"FirebirdHunter"}},
-      {"FleshEaterKillCount", 19, [] { S::OnMonsterKilled("isle_zombie"); }, {"ZombieHunter"}},
-      {"PickpocketCount", 49, [] { S::OnPickpocket(); }, {"MasterThief"}},
-      {"RepairCount", 99, [] { S::OnItemRepaired(); }, {"Tinkerer"}},
-      {"BookReadCount", 11, [] { S::OnBookRead(); }, {"Bookworm"}},
+      {"MeleeAttackCount", 1999, [] { Stats::OnWeaponHit(false); }, {"Melee100", "Melee500", "Warlord"}},
+      {"RangedAttackCount", 1999, [] { Stats::OnWeaponHit(true); }, {"Ranged100", "Ranged500", "Ranged2000"}},
+      {"SpellCastCount", 999, [] { Stats::OnSpellCast(); }, {"Spells50", "Spells250", "Spells1000"}},
+      {"PotionMixCount", 249, [] { Stats::OnPotionMixed(); }, {"Potions25", "Potions100", "Potions250"}},
+      {"KillCount",
+       249,
+       [] { Stats::OnMonsterKilled("base_rat"); },
+       {"BattleHardened", "Kills100", "Kills250"}},
+      {"FirebirdKillCount", 9, [] { Stats::OnMonsterKilled("isle_firebird"); }, {"FirebirdHunter"}},
+      {"FleshEaterKillCount", 19, [] { Stats::OnMonsterKilled("isle_zombie"); }, {"ZombieHunter"}},
+      {"PickpocketCount", 49, [] { Stats::OnPickpocket(); }, {"MasterThief"}},
+      {"RepairCount", 99, [] { Stats::OnItemRepaired(); }, {"Tinkerer"}},
+      {"BookReadCount", 11, [] { Stats::OnBookRead(); }, {"Bookworm"}},
       {"QuestCompleteCount",
        44,
-       [] { S::OnQuestSolved("base_rats", nullptr); },
+       [] { Stats::OnQuestSolved("base_rats", nullptr); },
        {"BeginningAdventurer", "Quests25", "Agent"}},
-      {"CardGameWinCount", 99, [] { S::OnCardGameWon(); }, {"CardChampion"}},
-      {"StepCount", 19999, [] { S::OnStepCompleted(); }, {"WellTraveled"}},
-      {"HealthDrainAmount", 999, [] { S::OnHealthDrained(1); }, {"LifeStealer"}},
+      {"CardGameWinCount", 99, [] { Stats::OnCardGameWon(); }, {"CardChampion"}},
+      {"StepCount", 19999, [] { Stats::OnStepCompleted(); }, {"WellTraveled"}},
+      {"HealthDrainAmount", 999, [] { Stats::OnHealthDrained(1); }, {"LifeStealer"}},
   };
   for (const auto& c : cases) {
     steam.stats = {{c.stat, c.value}};
@@ -227,18 +230,18 @@ TEST_F(StatsTest, EachCountingPlaceUnlocksItsThresholdsInTableOrder) {
 TEST_F(StatsTest, KillsCountByType) {
   Make();
   for (const char* type : {"isle_firebird", "isle_firebird", "isle_zombie", "base_rat"})
-    S::OnMonsterKilled(type);
-  EXPECT_EQ(stats->stats[S::kKillCount], 4);
-  EXPECT_EQ(stats->stats[S::kFirebirdKillCount], 2);
-  EXPECT_EQ(stats->stats[S::kFleshEaterKillCount], 1);
-  S::OnWeaponHit(false);
-  S::OnWeaponHit(true);
-  S::OnWeaponHit(true);
-  EXPECT_EQ(stats->stats[S::kMeleeAttackCount], 1);
-  EXPECT_EQ(stats->stats[S::kRangedAttackCount], 2);
+    Stats::OnMonsterKilled(type);
+  EXPECT_EQ(stats->stats[Stats::kKillCount], 4);
+  EXPECT_EQ(stats->stats[Stats::kFirebirdKillCount], 2);
+  EXPECT_EQ(stats->stats[Stats::kFleshEaterKillCount], 1);
+  Stats::OnWeaponHit(false);
+  Stats::OnWeaponHit(true);
+  Stats::OnWeaponHit(true);
+  EXPECT_EQ(stats->stats[Stats::kMeleeAttackCount], 1);
+  EXPECT_EQ(stats->stats[Stats::kRangedAttackCount], 2);
   // Every kill of the beast reports it again, achieved or not.
-  S::OnMonsterKilled("isle_beast3");
-  S::OnMonsterKilled("isle_beast3");
+  Stats::OnMonsterKilled("isle_beast3");
+  Stats::OnMonsterKilled("isle_beast3");
   EXPECT_EQ(Unlocked(), (Strings{"BeastKiller", "BeastKiller"}));
   EXPECT_EQ(steam.CountCalls("StoreStats"), 2);
 }
@@ -246,23 +249,23 @@ TEST_F(StatsTest, KillsCountByType) {
 TEST_F(StatsTest, PlacesThatTestTheGamesValues) {
   Make();
   Unlocked();
-  S::OnAttributesChanged({40, 39, 40, 12, 55});
+  Stats::OnAttributesChanged({40, 39, 40, 12, 55});
   EXPECT_EQ(Unlocked(), (Strings{"MuscleBound", "ToughAsNails", "Charmer"}));
-  S::OnAttributesChanged({40, 40, 40, 40, 40});
+  Stats::OnAttributesChanged({40, 40, 40, 40, 40});
   EXPECT_EQ(Unlocked(), (Strings{"Acrobat", "Genius"}));
 
   // Fame counts only at the bounds exactly.
-  for (int32_t fame : {99, -99, 0}) S::OnFameChanged(fame);
+  for (int32_t fame : {99, -99, 0}) Stats::OnFameChanged(fame);
   EXPECT_EQ(Unlocked(), Strings{});
-  S::OnFameChanged(100);
-  S::OnFameChanged(-100);
+  Stats::OnFameChanged(100);
+  Stats::OnFameChanged(-100);
   EXPECT_EQ(Unlocked(), (Strings{"ReputationMax", "ReputationMin"}));
 
-  S::OnOutfitRated(90);
-  S::OnGoldChanged(99999);
+  Stats::OnOutfitRated(90);
+  Stats::OnGoldChanged(99999);
   EXPECT_EQ(Unlocked(), Strings{});
-  S::OnOutfitRated(91);
-  S::OnGoldChanged(100000);
+  Stats::OnOutfitRated(91);
+  Stats::OnGoldChanged(100000);
   EXPECT_EQ(Unlocked(), (Strings{"ALaMode", "Rich"}));
 
   // The schools' lists: all nine of school 5; school 3 lacks its last spell.
@@ -277,28 +280,28 @@ TEST_F(StatsTest, PlacesThatTestTheGamesValues) {
     auto found = known.find(spell);
     return found != known.end() && found->second == school;
   };
-  S::OnSpellLearnt(knows);
+  Stats::OnSpellLearnt(knows);
   EXPECT_EQ(Unlocked(), Strings{"Warlock"});
   known["base_spelllightningbolt"] = 3;
-  S::OnSpellLearnt(knows);
+  Stats::OnSpellLearnt(knows);
   EXPECT_EQ(Unlocked(), Strings{"BattleMage"});
 
   for (const char* quest : {"base_mathrasair", "base_nobleman", "base_thievesguild", "base_witchqueendead",
                             "isle_curedagma", "isle_bribemoruu", "base_rats"})
-    S::OnQuestSolved(quest, nullptr);
+    Stats::OnQuestSolved(quest, nullptr);
   EXPECT_EQ(Unlocked(), (Strings{"SaviorOfMatras", "DetectiveOfVastares", "ThievesGuildMember",
                                  "HammerOfWitches", "Healer", "QuarantineBreaker"}));
-  EXPECT_EQ(stats->stats[S::kQuestCompleteCount], 7);
-  S::OnQuestSolved("base_nobleman", nullptr);
-  EXPECT_EQ(stats->stats[S::kQuestCompleteCount], 8) << "a quest solved twice counts twice";
+  EXPECT_EQ(stats->stats[Stats::kQuestCompleteCount], 7);
+  Stats::OnQuestSolved("base_nobleman", nullptr);
+  EXPECT_EQ(stats->stats[Stats::kQuestCompleteCount], 8) << "a quest solved twice counts twice";
 }
 
 // The globals of the current world that scripts set: any set counts, whatever the value.
 TEST_F(StatsTest, GlobalsSetByScripts) {
   std::map<std::string, int32_t> globals;
   bool idolQuestSolved = false;
-  const S::GlobalLookup value = [&](const char* name) { return globals[name]; };
-  const S::QuestLookup solved = [&](const char* name) {
+  const Stats::GlobalLookup value = [&](const char* name) { return globals[name]; };
+  const Stats::QuestLookup solved = [&](const char* name) {
     return std::string(name) == "isle_findidol" && idolQuestSolved;
   };
   const struct {
@@ -338,32 +341,32 @@ TEST_F(StatsTest, GlobalsSetByScripts) {
   for (const auto& step : steps) {
     globals = step.others;
     idolQuestSolved = step.questSolved;
-    S::OnGlobalSet(step.world, step.global, value, solved);
+    Stats::OnGlobalSet(step.world, step.global, value, solved);
     EXPECT_EQ(Unlocked(), step.unlocked) << step.world << " " << step.global;
   }
-  EXPECT_EQ(stats->stats[S::kStepCount], 0);
+  EXPECT_EQ(stats->stats[Stats::kStepCount], 0);
   EXPECT_FALSE(stats->statsDirty) << "globals count nothing";
 }
 
 TEST_F(StatsTest, IdolaterFromTheQuestsSide) {
   std::map<std::string, int32_t> globals = {{"isle_fireidol_used", 1}, {"isle_iceidol_used", 0}};
-  const S::GlobalLookup value = [&](const char* name) { return globals[name]; };
+  const Stats::GlobalLookup value = [&](const char* name) { return globals[name]; };
   Make();
   Unlocked();
-  S::OnQuestSolved("isle_findidol", value);
+  Stats::OnQuestSolved("isle_findidol", value);
   EXPECT_EQ(Unlocked(), Strings{});
   globals["isle_iceidol_used"] = 2;
-  S::OnQuestSolved("isle_findidol", value);
+  Stats::OnQuestSolved("isle_findidol", value);
   EXPECT_EQ(Unlocked(), Strings{"Idolater"});
 }
 
 TEST_F(StatsTest, AutographCollectorByTheOtherAutograph) {
-  const S::GlobalLookup value = [](const char*) { return 0; };
-  const S::QuestLookup solved = [](const char*) { return false; };
+  const Stats::GlobalLookup value = [](const char*) { return 0; };
+  const Stats::QuestLookup solved = [](const char*) { return false; };
   Make();
   Unlocked();
-  S::OnGlobalSet("base", "base_a_getanautograph", value, solved);
-  S::OnGlobalSet("isle", "isle_autograph", value, solved);
+  Stats::OnGlobalSet("base", "base_a_getanautograph", value, solved);
+  Stats::OnGlobalSet("isle", "isle_autograph", value, solved);
   EXPECT_EQ(Unlocked(), (Strings{"GetAnAutograph", "AutographCollector"}));
 }
 
@@ -371,26 +374,26 @@ TEST_F(StatsTest, AutographCollectorByTheOtherAutograph) {
 TEST_F(StatsTest, EachRowsOperationUnlocksItsOwnFlagByItsName) {
   Make();
   std::set<std::string> names;
-  for (int32_t i = 0; i < S::kAchievementCount; ++i) {
-    const S::AchievementRow& row = S::kAchievements[i];
+  for (int32_t i = 0; i < Stats::kAchievementCount; ++i) {
+    const Stats::AchievementRow& row = Stats::kAchievements[i];
     (stats.get()->*row.unlock)();
     EXPECT_TRUE(stats->achieved[i]) << row.apiName;
     EXPECT_EQ(Unlocked(), Strings{row.apiName});
     names.insert(row.apiName);
   }
-  EXPECT_EQ(names.size(), size_t(S::kAchievementCount));
+  EXPECT_EQ(names.size(), size_t(Stats::kAchievementCount));
   // The names the client is given where none was fixed are the operations' own.
-  EXPECT_STREQ(S::kAchievements[S::kConvictedCriminel].apiName, "ConvictedCriminel");
-  EXPECT_STREQ(S::kAchievements[S::kReputationMin].apiName, "ReputationMin");
-  EXPECT_STREQ(S::kAchievements[S::kALaMode].apiName, "ALaMode");
-  EXPECT_STREQ(S::kAchievements[S::kBattleMage].apiName, "BattleMage");
-  EXPECT_STREQ(S::kStatNames[S::kFleshEaterKillCount], "FleshEaterKillCount");
+  EXPECT_STREQ(Stats::kAchievements[Stats::kConvictedCriminel].apiName, "ConvictedCriminel");
+  EXPECT_STREQ(Stats::kAchievements[Stats::kReputationMin].apiName, "ReputationMin");
+  EXPECT_STREQ(Stats::kAchievements[Stats::kALaMode].apiName, "ALaMode");
+  EXPECT_STREQ(Stats::kAchievements[Stats::kBattleMage].apiName, "BattleMage");
+  EXPECT_STREQ(Stats::kStatNames[Stats::kFleshEaterKillCount], "FleshEaterKillCount");
 }
 
 TEST_F(StatsTest, UnlocksWaitForTheStatsAndDoNotTestTheFlag) {
   Make(false);
   stats->UnlockWarlord();
-  EXPECT_FALSE(stats->achieved[S::kWarlord]);
+  EXPECT_FALSE(stats->achieved[Stats::kWarlord]);
   EXPECT_EQ(Unlocked(), Strings{});
   steam.RunCallbacks();
   stats->UnlockWarlord();
@@ -406,8 +409,8 @@ TEST_F(StatsTest, StatsAreStoredOnlyWhenReadyAndChanged) {
   EXPECT_FALSE(stats->StoreStats()) << "nothing changed";
   EXPECT_EQ(steam.calls, Strings{});
 
-  S::OnStepCompleted();
-  S::OnPickpocket();
+  Stats::OnStepCompleted();
+  Stats::OnPickpocket();
   steam.storeAnswer = false;
   EXPECT_FALSE(stats->StoreStats());
   EXPECT_TRUE(stats->statsDirty) << "a refused store keeps the stats for the next one";
@@ -427,18 +430,18 @@ TEST_F(StatsTest, StatsAreStoredOnlyWhenReadyAndChanged) {
 // A store refused as invalid takes the client's values for every stat and flag.
 TEST_F(StatsTest, ARefusedStoreReadsEverythingAgain) {
   Make();
-  S::OnStepCompleted();
+  Stats::OnStepCompleted();
   steam.storedResult = Client::kResultInvalidParam;
   ASSERT_TRUE(stats->StoreStats());
   steam.stats = {{"StepCount", 7}, {"KillCount", 3}};
   steam.achievements = {{"Rich", true}};
   steam.calls.clear();
   steam.RunCallbacks();
-  EXPECT_EQ(steam.CountCalls("GetStat"), S::kStatCount);
-  EXPECT_EQ(steam.CountCalls("GetAchievement"), S::kAchievementCount);
-  EXPECT_EQ(stats->stats[S::kStepCount], 7);
-  EXPECT_EQ(stats->stats[S::kKillCount], 3);
-  EXPECT_TRUE(stats->achieved[S::kRich]);
+  EXPECT_EQ(steam.CountCalls("GetStat"), Stats::kStatCount);
+  EXPECT_EQ(steam.CountCalls("GetAchievement"), Stats::kAchievementCount);
+  EXPECT_EQ(stats->stats[Stats::kStepCount], 7);
+  EXPECT_EQ(stats->stats[Stats::kKillCount], 3);
+  EXPECT_TRUE(stats->achieved[Stats::kRich]);
   EXPECT_TRUE(stats->statsReady);
 
   // Success, another game's record and the achievement record change nothing.
@@ -509,7 +512,7 @@ TEST_F(StatsTest, GoingAwayEndsEveryRegistration) {
   const uint64_t ids[] = {5};
   stats->QueryWorkshopItems(ids, 1);
   stats.reset();
-  S::instance = nullptr;
+  Stats::instance = nullptr;
   // The answers that were on their way reach nobody.
   steam.calls.clear();
   steam.RunCallbacks();

@@ -19,13 +19,12 @@
 #include "common/PlayScript.h"
 #include "common/PngReader.h"
 #include "support/Golden.h"
+#include "support/SampleGame.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using OrvaneTest::StateField;
-
-const std::string kSampleData = std::string(ORVANE_BINARY_DIR) + "/sampledata-out";
 
 int Carried(const SPlayer& player, const char* typeName) {
   int count = 0;
@@ -37,9 +36,10 @@ int Carried(const SPlayer& player, const char* typeName) {
 }
 
 TEST(CampPlay, SuppliesFromTheSackThenANightsCampInTheSquare) {
-  ASSERT_TRUE(fs::exists(kSampleData + "/pdbs/OrvaneData.pdb")) << "build the sample-data target first";
+  ASSERT_TRUE(fs::exists(OrvaneTest::SampleDataFolder() + "/pdbs/OrvaneData.pdb"))
+      << "build the sample-data target first";
   OrvaneTools::PlayDriver::Options options;
-  options.data = kSampleData;
+  options.data = OrvaneTest::SampleDataFolder();
   OrvaneTools::PlayDriver driver(options);
   driver.Start();
   // Played in two halves, the first up to the state line after the sack, to count what it gave.

@@ -11,18 +11,18 @@
 #include "common/PlayDriver.h"
 #include "common/PngReader.h"
 #include "support/Golden.h"
+#include "support/SampleGame.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using OrvaneTest::StateField;
 
-const std::string kSampleData = std::string(ORVANE_BINARY_DIR) + "/sampledata-out";
-
 TEST(CharacterPlay, TheSheetsNameIsTypedAgainAndEscapeKeepsIt) {
-  ASSERT_TRUE(fs::exists(kSampleData + "/pdbs/OrvaneData.pdb")) << "build the sample-data target first";
+  ASSERT_TRUE(fs::exists(OrvaneTest::SampleDataFolder() + "/pdbs/OrvaneData.pdb"))
+      << "build the sample-data target first";
   OrvaneTools::PlayDriver::Options options;
-  options.data = kSampleData;
+  options.data = OrvaneTest::SampleDataFolder();
   OrvaneTools::PlayDriver driver(options);
   driver.Start();
   OrvaneTest::PlayRun run;

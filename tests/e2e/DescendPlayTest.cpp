@@ -7,9 +7,11 @@
 #include "Controls/SState.h"
 #include "Game/SDungeonMap.h"
 #include "Game/SGame.h"
+#include "PlayScripts.h"
 #include "States/SStateGame.h"
 #include "common/PlayDriver.h"
 #include "common/PlayScript.h"
+#include "support/SampleGame.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -18,16 +20,13 @@ namespace fs = std::filesystem;
 using OrvaneTools::PlayDriver;
 using OrvaneTools::PlayScript;
 
-const std::string kSampleData = std::string(ORVANE_BINARY_DIR) + "/sampledata-out";
-const std::string kScripts = std::string(ORVANE_SOURCE_DIR) + "/tests/e2e/play";
-
 // Where the player stands: map, map cell and facing code.
 struct Place {
   std::string map;
   int32_t x, y, facing;
 };
 
-Place Where(SGame& game) {
+Place PlaceOf(SGame& game) {
   const SStateGame& s = *game.stateGame;
   return {s.map != nullptr ? s.map->name : "", s.GetMapX(), s.GetMapY(), s.facing / 90};
 }
@@ -36,10 +35,11 @@ Place Where(SGame& game) {
 // stairs up there come back beside them. The script is played in two halves: the first ends with
 // the wait after the first Yes.
 TEST(DescendPlay, DownTheVillageStairsAndBackUp) {
-  ASSERT_TRUE(fs::exists(kSampleData + "/pdbs/OrvaneData.pdb")) << "build the sample-data target first";
+  ASSERT_TRUE(fs::exists(OrvaneTest::SampleDataFolder() + "/pdbs/OrvaneData.pdb"))
+      << "build the sample-data target first";
   PlayScript script;
   std::string error;
-  const std::string name = kScripts + "/descend.play";
+  const std::string name = OrvaneTest::PlayScriptsFolder() + "/descend.play";
   ASSERT_TRUE(script.Parse(OrvaneTest::ReadWholeFile(name), name, &error)) << error;
   const auto down = std::find_if(script.steps.begin(), script.steps.end(), [](const PlayScript::Step& step) {
     return step.kind == PlayScript::Step::Kind::kWait && step.count == 60;
@@ -50,13 +50,13 @@ TEST(DescendPlay, DownTheVillageStairsAndBackUp) {
   second.steps.assign(down + 1, script.steps.end());
 
   PlayDriver::Options options;
-  options.data = kSampleData;
+  options.data = OrvaneTest::SampleDataFolder();
   PlayDriver driver(options);
   driver.Start();
   ASSERT_TRUE(driver.Run(first, &error)) << error;
   SGame& game = *driver.game();
   ASSERT_EQ(game.currentState, static_cast<SState*>(game.stateGame.get())) << "playing";
-  Place place = Where(game);
+  Place place = PlaceOf(game);
   EXPECT_EQ(place.map, "base_d1");
   EXPECT_EQ(place.x, 19);
   EXPECT_EQ(place.y, 8);
@@ -64,7 +64,7 @@ TEST(DescendPlay, DownTheVillageStairsAndBackUp) {
   EXPECT_EQ(game.stateGame->gameMinutes, 15u * 60 + 1) << "one step; the bump into the stairs is free";
 
   ASSERT_TRUE(driver.Run(second, &error)) << error;
-  place = Where(game);
+  place = PlaceOf(game);
   EXPECT_EQ(place.map, "base_s0804");
   EXPECT_EQ(place.x, 16);
   EXPECT_EQ(place.y, 12);

@@ -8,20 +8,20 @@
 #include "PlayStates.h"
 #include "States/SStateGame.h"
 #include "common/PlayDriver.h"
+#include "support/SampleGame.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using OrvaneTest::StateField;
 
-const std::string kSampleData = std::string(ORVANE_BINARY_DIR) + "/sampledata-out";
-
 // A new game, the inventory opened and closed with its key and the right button, a tab switched by
 // its key, the spellbook opened and closed: every screen hands back to play.
 TEST(InventoryPlay, TheKeysOpenAndCloseTheInventoryAndTheSpellbook) {
-  ASSERT_TRUE(fs::exists(kSampleData + "/pdbs/OrvaneData.pdb")) << "build the sample-data target first";
+  ASSERT_TRUE(fs::exists(OrvaneTest::SampleDataFolder() + "/pdbs/OrvaneData.pdb"))
+      << "build the sample-data target first";
   OrvaneTools::PlayDriver::Options options;
-  options.data = kSampleData;
+  options.data = OrvaneTest::SampleDataFolder();
   OrvaneTools::PlayDriver driver(options);
   driver.Start();
   OrvaneTest::PlayRun run;

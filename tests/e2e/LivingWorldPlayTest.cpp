@@ -12,13 +12,12 @@
 #include "States/SStateGame.h"
 #include "common/PlayDriver.h"
 #include "support/Golden.h"
+#include "support/SampleGame.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using OrvaneTest::StateField;
-
-const std::string kSampleData = std::string(ORVANE_BINARY_DIR) + "/sampledata-out";
 
 // The townsfolk array of a state line, as written.
 std::string Townsfolk(const std::string& line) {
@@ -38,9 +37,10 @@ OrvaneTools::RgbaImage View(OrvaneTools::PlayDriver& driver) {
 
 struct LivingWorldPlay : ::testing::Test {
   void SetUp() override {
-    ASSERT_TRUE(fs::exists(kSampleData + "/pdbs/OrvaneData.pdb")) << "build the sample-data target first";
+    ASSERT_TRUE(fs::exists(OrvaneTest::SampleDataFolder() + "/pdbs/OrvaneData.pdb"))
+        << "build the sample-data target first";
     OrvaneTools::PlayDriver::Options options;
-    options.data = kSampleData;
+    options.data = OrvaneTest::SampleDataFolder();
     driver = std::make_unique<OrvaneTools::PlayDriver>(options);
     driver->Start();
   }

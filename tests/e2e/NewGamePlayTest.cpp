@@ -19,6 +19,7 @@
 #include "common/PlayDriver.h"
 #include "common/PngReader.h"
 #include "support/Golden.h"
+#include "support/SampleGame.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -27,11 +28,9 @@ namespace fs = std::filesystem;
 using OrvaneTools::PlayDriver;
 using OrvaneTools::RgbaImage;
 
-const std::string kSampleData = std::string(ORVANE_BINARY_DIR) + "/sampledata-out";
-
 std::unique_ptr<PlayDriver> StartOn(const std::string& user) {
   PlayDriver::Options options;
-  options.data = kSampleData;
+  options.data = OrvaneTest::SampleDataFolder();
   options.user = user;
   auto driver = std::make_unique<PlayDriver>(options);
   driver->Start();
@@ -90,7 +89,8 @@ std::string Output(const std::string& command) {
 // A new game through every screen of the front end on a fresh user folder, then a second run on that
 // folder: Continue, Load game, and a walk onto the trapdoor over the shaft to the death screen.
 TEST(NewGamePlay, ANewGameIsMadeSavedContinuedLoadedAndEndsInTheShaft) {
-  ASSERT_TRUE(fs::exists(kSampleData + "/pdbs/OrvaneData.pdb")) << "build the sample-data target first";
+  ASSERT_TRUE(fs::exists(OrvaneTest::SampleDataFolder() + "/pdbs/OrvaneData.pdb"))
+      << "build the sample-data target first";
   OrvaneTest::TempDir user("orvane-user-");
 
   OrvaneTest::PlayRun first;

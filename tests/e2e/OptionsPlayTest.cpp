@@ -6,9 +6,11 @@
 
 #include "Controls/SState.h"
 #include "Game/SGame.h"
+#include "PlayScripts.h"
 #include "States/SStateMain.h"
 #include "common/PlayDriver.h"
 #include "common/PlayScript.h"
+#include "support/SampleGame.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -16,9 +18,6 @@ namespace {
 namespace fs = std::filesystem;
 using OrvaneTools::PlayDriver;
 using OrvaneTools::PlayScript;
-
-const std::string kSampleData = std::string(ORVANE_BINARY_DIR) + "/sampledata-out";
-const std::string kScripts = std::string(ORVANE_SOURCE_DIR) + "/tests/e2e/play";
 
 // A value as config.ini holds it; "" when missing.
 std::string IniValue(const std::string& text, const std::string& key) {
@@ -32,13 +31,14 @@ std::string IniValue(const std::string& text, const std::string& key) {
 // From the main menu to the options: a key rebound onto another binding's key, a refused Esc, two
 // volumes and an option cleared; config.ini keeps them once the screen is closed.
 TEST(OptionsPlay, RebindsSetsVolumesAndClearsAnOption) {
-  ASSERT_TRUE(fs::exists(kSampleData + "/pdbs/OrvaneData.pdb")) << "build the sample-data target first";
+  ASSERT_TRUE(fs::exists(OrvaneTest::SampleDataFolder() + "/pdbs/OrvaneData.pdb"))
+      << "build the sample-data target first";
   PlayScript script;
   std::string error;
-  const std::string name = kScripts + "/options.play";
+  const std::string name = OrvaneTest::PlayScriptsFolder() + "/options.play";
   ASSERT_TRUE(script.Parse(OrvaneTest::ReadWholeFile(name), name, &error)) << error;
   PlayDriver::Options options;
-  options.data = kSampleData;
+  options.data = OrvaneTest::SampleDataFolder();
   PlayDriver driver(options);
   driver.Start();
   ASSERT_TRUE(driver.Run(script, &error)) << error;

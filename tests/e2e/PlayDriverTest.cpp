@@ -15,6 +15,7 @@
 #include "States/SStateMain.h"
 #include "support/FatalHook.h"
 #include "support/Golden.h"
+#include "support/SampleGame.h"
 #include "support/TempDir.h"
 
 namespace fs = std::filesystem;
@@ -23,11 +24,9 @@ using OrvaneTools::PlayScript;
 
 namespace {
 
-const std::string kSampleData = std::string(ORVANE_BINARY_DIR) + "/sampledata-out";
-
 PlayDriver::Options Sample(int32_t width = 1920, int32_t height = 1080) {
   PlayDriver::Options options;
-  options.data = kSampleData;
+  options.data = OrvaneTest::SampleDataFolder();
   options.width = width;
   options.height = height;
   return options;
@@ -43,7 +42,8 @@ PlayScript Script(const std::string& text) {
 class PlayDriverTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(fs::exists(kSampleData + "/pdbs/OrvaneData.pdb")) << "build the sample-data target first";
+    ASSERT_TRUE(fs::exists(OrvaneTest::SampleDataFolder() + "/pdbs/OrvaneData.pdb"))
+        << "build the sample-data target first";
   }
 };
 
@@ -166,7 +166,7 @@ TEST_F(PlayDriverTest, MissingDataIsTheFatalReportThatNamesIt) {
   };
   for (const auto& c : cases) {
     OrvaneTest::TempDir copy;
-    fs::copy(kSampleData, copy / "data", fs::copy_options::recursive);
+    fs::copy(OrvaneTest::SampleDataFolder(), copy / "data", fs::copy_options::recursive);
     ASSERT_TRUE(fs::remove(copy / ("data/" + std::string(c.file))));
     PlayDriver::Options options = Sample();
     options.data = copy / "data";

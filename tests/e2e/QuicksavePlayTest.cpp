@@ -9,19 +9,19 @@
 #include "Game/SSaveManager.h"
 #include "PlayStates.h"
 #include "common/PlayDriver.h"
+#include "support/SampleGame.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using OrvaneTest::StateField;
 
-const std::string kSampleData = std::string(ORVANE_BINARY_DIR) + "/sampledata-out";
-
 // F5 saves, a turn and a step move on, F9 brings back the saved place, facing and time.
 TEST(QuicksavePlay, QuickLoadBringsBackWhatQuickSaveKept) {
-  ASSERT_TRUE(fs::exists(kSampleData + "/pdbs/OrvaneData.pdb")) << "build the sample-data target first";
+  ASSERT_TRUE(fs::exists(OrvaneTest::SampleDataFolder() + "/pdbs/OrvaneData.pdb"))
+      << "build the sample-data target first";
   OrvaneTools::PlayDriver::Options options;
-  options.data = kSampleData;
+  options.data = OrvaneTest::SampleDataFolder();
   OrvaneTools::PlayDriver driver(options);
   driver.Start();
   OrvaneTest::PlayRun run;

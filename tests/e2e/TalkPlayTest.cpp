@@ -12,9 +12,11 @@
 #include "Game/SGame.h"
 #include "Game/SMonster.h"
 #include "Game/SPlayerJournalEntry.h"
+#include "PlayScripts.h"
 #include "States/SStateGame.h"
 #include "common/PlayDriver.h"
 #include "common/PlayScript.h"
+#include "support/SampleGame.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -22,9 +24,6 @@ namespace {
 namespace fs = std::filesystem;
 using OrvaneTools::PlayDriver;
 using OrvaneTools::PlayScript;
-
-const std::string kSampleData = std::string(ORVANE_BINARY_DIR) + "/sampledata-out";
-const std::string kScripts = std::string(ORVANE_SOURCE_DIR) + "/tests/e2e/play";
 
 bool Parse(PlayScript& script, const std::string& text, const std::string& name) {
   std::string error;
@@ -34,9 +33,10 @@ bool Parse(PlayScript& script, const std::string& text, const std::string& name)
 }
 
 TEST(TalkPlay, TheElderGreetsTheNewcomer) {
-  ASSERT_TRUE(fs::exists(kSampleData + "/pdbs/OrvaneData.pdb")) << "build the sample-data target first";
+  ASSERT_TRUE(fs::exists(OrvaneTest::SampleDataFolder() + "/pdbs/OrvaneData.pdb"))
+      << "build the sample-data target first";
   PlayDriver::Options options;
-  options.data = kSampleData;
+  options.data = OrvaneTest::SampleDataFolder();
   PlayDriver driver(options);
   driver.Start();
   std::string error;
@@ -49,7 +49,8 @@ TEST(TalkPlay, TheElderGreetsTheNewcomer) {
   // The player reads the start's boxes away, then stands south of the elder (8, 8), facing her.
   PlayScript read;
   ASSERT_TRUE(Parse(read, "key Space\nwait 10\n", "read"));
-  for (int i = 0; i < 10 && s.activeDialog == &s.messageBox; ++i) ASSERT_TRUE(driver.Run(read, &error)) << error;
+  for (int i = 0; i < 10 && s.activeDialog == &s.messageBox; ++i)
+    ASSERT_TRUE(driver.Run(read, &error)) << error;
   ASSERT_EQ(s.activeDialog, nullptr);
   SDungeonMap* village = game.currentWorld->FindMap("base_s0804");
   ASSERT_NE(village, nullptr);
@@ -59,7 +60,7 @@ TEST(TalkPlay, TheElderGreetsTheNewcomer) {
   s.viewRefreshRequest = true;
 
   PlayScript talk;
-  const std::string name = kScripts + "/talk.play";
+  const std::string name = OrvaneTest::PlayScriptsFolder() + "/talk.play";
   ASSERT_TRUE(Parse(talk, OrvaneTest::ReadWholeFile(name), name));
   ASSERT_TRUE(driver.Run(talk, &error)) << error;
 

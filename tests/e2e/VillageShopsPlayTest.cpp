@@ -7,19 +7,19 @@
 
 #include "Core/Random.h"
 #include "Game/SGame.h"
+#include "PlayScripts.h"
 #include "States/SStateDialogInterior.h"
 #include "States/SStateGame.h"
 #include "common/PlayDriver.h"
 #include "common/PlayScript.h"
 #include "common/PngReader.h"
 #include "support/Golden.h"
+#include "support/SampleGame.h"
 #include "support/SampleGameTest.h"
 #include "support/TempDir.h"
 
 namespace OrvaneTest {
 namespace {
-
-const std::string kScripts = std::string(ORVANE_SOURCE_DIR) + "/tests/e2e/play";
 
 struct StateLine {
   int32_t code = -1;
@@ -67,7 +67,7 @@ class VillageShopsPlayTest : public SampleGameTest {
     GoTo("base_s0904", doorX, 10, 0);
     Frame(10);
     if (seed != 0) game().random->SeedWith(seed);
-    std::string text = ReadWholeFile(kScripts + "/" + file);
+    std::string text = ReadWholeFile(OrvaneTest::PlayScriptsFolder() + "/" + file);
     for (size_t at; (at = text.find("@OUT@")) != std::string::npos;) text.replace(at, 5, out.path());
     OrvaneTools::PlayScript script;
     std::string error;

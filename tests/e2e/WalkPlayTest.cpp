@@ -11,19 +11,19 @@
 #include "common/PlayDriver.h"
 #include "common/PngReader.h"
 #include "support/Golden.h"
+#include "support/SampleGame.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using OrvaneTest::StateField;
 
-const std::string kSampleData = std::string(ORVANE_BINARY_DIR) + "/sampledata-out";
-
 struct WalkPlay : ::testing::Test {
   void SetUp() override {
-    ASSERT_TRUE(fs::exists(kSampleData + "/pdbs/OrvaneData.pdb")) << "build the sample-data target first";
+    ASSERT_TRUE(fs::exists(OrvaneTest::SampleDataFolder() + "/pdbs/OrvaneData.pdb"))
+        << "build the sample-data target first";
     OrvaneTools::PlayDriver::Options options;
-    options.data = kSampleData;
+    options.data = OrvaneTest::SampleDataFolder();
     driver = std::make_unique<OrvaneTools::PlayDriver>(options);
     driver->Start();
   }

@@ -18,7 +18,7 @@ using PictureTest::Get32;
 using PictureTest::Put16;
 using PictureTest::Put32;
 
-std::unique_ptr<Daxo::Image> Load(const Bytes& file) {
+std::unique_ptr<Daxo::Image> LoadBmp(const Bytes& file) {
   auto image = std::make_unique<Daxo::Image>();
   Daxo::BMP::LoadImage(*image, file.data(), file.size());
   return image;
@@ -63,7 +63,7 @@ TEST(BMP, ReadsImageMagickPicturesAsTheyWereWritten) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    const auto image = Load(c.file);
+    const auto image = LoadBmp(c.file);
     const OrvaneTools::RgbaImage reference = Reference(c.reference);
     EXPECT_EQ(image->format, c.format);
     EXPECT_EQ(image->width, 5);
@@ -76,7 +76,7 @@ TEST(BMP, ReadsImageMagickPicturesAsTheyWereWritten) {
 }
 
 TEST(BMP, MonochromeRowsHoldTheFirstPixelInTheLowestBit) {
-  const auto image = Load(PictureTest::FixtureBytes("mono1.bmp"));
+  const auto image = LoadBmp(PictureTest::FixtureBytes("mono1.bmp"));
   const OrvaneTools::RgbaImage reference = Reference("mono.png");
   EXPECT_EQ(image->format, Daxo::kImageMono1);
   ASSERT_EQ(image->pixels.size(), 2u * 2u);  // 10 pixels: 2 bytes per row
@@ -95,7 +95,7 @@ TEST(BMP, WhiteThenBlackPaletteInvertsTheBits) {
   Put32(file, 58, 0);
   const size_t data = Get32(file, 10);
   for (size_t i = data; i < file.size(); ++i) file[i] = 0;  // every pixel index 0: now white
-  const auto image = Load(file);
+  const auto image = LoadBmp(file);
   EXPECT_EQ(image->pixels, (Bytes{0xFF, 0x03, 0xFF, 0x03}));
 }
 
@@ -108,19 +108,19 @@ TEST(BMP, RowsComeBottomUpOrTopDownWithoutPadding) {
   const Bytes secondRow = {24, 23, 22, 0, 28, 27, 26, 0, 32, 31, 30, 0};
   Bytes expected = firstRow;
   expected.insert(expected.end(), secondRow.begin(), secondRow.end());
-  EXPECT_EQ(Load(file)->pixels, expected);
+  EXPECT_EQ(LoadBmp(file)->pixels, expected);
 
   // The same rows stored top to bottom with a negative height.
   Bytes topDown(file.begin(), file.begin() + 54);
   Put32(topDown, 22, uint32_t(-2));
   topDown.insert(topDown.end(), file.begin() + 54 + 12, file.end());
   topDown.insert(topDown.end(), file.begin() + 54, file.begin() + 54 + 12);
-  const auto image = Load(topDown);
+  const auto image = LoadBmp(topDown);
   EXPECT_EQ(image->height, 2);
   EXPECT_EQ(image->pixels, expected);
 
   const Bytes withAlpha = OrvaneTools::BmpWriter::Write(source, 32);
-  EXPECT_EQ(Load(withAlpha)->pixels, AsBgr(source, true));
+  EXPECT_EQ(LoadBmp(withAlpha)->pixels, AsBgr(source, true));
 }
 
 TEST(BMP, RefusesEveryOtherKind) {
@@ -157,10 +157,10 @@ TEST(BMP, RefusesEveryOtherKind) {
       Put16(file, c.offset, c.value);
     else
       Put32(file, c.offset, c.value);
-    EXPECT_FATAL_AT(Load(file), "Daxo/Graphics/BMP", 384);
+    EXPECT_FATAL_AT(LoadBmp(file), "Daxo/Graphics/BMP", 384);
   }
   SCOPED_TRACE("8 bits with a palette");
-  EXPECT_FATAL_AT(Load(PictureTest::FixtureBytes("pal8.bmp")), "Daxo/Graphics/BMP", 384);
+  EXPECT_FATAL_AT(LoadBmp(PictureTest::FixtureBytes("pal8.bmp")), "Daxo/Graphics/BMP", 384);
 }
 
 TEST(BMP, RefusesFilesShorterThanTheirHeadersPromise) {
@@ -169,7 +169,7 @@ TEST(BMP, RefusesFilesShorterThanTheirHeadersPromise) {
     SCOPED_TRACE(size);
     bool refused = false;
     try {
-      Load(Bytes(good.begin(), good.begin() + size));
+      LoadBmp(Bytes(good.begin(), good.begin() + size));
     } catch (const OrvaneTest::FatalErrorException& fatal) {
       refused = fatal.message() == OrvaneTest::FatalHead("Daxo/Graphics/BMP", 391);
     }
@@ -190,7 +190,7 @@ TEST(BMP, RefusesFilesShorterThanTheirHeadersPromise) {
     SCOPED_TRACE(c.what);
     Bytes file = good;
     Put32(file, c.offset, c.value);
-    EXPECT_THROW(Load(file), OrvaneTest::FatalErrorException);
+    EXPECT_THROW(LoadBmp(file), OrvaneTest::FatalErrorException);
   }
 }
 

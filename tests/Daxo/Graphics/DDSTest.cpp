@@ -36,7 +36,7 @@ Bytes Header(uint32_t width, uint32_t height, const char* fourCC, uint32_t mipCo
   return file;
 }
 
-std::unique_ptr<Daxo::Image> Load(const Bytes& file) {
+std::unique_ptr<Daxo::Image> LoadDds(const Bytes& file) {
   auto image = std::make_unique<Daxo::Image>();
   Daxo::DDS::LoadImage(*image, file.data(), file.size());
   return image;
@@ -63,7 +63,7 @@ TEST(DDS, AcceptedFilesGiveCodeSizesAndLevelSums) {
     SCOPED_TRACE(std::string(c.fourCC) + " " + std::to_string(c.width) + "x" + std::to_string(c.height));
     Bytes file = Header(c.width, c.height, c.fourCC, c.mipCount, c.mipFlag, c.dataSize + 5);
     for (size_t i = 0; i < c.dataSize; ++i) file[128 + i] = uint8_t(i * 7);
-    const auto image = Load(file);
+    const auto image = LoadDds(file);
     EXPECT_EQ(image->format, c.format);
     EXPECT_EQ(image->width, int32_t(c.width));
     EXPECT_EQ(image->storedWidth, int32_t(c.width));
@@ -98,7 +98,7 @@ TEST(DDS, RefusesWhatTheHeaderRulesOut) {
     SCOPED_TRACE(c.what);
     Bytes file = good;
     Put32(file, c.offset, c.value);
-    EXPECT_THROW(Load(file), Daxo::DDS::InvalidFormatError);
+    EXPECT_THROW(LoadDds(file), Daxo::DDS::InvalidFormatError);
   }
 }
 
@@ -106,16 +106,16 @@ TEST(DDS, RefusesFilesShorterThanTheyPromise) {
   const Bytes good = Header(16, 16, "DXT5", 5, true, 256 + 64 + 16 + 16 + 16);
   for (size_t size : {size_t(0), size_t(3), size_t(100), size_t(127), size_t(128), good.size() - 1}) {
     SCOPED_TRACE(size);
-    EXPECT_THROW(Load(Bytes(good.begin(), good.begin() + size)), Daxo::DDS::InvalidFormatError);
+    EXPECT_THROW(LoadDds(Bytes(good.begin(), good.begin() + size)), Daxo::DDS::InvalidFormatError);
   }
-  EXPECT_NO_THROW(Load(good));
+  EXPECT_NO_THROW(LoadDds(good));
   // A huge level count runs out of file long before it runs out of levels.
   Bytes many = good;
   Put32(many, 28, 0xFFFFFFFF);
-  EXPECT_THROW(Load(many), Daxo::DDS::InvalidFormatError);
+  EXPECT_THROW(LoadDds(many), Daxo::DDS::InvalidFormatError);
   Bytes wide = good;
   Put32(wide, 16, 0xFFFFFFFC);
-  EXPECT_THROW(Load(wide), Daxo::DDS::InvalidFormatError);
+  EXPECT_THROW(LoadDds(wide), Daxo::DDS::InvalidFormatError);
 }
 
 TEST(DDS, ReadsImageMagickFilesAsImageMagickDecodesThem) {
@@ -131,7 +131,7 @@ TEST(DDS, ReadsImageMagickFilesAsImageMagickDecodesThem) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
     const Bytes file = PictureTest::FixtureBytes(c.file);
-    const auto image = Load(file);
+    const auto image = LoadDds(file);
     EXPECT_EQ(image->format, c.format);
     EXPECT_EQ(image->mipLevelCount, c.levels);
     EXPECT_EQ(image->width, 8);
@@ -159,7 +159,7 @@ TEST(DdsWriter, WritesWhatTheReaderAcceptsCloseToTheSource) {
     const bool dxt1 = format == OrvaneTools::DdsWriter::Format::Dxt1;
     SCOPED_TRACE(dxt1 ? "DXT1" : "DXT5");
     const Bytes file = OrvaneTools::DdsWriter::Write(source, format, true);
-    const auto image = Load(file);
+    const auto image = LoadDds(file);
     EXPECT_EQ(image->format, dxt1 ? Daxo::kImageDxt1 : Daxo::kImageDxt5);
     EXPECT_EQ(image->mipLevelCount, 5);  // 16x8, 8x4, 4x2, 2x1, 1x1
     EXPECT_EQ(image->pixels.size(), (dxt1 ? 8u : 16u) * (8 + 2 + 1 + 1 + 1));

@@ -17,15 +17,15 @@ namespace {
 using PictureTest::Bytes;
 using PictureTest::Put32;
 
-struct Kind {
+struct KtxKind {
   uint32_t glType, glTypeSize, glFormat, glInternalFormat, glBaseInternalFormat;
 };
-constexpr Kind kRgb565{0x8363, 2, 0x1907, 0x8D62, 0x1907};
-constexpr Kind kRgba4444{0x8033, 2, 0x1908, 0x8056, 0x1908};
-constexpr Kind kEtc2Rgb8{0, 1, 0, 0x9274, 0x1907};
+constexpr KtxKind kRgb565{0x8363, 2, 0x1907, 0x8D62, 0x1907};
+constexpr KtxKind kRgba4444{0x8033, 2, 0x1908, 0x8056, 0x1908};
+constexpr KtxKind kEtc2Rgb8{0, 1, 0, 0x9274, 0x1907};
 
 struct KtxFile {
-  Kind kind = kRgb565;
+  KtxKind kind = kRgb565;
   uint32_t width = 4, height = 4, depth = 0, arrays = 0, faces = 1;
   uint32_t endianness = 0x04030201;
   std::vector<std::pair<std::string, Bytes>> pairs;
@@ -77,7 +77,7 @@ Bytes Text(const std::string& text, bool withNul = true) {
   return bytes;
 }
 
-std::unique_ptr<Daxo::Image> Load(const Bytes& file) {
+std::unique_ptr<Daxo::Image> LoadKtx(const Bytes& file) {
   auto image = std::make_unique<Daxo::Image>();
   Daxo::KTX::LoadImage(*image, file.data(), file.size());
   return image;
@@ -85,7 +85,7 @@ std::unique_ptr<Daxo::Image> Load(const Bytes& file) {
 
 TEST(KTX, EveryKindGivesItsFormatCode) {
   struct Case {
-    Kind kind;
+    KtxKind kind;
     size_t levelBytes;  // for 8 x 8
     int32_t format;
   } cases[] = {
@@ -106,7 +106,7 @@ TEST(KTX, EveryKindGivesItsFormatCode) {
     ktx.kind = c.kind;
     ktx.width = ktx.height = 8;
     ktx.levels = {Counting(c.levelBytes)};
-    const auto image = Load(ktx.Build());
+    const auto image = LoadKtx(ktx.Build());
     EXPECT_EQ(image->format, c.format);
     EXPECT_EQ(image->width, 8);
     EXPECT_EQ(image->storedHeight, 8);
@@ -120,7 +120,7 @@ TEST(KTX, SixteenBitRowsLoseTheirPaddingAndLevelsFollowEachOther) {
   ktx.width = 3;
   ktx.height = 2;
   ktx.levels = {Counting(16), Counting(4, 100)};  // 3x2: rows of 6 + 2; 1x1: 2 + 2
-  const auto image = Load(ktx.Build());
+  const auto image = LoadKtx(ktx.Build());
   EXPECT_EQ(image->format, Daxo::kImageRgb565);
   EXPECT_EQ(image->mipLevelCount, 2);
   const Bytes expected = {1, 2, 3, 4, 5, 6, 9, 10, 11, 12, 13, 14, 100, 101};
@@ -138,14 +138,14 @@ TEST(KTX, LogicalSizeComesFromDaxoSize) {
   Put32(size, 0, 64);
   Put32(size, 4, 32);
   ktx.pairs = {{"DAXOsize", size}};
-  const auto image = Load(ktx.Build());
+  const auto image = LoadKtx(ktx.Build());
   EXPECT_EQ(image->width, 64);
   EXPECT_EQ(image->height, 32);
   EXPECT_EQ(image->storedWidth, 128);
   EXPECT_EQ(image->storedHeight, 64);
 
   ktx.pairs = {{"DAXOsize", Bytes(7)}};
-  EXPECT_FATAL_AT(Load(ktx.Build()), "Daxo/Graphics/KTX", 437);
+  EXPECT_FATAL_AT(LoadKtx(ktx.Build()), "Daxo/Graphics/KTX", 437);
 }
 
 TEST(KTX, OnlyTheTwoDownwardOrientationsAreAccepted) {
@@ -173,16 +173,16 @@ TEST(KTX, OnlyTheTwoDownwardOrientationsAreAccepted) {
     ktx.pairs = c.pairs;
     ktx.levels = {Bytes(32)};
     if (c.accepted)
-      EXPECT_NO_THROW(Load(ktx.Build()));
+      EXPECT_NO_THROW(LoadKtx(ktx.Build()));
     else
-      EXPECT_THROW(Load(ktx.Build()), Daxo::KTX::UnsupportedOrientation);
+      EXPECT_THROW(LoadKtx(ktx.Build()), Daxo::KTX::UnsupportedOrientation);
   }
 }
 
 template <class E>
 void ExpectRefused(const Bytes& file, const char* what) {
   SCOPED_TRACE(what);
-  EXPECT_THROW(Load(file), E);
+  EXPECT_THROW(LoadKtx(file), E);
 }
 
 TEST(KTX, RefusalsCarryTheirKind) {
@@ -232,10 +232,10 @@ TEST(KTX, RefusesEveryTruncationAndBrokenPairs) {
   ktx.pairs = {{"KTXorientation", Text("S=r,T=d")}, {"note", Text("hello")}};
   ktx.levels = {Counting(16), Counting(4)};
   const Bytes good = ktx.Build();
-  EXPECT_NO_THROW(Load(good));
+  EXPECT_NO_THROW(LoadKtx(good));
   for (size_t size = 0; size < good.size(); ++size) {
     SCOPED_TRACE(size);
-    EXPECT_THROW(Load(Bytes(good.begin(), good.begin() + size)), Daxo::KTX::Error);
+    EXPECT_THROW(LoadKtx(Bytes(good.begin(), good.begin() + size)), Daxo::KTX::Error);
   }
 
   Bytes pairTooLong = good;

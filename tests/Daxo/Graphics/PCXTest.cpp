@@ -17,7 +17,7 @@ namespace {
 using PictureTest::Bytes;
 using PictureTest::Put16;
 
-std::unique_ptr<Daxo::Image> Load(const Bytes& file) {
+std::unique_ptr<Daxo::Image> LoadPcx(const Bytes& file) {
   auto image = std::make_unique<Daxo::Image>();
   Daxo::PCX::LoadImage(*image, file.data(), file.size());
   return image;
@@ -43,7 +43,7 @@ Bytes Pcx(int width, int height, int bytesPerLine, const Bytes& data) {
 
 TEST(PCX, ReadsAnImageMagickFile) {
   const Bytes file = PictureTest::FixtureBytes("indexed.pcx");
-  const auto image = Load(file);
+  const auto image = LoadPcx(file);
   const OrvaneTools::RgbaImage reference =
       OrvaneTools::PngReader::Read(OrvaneTest::FixturePath("images/indexed.png"));
   EXPECT_EQ(image->format, Daxo::kImageGray8);
@@ -64,10 +64,10 @@ TEST(PCX, ReadsAnImageMagickFile) {
 
 TEST(PCX, RunsAndLiteralsFillLinesCutToTheWidth) {
   // Line of 4 for a width of 3: a run of three 7s and a literal, then a literal 191 and a run of three 200s.
-  const auto image = Load(Pcx(3, 2, 4, {0xC3, 0x07, 0x05, 0xC1, 0xBF, 0xC3, 0xC8}));
+  const auto image = LoadPcx(Pcx(3, 2, 4, {0xC3, 0x07, 0x05, 0xC1, 0xBF, 0xC3, 0xC8}));
   EXPECT_EQ(image->pixels, (Bytes{7, 7, 7, 191, 200, 200}));
   // A run of 0 adds nothing.
-  EXPECT_EQ(Load(Pcx(2, 1, 2, {0xC0, 0x09, 0xC2, 0x01}))->pixels, (Bytes{1, 1}));
+  EXPECT_EQ(LoadPcx(Pcx(2, 1, 2, {0xC0, 0x09, 0xC2, 0x01}))->pixels, (Bytes{1, 1}));
 }
 
 TEST(PCX, HeaderFaultsAreFatal) {
@@ -94,23 +94,23 @@ TEST(PCX, HeaderFaultsAreFatal) {
       Put16(file, c.offset, uint32_t(c.value));
     else
       file[c.offset] = uint8_t(c.value);
-    EXPECT_FATAL_AT(Load(file), "Daxo/Graphics/pcx", 87);
+    EXPECT_FATAL_AT(LoadPcx(file), "Daxo/Graphics/pcx", 87);
   }
-  EXPECT_FATAL_AT(Load(Bytes(good.begin(), good.begin() + 127)), "Daxo/Graphics/pcx", 87);
-  EXPECT_FATAL_AT(Load(PictureTest::FixtureBytes("gray-planes.pcx")), "Daxo/Graphics/pcx", 87);
+  EXPECT_FATAL_AT(LoadPcx(Bytes(good.begin(), good.begin() + 127)), "Daxo/Graphics/pcx", 87);
+  EXPECT_FATAL_AT(LoadPcx(PictureTest::FixtureBytes("gray-planes.pcx")), "Daxo/Graphics/pcx", 87);
 }
 
 TEST(PCX, RunsPastTheLineAndShortDataAreFatal) {
-  EXPECT_FATAL_AT(Load(Pcx(3, 2, 4, {0xC5, 0x07})), "Daxo/Graphics/pcx", 100);
-  EXPECT_FATAL_AT(Load(Pcx(3, 2, 4, {0xC3, 0x07, 0x05, 0xC3})), "Daxo/Graphics/pcx", 104);
-  EXPECT_FATAL_AT(Load(Pcx(3, 2, 4, {0xC4, 0x07})), "Daxo/Graphics/pcx", 104);
+  EXPECT_FATAL_AT(LoadPcx(Pcx(3, 2, 4, {0xC5, 0x07})), "Daxo/Graphics/pcx", 100);
+  EXPECT_FATAL_AT(LoadPcx(Pcx(3, 2, 4, {0xC3, 0x07, 0x05, 0xC3})), "Daxo/Graphics/pcx", 104);
+  EXPECT_FATAL_AT(LoadPcx(Pcx(3, 2, 4, {0xC4, 0x07})), "Daxo/Graphics/pcx", 104);
   // The largest picture the header allows still needs its data.
   Bytes largest = Pcx(1, 1, 65535, {0xFF, 0x00});
   Put16(largest, 4, 0);
   Put16(largest, 6, 0);
   Put16(largest, 8, 65534);
   Put16(largest, 10, 65534);
-  EXPECT_FATAL_AT(Load(largest), "Daxo/Graphics/pcx", 104);
+  EXPECT_FATAL_AT(LoadPcx(largest), "Daxo/Graphics/pcx", 104);
 }
 
 }  // namespace

@@ -51,9 +51,9 @@ TEST(Typeface, RefusesFontsItCannotMeasure) {
 }
 
 // An entry whose reads fail.
-class UnreadableEntry : public OrvaneTest::MemoryResourceEntry {
+class UnreadableFont : public OrvaneTest::MemoryResourceEntry {
  public:
-  UnreadableEntry() : MemoryResourceEntry(nullptr, "fonts/gone", ".ttf", "font") {}
+  UnreadableFont() : MemoryResourceEntry(nullptr, "fonts/gone", ".ttf", "font") {}
   bool Read(void*, uint64_t) override { return false; }
 };
 
@@ -69,7 +69,7 @@ TEST(Typeface, ReportsNameTheFile) {
   OrvaneTest::MemoryResourceEntry noX(nullptr, "fonts/no-x", ".ttf", FontFixture("no-x.ttf"));
   EXPECT_FATAL_DETAIL(Daxo::Typeface::Create(noX), OrvaneTest::FatalHead(head, 33),
                       "The typeface \"fonts/no-x\" has no 'x'");
-  UnreadableEntry gone;
+  UnreadableFont gone;
   EXPECT_FATAL_DETAIL(Daxo::Typeface::Create(gone), OrvaneTest::FatalHead(head, 15),
                       "Failed to read \"fonts/gone\"");
   EXPECT_FATAL_DETAIL(Daxo::Blob::Create(gone), OrvaneTest::FatalHead("Daxo/ResourceSystem/Blob", 12),

@@ -15,7 +15,7 @@ namespace {
 
 using OrvaneTools::ZipArchive;
 
-std::string ReadEntry(Daxo::ResourceEntry* entry) {
+std::string ReadZipEntry(Daxo::ResourceEntry* entry) {
   std::vector<uint8_t> bytes;
   if (!entry || !entry->ReadAll(bytes, 0)) return "<unreadable>";
   return std::string(bytes.begin(), bytes.end());
@@ -78,11 +78,11 @@ TEST_F(ZipFileTest, StoredAndDeflatedEntriesReadBackByteExact) {
   ASSERT_NE(font, nullptr);
   EXPECT_EQ(font->GetExtension(), ".ttf");
   EXPECT_EQ(font->GetId(), "fonts/main");
-  EXPECT_EQ(ReadEntry(font), binary);
-  EXPECT_EQ(ReadEntry(path.Find("texts/long")), text);
-  EXPECT_EQ(ReadEntry(path.Find("texts/binary")), binary);
-  EXPECT_EQ(ReadEntry(path.Find("empty")), "");
-  EXPECT_EQ(ReadEntry(path.Find("texts/empty")), "");
+  EXPECT_EQ(ReadZipEntry(font), binary);
+  EXPECT_EQ(ReadZipEntry(path.Find("texts/long")), text);
+  EXPECT_EQ(ReadZipEntry(path.Find("texts/binary")), binary);
+  EXPECT_EQ(ReadZipEntry(path.Find("empty")), "");
+  EXPECT_EQ(ReadZipEntry(path.Find("texts/empty")), "");
   EXPECT_EQ(path.Find("texts/missing"), nullptr);
   EXPECT_EQ(path.Find("fonts/main"), font);
 
@@ -95,8 +95,8 @@ TEST_F(ZipFileTest, StoredAndDeflatedEntriesReadBackByteExact) {
 TEST_F(ZipFileTest, AnArchiveMadeByAnotherToolReadsBack) {
   Daxo::ZipResourcePath path(&system, OrvaneTest::FixturePath("zip/tool-made.zip"));
   const std::string source = OrvaneTest::FixturePath("zip/tool-made/notes/");
-  EXPECT_EQ(ReadEntry(path.Find("notes/poem")), OrvaneTest::ReadWholeFile(source + "poem.txt"));
-  EXPECT_EQ(ReadEntry(path.Find("notes/raw")), OrvaneTest::ReadWholeFile(source + "raw.bin"));
+  EXPECT_EQ(ReadZipEntry(path.Find("notes/poem")), OrvaneTest::ReadWholeFile(source + "poem.txt"));
+  EXPECT_EQ(ReadZipEntry(path.Find("notes/raw")), OrvaneTest::ReadWholeFile(source + "raw.bin"));
   EXPECT_EQ(path.Find("notes/raw")->GetExtension(), ".bin");
   std::vector<std::string> names;
   EXPECT_TRUE(path.List("notes", names));
@@ -124,11 +124,11 @@ TEST_F(ZipFileTest, FoldersNamesAndDuplicates) {
   // The earlier of two entries with one id wins; the folder lists both.
   EXPECT_TRUE(path.List("ui/back", names));
   EXPECT_EQ(names, (std::vector<std::string>{"b", "main", "main"}));
-  EXPECT_EQ(ReadEntry(path.Find("ui/back/main")), "backslashes");
+  EXPECT_EQ(ReadZipEntry(path.Find("ui/back/main")), "backslashes");
   EXPECT_EQ(path.Find("ui/back/main")->GetExtension(), ".dds");
   EXPECT_TRUE(path.List("v1.2", names));
   EXPECT_EQ(names, std::vector<std::string>{"notes"});
-  EXPECT_EQ(ReadEntry(path.Find("v1.2/notes")), "dotted folder");
+  EXPECT_EQ(ReadZipEntry(path.Find("v1.2/notes")), "dotted folder");
   EXPECT_FALSE(path.List("missing", names));
 
   // The resource system removes the duplicate.
@@ -198,8 +198,8 @@ TEST_F(ZipFileTest, DataThatMissesItsChecksumIsFatalNamingArchiveAndEntry) {
   ASSERT_EQ(good.size(), 205u);
   {
     Daxo::ZipResourcePath path(&system, WriteBytes(good));
-    EXPECT_EQ(ReadEntry(path.Find("s")), "abc");
-    EXPECT_EQ(ReadEntry(path.Find("d")), "abc");
+    EXPECT_EQ(ReadZipEntry(path.Find("s")), "abc");
+    EXPECT_EQ(ReadZipEntry(path.Find("d")), "abc");
   }
   auto expectCrcFault = [&](size_t at, const std::string& entry, uint64_t count) {
     std::string bytes = good;
@@ -227,8 +227,8 @@ TEST_F(ZipFileTest, DataThatMissesItsChecksumIsFatalNamingArchiveAndEntry) {
     const std::string archive = WriteBytes(bytes, "written.pak");
     Daxo::ZipResourcePath written(&system, archive);
     const std::string name = index == 0 ? "texts/plain" : "texts/packed";
-    EXPECT_FATAL(ReadEntry(written.Find(name)), OrvaneTest::FatalHead("Daxo/ResourceSystem/ZipFile", 170) +
-                                                    " (" + archive + ": " + name + ".txt)");
+    EXPECT_FATAL(ReadZipEntry(written.Find(name)), OrvaneTest::FatalHead("Daxo/ResourceSystem/ZipFile", 170) +
+                                                       " (" + archive + ": " + name + ".txt)");
   }
 
   // The same in an archive made by another tool: the last byte of its stored entry.
@@ -238,9 +238,10 @@ TEST_F(ZipFileTest, DataThatMissesItsChecksumIsFatalNamingArchiveAndEntry) {
   made[directory - 1] = static_cast<char>(made[directory - 1] ^ 0x01);
   const std::string archive = WriteBytes(made, "tool-made.pak");
   Daxo::ZipResourcePath path(&system, archive);
-  EXPECT_EQ(ReadEntry(path.Find("notes/poem")).size(), 2150u);
-  EXPECT_FATAL(ReadEntry(path.Find("notes/raw")), OrvaneTest::FatalHead("Daxo/ResourceSystem/ZipFile", 170) +
-                                                      " (" + archive + ": notes/raw.bin)");
+  EXPECT_EQ(ReadZipEntry(path.Find("notes/poem")).size(), 2150u);
+  EXPECT_FATAL(
+      ReadZipEntry(path.Find("notes/raw")),
+      OrvaneTest::FatalHead("Daxo/ResourceSystem/ZipFile", 170) + " (" + archive + ": notes/raw.bin)");
 }
 
 TEST_F(ZipFileTest, StructuralFaultsAreFatalNamingTheArchive) {

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <functional>
 
+#include "Daxo/Graphics/PictureBytes.h"
 #include "common/OggOpusEncoder.h"
 #include "common/WavWriter.h"
 #include "support/FatalHook.h"
@@ -17,9 +18,7 @@ std::vector<uint8_t> StereoWave(size_t dataBytes) {
   return OrvaneTools::WavWriter::Build(2, 22050, 16, data.data(), data.size());
 }
 
-void Put32(std::vector<uint8_t>& file, size_t at, uint32_t v) {
-  for (int i = 0; i < 4; ++i) file[at + i] = static_cast<uint8_t>(v >> (8 * i));
-}
+using PictureTest::Put32;
 
 TEST(Sound, ReadsTheHeaderAndCopiesTheSamples) {
   std::vector<uint8_t> file = StereoWave(1000);

@@ -17,7 +17,7 @@ namespace {
 
 using OrvaneTest::ScopedEnv;
 
-constexpr size_t kBufferFrames = 1440;
+constexpr size_t kDeviceBufferFrames = 1440;
 
 void NoMix(void*, void* buffer, uint32_t bytes) {
   std::memset(buffer, 0, bytes);
@@ -64,7 +64,7 @@ TEST(SdlAudioDevice, PlaysWhatTheManualBackendMixes) {
   ScopedEnv driver("SDL_AUDIODRIVER", "disk");
   ScopedEnv file("SDL_DISKAUDIOFILE", output);
 
-  const size_t frames = 4 * kBufferFrames + 500;
+  const size_t frames = 4 * kDeviceBufferFrames + 500;
   std::vector<uint8_t> bytes(frames * 4);
   for (size_t i = 0; i < frames; ++i) {
     int16_t left = static_cast<int16_t>(5000 + 4000 * std::sin(i * 0.02));
