@@ -366,12 +366,22 @@ void Hand(Painter& p, bool open) {
   }
 }
 
-RgbaImage PaintHand(const std::string& name, int width, int height) {
+// The view shows a hand picture's top-left part, about half of it at rest, against its bottom-right
+// corner: a hand held in the corner is painted into that part, its wrist at the part's lower edge.
+RgbaImage InTopLeftHalf(const RgbaImage& hand, int width, int height) {
   RgbaImage image(width, height);
+  for (int y = 0; y < hand.height && y < height; ++y)
+    std::copy_n(hand.At(0, y), size_t(std::min(hand.width, width)) * 4, image.At(0, y));
+  return image;
+}
+
+RgbaImage PaintHand(const std::string& name, int width, int height) {
   // The animation is the name without its frame number.
   size_t digits = name.find_last_not_of("0123456789");
   const std::string animation = name.substr(0, digits + 1);
   const int frame = digits + 1 < name.size() ? std::stoi(name.substr(digits + 1)) : 1;
+  const bool held = animation == "fpsfist" || animation == "fpsthrow" || animation == "fpsswing";
+  RgbaImage image = held ? RgbaImage(width / 2, height / 2) : RgbaImage(width, height);
   if (animation == "fpsfist") {
     Painter p(image, 1.4f, 0, frame == 1 ? 0.2f : 0.0f, frame == 1 ? 0.05f : -0.3f);
     Hand(p, false);
@@ -429,7 +439,7 @@ RgbaImage PaintHand(const std::string& name, int width, int height) {
   } else {
     throw std::invalid_argument("unknown first-person frame \"" + name + "\"");
   }
-  return image;
+  return held ? InTopLeftHalf(image, width, height) : image;
 }
 
 }  // namespace

@@ -187,10 +187,14 @@ void SampleItems::ReadItems(const fs::path& file) {
       auto animation = std::make_unique<SItemAnimation>();
       animation->name.SetName(Keep(section.name));
       animation->kind = uint8_t(section.GetNumber("kind", 0, 255));
-      for (const std::string& frame : SplitWords(section.Get("frames"))) animation->imageNames.Add(Keep(frame));
+      for (const std::string& frame : SplitWords(section.Get("frames")))
+        animation->imageNames.Add(Keep(frame));
       animation->restFrame = uint8_t(Optional(section, "rest", 0, 0, 255));
       animation->placeA = uint8_t(Optional(section, "placeA", 0, 0, 255));
       animation->placeB = uint8_t(Optional(section, "placeB", 0, 0, 255));
+      // 255: the animation has one sequence only.
+      animation->furtherBytes[0] = uint8_t(Optional(section, "second", 255, 0, 255));
+      animation->furtherBytes[1] = uint8_t(Optional(section, "choice", 0, 0, 1));
       animation->variantName = KeepOrNull(section, "variant");
       animation->soundName = KeepOrNull(section, "sound");
       items_.animations.Add(std::move(animation));
