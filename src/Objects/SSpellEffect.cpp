@@ -32,11 +32,14 @@ void SSpellEffect::ResolveImageIndexes(const SGame& game) {
 
 void SSpellEffect::LoadImages(SGame& game) {
   SMediaStore& store = SGameContext(&game).Media();
-  for (uint32_t index : imageIndexes) {
-    SMediaObject* image = store.GetImage(index);
+  // By name: the game loads the effects before it resolves the frame indexes.
+  for (const char* imageName : imageNames.strings) {
+    SMediaObject* image = store.FindImage(imageName);
     if (image == nullptr) continue;
     image->Load();
-    if (index < store.rawHeaders.size()) store.rawHeaders[index] = image->rawBitmap;
+    const uint32_t index = image->tableIndex;
+    if (index < store.rawHeaders.size() && store.GetImage(index) == image)
+      store.rawHeaders[index] = image->rawBitmap;
   }
   LoadMediaVariants(&game);
 }

@@ -715,7 +715,8 @@ void SStateGame::StepWeaponHand(SFpsAction& a) {
       v.offHandTargetWidth = uint16_t(HoldX(anim) + 70);
       v.offHandTargetHeight = uint16_t(HoldY(anim));
       EaseHands();
-    } else if (a.frame == 2) {
+    } else if (a.frame == 2 && a.returning == 0) {
+      // One arrow a swing: the way back passes frame 2 again.
       LaunchPlayerMissile(a);
       v.twoHanded = 0;
       v.offHandImage = v.offHandVariant = 0;

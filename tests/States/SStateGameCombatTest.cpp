@@ -13,6 +13,7 @@
 #include "Game/SMapEntry.h"
 #include "Game/SMonster.h"
 #include "Game/SPlayer.h"
+#include "Objects/SItemAnimation.h"
 #include "Objects/SItemEntry.h"
 #include "Objects/SItemType.h"
 #include "Objects/SMonsterType.h"
@@ -118,6 +119,117 @@ TEST_F(Combat, ThePlayersFistsHitAndKillAMonsterInFront) {
   EXPECT_EQ(SStateGame::Occupant(*s.GetCell(x, y), 1), 0);
   EXPECT_EQ(s.target1, nullptr);
   EXPECT_GT(game().player.experience, experience);
+}
+
+// One swing per weapon kind, stepped by the 30-ms tick on the game clock: the frame the blow lands or
+// the missile leaves on, when it leaves, how the swing ends and when the second weapon starts.
+TEST_F(Combat, EachWeaponKindSwingsOnItsOwnFrames) {
+  SStateGame& s = Start();
+  SPlayer& player = game().player;
+  SItemType ammunition;
+  ammunition.itemClass = SItemType::kClassWeapon;
+  ammunition.className = "bres_quiver";
+  SItemEntry* stack = player.AddItems(&ammunition, 1);
+  ASSERT_NE(stack, nullptr);
+  player.equipment[SPlayer::kQuiverSlot] = stack;
+  SItemAnimation* fist = s.FindHandAnimation("bres_fpsfist");
+  SItemAnimation* sword = s.FindHandAnimation("bres_fpsswing");
+  SItemAnimation* bow = s.FindHandAnimation("bres_fpsbow");
+  ASSERT_TRUE(fist != nullptr && sword != nullptr && bow != nullptr);
+  // A crossbow of three pictures and one sequence.
+  SItemAnimation crossbow;
+  crossbow.imageIndexes = sword->imageIndexes;
+  crossbow.furtherBytes[0] = 255;
+
+  struct Case {
+    const char* what;
+    SItemAnimation* animation;
+    uint8_t fullSequence, isBow, isCrossbow;
+    int32_t startFrame;
+    bool secondWeapon;
+    int32_t strikeFrame;   // -1: no blow
+    int32_t launchFrame;   // -1: nothing leaves
+    uint32_t launchAfter;  // ms from the first step
+    int32_t lastFrame;     // the frame the swing ends on
+  };
+  const Case cases[] = {
+      {"fists: the whole sequence, the blow at frame 3", fist, 1, 0, 0, 0, false, 3, -1, 0, 0},
+      {"a sword's whole sequence", sword, 1, 0, 0, 0, false, 3, -1, 0, 0},
+      {"a sword's second sequence from its start frame, the blow at 5", sword, 0, 0, 0, 2, false, 5, -1, 0,
+       1},
+      {"a bow: frame 1 held 120 ms, one arrow loosed at 2", bow, 0, 1, 0, 0, false, -1, 2, 60 + 120, 1},
+      {"a crossbow: drawn at 1, loosed at 4, back down to 0", &crossbow, 0, 0, 1, 0, false, -1, 4,
+       120 + 60 + 60 + 60, -1},
+      {"two weapons: the second starts 80 ms after the first", fist, 1, 0, 0, 0, true, 3, -1, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ammunition.subclass = c.isCrossbow != 0 ? 13 : 11;
+    stack->value = 5;
+    const uint32_t start = game().gameTime;
+    SFpsAction& a = s.AppendFpsAction(1);
+    a.direction = int32_t(DirectionOfAngle(s.facing));
+    a.mainHandActive = 1;
+    a.mainAnimation = c.animation;
+    a.fullSequence = c.fullSequence;
+    a.bow = c.isBow;
+    a.crossbow = c.isCrossbow;
+    a.frame = int8_t(c.startFrame);
+    if (c.secondWeapon) {
+      a.offHandMode = 1;
+      a.offAnimation = sword;
+      a.offFullSequence = 1;
+      a.offStepTime = start + 80;
+    }
+    s.currentStrike.kind = 0;
+    int32_t struck = -1, launched = -1, lastFrame = 99;
+    uint32_t firstStep = 0, launchTime = 0, offStart = 0;
+    bool over = false;
+    for (int tick = 1; tick <= 200 && !over; ++tick) {
+      game().gameTime = start + uint32_t(30 * tick);
+      const int32_t before = a.frame;
+      const int32_t offBefore = a.offFrame;
+      lastFrame = before;
+      over = s.TickWeaponSwing(a);
+      if (firstStep == 0 && a.lastStepTime != 0) firstStep = game().gameTime;
+      if (offStart == 0 && a.offFrame != offBefore) offStart = game().gameTime - start;
+      if (s.currentStrike.kind == 1) {
+        EXPECT_EQ(struck, -1) << "one blow";
+        struck = before;
+        s.currentStrike.kind = 0;
+      }
+      if (s.fpsActions.back()->kind == 2) {
+        EXPECT_EQ(launched, -1) << "one missile";
+        launched = before;
+        launchTime = game().gameTime - firstStep;
+        s.fpsActions.pop_back();
+      }
+    }
+    EXPECT_TRUE(over);
+    EXPECT_EQ(struck, c.strikeFrame);
+    EXPECT_EQ(launched, c.launchFrame);
+    if (c.launchFrame >= 0) {
+      EXPECT_EQ(launchTime, c.launchAfter);
+      EXPECT_EQ(stack->value, 4) << "one from the stack";
+    }
+    EXPECT_EQ(firstStep - start, 30u) << "the first step on the first tick";
+    if (c.secondWeapon) {
+      EXPECT_GE(offStart, 80u);
+      EXPECT_LT(offStart, 80u + 30u);
+    } else {
+      EXPECT_EQ(offStart, 0u);
+    }
+    if (c.isCrossbow == 0)
+      EXPECT_EQ(lastFrame, c.lastFrame) << "back at rest";
+    else
+      EXPECT_LE(lastFrame, 0) << "the crossbow comes back down";
+    EXPECT_EQ(s.dungeonView.twoHanded, 0) << "no missile left in the off hand";
+    s.fpsActions.clear();
+    s.SyncFpsCount();
+    s.ClearMonsterTurns();
+  }
+  player.equipment[SPlayer::kQuiverSlot] = nullptr;
+  player.RemoveEntry(stack).reset();
 }
 
 TEST_F(Combat, TheFacedMonstersPanel) {

@@ -43,20 +43,10 @@ class MagicPlayTest : public SampleGameTest {
     }
     return done();
   }
-  // A monster of the type `ahead` cells in front of the player.
+  // A monster of the type `ahead` cells in front of the player, drawn in its cell.
   SMonster* Spawn(SStateGame& s, const char* typeName, int32_t ahead, int32_t direction) {
-    const SMonsterType* type = game().monsterTypes.FindType(typeName);
-    const int32_t x = s.cellX + ahead * SStateGame::kDirectionOffsets[direction][0];
-    const int32_t y = s.cellY + ahead * SStateGame::kDirectionOffsets[direction][1];
-    SDungeonMap* holder = s.GetMapAt(x, y);
-    if (type == nullptr || holder == nullptr) return nullptr;
-    SMonster* m = holder->SpawnMonster(type, s.WindowToMapX(x, y), s.WindowToMapY(x, y));
-    if (m == nullptr) return nullptr;
-    m->displaySlot = s.nextDisplaySlot++;
-    s.PlaceMonster(*m, *holder, x, y);
-    s.UpdateOccupantPositions();
-    s.viewRefreshRequest = true;
-    return m;
+    return PlaceNewMonster(s, typeName, s.cellX + ahead * SStateGame::kDirectionOffsets[direction][0],
+                           s.cellY + ahead * SStateGame::kDirectionOffsets[direction][1]);
   }
   // The monster's flight of a kind (2 a missile, 6 a spell) once it has left the shooter's cell
   // and is `cells` cells from the player; null until then.
@@ -126,14 +116,15 @@ TEST_F(MagicPlayTest, OpeningTheTrappedDoorSetsOffItsFireball) {
 }
 
 // A rock thrower four cells east of the player throws when the player's swing at the air gives it
-// its turn; its missile is drawn on its way. A fire mage
-// in its place casts its fire bolt.
+// its turn; it and its missile are drawn on the way. A fire mage in its place casts its fire bolt,
+// drawn in flight.
 TEST_F(MagicPlayTest, AThrownRockAndAFireBoltInFlight) {
   const struct {
     const char* type;
     uint8_t kind;
     const char* golden;
-  } cases[] = {{"base_rockthrower", 2, "magic_missile_in_flight_1920x1080"}, {"base_firemage", 6, nullptr}};
+  } cases[] = {{"base_rockthrower", 2, "magic_missile_in_flight_1920x1080"},
+               {"base_firemage", 6, "magic_spell_in_flight_1920x1080"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.type);
     SStateGame& s = StartExploring(1920, 1080);

@@ -3,10 +3,13 @@
 #include "Controls/GameKey.h"
 #include "Controls/SCtrl.h"
 #include "Core/Preferences.h"
+#include "Game/SDungeonMap.h"
 #include "Game/SDungeonWorld.h"
 #include "Game/SGame.h"
-#include "States/SStateGame.h"
+#include "Game/SMonster.h"
+#include "Objects/SMonsterTypes.h"
 #include "Platform/Window/SyntheticInput.h"
+#include "States/SStateGame.h"
 #include "support/SampleGame.h"
 
 namespace OrvaneTest {
@@ -80,6 +83,23 @@ void SampleGameTest::GoTo(const char* mapName, int32_t x, int32_t y, int32_t fac
   s.viewRefreshRequest = true;
   // Monsters that see the arrival take their turn before the test acts.
   Settle(s);
+}
+
+SMonster* SampleGameTest::PlaceNewMonster(SStateGame& s, const char* typeName, int32_t x, int32_t y) {
+  const SMonsterType* type = game().monsterTypes.FindType(typeName);
+  SDungeonMap* holder = s.GetMapAt(x, y);
+  if (type == nullptr || holder == nullptr) return nullptr;
+  SMonster* m = holder->SpawnMonster(type, s.WindowToMapX(x, y), s.WindowToMapY(x, y));
+  if (m == nullptr) return nullptr;
+  m->displaySlot = s.nextDisplaySlot++;
+  s.PlaceMonster(*m, *holder, x, y);
+  s.UpdateOccupantPositions();
+  // The view records are built from the cells: the new occupant is drawn once its cell's is rebuilt
+  // (a neighbour's, when its own cell was full).
+  for (int32_t dy = -1; dy <= 1; ++dy)
+    for (int32_t dx = -1; dx <= 1; ++dx) s.ApplyCellRefresh(holder, 1, x + dx, y + dy, -1);
+  s.viewRefreshRequest = true;
+  return m;
 }
 
 }  // namespace OrvaneTest

@@ -11,6 +11,7 @@
 
 class SCtrl;
 class SGame;
+class SMonster;
 class SStateGame;
 
 namespace OrvaneTest {
@@ -38,6 +39,9 @@ class SampleGameTest : public ::testing::Test {
   // Puts the player on a cell of a sample map (map coordinates) with a map entry's facing code.
   // Tests say where they play instead of relying on where a new game starts.
   void GoTo(const char* mapName, int32_t x, int32_t y, int32_t facingCode = 0);
+  // A new monster of the type in window cell (x, y), placed as the loaders place one and shown in its
+  // cell's view record as a script's change shows it; null when the type or a free id is missing.
+  SMonster* PlaceNewMonster(SStateGame& s, const char* typeName, int32_t x, int32_t y);
 
   FakeSteamClient steam;
   std::unique_ptr<StatsAndAchievements> stats;

@@ -380,7 +380,8 @@ RgbaImage PaintHand(const std::string& name, int width, int height) {
   size_t digits = name.find_last_not_of("0123456789");
   const std::string animation = name.substr(0, digits + 1);
   const int frame = digits + 1 < name.size() ? std::stoi(name.substr(digits + 1)) : 1;
-  const bool held = animation == "fpsfist" || animation == "fpsthrow" || animation == "fpsswing";
+  // The throw's pictures also fly as a monster's missile: they stay whole and small.
+  const bool held = animation == "fpsfist" || animation == "fpsswing";
   RgbaImage image = held ? RgbaImage(width / 2, height / 2) : RgbaImage(width, height);
   if (animation == "fpsfist") {
     Painter p(image, 1.4f, 0, frame == 1 ? 0.2f : 0.0f, frame == 1 ? 0.05f : -0.3f);
