@@ -47,8 +47,8 @@ class CombatPlayTest : public SampleGameTest {
 
 // Before the den's door: Space opens it, and the attack key (left Shift) swings at the air while the
 // wolf comes; then blow for blow, each swing waiting for the wolf's bite, until it falls. The frame
-// of a swing just after a bite shows the wolf's panel with its red bar and the damage picture on the
-// portrait.
+// just after the first bite shows the wolf's panel with its red bar and the damage picture on the
+// portrait; the frame of the next swing shows the sword raised.
 TEST_F(CombatPlayTest, TheWolfsDenIsFoughtUntilTheWolfFalls) {
   SStateGame& s = StartExploring(1920, 1080);
   game().currentState = &s;
@@ -57,6 +57,11 @@ TEST_F(CombatPlayTest, TheWolfsDenIsFoughtUntilTheWolfFalls) {
   std::vector<std::string> lines = Play("wait 2\nstate @STATES@\nkey Space\nwait 5\n");
   const auto wolf = [&] { return s.map->FindMonsterById(2); };
   ASSERT_NE(wolf(), nullptr) << "the wolf in its den";
+  const auto swinging = [&] {
+    for (const auto& action : s.fpsActions)
+      if (action->kind == 1) return true;
+    return false;
+  };
   const auto wolfNear = [&] { return wolf() != nullptr && wolf()->y == s.GetMapY() - 1; };
   for (int swing = 0; swing < 10 && !wolfNear(); ++swing) {
     Play("key Left Shift\nwait 3\n");
@@ -68,16 +73,21 @@ TEST_F(CombatPlayTest, TheWolfsDenIsFoughtUntilTheWolfFalls) {
   for (int swing = 0; swing < 40 && wolf() != nullptr && player.health > 0; ++swing) {
     const int32_t health = player.health;
     lines = Play("key Left Shift\nwait 3\nstate @STATES@\n");
-    EXPECT_FALSE(s.fpsActions.empty()) << "the swing";
+    EXPECT_TRUE(swinging()) << "the swing";
     // The wolf answers: its bite lands unless the blow killed it.
     PlayUntil([&] { return wolf() == nullptr || player.health < health; }, 100);
     if (!shown && wolf() != nullptr && player.health < health) {
       ASSERT_TRUE(PlayUntil([&] { return s.portrait.overlay != nullptr; }, 10))
           << "the damage picture over the portrait";
-      lines = Play("key Left Shift\nwait 2\nstate @STATES@\n");
+      lines = Play("wait 2\nstate @STATES@\n");
       EXPECT_NE(s.portrait.overlay, nullptr);
       EXPECT_EQ(StateField(lines.back(), "threat"), 4);
       EXPECT_NE(lines.back().find("\"name\": \"Wolf\""), std::string::npos) << lines.back();
+      EXPECT_TRUE(MatchesGoldenFrame(driver->Capture(), "combat_den_bite_1920x1080"));
+      // The shield hand's reaction outlasts the damage picture: the next swing comes after both.
+      ASSERT_TRUE(PlayUntil([&] { return !s.IsBusy(); }, 100));
+      lines = Play("key Left Shift\nwait 5\nstate @STATES@\n");
+      EXPECT_TRUE(swinging()) << "the swing under way";
       EXPECT_TRUE(MatchesGoldenFrame(driver->Capture(), "combat_den_swing_1920x1080"));
       shown = true;
     }
