@@ -63,11 +63,12 @@ void SStateGame::FitTargetName(std::string& name, int32_t& lines) {
     lines = std::max(1, count);
     return;
   }
+  // The wrapped text ends every line with the font's line break, '\r'.
   std::string wrapped;
   font->WrapText(name.c_str(), targetLayout.textWidth, wrapped);
-  const size_t first = wrapped.find('\n');
-  const size_t second = first == std::string::npos ? std::string::npos : wrapped.find('\n', first + 1);
-  name = second == std::string::npos ? wrapped : wrapped.substr(0, second);
+  const size_t first = wrapped.find('\r');
+  const size_t second = first == std::string::npos ? std::string::npos : wrapped.find('\r', first + 1);
+  name = wrapped.substr(0, second);
   lines = 2;
 }
 

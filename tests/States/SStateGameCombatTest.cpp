@@ -2,6 +2,7 @@
 // come and strike, damage indicators, the target panels and the map's ban on attacking.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "Controls/GameKey.h"
@@ -20,6 +21,7 @@
 #include "Objects/SMonsterTypes.h"
 #include "States/SStateGame.h"
 #include "common/PlayDriver.h"
+#include "support/FatalHook.h"
 #include "support/Golden.h"
 #include "support/SampleGameTest.h"
 
@@ -358,6 +360,91 @@ TEST_F(Combat, TheTargetSearchAlongTheLine) {
   s.UpdateTargetInfo();
   // The den's wolf may have come to the same cell: the rat is then its second occupant.
   EXPECT_TRUE(s.target1 == behind || s.target2 == behind) << "the open door does not hide";
+}
+
+// A townsperson sharing the player's cell is faced only while it stands in the cell's front half; from
+// the rear half the look goes on ahead. Every facing has its own front half.
+TEST_F(Combat, ATownspersonInTheOwnCellIsFacedFromItsFrontHalfOnly) {
+  SStateGame& s = StartExploring();
+  GoTo("base_d1", 1, 3, 3);  // the first room's west end, facing east along row 3
+  s.fogEndCells = 6;
+  SMonster* rat = Spawn(s, "base_rat", s.cellX + 2, s.cellY);
+  ASSERT_NE(rat, nullptr);
+  // Spawned beside the player, then stepped into the player's cell.
+  SMonster* person = Spawn(s, "base_villager", s.cellX, s.cellY + 1);
+  ASSERT_NE(person, nullptr);
+  SMapCell* beside = s.GetCell(s.cellX, s.cellY + 1);
+  ASSERT_EQ(SStateGame::Occupant(*beside, 1), person->id);
+  s.SetOccupant(*beside, 1, 0);
+  s.SetOccupant(*s.GetCell(s.cellX, s.cellY), 1, person->id);
+  person->x = uint8_t(s.GetMapX());
+  person->y = uint8_t(s.GetMapY());
+  ASSERT_LT(person->displaySlot, SStateGame::kViewRecords);
+  SStateGame::OccupantPosition& at = s.occupantPositions[person->displaySlot];
+  const struct {
+    int32_t facing;
+    int32_t x, y;
+    bool faced;
+  } cases[] = {
+      {0, 0x8000, 0x4000, true},   {0, 0x8000, 0xC000, false},   {90, 0x4000, 0x8000, true},
+      {90, 0xC000, 0x8000, false}, {180, 0x8000, 0xC000, true},  {180, 0x8000, 0x4000, false},
+      {270, 0xC000, 0x8000, true}, {270, 0x4000, 0x8000, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "facing " << c.facing << " at " << c.x << "," << c.y);
+    s.facing = c.facing;
+    at.x = c.x;
+    at.y = c.y;
+    s.UpdateTargetInfo();
+    EXPECT_EQ(s.target1 == person, c.faced);
+    if (c.faced) {
+      EXPECT_EQ(s.target2, nullptr) << "a townsperson in the own cell has the panels alone";
+      EXPECT_EQ(s.targetHostile[0], 0);
+      EXPECT_EQ(s.targetName[0], "Villager");
+    }
+    // Facing east from the rear half, the look reaches the rat two cells ahead.
+    if (c.facing == 270 && !c.faced) {
+      EXPECT_EQ(s.target1, rat);
+    }
+  }
+}
+
+// Names fitted to the panel's text width: a short one keeps one line, a long one is cut after its
+// second; the panels take 70/200 of the view's width at the 16:9 layout and 80/200 at the others.
+TEST_F(Combat, TargetNamesFitTwoLinesAndThePanelsFollowTheLayout) {
+  SStateGame& s = Start();
+  ASSERT_GT(s.targetLayout.textWidth, 0);
+  std::string name = "Rat";
+  int32_t lines = 0;
+  s.FitTargetName(name, lines);
+  EXPECT_EQ(name, "Rat");
+  EXPECT_EQ(lines, 1);
+  std::string longName;
+  for (int i = 0; i < 12; ++i) longName += "Grizzled ";
+  longName += "Rat";
+  name = longName;
+  s.FitTargetName(name, lines);
+  EXPECT_EQ(lines, 2);
+  EXPECT_LT(name.size(), longName.size()) << "cut after the second line";
+  EXPECT_EQ(std::count(name.begin(), name.end(), '\r'), 1)
+      << "two lines, split by the font's break: " << name;
+  EXPECT_EQ(name.rfind("Grizzled", 0), 0u);
+
+  const int32_t code = game().screenLayoutCode;
+  for (const int32_t layout : {19, 20, 30}) {
+    SCOPED_TRACE(layout);
+    game().screenLayoutCode = layout;
+    s.LayoutTargetPanels();
+    const SStateGame::TargetLayout& l = s.targetLayout;
+    EXPECT_EQ(l.panelWidth, s.viewWidth * (layout == 19 ? 70 : 80) / 200);
+    EXPECT_EQ(l.panelX[0], s.viewX + 25);
+    EXPECT_EQ(l.panelX[1], s.viewX + s.viewWidth - l.panelWidth - 25);
+    EXPECT_GT(l.tallHeight, l.shortHeight) << "a two-line name gets a taller panel";
+  }
+  game().screenLayoutCode = 31;
+  EXPECT_FATAL_AT(s.LayoutTargetPanels(), "States/SStateGameTarget", 260);
+  game().screenLayoutCode = code;
+  s.LayoutTargetPanels();
 }
 
 // A bow or a crossbow without the right ammunition: the message, and the attack ends before any
