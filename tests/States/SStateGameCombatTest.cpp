@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 
 #include "Controls/GameKey.h"
 #include "Core/Preferences.h"
+#include "Display/Display.h"
 #include "Game/SControlPictures.h"
 #include "Game/SDungeonMap.h"
 #include "Game/SGame.h"
@@ -21,6 +23,7 @@
 #include "Objects/SMonsterTypes.h"
 #include "States/SStateGame.h"
 #include "common/PlayDriver.h"
+#include "support/DisplayDriverRecording.h"
 #include "support/FatalHook.h"
 #include "support/Golden.h"
 #include "support/SampleGameTest.h"
@@ -445,6 +448,59 @@ TEST_F(Combat, TargetNamesFitTwoLinesAndThePanelsFollowTheLayout) {
   EXPECT_FATAL_AT(s.LayoutTargetPanels(), "States/SStateGameTarget", 260);
   game().screenLayoutCode = code;
   s.LayoutTargetPanels();
+}
+
+// The panels drawn through a recording display: the selected hostile target's panel with its marker
+// and a red bar at its health, the friendly second's with a green bar and no marker; a two-line name
+// raises its panel to the tall height.
+TEST_F(Combat, ThePanelsDrawTheirBarsOutlinesAndTheMarker) {
+  SStateGame& s = Start();
+  const int32_t d = FaceAnOpening(s);
+  ASSERT_GE(d, 0);
+  const int32_t x = s.cellX + SStateGame::kDirectionOffsets[d][0];
+  const int32_t y = s.cellY + SStateGame::kDirectionOffsets[d][1];
+  ASSERT_NE(Spawn(s, "base_wolf", x, y), nullptr);
+  ASSERT_NE(Spawn(s, "base_rat", x, y), nullptr);
+  s.UpdateTargetInfo();
+  ASSERT_NE(s.target2, nullptr);
+  s.targetHostile[0] = 1;
+  s.targetHostile[1] = 0;
+  s.targetPercent[0] = 50;
+  s.targetPercent[1] = 100;
+  s.targetLines[1] = 2;
+  s.selectedTarget = 0;
+
+  auto recording = std::make_unique<Display>(&game(), &DisplayDriverRecording::Make);
+  auto* driver = static_cast<DisplayDriverRecording*>(recording->driver.get());
+  driver->CreateDevice(nullptr);
+  driver->ClearCalls();
+  std::swap(game().display, recording);
+  s.DrawTargetPanels();
+  std::swap(game().display, recording);
+
+  const SStateGame::TargetLayout& l = s.targetLayout;
+  const auto filled = [&](uint32_t colour, int32_t fx, int32_t fy, int32_t fw, int32_t fh) {
+    for (const auto& call : driver->Calls())
+      if (call.name == "FillRect" && call.numbers.size() == 5 && uint32_t(call.numbers[0]) == colour &&
+          call.numbers[1] == fx && call.numbers[2] == fy && call.numbers[3] == fw && call.numbers[4] == fh)
+        return true;
+    return false;
+  };
+  const uint32_t red = 0xFFFF0000, green = 0xFF006500, black = 0xFF000000;
+  const int32_t bar = l.panelWidth - 2 * (2 + 3);
+  EXPECT_TRUE(filled(red, l.panelX[0] + 5, l.shortY + 5, bar / 2, 10)) << driver->Transcript();
+  EXPECT_TRUE(filled(green, l.panelX[1] + 5, l.tallY + 5, bar, 10)) << driver->Transcript();
+  // Each panel's outline: its top edge two pixels high, the right one at the tall height.
+  EXPECT_TRUE(filled(black, l.panelX[0], l.shortY, l.panelWidth, 2));
+  EXPECT_TRUE(filled(black, l.panelX[1], l.tallY, l.panelWidth, 2));
+  EXPECT_TRUE(filled(black, l.panelX[1], l.tallY + l.tallHeight - 2, l.panelWidth, 2));
+  // The marker: one picture at the left panel's marker place, none on the friendly right.
+  int markers = 0;
+  for (const auto& call : driver->Calls())
+    if (call.name.rfind("DrawQuad", 0) == 0 && call.numbers.size() >= 2 &&
+        call.numbers[0] == l.panelX[0] + 9 && call.numbers[1] == l.shortY + l.markerY)
+      ++markers;
+  EXPECT_EQ(markers, 1) << driver->Transcript();
 }
 
 // A bow or a crossbow without the right ammunition: the message, and the attack ends before any
