@@ -135,8 +135,9 @@ void SStateGame::CastTownPortal() {
     QueueMessage(kNoTeleportHere, 1, nullptr);
     return;
   }
-  const int32_t tx = world != nullptr ? world->partyX / kSurfaceTileCells : 0;
-  const int32_t ty = world != nullptr ? world->partyY / kSurfaceTileCells : 0;
+  // The stored position counts tiles from 0, the tile names from 1.
+  const int32_t tx = world != nullptr ? world->partyX / kSurfaceTileCells + 1 : 0;
+  const int32_t ty = world != nullptr ? world->partyY / kSurfaceTileCells + 1 : 0;
   for (int32_t k = 1; k <= kPortalRings; ++k) {
     for (int32_t x = tx - k; x <= tx + k; ++x)
       if (FindTownPortalAt(x, ty - k)) return;

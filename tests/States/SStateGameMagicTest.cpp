@@ -261,9 +261,10 @@ struct Surface {
     Portal(town, town.name + "townportal");
     return town;
   }
+  // The middle of a tile, in the world's position that counts tiles from 0.
   void StandOn(int tx, int ty) {
-    world.partyX = tx * 21 + 10;
-    world.partyY = ty * 21 + 10;
+    world.partyX = (tx - 1) * 21 + 10;
+    world.partyY = (ty - 1) * 21 + 10;
     state.map = world.maps.front().get();
   }
   std::vector<std::string> names = std::vector<std::string>();
