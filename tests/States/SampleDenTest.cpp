@@ -1,5 +1,5 @@
 // The sample world's first dungeon level as a person plays it: the den's door and its wolf, the
-// teleport pair; and the village's prison.
+// teleport pair; and the village's prison and its town portal spot.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -7,6 +7,7 @@
 #include "Controls/GameKey.h"
 #include "Game/SDungeonMap.h"
 #include "Game/SGame.h"
+#include "Game/SGameEvent.h"
 #include "Game/SMapEntry.h"
 #include "Game/SMonster.h"
 #include "States/SStateGame.h"
@@ -126,6 +127,30 @@ TEST_F(SampleDen, TheVillagePrisonTakesAndReleases) {
   EXPECT_EQ(s.map->name, "base_s0804");
   EXPECT_EQ(s.GetMapX(), 5);
   EXPECT_EQ(s.GetMapY(), 10);
+}
+
+// The square is the town a town portal reaches: cast in the fields east of it, the spell takes the
+// player to the square's portal spot; cast in the square itself, it finds no other town.
+TEST_F(SampleDen, ATownPortalFromTheFieldsLeadsToTheSquare) {
+  SStateGame& s = StartExploring();
+  GoTo("base_s0904", 10, 10, 0);
+  Settle(s);
+  s.QueueSpellEvent(16, 10);
+  ASSERT_EQ(s.events.size(), 1u);
+  s.ProcessEvent(false);
+  ASSERT_EQ(s.events.size(), 1u);
+  EXPECT_EQ(s.events[0].kind, SGameEvent::kTravel);
+  EXPECT_EQ(s.events[0].target, "base_s0804townportal");
+  Settle(s);
+  EXPECT_EQ(s.map->name, "base_s0804");
+  EXPECT_EQ(s.GetMapX(), 10);
+  EXPECT_EQ(s.GetMapY(), 12);
+
+  s.QueueSpellEvent(16, 10);
+  s.ProcessEvent(false);
+  ASSERT_EQ(s.events.size(), 1u);
+  EXPECT_EQ(s.events[0].kind, SGameEvent::kMessage)
+      << "the own tile is never searched: " << s.events[0].target;
 }
 
 // Facing a villager in the square, then moved to the level below: the panels name nothing of the
