@@ -445,8 +445,9 @@ class SStateGame : public SState, public SExplorationHost {
                         int32_t y, int32_t side, bool query, bool* answered);
   void FireStepOn();
   int32_t UseFront(int32_t direction, int32_t target);
-  // A townsperson in the first slot of the player's own cell, in the half towards the facing.
-  bool IsPersonInFrontHalf();
+  // A townsperson in the first slot of the player's own cell, in its half towards the direction
+  // (0 north .. 3 west); null when there is none.
+  SMonster* PersonInFrontHalf(int32_t direction);
   bool IsSolidCell(int32_t x, int32_t y);
   bool IsWalkThroughObject(int32_t x, int32_t y);
   bool IsNoWalkCell(int32_t x, int32_t y);

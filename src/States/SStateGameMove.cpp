@@ -627,31 +627,31 @@ void SStateGame::FireStepOn() {
   FireCellEvent(1, 1, GetMapAt(cellX, cellY), GetCell(cellX, cellY), cellX, cellY, -1, false, nullptr);
 }
 
-bool SStateGame::IsPersonInFrontHalf() {
+SMonster* SStateGame::PersonInFrontHalf(int32_t direction) {
   SMapCell* own = GetCell(cellX, cellY);
   SDungeonMap* ownMap = GetMapAt(cellX, cellY);
   const uint16_t id = own != nullptr ? Occupant(*own, 1) : 0;
-  const SMonster* person =
+  SMonster* person =
       id != 0 && id < 256 && ownMap != nullptr ? ownMap->FindMonsterById(uint8_t(id)) : nullptr;
   if (person == nullptr || person->type == nullptr || person->type->category != kTownsfolkCategory)
-    return false;
+    return nullptr;
   const bool shown = person->displaySlot != 0 && person->displaySlot < kViewRecords;
   const OccupantPosition at = shown ? occupantPositions[person->displaySlot] : OccupantPosition{};
-  switch (int32_t(DirectionOfAngle(facing))) {
+  switch (direction) {
     case 0:
-      return at.y < 0x8000;
+      return at.y < 0x8000 ? person : nullptr;
     case 1:
-      return at.x > 0x8000;
+      return at.x > 0x8000 ? person : nullptr;
     case 2:
-      return at.y > 0x8000;
+      return at.y > 0x8000 ? person : nullptr;
     default:
-      return at.x < 0x8000;
+      return at.x < 0x8000 ? person : nullptr;
   }
 }
 
 int32_t SStateGame::UseFront(int32_t direction, int32_t target) {
   // A townsperson standing in the front half of the player's own cell is the one spoken to.
-  if (IsPersonInFrontHalf())
+  if (PersonInFrontHalf(int32_t(DirectionOfAngle(facing))) != nullptr)
     return FireCellEvent(32, 4, GetMapAt(cellX, cellY), GetCell(cellX, cellY), cellX, cellY, -1, false,
                          nullptr);
   int32_t x = 0, y = 0, side = 0;

@@ -76,27 +76,15 @@ void SStateGame::UpdateTargetInfo() {
   target1 = target2 = nullptr;
   npcTarget = nullptr;
   const int32_t d = int32_t(DirectionOfAngle(facing));
-  SMapCell* own = GetCell(cellX, cellY);
-  SDungeonMap* ownMap = GetMapAt(cellX, cellY);
-  if (own != nullptr && ownMap != nullptr && Occupant(*own, 1) != 0 && Occupant(*own, 1) < 256) {
-    SMonster* person = ownMap->FindMonsterById(uint8_t(Occupant(*own, 1)));
-    if (person != nullptr && person->type != nullptr &&
-        person->type->category == SMonsterType::kCategoryPerson) {
-      if (facing < 0 || facing > 359) FATAL_ERROR("States/SStateGameTarget", 180);
-      const bool shown = person->displaySlot != 0 && person->displaySlot < kViewRecords;
-      const OccupantPosition at = shown ? occupantPositions[person->displaySlot] : OccupantPosition{};
-      const int32_t q = facing / 90;
-      const bool front = (q == 0 && at.y < 0x8000) || (q == 1 && at.x < 0x8000) ||
-                         (q == 2 && at.y > 0x8000) || (q == 3 && at.x > 0x8000);
-      if (front) {
-        target1 = person;
-        targetHostile[0] = person->IsAggressive() ? 1 : 0;
-        targetName[0] = TypeName(*person);
-        FitTargetName(targetName[0], targetLines[0]);
-        targetPercent[0] = Percent(*person);
-        return;
-      }
-    }
+  // The facing's quarter (0 north, 1 west, ...) as a direction index (0 north, 1 east, ...).
+  if (SMonster* person = PersonInFrontHalf((4 - facing / 90 % 4) % 4)) {
+    if (facing < 0 || facing > 359) FATAL_ERROR("States/SStateGameTarget", 180);
+    target1 = person;
+    targetHostile[0] = person->IsAggressive() ? 1 : 0;
+    targetName[0] = TypeName(*person);
+    FitTargetName(targetName[0], targetLines[0]);
+    targetPercent[0] = Percent(*person);
+    return;
   }
   int32_t x = cellX, y = cellY;
   for (int32_t n = 0; n < fogEndCells; ++n) {
