@@ -15,8 +15,8 @@
 #include "Daxo/ResourceSystem/FontBuilder.h"
 #include "Daxo/ResourceSystem/ResourceSystem.h"
 #include "Game/SGame.h"
-#include "Game/SItemList.h"
 #include "Game/SMediaObject.h"
+#include "Objects/SItemList.h"
 #include "common/DisplayFontHost.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include "Core/SArchive.h"
 #include "Game/SMediaObject.h"
 #include "Game/SMediaStore.h"
-#include "Objects/SMapObjects.h"
+#include "MapObjects/SMapObjects.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 #include "Game/SDungeonWorld.h"
 #include "Game/SEngineManager.h"
 #include "Game/SGame.h"
-#include "Objects/SScriptGlobal.h"
-#include "Objects/SScriptGlobals.h"
+#include "Script/SScriptGlobal.h"
+#include "Script/SScriptGlobals.h"
 #include "support/Fuzz.h"
 
 namespace {

@@ -13,10 +13,10 @@
 #include "Display/Display.h"
 #include "Game/SBorderSet.h"
 #include "Game/SControlPictures.h"
-#include "Game/SItemList.h"
 #include "Game/SMediaObject.h"
 #include "Game/SMediaStore.h"
 #include "Game/SPlayer.h"
+#include "Objects/SItemList.h"
 #include "Objects/SItemTypes.h"
 #include "Objects/SNpcType.h"
 

@@ -13,8 +13,8 @@
 #include "Dialogs/SDialogAlchemy.h"
 #include "Game/SControlPictures.h"
 #include "Game/SGameContext.h"
-#include "Game/SItemList.h"
 #include "Objects/SAlchemy.h"
+#include "Objects/SItemList.h"
 #include "Objects/SItemType.h"
 
 namespace {

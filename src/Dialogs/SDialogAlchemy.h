@@ -16,8 +16,8 @@
 #include "Controls/STextPanelCtrl.h"
 #include "Controls/SWindow.h"
 #include "Dialogs/AlchemyIngredient.h"
-#include "Game/SItemList.h"
 #include "Objects/SAlchemyResult.h"
+#include "Objects/SItemList.h"
 
 class SItemEntry;
 class SItemType;

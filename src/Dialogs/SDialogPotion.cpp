@@ -12,9 +12,9 @@
 #include "Daxo/Memory/FatalError.h"
 #include "Dialogs/DialogParts.h"
 #include "Game/SGameContext.h"
-#include "Game/SItemList.h"
 #include "Game/SPlayer.h"
 #include "Objects/SItemEntry.h"
+#include "Objects/SItemList.h"
 #include "Objects/SItemType.h"
 #include "Objects/SSounds.h"
 

@@ -4,7 +4,7 @@
 #include "Game/SDungeonWorld.h"
 #include "Game/SGame.h"
 #include "Game/SMediaStore.h"
-#include "Objects/SMapObjects.h"
+#include "MapObjects/SMapObjects.h"
 
 namespace MapCellStream {
 

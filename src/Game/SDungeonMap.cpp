@@ -11,7 +11,6 @@
 #include "Game/SDungeonWorld.h"
 #include "Game/SExplorationHost.h"
 #include "Game/SGame.h"
-#include "Game/SItemList.h"
 #include "Game/SMapCell.h"
 #include "Game/SMapCellLayer.h"
 #include "Game/SMapEntry.h"
@@ -20,6 +19,7 @@
 #include "Game/SMonsterEffectList.h"
 #include "Game/SSaveManager.h"
 #include "Objects/SDiseaseType.h"
+#include "Objects/SItemList.h"
 #include "Objects/SMonsterType.h"
 
 namespace {

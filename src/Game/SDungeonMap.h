@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "Game/SItemList.h"
-#include "Game/SMapBounds.h"
+#include "Core/SMapBounds.h"
+#include "Objects/SItemList.h"
 
 class PdbFile;
 struct PdbRecord;

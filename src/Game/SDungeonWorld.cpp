@@ -15,7 +15,7 @@
 #include "Game/SMediaStore.h"
 #include "Game/SMonster.h"
 #include "Game/WorldChunkOrder.h"
-#include "Objects/SMapObjects.h"
+#include "MapObjects/SMapObjects.h"
 #include "Objects/SMonsterType.h"
 
 SDungeonWorld::SDungeonWorld() = default;

@@ -20,8 +20,8 @@
 #include "Objects/SMonsterAppearance.h"
 #include "Objects/SMonsterType.h"
 #include "Objects/SNpcType.h"
-#include "Objects/SScriptGlobals.h"
 #include "Script/SEngineRun.h"
+#include "Script/SScriptGlobals.h"
 #include "Script/SScripts.h"
 
 namespace {

@@ -14,7 +14,7 @@
 #include "Objects/SDiseaseType.h"
 #include "Objects/SNpcType.h"
 #include "Objects/SRace.h"
-#include "Objects/SScriptGlobals.h"
+#include "Script/SScriptGlobals.h"
 #include "Steam/StatsAndAchievements.h"
 
 SScriptValue SEngineManager::GetGlobal(const char* name) const {

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "Game/SMapBounds.h"
+#include "Core/SMapBounds.h"
 #include "Game/SMapEntryNames.h"
 
 class SArchive;

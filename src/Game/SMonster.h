@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "Game/SMapBounds.h"
+#include "Core/SMapBounds.h"
 
 class SArchive;
 class SDungeonWorld;

@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "Game/SItemList.h"
 #include "Game/SMapEntry.h"
 #include "Game/SMarkSlot.h"
 #include "Game/SPlayerEffect.h"
 #include "Game/SPlayerJournalEntry.h"
+#include "Objects/SItemList.h"
 
 class SAbility;
 class SArchive;

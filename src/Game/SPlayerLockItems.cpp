@@ -1,8 +1,8 @@
 // The carried items doors ask about: the inventory.
 #include <cstring>
 
-#include "Game/SItemList.h"
 #include "Game/SPlayer.h"
+#include "Objects/SItemList.h"
 #include "Objects/SItemType.h"
 
 namespace {

@@ -14,8 +14,8 @@
 #include "Objects/SDiseaseType.h"
 #include "Objects/SEnchantment.h"
 #include "Objects/SQuest.h"
-#include "Objects/SScriptGlobal.h"
 #include "Objects/SSpell.h"
+#include "Script/SScriptGlobal.h"
 #include "Steam/StatsAndAchievements.h"
 
 namespace {

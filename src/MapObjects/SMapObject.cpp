@@ -11,12 +11,12 @@
 #include "Game/SDungeonMap.h"
 #include "Game/SExplorationHost.h"
 #include "Game/SGame.h"
-#include "Game/SItemList.h"
 #include "Game/SMapEntry.h"
 #include "Game/SMediaObject.h"
 #include "Game/SMediaStore.h"
+#include "MapObjects/SMapObjects.h"
+#include "Objects/SItemList.h"
 #include "Objects/SItemTypes.h"
-#include "Objects/SMapObjects.h"
 #include "Objects/SSounds.h"
 
 void SMapObject::RaiseLight(uint16_t& light, uint32_t amount) {

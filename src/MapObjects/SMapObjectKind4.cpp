@@ -4,9 +4,9 @@
 #include "Game/SDungeonMap.h"
 #include "Game/SExplorationHost.h"
 #include "Game/SGame.h"
-#include "Game/SItemList.h"
 #include "Game/SMapCell.h"
 #include "Game/SMapEntry.h"
+#include "Objects/SItemList.h"
 
 int SMapObjectKind4::FillSectionView(SMapEntry* entry, SMapCell* cell, ViewObject& view, uint16_t& light) {
   view.kind = ViewKindFloorDecal;

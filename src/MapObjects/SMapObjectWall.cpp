@@ -5,7 +5,7 @@
 #include "Game/SMapCell.h"
 #include "Game/SMapCellLayer.h"
 #include "Game/SMapEntry.h"
-#include "Objects/SMapObjects.h"
+#include "MapObjects/SMapObjects.h"
 
 bool SMapObjectWall::BlocksWhenVisible(const SMapEntry* entry) {
   return entry == nullptr || (entry->flags & kEntryVisible) != 0;

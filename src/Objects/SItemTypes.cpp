@@ -9,8 +9,8 @@
 #include "Daxo/Memory/FatalError.h"
 #include "Game/SDungeonWorld.h"
 #include "Game/SGame.h"
-#include "Game/SItemList.h"
 #include "Game/SMediaObject.h"
+#include "Objects/SItemList.h"
 
 namespace {
 

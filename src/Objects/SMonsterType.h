@@ -4,8 +4,8 @@
 #include <optional>
 
 #include "Core/SName.h"
-#include "Game/SItemList.h"
 #include "Objects/SEnchantmentList.h"
+#include "Objects/SItemList.h"
 
 class SArchive;
 class SDungeonMap;

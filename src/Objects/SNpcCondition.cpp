@@ -19,7 +19,7 @@
 #include "Objects/SDiseaseType.h"
 #include "Objects/SMonsterType.h"
 #include "Objects/SNpcType.h"
-#include "Objects/SScriptGlobals.h"
+#include "Script/SScriptGlobals.h"
 
 void SNpcCondition::Serialize(SArchive& archive) {
   archive.SerializeTag(kTag);

@@ -6,12 +6,12 @@
 #include "Game/SDungeonMap.h"
 #include "Game/SExplorationHost.h"
 #include "Game/SGame.h"
-#include "Game/SItemList.h"
 #include "Game/SMapEntry.h"
 #include "Game/SPlayer.h"
+#include "Objects/SItemList.h"
 #include "Objects/SItemTypes.h"
-#include "Objects/SScriptGlobals.h"
 #include "Objects/STypeTable.h"
+#include "Script/SScriptGlobals.h"
 
 void SNpcType::Serialize(SArchive& archive, int version) {
   archive.SerializeTag(kTag);

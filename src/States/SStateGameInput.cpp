@@ -5,9 +5,9 @@
 #include "Game/SDungeonMap.h"
 #include "Game/SEngineManager.h"
 #include "Game/SGameContext.h"
-#include "Game/SItemList.h"
 #include "Game/SMapCell.h"
 #include "MapObjects/SMapObject.h"
+#include "Objects/SItemList.h"
 #include "States/SStateGame.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include "Game/SMediaVariant.h"
 #include "Game/SMonster.h"
 #include "MapObjects/SMapObject.h"
-#include "Objects/SMapObjects.h"
+#include "MapObjects/SMapObjects.h"
 #include "Objects/SMonsterType.h"
 #include "Objects/SSkies.h"
 #include "States/SStateGame.h"

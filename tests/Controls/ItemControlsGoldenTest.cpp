@@ -11,7 +11,7 @@
 #include "Controls/SWindow.h"
 #include "Daxo/Graphics/Image.h"
 #include "Game/GameGLFixture.h"
-#include "Game/SItemList.h"
+#include "Objects/SItemList.h"
 #include "common/Canvas.h"
 #include "support/Golden.h"
 

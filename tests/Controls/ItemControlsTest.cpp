@@ -12,7 +12,7 @@
 #include "Controls/SItemGridCtrl.h"
 #include "Controls/SItemIconCtrl.h"
 #include "Core/NumberText.h"
-#include "Game/SItemList.h"
+#include "Objects/SItemList.h"
 #include "Objects/SItemTypes.h"
 #include "Objects/SNpcType.h"
 

@@ -14,7 +14,7 @@
 #include "Game/SMapCell.h"
 #include "Game/SMapWindowLookup.h"
 #include "Game/SMonster.h"
-#include "Objects/SMapObjects.h"
+#include "MapObjects/SMapObjects.h"
 #include "Objects/SMonsterType.h"
 #include "support/FatalHook.h"
 

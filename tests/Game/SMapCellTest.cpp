@@ -9,7 +9,7 @@
 #include "Game/SMapCellLayer.h"
 #include "Game/SMediaStore.h"
 #include "Game/SMediaVariant.h"
-#include "Objects/SMapObjects.h"
+#include "MapObjects/SMapObjects.h"
 #include "Objects/SSounds.h"
 #include "Objects/TablesGame.h"
 #include "support/FatalHook.h"

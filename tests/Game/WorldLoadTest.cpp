@@ -18,7 +18,7 @@
 #include "Game/SMapEntry.h"
 #include "Game/SSaveManager.h"
 #include "Game/SWorldList.h"
-#include "Objects/SMapObjects.h"
+#include "MapObjects/SMapObjects.h"
 #include "Objects/TablesGame.h"
 #include "common/CreatureChunks.h"
 #include "common/WorldRecordWriter.h"

@@ -7,9 +7,9 @@
 #include <string>
 
 #include "Game/SEngineManager.h"
-#include "Game/SItemList.h"
 #include "MapObjects/MapObjectsGame.h"
 #include "MapObjects/SMapObjectDoor.h"
+#include "Objects/SItemList.h"
 #include "Objects/SSpell.h"
 #include "support/FatalHook.h"
 

@@ -9,11 +9,11 @@
 #include "Core/Random.h"
 #include "Game/SDungeonMap.h"
 #include "Game/SEngineManager.h"
-#include "Game/SItemList.h"
 #include "Game/SMediaVariant.h"
 #include "MapObjects/MapObjectsGame.h"
 #include "MapObjects/SMapObjectFlower.h"
 #include "Objects/SEnchantment.h"
+#include "Objects/SItemList.h"
 #include "Objects/SSpell.h"
 #include "support/FatalHook.h"
 

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "Game/SDungeonMap.h"
-#include "Game/SItemList.h"
 #include "MapObjects/MapObjectsGame.h"
+#include "Objects/SItemList.h"
 #include "Objects/SItemTypes.h"
 #include "Objects/SSounds.h"
 #include "support/FatalHook.h"

@@ -9,7 +9,6 @@
 
 #include "Core/View/ViewObject.h"
 #include "Core/View/ViewSide.h"
-#include "support/ExplorationRecorder.h"
 #include "Game/SGame.h"
 #include "Game/SMapCell.h"
 #include "Game/SMapCellLayer.h"
@@ -17,10 +16,11 @@
 #include "Game/SMediaObject.h"
 #include "Game/SMediaStore.h"
 #include "Game/SRawBitmap.h"
+#include "MapObjects/SMapObjects.h"
 #include "Objects/SItemType.h"
 #include "Objects/SItemTypes.h"
-#include "Objects/SMapObjects.h"
 #include "Objects/TablesGame.h"
+#include "support/ExplorationRecorder.h"
 
 namespace OrvaneTest {
 

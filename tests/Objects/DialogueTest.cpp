@@ -19,7 +19,7 @@
 #include "Objects/SMonsterType.h"
 #include "Objects/SNpcConversations.h"
 #include "Objects/SNpcType.h"
-#include "Objects/SScriptGlobals.h"
+#include "Script/SScriptGlobals.h"
 #include "States/SStateGame.h"
 #include "TablesGame.h"
 #include "support/FatalHook.h"

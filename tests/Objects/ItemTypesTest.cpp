@@ -12,7 +12,7 @@
 #include "Core/SArchive.h"
 #include "Game/SDungeonWorld.h"
 #include "Game/SGame.h"
-#include "Game/SItemList.h"
+#include "Objects/SItemList.h"
 #include "Objects/SItemTypes.h"
 #include "Objects/TablesGame.h"
 #include "common/ItemTypeChunks.h"

@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "Dialogs/SDialogItemRead.h"
-#include "Game/SItemList.h"
 #include "Game/SMapEntry.h"
 #include "Objects/SEnchantment.h"
 #include "Objects/SEnchantmentList.h"
+#include "Objects/SItemList.h"
 #include "Objects/SSpell.h"
 #include "States/InventoryFixture.h"
 #include "support/FatalHook.h"

@@ -3,10 +3,10 @@
 #include <string>
 
 #include "Game/SGame.h"
-#include "Game/SItemList.h"
 #include "Game/SPlayer.h"
 #include "Game/SSaveManager.h"
 #include "Objects/SItemEntry.h"
+#include "Objects/SItemList.h"
 #include "Objects/SItemTypes.h"
 #include "States/SStateInventory.h"
 #include "common/PlayDriver.h"

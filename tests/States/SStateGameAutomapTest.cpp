@@ -12,7 +12,7 @@
 #include "Game/SGame.h"
 #include "Game/SMonster.h"
 #include "MapObjects/SMapObject.h"
-#include "Objects/SMapObjects.h"
+#include "MapObjects/SMapObjects.h"
 #include "States/SStateGame.h"
 #include "common/PlayScript.h"
 #include "support/Golden.h"

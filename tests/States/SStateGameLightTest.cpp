@@ -11,7 +11,7 @@
 #include "Game/SDungeonWorld.h"
 #include "Game/SGame.h"
 #include "MapObjects/SMapObject.h"
-#include "Objects/SMapObjects.h"
+#include "MapObjects/SMapObjects.h"
 #include "States/SStateGame.h"
 #include "States/SStateGameViewTickers.h"
 

@@ -12,7 +12,7 @@
 #include "Game/SMapEntry.h"
 #include "Game/SMonster.h"
 #include "MapObjects/SMapObject.h"
-#include "Objects/SMapObjects.h"
+#include "MapObjects/SMapObjects.h"
 #include "Objects/SMonsterType.h"
 #include "States/SStateGame.h"
 

@@ -13,7 +13,7 @@
 #include "Game/SMonster.h"
 #include "Game/SMonsterEffectList.h"
 #include "MapObjects/SMapObject.h"
-#include "Objects/SMapObjects.h"
+#include "MapObjects/SMapObjects.h"
 #include "Objects/SMonsterType.h"
 #include "States/SStateGame.h"
 #include "support/FatalHook.h"

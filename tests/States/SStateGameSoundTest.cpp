@@ -12,7 +12,7 @@
 #include "Game/SSaveManager.h"
 #include "Game/SSoundManager.h"
 #include "MapObjects/SMapObject.h"
-#include "Objects/SMapObjects.h"
+#include "MapObjects/SMapObjects.h"
 #include "Objects/SSound.h"
 #include "States/SStateDialogInterior.h"
 #include "States/SStateGame.h"

@@ -9,7 +9,7 @@
 #include "Game/SGame.h"
 #include "Game/SGameContext.h"
 #include "MapObjects/SMapObject.h"
-#include "Objects/SMapObjects.h"
+#include "MapObjects/SMapObjects.h"
 #include "States/SStateGame.h"
 #include "support/Golden.h"
 #include "support/SampleGameTest.h"

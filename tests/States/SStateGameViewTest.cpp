@@ -13,11 +13,11 @@
 #include "Game/SDungeonMap.h"
 #include "Game/SDungeonWorld.h"
 #include "Game/SGame.h"
-#include "Game/SItemList.h"
 #include "Game/SMapEntry.h"
 #include "MapObjects/SMapObject.h"
 #include "MapObjects/SMapObjectKind9.h"
-#include "Objects/SMapObjects.h"
+#include "MapObjects/SMapObjects.h"
+#include "Objects/SItemList.h"
 #include "States/SStateGame.h"
 
 namespace {

@@ -9,10 +9,10 @@
 #include "Core/View/ViewMonster.h"
 #include "Game/SExplorationHost.h"
 #include "Game/SGameEvent.h"
-#include "Game/SItemList.h"
 #include "Game/SMapCell.h"
 #include "Game/SMapEntry.h"
 #include "Game/SMonster.h"
+#include "Objects/SItemList.h"
 #include "Objects/SSpell.h"
 
 namespace OrvaneTest {

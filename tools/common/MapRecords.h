@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "Game/SItemList.h"
-#include "Game/SMapBounds.h"
+#include "Core/SMapBounds.h"
 #include "Game/SMapCell.h"
 #include "Game/SMapCellLayer.h"
 #include "Game/SMapEntry.h"
 #include "Game/SMonster.h"
+#include "Objects/SItemList.h"
 
 class SArchive;
 class SDungeonWorld;

@@ -5,13 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "MapObjects/SMapObjects.h"
 #include "Objects/SAttributes.h"
-#include "Objects/SMapObjects.h"
 #include "Objects/SQuests.h"
 #include "Objects/SRaces.h"
 #include "Objects/SScenes.h"
-#include "Objects/SScriptGlobals.h"
 #include "Objects/SSkills.h"
+#include "Script/SScriptGlobals.h"
 #include "common/SoundChunkWriter.h"
 #include "common/WorldRecordWriter.h"
 

@@ -16,8 +16,8 @@
 #include "Game/SInventoryHost.h"
 #include "Game/SSaveManager.h"
 #include "Objects/SEnchantmentList.h"
-#include "Objects/SScriptGlobal.h"
-#include "Objects/SScriptGlobals.h"
+#include "Script/SScriptGlobal.h"
+#include "Script/SScriptGlobals.h"
 #include "Verb.h"
 
 namespace {

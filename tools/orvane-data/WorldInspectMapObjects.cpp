@@ -3,7 +3,7 @@
 #include <string>
 
 #include "Core/PdbFile.h"
-#include "Objects/SMapObjects.h"
+#include "MapObjects/SMapObjects.h"
 #include "WorldInspector.h"
 
 namespace OrvaneData {

@@ -5,9 +5,9 @@
 #include "Objects/SQuests.h"
 #include "Objects/SRaces.h"
 #include "Objects/SScenes.h"
-#include "Objects/SScriptGlobals.h"
 #include "Objects/SSkills.h"
 #include "Objects/SSounds.h"
+#include "Script/SScriptGlobals.h"
 #include "WorldInspector.h"
 
 namespace OrvaneData {

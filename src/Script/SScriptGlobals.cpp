@@ -1,4 +1,4 @@
-#include "Objects/SScriptGlobals.h"
+#include "Script/SScriptGlobals.h"
 
 #include "Core/SArchive.h"
 

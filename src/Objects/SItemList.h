@@ -6,7 +6,7 @@
 #include <string>
 
 #include "Core/PointerArray.h"
-#include "Game/SMapBounds.h"
+#include "Core/SMapBounds.h"
 #include "Objects/SItemEntry.h"
 #include "Objects/SLootSpec.h"
 

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <string>
 
-#include "Objects/SScriptGlobal.h"
 #include "Objects/STypeTable.h"
+#include "Script/SScriptGlobal.h"
 
 class SArchive;
 

@@ -1,4 +1,4 @@
-#include "Objects/SMapObjects.h"
+#include "MapObjects/SMapObjects.h"
 
 #include <cstring>
 #include <string_view>

@@ -5,8 +5,8 @@
 
 #include "Core/SArchive.h"
 #include "Game/SGame.h"
-#include "Game/SItemList.h"
 #include "Game/SSaveManager.h"
+#include "Objects/SItemList.h"
 #include "Objects/SItemType.h"
 #include "Objects/TablesGame.h"
 #include "support/FatalHook.h"

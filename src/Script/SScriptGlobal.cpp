@@ -1,4 +1,4 @@
-#include "Objects/SScriptGlobal.h"
+#include "Script/SScriptGlobal.h"
 
 #include <string>
 

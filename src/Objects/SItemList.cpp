@@ -1,4 +1,4 @@
-#include "Game/SItemList.h"
+#include "Objects/SItemList.h"
 
 #include "Core/SArchive.h"
 #include "Daxo/Memory/FatalError.h"
