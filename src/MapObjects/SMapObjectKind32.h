@@ -1,6 +1,5 @@
 #pragma once
 
-#include "Game/SMapEntry.h"
 #include "MapObjects/SMapObjectKind7.h"
 #include "MapObjects/SMapObjectWall.h"
 
@@ -8,10 +7,5 @@
 class SMapObjectKind32 : public SMapObject {
  public:
   bool IsBlocking(const SMapEntry* entry) const override { return SMapObjectWall::BlocksWhenVisible(entry); }
-  int FillSectionView(SMapEntry* entry, SMapCell* cell, ViewObject& view, uint16_t&) override {
-    const bool on = entry != nullptr && (entry->flags & kEntryOff) == 0;
-    SMapObjectKind7::PutStanding(*this, cell, view, ViewKindStanding, ImageAt(on ? 1 : 0));
-    view.code = SMapObjectKind7::StandingCode(*this, entry);
-    return 35;
-  }
+  int FillSectionView(SMapEntry* entry, SMapCell* cell, ViewObject& view, uint16_t& light) override;
 };
