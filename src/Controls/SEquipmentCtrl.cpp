@@ -4,7 +4,8 @@
 #include "Game/SControlPictures.h"
 #include "Game/SMediaStore.h"
 #include "Game/SPlayer.h"
-#include "Objects/SItemTypes.h"
+#include "Objects/SItemClass.h"
+#include "Objects/SItemType.h"
 
 namespace {
 
@@ -71,14 +72,13 @@ void SEquipmentCtrl::Draw() {
   } else if (pictures.playerEquip2Picture != nullptr) {
     display->DrawImage(x, y, pictures.playerEquip2Picture, false);
   }
-  const SItemTypes& itemTypes = context.ItemTypes();
   SMediaStore& media = context.Media();
   for (int slot = 1; slot < kSlots; ++slot) {
     if (slot == kQuiverSlot) continue;
     const bool hand = slot == 5 || slot == 6;
     const SItemEntry* item = layout == 1 && hand ? player.equipmentSetB[slot] : player.equipment[slot];
     if (item == nullptr || item->type == nullptr) continue;
-    const SItemClass* itemClass = itemTypes.FindItemClass(item->type->className);
+    const SItemClass* itemClass = context.FindItemClass(item->type->className);
     const char* icon = itemClass != nullptr ? itemClass->iconName : nullptr;
     SMediaObject* picture = icon != nullptr ? media.FindImage(icon) : nullptr;
     if (picture == nullptr) continue;

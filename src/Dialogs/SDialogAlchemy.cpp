@@ -18,7 +18,6 @@
 #include "Objects/SItemClass.h"
 #include "Objects/SItemEntry.h"
 #include "Objects/SItemType.h"
-#include "Objects/SItemTypes.h"
 #include "Objects/SSounds.h"
 #include "Steam/StatsAndAchievements.h"
 
@@ -135,7 +134,7 @@ void SDialogAlchemy::AddToLists(SItemEntry* item) {
   entry->type = type;
   entry->item = item;
   SMediaStore& media = Context().Media();
-  const SItemClass* itemClass = Context().ItemTypes().FindItemClass(type->className);
+  const SItemClass* itemClass = Context().FindItemClass(type->className);
   if (itemClass != nullptr && itemClass->iconName != nullptr)
     entry->picture = media.FindImage(itemClass->iconName);
   if (type->iconVariantName != nullptr) entry->variant = media.FindVariant(type->iconVariantName);

@@ -19,7 +19,6 @@
 #include "Objects/SItemEntry.h"
 #include "Objects/SItemList.h"
 #include "Objects/SItemType.h"
-#include "Objects/SItemTypes.h"
 #include "Objects/SSounds.h"
 #include "Steam/StatsAndAchievements.h"
 
@@ -117,7 +116,7 @@ void SDialogRepair::AddEntry(SItemEntry* item) {
     return;
   }
   SMediaStore& media = Context().Media();
-  const SItemClass* itemClass = Context().ItemTypes().FindItemClass(item->type->className);
+  const SItemClass* itemClass = Context().FindItemClass(item->type->className);
   if (itemClass != nullptr && itemClass->iconName != nullptr)
     entry->picture = media.FindImage(itemClass->iconName);
   if (item->type->iconVariantName != nullptr) entry->variant = media.FindVariant(item->type->iconVariantName);

@@ -384,7 +384,7 @@ bool SDungeonMap::IsTownsperson(const SMonster& monster) const {
 // Monster types carry no goods specification yet: a townsperson's pile is only marked generated.
 void SDungeonMap::GenerateLoot(SItemList& pile, bool fromMonsterType, const SMonster*) {
   if (pile.flags & SItemList::kFlagLootGenerated) return;
-  if (!fromMonsterType && game != nullptr) game->itemTypes.GenerateLoot(pile.lootSpecs, pile);
+  if (!fromMonsterType && game != nullptr) game->GenerateLoot(pile.lootSpecs, pile);
   pile.flags |= SItemList::kFlagLootGenerated;
 }
 

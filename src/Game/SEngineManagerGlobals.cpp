@@ -407,7 +407,7 @@ int32_t SEngineManager::GetObjectListSize() const {
 
 int32_t SEngineManager::GetItemValue(const char* typeName) const {
   const SItemType* type =
-      game != nullptr && typeName != nullptr ? game->itemTypes.FindType(typeName) : nullptr;
+      game != nullptr && typeName != nullptr ? game->FindItemType(typeName) : nullptr;
   return type != nullptr ? type->GetPrice(nullptr) : 0;
 }
 

@@ -8,6 +8,7 @@
 #include "Game/SEngineManager.h"
 #include "Game/SExplorationHost.h"
 #include "Game/SSoundManager.h"
+#include "Objects/SItemTypes.h"
 
 SGame* SGame::instance = nullptr;
 SMapObjects* SGame::mapObjectTable = nullptr;
@@ -115,6 +116,53 @@ void SGame::ResetGameData() {
     engineManager->callContext[0] = 0;
     engineManager->callContext[1] = 0;
   }
+}
+
+void SGame::AttachModel() {
+  saveManager.game = this;
+  saveManager.summaryPlayer.AttachGame(this);
+  cards.Init(this);
+  scenes.SetGame(this);
+  sounds.SetGame(this);
+  quests.SetGame(this);
+  npcConversations.SetGame(this);
+  scriptGlobals.SetGame(this);
+  attributes.Init(this);
+  skills.Init(this);
+  races.Init(this);
+  classes.Init(this);
+  mediaStore.Init(this);
+  faces.SetGame(this);
+  npcTypes.SetGame(this);
+  monsterTypes.Init(this);
+  mapObjects.Init(this);
+  interiorPictures.SetGame(this);
+  spellEffects.SetGame(this);
+  spells.Init(this);
+  skies.SetGame(this);
+  diseaseTypes.SetGame(this);
+  abilities.SetGame(this);
+  itemTypes.Init(this);
+  enchantments.Init(this);
+  alchemy.SetGame(this);
+  worldList.SetGame(this);
+  player.AttachGame(this);
+}
+
+SItemType* SGame::FindItemType(const char* name) const {
+  return itemTypes.FindType(name);
+}
+
+SItemClass* SGame::FindItemClass(const char* name) const {
+  return itemTypes.FindItemClass(name);
+}
+
+SItemAnimation* SGame::FindItemAnimation(const char* name) const {
+  return itemTypes.FindAnimation(name);
+}
+
+void SGame::GenerateLoot(const PointerArray<SLootSpec>& specs, SItemList& target) const {
+  itemTypes.GenerateLoot(specs, target);
 }
 
 void SGame::ReloadSoundsAndItems() {

@@ -9,6 +9,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "Core/PointerArray.h"
 #include "Core/Preferences.h"
 #include "Game/SControlPictures.h"
 #include "Game/SGameContext.h"
@@ -27,7 +28,6 @@
 #include "Objects/SEnchantments.h"
 #include "Objects/SFaces.h"
 #include "Objects/SInteriorPictures.h"
-#include "Objects/SItemTypes.h"
 #include "Objects/SMonsterTypes.h"
 #include "Objects/SNpcConversations.h"
 #include "Objects/SNpcTypes.h"
@@ -58,6 +58,12 @@ class SExplorationHost;
 class SFileStore;
 class SFont;
 class SInventoryHost;
+class SItemAnimation;
+class SItemClass;
+class SItemList;
+class SItemType;
+class SItemTypes;
+class SLootSpec;
 class SMessageBox;
 class SSoundManager;
 class SState;
@@ -141,6 +147,10 @@ class SGame : public SControlPictures {
   void StartUp(int32_t screenLayoutCode, const int32_t* logicalSize, Platform::Window* window,
                const StartUpOptions& options = {});
   void Shutdown();
+  // Binds the model to this game: the save manager, the summary player, the player and every table.
+  // The start-up runs it; a game without a window, a display or states (a test, a fuzz target) runs
+  // it alone.
+  void AttachModel();
 
   // The states as the model calls them; null while the state does not exist.
   SExplorationHost* Exploration() const;
@@ -177,6 +187,11 @@ class SGame : public SControlPictures {
   void ResolveMedia();
   // Rebuilds the creature sprite table and adds its pictures to the media store.
   void LoadCreatureSprites();
+  // The item table's lookups, for the many places that need no more of it.
+  SItemType* FindItemType(const char* name) const;
+  SItemClass* FindItemClass(const char* name) const;
+  SItemAnimation* FindItemAnimation(const char* name) const;
+  void GenerateLoot(const PointerArray<SLootSpec>& specs, SItemList& target) const;
   // Lets the display driver drop every texture it made of the pictures (nothing without a display).
   void ReleasePictureTextures();
 
@@ -261,7 +276,9 @@ class SGame : public SControlPictures {
   SClasses classes;
   SScripts scripts;
   SEnchantments enchantments;
-  SItemTypes itemTypes;
+  // Held apart so that a change to the item table rebuilds only the files that use it.
+  std::unique_ptr<SItemTypes> itemTypesTable;
+  SItemTypes& itemTypes;
   SSpellEffects spellEffects;
   SSpells spells;
   SDiseaseTypes diseaseTypes;
@@ -346,6 +363,7 @@ class SGame : public SControlPictures {
   void DrawStatisticsText(const char* text);
 
   char fpsText_[64] = {};
+
  public:
   // ---- Maps and journeys: set when the last spell cast was paid with the player's spell points.
   uint8_t lastCastPaidWithMana = 0;

@@ -123,6 +123,14 @@ const SItemTypes& SGameContext::ItemTypes() const {
   return game_->itemTypes;
 }
 
+SItemClass* SGameContext::FindItemClass(const char* name) const {
+  return game_->FindItemClass(name);
+}
+
+SItemAnimation* SGameContext::FindItemAnimation(const char* name) const {
+  return game_->FindItemAnimation(name);
+}
+
 SRaces& SGameContext::Races() const {
   return game_->races;
 }

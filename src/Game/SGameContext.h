@@ -27,6 +27,8 @@ class SFace;
 class SFileStore;
 class SFont;
 class SGame;
+class SItemAnimation;
+class SItemClass;
 class SItemTypes;
 class SNpcTypes;
 class SPlayer;
@@ -105,6 +107,8 @@ class SGameContext {
   // The player and the item tables, for the item grid, icon and doll.
   SPlayer& Player() const;
   const SItemTypes& ItemTypes() const;
+  SItemClass* FindItemClass(const char* name) const;
+  SItemAnimation* FindItemAnimation(const char* name) const;
 
   // Lookups for code that holds the game read-only.
   static const SMediaStore& Media(const SGame& game);

@@ -271,7 +271,7 @@ void SPlayer::Save(SArchive& archive, SSaveManager& saveManager) {
   count = static_cast<uint16_t>(std::min<size_t>(readItems.size(), 0xFFFF));
   archive.SerializeShort(count);
   for (uint16_t i = 0; i < count; ++i) {
-    const void* type = game != nullptr ? game->itemTypes.FindType(readItems[i].c_str()) : nullptr;
+    const void* type = game != nullptr ? game->FindItemType(readItems[i].c_str()) : nullptr;
     uint16_t index = saveManager.GetItemTypeIndex(readItems[i].c_str(), type);
     archive.SerializeShort(index);
   }

@@ -17,6 +17,7 @@
 #include "Game/SEngineManager.h"
 #include "Game/SGame.h"
 #include "Game/SSoundManager.h"
+#include "Objects/SItemTypes.h"
 #include "Script/SEngineRun.h"
 #include "States/SStateCard.h"
 #include "States/SStateDeath.h"
@@ -33,7 +34,7 @@
 #include "States/StateWorkshopWorlds.h"
 
 // Here because the members it may have to release on a throw are complete only here.
-SGame::SGame() {
+SGame::SGame() : itemTypesTable(std::make_unique<SItemTypes>()), itemTypes(*itemTypesTable) {
   instance = this;
 }
 
@@ -85,8 +86,6 @@ void SGame::StartUp(int32_t layoutCode, const int32_t* logicalSize, Platform::Wi
 
   viewRadius = preferences.drawDistance;
   viewWindowSize = 2 * preferences.drawDistance + 21;
-  saveManager.game = this;
-  saveManager.summaryPlayer.AttachGame(this);
 
   stateGame = std::make_unique<SStateGame>();
   fileStore = std::make_unique<SFileStore>(this, userDataFolder);
@@ -112,31 +111,7 @@ void SGame::StartUp(int32_t layoutCode, const int32_t* logicalSize, Platform::Wi
 
   LoadControlPictures(*gameData);
 
-  cards.Init(this);
-  scenes.SetGame(this);
-  sounds.SetGame(this);
-  quests.SetGame(this);
-  npcConversations.SetGame(this);
-  scriptGlobals.SetGame(this);
-  attributes.Init(this);
-  skills.Init(this);
-  races.Init(this);
-  classes.Init(this);
-  mediaStore.Init(this);
-  faces.SetGame(this);
-  npcTypes.SetGame(this);
-  monsterTypes.Init(this);
-  mapObjects.Init(this);
-  interiorPictures.SetGame(this);
-  spellEffects.SetGame(this);
-  spells.Init(this);
-  skies.SetGame(this);
-  diseaseTypes.SetGame(this);
-  abilities.SetGame(this);
-  itemTypes.Init(this);
-  enchantments.Init(this);
-  alchemy.SetGame(this);
-  worldList.SetGame(this);
+  AttachModel();
   mapObjectTable = &mapObjects;
   mediaStoreTable = &mediaStore;
 
@@ -159,7 +134,6 @@ void SGame::StartUp(int32_t layoutCode, const int32_t* logicalSize, Platform::Wi
   stateSettings = Attached(std::make_unique<SStateSettings>());
   stateWorkshopWorlds = Attached(std::make_unique<StateWorkshopWorlds>());
 
-  player.AttachGame(this);
   monsterStepFactor = 4;
   tickPeriod = 17;
   townsfolkStepFactor = 8;

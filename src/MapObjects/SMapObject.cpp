@@ -16,7 +16,7 @@
 #include "Game/SMediaStore.h"
 #include "MapObjects/SMapObjects.h"
 #include "Objects/SItemList.h"
-#include "Objects/SItemTypes.h"
+#include "Objects/SItemType.h"
 #include "Objects/SSounds.h"
 
 void SMapObject::RaiseLight(uint16_t& light, uint32_t amount) {
@@ -254,19 +254,19 @@ SItemList* PileOf(SDungeonMap* map, const SMapEntry* entry) {
 
 void SMapObject::AddItemsToPile(SDungeonMap* map, SMapEntry* entry, const char* typeName, int n) {
   SItemList* pile = PileOf(map, entry);
-  const SItemType* type = pile != nullptr && game != nullptr ? game->itemTypes.FindType(typeName) : nullptr;
+  const SItemType* type = pile != nullptr && game != nullptr ? game->FindItemType(typeName) : nullptr;
   if (type != nullptr) pile->AddItems(type, n);
 }
 
 void SMapObject::RemoveItemsFromPile(SDungeonMap* map, SMapEntry* entry, const char* typeName, int n) {
   SItemList* pile = PileOf(map, entry);
-  const SItemType* type = pile != nullptr && game != nullptr ? game->itemTypes.FindType(typeName) : nullptr;
+  const SItemType* type = pile != nullptr && game != nullptr ? game->FindItemType(typeName) : nullptr;
   if (type != nullptr) pile->RemoveItems(type, n);
 }
 
 int SMapObject::CountItemsInPile(SDungeonMap* map, SMapEntry* entry, const char* typeName) {
   SItemList* pile = PileOf(map, entry);
-  const SItemType* type = pile != nullptr && game != nullptr ? game->itemTypes.FindType(typeName) : nullptr;
+  const SItemType* type = pile != nullptr && game != nullptr ? game->FindItemType(typeName) : nullptr;
   return type != nullptr ? pile->CountType(type) : 0;
 }
 

@@ -10,7 +10,6 @@
 #include "Game/SGame.h"
 #include "Game/SMapCell.h"
 #include "Game/SMapEntry.h"
-#include "Objects/SItemTypes.h"
 #include "Objects/SSpells.h"
 
 namespace {
@@ -107,7 +106,7 @@ void SMapObjectDoor::OnUse(SDungeonMap* map, SMapEntry* entry, SMapCell* cell, i
   }
   if (mode == kModeOpensOnce && lock > 0) {
     const char* key = entry->names != nullptr ? entry->names->npcKey : nullptr;
-    if (key != nullptr && game->itemTypes.FindType(key) != nullptr && game->player.CountItems(key) >= 1) {
+    if (key != nullptr && game->FindItemType(key) != nullptr && game->player.CountItems(key) >= 1) {
       PlaySound("bsnd_lockout", 10);
       game->player.RemoveItem(key, 1);
       StartOpening(entry, x, y);

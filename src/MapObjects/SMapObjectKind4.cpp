@@ -41,7 +41,7 @@ int SMapObjectKind4::ScriptMethod(SDungeonMap* map, SMapEntry* entry, int x, int
   SExplorationHost* host = Host();
   const SMapCell* cell = host != nullptr ? host->GetPlayerMapCell() : nullptr;
   SItemList* pile = cell != nullptr && cell->pileSlot != 0 ? map->FindItemPileById(cell->pileSlot) : nullptr;
-  const SItemType* type = game->itemTypes.FindType(first.GetText().c_str());
+  const SItemType* type = game->FindItemType(first.GetText().c_str());
   if (pile == nullptr || type == nullptr) return 0;
   if (id == 138 || id == 139)
     pile->AddItems(type, second.GetInt());

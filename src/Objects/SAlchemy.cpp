@@ -60,7 +60,7 @@ void SAlchemy::FindPotions(std::vector<SAlchemyResult>& results, int alchemySkil
       }
     }
     if (!satisfied) continue;
-    const SItemType* product = game != nullptr ? game->itemTypes.FindType(recipe->productName) : nullptr;
+    const SItemType* product = game != nullptr ? game->FindItemType(recipe->productName) : nullptr;
     if (product == nullptr) continue;
     result.unknown = hidden ? 1 : 0;
     result.name = hidden ? kUnknownPotion : (product->displayName != nullptr ? product->displayName : "");
@@ -70,7 +70,7 @@ void SAlchemy::FindPotions(std::vector<SAlchemyResult>& results, int alchemySkil
 }
 
 std::unique_ptr<SItemEntry> SAlchemy::MakePotion(const SAlchemyRecipe& recipe, int alchemySkill) const {
-  const SItemType* product = game != nullptr ? game->itemTypes.FindType(recipe.productName) : nullptr;
+  const SItemType* product = game != nullptr ? game->FindItemType(recipe.productName) : nullptr;
   if (product == nullptr)
     FATAL_ERROR_DETAIL("Objects/SAlchemy", 242, "Recipe \"%s\" makes \"%s\", which no world has",
                        recipe.name.name != nullptr ? recipe.name.name : "",

@@ -383,7 +383,7 @@ void SMonsterType::CureDisease(SDungeonMap& map, const SMonster& monster, const 
 int32_t SMonsterType::CountCarriedItems(const SDungeonMap& map, const SMonster& monster, const char* itemType) const {
   if (game == nullptr || itemType == nullptr || monster.pileId == 0) return 0;
   const SItemList* pile = map.FindItemPileById(monster.pileId);
-  const SItemType* type = game->itemTypes.FindType(itemType);
+  const SItemType* type = game->FindItemType(itemType);
   if (pile == nullptr || type == nullptr) return 0;
   return pile->CountType(type);
 }
@@ -439,7 +439,7 @@ void SMonsterType::OnKilled(SDungeonMap& map, SMonster& monster, SMapEntry* entr
     // A map whose 255 piles are all taken keeps no loot.
     if (pile != nullptr) {
       if (carried != nullptr) pile->TakeAllFrom(*carried);
-      if (game != nullptr) game->itemTypes.GenerateLoot(loot.lootSpecs, *pile);
+      if (game != nullptr) game->GenerateLoot(loot.lootSpecs, *pile);
     }
   }
   if (!silent && game != nullptr) game->player.AddExperience(experience, false);

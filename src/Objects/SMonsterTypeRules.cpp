@@ -212,7 +212,7 @@ void SMonsterType::ShootMissileVia(SExplorationHost* host, SMonster& monster) co
   SExplorationHost::ActivePlace place;
   if (!host->TakeActiveMonster(monster, place) || place.map == nullptr) return;
   if (appearance == nullptr || appearance->missileAnimation == nullptr) return;
-  SItemAnimation* animation = game->itemTypes.FindAnimation(appearance->missileAnimation);
+  SItemAnimation* animation = game->FindItemAnimation(appearance->missileAnimation);
   if (animation == nullptr) return;
   SMediaVariant* variant = missileVariantName != nullptr ? game->mediaStore.FindVariant(missileVariantName) : nullptr;
   host->LaunchMonsterMissile(place.x, place.y, (place.facing + 2) % 4, *place.map, monster, animation, variant);

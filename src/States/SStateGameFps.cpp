@@ -20,7 +20,6 @@
 #include "Objects/SItemClass.h"
 #include "Objects/SItemEntry.h"
 #include "Objects/SItemType.h"
-#include "Objects/SItemTypes.h"
 #include "Objects/SMonsterType.h"
 #include "Objects/SSounds.h"
 #include "States/SStateGame.h"
@@ -100,13 +99,13 @@ int32_t SStateGame::ItemClassOf(const SItemEntry* entry) {
 }
 
 SItemAnimation* SStateGame::FindHandAnimation(const char* name) const {
-  return game != nullptr && name != nullptr ? SGameContext(game).ItemTypes().FindAnimation(name) : nullptr;
+  return game != nullptr && name != nullptr ? SGameContext(game).FindItemAnimation(name) : nullptr;
 }
 
 SItemAnimation* SStateGame::AnimationOf(const SItemEntry* entry) const {
   if (game == nullptr || entry == nullptr || entry->type == nullptr || entry->type->className == nullptr)
     return nullptr;
-  const SItemClass* itemClass = SGameContext(game).ItemTypes().FindItemClass(entry->type->className);
+  const SItemClass* itemClass = SGameContext(game).FindItemClass(entry->type->className);
   return itemClass != nullptr ? FindHandAnimation(itemClass->animationName) : nullptr;
 }
 

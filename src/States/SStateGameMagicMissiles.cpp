@@ -15,7 +15,6 @@
 #include "Game/SPlayer.h"
 #include "MapObjects/SMapObject.h"
 #include "Objects/SItemAnimation.h"
-#include "Objects/SItemTypes.h"
 #include "Objects/SMonsterAppearance.h"
 #include "Objects/SMonsterType.h"
 #include "Objects/SSpell.h"
@@ -438,7 +437,7 @@ void SStateGame::LaunchMonsterMissile(int32_t x, int32_t y, int32_t direction, S
     a.subY += sign * across * s[1];
     if (animation != nullptr && animation->name.name != nullptr && game != nullptr) {
       const std::string sideName = std::string(animation->name.name) + (slot == 0 ? "-left" : "-right");
-      if (SItemAnimation* side = SGameContext(game).ItemTypes().FindAnimation(sideName.c_str()))
+      if (SItemAnimation* side = SGameContext(game).FindItemAnimation(sideName.c_str()))
         a.offAnimation = side;
     }
   }
