@@ -17,6 +17,7 @@
 #include "Game/SGame.h"
 #include "Game/SMediaObject.h"
 #include "Objects/SItemList.h"
+#include "Objects/SItemTypes.h"
 #include "common/DisplayFontHost.h"
 
 namespace {

@@ -17,6 +17,7 @@
 #include "Game/SGame.h"
 #include "Game/SMediaObject.h"
 #include "Objects/SItemList.h"
+#include "Objects/SItemTypes.h"
 #include "Objects/SNpcType.h"
 #include "States/SStateShop.h"
 #include "common/DisplayFontHost.h"

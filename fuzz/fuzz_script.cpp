@@ -18,6 +18,7 @@
 #include "Game/SMapEntry.h"
 #include "Game/SMapEntryNames.h"
 #include "Game/SMonster.h"
+#include "Objects/SItemTypes.h"
 #include "Script/SEngineRun.h"
 #include "Script/SScriptGlobal.h"
 #include "Script/SScripts.h"

@@ -10,6 +10,7 @@
 #include "Game/SGame.h"
 #include "Game/SMapCell.h"
 #include "Game/SMapCellLayer.h"
+#include "Objects/SItemTypes.h"
 #include "support/Fuzz.h"
 
 ORVANE_FUZZ_TARGET(data, size) {

@@ -16,6 +16,7 @@
 #include "Game/SMonster.h"
 #include "Game/WorldChunkOrder.h"
 #include "MapObjects/SMapObjects.h"
+#include "Objects/SItemTypes.h"
 #include "Objects/SMonsterType.h"
 
 SDungeonWorld::SDungeonWorld() = default;

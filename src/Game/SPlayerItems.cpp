@@ -13,6 +13,7 @@
 #include "Game/SPlayer.h"
 #include "Objects/SItemEntry.h"
 #include "Objects/SItemType.h"
+#include "Objects/SItemTypes.h"
 #include "Steam/StatsAndAchievements.h"
 
 namespace {

@@ -12,6 +12,7 @@
 #include "Game/SPlayer.h"
 #include "Objects/SItemEntry.h"
 #include "Objects/SItemType.h"
+#include "Objects/SItemTypes.h"
 #include "Objects/SRace.h"
 
 namespace {

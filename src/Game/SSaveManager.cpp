@@ -15,6 +15,7 @@
 #include "Game/SGame.h"
 #include "Game/SInventoryHost.h"
 #include "Game/SSoundManager.h"
+#include "Objects/SItemTypes.h"
 #include "Steam/StatsAndAchievements.h"
 
 namespace {

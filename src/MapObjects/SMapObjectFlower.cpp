@@ -11,6 +11,7 @@
 #include "Game/SMapEntry.h"
 #include "Game/SMediaVariant.h"
 #include "Objects/SItemType.h"
+#include "Objects/SItemTypes.h"
 
 namespace {
 

@@ -12,6 +12,7 @@
 #include "Daxo/Graphics/Image.h"
 #include "Game/GameGLFixture.h"
 #include "Objects/SItemList.h"
+#include "Objects/SItemTypes.h"
 #include "common/Canvas.h"
 #include "support/Golden.h"
 

@@ -14,6 +14,7 @@
 #include "Objects/SEnchantmentList.h"
 #include "Objects/SItemEntry.h"
 #include "Objects/SItemType.h"
+#include "Objects/SItemTypes.h"
 #include "Objects/TablesGame.h"
 #include "States/SStateGame.h"
 #include "support/FatalHook.h"

@@ -19,6 +19,7 @@
 #include "Objects/SEnchantmentList.h"
 #include "Objects/SItemEntry.h"
 #include "Objects/SItemType.h"
+#include "Objects/SItemTypes.h"
 #include "Objects/SMonsterType.h"
 #include "Objects/SQuest.h"
 #include "Objects/SSpell.h"

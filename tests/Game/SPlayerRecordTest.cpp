@@ -11,6 +11,7 @@
 #include "Objects/SAbility.h"
 #include "Objects/SDiseaseType.h"
 #include "Objects/SItemType.h"
+#include "Objects/SItemTypes.h"
 #include "Objects/SQuest.h"
 #include "Objects/TablesGame.h"
 #include "support/FatalHook.h"

@@ -23,6 +23,7 @@
 #include "Game/GameFixture.h"
 #include "Game/SDungeonWorld.h"
 #include "Game/SMonster.h"
+#include "Objects/SItemTypes.h"
 #include "States/SStateGame.h"
 #include "Steam/StatsAndAchievements.h"
 #include "support/FakeSteamClient.h"

@@ -14,6 +14,7 @@
 #include "MapObjects/SMapObjectFlower.h"
 #include "Objects/SEnchantment.h"
 #include "Objects/SItemList.h"
+#include "Objects/SItemTypes.h"
 #include "Objects/SSpell.h"
 #include "support/FatalHook.h"
 

@@ -15,6 +15,7 @@
 #include "MapObjects/SMapObjectDoor.h"
 #include "MapObjects/SMapObjectFlower.h"
 #include "Objects/SItemType.h"
+#include "Objects/SItemTypes.h"
 #include "Objects/SampleDataGame.h"
 
 namespace {

@@ -6,6 +6,7 @@
 #include "Core/SArchive.h"
 #include "Game/SGame.h"
 #include "Objects/SAlchemy.h"
+#include "Objects/SItemTypes.h"
 #include "Objects/TablesGame.h"
 #include "support/FatalHook.h"
 #include "support/WorldFixtures.h"

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "Objects/SItemTypes.h"
 #include "Objects/TablesGame.h"
 #include "support/FatalHook.h"
 

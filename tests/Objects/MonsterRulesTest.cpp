@@ -23,6 +23,7 @@
 #include "Objects/SItemEntry.h"
 #include "Objects/SItemList.h"
 #include "Objects/SItemType.h"
+#include "Objects/SItemTypes.h"
 #include "Objects/SLootSpec.h"
 #include "Objects/SMonsterAppearance.h"
 #include "Objects/SMonsterType.h"

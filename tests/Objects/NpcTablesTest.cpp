@@ -15,6 +15,7 @@
 #include "Objects/SFaces.h"
 #include "Objects/SItemList.h"
 #include "Objects/SItemType.h"
+#include "Objects/SItemTypes.h"
 #include "Objects/SNpcConversations.h"
 #include "Objects/SNpcTypes.h"
 #include "Script/SScriptGlobals.h"

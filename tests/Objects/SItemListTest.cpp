@@ -8,6 +8,7 @@
 #include "Game/SSaveManager.h"
 #include "Objects/SItemList.h"
 #include "Objects/SItemType.h"
+#include "Objects/SItemTypes.h"
 #include "Objects/TablesGame.h"
 #include "support/FatalHook.h"
 #include "support/WorldFixtures.h"

@@ -16,6 +16,7 @@
 #include "Game/SMediaVariant.h"
 #include "Game/WorldChunkOrder.h"
 #include "Main/GameSetup.h"
+#include "Objects/SItemTypes.h"
 #include "Objects/SampleDataGame.h"
 
 namespace {

@@ -8,6 +8,7 @@
 #include "Core/Random.h"
 #include "Daxo/ResourceSystem/ResourceSystem.h"
 #include "Game/SGame.h"
+#include "Objects/SItemTypes.h"
 #include "Platform/Folders.h"
 #include "support/TempDir.h"
 

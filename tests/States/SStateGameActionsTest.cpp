@@ -23,6 +23,7 @@
 #include "Objects/SItemEntry.h"
 #include "Objects/SItemList.h"
 #include "Objects/SItemType.h"
+#include "Objects/SItemTypes.h"
 #include "Objects/SNpcType.h"
 #include "Objects/SNpcTypes.h"
 #include "Objects/SSpells.h"

@@ -18,6 +18,7 @@
 #include "Game/SPlayerJournalEntry.h"
 #include "MapObjects/SMapObject.h"
 #include "Objects/SItemList.h"
+#include "Objects/SItemTypes.h"
 #include "Objects/SMonsterType.h"
 #include "States/SStateDialog.h"
 #include "States/SStateGame.h"

@@ -15,6 +15,7 @@
 #include "Objects/SItemEntry.h"
 #include "Objects/SItemList.h"
 #include "Objects/SItemType.h"
+#include "Objects/SItemTypes.h"
 #include "PlayStates.h"
 #include "States/SFpsAction.h"
 #include "States/SStateGame.h"

@@ -16,6 +16,7 @@
 #include "Game/SInventoryHost.h"
 #include "Game/SSaveManager.h"
 #include "Objects/SEnchantmentList.h"
+#include "Objects/SItemTypes.h"
 #include "Script/SScriptGlobal.h"
 #include "Script/SScriptGlobals.h"
 #include "Verb.h"
