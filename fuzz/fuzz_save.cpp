@@ -25,8 +25,7 @@ struct Fixture {
     Daxo::ResourceSystem::Initialize();
     Platform::Folders::SetSavedGamesOverride(folder.path());
     game.fileStore = std::make_unique<SFileStore>(&game, folder.path());
-    game.saveManager.game = &game;
-    game.player.AttachGame(&game);
+    game.AttachModel();
     game.viewRadius = 7;
     game.stateGame = std::make_unique<SStateGame>();
     game.stateGame->Attach(&game);

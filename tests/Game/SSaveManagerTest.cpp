@@ -56,9 +56,7 @@ class SaveTest : public GameFixture {
     GameFixture::SetUp();
     // The game owns its file store: its shutdown deletes it.
     game->fileStore = std::make_unique<SFileStore>(game.get(), temp / "Orvane");
-    game->saveManager.game = game.get();
-    game->saveManager.summaryPlayer.AttachGame(game.get());
-    game->player.AttachGame(game.get());
+    game->AttachModel();
     game->viewRadius = 7;
     TestWorlds::Install(*game);
     ASSERT_TRUE(game->saveManager.StartNewGame());
