@@ -13,9 +13,9 @@
 #include "Game/SControlPictures.h"
 #include "Game/SDungeonMap.h"
 #include "Game/SDungeonWorld.h"
+#include "Game/SExplorationHost.h"
 #include "Game/SGameContext.h"
 #include "Game/SSoundManager.h"
-#include "States/SStateGame.h"
 
 namespace {
 
@@ -93,8 +93,8 @@ SDialogGameMap::SDialogGameMap() = default;
 
 SDialogGameMap::~SDialogGameMap() = default;
 
-SStateGame* SDialogGameMap::Host() const {
-  return Context().GameState();
+SExplorationHost* SDialogGameMap::Host() const {
+  return Context().Exploration();
 }
 
 void SDialogGameMap::Open() {
@@ -112,7 +112,7 @@ void SDialogGameMap::Open() {
   ShowRegionView(true);
   ShowTitle(false);
 
-  const SStateGame* host = Host();
+  const SExplorationHost* host = Host();
   const uint32_t minutes = host != nullptr ? host->gameMinutes : 0;
   std::string text;
   String::Format(text, "Jour %u", minutes / kMinutesPerDay + 1);
@@ -228,8 +228,8 @@ void SDialogGameMap::Layout(int32_t code) {
   map.viewX = a + map.centreCol * SGameMapCtrl::kCellSize;
   map.viewY = b + map.centreRow * SGameMapCtrl::kCellSize;
   map.boxShown = 0;
-  const SStateGame* host = Host();
-  map.SetMapWindow(host != nullptr ? &host->automapWindow : nullptr);
+  const SExplorationHost* host = Host();
+  map.SetMapWindow(host != nullptr ? host->MapWindow() : nullptr);
 }
 
 void SDialogGameMap::ShowRegionView(bool region) {
@@ -242,7 +242,7 @@ void SDialogGameMap::ShowRegionView(bool region) {
 }
 
 void SDialogGameMap::ShowTitle(bool world) {
-  const SStateGame* host = Host();
+  const SExplorationHost* host = Host();
   if (world) {
     const SDungeonWorld* shown = Context().CurrentWorld();
     titleLabel.SetTextString(shown != nullptr ? shown->title : std::string());
@@ -442,7 +442,7 @@ int32_t SDialogGameMap::OnRightUp(int32_t px, int32_t py) {
 }
 
 void SDialogGameMap::EditNoteAt(int32_t px, int32_t py) {
-  const SStateGame* host = Host();
+  const SExplorationHost* host = Host();
   const bool noAutomap = host != nullptr && host->map != nullptr && (host->map->flags & 1) != 0;
   if (!automap || !IsShown(*automap) || noAutomap) {
     hoveredControl = nullptr;

@@ -14,7 +14,7 @@
 #include "Dialogs/MapNoteEdit.h"
 
 class SGameMapCtrl;
-class SStateGame;
+class SExplorationHost;
 struct SMapNote;
 
 // The full map screen over exploration: the region map (the automap, draggable, with the player's
@@ -77,7 +77,7 @@ class SDialogGameMap : public SWindow {
 
  private:
   // The exploration state whose map, clock and window the dialog shows.
-  SStateGame* Host() const;
+  SExplorationHost* Host() const;
   void Layout(int32_t code);
   void ShowRegionView(bool region);
   void PickWorldTile();

@@ -13,6 +13,7 @@ class SDungeonWorld;
 class SMapCell;
 class SMapEntry;
 class SMapObject;
+class SMapWindowLookup;
 class SMediaObject;
 class SMediaVariant;
 class SItemAnimation;
@@ -249,6 +250,10 @@ class SExplorationHost {
   virtual int32_t GetMapX() const = 0;
   virtual int32_t GetMapY() const = 0;
   virtual void FormatDayAndTime(std::string& text) const = 0;
+  // The clock alone, as the map screen shows it.
+  virtual void FormatTime(std::string& text) const = 0;
+  // The map window as the automap reads it.
+  virtual const SMapWindowLookup* MapWindow() const = 0;
   // Any case: "teleport" 1, "hole" 2, "fall" 3, "ladderdown" 4, "ladderup" 5, "stairdown" 6,
   // "stairup" 7 (the last four also with a space), anything else 0.
   static int32_t ParseMoveMode(const char* word);

@@ -599,7 +599,8 @@ class SStateGame : public SState, public SExplorationHost {
   SMessageBox waitBox;
   // The clock: minutes since day 1, 0:00; the day is the hours 6 to 21.
   bool IsDay() const { return !IsNight(); }
-  void FormatTime(std::string& text) const;
+  void FormatTime(std::string& text) const override;
+  const SMapWindowLookup* MapWindow() const override { return &automapWindow; }
   void OnClockMinute();
   void AdvanceHours(int32_t hours);
   void TickMonsterEffectsAround(uint32_t minutes);

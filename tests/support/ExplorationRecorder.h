@@ -168,7 +168,8 @@ class ExplorationRecorder : public SExplorationHost {
     side = -1;
     layer = 1;
   }
-  void GetObjectWindowPosition(const SDungeonMap*, const SMapEntry* entry, int32_t& x, int32_t& y) const override {
+  void GetObjectWindowPosition(const SDungeonMap*, const SMapEntry* entry, int32_t& x,
+                               int32_t& y) const override {
     x = entry->x;
     y = entry->y;
   }
@@ -182,6 +183,8 @@ class ExplorationRecorder : public SExplorationHost {
   int32_t GetMapX() const override { return cellX; }
   int32_t GetMapY() const override { return cellY; }
   void FormatDayAndTime(std::string& text) const override { text = "day " + std::to_string(gameMinutes); }
+  void FormatTime(std::string& text) const override { text = std::to_string(gameMinutes); }
+  const SMapWindowLookup* MapWindow() const override { return nullptr; }
   void PassTime(int32_t days, int32_t hours, int32_t minutes) override {
     passed.push_back(days * 1440 + hours * 60 + minutes);
     gameMinutes += static_cast<uint32_t>(days * 1440 + hours * 60 + minutes);
@@ -212,8 +215,8 @@ class ExplorationRecorder : public SExplorationHost {
     active.erase(it);
     return true;
   }
-  void LaunchMonsterMissile(int32_t, int32_t, int32_t direction, SDungeonMap&, SMonster& monster, SItemAnimation*,
-                            SMediaVariant*) override {
+  void LaunchMonsterMissile(int32_t, int32_t, int32_t direction, SDungeonMap&, SMonster& monster,
+                            SItemAnimation*, SMediaVariant*) override {
     requests.push_back(Make("missile", "", std::to_string(monster.id).c_str(), direction));
   }
   void LaunchMissile(int32_t, int32_t, int32_t direction, SMonster& monster, const SSpell& spell,
@@ -242,7 +245,9 @@ class ExplorationRecorder : public SExplorationHost {
   void PauseSounds(bool music, bool ambient) override {
     requests.push_back(Make("pause", "", "", (music ? 2 : 0) + (ambient ? 1 : 0)));
   }
-  bool FindWindowMap(const SDungeonMap* shown) const override { return shown != nullptr && shown == windowMap; }
+  bool FindWindowMap(const SDungeonMap* shown) const override {
+    return shown != nullptr && shown == windowMap;
+  }
   const SDungeonMap* windowMap = nullptr;
   // The kinds of the requests, in order, emptied.
   std::vector<std::string> TakeKinds() {
