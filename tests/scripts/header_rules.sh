@@ -48,6 +48,48 @@ upward=$(cd "$src" && grep -rE '^#include *"' . --include='*.cpp' --include='*.h
   }')
 [ -z "$upward" ] || report "Includes up the layers" "$upward"
 
+# Within the model, headers include one way: the tables (Objects), the scripts, the map objects, then
+# Game's world, maps, player and game object. Sources of the model may use any model header.
+model=$(cd "$src" && grep -rE '^#include *"' . --include='*.h' | awk '
+  function rank(path) {
+    if (path ~ /^Objects\//) return 0
+    if (path ~ /^Script\//) return 1
+    if (path ~ /^MapObjects\//) return 2
+    if (path ~ /^(Game|Steam)\//) return 3
+    return -1
+  }
+  {
+    file = $0; sub(/^\.\//, "", file); sub(/:.*/, "", file)
+    target = $0; sub(/^[^"]*"/, "", target); sub(/".*/, "", target)
+    from = rank(file); to = rank(target)
+    if (from >= 0 && to > from) print file " includes " target
+  }')
+[ -z "$model" ] || report "Model headers that include a model folder above their own" "$model"
+
+# No two folders of the game include each other (a subfolder counts with its folder, but the display
+# driver, a layer of its own); between model folders the headers' order above stands for this.
+loops=$(cd "$src" && grep -rE '^#include *"' . --include='*.cpp' --include='*.h' | awk '
+  function folder(path) {
+    if (path ~ /^Display\/Driver\//) return "Display/Driver"
+    sub(/\/.*/, "", path)
+    return path
+  }
+  function model(f) { return f ~ /^(Objects|MapObjects|Script|Game|Steam)$/ }
+  {
+    file = $0; sub(/^\.\//, "", file); sub(/:.*/, "", file)
+    target = $0; sub(/^[^"]*"/, "", target); sub(/".*/, "", target)
+    a = folder(file); b = folder(target)
+    if (a == b || a ~ /^(Daxo|hss|Platform)$/ || (model(a) && model(b))) next
+    if (!((a, b) in seen)) seen[a, b] = file " includes " target
+  }
+  END {
+    for (pair in seen) {
+      split(pair, ab, SUBSEP)
+      if (ab[1] < ab[2] && ((ab[2], ab[1]) in seen)) print seen[pair] "; " seen[ab[2], ab[1]]
+    }
+  }')
+[ -z "$loops" ] || report "Folders that include each other" "$loops"
+
 # The composition root lives in src/Main alone, so no folder of a lower layer includes from above.
 root=$(ls "$src"/Game/SGame{StartUp,States,Panels}.cpp 2>/dev/null || true)
 [ -z "$root" ] || report "Composition root files outside src/Main" "$root"
