@@ -6,6 +6,7 @@
 #include "Daxo/Memory/FatalError.h"
 #include "Game/SGame.h"
 #include "Objects/SItemEntry.h"
+#include "Objects/SItemType.h"
 
 namespace {
 
