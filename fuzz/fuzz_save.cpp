@@ -7,9 +7,9 @@
 #include <string>
 
 #include "Core/SFileStore.h"
+#include "Daxo/OS/Folders.h"
 #include "Daxo/ResourceSystem/ResourceSystem.h"
 #include "Game/SGame.h"
-#include "Platform/Folders.h"
 #include "States/SStateDialog.h"
 #include "States/SStateGame.h"
 #include "States/SStateInventory.h"
@@ -23,7 +23,7 @@ struct Fixture {
   Fixture() {
     // A game reset asks the resource system for creature frames.
     Daxo::ResourceSystem::Initialize();
-    Platform::Folders::SetSavedGamesOverride(folder.path());
+    Daxo::Folders::SetSavedGamesOverride(folder.path());
     game.fileStore = std::make_unique<SFileStore>(&game, folder.path());
     game.AttachModel();
     game.viewRadius = 7;

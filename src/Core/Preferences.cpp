@@ -11,7 +11,7 @@
 #include "Daxo/Memory/FatalError.h"
 #include "Daxo/OS/AtomicFile.h"
 #include "Daxo/OS/FileHandle.h"
-#include "Platform/Folders.h"
+#include "Daxo/OS/Folders.h"
 
 namespace {
 
@@ -175,7 +175,7 @@ void Preferences::ResetToDefaults() {
 
 bool Preferences::GetConfigPath(std::string& out) {
   std::string folder;
-  if (!Platform::Folders::GetSavedGamesDirectory(folder)) return false;
+  if (!Daxo::Folders::GetSavedGamesDirectory(folder)) return false;
   out = folder + "/Orvane/config.ini";
   return true;
 }
@@ -249,9 +249,9 @@ std::string Preferences::ToIniText() const {
 void Preferences::Save() {
   std::string text = ToIniText();
   std::string folder;
-  if (!Platform::Folders::GetSavedGamesDirectory(folder)) return;
+  if (!Daxo::Folders::GetSavedGamesDirectory(folder)) return;
   folder += "/Orvane";
-  if (!Platform::Folders::CreateFolder(folder)) return;
+  if (!Daxo::Folders::CreateFolder(folder)) return;
   // A file that cannot be written leaves the old one; the options are then not stored.
   Daxo::AtomicFile::Write(folder + "/config.ini", text);
 }

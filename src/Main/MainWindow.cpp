@@ -6,10 +6,10 @@
 #include "Controls/SState.h"
 #include "Core/Preferences.h"
 #include "Core/SFont.h"
+#include "Daxo/OS/Folders.h"
 #include "Display/Display.h"
 #include "Game/SGame.h"
 #include "Game/SSoundManager.h"
-#include "Platform/Folders.h"
 #include "Platform/Shell/Shell.h"
 #include "Platform/Window/VirtualKey.h"
 #include "States/SStateGame.h"
@@ -521,12 +521,12 @@ void MainWindow::SetWindowSize(int32_t width, int32_t height) {
 
 bool MainWindow::IsOwnPath(const std::string& path) const {
   std::string folder;
-  if (Platform::Folders::GetSavedGamesDirectory(folder) &&
+  if (Daxo::Folders::GetSavedGamesDirectory(folder) &&
       Platform::Shell::IsInside(path, folder + "/Orvane"))
     return true;
-  if (Platform::Folders::GetDocumentsDirectory(folder) && Platform::Shell::IsInside(path, folder + "/Orvane"))
+  if (Daxo::Folders::GetDocumentsDirectory(folder) && Platform::Shell::IsInside(path, folder + "/Orvane"))
     return true;
-  return Platform::Folders::GetExecutableDirectory(folder) && Platform::Shell::IsInside(path, folder);
+  return Daxo::Folders::GetExecutableDirectory(folder) && Platform::Shell::IsInside(path, folder);
 }
 
 bool MainWindow::ShellOpen(const std::string& pathOrAddress) const {

@@ -7,10 +7,12 @@
 #include "Daxo/ResourceSystem/ResourceSystem.h"
 #include "Main/MainWindow.h"
 #include "Platform/Audio/SdlAudioDevice.h"
+#include "Platform/ErrorBox.h"
 #include "Platform/Steam/SteamClient.h"
 #include "Steam/StatsAndAchievements.h"
 
 int ProgramEntry::Run() {
+  Platform::ErrorBox::Register();
   return Guarded([]() {
     ProgramEntry entry;
     entry.StartUp(GameSetup::FromEnvironment());

@@ -2,9 +2,10 @@
 
 #include <SDL.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+
+#include "Daxo/Memory/FatalBox.h"
 
 namespace Platform {
 
@@ -23,12 +24,8 @@ void ErrorBox::Show(const char* caption, const char* text) {
   SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, caption, text, nullptr);
 }
 
-void ErrorBox::WriteLine(const char* message, const char* detail) {
-  if (detail)
-    std::fprintf(stderr, "%s [%s]\n", message, detail);
-  else
-    std::fprintf(stderr, "%s\n", message);
-  std::fflush(stderr);
+void ErrorBox::Register() {
+  Daxo::SetFatalBox(&ErrorBox::Show);
 }
 
 }  // namespace Platform

@@ -2,13 +2,13 @@
 
 namespace Platform {
 
-// The fatal report's box: an SDL message box when a display is there, always a line on stderr.
+// The fatal report's box: an SDL message box when a display is there.
 class ErrorBox {
  public:
   // Blocks until the user closes the box; returns at once without a display.
   static void Show(const char* caption, const char* text);
-  // The report's line on stderr, as the log keeps it.
-  static void WriteLine(const char* message, const char* detail);
+  // Makes it the engine's fatal box; each program runs this first.
+  static void Register();
 };
 
 }  // namespace Platform

@@ -10,7 +10,7 @@
 
 #include "Core/KeyNames.h"
 #include "Daxo/OS/AtomicFile.h"
-#include "Platform/Folders.h"
+#include "Daxo/OS/Folders.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -32,9 +32,9 @@ std::vector<std::string> Lines(const std::string& text) {
 // The user's folders point into a fresh temporary folder for one test.
 class PreferencesFile : public ::testing::Test {
  protected:
-  void SetUp() override { Platform::Folders::SetSavedGamesOverride(dir.path()); }
+  void SetUp() override { Daxo::Folders::SetSavedGamesOverride(dir.path()); }
   void TearDown() override {
-    Platform::Folders::SetSavedGamesOverride("");
+    Daxo::Folders::SetSavedGamesOverride("");
     Daxo::AtomicFile::SetFailureInjector(nullptr);
   }
   OrvaneTest::TempDir dir;
@@ -235,7 +235,7 @@ TEST_F(PreferencesFile, UnknownKeysLastOnlyUntilTheNextSave) {
 }
 
 TEST_F(PreferencesFile, AConfigThatIsNoRegularFileGivesDefaultsWithoutWaiting) {
-  ASSERT_TRUE(Platform::Folders::CreateFolder(dir / "Orvane"));
+  ASSERT_TRUE(Daxo::Folders::CreateFolder(dir / "Orvane"));
   // A FIFO would block an ordinary open until some writer came.
   ASSERT_EQ(::mkfifo((dir / "Orvane/config.ini").c_str(), 0644), 0);
   Preferences prefs;
@@ -243,7 +243,7 @@ TEST_F(PreferencesFile, AConfigThatIsNoRegularFileGivesDefaultsWithoutWaiting) {
   prefs.Load();
   EXPECT_EQ(prefs.soundVolume, 6);
   ASSERT_EQ(std::remove((dir / "Orvane/config.ini").c_str()), 0);
-  ASSERT_TRUE(Platform::Folders::CreateFolder(dir / "Orvane/config.ini"));
+  ASSERT_TRUE(Daxo::Folders::CreateFolder(dir / "Orvane/config.ini"));
   prefs.soundVolume = 0;
   prefs.Load();
   EXPECT_EQ(prefs.soundVolume, 6);

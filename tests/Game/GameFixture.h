@@ -9,10 +9,10 @@
 
 #include "Controls/SState.h"
 #include "Daxo/OS/Counter.h"
+#include "Daxo/OS/Folders.h"
 #include "Daxo/ResourceSystem/ResourceSystem.h"
 #include "Display/Display.h"
 #include "Game/SGame.h"
-#include "Platform/Folders.h"
 #include "States/SStateCard.h"
 #include "States/SStateDeath.h"
 #include "States/SStateDialog.h"
@@ -121,8 +121,8 @@ class Recorder : public Base {
 class GameFixture : public ::testing::Test {
  protected:
   void SetUp() override {
-    Platform::Folders::SetSavedGamesOverride(temp.path());
-    Platform::Folders::CreateFolder(temp / "Orvane");
+    Daxo::Folders::SetSavedGamesOverride(temp.path());
+    Daxo::Folders::CreateFolder(temp / "Orvane");
     FakeClock::Install();
     // The game data reset looks the creature sprites up among the resources.
     Daxo::ResourceSystem::Initialize();
@@ -157,7 +157,7 @@ class GameFixture : public ::testing::Test {
   ~GameFixture() override {
     game.reset();
     FakeClock::Remove();
-    Platform::Folders::SetSavedGamesOverride("");
+    Daxo::Folders::SetSavedGamesOverride("");
   }
 
   template <class State>

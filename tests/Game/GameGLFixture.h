@@ -52,7 +52,7 @@ class GameGLFixture : public GameFixture {
     // The game, its clock and folders go before the window its display draws into.
     game.reset();
     FakeClock::Remove();
-    Platform::Folders::SetSavedGamesOverride("");
+    Daxo::Folders::SetSavedGamesOverride("");
     GameFixture::TearDown();
     window.reset();
   }

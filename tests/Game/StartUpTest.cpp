@@ -13,6 +13,7 @@
 #include "Core/Random.h"
 #include "Daxo/Graphics/Image.h"
 #include "Daxo/OS/Counter.h"
+#include "Daxo/OS/Folders.h"
 #include "Daxo/ResourceSystem/ResourceSystem.h"
 #include "Display/Display.h"
 #include "Game/CreatureSprites.h"
@@ -24,7 +25,6 @@
 #include "Main/GameSetup.h"
 #include "Objects/SSound.h"
 #include "Platform/Audio/ManualAudioDevice.h"
-#include "Platform/Folders.h"
 #include "States/SStateCard.h"
 #include "States/SStateDialog.h"
 #include "States/SStateDialogInterior.h"
@@ -93,8 +93,8 @@ class StartUpTest : public ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(fs::exists(OrvaneTest::SampleDataFolder() + "/pdbs/OrvaneData.pdb"))
         << "build the sample-data target first";
-    Platform::Folders::SetSavedGamesOverride(temp / "saved");
-    Platform::Folders::SetDocumentsOverride(temp / "docs");
+    Daxo::Folders::SetSavedGamesOverride(temp / "saved");
+    Daxo::Folders::SetDocumentsOverride(temp / "docs");
     fs::create_directories(temp / "saved");
     fs::create_directories(temp / "docs/Orvane");
     Daxo::Counter::SetTimeSource(&SteppedClock);
@@ -112,8 +112,8 @@ class StartUpTest : public ::testing::Test {
     Daxo::Counter::SetTimeSource(nullptr);
     Resources().RemovePaths();
     Resources().ClearCache();
-    Platform::Folders::SetSavedGamesOverride("");
-    Platform::Folders::SetDocumentsOverride("");
+    Daxo::Folders::SetSavedGamesOverride("");
+    Daxo::Folders::SetDocumentsOverride("");
   }
 
   static Daxo::ResourceSystem& Resources() { return Daxo::ResourceSystem::Instance(); }

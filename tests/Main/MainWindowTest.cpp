@@ -10,12 +10,12 @@
 
 #include "Controls/SState.h"
 #include "Core/Preferences.h"
+#include "Daxo/OS/Folders.h"
 #include "Daxo/ResourceSystem/ResourceSystem.h"
 #include "Display/Display.h"
 #include "Game/SGame.h"
 #include "Game/SSoundManager.h"
 #include "Platform/Audio/ManualAudioDevice.h"
-#include "Platform/Folders.h"
 #include "Platform/Shell/Shell.h"
 #include "Platform/Window/VirtualKey.h"
 #include "hss/hssDevice.h"
@@ -69,8 +69,8 @@ using Log = std::vector<std::string>;
 class MainWindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    Platform::Folders::SetSavedGamesOverride(saved.path());
-    Platform::Folders::SetDocumentsOverride(documents.path());
+    Daxo::Folders::SetSavedGamesOverride(saved.path());
+    Daxo::Folders::SetDocumentsOverride(documents.path());
     hssDevice::SetFactory(&Platform::ManualAudioDevice::Create);
     // The game object's shutdown releases what it took from the resources.
     Daxo::ResourceSystem::Initialize();
@@ -82,8 +82,8 @@ class MainWindowTest : public ::testing::Test {
     main.reset();
     SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
     hssDevice::SetFactory(nullptr);
-    Platform::Folders::SetSavedGamesOverride("");
-    Platform::Folders::SetDocumentsOverride("");
+    Daxo::Folders::SetSavedGamesOverride("");
+    Daxo::Folders::SetDocumentsOverride("");
   }
 
   // What Create does short of the game's start-up, with the given configured window.

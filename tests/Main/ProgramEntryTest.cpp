@@ -12,11 +12,11 @@
 
 #include "Controls/SState.h"
 #include "Core/Preferences.h"
+#include "Daxo/OS/Folders.h"
 #include "Daxo/ResourceSystem/ResourceSystem.h"
 #include "Game/SGame.h"
 #include "Main/MainWindow.h"
 #include "Platform/Audio/ManualAudioDevice.h"
-#include "Platform/Folders.h"
 #include "Platform/Steam/SteamClient.h"
 #include "Platform/Window/Window.h"
 #include "States/SStateMain.h"
@@ -79,8 +79,8 @@ class ProgramEntryTest : public ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(fs::exists(OrvaneTest::SampleDataFolder() + "/pdbs/OrvaneData.pdb"))
         << "build the sample-data target first";
-    Platform::Folders::SetSavedGamesOverride(temp / "saved");
-    Platform::Folders::SetDocumentsOverride(temp / "docs");
+    Daxo::Folders::SetSavedGamesOverride(temp / "saved");
+    Daxo::Folders::SetDocumentsOverride(temp / "docs");
     fs::create_directories(temp / "program");
     fs::create_directory_symlink(OrvaneTest::SampleDataFolder(), temp / "program/data");
     hssDevice::SetFactory(&Platform::ManualAudioDevice::Create);
@@ -99,8 +99,8 @@ class ProgramEntryTest : public ::testing::Test {
     hssDevice::SetFactory(nullptr);
     Daxo::ResourceSystem::Instance().RemovePaths();
     Daxo::ResourceSystem::Instance().ClearCache();
-    Platform::Folders::SetSavedGamesOverride("");
-    Platform::Folders::SetDocumentsOverride("");
+    Daxo::Folders::SetSavedGamesOverride("");
+    Daxo::Folders::SetDocumentsOverride("");
   }
 
   void Start() { entry.StartUp({temp / "program", temp / "nowhere", temp / "program", temp / "docs"}); }

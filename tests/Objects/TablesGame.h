@@ -6,10 +6,10 @@
 #include <memory>
 
 #include "Core/Random.h"
+#include "Daxo/OS/Folders.h"
 #include "Daxo/ResourceSystem/ResourceSystem.h"
 #include "Game/SGame.h"
 #include "Objects/SItemTypes.h"
-#include "Platform/Folders.h"
 #include "support/TempDir.h"
 
 namespace OrvaneTest {
@@ -19,7 +19,7 @@ namespace OrvaneTest {
 class TablesGame : public ::testing::Test {
  protected:
   void SetUp() override {
-    Platform::Folders::SetSavedGamesOverride(temp.path());
+    Daxo::Folders::SetSavedGamesOverride(temp.path());
     // The game object's teardown releases pictures through the resource system.
     Daxo::ResourceSystem::Initialize();
     game = std::make_unique<SGame>();
@@ -38,7 +38,7 @@ class TablesGame : public ::testing::Test {
 
   void TearDown() override {
     game.reset();
-    Platform::Folders::SetSavedGamesOverride("");
+    Daxo::Folders::SetSavedGamesOverride("");
   }
 
   // A spell of the school and worth, whose one effect has that type.

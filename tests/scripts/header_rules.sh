@@ -66,8 +66,8 @@ model=$(cd "$src" && grep -rE '^#include *"' . --include='*.h' | awk '
   }')
 [ -z "$model" ] || report "Model headers that include a model folder above their own" "$model"
 
-# No two folders of the game include each other (a subfolder counts with its folder, but the display
-# driver, a layer of its own); between model folders the headers' order above stands for this.
+# No two folders include each other (a subfolder counts with its folder, but the display driver, a
+# layer of its own); between model folders the headers' order above stands for this.
 loops=$(cd "$src" && grep -rE '^#include *"' . --include='*.cpp' --include='*.h' | awk '
   function folder(path) {
     if (path ~ /^Display\/Driver\//) return "Display/Driver"
@@ -79,7 +79,7 @@ loops=$(cd "$src" && grep -rE '^#include *"' . --include='*.cpp' --include='*.h'
     file = $0; sub(/^\.\//, "", file); sub(/:.*/, "", file)
     target = $0; sub(/^[^"]*"/, "", target); sub(/".*/, "", target)
     a = folder(file); b = folder(target)
-    if (a == b || a ~ /^(Daxo|hss|Platform)$/ || (model(a) && model(b))) next
+    if (a == b || (model(a) && model(b))) next
     if (!((a, b) in seen)) seen[a, b] = file " includes " target
   }
   END {
@@ -105,5 +105,10 @@ driver=$(grep -rE '^#include *"' "$src/Display/Driver" | grep -vE '#include *"(D
 # Within the engine the mixer never names the platform; the platform's audio output is registered.
 hss=$(grep -rlE '#include *"Platform/' "$src/hss" || true)
 [ -z "$hss" ] || report "The mixer includes the platform" "$hss"
+
+# The engine's own core names neither the mixer nor the platform: the platform's fatal box is
+# registered, and the user's folders are the core's.
+daxo=$(grep -rlE '#include *"(Platform|hss)/' "$src/Daxo" || true)
+[ -z "$daxo" ] || report "The engine core includes the mixer or the platform" "$daxo"
 
 exit $fail

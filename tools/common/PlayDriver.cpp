@@ -14,6 +14,7 @@
 #include "Core/Random.h"
 #include "Core/SFileStore.h"
 #include "Daxo/OS/Counter.h"
+#include "Daxo/OS/Folders.h"
 #include "Daxo/ResourceSystem/ResourceSystem.h"
 #include "Display/Display.h"
 #include "Display/Driver/DisplayDriverGL.h"
@@ -28,7 +29,6 @@
 #include "Main/MainWindow.h"
 #include "Objects/SMonsterType.h"
 #include "Platform/Audio/ManualAudioDevice.h"
-#include "Platform/Folders.h"
 #include "Platform/Window/Window.h"
 #include "States/SStateGame.h"
 #include "States/SStateInventory.h"
@@ -94,8 +94,8 @@ void PlayDriver::InstallProcessHooks() {
   // Mesa's software rasteriser with no display: the same pixels on every machine.
   PinSoftwareRenderer(Overwrite::kYes, Overwrite::kYes);
   hooksInstalled_ = true;
-  Platform::Folders::SetSavedGamesOverride(SavedGamesFolder());
-  Platform::Folders::SetDocumentsOverride(DocumentsFolder());
+  Daxo::Folders::SetSavedGamesOverride(SavedGamesFolder());
+  Daxo::Folders::SetDocumentsOverride(DocumentsFolder());
   const Platform::WindowMode desktop{uint32_t(options_.width), uint32_t(options_.height), 60};
   Platform::Window::SetDesktopModeOverride(&desktop);
   Daxo::Counter::SetTimeSource(&SteppedClock);
@@ -115,8 +115,8 @@ void PlayDriver::RemoveProcessHooks() {
   Daxo::Counter::SetSleepFunction(nullptr);
   Daxo::Counter::SetTimeSource(nullptr);
   Platform::Window::SetDesktopModeOverride(nullptr);
-  Platform::Folders::SetDocumentsOverride("");
-  Platform::Folders::SetSavedGamesOverride("");
+  Daxo::Folders::SetDocumentsOverride("");
+  Daxo::Folders::SetSavedGamesOverride("");
 }
 
 void PlayDriver::Start() {
@@ -124,7 +124,7 @@ void PlayDriver::Start() {
   std::string data = options_.data;
   if (data.empty()) {
     std::string programFolder;
-    if (Platform::Folders::GetExecutableDirectory(programFolder)) data = programFolder + "/data.pak";
+    if (Daxo::Folders::GetExecutableDirectory(programFolder)) data = programFolder + "/data.pak";
   }
   std::error_code ignored;
   if (data.empty() || !fs::exists(data, ignored))

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "Daxo/Memory/FatalError.h"
+#include "Platform/ErrorBox.h"
 #include "Verb.h"
 
 namespace OrvaneData {
@@ -36,6 +37,7 @@ static void PrintHelp() {
 }
 
 int main(int argc, char** argv) {
+  Platform::ErrorBox::Register();
   if (argc < 2 || std::strcmp(argv[1], "help") == 0 || std::strcmp(argv[1], "--help") == 0) {
     PrintHelp();
     return argc < 2 ? 2 : 0;

@@ -7,6 +7,7 @@
 #include <iterator>
 #include <string>
 
+#include "Platform/ErrorBox.h"
 #include "common/LeakSuppressions.h"
 #include "common/PlayDriver.h"
 #include "common/PlayScript.h"
@@ -75,6 +76,7 @@ bool ReadScript(const std::string& name, std::string* text) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  Platform::ErrorBox::Register();
   OrvaneTools::PlayDriver::Options options;
   OrvaneTools::PlayScript script;
   std::string error;

@@ -8,8 +8,8 @@
 #include <thread>
 
 #include "Daxo/Memory/CrashRecord.h"
-#include "Platform/ErrorBox.h"
-#include "Platform/Folders.h"
+#include "Daxo/Memory/FatalBox.h"
+#include "Daxo/OS/Folders.h"
 
 namespace Daxo {
 
@@ -23,6 +23,7 @@ constexpr long kLogLimit = 102400;
 
 std::atomic<int> reporterCounter{0};
 std::atomic<FatalReportHook> reportHook{nullptr};
+std::atomic<FatalBox> fatalBox{nullptr};
 
 // Each leading ".." component goes together with its separator.
 const char* StripSourcePath(const char* path) {
@@ -43,13 +44,26 @@ void ShowFatalError(const FatalErrorReport* report) {
                 "(usually ~/.local/share/Orvane).");
   char caption[128];
   std::snprintf(caption, sizeof(caption), "Error - %s", kProductName);
-  Platform::ErrorBox::Show(caption, text);
+  if (FatalBox box = fatalBox.load()) box(caption, text);
+}
+
+// The report's line on stderr, as the log keeps it.
+void WriteLine(const char* message, const char* detail) {
+  if (detail)
+    std::fprintf(stderr, "%s [%s]\n", message, detail);
+  else
+    std::fprintf(stderr, "%s\n", message);
+  std::fflush(stderr);
 }
 
 }  // namespace
 
 void SetFatalReportHook(FatalReportHook hook) {
   reportHook.store(hook);
+}
+
+void SetFatalBox(FatalBox box) {
+  fatalBox.store(box);
 }
 
 void FatalError(const char* sourcePath, int line) {
@@ -104,7 +118,7 @@ void ReportFatalError(const char* message, const char* detail) {
     for (;;) std::this_thread::sleep_for(std::chrono::hours(1));
   }
   LogError(message, detail);
-  Platform::ErrorBox::WriteLine(message, detail);
+  WriteLine(message, detail);
 
   FatalErrorReport report{message, detail};
   std::thread box(ShowFatalError, &report);
@@ -114,11 +128,11 @@ void ReportFatalError(const char* message, const char* detail) {
 
 void LogError(const char* message, const char* detail) {
   std::string savedGames;
-  if (!Platform::Folders::GetSavedGamesDirectory(savedGames)) return;
+  if (!Daxo::Folders::GetSavedGamesDirectory(savedGames)) return;
   std::string folder = savedGames + "/" + kProductName;
-  if (!Platform::Folders::CreateFolder(folder)) return;
+  if (!Daxo::Folders::CreateFolder(folder)) return;
   folder += "/logs";
-  if (!Platform::Folders::CreateFolder(folder)) return;
+  if (!Daxo::Folders::CreateFolder(folder)) return;
 
   std::string logPath = folder + "/errorlog.txt";
   FILE* file = std::fopen(logPath.c_str(), "ab");

@@ -2,13 +2,13 @@
 
 #include "Daxo/Memory/FatalError.h"
 #include "Daxo/OS/Environment.h"
-#include "Platform/Folders.h"
+#include "Daxo/OS/Folders.h"
 
 namespace Daxo {
 
 std::string Environment::GetSavedGamesDirectory() {
   std::string path;
-  if (!Platform::Folders::GetSavedGamesDirectory(path)) {
+  if (!Daxo::Folders::GetSavedGamesDirectory(path)) {
     if (path.empty())
       FATAL_ERROR_DETAIL("Daxo/OS/EnvironmentLinux", 39,
                          "Neither XDG_DATA_HOME nor HOME is set to an absolute path");
@@ -19,17 +19,17 @@ std::string Environment::GetSavedGamesDirectory() {
 
 std::string Environment::GetDocumentsDirectory() {
   std::string path;
-  if (!Platform::Folders::GetDocumentsDirectory(path))
+  if (!Daxo::Folders::GetDocumentsDirectory(path))
     FATAL_ERROR_DETAIL("Daxo/OS/EnvironmentLinux", 39, "HOME is not set to an absolute path");
   // Known folders are created when missing.
-  if (!Platform::Folders::CreateFolder(path))
+  if (!Daxo::Folders::CreateFolder(path))
     FATAL_ERROR_DETAIL("Daxo/OS/EnvironmentLinux", 39, "Cannot create the folder \"%s\"", path.c_str());
   return path;
 }
 
 std::string Environment::GetExecutableDirectory() {
   std::string path;
-  if (!Platform::Folders::GetExecutableDirectory(path))
+  if (!Daxo::Folders::GetExecutableDirectory(path))
     FATAL_ERROR_FORMAT("Daxo/OS/EnvironmentLinux", 54, "Windows error: %u", static_cast<unsigned>(errno));
   return path;
 }
@@ -40,7 +40,7 @@ std::string Environment::GetResourceDirectory() {
 
 std::string Environment::GetCurrentDirectory() {
   std::string path;
-  if (!Platform::Folders::GetCurrentDirectory(path))
+  if (!Daxo::Folders::GetCurrentDirectory(path))
     FATAL_ERROR_FORMAT("Daxo/OS/EnvironmentLinux", 65, "Windows error: %u", static_cast<unsigned>(errno));
   return path;
 }

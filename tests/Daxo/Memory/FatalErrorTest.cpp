@@ -8,7 +8,7 @@
 #include <string>
 #include <thread>
 
-#include "Platform/Folders.h"
+#include "Daxo/OS/Folders.h"
 #include "support/FatalHook.h"
 #include "support/TempDir.h"
 
@@ -40,8 +40,8 @@ TEST(FatalError, OverlongInlineTextKeepsClosingParenthesis) {
 
 class FatalLog : public ::testing::Test {
  protected:
-  void SetUp() override { Platform::Folders::SetSavedGamesOverride(dir.path()); }
-  void TearDown() override { Platform::Folders::SetSavedGamesOverride(""); }
+  void SetUp() override { Daxo::Folders::SetSavedGamesOverride(dir.path()); }
+  void TearDown() override { Daxo::Folders::SetSavedGamesOverride(""); }
   std::string LogText() { return dir.ReadFile("Orvane/logs/errorlog.txt"); }
   TempDir dir;
 };
@@ -87,10 +87,10 @@ class FatalErrorDeathTest : public ::testing::Test {
       path = owned->path();
       setenv("ORVANE_DEATH_TEST_DIR", path.c_str(), 1);
     }
-    Platform::Folders::SetSavedGamesOverride(path);
+    Daxo::Folders::SetSavedGamesOverride(path);
   }
   void TearDown() override {
-    Platform::Folders::SetSavedGamesOverride("");
+    Daxo::Folders::SetSavedGamesOverride("");
     unsetenv("ORVANE_DEATH_TEST_DIR");
   }
   std::string LogText() { return OrvaneTest::ReadWholeFile(path + "/Orvane/logs/errorlog.txt"); }

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "Daxo/OS/Folders.h"
 #include "Daxo/OS/Path.h"
-#include "Platform/Folders.h"
 #include "support/FatalHook.h"
 #include "support/ScopedEnv.h"
 #include "support/TempDir.h"
@@ -12,13 +12,13 @@ namespace {
 
 TEST(Environment, KnownFoldersComeFromThePlatformAndExist) {
   OrvaneTest::TempDir dir;
-  Platform::Folders::SetSavedGamesOverride(dir / "saved");
-  Platform::Folders::SetDocumentsOverride(dir / "documents");
+  Daxo::Folders::SetSavedGamesOverride(dir / "saved");
+  Daxo::Folders::SetDocumentsOverride(dir / "documents");
   EXPECT_EQ(Daxo::Environment::GetSavedGamesDirectory(), dir / "saved");
   EXPECT_EQ(Daxo::Environment::GetDocumentsDirectory(), dir / "documents");
   EXPECT_TRUE(Daxo::Path(dir / "documents").GetStatus().IsDirectory());
-  Platform::Folders::SetSavedGamesOverride("");
-  Platform::Folders::SetDocumentsOverride("");
+  Daxo::Folders::SetSavedGamesOverride("");
+  Daxo::Folders::SetDocumentsOverride("");
 
   std::string executable = Daxo::Environment::GetExecutableDirectory();
   EXPECT_TRUE(Daxo::Path(executable).GetStatus().IsDirectory());

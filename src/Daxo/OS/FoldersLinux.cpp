@@ -1,4 +1,4 @@
-#include "Platform/Folders.h"
+#include "Daxo/OS/Folders.h"
 
 #include <errno.h>
 #include <sys/stat.h>
@@ -12,7 +12,7 @@
 
 #include "Daxo/OS/FileHandle.h"
 
-namespace Platform {
+namespace Daxo {
 
 namespace {
 
@@ -147,4 +147,4 @@ void Folders::SetDocumentsOverride(const std::string& path) {
   documentsOverride = TrimTrailingSlashes(path);
 }
 
-}  // namespace Platform
+}  // namespace Daxo

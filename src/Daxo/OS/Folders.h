@@ -2,7 +2,7 @@
 
 #include <string>
 
-namespace Platform {
+namespace Daxo {
 
 // The known folders of the user and the program, as '/'-separated UTF-8 paths without a trailing '/'.
 // "Saved Games" is $XDG_DATA_HOME (default ~/.local/share); "Documents" the XDG documents folder.
@@ -27,4 +27,4 @@ class Folders {
   static void SetDocumentsOverride(const std::string& path);
 };
 
-}  // namespace Platform
+}  // namespace Daxo

@@ -1,4 +1,4 @@
-#include "Platform/Folders.h"
+#include "Daxo/OS/Folders.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -16,9 +16,9 @@ TEST(Folders, SavedGamesFollowsXdgDataHomeAndIsCreated) {
   OrvaneTest::TempDir dir;
   ScopedEnv data("XDG_DATA_HOME", (dir.path() + "/share/").c_str());
   std::string out;
-  ASSERT_TRUE(Platform::Folders::GetSavedGamesDirectory(out));
+  ASSERT_TRUE(Daxo::Folders::GetSavedGamesDirectory(out));
   EXPECT_EQ(out, dir.path() + "/share");
-  EXPECT_TRUE(Platform::Folders::CreateFolder(out));  // exists already: still success
+  EXPECT_TRUE(Daxo::Folders::CreateFolder(out));  // exists already: still success
 }
 
 TEST(Folders, SavedGamesDefaultsToLocalShare) {
@@ -26,7 +26,7 @@ TEST(Folders, SavedGamesDefaultsToLocalShare) {
   ScopedEnv data("XDG_DATA_HOME", nullptr);
   ScopedEnv home("HOME", dir.path().c_str());
   std::string out;
-  ASSERT_TRUE(Platform::Folders::GetSavedGamesDirectory(out));
+  ASSERT_TRUE(Daxo::Folders::GetSavedGamesDirectory(out));
   EXPECT_EQ(out, dir.path() + "/.local/share");
 }
 
@@ -36,17 +36,17 @@ TEST(Folders, DocumentsFromUserDirsOrDefault) {
   ScopedEnv config("XDG_CONFIG_HOME", nullptr);
   ScopedEnv docs("XDG_DOCUMENTS_DIR", nullptr);
   std::string out;
-  ASSERT_TRUE(Platform::Folders::GetDocumentsDirectory(out));
+  ASSERT_TRUE(Daxo::Folders::GetDocumentsDirectory(out));
   EXPECT_EQ(out, dir.path() + "/Documents");
 
   dir.WriteFile(".config/user-dirs.dirs", "# comment\nXDG_DOCUMENTS_DIR=\"$HOME/Dokumente\"\n");
-  ASSERT_TRUE(Platform::Folders::GetDocumentsDirectory(out));
+  ASSERT_TRUE(Daxo::Folders::GetDocumentsDirectory(out));
   EXPECT_EQ(out, dir.path() + "/Dokumente");
 
   // A FIFO in its place is no file, and nothing waits for a writer.
   std::remove((dir / ".config/user-dirs.dirs").c_str());
   ASSERT_EQ(::mkfifo((dir / ".config/user-dirs.dirs").c_str(), 0644), 0);
-  ASSERT_TRUE(Platform::Folders::GetDocumentsDirectory(out));
+  ASSERT_TRUE(Daxo::Folders::GetDocumentsDirectory(out));
   EXPECT_EQ(out, dir.path() + "/Documents");
 }
 
@@ -67,7 +67,7 @@ TEST(Folders, UserDirsText) {
   };
   for (const Case& c : cases) {
     std::string out = "unchanged";
-    EXPECT_EQ(Platform::Folders::ParseUserDirsDocuments(c.text, "/home/u", out), c.documents != nullptr)
+    EXPECT_EQ(Daxo::Folders::ParseUserDirsDocuments(c.text, "/home/u", out), c.documents != nullptr)
         << c.text;
     EXPECT_EQ(out, c.documents ? c.documents : "unchanged") << c.text;
   }
@@ -75,15 +75,15 @@ TEST(Folders, UserDirsText) {
 
 TEST(Folders, ExecutableDirectoryHoldsThisProgram) {
   std::string out;
-  ASSERT_TRUE(Platform::Folders::GetExecutableDirectory(out));
+  ASSERT_TRUE(Daxo::Folders::GetExecutableDirectory(out));
   EXPECT_EQ(out, std::string(ORVANE_BINARY_DIR) + "/bin");
 }
 
 TEST(Folders, CreateFolderRefusesAFile) {
   OrvaneTest::TempDir dir;
   dir.WriteFile("plain", "x");
-  EXPECT_FALSE(Platform::Folders::CreateFolder(dir / "plain"));
-  EXPECT_TRUE(Platform::Folders::CreateFolder(dir / "new"));
+  EXPECT_FALSE(Daxo::Folders::CreateFolder(dir / "plain"));
+  EXPECT_TRUE(Daxo::Folders::CreateFolder(dir / "new"));
 }
 
 }  // namespace
