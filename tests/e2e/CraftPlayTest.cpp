@@ -14,7 +14,7 @@
 #include "Dialogs/SDialogRepair.h"
 #include "Display/SDungeonView.h"
 #include "Game/SGame.h"
-#include "Game/SItemList.h"
+#include "Objects/SItemList.h"
 #include "Game/SPlayer.h"
 #include "Objects/SAlchemyRecipe.h"
 #include "Objects/SItemEntry.h"

@@ -8,7 +8,7 @@
 
 #include "Game/SDungeonMap.h"
 #include "Game/SGame.h"
-#include "Game/SItemList.h"
+#include "Objects/SItemList.h"
 #include "Game/SPlayer.h"
 #include "NewGameOnFoot.h"
 #include "Objects/SEnchantment.h"

@@ -13,7 +13,7 @@
 #include "Display/SDungeonView.h"
 #include "Game/SDungeonMap.h"
 #include "Game/SGame.h"
-#include "Game/SItemList.h"
+#include "Objects/SItemList.h"
 #include "Game/SMapEntry.h"
 #include "Game/SPlayer.h"
 #include "Objects/SEnchantment.h"
