@@ -406,8 +406,7 @@ int32_t SEngineManager::GetObjectListSize() const {
 }
 
 int32_t SEngineManager::GetItemValue(const char* typeName) const {
-  const SItemType* type =
-      game != nullptr && typeName != nullptr ? game->FindItemType(typeName) : nullptr;
+  const SItemType* type = game != nullptr && typeName != nullptr ? game->FindItemType(typeName) : nullptr;
   return type != nullptr ? type->GetPrice(nullptr) : 0;
 }
 

@@ -521,8 +521,7 @@ void MainWindow::SetWindowSize(int32_t width, int32_t height) {
 
 bool MainWindow::IsOwnPath(const std::string& path) const {
   std::string folder;
-  if (Daxo::Folders::GetSavedGamesDirectory(folder) &&
-      Platform::Shell::IsInside(path, folder + "/Orvane"))
+  if (Daxo::Folders::GetSavedGamesDirectory(folder) && Platform::Shell::IsInside(path, folder + "/Orvane"))
     return true;
   if (Daxo::Folders::GetDocumentsDirectory(folder) && Platform::Shell::IsInside(path, folder + "/Orvane"))
     return true;

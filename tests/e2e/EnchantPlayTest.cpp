@@ -8,12 +8,12 @@
 
 #include "Game/SDungeonMap.h"
 #include "Game/SGame.h"
-#include "Objects/SItemList.h"
 #include "Game/SPlayer.h"
 #include "NewGameOnFoot.h"
 #include "Objects/SEnchantment.h"
 #include "Objects/SEnchantmentList.h"
 #include "Objects/SItemEntry.h"
+#include "Objects/SItemList.h"
 #include "Objects/SItemType.h"
 #include "Objects/SItemTypes.h"
 #include "PlayStates.h"
