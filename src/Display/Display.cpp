@@ -5,7 +5,7 @@
 #include "Core/Preferences.h"
 #include "Daxo/Memory/FatalError.h"
 #include "Display/Driver/DisplayDriverGL.h"
-#include "Display/SDungeonView.h"
+#include "Display/View/SDungeonView.h"
 #include "Game/SGameContext.h"
 
 namespace {
@@ -82,6 +82,18 @@ void Display::EndFrame() {
   driver->EndScene();
   driver->Present();
   frameOpen = false;
+}
+
+bool Display::OcclusionTestIsEnabled() const {
+  return game == nullptr || SGameContext(game).GetPreferences().occlusionTestIsEnabled;
+}
+
+bool Display::RainIsDrawn() const {
+  return game == nullptr || !SGameContext(game).GetPreferences().dontDrawRain;
+}
+
+int32_t Display::ViewRadius() const {
+  return game != nullptr ? SGameContext(game).ViewRadius() : 0;
 }
 
 void Display::UpdateViewRect() {

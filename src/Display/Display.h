@@ -8,6 +8,7 @@
 #include "Core/Random.h"
 #include "Display/Driver/DisplayDriver.h"
 #include "Display/RainDrop.h"
+#include "Display/View/ViewHost.h"
 #include "Display/View/ViewRenderer.h"
 
 class SDungeonView;
@@ -26,8 +27,8 @@ class Window;
 }
 
 // The renderer front end: owns the driver, maps the logical screen into the window and opens and
-// closes frames.
-class Display {
+// closes frames. It hosts the first-person view renderer it owns.
+class Display final : public ViewHost {
  public:
   // Makes the driver bound to this Display; null means the platform's own driver.
   using DriverFactory = std::unique_ptr<DisplayDriver> (*)(Display* display);
@@ -50,7 +51,7 @@ class Display {
   // Ends the scene and presents when a frame is open.
   void EndFrame();
   // Recomputes viewRect from the dungeon view's rectangle.
-  void UpdateViewRect();
+  void UpdateViewRect() override;
 
   // Pictures of the media store in logical coordinates: the engine image when there is one, the raw
   // bitmap otherwise. A null picture is fatal.
@@ -86,14 +87,14 @@ class Display {
   void FillRect565(uint16_t rgb565, int32_t x, int32_t y, int32_t width, int32_t height);
   void FillRectAbgr(uint32_t abgr, int32_t x, int32_t y, int32_t width, int32_t height);
   void DrawImageRegion(int32_t x, int32_t y, const Daxo::Image* image, int32_t sx, int32_t sy, int32_t sw,
-                       int32_t sh, bool colourised);
+                       int32_t sh, bool colourised) override;
   void DrawImage(int32_t x, int32_t y, const Daxo::Image* image, bool colourised);
   void DrawImagePart(int32_t x, int32_t y, int32_t sx, int32_t sy, int32_t sw, int32_t sh,
                      const Daxo::Image* image);
   void DrawImageScaled(int32_t x, int32_t y, const Daxo::Image* image, int32_t sw, int32_t sh, int32_t width,
                        int32_t height, bool colourised = false);
   void DrawImageMirrored(int32_t x, int32_t y, const Daxo::Image* image, int32_t sw, int32_t sh,
-                         bool colourised);
+                         bool colourised) override;
   void DrawImageMirroredScaled(int32_t x, int32_t y, const Daxo::Image* image, int32_t sw, int32_t sh,
                                int32_t width, int32_t height);
   void DrawImageTranslucent(int32_t x, int32_t y, const Daxo::Image* image, int32_t sw, int32_t sh);
@@ -105,7 +106,7 @@ class Display {
                         bool colourised);
   void DrawBitmapRegionKeyed(int32_t x, int32_t y, const uint8_t* pixels, const uint16_t* palette, int32_t bw,
                              int32_t bh, uint8_t format, int32_t sx, int32_t sy, int32_t sw, int32_t sh,
-                             bool colourised);
+                             bool colourised) override;
   void DrawBitmapKeyed(int32_t x, int32_t y, const uint8_t* pixels, const uint16_t* palette, int32_t bw,
                        int32_t bh, uint8_t format);
   void DrawBitmapScaled(int32_t x, int32_t y, const uint8_t* pixels, const uint16_t* palette, int32_t bw,
@@ -115,7 +116,7 @@ class Display {
                              int32_t bh, uint8_t format, int32_t sw, int32_t sh, int32_t width,
                              int32_t height);
   void DrawBitmapMirroredKeyed(int32_t x, int32_t y, const uint8_t* pixels, const uint16_t* palette,
-                               int32_t bw, int32_t bh, uint8_t format, int32_t sw, int32_t sh);
+                               int32_t bw, int32_t bh, uint8_t format, int32_t sw, int32_t sh) override;
   void DrawBitmapMirroredScaledKeyed(int32_t x, int32_t y, const uint8_t* pixels, const uint16_t* palette,
                                      int32_t bw, int32_t bh, uint8_t format, int32_t sw, int32_t sh,
                                      int32_t width, int32_t height);
@@ -156,13 +157,21 @@ class Display {
   // Elapsed time in 16.16 seconds.
   void UpdateRain(int32_t elapsed);
   // The back pass draws nine tenths of the drops, the front pass the rest.
-  void DrawRain(bool backPass);
+  void DrawRain(bool backPass) override;
   void SpawnRainDrop(RainDrop& drop);
   void RespawnRainDrop(RainDrop& drop);
 
   // Colour ranges of a texture unit of the driver's colourisation block.
-  void SetColourRanges(const SColourRanges& ranges, int32_t unit);
-  void ClearColourRanges(int32_t unit);
+  void SetColourRanges(const SColourRanges& ranges, int32_t unit) override;
+  void ClearColourRanges(int32_t unit) override;
+
+  // The view renderer's host.
+  SDungeonView* ViewState() const override { return dungeonView; }
+  DisplayDriver* Driver() const override { return driver.get(); }
+  const float* ViewRect() const override { return viewRect; }
+  bool OcclusionTestIsEnabled() const override;
+  bool RainIsDrawn() const override;
+  int32_t ViewRadius() const override;
 
   // The first-person view: one frame from the dungeon view state, drawn by the view renderer.
   void RenderDungeonView() { view.Render(); }

@@ -31,7 +31,7 @@
 #include "Dialogs/SDialogRest.h"
 #include "Dialogs/SDialogShipTravel.h"
 #include "Dialogs/SDialogSpellbook.h"
-#include "Display/SDungeonView.h"
+#include "Display/View/SDungeonView.h"
 #include "Game/SExplorationHost.h"
 #include "Game/SMapCell.h"
 #include "Game/SMapCellLayer.h"

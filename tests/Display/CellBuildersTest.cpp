@@ -13,7 +13,7 @@
 #include "Core/View/ViewSide.h"
 #include "Core/View/ViewUpperCell.h"
 #include "Display/Display.h"
-#include "Display/SDungeonView.h"
+#include "Display/View/SDungeonView.h"
 #include "Display/View/TerrainModel.h"
 #include "Display/ViewUnit.h"
 #include "Game/SMediaObject.h"

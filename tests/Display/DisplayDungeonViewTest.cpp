@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "Display/Display.h"
-#include "Display/SDungeonView.h"
+#include "Display/View/SDungeonView.h"
 #include "Display/ViewUnit.h"
 #include "Game/SMediaObject.h"
 #include "Game/SMediaVariant.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "Display/SDungeonView.h"
+#include "Display/View/SDungeonView.h"
 #include "Display/ViewGLFixture.h"
 #include "Display/ViewUnit.h"
 #include "Game/SMediaObject.h"

@@ -12,7 +12,7 @@
 #include "Dialogs/AlchemyIngredient.h"
 #include "Dialogs/SDialogAlchemy.h"
 #include "Dialogs/SDialogRepair.h"
-#include "Display/SDungeonView.h"
+#include "Display/View/SDungeonView.h"
 #include "Game/SGame.h"
 #include "Game/SPlayer.h"
 #include "Objects/SAlchemyRecipe.h"

@@ -8,7 +8,7 @@
 
 #include "Controls/SCtrl.h"
 #include "Controls/SItemGridCtrl.h"
-#include "Display/SDungeonView.h"
+#include "Display/View/SDungeonView.h"
 #include "Game/SDungeonMap.h"
 #include "Game/SGame.h"
 #include "Game/SMapCell.h"

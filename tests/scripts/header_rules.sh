@@ -102,6 +102,11 @@ controls=$(grep -lE '#include *"Game/SGame\.h"' "$src"/Controls/* || true)
 driver=$(grep -rE '^#include *"' "$src/Display/Driver" | grep -vE '#include *"(Daxo|hss|Platform|Core|Display/Driver)/' || true)
 [ -z "$driver" ] || report "The display driver includes above Core" "$driver"
 
+# The first-person view sits below the rest of Display: it reaches the display that owns it through
+# its host interface (Display/View/ViewHost.h).
+view=$(grep -rE '^#include *"Display/' "$src/Display/View" | grep -vE '#include *"Display/(View|Driver)/' || true)
+[ -z "$view" ] || report "The first-person view includes the rest of Display" "$view"
+
 # Within the engine the mixer never names the platform; the platform's audio output is registered.
 hss=$(grep -rlE '#include *"Platform/' "$src/hss" || true)
 [ -z "$hss" ] || report "The mixer includes the platform" "$hss"

@@ -11,7 +11,7 @@
 #include "Core/View/ViewObject.h"
 #include "Core/View/ViewSide.h"
 #include "Core/View/ViewUpperCell.h"
-#include "Display/SDungeonView.h"
+#include "Display/View/SDungeonView.h"
 
 class SMediaObject;
 struct SRawBitmap;

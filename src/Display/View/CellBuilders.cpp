@@ -3,9 +3,9 @@
 #include "Core/View/ViewCell.h"
 #include "Core/View/ViewObject.h"
 #include "Core/View/ViewUpperCell.h"
-#include "Display/Display.h"
-#include "Display/SDungeonView.h"
+#include "Display/View/SDungeonView.h"
 #include "Display/View/ViewBuild.h"
+#include "Display/View/ViewHost.h"
 #include "Display/View/ViewRenderer.h"
 #include "Game/SMediaObject.h"
 
@@ -14,7 +14,7 @@ using ViewBuild::KindOf;
 using ViewBuild::UpperObjectOf;
 
 void ViewRenderer::BuildCell(int32_t column, int32_t row) {
-  const SDungeonView& view = *display.dungeonView;
+  const SDungeonView& view = *host.ViewState();
   // A view without a cell grid has nothing to build; the background alone is drawn.
   if (view.cells == nullptr) return;
   if (!ViewBuild::InGrid(view, column, row)) {
@@ -36,7 +36,7 @@ void ViewRenderer::BuildCell(int32_t column, int32_t row) {
 }
 
 int32_t ViewRenderer::GetCellKind2Mask(int32_t cellIndex) const {
-  const SDungeonView& view = *display.dungeonView;
+  const SDungeonView& view = *host.ViewState();
   int32_t mask = 0;
   if (KindOf(CentreObjectOf(view, cellIndex)) == ViewKindWallBlock) mask |= 1;
   if (KindOf(UpperObjectOf(view, cellIndex)) == ViewKindWallBlock) mask |= 2;
@@ -44,7 +44,7 @@ int32_t ViewRenderer::GetCellKind2Mask(int32_t cellIndex) const {
 }
 
 void ViewRenderer::BuildCentreObject(int32_t column, int32_t row) {
-  const SDungeonView& view = *display.dungeonView;
+  const SDungeonView& view = *host.ViewState();
   const int32_t cellIndex = column + row * view.gridWidth;
   const ViewObject* object = CentreObjectOf(view, cellIndex);
   if (object == nullptr) return;
@@ -91,7 +91,7 @@ void ViewRenderer::BuildCentreObject(int32_t column, int32_t row) {
 }
 
 void ViewRenderer::BuildUpperObject(int32_t column, int32_t row) {
-  const SDungeonView& view = *display.dungeonView;
+  const SDungeonView& view = *host.ViewState();
   const int32_t cellIndex = column + row * view.gridWidth;
   const ViewObject* object = UpperObjectOf(view, cellIndex);
   if (KindOf(object) != ViewKindBridge) return;
@@ -106,7 +106,7 @@ float ViewRenderer::GetSpriteScaleFactor(uint16_t image) const {
 }
 
 bool ViewRenderer::IsHangingDecoration(uint16_t image) const {
-  const SDungeonView& view = *display.dungeonView;
+  const SDungeonView& view = *host.ViewState();
   const SMediaObject* media = view.images != nullptr ? view.images[image] : nullptr;
   if (media == nullptr || media->name == nullptr) return false;
   static const char* const kHanging[] = {"bres_dripstone03", "bres_root01", "bres_root02", "bres_rope",

@@ -2,9 +2,9 @@
 #include "Core/View/ViewFloor.h"
 #include "Core/View/ViewObject.h"
 #include "Core/View/ViewUpperCell.h"
-#include "Display/Display.h"
-#include "Display/SDungeonView.h"
+#include "Display/View/SDungeonView.h"
 #include "Display/View/ViewBuild.h"
+#include "Display/View/ViewHost.h"
 #include "Display/View/ViewRenderer.h"
 
 namespace {
@@ -19,52 +19,52 @@ void CornerOffset(Corner corner, int32_t dx, int32_t dy, int32_t& cx, int32_t& c
 }
 
 // Working point i at a cell corner and a height.
-void SetCornerPoint(Display& display, int32_t i, Corner corner, int32_t dx, int32_t dy, float height) {
+void SetCornerPoint(ViewRenderer& renderer, int32_t i, Corner corner, int32_t dx, int32_t dy, float height) {
   int32_t cx;
   int32_t cy;
   CornerOffset(corner, dx, dy, cx, cy);
   float out[2];
-  display.view.CellToCamera(cx, cy, out);
-  display.view.clip.input[static_cast<size_t>(i)] = ViewPoint{out[0], height, out[1]};
+  renderer.CellToCamera(cx, cy, out);
+  renderer.clip.input[static_cast<size_t>(i)] = ViewPoint{out[0], height, out[1]};
 }
 
-void SetPitWall(Display& display, Corner first, Corner second, int32_t dx, int32_t dy, int32_t band) {
-  const float* levels = display.view.camera.levelHeights;
+void SetPitWall(ViewRenderer& renderer, Corner first, Corner second, int32_t dx, int32_t dy, int32_t band) {
+  const float* levels = renderer.camera.levelHeights;
   const float top = band == 0 ? levels[2] : levels[1];
   const float bottom = band == 0 ? levels[1] : levels[0];
-  SetCornerPoint(display, 0, first, dx, dy, top);
-  SetCornerPoint(display, 1, second, dx, dy, top);
-  SetCornerPoint(display, 2, second, dx, dy, bottom);
-  SetCornerPoint(display, 3, first, dx, dy, bottom);
+  SetCornerPoint(renderer, 0, first, dx, dy, top);
+  SetCornerPoint(renderer, 1, second, dx, dy, top);
+  SetCornerPoint(renderer, 2, second, dx, dy, bottom);
+  SetCornerPoint(renderer, 3, first, dx, dy, bottom);
 }
 
 // A horizontal quad over the whole cell at one height, corners in the given order.
-void SetCellQuad(Display& display, const Corner (&order)[4], int32_t dx, int32_t dy, float height) {
-  for (int32_t i = 0; i < 4; ++i) SetCornerPoint(display, i, order[i], dx, dy, height);
+void SetCellQuad(ViewRenderer& renderer, const Corner (&order)[4], int32_t dx, int32_t dy, float height) {
+  for (int32_t i = 0; i < 4; ++i) SetCornerPoint(renderer, i, order[i], dx, dy, height);
 }
 
 }  // namespace
 
 bool ViewRenderer::IsSunkenCell(int32_t cellIndex) const {
-  const SDungeonView& view = *display.dungeonView;
+  const SDungeonView& view = *host.ViewState();
   if (view.floors == nullptr) return false;
   return (view.floors[ViewBuild::CellAt(view, cellIndex).floor].flags & ViewFloor::kSunken) != 0;
 }
 
 void ViewRenderer::SetPitWallNorth(int32_t dx, int32_t dy, int32_t band) {
-  SetPitWall(display, kNW, kNE, dx, dy, band);
+  SetPitWall(*this, kNW, kNE, dx, dy, band);
 }
 
 void ViewRenderer::SetPitWallWest(int32_t dx, int32_t dy, int32_t band) {
-  SetPitWall(display, kSW, kNW, dx, dy, band);
+  SetPitWall(*this, kSW, kNW, dx, dy, band);
 }
 
 void ViewRenderer::SetPitWallSouth(int32_t dx, int32_t dy, int32_t band) {
-  SetPitWall(display, kSE, kSW, dx, dy, band);
+  SetPitWall(*this, kSE, kSW, dx, dy, band);
 }
 
 void ViewRenderer::SetPitWallEast(int32_t dx, int32_t dy, int32_t band) {
-  SetPitWall(display, kNE, kSE, dx, dy, band);
+  SetPitWall(*this, kNE, kSE, dx, dy, band);
 }
 
 void ViewRenderer::SetUnitTexCoords() {
@@ -89,7 +89,7 @@ void ViewRenderer::SetPitWallFactors(int32_t band) {
 }
 
 void ViewRenderer::BuildFloor(int32_t column, int32_t row) {
-  const SDungeonView& view = *display.dungeonView;
+  const SDungeonView& view = *host.ViewState();
   const int32_t cellIndex = column + row * view.gridWidth;
   const ViewCell& cell = ViewBuild::CellAt(view, cellIndex);
   const int32_t mask = GetCellKind2Mask(cellIndex);
@@ -101,7 +101,7 @@ void ViewRenderer::BuildFloor(int32_t column, int32_t row) {
   const int32_t dy = row - camera.cameraCell[1];
 
   if ((floor.flags & ViewFloor::kSunken) == 0) {
-    SetCellQuad(display, {kNW, kNE, kSE, kSW}, dx, dy, camera.levelHeights[2]);
+    SetCellQuad(*this, {kNW, kNE, kSE, kSW}, dx, dy, camera.levelHeights[2]);
     SetUnitTexCoords();
     const int32_t count = ClipPolygonUV(4);
     if (count < 3) return;
@@ -159,20 +159,20 @@ void ViewRenderer::BuildFloor(int32_t column, int32_t row) {
       SetUnitTexCoords();
       SetPitWallFactors(band);
       const int32_t count = ClipQuadUVLit();
-      if (count < 3 || !ViewBuild::FacesViewer(display)) continue;
+      if (count < 3 || !ViewBuild::FacesViewer(*this)) continue;
       ViewPolygon& polygon = AppendViewPolygon();
       polygon.image[0] = floor.image[0];
       polygon.variant[0] = floor.variant[0];
       CommitLitPolygon(count, cell.light, cellIndex);
     }
   }
-  SetCellQuad(display, {kNW, kNE, kSE, kSW}, dx, dy, camera.levelHeights[camera.deepFarFill != 0 ? 0 : 1]);
+  SetCellQuad(*this, {kNW, kNE, kSE, kSW}, dx, dy, camera.levelHeights[camera.deepFarFill != 0 ? 0 : 1]);
   const int32_t count = ClipQuad();
-  if (count >= 3) ViewBuild::CommitFlat(display, count, ViewSortKey::kPit);
+  if (count >= 3) ViewBuild::CommitFlat(*this, count, ViewSortKey::kPit);
 }
 
 void ViewRenderer::BuildCeiling(int32_t column, int32_t row) {
-  const SDungeonView& view = *display.dungeonView;
+  const SDungeonView& view = *host.ViewState();
   const int32_t cellIndex = column + row * view.gridWidth;
   const ViewCell& cell = ViewBuild::CellAt(view, cellIndex);
   const ViewUpperCell& upper = ViewBuild::UpperCellAt(view, cellIndex);
@@ -183,7 +183,7 @@ void ViewRenderer::BuildCeiling(int32_t column, int32_t row) {
   const bool openSky = (view.flags & kOpenSky) != 0;
 
   auto ceiling = [&](uint16_t image, uint16_t variant, float height, uint16_t light, int8_t sortClass) {
-    SetCellQuad(display, {kNW, kSW, kSE, kNE}, dx, dy, height);
+    SetCellQuad(*this, {kNW, kSW, kSE, kNE}, dx, dy, height);
     clip.inputTexCoords[0] = ViewTexCoord{0.0f, 0.0f};
     clip.inputTexCoords[1] = ViewTexCoord{0.0f, 1.0f};
     clip.inputTexCoords[2] = ViewTexCoord{1.0f, 1.0f};
@@ -212,14 +212,14 @@ void ViewRenderer::BuildCeiling(int32_t column, int32_t row) {
 }
 
 void ViewRenderer::BuildOutsideCell(int32_t column, int32_t row) {
-  const SDungeonView& view = *display.dungeonView;
+  const SDungeonView& view = *host.ViewState();
   const int32_t dx = column - camera.cameraCell[0];
   const int32_t dy = row - camera.cameraCell[1];
-  SetCellQuad(display, {kNW, kNE, kSE, kSW}, dx, dy, camera.levelHeights[2]);
+  SetCellQuad(*this, {kNW, kNE, kSE, kSW}, dx, dy, camera.levelHeights[2]);
   int32_t count = ClipQuad();
-  if (count >= 3) ViewBuild::CommitFlat(display, count, ViewSortKey::kFloor);
+  if (count >= 3) ViewBuild::CommitFlat(*this, count, ViewSortKey::kFloor);
   if ((view.flags & kOpenSky) != 0) return;
-  SetCellQuad(display, {kNW, kSW, kSE, kNE}, dx, dy, camera.levelHeights[4]);
+  SetCellQuad(*this, {kNW, kSW, kSE, kNE}, dx, dy, camera.levelHeights[4]);
   count = ClipQuad();
-  if (count >= 3) ViewBuild::CommitFlat(display, count, ViewSortKey::kCeiling);
+  if (count >= 3) ViewBuild::CommitFlat(*this, count, ViewSortKey::kCeiling);
 }

@@ -3,9 +3,9 @@
 #include "Core/View/ViewCell.h"
 #include "Core/View/ViewItemPile.h"
 #include "Core/View/ViewMonster.h"
-#include "Display/Display.h"
-#include "Display/SDungeonView.h"
+#include "Display/View/SDungeonView.h"
 #include "Display/View/ViewBuild.h"
+#include "Display/View/ViewHost.h"
 #include "Display/View/ViewRenderer.h"
 #include "Game/SRawBitmap.h"
 
@@ -23,7 +23,7 @@ constexpr float kPlaces[10][2] = {
 }  // namespace
 
 void ViewRenderer::BuildMonsters(int32_t column, int32_t row) {
-  const SDungeonView& view = *display.dungeonView;
+  const SDungeonView& view = *host.ViewState();
   const int32_t cellIndex = column + row * view.gridWidth;
   const ViewCell& cell = ViewBuild::CellAt(view, cellIndex);
   const int32_t dx = column - camera.cameraCell[0];
@@ -36,7 +36,7 @@ void ViewRenderer::BuildMonsters(int32_t column, int32_t row) {
     const ViewPoint anchor{static_cast<float>(monster.x) / 65536.0f, height,
                            static_cast<float>(monster.z) / 65536.0f};
     ViewBuild::SpriteAnchor at{};
-    if (!ViewBuild::ProjectAnchor(display, dx, dy, anchor, at)) continue;
+    if (!ViewBuild::ProjectAnchor(*this, dx, dy, anchor, at)) continue;
     ViewTextureRef size;
     GetViewImageSize(size, monster.image);
     const float s = ViewBuild::SpriteScale(camera, 0.0f, at.depth) * GetSpriteScaleFactor(monster.image);
@@ -44,7 +44,7 @@ void ViewRenderer::BuildMonsters(int32_t column, int32_t row) {
     const ViewBuild::ScreenQuad quad =
         ViewBuild::StandingQuad(at, static_cast<float>(size.width), static_cast<float>(size.height), s,
                                 ViewBuild::FootOf(view, monster.image), mirrored);
-    ViewBuild::CommitSplitSprite(display, quad, monster.image, monster.variant, 0, cell.light, cellIndex);
+    ViewBuild::CommitSplitSprite(*this, quad, monster.image, monster.variant, 0, cell.light, cellIndex);
 
     if (monster.effectSize == 0) continue;
     float effectWidth;
@@ -76,12 +76,12 @@ void ViewRenderer::BuildMonsters(int32_t column, int32_t row) {
     effect.depth = at.depth - ViewBuild::kNudge;
     effect.u1 = 1.0f;
     effect.v1 = 1.0f;
-    ViewBuild::CommitSplitSprite(display, effect, effectImage, 0, flags, cell.light, cellIndex);
+    ViewBuild::CommitSplitSprite(*this, effect, effectImage, 0, flags, cell.light, cellIndex);
   }
 }
 
 void ViewRenderer::BuildItemPile(int32_t column, int32_t row) {
-  const SDungeonView& view = *display.dungeonView;
+  const SDungeonView& view = *host.ViewState();
   const int32_t cellIndex = column + row * view.gridWidth;
   const ViewCell& cell = ViewBuild::CellAt(view, cellIndex);
   if (cell.pile == 0 || view.itemPiles == nullptr) return;
@@ -182,19 +182,19 @@ void ViewRenderer::BuildItemPile(int32_t column, int32_t row) {
     const ViewPoint place{(kPlaces[i][0] - kPileCentreX) * sx + kPileCentreX + u, floor,
                           (kPlaces[i][1] - kPileCentreZ) * sz + kPileCentreZ + v};
     ViewBuild::SpriteAnchor at{};
-    if (!ViewBuild::ProjectAnchor(display, dx, dy, place, at)) continue;
+    if (!ViewBuild::ProjectAnchor(*this, dx, dy, place, at)) continue;
     ViewTextureRef size;
     GetViewImageSize(size, image);
     const float s = ViewBuild::SpriteScale(camera, -0.1f, at.depth) * GetSpriteScaleFactor(image);
     const ViewBuild::ScreenQuad quad =
         ViewBuild::StandingQuad(at, static_cast<float>(size.width), static_cast<float>(size.height), s,
                                 ViewBuild::FootOf(view, image), false);
-    ViewBuild::CommitScreenQuad(display, quad, image, 0, 0, cell.light, ViewSortKey::kLower, cellIndex);
+    ViewBuild::CommitScreenQuad(*this, quad, image, 0, 0, cell.light, ViewSortKey::kLower, cellIndex);
   }
 }
 
 void ViewRenderer::BuildOccupant(int32_t column, int32_t row, int32_t slot) {
-  const SDungeonView& view = *display.dungeonView;
+  const SDungeonView& view = *host.ViewState();
   const int32_t cellIndex = column + row * view.gridWidth;
   const ViewCell& cell = ViewBuild::CellAt(view, cellIndex);
   const uint16_t image = cell.occupantImage[slot];
@@ -204,8 +204,7 @@ void ViewRenderer::BuildOccupant(int32_t column, int32_t row, int32_t slot) {
   const ViewPoint anchor{static_cast<float>(cell.occupantX[slot]) / 65536.0f, height,
                          static_cast<float>(cell.occupantZ[slot]) / 65536.0f};
   ViewBuild::SpriteAnchor at{};
-  if (!ViewBuild::ProjectAnchor(display, column - camera.cameraCell[0], row - camera.cameraCell[1], anchor,
-                                at))
+  if (!ViewBuild::ProjectAnchor(*this, column - camera.cameraCell[0], row - camera.cameraCell[1], anchor, at))
     return;
   ViewTextureRef size;
   GetViewImageSize(size, image);
@@ -218,5 +217,5 @@ void ViewRenderer::BuildOccupant(int32_t column, int32_t row, int32_t slot) {
   quad.depth = at.depth;
   quad.u1 = 1.0f;
   quad.v1 = 1.0f;
-  ViewBuild::CommitSplitSprite(display, quad, image, cell.occupantVariant[slot], 0, cell.light, cellIndex);
+  ViewBuild::CommitSplitSprite(*this, quad, image, cell.occupantVariant[slot], 0, cell.light, cellIndex);
 }

@@ -4,9 +4,9 @@
 #include "Core/View/ViewCell.h"
 #include "Core/View/ViewObject.h"
 #include "Core/View/ViewUpperCell.h"
-#include "Display/Display.h"
-#include "Display/SDungeonView.h"
+#include "Display/View/SDungeonView.h"
 #include "Display/View/ViewBuild.h"
+#include "Display/View/ViewHost.h"
 #include "Display/View/ViewRenderer.h"
 
 namespace {
@@ -30,20 +30,20 @@ struct Panel {
 };
 
 // Commits one quad of the panel; returns its sort key's index, or -1 when it clipped away.
-int32_t CommitPanelQuad(Display& display, int32_t dx, int32_t dy, const Panel& p, uint16_t image,
+int32_t CommitPanelQuad(ViewRenderer& renderer, int32_t dx, int32_t dy, const Panel& p, uint16_t image,
                         uint16_t variant, uint32_t flags, uint16_t light, int8_t sortClass, int32_t tie) {
-  ViewBuild::SetLocalPoint(display, 0, dx, dy, p.leftX, p.top, p.leftZ, p.u0, p.v0);
-  ViewBuild::SetLocalPoint(display, 1, dx, dy, p.rightX, p.top, p.rightZ, p.u1, p.v0);
-  ViewBuild::SetLocalPoint(display, 2, dx, dy, p.rightX, p.bottom, p.rightZ, p.u1, p.v1);
-  ViewBuild::SetLocalPoint(display, 3, dx, dy, p.leftX, p.bottom, p.leftZ, p.u0, p.v1);
-  const int32_t count = display.view.ClipPolygonUV(4);
+  ViewBuild::SetLocalPoint(renderer, 0, dx, dy, p.leftX, p.top, p.leftZ, p.u0, p.v0);
+  ViewBuild::SetLocalPoint(renderer, 1, dx, dy, p.rightX, p.top, p.rightZ, p.u1, p.v0);
+  ViewBuild::SetLocalPoint(renderer, 2, dx, dy, p.rightX, p.bottom, p.rightZ, p.u1, p.v1);
+  ViewBuild::SetLocalPoint(renderer, 3, dx, dy, p.leftX, p.bottom, p.leftZ, p.u0, p.v1);
+  const int32_t count = renderer.ClipPolygonUV(4);
   if (count < 3) return -1;
-  ViewPolygon& polygon = display.view.AppendViewPolygon();
+  ViewPolygon& polygon = renderer.AppendViewPolygon();
   polygon.image[0] = image;
   polygon.variant[0] = variant;
   polygon.flags = flags;
-  display.view.CommitPolygon(count, kPanelMode, light, sortClass, tie);
-  ViewDrawList& list = display.view.drawList;
+  renderer.CommitPolygon(count, kPanelMode, light, sortClass, tie);
+  ViewDrawList& list = renderer.drawList;
   if ((flags & ViewPolygon::kOwnLight) != 0) {
     // Bright leaves ignore the distance fade.
     const ViewPolygon& committed = list.polygons.back();
@@ -54,49 +54,53 @@ int32_t CommitPanelQuad(Display& display, int32_t dx, int32_t dy, const Panel& p
 
 // Commits a lower-storey panel cut at level 3: the part below it with class 3, the part above it
 // with class 5; every committed part gets the far depth `farDepth` when one is given.
-void CommitSplitPanel(Display& display, int32_t dx, int32_t dy, const Panel& panel, uint16_t image,
+void CommitSplitPanel(ViewRenderer& renderer, int32_t dx, int32_t dy, const Panel& panel, uint16_t image,
                       uint16_t variant, uint32_t flags, uint16_t light, int32_t tie, const float* farDepth) {
-  const float line = display.view.camera.levelHeights[3];
+  const float line = renderer.camera.levelHeights[3];
   int32_t keys[2] = {-1, -1};
   if (panel.bottom >= line) {
-    keys[0] = CommitPanelQuad(display, dx, dy, panel, image, variant, flags, light, ViewSortKey::kUpper, tie);
+    keys[0] =
+        CommitPanelQuad(renderer, dx, dy, panel, image, variant, flags, light, ViewSortKey::kUpper, tie);
   } else if (panel.top > line) {
     const float cut = panel.v0 + (panel.v1 - panel.v0) * (panel.top - line) / (panel.top - panel.bottom);
     Panel lower = panel;
     lower.top = line;
     lower.v0 = cut;
-    keys[0] = CommitPanelQuad(display, dx, dy, lower, image, variant, flags, light, ViewSortKey::kLower, tie);
+    keys[0] =
+        CommitPanelQuad(renderer, dx, dy, lower, image, variant, flags, light, ViewSortKey::kLower, tie);
     Panel upper = panel;
     upper.bottom = line;
     upper.v1 = cut;
-    keys[1] = CommitPanelQuad(display, dx, dy, upper, image, variant, flags, light, ViewSortKey::kUpper, tie);
+    keys[1] =
+        CommitPanelQuad(renderer, dx, dy, upper, image, variant, flags, light, ViewSortKey::kUpper, tie);
   } else {
-    keys[0] = CommitPanelQuad(display, dx, dy, panel, image, variant, flags, light, ViewSortKey::kLower, tie);
+    keys[0] =
+        CommitPanelQuad(renderer, dx, dy, panel, image, variant, flags, light, ViewSortKey::kLower, tie);
   }
   if (farDepth == nullptr) return;
   for (int32_t key : keys) {
-    if (key >= 0) display.view.drawList.sortKeys[static_cast<size_t>(key)].farDepth = *farDepth;
+    if (key >= 0) renderer.drawList.sortKeys[static_cast<size_t>(key)].farDepth = *farDepth;
   }
 }
 
 // The largest camera depth of a panel's corners: its sort far depth before any nudge.
-float PanelFarDepth(const Display& display, int32_t dx, int32_t dy, const Panel& p) {
+float PanelFarDepth(const ViewRenderer& renderer, int32_t dx, int32_t dy, const Panel& p) {
   ViewPoint a{};
   ViewPoint b{};
-  display.view.CellPointToCamera(dx, dy, ViewPoint{p.leftX, 0.0f, p.leftZ}, a);
-  display.view.CellPointToCamera(dx, dy, ViewPoint{p.rightX, 0.0f, p.rightZ}, b);
+  renderer.CellPointToCamera(dx, dy, ViewPoint{p.leftX, 0.0f, p.leftZ}, a);
+  renderer.CellPointToCamera(dx, dy, ViewPoint{p.rightX, 0.0f, p.rightZ}, b);
   return std::max(a.z, b.z);
 }
 
-bool HasLowerBlock(const Display& display, int32_t column, int32_t row, int32_t bit) {
-  const SDungeonView& view = *display.dungeonView;
+bool HasLowerBlock(const ViewRenderer& renderer, int32_t column, int32_t row, int32_t bit) {
+  const SDungeonView& view = *renderer.host.ViewState();
   if (!ViewBuild::InGrid(view, column, row)) return false;
-  return (display.view.GetCellKind2Mask(column + row * view.gridWidth) & bit) != 0;
+  return (renderer.GetCellKind2Mask(column + row * view.gridWidth) & bit) != 0;
 }
 
 // True when the passage through the cell runs east to west: blocks both north and south of it.
-bool RunsEastWest(const Display& display, int32_t column, int32_t row, int32_t bit) {
-  return HasLowerBlock(display, column, row - 1, bit) && HasLowerBlock(display, column, row + 1, bit);
+bool RunsEastWest(const ViewRenderer& renderer, int32_t column, int32_t row, int32_t bit) {
+  return HasLowerBlock(renderer, column, row - 1, bit) && HasLowerBlock(renderer, column, row + 1, bit);
 }
 
 float Signed(uint16_t value) {
@@ -104,7 +108,7 @@ float Signed(uint16_t value) {
 }
 
 // Offsets of source-pixel records measured in view pixels of the main picture.
-void OffsetScale(const Display& display, const ViewObject& object, int32_t main, bool source, float& sx,
+void OffsetScale(const ViewRenderer& renderer, const ViewObject& object, int32_t main, bool source, float& sx,
                  float& sy) {
   sx = 1.0f;
   sy = 1.0f;
@@ -112,16 +116,16 @@ void OffsetScale(const Display& display, const ViewObject& object, int32_t main,
   ViewTextureRef view;
   float sourceWidth = 0.0f;
   float sourceHeight = 0.0f;
-  display.view.GetViewImageSizes(view, object.image[main], sourceWidth, sourceHeight);
+  renderer.GetViewImageSizes(view, object.image[main], sourceWidth, sourceHeight);
   if (sourceWidth > 0.0f) sx = static_cast<float>(view.width) / sourceWidth;
   if (sourceHeight > 0.0f) sy = static_cast<float>(view.height) / sourceHeight;
 }
 
-void BuildDoor(Display& display, int32_t dx, int32_t dy, int32_t cellIndex, const ViewObject& object,
+void BuildDoor(ViewRenderer& renderer, int32_t dx, int32_t dy, int32_t cellIndex, const ViewObject& object,
                int32_t column, int32_t row, bool source) {
-  const ViewCamera& camera = display.view.camera;
+  const ViewCamera& camera = renderer.camera;
   ViewTextureRef frameSize;
-  display.view.GetViewImageSize(frameSize, object.image[3]);
+  renderer.GetViewImageSize(frameSize, object.image[3]);
   const float fw = static_cast<float>(frameSize.width);
   const float fh = static_cast<float>(frameSize.height);
   // The frame's picture gives the door its size; without one there is no door to place.
@@ -130,9 +134,9 @@ void BuildDoor(Display& display, int32_t dx, int32_t dy, int32_t cellIndex, cons
   const float inset = 336.0f * d / fw - d;
   const float floor = camera.levelHeights[2];
   const float top = floor + fh / fw;
-  const uint16_t light = ViewBuild::CellAt(*display.dungeonView, cellIndex).light;
+  const uint16_t light = ViewBuild::CellAt(*renderer.host.ViewState(), cellIndex).light;
 
-  const bool eastWest = RunsEastWest(display, column, row, 1);
+  const bool eastWest = RunsEastWest(renderer, column, row, 1);
   float plane;
   float end0;
   float end1;
@@ -167,16 +171,16 @@ void BuildDoor(Display& display, int32_t dx, int32_t dy, int32_t cellIndex, cons
   };
 
   const Panel frame = panelAt(end0, end1, top, floor);
-  const float k = PanelFarDepth(display, dx, dy, frame) - 1.0f / 256.0f;
-  CommitSplitPanel(display, dx, dy, frame, object.image[3], object.variant[3], 0, light, cellIndex, &k);
+  const float k = PanelFarDepth(renderer, dx, dy, frame) - 1.0f / 256.0f;
+  CommitSplitPanel(renderer, dx, dy, frame, object.image[3], object.variant[3], 0, light, cellIndex, &k);
 
   float scaleX;
   float scaleY;
-  OffsetScale(display, object, 3, source, scaleX, scaleY);
+  OffsetScale(renderer, object, 3, source, scaleX, scaleY);
   // Element e's rectangle along the panel, in fractions of the frame's width from `start`.
   auto element = [&](int32_t e, float& from, float& to, float& elementTop, float& elementBottom) {
     ViewTextureRef size;
-    display.view.GetViewImageSize(size, object.image[e]);
+    renderer.GetViewImageSize(size, object.image[e]);
     const float x = Signed(object.x[e]) * scaleX;
     const float y = Signed(object.y[e]) * scaleY;
     from = x / fw;
@@ -193,7 +197,7 @@ void BuildDoor(Display& display, int32_t dx, int32_t dy, int32_t cellIndex, cons
     float elementBottom;
     element(e, from, to, elementTop, elementBottom);
     const Panel p = panelAt(along(from), along(to), elementTop, elementBottom);
-    CommitSplitPanel(display, dx, dy, p, object.image[e], object.variant[e], 0, light, cellIndex, &farDepth);
+    CommitSplitPanel(renderer, dx, dy, p, object.image[e], object.variant[e], 0, light, cellIndex, &farDepth);
   };
 
   drawElement(0, k + 3.0f / 1024.0f);
@@ -249,11 +253,11 @@ void BuildDoor(Display& display, int32_t dx, int32_t dy, int32_t cellIndex, cons
     }
     const float leaf1Depth = k + 2.0f / 1024.0f;
     const float leaf2Depth = k + 1.0f / 1024.0f;
-    CommitSplitPanel(display, dx, dy, leaf1, object.image[1], object.variant[1], flags, light, cellIndex,
+    CommitSplitPanel(renderer, dx, dy, leaf1, object.image[1], object.variant[1], flags, light, cellIndex,
                      &leaf1Depth);
     if (halves || secondImage) {
       const int32_t e = secondImage ? 2 : 1;
-      CommitSplitPanel(display, dx, dy, leaf2, object.image[e], object.variant[e], flags, light, cellIndex,
+      CommitSplitPanel(renderer, dx, dy, leaf2, object.image[e], object.variant[e], flags, light, cellIndex,
                        &leaf2Depth);
     }
   }
@@ -261,24 +265,24 @@ void BuildDoor(Display& display, int32_t dx, int32_t dy, int32_t cellIndex, cons
   for (int32_t e = 4; e <= 6; ++e) drawElement(e, k - 1.0f / 1024.0f);
 }
 
-void BuildPanels(Display& display, int32_t dx, int32_t dy, int32_t cellIndex, const ViewObject& object,
+void BuildPanels(ViewRenderer& renderer, int32_t dx, int32_t dy, int32_t cellIndex, const ViewObject& object,
                  int32_t column, int32_t row, bool source) {
-  const SDungeonView& view = *display.dungeonView;
+  const SDungeonView& view = *renderer.host.ViewState();
   ViewTextureRef size;
-  display.view.GetViewImageSize(size, object.image[0]);
+  renderer.GetViewImageSize(size, object.image[0]);
   const float w = static_cast<float>(size.width);
   const float h = static_cast<float>(size.height);
   if (!(h > 0.0f)) return;
   const float foot = ViewBuild::FootOf(view, object.image[0]);
-  const float floor = display.view.camera.levelHeights[2];
+  const float floor = renderer.camera.levelHeights[2];
   const float bottom = floor - foot / 336.0f;
   const float top = floor + (h - foot) / 336.0f;
   const float margin = (336.0f - w) / 672.0f;
   const uint16_t light = ViewBuild::CellAt(view, cellIndex).light;
-  const bool eastWest = RunsEastWest(display, column, row, 1);
+  const bool eastWest = RunsEastWest(renderer, column, row, 1);
   float scaleX;
   float scaleY;
-  OffsetScale(display, object, 0, source, scaleX, scaleY);
+  OffsetScale(renderer, object, 0, source, scaleX, scaleY);
 
   for (int32_t pass = 0; pass < 2; ++pass) {
     // Pass 0 on the north (z = 0) or west (x = 0) face, pass 1 its mirror image across the cell.
@@ -300,11 +304,11 @@ void BuildPanels(Display& display, int32_t dx, int32_t dy, int32_t cellIndex, co
     auto along = [&](float t) { return eastWest ? margin + t : (1.0f - margin) - t; };
 
     const Panel main = panelAt(along(0.0f), eastWest ? 1.0f - margin : margin, top, bottom);
-    float k = PanelFarDepth(display, dx, dy, main) - 1.0f / 256.0f;
-    const int32_t key = CommitPanelQuad(display, dx, dy, main, object.image[0], object.variant[0], 0, light,
+    float k = PanelFarDepth(renderer, dx, dy, main) - 1.0f / 256.0f;
+    const int32_t key = CommitPanelQuad(renderer, dx, dy, main, object.image[0], object.variant[0], 0, light,
                                         ViewSortKey::kLower, cellIndex);
     if (key >= 0) {
-      ViewSortKey& sortKey = display.view.drawList.sortKeys[static_cast<size_t>(key)];
+      ViewSortKey& sortKey = renderer.drawList.sortKeys[static_cast<size_t>(key)];
       sortKey.farDepth -= 1.0f / 256.0f;
       sortKey.nearDepth -= 1.0f / 256.0f;
       k = sortKey.farDepth;
@@ -312,17 +316,17 @@ void BuildPanels(Display& display, int32_t dx, int32_t dy, int32_t cellIndex, co
     for (int32_t e = 1; e <= 2; ++e) {
       if (object.image[e] == 0) continue;
       ViewTextureRef elementSize;
-      display.view.GetViewImageSize(elementSize, object.image[e]);
+      renderer.GetViewImageSize(elementSize, object.image[e]);
       const float x = Signed(object.x[e]) * scaleX;
       const float y = Signed(object.y[e]) * scaleY;
       const float elementTop = top - y * (top - bottom) / h;
       const float elementBottom = top - (y + static_cast<float>(elementSize.height)) * (top - bottom) / h;
       const Panel p = panelAt(along(x / 336.0f), along((x + static_cast<float>(elementSize.width)) / 336.0f),
                               elementTop, elementBottom);
-      const int32_t elementKey = CommitPanelQuad(display, dx, dy, p, object.image[e], object.variant[e], 0,
+      const int32_t elementKey = CommitPanelQuad(renderer, dx, dy, p, object.image[e], object.variant[e], 0,
                                                  light, ViewSortKey::kLower, cellIndex);
       if (elementKey >= 0)
-        display.view.drawList.sortKeys[static_cast<size_t>(elementKey)].farDepth = k - 1.0f / 1024.0f;
+        renderer.drawList.sortKeys[static_cast<size_t>(elementKey)].farDepth = k - 1.0f / 1024.0f;
     }
   }
 }
@@ -331,26 +335,26 @@ void BuildPanels(Display& display, int32_t dx, int32_t dy, int32_t cellIndex, co
 
 void ViewRenderer::BuildDoorPanel(int32_t dx, int32_t dy, int32_t cellIndex, const ViewObject& object,
                                   int32_t column, int32_t row) {
-  BuildDoor(display, dx, dy, cellIndex, object, column, row, false);
+  BuildDoor(*this, dx, dy, cellIndex, object, column, row, false);
 }
 
 void ViewRenderer::BuildDoorPanelSource(int32_t dx, int32_t dy, int32_t cellIndex, const ViewObject& object,
                                         int32_t column, int32_t row) {
-  BuildDoor(display, dx, dy, cellIndex, object, column, row, true);
+  BuildDoor(*this, dx, dy, cellIndex, object, column, row, true);
 }
 
 void ViewRenderer::BuildWallPanels(int32_t dx, int32_t dy, int32_t cellIndex, const ViewObject& object,
                                    int32_t column, int32_t row) {
-  BuildPanels(display, dx, dy, cellIndex, object, column, row, false);
+  BuildPanels(*this, dx, dy, cellIndex, object, column, row, false);
 }
 
 void ViewRenderer::BuildWallPanelsSource(int32_t dx, int32_t dy, int32_t cellIndex, const ViewObject& object,
                                          int32_t column, int32_t row) {
-  BuildPanels(display, dx, dy, cellIndex, object, column, row, true);
+  BuildPanels(*this, dx, dy, cellIndex, object, column, row, true);
 }
 
 void ViewRenderer::BuildBridgePanel(int32_t dx, int32_t dy, int32_t cellIndex, const ViewObject& object) {
-  const SDungeonView& view = *display.dungeonView;
+  const SDungeonView& view = *host.ViewState();
   ViewTextureRef size;
   GetViewImageSize(size, object.image[0]);
   const float w = static_cast<float>(size.width);
@@ -361,7 +365,7 @@ void ViewRenderer::BuildBridgePanel(int32_t dx, int32_t dy, int32_t cellIndex, c
   const int32_t column = cellIndex % view.gridWidth;
   const int32_t row = cellIndex / view.gridWidth;
   Panel p{};
-  if (RunsEastWest(display, column, row, 2)) {
+  if (RunsEastWest(*this, column, row, 2)) {
     const bool west = dx < 0;
     p.leftX = p.rightX = west ? 1.0f - inset : inset;
     p.leftZ = west ? 1.0f : 0.0f;
@@ -376,12 +380,12 @@ void ViewRenderer::BuildBridgePanel(int32_t dx, int32_t dy, int32_t cellIndex, c
   p.top = p.bottom + h / w;
   p.u1 = 1.0f;
   p.v1 = 1.0f;
-  CommitPanelQuad(display, dx, dy, p, object.image[0], object.variant[0], 0,
+  CommitPanelQuad(*this, dx, dy, p, object.image[0], object.variant[0], 0,
                   ViewBuild::UpperCellAt(view, cellIndex).upperLight, ViewSortKey::kUpper, cellIndex);
 }
 
 void ViewRenderer::BuildCrossPanel(int32_t dx, int32_t dy, int32_t cellIndex, const ViewObject& object) {
-  const SDungeonView& view = *display.dungeonView;
+  const SDungeonView& view = *host.ViewState();
   ViewTextureRef size;
   GetViewImageSize(size, object.image[0]);
   const float w = static_cast<float>(size.width);
@@ -410,7 +414,7 @@ void ViewRenderer::BuildCrossPanel(int32_t dx, int32_t dy, int32_t cellIndex, co
   p.u1 = 1.0f;
   p.v1 = 1.0f;
   const int32_t key =
-      CommitPanelQuad(display, dx, dy, p, object.image[0], object.variant[0], 0,
+      CommitPanelQuad(*this, dx, dy, p, object.image[0], object.variant[0], 0,
                       ViewBuild::CellAt(view, cellIndex).light, ViewSortKey::kLower, cellIndex);
   if (key >= 0) drawList.sortKeys[static_cast<size_t>(key)].farDepth -= 5.0f / 512.0f;
 }

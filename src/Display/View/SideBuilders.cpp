@@ -6,9 +6,9 @@
 #include "Core/View/ViewItemPile.h"
 #include "Core/View/ViewSide.h"
 #include "Core/View/ViewUpperCell.h"
-#include "Display/Display.h"
-#include "Display/SDungeonView.h"
+#include "Display/View/SDungeonView.h"
 #include "Display/View/ViewBuild.h"
+#include "Display/View/ViewHost.h"
 #include "Display/View/ViewRenderer.h"
 
 namespace {
@@ -65,7 +65,7 @@ void EmitSideSprite(ViewRenderer& renderer, const SideCell& at, float x, float h
                     uint16_t variant) {
   const ViewCamera& camera = renderer.camera;
   ViewBuild::SpriteAnchor anchor{};
-  if (!ViewBuild::ProjectAnchor(renderer.display, at.dx, at.dy, ViewPoint{x, at.base + h, z}, anchor)) return;
+  if (!ViewBuild::ProjectAnchor(renderer, at.dx, at.dy, ViewPoint{x, at.base + h, z}, anchor)) return;
   const float depth = anchor.depth;
   ViewTextureRef size;
   renderer.GetViewImageSize(size, image);
@@ -89,18 +89,17 @@ void EmitSideSprite(ViewRenderer& renderer, const SideCell& at, float x, float h
     ViewBuild::ScreenQuad lower = quad;
     lower.top = line;
     lower.v0 = cut;
-    ViewBuild::CommitScreenQuad(renderer.display, lower, image, variant, 0, at.light, ViewSortKey::kLower,
+    ViewBuild::CommitScreenQuad(renderer, lower, image, variant, 0, at.light, ViewSortKey::kLower,
                                 at.cellIndex);
     ViewBuild::ScreenQuad above = quad;
     above.bottom = line;
     above.v1 = cut;
     above.depth = depth - ViewBuild::kNudge;
-    ViewBuild::CommitScreenQuad(renderer.display, above, image, variant, 0, at.cell.light,
-                                ViewSortKey::kUpper, at.cellIndex);
+    ViewBuild::CommitScreenQuad(renderer, above, image, variant, 0, at.cell.light, ViewSortKey::kUpper,
+                                at.cellIndex);
     return;
   }
-  ViewBuild::CommitScreenQuad(renderer.display, quad, image, variant, 0, at.light, at.sortClass,
-                              at.cellIndex);
+  ViewBuild::CommitScreenQuad(renderer, quad, image, variant, 0, at.light, at.sortClass, at.cellIndex);
 }
 
 // How one wall quad is committed: its picture, draw mode, light and sort class; a standing shelf is
@@ -122,7 +121,7 @@ void CommitWallQuad(ViewRenderer& renderer, const SideCell& at, const QuadCorner
   const ViewCamera& camera = renderer.camera;
   ViewClip& clip = renderer.clip;
   for (int32_t i = 0; i < 4; ++i)
-    ViewBuild::SetLocalPoint(renderer.display, i, at.dx, at.dy, q[i].x, q[i].h, q[i].z, q[i].u, q[i].v);
+    ViewBuild::SetLocalPoint(renderer, i, at.dx, at.dy, q[i].x, q[i].h, q[i].z, q[i].u, q[i].v);
   const int32_t count = renderer.ClipPolygonUV(4);
   if (count < 3) return;
   if (style.standingShelf) {
@@ -415,7 +414,7 @@ void BuildSidePanel(ViewRenderer& renderer, const SideCell& at, int32_t k, Wall 
 }  // namespace
 
 void ViewRenderer::BuildSideDecorations(int32_t column, int32_t row, int32_t storey) {
-  const SDungeonView& view = *display.dungeonView;
+  const SDungeonView& view = *host.ViewState();
   const int32_t cellIndex = column + row * view.gridWidth;
   const ViewCell& cell = ViewBuild::CellAt(view, cellIndex);
   const ViewUpperCell& upper = ViewBuild::UpperCellAt(view, cellIndex);
@@ -462,9 +461,9 @@ void ViewRenderer::BuildSideDecorations(int32_t column, int32_t row, int32_t sto
 
 void ViewRenderer::BuildShelfItems(int32_t dx, int32_t dy, const ViewItemPile& pile, const ViewPoint& anchor,
                                    int32_t cellIndex) {
-  const SDungeonView& view = *display.dungeonView;
+  const SDungeonView& view = *host.ViewState();
   ViewBuild::SpriteAnchor at{};
-  if (!ViewBuild::ProjectAnchor(display, dx, dy, anchor, at)) return;
+  if (!ViewBuild::ProjectAnchor(*this, dx, dy, anchor, at)) return;
   const uint16_t light = ViewBuild::CellAt(view, cellIndex).light;
   for (int32_t i = 0; i < 10; ++i) {
     const uint16_t image = pile.image[i];
@@ -476,7 +475,7 @@ void ViewRenderer::BuildShelfItems(int32_t dx, int32_t dy, const ViewItemPile& p
         ViewBuild::StandingQuad(at, static_cast<float>(size.width), static_cast<float>(size.height), s,
                                 ViewBuild::FootOf(view, image), false);
     const int32_t key =
-        ViewBuild::CommitScreenQuad(display, quad, image, 0, 0, light, ViewSortKey::kLower, cellIndex);
+        ViewBuild::CommitScreenQuad(*this, quad, image, 0, 0, light, ViewSortKey::kLower, cellIndex);
     drawList.sortKeys[static_cast<size_t>(key)].farDepth -= static_cast<float>(i + 11) / 1024.0f;
   }
 }

@@ -2,9 +2,9 @@
 
 #include "Core/View/ViewCell.h"
 #include "Core/View/ViewObject.h"
-#include "Display/Display.h"
-#include "Display/SDungeonView.h"
+#include "Display/View/SDungeonView.h"
 #include "Display/View/ViewBuild.h"
+#include "Display/View/ViewHost.h"
 #include "Display/View/ViewRenderer.h"
 #include "Display/View/ViewSpriteRect.h"
 
@@ -19,13 +19,13 @@ float Signed(uint16_t value) {
 }
 
 // Emits the quad at depth z, split at the storey line unless told not to.
-void EmitQuad(Display& display, const ViewBuild::ScreenQuad& quad, bool noSplit, uint16_t image,
+void EmitQuad(ViewRenderer& renderer, const ViewBuild::ScreenQuad& quad, bool noSplit, uint16_t image,
               uint16_t variant, uint16_t light, int32_t tie) {
   if (!noSplit) {
-    ViewBuild::CommitSplitSprite(display, quad, image, variant, 0, light, tie);
+    ViewBuild::CommitSplitSprite(renderer, quad, image, variant, 0, light, tie);
     return;
   }
-  ViewBuild::CommitScreenQuad(display, quad, image, variant, 0, light, ViewSortKey::kLower, tie);
+  ViewBuild::CommitScreenQuad(renderer, quad, image, variant, 0, light, ViewSortKey::kLower, tie);
 }
 
 }  // namespace
@@ -34,14 +34,14 @@ bool ViewRenderer::EmitAnchoredSprite(int32_t tie, int32_t dx, int32_t dy, const
                                       bool hang, bool noSplit, uint16_t image, uint16_t variant,
                                       uint16_t light, ViewSpriteRect& placed) {
   ViewBuild::SpriteAnchor at{};
-  if (!ViewBuild::ProjectAnchor(display, dx, dy, anchor, at)) return false;
+  if (!ViewBuild::ProjectAnchor(*this, dx, dy, anchor, at)) return false;
   const float z = at.depth;
   ViewTextureRef size;
   GetViewImageSize(size, image);
   const float s = ViewBuild::SpriteScale(camera, k, z) * GetSpriteScaleFactor(image);
   const float w = static_cast<float>(size.width);
   const float h = static_cast<float>(size.height);
-  const float f = ViewBuild::FootOf(*display.dungeonView, image);
+  const float f = ViewBuild::FootOf(*host.ViewState(), image);
   ViewBuild::ScreenQuad quad{};
   quad.left = at.x - w * s * 0.5f;
   quad.right = quad.left + w * s;
@@ -56,7 +56,7 @@ bool ViewRenderer::EmitAnchoredSprite(int32_t tie, int32_t dx, int32_t dy, const
   quad.u1 = 1.0f;
   quad.v1 = 1.0f;
   placed = ViewSpriteRect{z, quad.left, quad.top, quad.right, quad.bottom, s};
-  EmitQuad(display, quad, noSplit, image, variant, light, tie);
+  EmitQuad(*this, quad, noSplit, image, variant, light, tie);
   return true;
 }
 
@@ -73,7 +73,7 @@ void ViewRenderer::EmitAttachedSprite(int32_t tie, float offsetX, float offsetY,
   quad.depth = depth;
   quad.u1 = 1.0f;
   quad.v1 = 1.0f;
-  EmitQuad(display, quad, false, image, variant, light, tie);
+  EmitQuad(*this, quad, false, image, variant, light, tie);
 }
 
 void ViewRenderer::EmitAttachedSpriteSource(int32_t tie, float offsetX, float offsetY, float depth,
@@ -98,13 +98,13 @@ void ViewRenderer::EmitAttachedSpriteSource(int32_t tie, float offsetX, float of
   quad.depth = depth;
   quad.u1 = 1.0f;
   quad.v1 = 1.0f;
-  EmitQuad(display, quad, false, image, variant, light, tie);
+  EmitQuad(*this, quad, false, image, variant, light, tie);
 }
 
 void ViewRenderer::EmitFloorSprite(int32_t dx, int32_t dy, const ViewPoint& anchor, uint16_t image,
                                    uint16_t variant, bool mirrored, int32_t cellIndex) {
   ViewBuild::SpriteAnchor at{};
-  if (!ViewBuild::ProjectAnchor(display, dx, dy, anchor, at)) return;
+  if (!ViewBuild::ProjectAnchor(*this, dx, dy, anchor, at)) return;
   const float z = at.depth;
   ViewTextureRef size;
   GetViewImageSize(size, image);
@@ -118,31 +118,30 @@ void ViewRenderer::EmitFloorSprite(int32_t dx, int32_t dy, const ViewPoint& anch
   quad.u0 = mirrored ? 1.0f : 0.0f;
   quad.u1 = mirrored ? 0.0f : 1.0f;
   quad.v1 = 1.0f;
-  const uint16_t light = ViewBuild::CellAt(*display.dungeonView, cellIndex).light;
-  ViewBuild::CommitScreenQuad(display, quad, image, variant, 0, light, ViewSortKey::kLower, cellIndex);
+  const uint16_t light = ViewBuild::CellAt(*host.ViewState(), cellIndex).light;
+  ViewBuild::CommitScreenQuad(*this, quad, image, variant, 0, light, ViewSortKey::kLower, cellIndex);
 }
 
 namespace {
 
 // Elements 1 to 5 placed in the frame of element 0.
-void EmitAttachedElements(Display& display, int32_t cellIndex, const ViewObject& object,
+void EmitAttachedElements(ViewRenderer& renderer, int32_t cellIndex, const ViewObject& object,
                           const ViewSpriteRect& parent, uint16_t light) {
   const float depth = parent.depth - ViewBuild::kNudge;
   ViewTextureRef parentSize;
   float sourceWidth = 0.0f;
   float sourceHeight = 0.0f;
   if (object.sourcePixels != 0)
-    display.view.GetViewImageSizes(parentSize, object.image[0], sourceWidth, sourceHeight);
+    renderer.GetViewImageSizes(parentSize, object.image[0], sourceWidth, sourceHeight);
   for (int32_t i = 1; i <= 5; ++i) {
     if (object.image[i] == 0) continue;
     if (object.sourcePixels != 0) {
-      display.view.EmitAttachedSpriteSource(cellIndex, Signed(object.x[i]), Signed(object.y[i]), depth,
-                                            object.image[i], object.variant[i], light, parentSize, parent,
-                                            sourceWidth, sourceHeight);
+      renderer.EmitAttachedSpriteSource(cellIndex, Signed(object.x[i]), Signed(object.y[i]), depth,
+                                        object.image[i], object.variant[i], light, parentSize, parent,
+                                        sourceWidth, sourceHeight);
     } else {
-      display.view.EmitAttachedSprite(cellIndex, Signed(object.x[i]), Signed(object.y[i]), parent.scale,
-                                      depth, object.image[i], object.variant[i], light, parent.left,
-                                      parent.top);
+      renderer.EmitAttachedSprite(cellIndex, Signed(object.x[i]), Signed(object.y[i]), parent.scale, depth,
+                                  object.image[i], object.variant[i], light, parent.left, parent.top);
     }
   }
 }
@@ -150,7 +149,7 @@ void EmitAttachedElements(Display& display, int32_t cellIndex, const ViewObject&
 }  // namespace
 
 void ViewRenderer::BuildStandingObject(int32_t dx, int32_t dy, int32_t cellIndex, const ViewObject& object) {
-  const SDungeonView& view = *display.dungeonView;
+  const SDungeonView& view = *host.ViewState();
   const int32_t mask = GetCellKind2Mask(cellIndex);
   const uint16_t light = ViewBuild::CellAt(view, cellIndex).light;
   float height;
@@ -168,11 +167,11 @@ void ViewRenderer::BuildStandingObject(int32_t dx, int32_t dy, int32_t cellIndex
                           light, placed)) {
     return;
   }
-  EmitAttachedElements(display, cellIndex, object, placed, light);
+  EmitAttachedElements(*this, cellIndex, object, placed, light);
 }
 
 void ViewRenderer::BuildPlacedObject(int32_t dx, int32_t dy, int32_t cellIndex, const ViewObject& object) {
-  const uint16_t light = ViewBuild::CellAt(*display.dungeonView, cellIndex).light;
+  const uint16_t light = ViewBuild::CellAt(*host.ViewState(), cellIndex).light;
   const float height = camera.levelHeights[2] + Fraction(object.height) * camera.storeyRatio;
   const bool hang = object.sourcePixels != 0 && object.hanging != 0;
   ViewSpriteRect placed;
@@ -181,11 +180,11 @@ void ViewRenderer::BuildPlacedObject(int32_t dx, int32_t dy, int32_t cellIndex, 
                           light, placed)) {
     return;
   }
-  EmitAttachedElements(display, cellIndex, object, placed, light);
+  EmitAttachedElements(*this, cellIndex, object, placed, light);
 }
 
 void ViewRenderer::BuildSpriteSet(int32_t dx, int32_t dy, int32_t cellIndex, const ViewObject& object) {
-  const uint16_t light = ViewBuild::CellAt(*display.dungeonView, cellIndex).light;
+  const uint16_t light = ViewBuild::CellAt(*host.ViewState(), cellIndex).light;
   const float height = camera.levelHeights[2] + static_cast<float>(static_cast<int16_t>(object.height)) /
                                                     65536.0f * camera.storeyRatio;
   for (int32_t i = 0; i <= 5; ++i) {
@@ -198,7 +197,7 @@ void ViewRenderer::BuildSpriteSet(int32_t dx, int32_t dy, int32_t cellIndex, con
 }
 
 void ViewRenderer::BuildDecorationGroup(int32_t dx, int32_t dy, int32_t cellIndex, const ViewObject& object) {
-  const uint16_t light = ViewBuild::CellAt(*display.dungeonView, cellIndex).light;
+  const uint16_t light = ViewBuild::CellAt(*host.ViewState(), cellIndex).light;
   const int32_t mask = GetCellKind2Mask(cellIndex);
   for (int32_t i = 0; i <= 5; ++i) {
     if (object.image[i] == 0) continue;
@@ -217,7 +216,7 @@ void ViewRenderer::BuildCornerSprites(int32_t dx, int32_t dy, int32_t cellIndex,
   const float w = static_cast<float>(size.width);
   const float h = w / 672.0f;
   // Whole degrees, rounded toward minus infinity.
-  const int32_t facing = display.dungeonView->facing >> 16;
+  const int32_t facing = host.ViewState()->facing >> 16;
   const float f = static_cast<float>(facing);
   const float c = w / (336.0f * 180.0f);
   float e;

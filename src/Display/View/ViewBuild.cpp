@@ -1,10 +1,12 @@
 #include "Display/View/ViewBuild.h"
 
+#include <cstddef>
+
 #include "Core/View/ViewCell.h"
 #include "Core/View/ViewObject.h"
 #include "Core/View/ViewUpperCell.h"
-#include "Display/Display.h"
-#include "Display/SDungeonView.h"
+#include "Display/View/SDungeonView.h"
+#include "Display/View/ViewRenderer.h"
 
 namespace ViewBuild {
 
@@ -63,11 +65,11 @@ float FootOf(const SDungeonView& view, uint16_t image) {
   return view.footOffsets != nullptr ? static_cast<float>(view.footOffsets[image]) : 0.0f;
 }
 
-bool ProjectAnchor(const Display& display, int32_t dx, int32_t dy, const ViewPoint& anchor,
+bool ProjectAnchor(const ViewRenderer& renderer, int32_t dx, int32_t dy, const ViewPoint& anchor,
                    SpriteAnchor& out) {
-  const ViewCamera& camera = display.view.camera;
+  const ViewCamera& camera = renderer.camera;
   ViewPoint p{};
-  display.view.CellPointToCamera(dx, dy, anchor, p);
+  renderer.CellPointToCamera(dx, dy, anchor, p);
   const float depth = p.z;
   if (depth >= camera.farDepth || depth <= camera.spriteNearDepth) return false;
   out.x = p.x * camera.focalLength / depth + camera.viewPixelWidth * 0.5f;
@@ -76,25 +78,25 @@ bool ProjectAnchor(const Display& display, int32_t dx, int32_t dy, const ViewPoi
   return true;
 }
 
-void SetLocalPoint(Display& display, int32_t i, int32_t dx, int32_t dy, float x, float height, float z,
+void SetLocalPoint(ViewRenderer& renderer, int32_t i, int32_t dx, int32_t dy, float x, float height, float z,
                    float u, float v) {
-  ViewPoint& p = display.view.clip.input[static_cast<size_t>(i)];
-  display.view.CellPointToCamera(dx, dy, ViewPoint{x, height, z}, p);
+  ViewPoint& p = renderer.clip.input[static_cast<size_t>(i)];
+  renderer.CellPointToCamera(dx, dy, ViewPoint{x, height, z}, p);
   p.y = height;
-  display.view.clip.inputTexCoords[static_cast<size_t>(i)] = ViewTexCoord{u, v};
+  renderer.clip.inputTexCoords[static_cast<size_t>(i)] = ViewTexCoord{u, v};
 }
 
-bool FacesViewer(const Display& display) {
-  const ViewPoint& p0 = display.view.clip.projected[0];
-  const ViewPoint& p1 = display.view.clip.projected[1];
-  const ViewPoint& p2 = display.view.clip.projected[2];
+bool FacesViewer(const ViewRenderer& renderer) {
+  const ViewPoint& p0 = renderer.clip.projected[0];
+  const ViewPoint& p1 = renderer.clip.projected[1];
+  const ViewPoint& p2 = renderer.clip.projected[2];
   return (p2.y - p1.y) * (p1.x - p0.x) - (p1.y - p0.y) * (p2.x - p1.x) >= 0.0f;
 }
 
-void CommitFlat(Display& display, int32_t count, int8_t sortClass) {
-  display.view.AppendViewPolygon();
-  display.view.clip.workCount = -1;
-  display.view.drawList.CommitFlatPolygon(display.view.clip, count, sortClass);
+void CommitFlat(ViewRenderer& renderer, int32_t count, int8_t sortClass) {
+  renderer.AppendViewPolygon();
+  renderer.clip.workCount = -1;
+  renderer.drawList.CommitFlatPolygon(renderer.clip, count, sortClass);
 }
 
 ScreenQuad StandingQuad(const SpriteAnchor& at, float width, float height, float s, float foot,
@@ -111,9 +113,9 @@ ScreenQuad StandingQuad(const SpriteAnchor& at, float width, float height, float
   return quad;
 }
 
-int32_t CommitScreenQuad(Display& display, const ScreenQuad& quad, uint16_t image, uint16_t variant,
+int32_t CommitScreenQuad(ViewRenderer& renderer, const ScreenQuad& quad, uint16_t image, uint16_t variant,
                          uint32_t flags, uint16_t light, int8_t sortClass, int32_t tie) {
-  ViewClip& clip = display.view.clip;
+  ViewClip& clip = renderer.clip;
   clip.projected[0] = ViewPoint{quad.left, quad.top, quad.depth};
   clip.projected[1] = ViewPoint{quad.right, quad.top, quad.depth};
   clip.projected[2] = ViewPoint{quad.right, quad.bottom, quad.depth};
@@ -123,31 +125,31 @@ int32_t CommitScreenQuad(Display& display, const ScreenQuad& quad, uint16_t imag
   clip.inputTexCoords[2] = ViewTexCoord{quad.u1, quad.v1};
   clip.inputTexCoords[3] = ViewTexCoord{quad.u0, quad.v1};
   clip.workCount = -1;
-  ViewPolygon& polygon = display.view.AppendViewPolygon();
+  ViewPolygon& polygon = renderer.AppendViewPolygon();
   polygon.image[0] = image;
   polygon.variant[0] = variant;
   polygon.flags = flags;
-  display.view.CommitPolygon(4, 11, light, sortClass, tie);
-  return static_cast<int32_t>(display.view.drawList.sortKeys.size()) - 1;
+  renderer.CommitPolygon(4, 11, light, sortClass, tie);
+  return static_cast<int32_t>(renderer.drawList.sortKeys.size()) - 1;
 }
 
-void CommitSplitSprite(Display& display, const ScreenQuad& quad, uint16_t image, uint16_t variant,
+void CommitSplitSprite(ViewRenderer& renderer, const ScreenQuad& quad, uint16_t image, uint16_t variant,
                        uint32_t flags, uint16_t light, int32_t tie) {
-  const float line = StoreyLine(display.view.camera, quad.depth);
+  const float line = StoreyLine(renderer.camera, quad.depth);
   if (quad.top < line && line < quad.bottom) {
     const float cut = quad.v0 + (quad.v1 - quad.v0) * (line - quad.top) / (quad.bottom - quad.top);
     ScreenQuad lower = quad;
     lower.top = line;
     lower.v0 = cut;
-    CommitScreenQuad(display, lower, image, variant, flags, light, ViewSortKey::kLower, tie);
+    CommitScreenQuad(renderer, lower, image, variant, flags, light, ViewSortKey::kLower, tie);
     ScreenQuad upper = quad;
     upper.bottom = line;
     upper.v1 = cut;
-    CommitScreenQuad(display, upper, image, variant, flags, light, ViewSortKey::kUpper, tie);
+    CommitScreenQuad(renderer, upper, image, variant, flags, light, ViewSortKey::kUpper, tie);
     return;
   }
   const int8_t sortClass = quad.bottom > line ? ViewSortKey::kLower : ViewSortKey::kUpper;
-  CommitScreenQuad(display, quad, image, variant, flags, light, sortClass, tie);
+  CommitScreenQuad(renderer, quad, image, variant, flags, light, sortClass, tie);
 }
 
 }  // namespace ViewBuild

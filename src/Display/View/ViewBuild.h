@@ -4,7 +4,7 @@
 
 #include "Display/View/ViewPoint.h"
 
-class Display;
+class ViewRenderer;
 class SDungeonView;
 struct ViewCamera;
 struct ViewCell;
@@ -42,17 +42,17 @@ struct SpriteAnchor {
   float depth;
 };
 // Projects a cell-local anchor (its height in y); false when it lies outside the sprites' depth range.
-bool ProjectAnchor(const Display& display, int32_t dx, int32_t dy, const ViewPoint& anchor,
+bool ProjectAnchor(const ViewRenderer& renderer, int32_t dx, int32_t dy, const ViewPoint& anchor,
                    SpriteAnchor& out);
 
 // Working point i from a cell-local point with its height.
-void SetLocalPoint(Display& display, int32_t i, int32_t dx, int32_t dy, float x, float height, float z,
+void SetLocalPoint(ViewRenderer& renderer, int32_t i, int32_t dx, int32_t dy, float x, float height, float z,
                    float u, float v);
 // Screen row grows downward: true when the first three projected points turn toward the viewer.
-bool FacesViewer(const Display& display);
+bool FacesViewer(const ViewRenderer& renderer);
 
 // A flat-colour polygon from the clipped points: sort depths from its projected points, tie 0.
-void CommitFlat(Display& display, int32_t count, int8_t sortClass);
+void CommitFlat(ViewRenderer& renderer, int32_t count, int8_t sortClass);
 
 // One screen-aligned quad (top-left clockwise) at one depth, drawn in mode 11.
 struct ScreenQuad {
@@ -71,11 +71,11 @@ struct ScreenQuad {
 ScreenQuad StandingQuad(const SpriteAnchor& at, float width, float height, float s, float foot,
                         bool mirrored);
 // Commits the quad; returns the index of its sort key.
-int32_t CommitScreenQuad(Display& display, const ScreenQuad& quad, uint16_t image, uint16_t variant,
+int32_t CommitScreenQuad(ViewRenderer& renderer, const ScreenQuad& quad, uint16_t image, uint16_t variant,
                          uint32_t flags, uint16_t light, int8_t sortClass, int32_t tie);
 // Commits the quad split at the storey line: the part below it with class 3, then the part above it
 // with class 5; unsplit, class 3 when its bottom lies below the line, else 5.
-void CommitSplitSprite(Display& display, const ScreenQuad& quad, uint16_t image, uint16_t variant,
+void CommitSplitSprite(ViewRenderer& renderer, const ScreenQuad& quad, uint16_t image, uint16_t variant,
                        uint32_t flags, uint16_t light, int32_t tie);
 
 }  // namespace ViewBuild

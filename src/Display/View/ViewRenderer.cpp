@@ -1,12 +1,10 @@
 #include <cmath>
 
-#include "Core/Preferences.h"
-#include "Display/Display.h"
-#include "Display/SDungeonView.h"
+#include "Display/View/SDungeonView.h"
+#include "Display/View/ViewHost.h"
 #include "Display/View/ViewRenderer.h"
 #include "Display/View/ViewSky.h"
 #include "Display/View/ViewTraversal.h"
-#include "Game/SGameContext.h"
 
 namespace {
 
@@ -17,8 +15,8 @@ constexpr uint16_t kNoRainOverHands = 1u << 3;
 }  // namespace
 
 void ViewRenderer::Render() {
-  if (display.dungeonView == nullptr) return;
-  const SDungeonView& view = *display.dungeonView;
+  if (host.ViewState() == nullptr) return;
+  const SDungeonView& view = *host.ViewState();
   SetUpViewDepths();
   SetUpCamera();
   drawList.Clear();
@@ -26,39 +24,36 @@ void ViewRenderer::Render() {
                          view.ceilingVariant);
   VisitViewCells(camera.cameraPos, camera.traversalLeft, camera.traversalRight);
   drawList.Sort();
-  const bool occlusionTest =
-      display.game == nullptr || SGameContext(display.game).GetPreferences().occlusionTestIsEnabled;
-  if (occlusionTest) TestOcclusion();
+  if (host.OcclusionTestIsEnabled()) TestOcclusion();
 
-  display.driver->SetViewport(
-      static_cast<int32_t>(display.viewRect[0]), static_cast<int32_t>(display.viewRect[1]),
-      static_cast<int32_t>(display.viewRect[2]), static_cast<int32_t>(display.viewRect[3]));
-  display.driver->SetSampling3D();
+  host.Driver()->SetViewport(
+      static_cast<int32_t>(host.ViewRect()[0]), static_cast<int32_t>(host.ViewRect()[1]),
+      static_cast<int32_t>(host.ViewRect()[2]), static_cast<int32_t>(host.ViewRect()[3]));
+  host.Driver()->SetSampling3D();
   SubmitViewPolygons();
-  display.driver->SetSampling2D();
-  const bool rain = (view.flags & kRain) != 0 &&
-                    (display.game == nullptr || !SGameContext(display.game).GetPreferences().dontDrawRain);
-  if (rain) display.DrawRain(true);
+  host.Driver()->SetSampling2D();
+  const bool rain = (view.flags & kRain) != 0 && host.RainIsDrawn();
+  if (rain) host.DrawRain(true);
   DrawHands();
-  if (rain && (view.flags & kNoRainOverHands) == 0) display.DrawRain(false);
-  display.driver->ResetViewport();
+  if (rain && (view.flags & kNoRainOverHands) == 0) host.DrawRain(false);
+  host.Driver()->ResetViewport();
 }
 
 void ViewRenderer::SetUpViewDepths() {
-  display.UpdateViewRect();
-  const SDungeonView& view = *display.dungeonView;
+  host.UpdateViewRect();
+  const SDungeonView& view = *host.ViewState();
   ViewCamera::DepthInputs inputs;
   inputs.fogStart = view.fogStart;
   inputs.fogEnd = view.fogEnd;
   inputs.outdoor = view.outdoor != 0;
   inputs.gameMinutes = view.gameMinutes;
-  inputs.viewRadius = display.game != nullptr ? SGameContext(display.game).ViewRadius() : 0;
+  inputs.viewRadius = host.ViewRadius();
   inputs.skyName = view.skyName;
-  camera.SetUpViewDepths(display.viewRect, inputs);
+  camera.SetUpViewDepths(host.ViewRect(), inputs);
 }
 
 void ViewRenderer::SetUpCamera() {
-  const SDungeonView& view = *display.dungeonView;
+  const SDungeonView& view = *host.ViewState();
   camera.SetUpCamera(view.playerX, view.playerY, view.facing, view.skyAngle);
 }
 
@@ -67,6 +62,6 @@ void ViewRenderer::VisitViewCells(const float p0[2], const float p1[2], const fl
 }
 
 void ViewRenderer::TestOcclusion() {
-  const int32_t columnLimit = static_cast<int32_t>(std::ceil(display.viewRect[0] + display.viewRect[2]));
+  const int32_t columnLimit = static_cast<int32_t>(std::ceil(host.ViewRect()[0] + host.ViewRect()[2]));
   occlusion.TestOcclusion(drawList, columnLimit);
 }

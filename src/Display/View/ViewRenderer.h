@@ -9,18 +9,18 @@
 #include "Display/View/ViewOcclusion.h"
 #include "Display/View/ViewTextureRef.h"
 
-class Display;
 struct SRawBitmap;
+class ViewHost;
 struct ViewItemPile;
 struct ViewObject;
 struct ViewSpriteRect;
 
 // The first-person view: sets up the camera from the dungeon view state, visits the cells in view and
 // builds their polygons into the draw list, sorts and occlusion-tests it, and submits it through the
-// display's driver. The display owns it and hands it the view state, the rectangle and the driver.
+// display's driver. The display owns it and is its host: the view state, the rectangle and the driver.
 class ViewRenderer {
  public:
-  explicit ViewRenderer(Display& owner) : display(owner) {}
+  explicit ViewRenderer(ViewHost& owner) : host(owner) {}
   ViewRenderer(const ViewRenderer&) = delete;
   ViewRenderer& operator=(const ViewRenderer&) = delete;
 
@@ -118,7 +118,7 @@ class ViewRenderer {
   void MakeRawTextureRef(ViewTextureRef& ref, const SRawBitmap* picture) const;
   void SubmitViewPolygons();
 
-  Display& display;
+  ViewHost& host;
   // The view's constants and camera values, its clipper, draw list and occlusion test.
   ViewCamera camera;
   ViewClip clip;

@@ -1,13 +1,13 @@
 #include "Daxo/Graphics/Image.h"
-#include "Display/Display.h"
-#include "Display/SDungeonView.h"
+#include "Display/View/SDungeonView.h"
 #include "Display/View/ViewHands.h"
+#include "Display/View/ViewHost.h"
 #include "Display/View/ViewRenderer.h"
 #include "Game/SMediaObject.h"
 
 void ViewRenderer::DrawHands() {
-  if (display.dungeonView == nullptr) return;
-  const SDungeonView& view = *display.dungeonView;
+  if (host.ViewState() == nullptr) return;
+  const SDungeonView& view = *host.ViewState();
   ViewHands::Inputs in;
   ViewTextureRef refs[2];
   const uint16_t images[2] = {view.mainHandImage, view.offHandImage};
@@ -50,18 +50,18 @@ void ViewRenderer::DrawHands() {
     MakeTextureRef(ref, images[hand], variants[hand], 0, false);
     if (ref.image != nullptr) {
       if (draw.mirrored) {
-        display.DrawImageMirrored(draw.x, draw.y, ref.image, draw.width, draw.height, ref.colourised != 0);
+        host.DrawImageMirrored(draw.x, draw.y, ref.image, draw.width, draw.height, ref.colourised != 0);
       } else {
-        display.DrawImageRegion(draw.x, draw.y, ref.image, draw.sourceX, draw.sourceY, draw.width,
-                                draw.height, ref.colourised != 0);
+        host.DrawImageRegion(draw.x, draw.y, ref.image, draw.sourceX, draw.sourceY, draw.width, draw.height,
+                             ref.colourised != 0);
       }
     } else if (ref.pixels != nullptr) {
       if (draw.mirrored) {
-        display.DrawBitmapMirroredKeyed(draw.x, draw.y, ref.pixels, ref.palette, ref.width, ref.height,
-                                        ref.format, draw.width, draw.height);
+        host.DrawBitmapMirroredKeyed(draw.x, draw.y, ref.pixels, ref.palette, ref.width, ref.height,
+                                     ref.format, draw.width, draw.height);
       } else {
-        display.DrawBitmapRegionKeyed(draw.x, draw.y, ref.pixels, ref.palette, ref.width, ref.height,
-                                      ref.format, draw.sourceX, draw.sourceY, draw.width, draw.height, false);
+        host.DrawBitmapRegionKeyed(draw.x, draw.y, ref.pixels, ref.palette, ref.width, ref.height, ref.format,
+                                   draw.sourceX, draw.sourceY, draw.width, draw.height, false);
       }
     }
   }

@@ -1,12 +1,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "Core/Preferences.h"
 #include "Daxo/Graphics/Image.h"
-#include "Display/Display.h"
-#include "Display/SDungeonView.h"
+#include "Display/View/SDungeonView.h"
+#include "Display/View/ViewHost.h"
 #include "Display/View/ViewRenderer.h"
-#include "Game/SGameContext.h"
 #include "Game/SMediaObject.h"
 #include "Game/SMediaVariant.h"
 #include "Game/SRawBitmap.h"
@@ -31,7 +29,7 @@ void Expand565(uint16_t colour, uint32_t& r, uint32_t& g, uint32_t& b) {
 }  // namespace
 
 void ViewRenderer::GetViewImageSize(ViewTextureRef& ref, uint16_t image) const {
-  const SDungeonView& view = *display.dungeonView;
+  const SDungeonView& view = *host.ViewState();
   const SMediaObject* media = MediaOf(view, image);
   const SRawBitmap* raw = RawOf(view, image);
   if (media != nullptr && media->image != nullptr && raw == nullptr) {
@@ -49,30 +47,30 @@ void ViewRenderer::GetViewImageSize(ViewTextureRef& ref, uint16_t image) const {
 void ViewRenderer::GetViewImageSizes(ViewTextureRef& ref, uint16_t image, float& sourceWidth,
                                      float& sourceHeight) const {
   GetViewImageSize(ref, image);
-  const SMediaObject* media = MediaOf(*display.dungeonView, image);
+  const SMediaObject* media = MediaOf(*host.ViewState(), image);
   if (media != nullptr && media->image != nullptr) {
     sourceWidth = static_cast<float>(media->image->width);
     sourceHeight = static_cast<float>(media->image->height);
     return;
   }
   // A raw-only picture answers with its own size.
-  const SRawBitmap* raw = RawOf(*display.dungeonView, image);
+  const SRawBitmap* raw = RawOf(*host.ViewState(), image);
   sourceWidth = raw != nullptr ? static_cast<float>(raw->width) : 0.0f;
   sourceHeight = raw != nullptr ? static_cast<float>(raw->height) : 0.0f;
 }
 
 void ViewRenderer::MakeTextureRef(ViewTextureRef& ref, uint16_t image, uint16_t variant, int32_t unit,
                                   bool transposed) {
-  const SDungeonView& view = *display.dungeonView;
+  const SDungeonView& view = *host.ViewState();
   const SMediaObject* media = MediaOf(view, image);
   ref.image = media != nullptr ? media->image : nullptr;
   const SMediaVariant* mediaVariant =
       (variant != 0 && view.variants != nullptr) ? view.variants[variant] : nullptr;
   if (mediaVariant != nullptr) {
-    display.SetColourRanges(mediaVariant->ranges, unit);
+    host.SetColourRanges(mediaVariant->ranges, unit);
     ref.colourised = 1;
   } else {
-    display.ClearColourRanges(unit);
+    host.ClearColourRanges(unit);
     ref.colourised = 0;
   }
   GetViewImageSize(ref, image);
@@ -92,7 +90,7 @@ void ViewRenderer::MakeTextureRef(ViewTextureRef& ref, uint16_t image, uint16_t 
 }
 
 void ViewRenderer::MakeMaskRef(ViewMaskRef& ref, uint16_t image) const {
-  const SDungeonView& view = *display.dungeonView;
+  const SDungeonView& view = *host.ViewState();
   const SMediaObject* media = MediaOf(view, image);
   const SRawBitmap* raw = RawOf(view, image);
   if (media != nullptr && media->image != nullptr && raw == nullptr) {
@@ -121,13 +119,13 @@ void ViewRenderer::MakeRawTextureRef(ViewTextureRef& ref, const SRawBitmap* pict
 TextureHandle ViewRenderer::TextureOf(const ViewTextureRef& ref, bool keyed, bool transposed) {
   TextureHandle handle = nullptr;
   if (ref.image != nullptr) {
-    display.driver->GetImageTexture(&handle, ref.image);
+    host.Driver()->GetImageTexture(&handle, ref.image);
   } else if (keyed) {
-    display.driver->GetBitmapTextureKeyed(&handle, ref.pixels, ref.palette, ref.format, ref.width, ref.height,
-                                          transposed);
+    host.Driver()->GetBitmapTextureKeyed(&handle, ref.pixels, ref.palette, ref.format, ref.width, ref.height,
+                                         transposed);
   } else {
-    display.driver->GetBitmapTexture(&handle, ref.pixels, ref.palette, ref.format, ref.width, ref.height,
-                                     transposed);
+    host.Driver()->GetBitmapTexture(&handle, ref.pixels, ref.palette, ref.format, ref.width, ref.height,
+                                    transposed);
   }
   return handle;
 }
@@ -135,17 +133,17 @@ TextureHandle ViewRenderer::TextureOf(const ViewTextureRef& ref, bool keyed, boo
 TextureHandle ViewRenderer::MaskOf(const ViewMaskRef& ref) {
   TextureHandle handle = nullptr;
   if (ref.image != nullptr) {
-    display.driver->GetImageTexture(&handle, ref.image);
+    host.Driver()->GetImageTexture(&handle, ref.image);
   } else {
     const AlphaMask mask{ref.width, ref.height, static_cast<const uint32_t*>(ref.pixels)};
-    display.driver->GetAlphaTexture(&handle, &mask);
+    host.Driver()->GetAlphaTexture(&handle, &mask);
   }
   return handle;
 }
 
 void ViewRenderer::FillFanVertices(const ViewPolygon& polygon, uint16_t colour, bool coloured, bool flat) {
   const int32_t n = polygon.pointCount;
-  ScreenVertex* vertices = display.driver->ReserveVertices(n);
+  ScreenVertex* vertices = host.Driver()->ReserveVertices(n);
   uint32_t r;
   uint32_t g;
   uint32_t b;
@@ -153,8 +151,8 @@ void ViewRenderer::FillFanVertices(const ViewPolygon& polygon, uint16_t colour, 
   for (int32_t i = 0; i < n; ++i) {
     const ViewPoint& p = drawList.positionStore[polygon.firstPosition + i];
     ScreenVertex& v = vertices[i];
-    v.x = p.x + display.viewRect[0];
-    v.y = p.y + display.viewRect[1];
+    v.x = p.x + host.ViewRect()[0];
+    v.y = p.y + host.ViewRect()[1];
     v.z = 0.0f;
     v.rhw = flat ? 1.0f : 1.0f / p.z;
     if (coloured) {
@@ -178,8 +176,7 @@ void ViewRenderer::FillFanVertices(const ViewPolygon& polygon, uint16_t colour, 
 }
 
 void ViewRenderer::SubmitViewPolygons() {
-  const bool occlusionTest =
-      display.game == nullptr || SGameContext(display.game).GetPreferences().occlusionTestIsEnabled;
+  const bool occlusionTest = host.OcclusionTestIsEnabled();
   for (const ViewSortKey& key : drawList.sortKeys) {
     const ViewPolygon& polygon = drawList.polygons[key.polygon];
     if (occlusionTest && (polygon.flags & ViewPolygon::kVisible) == 0) continue;
@@ -227,7 +224,7 @@ ViewPolygon WithoutUnmaskedLayers(const ViewPolygon& polygon) {
 }  // namespace
 
 bool ViewRenderer::SubmitPolygon(const ViewPolygon& listed) {
-  const SDungeonView& view = *display.dungeonView;
+  const SDungeonView& view = *host.ViewState();
   const bool blended = listed.drawMode == 2 || listed.drawMode == 3 || listed.drawMode == 5;
   const ViewPolygon polygon = blended ? WithoutUnmaskedLayers(listed) : listed;
   const uint16_t colour = (polygon.flags & ViewPolygon::kOwnLight) ? camera.lightColour : view.ambientColour;
@@ -247,9 +244,9 @@ bool ViewRenderer::SubmitPolygon(const ViewPolygon& listed) {
 
   switch (mode) {
     case 0:
-      display.driver->SetAlphaBlend(false);
+      host.Driver()->SetAlphaBlend(false);
       FillFanVertices(polygon, colour, true, false);
-      display.driver->DrawColouredFan();
+      host.Driver()->DrawColouredFan();
       return true;
     case 1:
     case 6:
@@ -258,25 +255,25 @@ bool ViewRenderer::SubmitPolygon(const ViewPolygon& listed) {
     case 10:
     case 12: {
       const bool transposed = mode == 7 || mode == 8;
-      display.driver->SetAlphaBlend(false);
+      host.Driver()->SetAlphaBlend(false);
       if (!texture(0, transposed)) return false;
       TextureHandle t0 = TextureOf(refs[0], false, transposed);
       FillFanVertices(polygon, colour, false, false);
-      display.driver->DrawFan1(t0);
+      host.Driver()->DrawFan1(t0);
       return true;
     }
     case 2: {
-      display.driver->SetAlphaBlend(false);
+      host.Driver()->SetAlphaBlend(false);
       if (!texture(0, false) || !texture(1, false) || !mask(0)) return false;
       TextureHandle t0 = TextureOf(refs[0], false, false);
       TextureHandle t1 = TextureOf(refs[1], false, false);
       TextureHandle m0 = MaskOf(masks[0]);
       FillFanVertices(polygon, colour, false, false);
-      display.driver->DrawFan3(t0, t1, m0);
+      host.Driver()->DrawFan3(t0, t1, m0);
       return true;
     }
     case 3: {
-      display.driver->SetAlphaBlend(false);
+      host.Driver()->SetAlphaBlend(false);
       if (!texture(0, false) || !texture(1, false) || !texture(2, false) || !mask(0) || !mask(1))
         return false;
       TextureHandle t0 = TextureOf(refs[0], false, false);
@@ -285,34 +282,34 @@ bool ViewRenderer::SubmitPolygon(const ViewPolygon& listed) {
       TextureHandle m0 = MaskOf(masks[0]);
       TextureHandle m1 = MaskOf(masks[1]);
       FillFanVertices(polygon, colour, false, false);
-      display.driver->DrawFan5(t0, t1, t2, m0, m1);
+      host.Driver()->DrawFan5(t0, t1, t2, m0, m1);
       return true;
     }
     case 4:
     case 9: {
       const bool transposed = mode == 9;
-      display.driver->SetAlphaBlend(false);
+      host.Driver()->SetAlphaBlend(false);
       if (!texture(0, transposed) || !texture(1, transposed)) return false;
       TextureHandle t0 = TextureOf(refs[0], false, transposed);
       // The overlay follows the base texture's orientation.
       TextureHandle t1 = TextureOf(refs[1], true, refs[0].transposed != 0);
       FillFanVertices(polygon, colour, false, false);
-      display.driver->DrawFan2(t0, t1);
+      host.Driver()->DrawFan2(t0, t1);
       return true;
     }
     case 5: {
-      display.driver->SetAlphaBlend(false);
+      host.Driver()->SetAlphaBlend(false);
       if (!texture(0, false) || !texture(1, false) || !texture(2, false) || !mask(0)) return false;
       TextureHandle t0 = TextureOf(refs[0], false, false);
       TextureHandle t1 = TextureOf(refs[1], false, false);
       TextureHandle t2 = TextureOf(refs[2], true, false);
       TextureHandle m0 = MaskOf(masks[0]);
       FillFanVertices(polygon, colour, false, false);
-      display.driver->DrawFan4(t0, t1, t2, m0);
+      host.Driver()->DrawFan4(t0, t1, t2, m0);
       return true;
     }
     case 11: {
-      display.driver->SetAlphaBlend(true);
+      host.Driver()->SetAlphaBlend(true);
       const SRawBitmap* special = nullptr;
       if (polygon.flags & ViewPolygon::kSpecialPicture1) {
         special = view.polygonPicture;
@@ -322,23 +319,23 @@ bool ViewRenderer::SubmitPolygon(const ViewPolygon& listed) {
       if (polygon.flags & (ViewPolygon::kSpecialPicture1 | ViewPolygon::kSpecialPicture2)) {
         // The special pictures carry no variant: they never take the ranges another polygon left.
         MakeRawTextureRef(refs[0], special);
-        display.ClearColourRanges(0);
+        host.ClearColourRanges(0);
         if (refs[0].pixels == nullptr) return false;
       } else if (!texture(0, false)) {
         return false;
       }
       TextureHandle t0 = TextureOf(refs[0], true, false);
       FillFanVertices(polygon, colour, false, true);
-      display.driver->DrawFan1(t0);
+      host.Driver()->DrawFan1(t0);
       return true;
     }
     case 13:
     case 14: {
-      display.driver->SetAlphaBlend(true);
+      host.Driver()->SetAlphaBlend(true);
       if (!texture(0, false)) return false;
       TextureHandle t0 = TextureOf(refs[0], true, false);
       FillFanVertices(polygon, colour, false, false);
-      display.driver->DrawFan1(t0);
+      host.Driver()->DrawFan1(t0);
       return true;
     }
     default:

@@ -2,49 +2,49 @@
 #include "Core/View/ViewObject.h"
 #include "Core/View/ViewSide.h"
 #include "Core/View/ViewUpperCell.h"
-#include "Display/Display.h"
-#include "Display/SDungeonView.h"
+#include "Display/View/SDungeonView.h"
 #include "Display/View/TerrainModel.h"
 #include "Display/View/ViewBuild.h"
+#include "Display/View/ViewHost.h"
 #include "Display/View/ViewRenderer.h"
 
 namespace {
 
 // One face of a block: first corner top, second corner top, second bottom, first bottom, each corner
 // as an offset from the cell's north-west corner.
-void SetFace(Display& display, int32_t firstX, int32_t firstY, int32_t secondX, int32_t secondY, float bottom,
-             float top) {
+void SetFace(ViewRenderer& renderer, int32_t firstX, int32_t firstY, int32_t secondX, int32_t secondY,
+             float bottom, float top) {
   float first[2];
   float second[2];
-  display.view.CellToCamera(firstX, firstY, first);
-  display.view.CellToCamera(secondX, secondY, second);
-  display.view.clip.input[0] = ViewPoint{first[0], top, first[1]};
-  display.view.clip.input[1] = ViewPoint{second[0], top, second[1]};
-  display.view.clip.input[2] = ViewPoint{second[0], bottom, second[1]};
-  display.view.clip.input[3] = ViewPoint{first[0], bottom, first[1]};
-  display.view.SetUnitTexCoords();
+  renderer.CellToCamera(firstX, firstY, first);
+  renderer.CellToCamera(secondX, secondY, second);
+  renderer.clip.input[0] = ViewPoint{first[0], top, first[1]};
+  renderer.clip.input[1] = ViewPoint{second[0], top, second[1]};
+  renderer.clip.input[2] = ViewPoint{second[0], bottom, second[1]};
+  renderer.clip.input[3] = ViewPoint{first[0], bottom, first[1]};
+  renderer.SetUnitTexCoords();
 }
 
 }  // namespace
 
 void ViewRenderer::SetWallFaceNorth(float bottom, float top, int32_t dx, int32_t dy) {
-  SetFace(display, dx + 1, dy, dx, dy, bottom, top);
+  SetFace(*this, dx + 1, dy, dx, dy, bottom, top);
 }
 
 void ViewRenderer::SetWallFaceWest(float bottom, float top, int32_t dx, int32_t dy) {
-  SetFace(display, dx, dy, dx, dy + 1, bottom, top);
+  SetFace(*this, dx, dy, dx, dy + 1, bottom, top);
 }
 
 void ViewRenderer::SetWallFaceSouth(float bottom, float top, int32_t dx, int32_t dy) {
-  SetFace(display, dx, dy + 1, dx + 1, dy + 1, bottom, top);
+  SetFace(*this, dx, dy + 1, dx + 1, dy + 1, bottom, top);
 }
 
 void ViewRenderer::SetWallFaceEast(float bottom, float top, int32_t dx, int32_t dy) {
-  SetFace(display, dx + 1, dy + 1, dx + 1, dy, bottom, top);
+  SetFace(*this, dx + 1, dy + 1, dx + 1, dy, bottom, top);
 }
 
 void ViewRenderer::BuildWallBlock(int32_t column, int32_t row) {
-  const SDungeonView& view = *display.dungeonView;
+  const SDungeonView& view = *host.ViewState();
   const int32_t cellIndex = column + row * view.gridWidth;
   const int32_t mask = GetCellKind2Mask(cellIndex);
   if (mask == 0) return;
@@ -77,7 +77,7 @@ void ViewRenderer::BuildWallBlock(int32_t column, int32_t row) {
       if (!outside && (GetCellKind2Mask(frontIndex) & bit) != 0) continue;
       (this->*face.set)(bottom, top, dx, dy);
       const int32_t count = ClipPolygonUV(4);
-      if (count < 3 || !ViewBuild::FacesViewer(display)) continue;
+      if (count < 3 || !ViewBuild::FacesViewer(*this)) continue;
 
       const ViewCell& front = ViewBuild::CellAt(view, frontIndex);
       const ViewUpperCell& frontUpper = ViewBuild::UpperCellAt(view, frontIndex);
@@ -102,7 +102,7 @@ void ViewRenderer::BuildWallBlock(int32_t column, int32_t row) {
 }
 
 void ViewRenderer::BuildTerrainModel(int32_t column, int32_t row) {
-  const SDungeonView& view = *display.dungeonView;
+  const SDungeonView& view = *host.ViewState();
   const int32_t cellIndex = column + row * view.gridWidth;
   const int32_t mask = GetCellKind2Mask(cellIndex);
   const ViewCell& cell = ViewBuild::CellAt(view, cellIndex);
@@ -148,7 +148,7 @@ void ViewRenderer::BuildTerrainModel(int32_t column, int32_t row) {
     const TerrainModel::Face& face = model.faces[f];
     for (int32_t i = 0; i < face.cornerCount; ++i) {
       const TerrainModel::Corner& c = face.corners[i];
-      ViewBuild::SetLocalPoint(display, i, dx, dy, c.x, base + c.h, c.z, c.u, c.v);
+      ViewBuild::SetLocalPoint(*this, i, dx, dy, c.x, base + c.h, c.z, c.u, c.v);
     }
     const int32_t count = ClipPolygonUV(face.cornerCount);
     if (count < 3) continue;

@@ -1,4 +1,4 @@
-#include "Display/SDungeonView.h"
+#include "Display/View/SDungeonView.h"
 
 #include <algorithm>
 
