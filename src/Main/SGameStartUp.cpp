@@ -50,6 +50,9 @@ SGame::~SGame() {
   SavePreferences();
   Shutdown();
   if (instance == this) instance = nullptr;
+  // The shared tables point into this game: a later game or test must not find them.
+  if (mapObjectTable == &mapObjects) mapObjectTable = nullptr;
+  if (mediaStoreTable == &mediaStore) mediaStoreTable = nullptr;
 }
 
 void SGame::StartUp(int32_t layoutCode, const int32_t* logicalSize, Platform::Window* window,

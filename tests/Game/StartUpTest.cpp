@@ -280,7 +280,11 @@ TEST_F(StartUpTest, ShutdownReleasesInOrderAndWritesNoSave) {
     line += CreatureSprites::GetTable().empty() ? "" : " sprites";
     steps.push_back(line);
   };
+  ASSERT_EQ(SGame::mapObjectTable, &game->mapObjects);
+  ASSERT_EQ(SGame::mediaStoreTable, &game->mediaStore);
   game.reset();
+  EXPECT_EQ(SGame::mapObjectTable, nullptr);
+  EXPECT_EQ(SGame::mediaStoreTable, nullptr);
   EXPECT_EQ(steps, (std::vector<std::string>{
                        "world data pictures sounds states font database sound display scripts sprites",
                        "control pictures sounds states font database sound display scripts sprites",
