@@ -11,6 +11,10 @@ extern "C" const char* __lsan_default_suppressions() {
   return OrvaneTools::kForeignLeakSuppressions;
 }
 
+extern "C" const char* __asan_default_options() {
+  return OrvaneTools::kSanitizerOptions;
+}
+
 namespace OrvaneTest {
 
 namespace {

@@ -9,4 +9,9 @@ inline constexpr const char* kForeignLeakSuppressions =
     "leak:llvmpipe\nleak:libLLVM\nleak:libSDL2\nleak:libX11\nleak:libxcb\nleak:libepoxy\n"
     "leak:libdbus\n";
 
+// LeakSanitizer's record of dynamically loaded thread-local blocks goes wrong with the GL driver's
+// libraries, and its tracer then crashes at exit; the programs above return this from
+// __asan_default_options.
+inline constexpr const char* kSanitizerOptions = "intercept_tls_get_addr=0";
+
 }  // namespace OrvaneTools
