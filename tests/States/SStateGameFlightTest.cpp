@@ -57,17 +57,6 @@ class Flights : public OrvaneTest::SampleGameTest {
     cell->section3Object = uint16_t(wall);
     cell->section3Entry = 0;
   }
-  SMonster* Spawn(SStateGame& s, const char* typeName, int32_t x, int32_t y) {
-    const SMonsterType* type = game().monsterTypes.FindType(typeName);
-    SDungeonMap* holder = s.GetMapAt(x, y);
-    if (type == nullptr || holder == nullptr) return nullptr;
-    SMonster* m = holder->SpawnMonster(type, s.WindowToMapX(x, y), s.WindowToMapY(x, y));
-    if (m == nullptr) return nullptr;
-    m->displaySlot = s.nextDisplaySlot++;
-    s.PlaceMonster(*m, *holder, x, y);
-    s.UpdateOccupantPositions();
-    return m;
-  }
   // Frames of 10 ms until no first-person action is left, at most `limit` ms.
   void RunActions(SStateGame& s, uint32_t limit = 6000) {
     for (uint32_t t = 0; t < limit && !s.fpsActions.empty(); t += 10) Frame(10);
@@ -160,9 +149,9 @@ TEST_F(Flights, AMonstersMissileHitsThePlayerUnseenAndEndsAtAPeacefulPerson) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     for (int32_t i = 1; i <= 4; ++i) s.GetCell(s.cellX + i, s.cellY)->occupantSlots = 0;
-    SMonster* shooter = Spawn(s, "base_rockthrower", s.cellX + 3, s.cellY);
+    SMonster* shooter = PlaceNewMonster(s, "base_rockthrower", s.cellX + 3, s.cellY);
     ASSERT_NE(shooter, nullptr);
-    SMonster* person = c.between != nullptr ? Spawn(s, c.between, s.cellX + 1, s.cellY) : nullptr;
+    SMonster* person = c.between != nullptr ? PlaceNewMonster(s, c.between, s.cellX + 1, s.cellY) : nullptr;
     const int16_t personHealth = person != nullptr ? person->hitPoints : 0;
     player.SetHealth(player.GetMaxHealth(), false);
     s.LaunchMonsterMissile(s.cellX + 3, s.cellY, kWest, *s.GetMapAt(s.cellX, s.cellY), *shooter, rock,
@@ -190,7 +179,7 @@ TEST_F(Flights, TwoMonstersSharingACellShootFromEitherSideOfIt) {
   SStateGame& s = OpenLine();
   SItemAnimation* rock = game().itemTypes.FindAnimation("bres_fpsthrow");
   const int32_t x = s.cellX + 4, y = s.cellY;
-  SMonster* first = Spawn(s, "base_rockthrower", x, y);
+  SMonster* first = PlaceNewMonster(s, "base_rockthrower", x, y);
   ASSERT_NE(first, nullptr);
   SDungeonMap& holder = *s.GetMapAt(x, y);
   const auto launch = [&](SMonster& m) -> SFpsAction {
@@ -202,7 +191,7 @@ TEST_F(Flights, TwoMonstersSharingACellShootFromEitherSideOfIt) {
   EXPECT_EQ(alone.missileSlot, 0);
   EXPECT_EQ(alone.subY, 0x8000) << "alone it shoots from the middle";
   EXPECT_EQ(alone.subX, 0x8000 - 20481) << "moved forward towards the west";
-  SMonster* second = Spawn(s, "base_rockthrower", x, y);
+  SMonster* second = PlaceNewMonster(s, "base_rockthrower", x, y);
   ASSERT_NE(second, nullptr);
   ASSERT_EQ(SStateGame::Occupant(*s.GetCell(x, y), 2), second->id);
   const int32_t across =
@@ -222,7 +211,7 @@ TEST_F(Flights, ASpellMissileStepsNoMoreOftenThanEveryFiftyMillisecondsAndCastsW
   SStateGame& s = OpenLine();
   const SSpell* bolt = SGameContext::Spells(game()).Find("base_spellfirebolt");
   ASSERT_NE(bolt, nullptr);
-  SMonster* rat = Spawn(s, "base_rat", s.cellX + 4, s.cellY);
+  SMonster* rat = PlaceNewMonster(s, "base_rat", s.cellX + 4, s.cellY);
   ASSERT_NE(rat, nullptr);
   const uint8_t id = rat->id;
   SDungeonMap* holder = s.GetMapAt(s.cellX + 4, s.cellY);
@@ -352,7 +341,7 @@ TEST_F(Flights, APortraitEffectAndADamageShowOverThePortrait) {
 
 TEST_F(Flights, AMonsterOfAHeavyLookSoundsItsStepFromThePlayersGround) {
   SStateGame& s = OpenLine();
-  SMonster* rat = Spawn(s, "base_rat", s.cellX + 3, s.cellY);
+  SMonster* rat = PlaceNewMonster(s, "base_rat", s.cellX + 3, s.cellY);
   ASSERT_NE(rat, nullptr);
   SMonsterType& type = const_cast<SMonsterType&>(*rat->type);
   SMapObject* ground = s.GetCell(s.cellX, s.cellY)->GetSection2Object();
@@ -394,7 +383,7 @@ TEST_F(Flights, AMonstersSpellsTakeTheirPlacesInItsCell) {
        2000},
   };
   SStateGame& s = OpenLine();
-  SMonster* mage = Spawn(s, "base_firemage", s.cellX + 3, s.cellY);
+  SMonster* mage = PlaceNewMonster(s, "base_firemage", s.cellX + 3, s.cellY);
   ASSERT_NE(mage, nullptr);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
