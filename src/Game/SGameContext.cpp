@@ -1,6 +1,7 @@
 #include "Game/SGameContext.h"
 
 #include "Core/Random.h"
+#include "Game/SEngineManager.h"
 #include "Game/SGame.h"
 
 Display* SGameContext::GetDisplay() const {
@@ -189,6 +190,12 @@ const char* SGameContext::StartEntryName() {
 
 void SGameContext::RunStartProgram() const {
   if (game_ == nullptr || game_->player.startGameProgram.empty()) return;
+  // The program is the game's own, whatever context the front end's scenes left: its messages reach
+  // the exploration state, and no object of an earlier game stands for "(this)".
+  if (SEngineManager* engine = game_->engineManager.get()) {
+    engine->SetSceneContext();
+    engine->callContextKind = SEngineManager::kContextGame;
+  }
   game_->scripts.Run(game_->player.startGameProgram.c_str());
 }
 

@@ -8,6 +8,7 @@
 #include "Controls/SWindow.h"
 #include "Game/SDungeonMap.h"
 #include "Game/SDungeonWorld.h"
+#include "Game/SEngineManager.h"
 #include "Game/SGame.h"
 #include "Game/SMapEntry.h"
 #include "Game/SMonster.h"
@@ -135,6 +136,23 @@ TEST_F(SampleExploration, ANewGameStartsOnTheStartEntry) {
   s.Enter(0, 0, 0, 0);
   EXPECT_EQ(s.cellX, 4);
   EXPECT_EQ(SStateGame::Occupant(*s.GetCell(10, 6), 1), 1);
+}
+
+// The introduction's scenes leave the script context of a scene behind; the race's start program
+// still greets the new character in a box, and its "(this)" is no object of the scenes.
+TEST_F(SampleExploration, TheStartProgramsWelcomeShowsAfterTheIntroductionsScenes) {
+  StartGame();
+  SGame& g = game();
+  ASSERT_TRUE(g.saveManager.StartNewGame());
+  g.engineManager->SetObjectContext(4, nullptr, nullptr, nullptr, nullptr, 3, 4, -1, 1, 2);
+  g.engineManager->SetSceneContext();
+  SStateGame& s = *g.stateGame;
+  s.Enter(1, 0, 0, 0);
+  ASSERT_FALSE(s.events.empty());
+  EXPECT_EQ(s.events.front().kind, SGameEvent::kMessage);
+  EXPECT_EQ(s.events.front().text.rfind("Welcome, ", 0), 0u) << s.events.front().text;
+  EXPECT_EQ(g.engineManager->callContextKind, SEngineManager::kContextGame);
+  EXPECT_EQ(g.engineManager->callContextX, -1);
 }
 
 TEST_F(SampleExploration, AMissingStartEntryIsFatal) {

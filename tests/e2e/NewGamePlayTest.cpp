@@ -144,6 +144,8 @@ TEST(NewGamePlay, ANewGameIsMadeSavedContinuedLoadedAndEndsInTheShaft) {
   EXPECT_EQ(again.currentState, static_cast<SState*>(again.stateMain.get())) << "OK on the death screen";
   EXPECT_EQ(again.player.health, 0);
   const RgbaImage before = Shot(first, "exploration.png");
+  EXPECT_GT(Differing(Shot(first, "welcome.png"), before, 0, 520, 1550, 995), 0)
+      << "the race's welcome showed in a box over the floor";
   ExpectSameView(before, Shot(second, "continued.png"), "Continue");
   ExpectSameView(before, Shot(second, "loaded.png"), "slot 1");
   EXPECT_TRUE(OrvaneTest::MatchesGoldenFrame(Shot(second, "death_screen.png"), "death_screen_1920x1080"));
