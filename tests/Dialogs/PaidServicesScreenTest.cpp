@@ -50,7 +50,7 @@ class PaidServicesScreenTest : public SampleGameTest {
   void ShowEachDialog(int32_t width);
   // Frames until the rest dialog shows that hour.
   void RestUntil(int32_t hour) {
-    for (int i = 0; i < 400 && room().rest.hourCount < hour; ++i) ASSERT_TRUE(driver->RunFrames(1));
+    for (int i = 0; i < 400 && room().rest.hourCount < hour; ++i) ASSERT_TRUE(driver->RunFramesUnseen(1));
     ASSERT_EQ(room().rest.hourCount, hour);
   }
 };

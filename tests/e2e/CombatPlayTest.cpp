@@ -32,7 +32,8 @@ class CombatPlayTest : public SampleGameTest {
   bool PlayUntil(Done done, int frames) {
     for (int i = 0; i < frames; ++i) {
       if (done()) return true;
-      Play("wait 1\n");
+      // Nothing looks at these frames: the captures come after a scripted wait, which draws.
+      if (!driver->RunFramesUnseen(1)) return false;
     }
     return done();
   }

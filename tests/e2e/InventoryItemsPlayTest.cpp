@@ -238,7 +238,7 @@ void InventoryItemsPlayTest::PlayInTheDungeon(SStateGame& s, const std::string& 
   Play("key Left Shift\n");
   const SFpsAction* arrow = nullptr;
   for (int frame = 0; frame < 20 && arrow == nullptr; ++frame) {
-    Play("wait 1\n");
+    ASSERT_TRUE(driver->RunFramesUnseen(1));
     for (const auto& action : s.fpsActions)
       if (action->kind == 2 && action->byPlayer != 0 && action->cellX != s.cellX) arrow = action.get();
   }

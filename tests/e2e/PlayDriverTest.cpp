@@ -67,6 +67,27 @@ TEST_F(PlayDriverTest, TheMainMenuAtBothScreenShapes) {
   }
 }
 
+// Frames stepped unseen still run the game; the next drawn frame is the one an all-seen run draws,
+// and a capture in between refuses to hand out the undrawn picture.
+TEST_F(PlayDriverTest, UnseenFramesRunTheGameAndLeaveTheNextFrameAsItWouldBe) {
+  OrvaneTools::RgbaImage seen;
+  {
+    PlayDriver driver(Sample(1280, 720));
+    driver.Start();
+    ASSERT_TRUE(driver.RunFrames(4));
+    seen = driver.Capture();
+  }
+  PlayDriver driver(Sample(1280, 720));
+  driver.Start();
+  ASSERT_TRUE(driver.RunFramesUnseen(3));
+  EXPECT_EQ(driver.FramesRun(), 3);
+  EXPECT_TRUE(driver.Capture().pixels.empty());
+  ASSERT_TRUE(driver.RunFrames(1));
+  const OrvaneTools::RgbaImage frame = driver.Capture();
+  ASSERT_EQ(frame.width, 1280);
+  EXPECT_TRUE(frame.pixels == seen.pixels);
+}
+
 // What the game object still holds, and whether the window and its device exist, at each release
 // step of the shutdown.
 std::vector<std::string> steps;

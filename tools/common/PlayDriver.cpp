@@ -172,14 +172,23 @@ bool PlayDriver::Pass() {
 }
 
 bool PlayDriver::RunFrames(int32_t count) {
+  return RunFrames(count, true);
+}
+
+bool PlayDriver::RunFramesUnseen(int32_t count) {
+  return RunFrames(count, false);
+}
+
+bool PlayDriver::RunFrames(int32_t count, bool lastSeen) {
   // Only the last frame of a run can be looked at (Capture reads the frame drawn last), and each
   // frame clears and draws the whole back buffer: the frames before it go through the game and the
   // GL calls but skip the software rasteriser, which is most of a frame's cost.
   for (int32_t i = 0; i < count; ++i) {
-    const bool skipRaster = i + 1 < count && GLDriver() != nullptr;
+    const bool skipRaster = (i + 1 < count || !lastSeen) && GLDriver() != nullptr;
     if (skipRaster) glEnable(GL_RASTERIZER_DISCARD);
     const bool passed = Pass();
     if (skipRaster) glDisable(GL_RASTERIZER_DISCARD);
+    lastFrameUnseen_ = skipRaster;
     if (!passed) return false;
   }
   return running_;
@@ -205,6 +214,7 @@ DisplayDriverGL* PlayDriver::GLDriver() const {
 
 RgbaImage PlayDriver::Capture() const {
   RgbaImage image;
+  if (lastFrameUnseen_) return image;
   if (DisplayDriverGL* driver = GLDriver()) driver->ReadBackBuffer(image.pixels, &image.width, &image.height);
   return image;
 }

@@ -68,6 +68,9 @@ class PlayDriver {
   void Start();
   // Runs passes of the main loop; false once the game has ended (the quit request came).
   bool RunFrames(int32_t count);
+  // The same, with none of the frames rasterised: for stepping the game on to a state that is read
+  // from the game, not from the picture. Capture answers an empty image until RunFrames draws again.
+  bool RunFramesUnseen(int32_t count);
   bool IsRunning() const { return running_; }
   // Frames updated and drawn so far (a paused game runs passes without frames).
   int32_t FramesRun() const { return framesRun_; }
@@ -75,7 +78,7 @@ class PlayDriver {
   // Input, queued as the devices would deliver it: the next pass hands it to the game.
   Platform::SyntheticInput& Input() { return input_; }
 
-  // The frame drawn last, as it went to the window (window pixels).
+  // The frame drawn last, as it went to the window (window pixels); empty after unseen frames.
   RgbaImage Capture() const;
   // Asks the window to close as its user would, runs passes until the game's quit request ends the
   // loop, then destroys the window and the game as the program's exit does.
@@ -90,6 +93,8 @@ class PlayDriver {
  private:
   // One pass of the main loop; false once the quit request came.
   bool Pass();
+  // Runs passes, rasterising only the last when `lastSeen` is set.
+  bool RunFrames(int32_t count, bool lastSeen);
   // The running game's GL display driver once it has its device; null before and after.
   DisplayDriverGL* GLDriver() const;
   void MixSound();
@@ -104,6 +109,7 @@ class PlayDriver {
   bool hooksInstalled_ = false;
   bool running_ = false;
   int32_t framesRun_ = 0;
+  bool lastFrameUnseen_ = false;
 };
 
 }  // namespace OrvaneTools
