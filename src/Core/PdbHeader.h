@@ -25,6 +25,12 @@ struct PdbHeader {
 
   PdbHeader() { Init(false, false); }
 
+  // The big-endian 32-bit number at the bytes.
+  static uint32_t ReadBig32(const uint8_t* at) {
+    return static_cast<uint32_t>(at[0]) << 24 | static_cast<uint32_t>(at[1]) << 16 |
+           static_cast<uint32_t>(at[2]) << 8 | at[3];
+  }
+
   // Name "db", attributes 0x0001 and/or 0x0008 by the flags, version 1, both dates now, blank codes.
   void Init(bool firstFlag, bool secondFlag);
 

@@ -20,7 +20,7 @@ using Tree = boost::property_tree::ptree;
 using Field = std::variant<Preferences::KeyBinding Preferences::*, int32_t Preferences::*,
                            bool Preferences::*, std::string Preferences::*>;
 
-struct Entry {
+struct ConfigEntry {
   const char* key;
   Field field;
   int32_t defaultValue;  // key code, integer or boolean
@@ -30,7 +30,7 @@ struct Entry {
 using P = Preferences;
 
 // The keys of config.ini, in the order they are written.
-const Entry kEntries[] = {
+const ConfigEntry kPreferencesEntries[] = {
     {"keyForward", &P::keyForward, 87, nullptr},
     {"keyBack", &P::keyBack, 83, nullptr},
     {"keyLeft", &P::keyLeft, 65, nullptr},
@@ -146,7 +146,7 @@ Tree ReadIniLines(std::istream& in) {
 }  // namespace
 
 Preferences::Preferences() {
-  for (const Entry& entry : kEntries) {
+  for (const ConfigEntry& entry : kPreferencesEntries) {
     if (auto* binding = std::get_if<KeyBinding Preferences::*>(&entry.field)) {
       (this->**binding).defaultCode = entry.defaultValue;
     }
@@ -155,7 +155,7 @@ Preferences::Preferences() {
 }
 
 void Preferences::ResetKeys() {
-  for (const Entry& entry : kEntries) {
+  for (const ConfigEntry& entry : kPreferencesEntries) {
     if (auto* binding = std::get_if<KeyBinding Preferences::*>(&entry.field)) {
       (this->**binding).current = (this->**binding).defaultCode;
     }
@@ -164,7 +164,7 @@ void Preferences::ResetKeys() {
 
 void Preferences::ResetToDefaults() {
   ResetKeys();
-  for (const Entry& entry : kEntries) {
+  for (const ConfigEntry& entry : kPreferencesEntries) {
     std::visit(Overloaded{[](KeyBinding Preferences::*) {},
                           [&](int32_t Preferences::*field) { this->*field = entry.defaultValue; },
                           [&](bool Preferences::*field) { this->*field = entry.defaultValue != 0; },
@@ -202,7 +202,7 @@ void Preferences::LoadFromStream(std::istream& in) {
   Tree tree = ReadIniLines(in);
 
   // Every entry takes the table's default unless the file holds a readable value.
-  for (const Entry& entry : kEntries) {
+  for (const ConfigEntry& entry : kPreferencesEntries) {
     std::visit(Overloaded{[&](KeyBinding Preferences::*field) {
                             KeyBinding& binding = this->*field;
                             int32_t code = entry.defaultValue;
@@ -229,7 +229,7 @@ void Preferences::LoadFromStream(std::istream& in) {
 
 std::string Preferences::ToIniText() const {
   Tree tree;
-  for (const Entry& entry : kEntries) {
+  for (const ConfigEntry& entry : kPreferencesEntries) {
     std::visit(
         Overloaded{[&](KeyBinding Preferences::*field) { tree.put(entry.key, (this->*field).current); },
                    [&](int32_t Preferences::*field) { tree.put(entry.key, this->*field); },
@@ -254,4 +254,9 @@ void Preferences::Save() {
   if (!Daxo::Folders::CreateFolder(folder)) return;
   // A file that cannot be written leaves the old one; the options are then not stored.
   Daxo::AtomicFile::Write(folder + "/config.ini", text);
+}
+
+const char* Preferences::KeyBinding::Name() const {
+  const KeyNames::Entry* entry = KeyNames::Find(current);
+  return entry != nullptr && entry->name != nullptr ? entry->name : "";
 }

@@ -11,6 +11,9 @@ class Preferences {
   struct KeyBinding {
     int32_t current;
     int32_t defaultCode;
+
+    // The name the key-binding screens show for the current key, empty for one that cannot be bound.
+    const char* Name() const;
   };
 
   Preferences();

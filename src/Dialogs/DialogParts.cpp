@@ -7,6 +7,7 @@
 #include "Controls/SPanels.h"
 #include "Controls/SWindow.h"
 #include "Core/Preferences.h"
+#include "Core/ResourcePicture.h"
 #include "Core/SFont.h"
 #include "Daxo/Graphics/Image.h"
 #include "Daxo/ResourceSystem/ResourceSystem.h"
@@ -20,10 +21,6 @@ namespace {
 
 constexpr int32_t kClickLevel = 8;
 constexpr int32_t kAllEdges = SPanels::kAllEdges;
-
-const Daxo::Image* Picture(const char* id) {
-  return Daxo::ResourceSystem::Instance().GetOrFail<Daxo::Image>(id);
-}
 
 void PlaceButton(SButtonCtrl& button, SWindow& window, int32_t x, int32_t y, const char* picture,
                  const char* pressed, int32_t command, int32_t hotkey) {
@@ -113,6 +110,13 @@ int32_t StoneCornerHeight(const SWindow& window) {
 
 void PlaySelectionClick(const SWindow& window) {
   if (window.game != nullptr) Play(window, window.Context().Pictures().clickSound.get());
+}
+
+void PlayClick(const SWindow& window, bool second) {
+  if (second)
+    PlayConfirmClick(window);
+  else
+    PlaySelectionClick(window);
 }
 
 int32_t Close(SWindow& window, int32_t command) {

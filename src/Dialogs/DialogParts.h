@@ -48,6 +48,8 @@ int32_t StoneCornerHeight(const SWindow& window);
 
 // The first interface click (a selection), at level 8 while clicks are on.
 void PlaySelectionClick(const SWindow& window);
+// The selection click, or with `second` the result click.
+void PlayClick(const SWindow& window, bool second);
 // OK and Cancel: the second interface click, then the owner's answer to the same command (0 without
 // an owner).
 int32_t Close(SWindow& window, int32_t command);

@@ -32,6 +32,11 @@ class SMapEntry {
   void SaveState(SArchive& archive);
   void LoadState(SArchive& archive);
 
+  // No entry, or one released into the map.
+  static bool IsPresent(const SMapEntry* entry) {
+    return entry == nullptr || (entry->flags & kFlagReleased) != 0;
+  }
+
   const char* GetName() const { return names != nullptr ? names->name : nullptr; }
 
   std::unique_ptr<SMapEntryNames> names;

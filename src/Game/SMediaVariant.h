@@ -28,6 +28,11 @@ class SMediaVariant : public SName {
   static constexpr uint8_t kRecordTag = '?';
   static constexpr uint8_t kRangesTag = 64;
 
+  // The variant's media-table index, 0 without one.
+  static uint16_t IndexOf(const SMediaVariant* variant) {
+    return variant != nullptr ? variant->tableIndex : 0;
+  }
+
   // Only the first range is on; every range covers the whole hue circle and shifts nothing.
   SMediaVariant();
   ~SMediaVariant() override;

@@ -38,6 +38,9 @@ class SPlayer : public SMapEntry {
   static constexpr uint8_t kSourceAbility = 5;
   static constexpr uint8_t kSourceMonster = 6;
 
+  // A draw of 0 .. n - 1 from the game's generator; 0 without a game, a generator or a range.
+  static int32_t RandomBelow(const SGame* game, int64_t n);
+
   // Effect categories: one list each, 1 to 24 (0 is never filled).
   static constexpr int kEffectCategories = 25;
   static constexpr int kEffectTypes = 59;

@@ -16,13 +16,13 @@
 
 namespace {
 
-constexpr int kSkillBlock = 1;
+constexpr int kPlayerCombatSkillBlock = 1;
 constexpr int kSkillLightArmour = 5;
 constexpr int kSkillHeavyArmour = 6;
 constexpr int kCategoryArmour = 6;
 constexpr int kBodySlot = 4;
 constexpr int kHelmSlot = 1;
-constexpr int kBootsSlot = 11;
+constexpr int kPlayerCombatBootsSlot = 11;
 constexpr uint8_t kShieldSubclass = 1;
 
 bool IsArmour(const SItemEntry* entry) {
@@ -52,8 +52,7 @@ int64_t Scaled(int64_t value, int64_t bonus) {
 
 }  // namespace
 
-// A draw of 0 .. n - 1; 0 without a generator or a range.
-static int32_t Draw(const SGame* game, int64_t n) {
+int32_t SPlayer::RandomBelow(const SGame* game, int64_t n) {
   if (game == nullptr || game->random == nullptr || n <= 0) return 0;
   return game->random->Next(int32_t(std::min<int64_t>(n, INT32_MAX)));
 }
@@ -82,16 +81,16 @@ int32_t SPlayer::GetArmorClass(bool& changed, int32_t shieldFactor) const {
 int32_t SPlayer::TryShieldBlock(bool shieldWasHit) {
   int32_t factor = 1;
   if (shieldWasHit && IsArmour(GetEquipped(kOffHandSlot))) {
-    const int32_t skill = GetSkillValue(kSkillBlock);
-    const int32_t r = Draw(game, 100);
+    const int32_t skill = GetSkillValue(kPlayerCombatSkillBlock);
+    const int32_t r = RandomBelow(game, 100);
     if (skill <= 30) {
       if (r < skill) factor = 2;
     } else if (r < skill / 2) {
       factor = 3;
-    } else if (Draw(game, 100) < 2 * skill / 3) {
+    } else if (RandomBelow(game, 100) < 2 * skill / 3) {
       factor = 2;
     }
-    if (factor > 1) PracticeSkill(kSkillBlock);
+    if (factor > 1) PracticeSkill(kPlayerCombatSkillBlock);
   }
   bool changed = false;
   return GetArmorClass(changed, factor);
@@ -124,7 +123,7 @@ void SPlayer::GetWeaponDamageRange(int32_t& min, int32_t& max, bool wear) {
       high += strength / 8 + dexterity / 8;
     }
     if (wear && type.subclass != SItemType::kWeaponThrown)
-      DamageWeapon(main, int32_t(std::min<int64_t>(low + Draw(game, high - low + 1), INT32_MAX)));
+      DamageWeapon(main, int32_t(std::min<int64_t>(low + RandomBelow(game, high - low + 1), INT32_MAX)));
     SItemEntry* off = GetEquipped(kOffHandSlot);
     if (!bow && IsWeaponEntry(off)) {
       const SItemType::DamageRange range2 = off->type->GetDamageRange(off->value, true);
@@ -133,8 +132,8 @@ void SPlayer::GetWeaponDamageRange(int32_t& min, int32_t& max, bool wear) {
       low += addedLow;
       high += addedHigh;
       if (wear)
-        DamageWeapon(off,
-                     int32_t(std::min<int64_t>(addedLow + Draw(game, addedHigh - addedLow + 1), INT32_MAX)));
+        DamageWeapon(off, int32_t(std::min<int64_t>(addedLow + RandomBelow(game, addedHigh - addedLow + 1),
+                                                    INT32_MAX)));
     }
   } else {
     low = Scaled(dexterity / 16 + strength / 16, bonus);
@@ -153,12 +152,12 @@ int32_t SPlayer::RollWeaponDamage(const SMonster* monster) {
   int32_t max = 0;
   const bool against = monster != nullptr && monster->type != nullptr;
   GetWeaponDamageRange(min, max, against);
-  int64_t damage = int64_t(min) + Draw(game, int64_t(max) - min + 1);
+  int64_t damage = int64_t(min) + RandomBelow(game, int64_t(max) - min + 1);
   if (!against) return int32_t(damage);
   damage -= monster->type->armorClass;
   if (damage < 1) {
     damage = 0;
-    if (Draw(game, 100) > 50) damage = Draw(game, 5);
+    if (RandomBelow(game, 100) > 50) damage = RandomBelow(game, 5);
   }
   PracticeWeaponSkills();
   return int32_t(damage);
@@ -172,8 +171,8 @@ SItemEntry* SPlayer::GetSecondaryWeapon() const {
 }
 
 void SPlayer::WearBoots() {
-  if (SItemEntry* boots = GetEquipped(kBootsSlot))
-    DamageItem(boots, 1 + Draw(game, GetInventoryWeight() / 20000));
+  if (SItemEntry* boots = GetEquipped(kPlayerCombatBootsSlot))
+    DamageItem(boots, 1 + RandomBelow(game, GetInventoryWeight() / 20000));
 }
 
 void SPlayer::WearArmorOnHit(int32_t damage, int direction, bool& shieldWasHit) {
@@ -184,17 +183,17 @@ void SPlayer::WearArmorOnHit(int32_t damage, int direction, bool& shieldWasHit) 
   const SExplorationHost* exploration = game != nullptr ? game->Exploration() : nullptr;
   const int facing = exploration != nullptr ? ((exploration->facing / 90) % 4 + 4) % 4 : 0;
   if (direction == -1) {
-    if (Draw(game, 100) > 50) chosen = GetEquipped(kBootsSlot);
+    if (RandomBelow(game, 100) > 50) chosen = GetEquipped(kPlayerCombatBootsSlot);
   } else if ((direction + 2) % 4 == facing) {
-    if (Draw(game, 100) > 50) {
+    if (RandomBelow(game, 100) > 50) {
       chosen = shield;
       shieldWasHit = shield != nullptr;
-    } else if (Draw(game, 100) > 70) {
+    } else if (RandomBelow(game, 100) > 70) {
       chosen = GetEquipped(kBodySlot);
-    } else if (Draw(game, 100) > 90) {
+    } else if (RandomBelow(game, 100) > 90) {
       chosen = GetEquipped(kHelmSlot);
     }
-  } else if (Draw(game, 100) > 50) {
+  } else if (RandomBelow(game, 100) > 50) {
     chosen = GetEquipped(kBodySlot);
   }
   if (chosen == nullptr) {
@@ -202,7 +201,7 @@ void SPlayer::WearArmorOnHit(int32_t damage, int direction, bool& shieldWasHit) 
     for (int slot : {1, 2, 4, 7, 10, 11, 13})
       if (SItemEntry* entry = GetEquipped(slot)) worn.push_back(entry);
     if (shield != nullptr) worn.push_back(shield);
-    if (!worn.empty()) chosen = worn[size_t(Draw(game, int64_t(worn.size())))];
+    if (!worn.empty()) chosen = worn[size_t(RandomBelow(game, int64_t(worn.size())))];
   }
   if (chosen != nullptr) DamageItem(chosen, damage);
 }
@@ -228,7 +227,7 @@ void SPlayer::TryPoison(int32_t amount) {
   int32_t attributePart = 0;
   bool changed = false;
   const int64_t r = GetPoisonResistance(attributePart, changed);
-  if (r >= Draw(game, 100)) return;
+  if (r >= RandomBelow(game, 100)) return;
   const int64_t a = amount - int64_t(amount) * r / 100;
   if (a <= 0) return;
   AddEffect(kSourceMonster, nullptr, int16_t(std::min<int64_t>(a, INT16_MAX)), 0, 26, 0, nullptr);
@@ -239,7 +238,7 @@ void SPlayer::TrySicken(int32_t minutes) {
   int32_t attributePart = 0;
   bool changed = false;
   const int64_t r = GetMagicResistance(attributePart, changed);
-  if (r >= Draw(game, 100)) return;
+  if (r >= RandomBelow(game, 100)) return;
   const int64_t m = minutes - int64_t(minutes) * r / 100;
   if (m > 0) AddEffect(kSourceMonster, nullptr, 0, uint32_t(m), 27, 0, nullptr);
 }
@@ -248,7 +247,7 @@ void SPlayer::TryParalyze(int32_t minutes) {
   int32_t attributePart = 0;
   bool changed = false;
   const int64_t r = GetParalysisResistance(attributePart, changed);
-  if (r >= Draw(game, 100)) return;
+  if (r >= RandomBelow(game, 100)) return;
   const int64_t m = minutes - int64_t(minutes) * r / 100;
   if (m <= 0) return;
   AddEffect(kSourceMonster, nullptr, 0, uint32_t(m), 28, 0, nullptr);
@@ -262,7 +261,7 @@ int32_t SPlayer::TryDrainHealth(int32_t amount) {
   const int64_t r = GetMagicResistance(attributePart, changed);
   const int64_t a = amount - int64_t(amount) * r / 100;
   // Resisted, nothing is drained, so the attacker gains nothing either.
-  if (r >= Draw(game, 100) || a <= 0) return 0;
+  if (r >= RandomBelow(game, 100) || a <= 0) return 0;
   AddHealth(-int32_t(a), false);
   return int32_t(a);
 }
@@ -272,7 +271,7 @@ int32_t SPlayer::TryDrainMana(int32_t amount) {
   bool changed = false;
   const int64_t r = GetMagicResistance(attributePart, changed);
   const int64_t a = amount - int64_t(amount) * r / 100;
-  if (r >= Draw(game, 100) || a <= 0) return 0;
+  if (r >= RandomBelow(game, 100) || a <= 0) return 0;
   AddMana(-int32_t(a), false);
   return int32_t(a);
 }
@@ -281,7 +280,7 @@ void SPlayer::TryDrainExperience() {
   int32_t attributePart = 0;
   bool changed = false;
   const int64_t r = GetMagicResistance(attributePart, changed);
-  if (r >= Draw(game, 100)) return;
+  if (r >= RandomBelow(game, 100)) return;
   const int64_t x = experience / 100;
   RemoveExperience(int32_t(x - x * r / 100), true);
 }

@@ -11,6 +11,7 @@
 #include "Game/SDungeonMap.h"
 #include "Game/SExplorationHost.h"
 #include "Game/SGame.h"
+#include "Game/SMapCell.h"
 #include "Game/SMapEntry.h"
 #include "Game/SMediaObject.h"
 #include "Game/SMediaStore.h"
@@ -448,4 +449,13 @@ void SMapObject::SettleDefaultFrame() {
     else
       set(44, 44, 44, 44);
   }
+}
+
+bool SMapObject::IsEntryOff(const SMapEntry* entry) {
+  return entry != nullptr && (entry->flags & kEntryOff) != 0;
+}
+
+uint16_t SMapObject::SideTextureOf(const SMapCell* cell, int side, bool overlay) {
+  if (cell == nullptr) return 0;
+  return TextureValue(overlay ? cell->sideOverlayTexture[side & 3] : cell->sideTexture[side & 3]);
 }

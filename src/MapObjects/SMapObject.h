@@ -36,6 +36,8 @@ class SMapObject : public SNamedRecord {
   // Entry flags as map objects read them.
   static constexpr uint8_t kEntryVisible = 0x01;
   static constexpr uint8_t kEntryOff = 0x02;
+  // The entry is given and switched off.
+  static bool IsEntryOff(const SMapEntry* entry);
   static constexpr uint8_t kEntryOpening = 0x20;
   static constexpr uint8_t kEntryClosing = 0x40;
   static constexpr uint8_t kEntryHighlight = 0x80;
@@ -144,6 +146,8 @@ class SMapObject : public SNamedRecord {
 
   // A cell's texture index as view records take it: 0 for none.
   static uint16_t TextureValue(uint16_t index) { return index == 0xFFFF ? 0 : index; }
+  // The texture value of a side of the cell, its overlay or its wall; 0 without a cell.
+  static uint16_t SideTextureOf(const SMapCell* cell, int side, bool overlay);
   // The two fires of a door or stairs: the linked object's current frame into slotA at (x, y) and the
   // frame two ahead, mirrored across the object's first picture, into slotB. The light grows by
   // 64 + (16 << Random(lightRange)). Nothing without a linked object, or on a surface map by day.

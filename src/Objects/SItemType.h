@@ -110,6 +110,9 @@ class SItemType {
   // Appends the enchantability line.
   void DescribeEnchantability(std::string& text) const;
 
+  // The display name, empty without one.
+  const char* ShownName() const { return displayName != nullptr ? displayName : ""; }
+
   SGame* game = nullptr;
   SName name;
   const char* text1 = nullptr;

@@ -17,6 +17,11 @@ namespace ViewBuild {
 
 constexpr float kNudge = 1.0f / 1024.0f;
 
+// A record's 16-bit field read as a signed number.
+inline float Signed(uint16_t value) {
+  return static_cast<float>(static_cast<int16_t>(value));
+}
+
 const ViewCell& CellAt(const SDungeonView& view, int32_t cellIndex);
 const ViewUpperCell& UpperCellAt(const SDungeonView& view, int32_t cellIndex);
 const ViewObject* ObjectAt(const SDungeonView& view, uint16_t index);

@@ -9,13 +9,9 @@ namespace {
 constexpr float kPi = 3.1415927f;
 constexpr float kDegreesToRadians = 0.0055555557f;  // 1/180
 constexpr float kDepthEpsilon = 1.0f / 1024.0f;
-constexpr int32_t kUnit = 65536;
+constexpr int32_t kViewCameraUnit = 65536;
 
 // The fractional part with the sign of the value.
-float Frac(float value) {
-  return value - std::trunc(value);
-}
-
 // Skies whose distant haze must stay close even on wide views.
 bool IsShortHazeSky(const char* name) {
   if (name == nullptr) return false;
@@ -126,19 +122,19 @@ void ViewCamera::SetUpCamera(int32_t positionX, int32_t positionY, int32_t facin
       dirQ = 0.0f;
       subCellOffset = Frac(y) - 0.5f;
       break;
-    case 90 * kUnit:
+    case 90 * kViewCameraUnit:
       facingCase = 1;
       dirR = 0.0f;
       dirQ = -1.0f;
       subCellOffset = Frac(x) - 0.5f;
       break;
-    case 180 * kUnit:
+    case 180 * kViewCameraUnit:
       facingCase = 2;
       dirR = -1.0f;
       dirQ = 0.0f;
       subCellOffset = 0.5f - Frac(y);
       break;
-    case 270 * kUnit:
+    case 270 * kViewCameraUnit:
       facingCase = 3;
       dirR = 0.0f;
       dirQ = 1.0f;
@@ -147,7 +143,7 @@ void ViewCamera::SetUpCamera(int32_t positionX, int32_t positionY, int32_t facin
     default: {
       facingCase = 4;
       // 64-bit so that a facing near the integer limits cannot overflow.
-      const int64_t turned = (static_cast<int64_t>(facing) + 90 * kUnit) % (360 * kUnit);
+      const int64_t turned = (static_cast<int64_t>(facing) + 90 * kViewCameraUnit) % (360 * kViewCameraUnit);
       const float a = static_cast<float>(turned) / 65536.0f * kPi * kDegreesToRadians;
       dirR = std::sin(a);
       dirQ = std::cos(a);
@@ -178,7 +174,7 @@ void ViewCamera::SetUpSkyScroll(int32_t skyAngle, int32_t facing) {
   const float period = 2.0f * w;
   // The angle difference wraps in 32 bits like the fixed-point values it comes from.
   const int32_t angle = static_cast<int32_t>(static_cast<uint32_t>(skyAngle) - static_cast<uint32_t>(facing) +
-                                             static_cast<uint32_t>(330 * kUnit));
+                                             static_cast<uint32_t>(330 * kViewCameraUnit));
   float s = static_cast<float>(angle) / 65536.0f * w * 0.016666668f;
   if (s < 0.0f) s += period;
   s = std::fmod(s, period);
@@ -200,4 +196,8 @@ void ViewCamera::SetUpSkyScroll(int32_t skyAngle, int32_t facing) {
   skyU0 = s * (1.0f / period);
   skyU1 = u1 * (1.0f / period);
   skyU2 = u2 * (1.0f / period);
+}
+
+float ViewCamera::Frac(float value) {
+  return value - std::trunc(value);
 }

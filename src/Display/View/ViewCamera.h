@@ -34,6 +34,8 @@ struct ViewCamera {
   void SetUpSkyScroll(int32_t skyAngle, int32_t facing);
 
   static bool IsDay(uint32_t gameMinutes);
+  // The fractional part, signed like the value.
+  static float Frac(float value);
 
   // Constants.
   float storeyRatio;
