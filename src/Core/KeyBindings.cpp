@@ -47,20 +47,20 @@ const Orders& GetOrders() {
   return orders;
 }
 
-size_t Clamp(int32_t index) {
+size_t ClampedIndex(int32_t index) {
   return index < 0 ? 0 : index >= KeyBindings::kCount ? KeyBindings::kCount - 1 : size_t(index);
 }
 
 }  // namespace
 
 const Entry& KeyBindings::OnScreen(int32_t index) {
-  return kScreen[Clamp(index)];
+  return kScreen[ClampedIndex(index)];
 }
 
 const Entry& KeyBindings::InRecord(int32_t index) {
-  return *GetOrders().record[Clamp(index)];
+  return *GetOrders().record[ClampedIndex(index)];
 }
 
 const Entry& KeyBindings::InIni(int32_t index) {
-  return *GetOrders().ini[Clamp(index)];
+  return *GetOrders().ini[ClampedIndex(index)];
 }

@@ -6,11 +6,11 @@
 
 namespace {
 
-struct Table {
+struct KeyNamesTable {
   std::vector<KeyNames::Entry> entries;
   std::unordered_map<int32_t, size_t> byCode;
 
-  Table() {
+  KeyNamesTable() {
     static const KeyNames::Entry fixed[] = {
         {9, "Tab"},           {13, "Enter"},      {27, "Esc"},         {32, "Space"},  {33, "Page Up"},
         {34, "Page Down"},    {35, "End"},        {36, "Home"},        {37, "Left"},   {38, "Up"},
@@ -36,18 +36,18 @@ struct Table {
   }
 };
 
-const Table& GetTable() {
-  static const Table table;
+const KeyNamesTable& GetTable() {
+  static const KeyNamesTable table;
   return table;
 }
 
 // Built before the program entry runs, like the rest of the static tables.
-[[maybe_unused]] const Table& builtAtStart = GetTable();
+[[maybe_unused]] const KeyNamesTable& keyNamesBuiltAtStart = GetTable();
 
 }  // namespace
 
 const KeyNames::Entry* KeyNames::Find(int32_t code) {
-  const Table& table = GetTable();
+  const KeyNamesTable& table = GetTable();
   auto found = table.byCode.find(code);
   return found == table.byCode.end() ? nullptr : &table.entries[found->second];
 }

@@ -12,11 +12,6 @@ namespace {
 
 PdbFile::WorldInfoReader worldInfoReader = nullptr;
 
-uint32_t Get32(const uint8_t* at) {
-  return static_cast<uint32_t>(at[0]) << 24 | static_cast<uint32_t>(at[1]) << 16 |
-         static_cast<uint32_t>(at[2]) << 8 | at[3];
-}
-
 }  // namespace
 
 void PdbFile::SetWorldInfoReader(WorldInfoReader reader) {
@@ -88,7 +83,7 @@ bool PdbFile::OpenSource(std::unique_ptr<SFileHandle> source, const std::string&
   records_.assign(count, RecordEntry{0, 0, 0});
   for (uint32_t i = 0; i < count; ++i) {
     const uint8_t* entry = table.data() + 8 * i;
-    uint32_t offset = Get32(entry);
+    uint32_t offset = PdbHeader::ReadBig32(entry);
     if (offset < tableEnd || offset > total || (i > 0 && offset < records_[i - 1].offset)) return Reject(156);
     records_[i].offset = offset;
     records_[i].id = static_cast<uint16_t>(entry[6] << 8 | entry[7]);

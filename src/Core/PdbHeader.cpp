@@ -9,11 +9,6 @@ uint16_t Get16(const uint8_t* at) {
   return static_cast<uint16_t>(at[0] << 8 | at[1]);
 }
 
-uint32_t Get32(const uint8_t* at) {
-  return static_cast<uint32_t>(at[0]) << 24 | static_cast<uint32_t>(at[1]) << 16 |
-         static_cast<uint32_t>(at[2]) << 8 | at[3];
-}
-
 void Put16(uint8_t* at, uint16_t value) {
   at[0] = static_cast<uint8_t>(value >> 8);
   at[1] = static_cast<uint8_t>(value);
@@ -55,16 +50,16 @@ void PdbHeader::Decode(const uint8_t* bytes) {
   std::memcpy(name, bytes, 32);
   attributes = Get16(bytes + 32);
   version = Get16(bytes + 34);
-  creationDate = Get32(bytes + 36);
-  modificationDate = Get32(bytes + 40);
-  lastBackupDate = Get32(bytes + 44);
-  modificationNumber = Get32(bytes + 48);
-  appInfoId = Get32(bytes + 52);
-  sortInfoId = Get32(bytes + 56);
+  creationDate = PdbHeader::ReadBig32(bytes + 36);
+  modificationDate = PdbHeader::ReadBig32(bytes + 40);
+  lastBackupDate = PdbHeader::ReadBig32(bytes + 44);
+  modificationNumber = PdbHeader::ReadBig32(bytes + 48);
+  appInfoId = PdbHeader::ReadBig32(bytes + 52);
+  sortInfoId = PdbHeader::ReadBig32(bytes + 56);
   std::memcpy(type, bytes + 60, 4);
   std::memcpy(creator, bytes + 64, 4);
-  uniqueIdSeed = Get32(bytes + 68);
-  nextRecordListId = Get32(bytes + 72);
+  uniqueIdSeed = PdbHeader::ReadBig32(bytes + 68);
+  nextRecordListId = PdbHeader::ReadBig32(bytes + 72);
   recordCount = Get16(bytes + 76);
 }
 

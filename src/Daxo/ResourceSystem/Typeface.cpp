@@ -10,7 +10,7 @@ namespace Daxo {
 
 namespace {
 
-constexpr FT_Int32 kLoadUnscaled = FT_LOAD_NO_SCALE | FT_LOAD_IGNORE_TRANSFORM;
+constexpr FT_Int32 kUnscaledGlyphLoad = FT_LOAD_NO_SCALE | FT_LOAD_IGNORE_TRANSFORM;
 
 // Closes what a fatal report in the middle of measuring leaves open; the normal path closes by hand
 // to check the results.
@@ -82,7 +82,8 @@ void Typeface::Measure(const std::string& name) {
 }
 
 void Typeface::GetGlyphMetrics(FT_Face face, FT_UInt glyphIndex, GlyphMetrics& metrics) {
-  if (FT_Load_Glyph(face, glyphIndex, kLoadUnscaled) != 0) FATAL_ERROR("Daxo/ResourceSystem/Typeface", 69);
+  if (FT_Load_Glyph(face, glyphIndex, kUnscaledGlyphLoad) != 0)
+    FATAL_ERROR("Daxo/ResourceSystem/Typeface", 69);
   const FT_Glyph_Metrics& m = face->glyph->metrics;
   metrics.advance = static_cast<int32_t>(m.horiAdvance);
   metrics.bearingX = static_cast<int32_t>(m.horiBearingX);

@@ -114,6 +114,8 @@ void ZipFile::ReadDirectory() {
   scratch_.reserve(largestDeflated);
 }
 
+#undef ZIP_FAULT
+
 const ZipFile::Entry* ZipFile::FindEntry(const std::string& id) const {
   auto found = entries_.find(id);
   return found == entries_.end() ? nullptr : &found->second;
