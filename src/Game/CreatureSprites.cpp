@@ -8,7 +8,7 @@ CreatureSprites::Table& Sets() {
   return table;
 }
 
-[[maybe_unused]] const auto& builtAtStart = Sets();
+[[maybe_unused]] const auto& creatureSpritesBuiltAtStart = Sets();
 
 enum class Pattern { kWalker, kStepper, kSingle };
 

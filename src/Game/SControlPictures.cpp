@@ -4,6 +4,7 @@
 #include <initializer_list>
 
 #include "Core/PdbFile.h"
+#include "Core/ResourcePicture.h"
 #include "Daxo/Graphics/Image.h"
 #include "Daxo/Memory/FatalError.h"
 #include "Daxo/ResourceSystem/ResourceSystem.h"
@@ -13,10 +14,6 @@
 namespace {
 
 constexpr uint16_t kLetterReadPressedRecord = 3275;
-
-const Daxo::Image* Picture(const char* id) {
-  return Daxo::ResourceSystem::Instance().GetOrFail<Daxo::Image>(id);
-}
 
 void Pictures(const Daxo::Image** slots, std::initializer_list<const char*> ids) {
   for (const char* id : ids) *slots++ = Picture(id);

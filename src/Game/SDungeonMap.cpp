@@ -28,7 +28,7 @@ namespace {
 constexpr uint32_t kMinimumMonsterSize = 7;
 constexpr uint32_t kMinimumEntrySize = 7;
 constexpr uint32_t kMinimumPileSize = 5;
-constexpr uint32_t kMinimumSavedEntrySize = 2;
+constexpr uint32_t kDungeonMapMinimumSavedEntrySize = 2;
 constexpr uint32_t kMinimumSavedMonsterSize = 4;
 constexpr uint32_t kMinimumSavedPileSize = 2;
 constexpr uint32_t kMinimumSavedListSize = 3;
@@ -592,7 +592,7 @@ void SDungeonMap::LoadState(SArchive& archive, int saveVersion, SSaveManager& sa
   }
   uint16_t count = 0;
   archive.SerializeShort(count);
-  if (!archive.CheckCount(count, kMinimumSavedEntrySize)) return;
+  if (!archive.CheckCount(count, kDungeonMapMinimumSavedEntrySize)) return;
   std::vector<std::pair<uint8_t, std::unique_ptr<SMapEntry>>> savedEntries;
   for (uint16_t i = 0; i < count && !archive.HasFailed(); ++i) {
     uint8_t id = 0;

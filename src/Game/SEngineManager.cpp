@@ -251,7 +251,7 @@ SNpcType* NpcOfEntry(SGame* game, const SMapEntry* entry) {
 }
 
 constexpr uint8_t kPersonKind = 12;
-constexpr uint8_t kWallKind = 5;
+constexpr uint8_t kEngineManagerWallKind = 5;
 
 }  // namespace
 
@@ -378,7 +378,7 @@ int SEngineManager::CallFunction(const char* target, int id, SScriptValue& first
     if (changed) {
       QueueCellRefresh(resolved.map, resolved.x, resolved.y, resolved.side, resolved.layer);
       // A wall shows on the sides of its neighbours too.
-      if (object->kind == kWallKind && (id == 110 || id == 111)) {
+      if (object->kind == kEngineManagerWallKind && (id == 110 || id == 111)) {
         for (int32_t side = 0; side < 4; ++side)
           QueueCellRefresh(resolved.map, resolved.x, resolved.y, side, resolved.layer);
       }

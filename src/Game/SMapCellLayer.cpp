@@ -6,8 +6,8 @@
 
 namespace {
 
-void Stream(SMapCellLayer& layer, SArchive& archive, const SDungeonWorld* world, uint16_t flags,
-            int version) {
+void StreamLayer(SMapCellLayer& layer, SArchive& archive, const SDungeonWorld* world, uint16_t flags,
+                 int version) {
   MapCellStream::Io io{archive, world};
   archive.SerializeShort(flags);
   if (flags == 0) return;
@@ -47,12 +47,12 @@ void SMapCellLayer::Clear() {
 }
 
 void SMapCellLayer::Read(SArchive& archive, const SDungeonWorld& world, int version) {
-  Stream(*this, archive, &world, 0, version);
+  StreamLayer(*this, archive, &world, 0, version);
 }
 
 void SMapCellLayer::Write(SArchive& archive, uint16_t flagWord, int version) const {
   SMapCellLayer copy = *this;
-  Stream(copy, archive, nullptr, flagWord, version);
+  StreamLayer(copy, archive, nullptr, flagWord, version);
 }
 
 SMapObject* SMapCellLayer::GetSection3Object() const {

@@ -5,9 +5,9 @@
 
 namespace {
 
-constexpr uint8_t kSavedPile = 0x01;
+constexpr uint8_t kMapEntrySavedPile = 0x01;
 constexpr uint8_t kSavedState = 0x02;
-constexpr uint8_t kSavedFlags = 0x04;
+constexpr uint8_t kMapEntrySavedFlags = 0x04;
 constexpr uint8_t kSavedScriptByte = 0x08;
 
 }  // namespace
@@ -53,22 +53,22 @@ void SMapEntry::Serialize(SArchive& archive, int version, const SMapBounds& boun
 
 void SMapEntry::SaveState(SArchive& archive) {
   uint8_t mask = 0;
-  if (pileId != 0 || pileId != world.pileId) mask |= kSavedPile;
+  if (pileId != 0 || pileId != world.pileId) mask |= kMapEntrySavedPile;
   if (state != 0 || state != world.state) mask |= kSavedState;
-  if (flags != 0 || flags != world.flags) mask |= kSavedFlags;
+  if (flags != 0 || flags != world.flags) mask |= kMapEntrySavedFlags;
   if (scriptByte != 0) mask |= kSavedScriptByte;
   archive.SerializeByte(mask);
-  if (mask & kSavedPile) archive.SerializeByte(pileId);
+  if (mask & kMapEntrySavedPile) archive.SerializeByte(pileId);
   if (mask & kSavedState) archive.SerializeShort(state);
-  if (mask & kSavedFlags) archive.SerializeByte(flags);
+  if (mask & kMapEntrySavedFlags) archive.SerializeByte(flags);
   if (mask & kSavedScriptByte) archive.SerializeByte(scriptByte);
 }
 
 void SMapEntry::LoadState(SArchive& archive) {
   uint8_t mask = 0;
   archive.SerializeByte(mask);
-  if (mask & kSavedPile) archive.SerializeByte(pileId);
+  if (mask & kMapEntrySavedPile) archive.SerializeByte(pileId);
   if (mask & kSavedState) archive.SerializeShort(state);
-  if (mask & kSavedFlags) archive.SerializeByte(flags);
+  if (mask & kMapEntrySavedFlags) archive.SerializeByte(flags);
   if (mask & kSavedScriptByte) archive.SerializeByte(scriptByte);
 }

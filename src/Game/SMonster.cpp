@@ -11,9 +11,9 @@
 namespace {
 
 constexpr uint8_t kSavedHitPoints = 0x01;
-constexpr uint8_t kSavedFlags = 0x02;
+constexpr uint8_t kMonsterSavedFlags = 0x02;
 constexpr uint8_t kSavedEntry = 0x04;
-constexpr uint8_t kSavedPile = 0x08;
+constexpr uint8_t kMonsterSavedPile = 0x08;
 constexpr uint8_t kSavedPosition = 0x10;
 
 }  // namespace
@@ -71,15 +71,15 @@ void SMonster::SaveState(SArchive& archive, SSaveManager& saveManager) {
   uint8_t cellY = static_cast<uint8_t>(y);
   uint8_t mask = 0;
   if (hitPoints != 0) mask |= kSavedHitPoints;
-  if (flags != 0) mask |= kSavedFlags;
+  if (flags != 0) mask |= kMonsterSavedFlags;
   if (entryId != 0) mask |= kSavedEntry;
-  if (pileId != 0) mask |= kSavedPile;
+  if (pileId != 0) mask |= kMonsterSavedPile;
   if (cellX != 0 || cellY != 0) mask |= kSavedPosition;
   archive.SerializeByte(mask);
   if (mask & kSavedHitPoints) archive.SerializeShort(hitPoints);
-  if (mask & kSavedFlags) archive.SerializeByte(flags);
+  if (mask & kMonsterSavedFlags) archive.SerializeByte(flags);
   if (mask & kSavedEntry) archive.SerializeByte(entryId);
-  if (mask & kSavedPile) archive.SerializeByte(pileId);
+  if (mask & kMonsterSavedPile) archive.SerializeByte(pileId);
   if (mask & kSavedPosition) {
     archive.SerializeByte(cellX);
     archive.SerializeByte(cellY);
@@ -90,9 +90,9 @@ void SMonster::LoadState(SArchive& archive, const SMapBounds& bounds) {
   uint8_t mask = 0;
   archive.SerializeByte(mask);
   if (mask & kSavedHitPoints) archive.SerializeShort(hitPoints);
-  if (mask & kSavedFlags) archive.SerializeByte(flags);
+  if (mask & kMonsterSavedFlags) archive.SerializeByte(flags);
   if (mask & kSavedEntry) archive.SerializeByte(entryId);
-  if (mask & kSavedPile) archive.SerializeByte(pileId);
+  if (mask & kMonsterSavedPile) archive.SerializeByte(pileId);
   uint8_t cellX = 0, cellY = 0;
   if (mask & kSavedPosition) {
     archive.SerializeByte(cellX);

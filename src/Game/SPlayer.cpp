@@ -101,7 +101,7 @@ bool MatchesName(int category) {
   return category == 9 || category == 13 || category == 14;
 }
 
-bool SameName(const char* a, const char* b) {
+bool SameNameText(const char* a, const char* b) {
   if (a == nullptr || b == nullptr) return a == b;
   return std::strcmp(a, b) == 0;
 }
@@ -607,7 +607,8 @@ SPlayerEffect* SPlayer::FindEffect(int category, const void* source, uint8_t par
                                    const char* effectName) const {
   if (category < 1 || category >= kEffectCategories) return nullptr;
   for (const auto& effect : effects[category]) {
-    if (effect->source == source && effect->parameter == parameter && SameName(effect->name.name, effectName))
+    if (effect->source == source && effect->parameter == parameter &&
+        SameNameText(effect->name.name, effectName))
       return effect.get();
   }
   return nullptr;
@@ -620,7 +621,7 @@ int32_t SPlayer::GetEffectTotal(int category, int parameter, const char* effectN
   bool counted = false;
   for (const auto& effect : effects[category]) {
     if (MatchesParameter(category) && effect->parameter != parameter) continue;
-    if (MatchesName(category) && !SameName(effect->name.name, effectName)) continue;
+    if (MatchesName(category) && !SameNameText(effect->name.name, effectName)) continue;
     counted = true;
     switch (sum) {
       case Sum::kRaw:

@@ -18,26 +18,26 @@
 
 namespace {
 
-constexpr uint8_t kClassGold = 10;
-constexpr uint8_t kClassFood = 14;
-constexpr uint8_t kClassGem = 15;
-constexpr uint8_t kFoodSubclass = 1;
-constexpr uint8_t kWaterSubclass = 2;
-constexpr uint8_t kBookSubclass = 1;
+constexpr uint8_t kPlayerItemsClassGold = 10;
+constexpr uint8_t kPlayerItemsClassFood = 14;
+constexpr uint8_t kPlayerItemsClassGem = 15;
+constexpr uint8_t kPlayerItemsFoodSubclass = 1;
+constexpr uint8_t kPlayerItemsWaterSubclass = 2;
+constexpr uint8_t kPlayerItemsBookSubclass = 1;
 constexpr uint8_t kRingSubclass = 2;
-constexpr uint8_t kFlagUndeadFood = 8;
-constexpr char kGoldGlyph = '\t';
+constexpr uint8_t kPlayerItemsFlagUndeadFood = 8;
+constexpr char kPlayerItemsGoldGlyph = '\t';
 
 bool IsFood(const SItemType& type) {
-  return type.itemClass == kClassFood && type.subclass == kFoodSubclass;
+  return type.itemClass == kPlayerItemsClassFood && type.subclass == kPlayerItemsFoodSubclass;
 }
 bool IsWater(const SItemType& type) {
-  return type.itemClass == kClassFood && type.subclass == kWaterSubclass;
+  return type.itemClass == kPlayerItemsClassFood && type.subclass == kPlayerItemsWaterSubclass;
 }
 
 // Books, potions, scrolls, wands and spell books are named by a kind word and the quoted name.
 const char* KindWord(const SItemType& type, bool plural) {
-  if (type.itemClass == SItemType::kClassBook && type.subclass == kBookSubclass)
+  if (type.itemClass == SItemType::kClassBook && type.subclass == kPlayerItemsBookSubclass)
     return plural ? "books" : "the book";
   if (type.itemClass == SItemType::kClassPotion) return plural ? "potions" : "the potion";
   if (type.itemClass == SItemType::kClassMagicItem) {
@@ -70,7 +70,7 @@ SItemEntry* SPlayer::AddItems(const SItemType* type, int32_t n) {
     inventory.AddEntry(std::move(bundle));
     return added;
   }
-  if (type->itemClass == kClassGold) {
+  if (type->itemClass == kPlayerItemsClassGold) {
     RaiseGold(int64_t(type->price) * n);
     return nullptr;
   }
@@ -85,7 +85,7 @@ SItemEntry* SPlayer::AddItems(const SItemType* type, int32_t n) {
 
 void SPlayer::AddItemEntry(std::unique_ptr<SItemEntry> entry) {
   if (entry == nullptr || entry->type == nullptr) return;
-  if (entry->type->itemClass == kClassGold) {
+  if (entry->type->itemClass == kPlayerItemsClassGold) {
     AddItems(entry->type, 1);
     return;
   }
@@ -168,11 +168,11 @@ void SPlayer::FormatItemName(const SItemType* type, int32_t count, std::string& 
   const char* itemName = DisplayName(*type);
   const char* kind = KindWord(*type, count > 1);
   if (count <= 1) {
-    if (type->itemClass == kClassGold)
-      String::Format(text, "%d%c", type->price, kGoldGlyph);
+    if (type->itemClass == kPlayerItemsClassGold)
+      String::Format(text, "%d%c", type->price, kPlayerItemsGoldGlyph);
     else if (kind != nullptr)
       String::Format(text, "%s \"%s\"", kind, itemName);
-    else if (type->itemClass == kClassGem)
+    else if (type->itemClass == kPlayerItemsClassGem)
       String::Format(text, "%s%s", String::GetArticle(itemName), itemName);
     else
       text = itemName;
@@ -180,7 +180,7 @@ void SPlayer::FormatItemName(const SItemType* type, int32_t count, std::string& 
   }
   if (kind != nullptr)
     String::Format(text, "%d %s \"%s\"", count, kind, itemName);
-  else if (type->itemClass == kClassGem)
+  else if (type->itemClass == kPlayerItemsClassGem)
     String::Format(text, "%d gems of %s", count, itemName);
   else
     String::Format(text, "(%d) %s", count, itemName);
@@ -189,7 +189,7 @@ void SPlayer::FormatItemName(const SItemType* type, int32_t count, std::string& 
 // ---- Food
 
 bool SPlayer::CanConsume(const SItemType& type) const {
-  return race == kUndeadRace || (type.flags & kFlagUndeadFood) == 0;
+  return race == kUndeadRace || (type.flags & kPlayerItemsFlagUndeadFood) == 0;
 }
 
 void SPlayer::CreateFood() {
@@ -199,8 +199,8 @@ void SPlayer::CreateFood() {
   std::vector<const SItemType*> foods;
   std::vector<const SItemType*> waters;
   for (const SItemType* type : game->itemTypes.types) {
-    if (type->itemClass != kClassFood || !CanConsume(*type)) continue;
-    (type->subclass == kFoodSubclass ? foods : waters).push_back(type);
+    if (type->itemClass != kPlayerItemsClassFood || !CanConsume(*type)) continue;
+    (type->subclass == kPlayerItemsFoodSubclass ? foods : waters).push_back(type);
   }
   for (const auto* list : {&foods, &waters}) {
     if (list->empty()) continue;
@@ -348,12 +348,12 @@ void SPlayer::AddGold(int64_t amount, bool showMessage, bool found) {
   RaiseGold(amount);
   if (showMessage)
     ShowFormatted(false, "You %s %lld%c.", found ? "found" : "earned", static_cast<long long>(amount),
-                  kGoldGlyph);
+                  kPlayerItemsGoldGlyph);
 }
 
 void SPlayer::RemoveGold(uint32_t amount, bool showMessage) {
   gold = amount > gold ? 0 : gold - amount;
-  if (showMessage) ShowFormatted(false, "You spent %u%c.", amount, kGoldGlyph);
+  if (showMessage) ShowFormatted(false, "You spent %u%c.", amount, kPlayerItemsGoldGlyph);
 }
 
 const char* SPlayer::GetOutfitTitle() const {

@@ -12,7 +12,7 @@ bool IsType(const SItemEntry* entry, const char* typeName) {
 }
 
 // Class 11, subclass 2.
-constexpr uint8_t kLockpickSubclass = 2;
+constexpr uint8_t kPlayerLockItemsLockpickSubclass = 2;
 
 }  // namespace
 
@@ -35,7 +35,7 @@ bool SPlayer::HasItemOfClass(uint8_t itemClass, uint8_t subclass) const {
 bool SPlayer::HasUsableLockpick() const {
   for (const SItemEntry* entry : inventory.entries)
     if (entry != nullptr && entry->type != nullptr && entry->type->itemClass == SItemType::kClassKey &&
-        entry->type->subclass == kLockpickSubclass &&
+        entry->type->subclass == kPlayerLockItemsLockpickSubclass &&
         (entry->type->maxCondition == 0 || entry->value * 100 / entry->type->maxCondition > 9))
       return true;
   return false;

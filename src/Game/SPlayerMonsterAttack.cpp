@@ -16,12 +16,7 @@
 
 namespace {
 
-constexpr int kSkillBlock = 1;
-
-int32_t Draw(const SGame* game, int64_t n) {
-  if (game == nullptr || game->random == nullptr || n <= 0) return 0;
-  return game->random->Next(int32_t(std::min<int64_t>(n, INT32_MAX)));
-}
+constexpr int kPlayerMonsterAttackSkillBlock = 1;
 
 }  // namespace
 
@@ -45,11 +40,12 @@ void SPlayer::ReceiveMonsterAttack(SDungeonMap& map, SMonster& monster, int32_t 
   WearArmorOnHit(int32_t(std::clamp<int64_t>(damage, INT32_MIN, INT32_MAX)), direction, shieldWasHit);
   damage -= TryShieldBlock(shieldWasHit);
   if (damage <= 0) {
-    damage = Draw(game, 100) > 50 ? Draw(game, 5) : 0;
+    damage = RandomBelow(game, 100) > 50 ? RandomBelow(game, 5) : 0;
     if (damage == 0) {
       std::string missSound;
       if (exploration != nullptr && exploration->FindMonsterAttack(direction, missSound)) {
-        if (practice[kSkillBlock] < kPracticeLimit) ++practice[kSkillBlock];
+        if (practice[kPlayerMonsterAttackSkillBlock] < kPracticeLimit)
+          ++practice[kPlayerMonsterAttackSkillBlock];
         if (!missSound.empty()) game->sounds.Play(missSound.c_str(), 10, false);
       }
       return;
@@ -62,7 +58,7 @@ void SPlayer::ReceiveMonsterAttack(SDungeonMap& map, SMonster& monster, int32_t 
   for (const SEnchantment* effect : monster.type->effects.entries) {
     if (effect->mode != SEnchantment::kModeOnHit) continue;
     const int32_t chance = effect->strength < -100 ? effect->strength + 100 : effect->strength - 100;
-    if (Draw(game, 100) >= chance) continue;
+    if (RandomBelow(game, 100) >= chance) continue;
     switch (effect->type) {
       case 26:
         TryPoison(d / 10 + (d < 10 ? 1 : 0));
@@ -98,6 +94,6 @@ void SPlayer::TryInfect(const char* disease) {
   bool changed = false;
   const int32_t general = GetDiseaseResistance(attributePart, changed);
   const int32_t named = GetDiseaseResistanceFor(disease, attributePart, changed);
-  const int32_t draw = Draw(game, 100);
+  const int32_t draw = RandomBelow(game, 100);
   if (draw > general && draw > named) InfectDisease(disease);
 }

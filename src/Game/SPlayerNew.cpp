@@ -44,26 +44,26 @@ constexpr const char* kMagicKit[6][2] = {
 };
 
 constexpr const char* kAlchemyKit[] = {
-    "base_alc_mortarbeginner", "base_alc_alkieberries",    "base_alc_criminivulgaris",
-    "base_alc_ladyslipper",    "base_alc_moonshinemushies", "base_alc_powerberries",
-    "base_alc_purplefairyring"};
+    "base_alc_mortarbeginner",   "base_alc_alkieberries", "base_alc_criminivulgaris", "base_alc_ladyslipper",
+    "base_alc_moonshinemushies", "base_alc_powerberries", "base_alc_purplefairyring"};
 
-constexpr uint8_t kClassFood = 14;
-constexpr uint8_t kFoodSubclass = 1;
-constexpr uint8_t kWaterSubclass = 2;
-constexpr uint8_t kFlagUndeadFood = 8;
+constexpr uint8_t kPlayerNewClassFood = 14;
+constexpr uint8_t kPlayerNewFoodSubclass = 1;
+constexpr uint8_t kPlayerNewWaterSubclass = 2;
+constexpr uint8_t kPlayerNewFlagUndeadFood = 8;
 
 int32_t Draw(const SGame* game, int32_t n) {
   return game->random != nullptr ? game->random->Next(n) : 0;
 }
 
-bool IsBow(const SItemEntry* entry) {
+bool IsBowEntry(const SItemEntry* entry) {
   return entry != nullptr && entry->type != nullptr && entry->type->IsWeapon() &&
-         (entry->type->subclass == SItemType::kWeaponShortBow || entry->type->subclass == SItemType::kWeaponLongBow ||
+         (entry->type->subclass == SItemType::kWeaponShortBow ||
+          entry->type->subclass == SItemType::kWeaponLongBow ||
           entry->type->subclass == SItemType::kWeaponCrossbow);
 }
 
-bool IsShield(const SItemEntry* entry) {
+bool IsShieldEntry(const SItemEntry* entry) {
   return entry != nullptr && entry->type != nullptr &&
          (entry->type->itemClass == SItemType::kClassHeavyArmour ||
           entry->type->itemClass == SItemType::kClassLightArmour) &&
@@ -97,24 +97,26 @@ void SPlayer::NewCharacter() {
   // Four of one food and four of one water, drawn by frequency among the types the race may take;
   // without such a type that half gives nothing.
   std::vector<const SItemType*> acceptable;
-  for (uint32_t index : game->itemTypes.RandomByLevelAndClass(1, kClassFood)) {
+  for (uint32_t index : game->itemTypes.RandomByLevelAndClass(1, kPlayerNewClassFood)) {
     if (index >= uint32_t(game->itemTypes.types.Size())) continue;
     const SItemType* type = game->itemTypes.types[int(index)];
-    const bool forUndead = (type->flags & kFlagUndeadFood) != 0;
+    const bool forUndead = (type->flags & kPlayerNewFlagUndeadFood) != 0;
     if (forUndead != (race == kUndeadRace)) continue;
-    if (type->subclass == kFoodSubclass || type->subclass == kWaterSubclass) acceptable.push_back(type);
+    if (type->subclass == kPlayerNewFoodSubclass || type->subclass == kPlayerNewWaterSubclass)
+      acceptable.push_back(type);
   }
   bool food = false;
   bool water = false;
   for (;;) {
     std::vector<const SItemType*> wanted;
     for (const SItemType* type : acceptable)
-      if ((type->subclass == kFoodSubclass && !food) || (type->subclass == kWaterSubclass && !water))
+      if ((type->subclass == kPlayerNewFoodSubclass && !food) ||
+          (type->subclass == kPlayerNewWaterSubclass && !water))
         wanted.push_back(type);
     if (wanted.empty()) break;
     const SItemType* pick = wanted[size_t(Draw(game, int32_t(wanted.size())))];
     AddItems(pick, 4);
-    (pick->subclass == kFoodSubclass ? food : water) = true;
+    (pick->subclass == kPlayerNewFoodSubclass ? food : water) = true;
   }
 
   permanentPotions = 0;
@@ -131,7 +133,9 @@ void SPlayer::NewCharacter() {
         std::find(skillOrder, skillOrder + majors, chosen) == skillOrder + majors)
       skillOrder[majors++] = static_cast<uint8_t>(chosen);
   for (int i = 0; i < majors; ++i) skills[skillOrder[i]] = uint16_t(15 + Draw(game, 5));
-  auto major = [&](int skill) { return std::find(skillOrder, skillOrder + majors, skill) != skillOrder + majors; };
+  auto major = [&](int skill) {
+    return std::find(skillOrder, skillOrder + majors, skill) != skillOrder + majors;
+  };
 
   // The kit: a later skill's row replaces an earlier choice for the same place.
   SItemEntry* mainHand = nullptr;
@@ -207,7 +211,7 @@ void SPlayer::NewCharacter() {
   }
   if (mainHand != nullptr) Equip(mainHand, false, false);
   // A bow takes both hands: the shield stays in the pack.
-  if (offHand != nullptr && !(IsBow(mainHand) && IsShield(offHand))) Equip(offHand, true, false);
+  if (offHand != nullptr && !(IsBowEntry(mainHand) && IsShieldEntry(offHand))) Equip(offHand, true, false);
   for (SItemEntry* worn : {quiver, body, boots, cloak})
     if (worn != nullptr) Equip(worn, false, false);
 

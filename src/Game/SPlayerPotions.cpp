@@ -17,11 +17,6 @@ namespace {
 
 constexpr int kCategoryWard = 17;
 
-int32_t Draw(const SGame* game, int64_t n) {
-  if (game == nullptr || game->random == nullptr || n <= 0) return 0;
-  return game->random->Next(int32_t(std::min<int64_t>(n, INT32_MAX)));
-}
-
 int16_t Value16(int64_t value) {
   return int16_t(std::clamp<int64_t>(value, INT16_MIN, INT16_MAX));
 }
@@ -40,10 +35,13 @@ void SPlayer::UseItemEffects(const SItemEntry& entry) {
   const bool living = race != kUndeadRace;
   auto add = [&](const SEnchantment& effect, int64_t value, uint8_t parameter, const char* effectName) {
     if (value == 0 || effect.duration <= 0) return;
-    AddEffect(kSourceUsed, source, Value16(value), uint32_t(effect.duration), effect.type, parameter, effectName);
+    AddEffect(kSourceUsed, source, Value16(value), uint32_t(effect.duration), effect.type, parameter,
+              effectName);
   };
   // Harm that leaves the character alive.
-  auto hurtToOne = [&](int64_t amount) { SetHealth(Value32(std::max<int64_t>(1, int64_t(health) - amount)), false); };
+  auto hurtToOne = [&](int64_t amount) {
+    SetHealth(Value32(std::max<int64_t>(1, int64_t(health) - amount)), false);
+  };
   for (const SEnchantment* effect : list->entries) {
     const int64_t a = effect->strength;
     switch (effect->type) {
@@ -136,10 +134,10 @@ void SPlayer::ReceiveSpell(const SSpell& spell, int32_t level, bool beneficial, 
   auto add = [&](const SEnchantment& effect, int64_t value, int64_t minutes, uint8_t parameter,
                  const char* effectName) {
     if (minutes <= 0) return;
-    AddEffect(kSourceSpell, &spell, Value16(value), uint32_t(std::min<int64_t>(minutes, UINT32_MAX)), effect.type,
-              parameter, effectName);
+    AddEffect(kSourceSpell, &spell, Value16(value), uint32_t(std::min<int64_t>(minutes, UINT32_MAX)),
+              effect.type, parameter, effectName);
   };
-  auto resisted = [&](int64_t r) { return r >= Draw(game, 100); };
+  auto resisted = [&](int64_t r) { return r >= RandomBelow(game, 100); };
 
   for (const SEnchantment* effect : spell.effects.entries) {
     if (splashOnly && effect->range == 0) continue;
@@ -250,7 +248,7 @@ void SPlayer::ReceiveSpell(const SSpell& spell, int32_t level, bool beneficial, 
         if (vr != 0) AddMana(Value32(-vr), false);
         break;
       case 32:
-        if (GetDiseaseResistanceFor(effect->name, attributePart, changed) < Draw(game, 100))
+        if (GetDiseaseResistanceFor(effect->name, attributePart, changed) < RandomBelow(game, 100))
           InfectDisease(effect->name);
         break;
       case 39:
@@ -295,7 +293,7 @@ void SPlayer::ReceiveSpell(const SSpell& spell, int32_t level, bool beneficial, 
   if (health > 0 && crushed) {
     const int64_t maximum = GetMaxHealth();
     const int64_t percent = maximum > 0 ? std::min<int64_t>(int64_t(health) * 100 / maximum, 100) : 0;
-    if (percent <= 25 && Draw(game, 100) > 3 * percent) {
+    if (percent <= 25 && RandomBelow(game, 100) > 3 * percent) {
       const int32_t finished = health;
       AddHealth(-finished, false);
       if (exploration != nullptr) exploration->ShowPlayerDamage(finished, direction);

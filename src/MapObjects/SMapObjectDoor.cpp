@@ -27,7 +27,7 @@ constexpr const char* kNoUsableLockpick =
 
 constexpr const char* kLockedSound = "bsnd_ddoorlocked";
 constexpr uint8_t kLockpickClass = 11;
-constexpr uint8_t kLockpickSubclass = 2;
+constexpr uint8_t kDoorLockpickSubclass = 2;
 constexpr int kOpenPosition = 63;
 constexpr uint16_t kHighlightBit = 1;
 
@@ -39,7 +39,7 @@ int TrapLevel(const SMapEntry& entry) {
   return ((entry.state >> 10) & 15) * 10;
 }
 
-void SetLevel(SMapEntry& entry, int shift, int32_t value, int32_t highest) {
+void SetDoorLevel(SMapEntry& entry, int shift, int32_t value, int32_t highest) {
   const int32_t clamped = std::clamp<int32_t>(value, 0, highest);
   const uint16_t mask = static_cast<uint16_t>(15u << shift);
   entry.state = static_cast<uint16_t>((entry.state & ~mask) | ((clamped / 10) << shift));
@@ -114,7 +114,7 @@ void SMapObjectDoor::OnUse(SDungeonMap* map, SMapEntry* entry, SMapCell* cell, i
     }
     std::string message;
     bool offerForce = false;
-    if (game->player.HasItemOfClass(kLockpickClass, kLockpickSubclass)) {
+    if (game->player.HasItemOfClass(kLockpickClass, kDoorLockpickSubclass)) {
       offerForce = game->player.HasUsableLockpick();
       message = offerForce ? kWrongKey : kNoUsableLockpick;
     } else {
@@ -196,13 +196,13 @@ int SMapObjectDoor::ScriptMethod(SDungeonMap* map, SMapEntry* entry, int x, int 
       result = SScriptValue(LockLevel(*entry));
       break;
     case 106:
-      SetLevel(*entry, 6, first.GetInt(), 110);
+      SetDoorLevel(*entry, 6, first.GetInt(), 110);
       break;
     case 107:
       result = SScriptValue(TrapLevel(*entry));
       break;
     case 108:
-      SetLevel(*entry, 10, first.GetInt(), 101);
+      SetDoorLevel(*entry, 10, first.GetInt(), 101);
       break;
     default:
       break;

@@ -7,20 +7,11 @@
 #include "Game/SMapEntry.h"
 #include "MapObjects/SMapObjectKind9.h"
 
-namespace {
-
-uint16_t SideTexture(const SMapCell* cell, int side, bool overlay) {
-  if (cell == nullptr) return 0;
-  return SMapObject::TextureValue(overlay ? cell->sideOverlayTexture[side & 3] : cell->sideTexture[side & 3]);
-}
-
-}  // namespace
-
 void SMapObjectKind10::FillSideView(SMapEntry*, const SMapCell* cell, int side, ViewSide& record, uint16_t&) {
   const int seen = (side + 2) & 3;
   const uint16_t position = PlaceOnSide(seen, ImageAt(0), place4, place3);
   SMapObjectKind9::PutSide(record, seen, false, position, ImageAt(0), ImageAt(1),
-                           SideTexture(cell, side, false));
+                           SMapObject::SideTextureOf(cell, side, false));
   record.code[seen] = static_cast<uint16_t>(7 + seen);
 }
 
@@ -29,7 +20,7 @@ void SMapObjectKind10::FillSideOverlayView(SMapEntry*, const SMapCell* cell, int
   const int seen = (side + 2) & 3;
   const uint16_t position = PlaceOnSide(seen, ImageAt(0), place4, place3);
   SMapObjectKind9::PutSide(record, seen, true, position, ImageAt(0), ImageAt(1),
-                           SideTexture(cell, side, true));
+                           SMapObject::SideTextureOf(cell, side, true));
 }
 
 void SMapObjectKind10::MapSide(SMapEntry* entry, const SMapCell* cell, int side, ViewSide& record,
@@ -46,7 +37,7 @@ void SMapObjectKind10::MapSide(SMapEntry* entry, const SMapCell* cell, int side,
   const int seen = (side + 2) & 3;
   const uint16_t position = PlaceOnSide(seen, picture, place4, place3);
   SMapObjectKind9::PutSide(record, seen, overlay, position, picture, companion,
-                           SideTexture(cell, side, overlay));
+                           SMapObject::SideTextureOf(cell, side, overlay));
 }
 
 void SMapObjectKind10::FillMapSideView(SMapEntry* entry, const SMapCell* cell, int side, ViewSide& record,

@@ -7,22 +7,13 @@
 #include "Game/SMapEntry.h"
 #include "MapObjects/SMapObjectKind9.h"
 
-namespace {
-
-uint16_t SideTexture(const SMapCell* cell, int side, bool overlay) {
-  if (cell == nullptr) return 0;
-  return SMapObject::TextureValue(overlay ? cell->sideOverlayTexture[side & 3] : cell->sideTexture[side & 3]);
-}
-
-}  // namespace
-
 void SMapObjectKind40::Side(const SMapCell* cell, int side, ViewSide& record, bool overlay) {
   const int seen = (side + 2) & 3;
   const uint16_t companion = ImageAt(8);
   const uint16_t position = static_cast<uint16_t>(
       PlaceInCell(seen, ImageAt(0), companion != 0, place4, place5) | ViewSide::kStandsOut);
   SMapObjectKind9::PutSide(record, seen, overlay, position, ImageAt(0), companion,
-                           SideTexture(cell, side, overlay));
+                           SMapObject::SideTextureOf(cell, side, overlay));
   if (!overlay) record.code[seen] = static_cast<uint16_t>(46 + seen);
 }
 
@@ -51,7 +42,7 @@ void SMapObjectKind40::MapSide(SMapEntry* entry, const SMapCell* cell, int side,
   uint16_t position = PlaceInCell(seen, picture, companion != 0, place4, place5);
   if ((flags & kFlagPlacementBit15) != 0) position |= ViewSide::kStandsOut;
   SMapObjectKind9::PutSide(record, seen, overlay, position, picture, companion,
-                           SideTexture(cell, side, overlay));
+                           SMapObject::SideTextureOf(cell, side, overlay));
 }
 
 void SMapObjectKind40::FillMapSideView(SMapEntry* entry, const SMapCell* cell, int side, ViewSide& record,

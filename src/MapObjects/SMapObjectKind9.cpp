@@ -20,20 +20,12 @@ void SMapObjectKind9::PutSide(ViewSide& record, int seen, bool overlay, uint16_t
   record.variant[seen] = texture;
 }
 
-namespace {
-
-uint16_t SideTexture(const SMapCell* cell, int side, bool overlay) {
-  if (cell == nullptr) return 0;
-  return SMapObject::TextureValue(overlay ? cell->sideOverlayTexture[side & 3] : cell->sideTexture[side & 3]);
-}
-
-}  // namespace
-
 void SMapObjectKind9::FillSideView(SMapEntry*, const SMapCell* cell, int side, ViewSide& record, uint16_t&) {
   const int seen = (side + 2) & 3;
   uint16_t position = PlaceOnSide(seen, ImageAt(0), place4, place3);
   if ((flags & kFlagPlacementBit15) != 0) position |= ViewSide::kStandsOut;
-  PutSide(record, seen, false, position, ImageAt(0), ImageAt(8), SideTexture(cell, side, false));
+  PutSide(record, seen, false, position, ImageAt(0), ImageAt(8),
+          SMapObject::SideTextureOf(cell, side, false));
   record.code[seen] = static_cast<uint16_t>(42 + seen);
 }
 
@@ -42,7 +34,7 @@ void SMapObjectKind9::FillSideOverlayView(SMapEntry*, const SMapCell* cell, int 
   const int seen = (side + 2) & 3;
   uint16_t position = PlaceOnSide(seen, ImageAt(0), place4, place3);
   if ((flags & kFlagPlacementBit15) != 0) position |= ViewSide::kStandsOut;
-  PutSide(record, seen, true, position, ImageAt(0), ImageAt(8), SideTexture(cell, side, true));
+  PutSide(record, seen, true, position, ImageAt(0), ImageAt(8), SMapObject::SideTextureOf(cell, side, true));
 }
 
 void SMapObjectKind9::MapSide(SMapEntry* entry, const SMapCell* cell, int side, ViewSide& record,
@@ -58,7 +50,8 @@ void SMapObjectKind9::MapSide(SMapEntry* entry, const SMapCell* cell, int side, 
   const uint16_t companion = ImageAt(9 + static_cast<int>(step % frameCount2));
   uint16_t position = PlaceOnSide(seen, picture, place4, place3);
   if ((flags & kFlagPlacementBit15) != 0) position |= ViewSide::kStandsOut;
-  PutSide(record, seen, overlay, position, picture, companion, SideTexture(cell, side, overlay));
+  PutSide(record, seen, overlay, position, picture, companion,
+          SMapObject::SideTextureOf(cell, side, overlay));
 }
 
 void SMapObjectKind9::FillMapSideView(SMapEntry* entry, const SMapCell* cell, int side, ViewSide& record,

@@ -10,14 +10,6 @@
 #include "Game/SMapEntry.h"
 #include "Game/SMediaStore.h"
 
-namespace {
-
-bool IsOff(const SMapEntry* entry) {
-  return entry != nullptr && (entry->flags & SMapObject::kEntryOff) != 0;
-}
-
-}  // namespace
-
 int SMapObjectTeleport::FramePosition(uint32_t counter, int frames) {
   if (frames <= 0) return 0;
   if (frames == 1) return 1;
@@ -32,7 +24,7 @@ int SMapObjectTeleport::FillSectionView(SMapEntry* entry, SMapCell* cell, ViewOb
 int SMapObjectTeleport::FillSectionViewExtra(SMapEntry* entry, SMapCell* cell, ViewObject& view,
                                              uint16_t& light) {
   if (entry != nullptr && (entry->flags & kEntryVisible) == 0) return 0;
-  const bool off = IsOff(entry);
+  const bool off = SMapObject::IsEntryOff(entry);
   view.kind = ViewKindStanding;
   view.sourcePixels = hasFrameValues;
   view.code = 37;
@@ -78,11 +70,11 @@ int SMapObjectTeleport::FillSectionViewExtra(SMapEntry* entry, SMapCell* cell, V
 }
 
 const char* SMapObjectTeleport::GetAmbientSound(const SMapEntry* entry, const SMapCell*) const {
-  return IsOff(entry) || frameCount == 0 ? nullptr : sound1;
+  return SMapObject::IsEntryOff(entry) || frameCount == 0 ? nullptr : sound1;
 }
 
 int SMapObjectTeleport::OnEvent(int event, SDungeonMap*, SMapEntry* entry, SMapCell*, int, int, bool&) {
-  if (event != kEventStepOn || IsOff(entry)) return 0;
+  if (event != kEventStepOn || SMapObject::IsEntryOff(entry)) return 0;
   std::string target, question;
   SExplorationHost* host = Host();
   if (host == nullptr || !EntryTarget(entry, target, question)) return 0;

@@ -5,14 +5,6 @@
 #include "Game/SMapCell.h"
 #include "Game/SMapEntry.h"
 
-namespace {
-
-bool IsOff(const SMapEntry* entry) {
-  return entry != nullptr && (entry->flags & SMapObject::kEntryOff) != 0;
-}
-
-}  // namespace
-
 bool SMapObjectWallOfForce::IsBlocking(const SMapEntry* entry) const {
   if (entry == nullptr) FATAL_ERROR("MapObjects/SMapObjectWallOfForce", 9);
   return (entry->flags & kEntryVisible) != 0 && (entry->flags & kEntryOff) == 0;
@@ -20,7 +12,7 @@ bool SMapObjectWallOfForce::IsBlocking(const SMapEntry* entry) const {
 
 int SMapObjectWallOfForce::FillSectionView(SMapEntry* entry, SMapCell* cell, ViewObject& view,
                                            uint16_t& light) {
-  if (IsOff(entry)) return 0;
+  if (SMapObject::IsEntryOff(entry)) return 0;
   const bool alternate = cell != nullptr && (cell->section3Extra & 1) != 0;
   view.kind = ViewKindCrossPanel;
   view.mode = static_cast<uint8_t>((view.mode & ~1) | (alternate ? 1 : 0));
@@ -31,7 +23,7 @@ int SMapObjectWallOfForce::FillSectionView(SMapEntry* entry, SMapCell* cell, Vie
 
 int SMapObjectWallOfForce::FillSectionViewExtra(SMapEntry* entry, SMapCell* cell, ViewObject& view,
                                                 uint16_t&) {
-  if (IsOff(entry)) return 0;
+  if (SMapObject::IsEntryOff(entry)) return 0;
   const int frame = frameCount != 0 ? static_cast<int>(Counter(2) % frameCount) : 0;
   view.image[0] = ImageAt(frame);
   view.variant[0] = cell != nullptr ? TextureValue(cell->section3Texture) : 0;
@@ -41,5 +33,5 @@ int SMapObjectWallOfForce::FillSectionViewExtra(SMapEntry* entry, SMapCell* cell
 }
 
 const char* SMapObjectWallOfForce::GetAmbientSound(const SMapEntry* entry, const SMapCell*) const {
-  return IsOff(entry) ? nullptr : sound1;
+  return SMapObject::IsEntryOff(entry) ? nullptr : sound1;
 }

@@ -18,7 +18,7 @@ constexpr uint16_t kFullCharges = 65535;
 
 // Monster categories 0..4 by the effect's key, plural.
 
-const char* Turns(int64_t n) {
+const char* TurnsText(int64_t n) {
   return n == 1 ? "turn" : "turns";
 }
 const char* Points(int64_t n) {
@@ -61,7 +61,7 @@ bool IsOneOf(int context, std::initializer_list<int> contexts) {
 // "Fortify Mana 5 for 3 turns".
 void SignedTimed(std::string& text, int64_t value, const char* noun, int64_t turns, bool percent) {
   String::Format(text, percent ? "%s %s %lld%% for %lld %s" : "%s %s %lld for %lld %s", SignWord(value), noun,
-                 static_cast<long long>(std::llabs(value)), static_cast<long long>(turns), Turns(turns));
+                 static_cast<long long>(std::llabs(value)), static_cast<long long>(turns), TurnsText(turns));
 }
 
 const char* SkillName(const SGame& game, int skill) {
@@ -201,7 +201,7 @@ void SEnchantment::Describe(const SGame& game, int context, int level, std::stri
       // A negative strength adds to the load the player can carry.
       auto load = [&](int64_t value, int64_t turns) {
         f("%s load %lld %s for %lld %s", value < 0 ? "Increase" : "Decrease", ll(std::llabs(value)),
-          Points(std::llabs(value)), ll(turns), Turns(turns));
+          Points(std::llabs(value)), ll(turns), TurnsText(turns));
       };
       if (context == kArmour || context == kAccessory)
         f("%+lld carrying capacity", ll(s));
@@ -258,7 +258,7 @@ void SEnchantment::Describe(const SGame& game, int context, int level, std::stri
     case 28: {
       if (IsOneOf(context, {1, 3, 14, 15})) f("%s", type == 27 ? "Curses enemies" : "Paralyses enemies");
       if (spell)
-        f(type == 27 ? "Curses for %lld %s" : "Paralyses for %lld %s", ll(lDuration), Turns(lDuration));
+        f(type == 27 ? "Curses for %lld %s" : "Paralyses for %lld %s", ll(lDuration), TurnsText(lDuration));
       break;
     }
     case 29:
@@ -358,7 +358,7 @@ void SEnchantment::Describe(const SGame& game, int context, int level, std::stri
       break;
     }
     case 39:
-      if (spell) f("Spell shield for %lld %s", ll(lDuration), Turns(lDuration));
+      if (spell) f("Spell shield for %lld %s", ll(lDuration), TurnsText(lDuration));
       break;
     case 40:
       if (spell) f("Crushing blow %lld", ll(lValue));

@@ -11,7 +11,7 @@ namespace {
 // A tag, a u16 and three bytes.
 constexpr uint32_t kMinimumLootSpecSize = 6;
 // A saved entry: its type's number and its flags byte.
-constexpr uint32_t kMinimumSavedEntrySize = 3;
+constexpr uint32_t kItemListMinimumSavedEntrySize = 3;
 
 constexpr uint8_t kHasFlags = 1;
 constexpr uint8_t kHasCell = 2;
@@ -133,7 +133,7 @@ void SItemList::SaveState(SArchive& archive, SSaveManager& saveManager) {
     archive.SerializeByte(y);
   }
   if (!(presence & kHasEntries)) return;
-  STypeTable::SerializeCount(archive, entries.Size(), kMinimumSavedEntrySize);
+  STypeTable::SerializeCount(archive, entries.Size(), kItemListMinimumSavedEntrySize);
   for (SItemEntry* entry : entries) {
     uint16_t number =
         saveManager.GetItemTypeIndex(entry->type != nullptr ? entry->type->name.name : nullptr, entry->type);
@@ -166,7 +166,7 @@ void SItemList::LoadState(SArchive& archive, SSaveManager& saveManager, std::spa
     archive.SerializeByte(y);
   }
   if (!(presence & kHasEntries)) return;
-  const uint16_t count = STypeTable::SerializeCount(archive, 0, kMinimumSavedEntrySize);
+  const uint16_t count = STypeTable::SerializeCount(archive, 0, kItemListMinimumSavedEntrySize);
   for (uint16_t i = 0; i < count && !archive.HasFailed(); ++i) {
     auto entry = std::make_unique<SItemEntry>();
     uint16_t number = 0;

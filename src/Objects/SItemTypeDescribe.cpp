@@ -8,13 +8,13 @@
 
 namespace {
 
-constexpr uint8_t kClassGold = 10;
+constexpr uint8_t kItemTypeDescribeClassGold = 10;
 constexpr uint8_t kClassMiscellaneous = 13;
-constexpr uint8_t kClassFood = 14;
-constexpr uint8_t kClassGem = 15;
-constexpr uint8_t kBookSubclass = 1;
+constexpr uint8_t kItemTypeDescribeClassFood = 14;
+constexpr uint8_t kItemTypeDescribeClassGem = 15;
+constexpr uint8_t kItemTypeDescribeBookSubclass = 1;
 constexpr uint8_t kShortSwordSubclass = 1;
-constexpr char kGoldGlyph = 9;
+constexpr char kItemTypeDescribeGoldGlyph = 9;
 
 const char* Text(const char* text) {
   return text != nullptr ? text : "";
@@ -41,7 +41,7 @@ void SItemType::GetDisplayName(const SItemEntry* entry, std::string& text, bool 
   text.clear();
   switch (itemClass) {
     case kClassBook:
-      if (subclass == kBookSubclass) {
+      if (subclass == kItemTypeDescribeBookSubclass) {
         String::Format(text, "Book\r%s", n);
         return;
       }
@@ -49,7 +49,7 @@ void SItemType::GetDisplayName(const SItemEntry* entry, std::string& text, bool 
     case kClassPotion:
       String::Format(text, "%sPotion\r%s", (flags & kFlagCrafted) != 0 ? "Crafted " : "", n);
       return;
-    case kClassGem:
+    case kItemTypeDescribeClassGem:
       String::Format(text, "Gem %s", n);
       return;
     case kClassMagicItem: {
@@ -137,7 +137,7 @@ void SItemType::Describe(const SItemEntry* entry, std::string& text, bool showNu
     plain("Alchemy ingredient");
   else if (itemClass == kClassMiscellaneous)
     plain("Miscellaneous");
-  else if (itemClass == kClassFood)
+  else if (itemClass == kItemTypeDescribeClassFood)
     plain("Food");
 
   // How it fights.
@@ -150,7 +150,7 @@ void SItemType::Describe(const SItemEntry* entry, std::string& text, bool showNu
     line("Armour %d", GetArmourValue(c));
   }
 
-  if (itemClass != kClassGold) {
+  if (itemClass != kItemTypeDescribeClassGold) {
     line("Weight %d.%d", weight / 100, (weight % 100) / 10);
     if (weapon && subclass == kShortSwordSubclass) plain("Can be held in the off hand");
   }
@@ -182,7 +182,7 @@ void SItemType::Describe(const SItemEntry* entry, std::string& text, bool showNu
     }
   }
 
-  if (showPrice) line("Price %d%c", shownPrice, kGoldGlyph);
+  if (showPrice) line("Price %d%c", shownPrice, kItemTypeDescribeGoldGlyph);
   if (itemClass == kClassIngredient) plain("Effects:");
 
   const SEnchantmentList* list = HasAddedEffects(entry)                      ? entry->effects.get()
@@ -225,7 +225,7 @@ void SItemType::Describe(const SItemEntry* entry, std::string& text, bool showNu
       plain("You cannot use this wand");
   }
 
-  if (itemClass == kClassBook && subclass == kBookSubclass) {
+  if (itemClass == kClassBook && subclass == kItemTypeDescribeBookSubclass) {
     text += '\r';
     const int skill = effects != nullptr && !effects->Empty() ? effects->First()->key : 0;
     if (name.name != nullptr &&

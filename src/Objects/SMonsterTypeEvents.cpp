@@ -24,8 +24,6 @@
 #include "Objects/SSpells.h"
 #include "Steam/StatsAndAchievements.h"
 
-using namespace MonsterRules;
-
 namespace {
 
 constexpr const char* kPeacefulPersonHit =
@@ -53,8 +51,8 @@ bool SMonsterType::RefusesAttack(const SMonster& monster) const {
 }
 
 void SMonsterType::TurnHostile(SDungeonMap& map, SMonster& monster, bool& changed) const {
-  monster.flags = static_cast<uint8_t>((monster.flags & ~SMonster::kFlagAggressionFromType) |
-                                       SMonster::kFlagAggressive);
+  monster.flags =
+      static_cast<uint8_t>((monster.flags & ~SMonster::kFlagAggressionFromType) | SMonster::kFlagAggressive);
   changed = true;
   if (SExplorationHost* host = map.Exploration()) {
     host->monstersChanged = 1;
@@ -69,8 +67,8 @@ int32_t SMonsterType::MarkSize(int32_t damage) {
   return std::min((damage - 10) * 100 / 50 + 50, 100);
 }
 
-int SMonsterType::OnEvent(int event, SDungeonMap& map, SMonster& monster, SMapEntry* entry, int32_t x, int32_t y,
-                          SMapEntry* pileEntry, bool& changed) const {
+int SMonsterType::OnEvent(int event, SDungeonMap& map, SMonster& monster, SMapEntry* entry, int32_t x,
+                          int32_t y, SMapEntry* pileEntry, bool& changed) const {
   switch (event) {
     case kEventHit:
       OnHit(map, monster, entry, x, y, changed);
@@ -180,7 +178,7 @@ void SMonsterType::ApplyWeaponEffects(SDungeonMap& map, SMonster& monster, const
       case 26: {
         const int32_t r = GetPoisonResistance(&map, monster);
         if (r >= Roll(100)) break;
-        b = Reduce(b, r);
+        b = MonsterRules::Reduce(b, r);
         if (b > 0) AddTimedEffect(map, monster, b, 0, 26, 0, nullptr);
         break;
       }
@@ -190,7 +188,7 @@ void SMonsterType::ApplyWeaponEffects(SDungeonMap& map, SMonster& monster, const
       case 28: {
         const int32_t r = GetParalysisResistance(&map, monster);
         if (r >= Roll(100)) break;
-        b = Reduce(b, r);
+        b = MonsterRules::Reduce(b, r);
         if (b > 0) {
           AddTimedEffect(map, monster, 1, b, 28, 0, nullptr);
           UpdateSprite(map, monster);
@@ -202,7 +200,7 @@ void SMonsterType::ApplyWeaponEffects(SDungeonMap& map, SMonster& monster, const
         const int32_t r = GetMagicResistance(&map, monster);
         if (r >= Roll(100)) break;
         // The drain stays reduced for the effects after it.
-        a = Reduce(a, r);
+        a = MonsterRules::Reduce(a, r);
         if (a > 0 && game != nullptr) {
           if (effect->type == 29)
             game->player.AddHealth(a, false);
@@ -267,7 +265,7 @@ void SMonsterType::ApplySpell(SDungeonMap& map, SMonster& monster, const SSpell&
         map.RemoveMonsterEffectKind(monster.id, 26);
         break;
       case 13:
-        if (Carries(map, monster.id, 28)) {
+        if (MonsterRules::Carries(map, monster.id, 28)) {
           map.RemoveMonsterEffectKind(monster.id, 28);
           UpdateSprite(map, monster);
         }
@@ -346,28 +344,30 @@ void SMonsterType::ApplySpell(SDungeonMap& map, SMonster& monster, const SSpell&
 }
 
 void SMonsterType::DispelEffects(SDungeonMap& map, SMonster& monster) const {
-  if (Carries(map, monster.id, 28)) {
+  if (MonsterRules::Carries(map, monster.id, 28)) {
     map.RemoveMonsterEffectKind(monster.id, 28);
     UpdateSprite(map, monster);
   }
-  static constexpr uint8_t kDispelled[] = {2, 5, 8, 10, 11, 15, 16, 17, 20, 22, 27, 33, 34, 35, 36, 38, 39, 58};
+  static constexpr uint8_t kDispelled[] = {2,  5,  8,  10, 11, 15, 16, 17, 20,
+                                           22, 27, 33, 34, 35, 36, 38, 39, 58};
   for (uint8_t kind : kDispelled) map.RemoveMonsterEffectKind(monster.id, kind);
 }
 
 void SMonsterType::Calm(SDungeonMap& map, SMonster& monster) const {
   if (category == kCategoryPerson) return;
   if (!monster.IsAggressive() || monster.entryId != 0 || npcName != nullptr) return;
-  monster.flags = static_cast<uint8_t>(monster.flags & ~(SMonster::kFlagAggressionFromType | SMonster::kFlagAggressive));
+  monster.flags =
+      static_cast<uint8_t>(monster.flags & ~(SMonster::kFlagAggressionFromType | SMonster::kFlagAggressive));
   if (SExplorationHost* host = map.Exploration()) {
     host->monstersChanged = 1;
     host->hostilityChanged = 1;
   }
 }
 
-void SMonsterType::AddTimedEffect(SDungeonMap& map, const SMonster& monster, int32_t strength, int32_t duration,
-                                  uint8_t effectType, uint8_t key, const char* name) const {
-  map.AddMonsterEffect(monster.id, ClampShort(strength), static_cast<uint32_t>(std::max(duration, 0)), effectType,
-                       key, name);
+void SMonsterType::AddTimedEffect(SDungeonMap& map, const SMonster& monster, int32_t strength,
+                                  int32_t duration, uint8_t effectType, uint8_t key, const char* name) const {
+  map.AddMonsterEffect(monster.id, ClampShort(strength), static_cast<uint32_t>(std::max(duration, 0)),
+                       effectType, key, name);
 }
 
 void SMonsterType::InfectDisease(SDungeonMap& map, const SMonster& monster, const char* disease) const {
@@ -377,10 +377,12 @@ void SMonsterType::InfectDisease(SDungeonMap& map, const SMonster& monster, cons
 
 void SMonsterType::CureDisease(SDungeonMap& map, const SMonster& monster, const char* disease) const {
   if (game == nullptr || disease == nullptr) return;
-  if (const SDiseaseType* type = game->diseaseTypes.Find(disease)) map.RemoveMonsterDisease(monster.id, *type);
+  if (const SDiseaseType* type = game->diseaseTypes.Find(disease))
+    map.RemoveMonsterDisease(monster.id, *type);
 }
 
-int32_t SMonsterType::CountCarriedItems(const SDungeonMap& map, const SMonster& monster, const char* itemType) const {
+int32_t SMonsterType::CountCarriedItems(const SDungeonMap& map, const SMonster& monster,
+                                        const char* itemType) const {
   if (game == nullptr || itemType == nullptr || monster.pileId == 0) return 0;
   const SItemList* pile = map.FindItemPileById(monster.pileId);
   const SItemType* type = game->FindItemType(itemType);

@@ -53,59 +53,59 @@ bool Adjacent(int32_t x, int32_t y, int32_t px, int32_t py) {
 
 }  // namespace MonsterRules
 
-using namespace MonsterRules;
-
 int32_t SMonsterType::Roll(int32_t n) const {
   return game != nullptr && game->random != nullptr ? game->random->Next(n) : 0;
 }
 
 int32_t SMonsterType::GetStrength(const SDungeonMap* map, const SMonster& monster) const {
-  return std::max<int32_t>(Bonus(map, monster.id, 2, 1) + strength, 1);
+  return std::max<int32_t>(MonsterRules::Bonus(map, monster.id, 2, 1) + strength, 1);
 }
 
 int32_t SMonsterType::GetDexterity(const SDungeonMap* map, const SMonster& monster) const {
-  return std::max<int32_t>(Bonus(map, monster.id, 2, 2) + dexterity, 1);
+  return std::max<int32_t>(MonsterRules::Bonus(map, monster.id, 2, 2) + dexterity, 1);
 }
 
 int32_t SMonsterType::GetEndurance(const SDungeonMap* map, const SMonster& monster) const {
-  return std::max<int32_t>(Bonus(map, monster.id, 2, 3) + endurance, 1);
+  return std::max<int32_t>(MonsterRules::Bonus(map, monster.id, 2, 3) + endurance, 1);
 }
 
 int32_t SMonsterType::GetIntelligence(const SDungeonMap* map, const SMonster& monster) const {
-  return std::max<int32_t>(Bonus(map, monster.id, 2, 4) + intelligence, 1);
+  return std::max<int32_t>(MonsterRules::Bonus(map, monster.id, 2, 4) + intelligence, 1);
 }
 
 int32_t SMonsterType::GetSpellPower(const SDungeonMap* map, const SMonster& monster) const {
   int64_t power = 2 * int64_t(GetIntelligence(map, monster));
-  const int64_t fortify = SMonsterEffect::Decode(Bonus(map, monster.id, 36, 0));
+  const int64_t fortify = SMonsterEffect::Decode(MonsterRules::Bonus(map, monster.id, 36, 0));
   power += power * fortify / 100;
   return static_cast<int32_t>(std::clamp<int64_t>(power, 0, 100));
 }
 
 int32_t SMonsterType::GetMagicResistance(const SDungeonMap* map, const SMonster& monster) const {
-  const int64_t r = int64_t(GetIntelligence(map, monster)) + TimedSum(map, monster.id, 22) + SumOwnEffects(22);
+  const int64_t r = int64_t(GetIntelligence(map, monster)) + MonsterRules::TimedSum(map, monster.id, 22) +
+                    SumOwnEffects(22);
   return static_cast<int32_t>(std::clamp<int64_t>(r, -100, 100));
 }
 
 int32_t SMonsterType::GetPoisonResistance(const SDungeonMap* map, const SMonster& monster) const {
-  const int64_t r = int64_t(GetEndurance(map, monster)) + TimedSum(map, monster.id, 15) + SumOwnEffects(15);
+  const int64_t r =
+      int64_t(GetEndurance(map, monster)) + MonsterRules::TimedSum(map, monster.id, 15) + SumOwnEffects(15);
   return static_cast<int32_t>(std::clamp<int64_t>(r, -100, 100));
 }
 
 int32_t SMonsterType::GetParalysisResistance(const SDungeonMap* map, const SMonster& monster) const {
-  const int64_t r =
-      2 * int64_t(GetIntelligence(map, monster)) + TimedSum(map, monster.id, 16) + SumOwnEffects(16);
+  const int64_t r = 2 * int64_t(GetIntelligence(map, monster)) + MonsterRules::TimedSum(map, monster.id, 16) +
+                    SumOwnEffects(16);
   return static_cast<int32_t>(std::clamp<int64_t>(r, -100, 100));
 }
 
 int32_t SMonsterType::GetDiseaseResistance(const SDungeonMap* map, const SMonster& monster) const {
-  const int64_t r = int64_t(GetEndurance(map, monster)) / 2 + TimedSum(map, monster.id, 33) +
-                    TimedSum(map, monster.id, 17) + SumOwnEffects(33);
+  const int64_t r = int64_t(GetEndurance(map, monster)) / 2 + MonsterRules::TimedSum(map, monster.id, 33) +
+                    MonsterRules::TimedSum(map, monster.id, 17) + SumOwnEffects(33);
   return static_cast<int32_t>(std::clamp<int64_t>(r, -100, 100));
 }
 
 bool SMonsterType::HasSpellShield(const SDungeonMap& map, const SMonster& monster) const {
-  return Carries(map, monster.id, 39);
+  return MonsterRules::Carries(map, monster.id, 39);
 }
 
 bool SMonsterType::KnowsSpell(const SSpell& spell) const {
@@ -127,9 +127,10 @@ int32_t SMonsterType::RollDamage(const SDungeonMap& map, const SMonster& monster
     lo += lo * e / 100;
     hi += hi * e / 100;
   }
-  if (Carries(map, monster.id, 27)) hi = lo + (hi - lo) / 2;
+  if (MonsterRules::Carries(map, monster.id, 27)) hi = lo + (hi - lo) / 2;
   const int64_t span = std::clamp<int64_t>(hi - lo + 1, INT32_MIN, INT32_MAX);
-  return static_cast<int32_t>(std::clamp<int64_t>(lo + Roll(static_cast<int32_t>(span)), INT32_MIN, INT32_MAX));
+  return static_cast<int32_t>(
+      std::clamp<int64_t>(lo + Roll(static_cast<int32_t>(span)), INT32_MIN, INT32_MAX));
 }
 
 // ---- The attack cycle.
@@ -141,13 +142,13 @@ void SMonsterType::UpdateAttack(SDungeonMap& map, SMonster& monster, ViewMonster
     if (monster.IsWindingUp()) {
       if (appearance != nullptr && appearance->attackSound != nullptr && game != nullptr) {
         // The level of the monster's cell as the player hears it.
-        const int32_t level =
-            host != nullptr ? host->GetProximityVolume(monster.x + map.windowOffsetX, monster.y + map.windowOffsetY)
-                            : 10;
+        const int32_t level = host != nullptr ? host->GetProximityVolume(monster.x + map.windowOffsetX,
+                                                                         monster.y + map.windowOffsetY)
+                                              : 10;
         game->sounds.Play(appearance->attackSound, level, false);
       }
-      monster.flags = static_cast<uint8_t>((monster.flags & ~(SMonster::kActionWalk | SMonster::kActionHurt)) |
-                                           SMonster::kActionStrike);
+      monster.flags = static_cast<uint8_t>(
+          (monster.flags & ~(SMonster::kActionWalk | SMonster::kActionHurt)) | SMonster::kActionStrike);
       const bool fast = game != nullptr && game->preferences.fastMonsterAttackAnimIsEnabled;
       monster.actionTimer = static_cast<uint32_t>((fast ? 7 : 8) * MonsterStepPeriod() + 1);
       PerformAttack(map, monster);
@@ -179,7 +180,7 @@ void SMonsterType::PerformAttack(SDungeonMap& map, SMonster& monster) const {
       if (host == nullptr || !host->FindActiveMonster(monster, ranged)) break;
       const int32_t x = monster.x + map.windowOffsetX;
       const int32_t y = monster.y + map.windowOffsetY;
-      if (Adjacent(x, y, host->cellX, host->cellY)) {
+      if (MonsterRules::Adjacent(x, y, host->cellX, host->cellY)) {
         if (game != nullptr) game->player.ReceiveMonsterAttack(map, monster, -1, false);
       } else {
         CastSpellVia(host, monster, ranged);
@@ -214,8 +215,10 @@ void SMonsterType::ShootMissileVia(SExplorationHost* host, SMonster& monster) co
   if (appearance == nullptr || appearance->missileAnimation == nullptr) return;
   SItemAnimation* animation = game->FindItemAnimation(appearance->missileAnimation);
   if (animation == nullptr) return;
-  SMediaVariant* variant = missileVariantName != nullptr ? game->mediaStore.FindVariant(missileVariantName) : nullptr;
-  host->LaunchMonsterMissile(place.x, place.y, (place.facing + 2) % 4, *place.map, monster, animation, variant);
+  SMediaVariant* variant =
+      missileVariantName != nullptr ? game->mediaStore.FindVariant(missileVariantName) : nullptr;
+  host->LaunchMonsterMissile(place.x, place.y, (place.facing + 2) % 4, *place.map, monster, animation,
+                             variant);
 }
 
 void SMonsterType::CastSpellVia(SExplorationHost* host, SMonster& monster, bool ranged) const {
@@ -238,7 +241,7 @@ int32_t SMonsterType::ScoreSpellEffect(const SDungeonMap& map, const SMonster& m
     case 1:
     case 2:
       if (spell.targetKind != 1) return Roll(46) + 23;
-      return Carries(map, monster.id, effect.type) ? 0 : Roll(53) + 26;
+      return MonsterRules::Carries(map, monster.id, effect.type) ? 0 : Roll(53) + 26;
     case 25:
     case 26:
     case 27:
@@ -264,25 +267,27 @@ int32_t SMonsterType::ScoreSpellEffect(const SDungeonMap& map, const SMonster& m
       if (hp < max / 3) return Roll(20) + 10;
       return Roll(6) + 3;
     case 11:
-      return scoreF(Carries(map, monster.id, 11) ? 80 : 40);
+      return scoreF(MonsterRules::Carries(map, monster.id, 11) ? 80 : 40);
     case 12:
       return scoreF(map.GetMonsterPoison(monster.id) > 0 ? 90 : 0);
     case 13:
-      return scoreF(Carries(map, monster.id, 28) ? 90 : 0);
+      return scoreF(MonsterRules::Carries(map, monster.id, 28) ? 90 : 0);
     case 14: {
       const SDiseaseType* disease =
           game != nullptr && effect.name != nullptr ? game->diseaseTypes.Find(effect.name) : nullptr;
       return scoreF(disease != nullptr && map.MonsterHasDisease(monster.id, disease) ? 90 : 0);
     }
     case 21:
-      return scoreF(Carries(map, monster.id, 27) ? 90 : 0);
+      return scoreF(MonsterRules::Carries(map, monster.id, 27) ? 90 : 0);
     case 15:
     case 16:
     case 22:
     case 33:
-      return Carries(map, monster.id, effect.type) ? 0 : Roll(46) + 23;
+      return MonsterRules::Carries(map, monster.id, effect.type) ? 0 : Roll(46) + 23;
     case 19:
-      return Carries(map, monster.id, 28) || Carries(map, monster.id, 27) ? Roll(60) + 30 : 0;
+      return MonsterRules::Carries(map, monster.id, 28) || MonsterRules::Carries(map, monster.id, 27)
+                 ? Roll(60) + 30
+                 : 0;
     case 24: {
       const int32_t race = game != nullptr ? game->player.race : 0;
       if ((effect.key == 3 && race == 1) || (effect.key == 1 && race != 1)) return Roll(53) + 26;
@@ -299,7 +304,7 @@ const SSpell* SMonsterType::ChooseSpell(int32_t x, int32_t y, const SDungeonMap&
   const SExplorationHost* host = map.Exploration();
   const int32_t px = host != nullptr ? host->cellX : 0;
   const int32_t py = host != nullptr ? host->cellY : 0;
-  const bool adjacent = Adjacent(x, y, px, py);
+  const bool adjacent = MonsterRules::Adjacent(x, y, px, py);
   const bool inLine = x == px || y == py;
   const SSpell* choice = nullptr;
   int32_t best = 0;

@@ -8,9 +8,9 @@
 namespace {
 
 using Client = Platform::SteamClient;
-using S = StatsAndAchievements;
-using Test = S::Test;
-using G = S::WorldGlobal;
+using Stats = StatsAndAchievements;
+using Test = Stats::Test;
+using G = Stats::WorldGlobal;
 
 constexpr G kGlobalsConvictedCriminal[] = {{"base", "base_a_convictedcriminal"}};
 constexpr G kGlobalsGoodEnding[] = {{"base", "base_goodending"}};
@@ -40,36 +40,36 @@ constexpr const char* kBattleSpells[] = {
 
 constexpr const char* kIdolQuest = "isle_findidol";
 
-S::AchievementRow Counter(void (S::*unlock)(), const char* apiName, uint32_t place, S::Stat stat,
-                          int32_t threshold) {
+Stats::AchievementRow Counter(void (Stats::*unlock)(), const char* apiName, uint32_t place, Stats::Stat stat,
+                              int32_t threshold) {
   return {unlock, apiName, place, Test::Stat, stat, threshold, nullptr, {}, {}, false};
 }
 
-S::AchievementRow Global(void (S::*unlock)(), const char* apiName, std::span<const G> globals,
-                         Test test = Test::Global) {
-  return {unlock, apiName, S::kPlaceGlobalSet, test, -1, 0, nullptr, globals, {}, false};
+Stats::AchievementRow Global(void (Stats::*unlock)(), const char* apiName, std::span<const G> globals,
+                             Test test = Test::Global) {
+  return {unlock, apiName, Stats::kPlaceGlobalSet, test, -1, 0, nullptr, globals, {}, false};
 }
 
-S::AchievementRow Quest(void (S::*unlock)(), const char* apiName, const char* quest) {
-  return {unlock, apiName, S::kPlaceQuestSolved, Test::Quest, -1, 0, quest, {}, {}, false};
+Stats::AchievementRow Quest(void (Stats::*unlock)(), const char* apiName, const char* quest) {
+  return {unlock, apiName, Stats::kPlaceQuestSolved, Test::Quest, -1, 0, quest, {}, {}, false};
 }
 
-S::AchievementRow Attribute(void (S::*unlock)(), const char* apiName, int32_t attribute) {
-  return {unlock, apiName, S::kPlaceAttributes, Test::Attribute, attribute, 40, nullptr, {}, {}, false};
+Stats::AchievementRow Attribute(void (Stats::*unlock)(), const char* apiName, int32_t attribute) {
+  return {unlock, apiName, Stats::kPlaceAttributes, Test::Attribute, attribute, 40, nullptr, {}, {}, false};
 }
 
-S::AchievementRow Kill(void (S::*unlock)(), const char* apiName, const char* type, int32_t stat,
-                       int32_t threshold, bool repeats) {
-  return {unlock, apiName, S::kPlaceMonsterKilled, Test::Kill, stat, threshold, type, {}, {}, repeats};
+Stats::AchievementRow Kill(void (Stats::*unlock)(), const char* apiName, const char* type, int32_t stat,
+                           int32_t threshold, bool repeats) {
+  return {unlock, apiName, Stats::kPlaceMonsterKilled, Test::Kill, stat, threshold, type, {}, {}, repeats};
 }
 
-S::AchievementRow Spells(void (S::*unlock)(), const char* apiName, int32_t school,
-                         std::span<const char* const> spells) {
-  return {unlock, apiName, S::kPlaceSpellLearnt, Test::Spells, school, 0, nullptr, {}, spells, false};
+Stats::AchievementRow Spells(void (Stats::*unlock)(), const char* apiName, int32_t school,
+                             std::span<const char* const> spells) {
+  return {unlock, apiName, Stats::kPlaceSpellLearnt, Test::Spells, school, 0, nullptr, {}, spells, false};
 }
 
-S::AchievementRow Value(void (S::*unlock)(), const char* apiName, uint32_t place, Test test,
-                        int32_t threshold) {
+Stats::AchievementRow Value(void (Stats::*unlock)(), const char* apiName, uint32_t place, Test test,
+                            int32_t threshold) {
   return {unlock, apiName, place, test, -1, threshold, nullptr, {}, {}, false};
 }
 
@@ -88,60 +88,61 @@ const char* const StatsAndAchievements::kStatNames[kStatCount] = {
     "PickpocketCount", "HealthDrainAmount", "FirebirdKillCount", "FleshEaterKillCount"};
 
 const StatsAndAchievements::AchievementRow StatsAndAchievements::kAchievements[kAchievementCount] = {
-    Global(&S::UnlockConvictedCriminel, "ConvictedCriminel", kGlobalsConvictedCriminal),
-    Counter(&S::UnlockMelee100, "Melee100", kPlaceWeaponHit, kMeleeAttackCount, 100),
-    Counter(&S::UnlockMelee500, "Melee500", kPlaceWeaponHit, kMeleeAttackCount, 500),
-    Counter(&S::UnlockWarlord, "Warlord", kPlaceWeaponHit, kMeleeAttackCount, 2000),
-    Counter(&S::UnlockRanged100, "Ranged100", kPlaceWeaponHit, kRangedAttackCount, 100),
-    Counter(&S::UnlockRanged500, "Ranged500", kPlaceWeaponHit, kRangedAttackCount, 500),
-    Counter(&S::UnlockRanged2000, "Ranged2000", kPlaceWeaponHit, kRangedAttackCount, 2000),
-    Counter(&S::UnlockSpells50, "Spells50", kPlaceSpellCast, kSpellCastCount, 50),
-    Counter(&S::UnlockSpells250, "Spells250", kPlaceSpellCast, kSpellCastCount, 250),
-    Counter(&S::UnlockSpells1000, "Spells1000", kPlaceSpellCast, kSpellCastCount, 1000),
-    Counter(&S::UnlockPotions25, "Potions25", kPlacePotionMixed, kPotionMixCount, 25),
-    Counter(&S::UnlockPotions100, "Potions100", kPlacePotionMixed, kPotionMixCount, 100),
-    Counter(&S::UnlockPotions250, "Potions250", kPlacePotionMixed, kPotionMixCount, 250),
-    Counter(&S::UnlockBattleHardened, "BattleHardened", kPlaceMonsterKilled, kKillCount, 25),
-    Counter(&S::UnlockKills100, "Kills100", kPlaceMonsterKilled, kKillCount, 100),
-    Counter(&S::UnlockKills250, "Kills250", kPlaceMonsterKilled, kKillCount, 250),
-    Counter(&S::UnlockTinkerer, "Tinkerer", kPlaceItemRepaired, kRepairCount, 100),
-    Counter(&S::UnlockBookworm, "Bookworm", kPlaceBookRead, kBookReadCount, 12),
-    Attribute(&S::UnlockMuscleBound, "MuscleBound", 1),
-    Attribute(&S::UnlockAcrobat, "Acrobat", 2),
-    Attribute(&S::UnlockToughAsNails, "ToughAsNails", 3),
-    Attribute(&S::UnlockGenius, "Genius", 4),
-    Attribute(&S::UnlockCharmer, "Charmer", 5),
-    Value(&S::UnlockReputationMax, "ReputationMax", kPlaceFame, Test::FameExactly, 100),
-    Value(&S::UnlockReputationMin, "ReputationMin", kPlaceFame, Test::FameExactly, -100),
-    Value(&S::UnlockALaMode, "ALaMode", kPlaceOutfit, Test::AtLeast, 91),
-    Counter(&S::UnlockBeginningAdventurer, "BeginningAdventurer", kPlaceQuestSolved, kQuestCompleteCount, 10),
-    Counter(&S::UnlockQuests25, "Quests25", kPlaceQuestSolved, kQuestCompleteCount, 25),
-    Counter(&S::UnlockAgent, "Agent", kPlaceQuestSolved, kQuestCompleteCount, 45),
-    Global(&S::UnlockHeroOfZovezare, "HeroOfZovezare", kGlobalsGoodEnding),
-    Global(&S::UnlockKingOfAllWorlds, "KingOfAllWorlds", kGlobalsBadEnding),
-    Global(&S::UnlockTreasureHunter, "TreasureHunter", kGlobalsTreasureHunter),
-    Global(&S::UnlockArcheologist, "Archeologist", kGlobalsArcheologist),
-    Global(&S::UnlockSpelunker, "Spelunker", kGlobalsSpelunker),
-    Global(&S::UnlockJailbreak, "Jailbreak", kGlobalsJailbreak),
-    Counter(&S::UnlockCardChampion, "CardChampion", kPlaceCardGameWon, kCardGameWinCount, 100),
-    Quest(&S::UnlockSaviorOfMatras, "SaviorOfMatras", "base_mathrasair"),
-    Quest(&S::UnlockDetectiveOfVastares, "DetectiveOfVastares", "base_nobleman"),
-    Quest(&S::UnlockThievesGuildMember, "ThievesGuildMember", "base_thievesguild"),
-    Quest(&S::UnlockHammerOfWitches, "HammerOfWitches", "base_witchqueendead"),
-    Counter(&S::UnlockMasterThief, "MasterThief", kPlacePickpocket, kPickpocketCount, 50),
-    Counter(&S::UnlockWellTraveled, "WellTraveled", kPlaceStep, kStepCount, 20000),
-    Spells(&S::UnlockWarlock, "Warlock", 5, kDarkSpells),
-    Counter(&S::UnlockLifeStealer, "LifeStealer", kPlaceHealthDrained, kHealthDrainAmount, 1000),
-    Spells(&S::UnlockBattleMage, "BattleMage", 3, kBattleSpells),
-    Global(&S::UnlockKingslayer, "Kingslayer", kGlobalsKingslayer),
-    Value(&S::UnlockRich, "Rich", kPlaceGold, Test::AtLeast, 100000),
-    Global(&S::UnlockSeaDog, "SeaDog", kGlobalsSeaDog, Test::GlobalOthers),
-    Global(&S::UnlockWorldly, "Worldly", kGlobalsWorldly),
-    Global(&S::UnlockGetAnAutograph, "GetAnAutograph", kGlobalsAutographs, Test::GlobalFirst),
-    Kill(&S::UnlockFirebirdHunter, "FirebirdHunter", "isle_firebird", kFirebirdKillCount, 10, false),
-    Kill(&S::UnlockZombieHunter, "ZombieHunter", "isle_zombie", kFleshEaterKillCount, 20, false),
-    Quest(&S::UnlockHealer, "Healer", "isle_curedagma"),
-    {&S::UnlockIdolater,
+    Global(&Stats::UnlockConvictedCriminel, "ConvictedCriminel", kGlobalsConvictedCriminal),
+    Counter(&Stats::UnlockMelee100, "Melee100", kPlaceWeaponHit, kMeleeAttackCount, 100),
+    Counter(&Stats::UnlockMelee500, "Melee500", kPlaceWeaponHit, kMeleeAttackCount, 500),
+    Counter(&Stats::UnlockWarlord, "Warlord", kPlaceWeaponHit, kMeleeAttackCount, 2000),
+    Counter(&Stats::UnlockRanged100, "Ranged100", kPlaceWeaponHit, kRangedAttackCount, 100),
+    Counter(&Stats::UnlockRanged500, "Ranged500", kPlaceWeaponHit, kRangedAttackCount, 500),
+    Counter(&Stats::UnlockRanged2000, "Ranged2000", kPlaceWeaponHit, kRangedAttackCount, 2000),
+    Counter(&Stats::UnlockSpells50, "Spells50", kPlaceSpellCast, kSpellCastCount, 50),
+    Counter(&Stats::UnlockSpells250, "Spells250", kPlaceSpellCast, kSpellCastCount, 250),
+    Counter(&Stats::UnlockSpells1000, "Spells1000", kPlaceSpellCast, kSpellCastCount, 1000),
+    Counter(&Stats::UnlockPotions25, "Potions25", kPlacePotionMixed, kPotionMixCount, 25),
+    Counter(&Stats::UnlockPotions100, "Potions100", kPlacePotionMixed, kPotionMixCount, 100),
+    Counter(&Stats::UnlockPotions250, "Potions250", kPlacePotionMixed, kPotionMixCount, 250),
+    Counter(&Stats::UnlockBattleHardened, "BattleHardened", kPlaceMonsterKilled, kKillCount, 25),
+    Counter(&Stats::UnlockKills100, "Kills100", kPlaceMonsterKilled, kKillCount, 100),
+    Counter(&Stats::UnlockKills250, "Kills250", kPlaceMonsterKilled, kKillCount, 250),
+    Counter(&Stats::UnlockTinkerer, "Tinkerer", kPlaceItemRepaired, kRepairCount, 100),
+    Counter(&Stats::UnlockBookworm, "Bookworm", kPlaceBookRead, kBookReadCount, 12),
+    Attribute(&Stats::UnlockMuscleBound, "MuscleBound", 1),
+    Attribute(&Stats::UnlockAcrobat, "Acrobat", 2),
+    Attribute(&Stats::UnlockToughAsNails, "ToughAsNails", 3),
+    Attribute(&Stats::UnlockGenius, "Genius", 4),
+    Attribute(&Stats::UnlockCharmer, "Charmer", 5),
+    Value(&Stats::UnlockReputationMax, "ReputationMax", kPlaceFame, Test::FameExactly, 100),
+    Value(&Stats::UnlockReputationMin, "ReputationMin", kPlaceFame, Test::FameExactly, -100),
+    Value(&Stats::UnlockALaMode, "ALaMode", kPlaceOutfit, Test::AtLeast, 91),
+    Counter(&Stats::UnlockBeginningAdventurer, "BeginningAdventurer", kPlaceQuestSolved, kQuestCompleteCount,
+            10),
+    Counter(&Stats::UnlockQuests25, "Quests25", kPlaceQuestSolved, kQuestCompleteCount, 25),
+    Counter(&Stats::UnlockAgent, "Agent", kPlaceQuestSolved, kQuestCompleteCount, 45),
+    Global(&Stats::UnlockHeroOfZovezare, "HeroOfZovezare", kGlobalsGoodEnding),
+    Global(&Stats::UnlockKingOfAllWorlds, "KingOfAllWorlds", kGlobalsBadEnding),
+    Global(&Stats::UnlockTreasureHunter, "TreasureHunter", kGlobalsTreasureHunter),
+    Global(&Stats::UnlockArcheologist, "Archeologist", kGlobalsArcheologist),
+    Global(&Stats::UnlockSpelunker, "Spelunker", kGlobalsSpelunker),
+    Global(&Stats::UnlockJailbreak, "Jailbreak", kGlobalsJailbreak),
+    Counter(&Stats::UnlockCardChampion, "CardChampion", kPlaceCardGameWon, kCardGameWinCount, 100),
+    Quest(&Stats::UnlockSaviorOfMatras, "SaviorOfMatras", "base_mathrasair"),
+    Quest(&Stats::UnlockDetectiveOfVastares, "DetectiveOfVastares", "base_nobleman"),
+    Quest(&Stats::UnlockThievesGuildMember, "ThievesGuildMember", "base_thievesguild"),
+    Quest(&Stats::UnlockHammerOfWitches, "HammerOfWitches", "base_witchqueendead"),
+    Counter(&Stats::UnlockMasterThief, "MasterThief", kPlacePickpocket, kPickpocketCount, 50),
+    Counter(&Stats::UnlockWellTraveled, "WellTraveled", kPlaceStep, kStepCount, 20000),
+    Spells(&Stats::UnlockWarlock, "Warlock", 5, kDarkSpells),
+    Counter(&Stats::UnlockLifeStealer, "LifeStealer", kPlaceHealthDrained, kHealthDrainAmount, 1000),
+    Spells(&Stats::UnlockBattleMage, "BattleMage", 3, kBattleSpells),
+    Global(&Stats::UnlockKingslayer, "Kingslayer", kGlobalsKingslayer),
+    Value(&Stats::UnlockRich, "Rich", kPlaceGold, Test::AtLeast, 100000),
+    Global(&Stats::UnlockSeaDog, "SeaDog", kGlobalsSeaDog, Test::GlobalOthers),
+    Global(&Stats::UnlockWorldly, "Worldly", kGlobalsWorldly),
+    Global(&Stats::UnlockGetAnAutograph, "GetAnAutograph", kGlobalsAutographs, Test::GlobalFirst),
+    Kill(&Stats::UnlockFirebirdHunter, "FirebirdHunter", "isle_firebird", kFirebirdKillCount, 10, false),
+    Kill(&Stats::UnlockZombieHunter, "ZombieHunter", "isle_zombie", kFleshEaterKillCount, 20, false),
+    Quest(&Stats::UnlockHealer, "Healer", "isle_curedagma"),
+    {&Stats::UnlockIdolater,
      "Idolater",
      kPlaceQuestSolved | kPlaceGlobalSet,
      Test::Idols,
@@ -151,12 +152,12 @@ const StatsAndAchievements::AchievementRow StatsAndAchievements::kAchievements[k
      kGlobalsIdols,
      {},
      false},
-    Kill(&S::UnlockBeastKiller, "BeastKiller", "isle_beast3", -1, 0, true),
-    Global(&S::UnlockProspector, "Prospector", kGlobalsSweetSpring),
-    Quest(&S::UnlockQuarantineBreaker, "QuarantineBreaker", "isle_bribemoruu"),
-    Global(&S::UnlockPatriot, "Patriot", kGlobalsIsleGoodEnding),
-    Global(&S::UnlockOpportunist, "Opportunist", kGlobalsIsleEvilEnding),
-    Global(&S::UnlockAutographCollector, "AutographCollector", kGlobalsAutographs, Test::GlobalAgain),
+    Kill(&Stats::UnlockBeastKiller, "BeastKiller", "isle_beast3", -1, 0, true),
+    Global(&Stats::UnlockProspector, "Prospector", kGlobalsSweetSpring),
+    Quest(&Stats::UnlockQuarantineBreaker, "QuarantineBreaker", "isle_bribemoruu"),
+    Global(&Stats::UnlockPatriot, "Patriot", kGlobalsIsleGoodEnding),
+    Global(&Stats::UnlockOpportunist, "Opportunist", kGlobalsIsleEvilEnding),
+    Global(&Stats::UnlockAutographCollector, "AutographCollector", kGlobalsAutographs, Test::GlobalAgain),
 };
 
 StatsAndAchievements::StatsAndAchievements()
