@@ -10,7 +10,7 @@
 #include "Objects/SInteriorPicture.h"
 
 namespace {
-constexpr uint32_t kBlack = 0xFF000000u;
+constexpr uint32_t kAnimCtrlBlack = 0xFF000000u;
 }
 
 SAnimCtrl::SAnimCtrl() {
@@ -109,7 +109,7 @@ void SAnimCtrl::DrawInterior() {
 void SAnimCtrl::Draw() {
   if (interiorMode != 0) {
     if (interiorPicture == nullptr || basePicture == nullptr) {
-      display->FillRect(kBlack, x, y, width, height);
+      display->FillRect(kAnimCtrlBlack, x, y, width, height);
       return;
     }
     DrawInterior();
@@ -125,6 +125,6 @@ void SAnimCtrl::Draw() {
     else
       display->Draw(frames[current], x, y);
   } else {
-    display->FillRect(kBlack, x, y, width, height);
+    display->FillRect(kAnimCtrlBlack, x, y, width, height);
   }
 }

@@ -7,7 +7,14 @@
 namespace {
 
 // Pieces of a border set.
-enum { kTopLeft = 0, kLeftEdge = 1, kBottomLeft = 2, kTopEdge = 3, kTopRight = 5, kBottomRight = 7 };
+enum {
+  kBorderLinesCtrlTopLeft = 0,
+  kLeftEdge = 1,
+  kBorderLinesCtrlBottomLeft = 2,
+  kTopEdge = 3,
+  kBorderLinesCtrlTopRight = 5,
+  kBorderLinesCtrlBottomRight = 7
+};
 enum { kTopTee = 8, kLeftTee = 9, kBottomTee = 10, kRightTee = 11, kCross = 12 };
 
 }  // namespace
@@ -23,15 +30,15 @@ bool SBorderLinesCtrl::IsMeeting(uint8_t bits) {
 int SBorderLinesCtrl::JointPiece(uint8_t bits) {
   switch (bits) {
     case kUp | kLeft:
-      return kBottomRight;
+      return kBorderLinesCtrlBottomRight;
     case kDown | kLeft:
-      return kTopRight;
+      return kBorderLinesCtrlTopRight;
     case kUp | kDown | kLeft:
       return kRightTee;
     case kUp | kRight:
-      return kBottomLeft;
+      return kBorderLinesCtrlBottomLeft;
     case kDown | kRight:
-      return kTopLeft;
+      return kBorderLinesCtrlTopLeft;
     case kUp | kDown | kRight:
       return kLeftTee;
     case kUp | kLeft | kRight:
@@ -63,7 +70,7 @@ void SBorderLinesCtrl::ComputeJoints() {
 
 void SBorderLinesCtrl::Draw() {
   if (borderSet == nullptr || display == nullptr) return;
-  const Daxo::Image* corner = borderSet->pieces[kTopLeft];
+  const Daxo::Image* corner = borderSet->pieces[kBorderLinesCtrlTopLeft];
   const int32_t w = corner != nullptr ? corner->width : 0;
   const int32_t h = corner != nullptr ? corner->height : 0;
   if (const Daxo::Image* edge = borderSet->pieces[kLeftEdge]) {

@@ -15,7 +15,7 @@ struct SlotPlace {
   SEquipmentCtrl::Rect background;  // width 0: the box itself
 };
 
-constexpr SlotPlace kPlaces[] = {
+constexpr SlotPlace kEquipmentCtrlPlaces[] = {
     {1, 162, 15, 162, 15, {}},
     {2, 302, 137, 302, 137, {}},
     {3, 16, 15, 16, 15, {}},
@@ -37,7 +37,7 @@ void SEquipmentCtrl::InitSlotLayout() {
     for (Rect& r : layout) r = {};
   for (auto& layout : backgrounds)
     for (Rect& r : layout) r = {};
-  for (const SlotPlace& place : kPlaces) {
+  for (const SlotPlace& place : kEquipmentCtrlPlaces) {
     boxes[0][place.slot] = {place.ax, place.ay, kBoxSize, kBoxSize};
     boxes[1][place.slot] = {place.bx, place.by, kBoxSize, kBoxSize};
     for (int layout = 0; layout < 2; ++layout)

@@ -21,7 +21,7 @@
 
 namespace {
 
-constexpr uint32_t kTextTop = 0xFF151C34;
+constexpr uint32_t kGameMapCtrlTextTop = 0xFF151C34;
 constexpr uint32_t kNoMapBottom = 0xFF336FAB;
 constexpr uint32_t kBoxBottom = 0xFF000000;
 constexpr int kSideObjectKind = 18;
@@ -144,7 +144,7 @@ void SGameMapCtrl::Draw() {
   if (!HasAutomap()) {
     if (pictures.mapIcons[0] != nullptr) display->DrawTiled(pictures.mapIcons[0], x, y, width, height);
     if (font != nullptr) {
-      font->SetColors(kTextTop, kNoMapBottom);
+      font->SetColors(kGameMapCtrlTextTop, kNoMapBottom);
       font->DrawTextInRect(x + 10, y + 10, x + width, y + height, kNoAutomapText, 0);
     }
     return;
@@ -262,7 +262,7 @@ void SGameMapCtrl::Draw() {
   if (boxShown != 0) {
     SPanels::DrawNinePatch(display, &pictures.scrollFrame, true, boxX, boxY, boxW, boxH);
     if (font != nullptr) {
-      font->SetColors(kTextTop, kBoxBottom);
+      font->SetColors(kGameMapCtrlTextTop, kBoxBottom);
       const int32_t inX = boxBorder + boxPadX;
       const int32_t inY = boxBorder + boxPadY;
       font->DrawTextInRect(boxX + inX, boxY + inY, boxX + boxW - inX, boxY + boxH - inY, boxText.c_str(), 0);

@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr uint32_t kBlack = 0xFF000000u;
+constexpr uint32_t kMapPictureCtrlBlack = 0xFF000000u;
 
 // The offset on one axis: centred when the control is larger than the map, else the party's side.
 int32_t AxisOffset(int32_t control, int32_t map, int32_t party) {
@@ -107,7 +107,7 @@ void SMapPictureCtrl::Draw() {
   if (mapPicture == nullptr) {
     const int32_t line = font->GetLineHeight();
     const int32_t textY = y + (height - line) / 2;
-    font->SetColors(kBlack, kBlack);
+    font->SetColors(kMapPictureCtrlBlack, kMapPictureCtrlBlack);
     font->DrawTextInRect(x, textY, x + width, textY + line, kNoMapText, SFont::kCentred);
   } else {
     DrawClipped(mapPicture, x + offsetX, y + offsetY, mapWidth, mapHeight, 1, false);

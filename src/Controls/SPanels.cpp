@@ -12,7 +12,16 @@
 namespace {
 
 // The eight frame pieces in border-set order; nine-patches keep their centre between top and bottom.
-enum Piece { kTopLeft, kLeft, kBottomLeft, kTop, kBottom, kTopRight, kRight, kBottomRight };
+enum Piece {
+  kPanelsTopLeft,
+  kLeft,
+  kPanelsBottomLeft,
+  kTop,
+  kBottom,
+  kPanelsTopRight,
+  kRight,
+  kPanelsBottomRight
+};
 constexpr int kNinePatchSlot[8] = {0, 1, 2, 3, 5, 6, 7, 8};
 
 // Column widths from the top corners, row heights from the left corners.
@@ -33,24 +42,24 @@ void DrawEdges(const FrameMetrics& m, int32_t x, int32_t y, int32_t w, int32_t h
   const bool top = (mask & SPanels::kEdgeTop) != 0;
   const bool bottom = (mask & SPanels::kEdgeBottom) != 0;
   if (top) {
-    corner(kTopLeft, x, y);
+    corner(kPanelsTopLeft, x, y);
     tile(kTop, x + m.left, y, innerWidth, m.top);
-    corner(kTopRight, x + w - m.right, y);
+    corner(kPanelsTopRight, x + w - m.right, y);
   }
   if (bottom) {
-    corner(kBottomLeft, x, y + h - m.bottom);
+    corner(kPanelsBottomLeft, x, y + h - m.bottom);
     tile(kBottom, x + m.left, y + h - m.bottom, innerWidth, m.bottom);
-    corner(kBottomRight, x + w - m.right, y + h - m.bottom);
+    corner(kPanelsBottomRight, x + w - m.right, y + h - m.bottom);
   }
   if (mask & SPanels::kEdgeLeft) {
-    if (!top) corner(kTopLeft, x, y);
+    if (!top) corner(kPanelsTopLeft, x, y);
     tile(kLeft, x, y + m.top, m.left, innerHeight);
-    if (!bottom) corner(kBottomLeft, x, y + h - m.bottom);
+    if (!bottom) corner(kPanelsBottomLeft, x, y + h - m.bottom);
   }
   if (mask & SPanels::kEdgeRight) {
-    if (!top) corner(kTopRight, x + w - m.right, y);
+    if (!top) corner(kPanelsTopRight, x + w - m.right, y);
     tile(kRight, x + w - m.right, y + m.top, m.right, innerHeight);
-    if (!bottom) corner(kBottomRight, x + w - m.right, y + h - m.bottom);
+    if (!bottom) corner(kPanelsBottomRight, x + w - m.right, y + h - m.bottom);
   }
 }
 
@@ -143,8 +152,8 @@ void SPanels::DrawBorderSet(Display* display, const SBorderSet* border, int32_t 
                             int32_t h, int32_t mask, uint32_t fillColour, bool fillWhole) {
   if (border == nullptr || display == nullptr) return;
   const Daxo::Image* const* p = border->pieces;
-  const FrameMetrics m{WidthOf(p[kTopLeft]), WidthOf(p[kTopRight]), HeightOf(p[kTopLeft]),
-                       HeightOf(p[kBottomLeft])};
+  const FrameMetrics m{WidthOf(p[kPanelsTopLeft]), WidthOf(p[kPanelsTopRight]), HeightOf(p[kPanelsTopLeft]),
+                       HeightOf(p[kPanelsBottomLeft])};
   if (mask & kEdgeFill) {
     if (fillWhole)
       display->FillRect(fillColour, x, y, w, h);

@@ -9,7 +9,7 @@
 #include "Objects/SMonsterAppearance.h"
 
 namespace {
-constexpr uint32_t kBlack = 0xFF000000u;
+constexpr uint32_t kPortraitCtrlBlack = 0xFF000000u;
 }
 
 void SPortraitCtrl::TakePicture(SMediaObject* found) {
@@ -46,7 +46,7 @@ void SPortraitCtrl::SetPicture(SMediaObject* shown) {
   picture = shown;
   pictureWidth = shown != nullptr ? shown->GetWidth() : 0;
   pictureHeight = shown != nullptr ? shown->GetHeight() : 0;
-  colour = kBlack;
+  colour = kPortraitCtrlBlack;
   overlay = nullptr;
   overlayVariant = nullptr;
 }

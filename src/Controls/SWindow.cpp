@@ -17,7 +17,7 @@ namespace {
 constexpr uint16_t kDispatchBits = SCtrl::kVisible | SCtrl::kInWindow | SCtrl::kEnabled;
 constexpr uint16_t kShownBits = SCtrl::kVisible | SCtrl::kInWindow;
 
-bool Has(const SCtrl* c, uint16_t bits) {
+bool HasStateBits(const SCtrl* c, uint16_t bits) {
   return (c->state & bits) == bits;
 }
 
@@ -62,7 +62,7 @@ void SWindow::Attach(SGame* g) {
 void SWindow::Draw() {
   DrawBackground();
   for (SCtrl* child : children) {
-    if (Has(child, kShownBits)) child->Draw();
+    if (HasStateBits(child, kShownBits)) child->Draw();
   }
   if (modalChild != nullptr) {
     modalChild->Draw();
@@ -124,7 +124,7 @@ int32_t SWindow::DispatchToChildren(Dispatch what, int32_t a, int32_t b, int32_t
   for (size_t i = children.size(); i-- > 0;) {
     if (i >= children.size()) continue;
     SCtrl* child = children[i];
-    if ((child->inputMask & mask) != mask || !Has(child, bits)) continue;
+    if ((child->inputMask & mask) != mask || !HasStateBits(child, bits)) continue;
     int32_t command = 0;
     switch (what) {
       case Dispatch::KeyDown:
@@ -199,7 +199,7 @@ int32_t SWindow::OnPointerMove(int32_t px, int32_t py, bool leftHeld) {
   for (size_t i = children.size(); i-- > 0;) {
     if (i >= children.size()) continue;
     SCtrl* child = children[i];
-    if ((child->inputMask & SCtrl::kInputPointer) != 0 && Has(child, kDispatchBits)) {
+    if ((child->inputMask & SCtrl::kInputPointer) != 0 && HasStateBits(child, kDispatchBits)) {
       int32_t command = child->OnPointerMove(px, py, leftHeld);
       if (command != 0) return OnCommand(command);
     }
@@ -214,7 +214,7 @@ int32_t SWindow::OnPointerMove(int32_t px, int32_t py, bool leftHeld) {
 bool SWindow::ShowsTooltip(const SCtrl* control) const {
   bool wanted =
       control->alwaysShowTooltip != 0 || (game != nullptr && Context().GetPreferences().showTooltips);
-  return wanted && Has(control, kDispatchBits) && !control->tooltipText.empty();
+  return wanted && HasStateBits(control, kDispatchBits) && !control->tooltipText.empty();
 }
 
 Rect SWindow::PlaceTooltip(int32_t advanceWidth, int32_t minWidth, int32_t lineCount, int32_t lineHeight,

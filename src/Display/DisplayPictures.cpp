@@ -22,7 +22,7 @@ struct Raw {
 };
 
 // False for a picture that has neither form: nothing to draw.
-bool RawOf(const SMediaObject* picture, Raw& out) {
+bool RawPictureOf(const SMediaObject* picture, Raw& out) {
   const SRawBitmap* raw = picture->rawBitmap;
   if (raw == nullptr) return false;
   out = Raw{raw->Pixels(), raw->GetPalette(), raw->width, raw->height, raw->format};
@@ -45,7 +45,7 @@ bool Resolve(DisplayDriver& driver, const SMediaObject* picture, bool keyed, Res
     return true;
   }
   Raw r;
-  if (!RawOf(picture, r)) return false;
+  if (!RawPictureOf(picture, r)) return false;
   if (keyed) {
     driver.GetBitmapTextureKeyed(&out.texture, r.pixels, r.palette, r.format, r.width, r.height, false);
   } else {
@@ -159,7 +159,7 @@ void Display::DrawTiled(const SMediaObject* picture, int32_t x, int32_t y, int32
     return;
   }
   Raw r;
-  if (!RawOf(picture, r)) return;
+  if (!RawPictureOf(picture, r)) return;
   DrawBitmapTiled(x, y, r.pixels, r.palette, r.width, r.height, r.format, width, height);
 }
 
@@ -171,7 +171,7 @@ void Display::DrawTiledKeyed(const SMediaObject* picture, int32_t x, int32_t y, 
     return;
   }
   Raw r;
-  if (!RawOf(picture, r)) return;
+  if (!RawPictureOf(picture, r)) return;
   DrawBitmapTiledKeyed(x, y, r.pixels, r.palette, r.width, r.height, r.format, width, height);
 }
 
@@ -182,7 +182,7 @@ void Display::DrawTranslucent(const SMediaObject* picture, int32_t x, int32_t y,
     return;
   }
   Raw r;
-  if (!RawOf(picture, r)) return;
+  if (!RawPictureOf(picture, r)) return;
   DrawBitmapTranslucent(x, y, r.pixels, r.palette, r.width, r.height, r.format, sw, sh);
 }
 
@@ -201,5 +201,6 @@ void Display::DrawRotated(const SMediaObject* picture, int32_t cx, int32_t cy, i
     return;
   }
   Raw r;
-  if (RawOf(picture, r)) DrawBitmapRotated(cx, cy, r.pixels, r.palette, r.width, r.height, r.format, angle);
+  if (RawPictureOf(picture, r))
+    DrawBitmapRotated(cx, cy, r.pixels, r.palette, r.width, r.height, r.format, angle);
 }

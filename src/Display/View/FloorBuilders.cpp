@@ -9,13 +9,13 @@
 
 namespace {
 
-constexpr uint16_t kOpenSky = 1u << 0;
+constexpr uint16_t kFloorBuildersOpenSky = 1u << 0;
 
-enum Corner { kNW, kNE, kSE, kSW };
+enum Corner { kFloorBuildersNW, kFloorBuildersNE, kFloorBuildersSE, kFloorBuildersSW };
 
 void CornerOffset(Corner corner, int32_t dx, int32_t dy, int32_t& cx, int32_t& cy) {
-  cx = dx + ((corner == kNE || corner == kSE) ? 1 : 0);
-  cy = dy + ((corner == kSE || corner == kSW) ? 1 : 0);
+  cx = dx + ((corner == kFloorBuildersNE || corner == kFloorBuildersSE) ? 1 : 0);
+  cy = dy + ((corner == kFloorBuildersSE || corner == kFloorBuildersSW) ? 1 : 0);
 }
 
 // Working point i at a cell corner and a height.
@@ -52,19 +52,19 @@ bool ViewRenderer::IsSunkenCell(int32_t cellIndex) const {
 }
 
 void ViewRenderer::SetPitWallNorth(int32_t dx, int32_t dy, int32_t band) {
-  SetPitWall(*this, kNW, kNE, dx, dy, band);
+  SetPitWall(*this, kFloorBuildersNW, kFloorBuildersNE, dx, dy, band);
 }
 
 void ViewRenderer::SetPitWallWest(int32_t dx, int32_t dy, int32_t band) {
-  SetPitWall(*this, kSW, kNW, dx, dy, band);
+  SetPitWall(*this, kFloorBuildersSW, kFloorBuildersNW, dx, dy, band);
 }
 
 void ViewRenderer::SetPitWallSouth(int32_t dx, int32_t dy, int32_t band) {
-  SetPitWall(*this, kSE, kSW, dx, dy, band);
+  SetPitWall(*this, kFloorBuildersSE, kFloorBuildersSW, dx, dy, band);
 }
 
 void ViewRenderer::SetPitWallEast(int32_t dx, int32_t dy, int32_t band) {
-  SetPitWall(*this, kNE, kSE, dx, dy, band);
+  SetPitWall(*this, kFloorBuildersNE, kFloorBuildersSE, dx, dy, band);
 }
 
 void ViewRenderer::SetUnitTexCoords() {
@@ -101,7 +101,8 @@ void ViewRenderer::BuildFloor(int32_t column, int32_t row) {
   const int32_t dy = row - camera.cameraCell[1];
 
   if ((floor.flags & ViewFloor::kSunken) == 0) {
-    SetCellQuad(*this, {kNW, kNE, kSE, kSW}, dx, dy, camera.levelHeights[2]);
+    SetCellQuad(*this, {kFloorBuildersNW, kFloorBuildersNE, kFloorBuildersSE, kFloorBuildersSW}, dx, dy,
+                camera.levelHeights[2]);
     SetUnitTexCoords();
     const int32_t count = ClipPolygonUV(4);
     if (count < 3) return;
@@ -166,7 +167,8 @@ void ViewRenderer::BuildFloor(int32_t column, int32_t row) {
       CommitLitPolygon(count, cell.light, cellIndex);
     }
   }
-  SetCellQuad(*this, {kNW, kNE, kSE, kSW}, dx, dy, camera.levelHeights[camera.deepFarFill != 0 ? 0 : 1]);
+  SetCellQuad(*this, {kFloorBuildersNW, kFloorBuildersNE, kFloorBuildersSE, kFloorBuildersSW}, dx, dy,
+              camera.levelHeights[camera.deepFarFill != 0 ? 0 : 1]);
   const int32_t count = ClipQuad();
   if (count >= 3) ViewBuild::CommitFlat(*this, count, ViewSortKey::kPit);
 }
@@ -180,10 +182,11 @@ void ViewRenderer::BuildCeiling(int32_t column, int32_t row) {
   const int32_t mask = GetCellKind2Mask(cellIndex);
   const int32_t dx = column - camera.cameraCell[0];
   const int32_t dy = row - camera.cameraCell[1];
-  const bool openSky = (view.flags & kOpenSky) != 0;
+  const bool openSky = (view.flags & kFloorBuildersOpenSky) != 0;
 
   auto ceiling = [&](uint16_t image, uint16_t variant, float height, uint16_t light, int8_t sortClass) {
-    SetCellQuad(*this, {kNW, kSW, kSE, kNE}, dx, dy, height);
+    SetCellQuad(*this, {kFloorBuildersNW, kFloorBuildersSW, kFloorBuildersSE, kFloorBuildersNE}, dx, dy,
+                height);
     clip.inputTexCoords[0] = ViewTexCoord{0.0f, 0.0f};
     clip.inputTexCoords[1] = ViewTexCoord{0.0f, 1.0f};
     clip.inputTexCoords[2] = ViewTexCoord{1.0f, 1.0f};
@@ -215,11 +218,13 @@ void ViewRenderer::BuildOutsideCell(int32_t column, int32_t row) {
   const SDungeonView& view = *host.ViewState();
   const int32_t dx = column - camera.cameraCell[0];
   const int32_t dy = row - camera.cameraCell[1];
-  SetCellQuad(*this, {kNW, kNE, kSE, kSW}, dx, dy, camera.levelHeights[2]);
+  SetCellQuad(*this, {kFloorBuildersNW, kFloorBuildersNE, kFloorBuildersSE, kFloorBuildersSW}, dx, dy,
+              camera.levelHeights[2]);
   int32_t count = ClipQuad();
   if (count >= 3) ViewBuild::CommitFlat(*this, count, ViewSortKey::kFloor);
-  if ((view.flags & kOpenSky) != 0) return;
-  SetCellQuad(*this, {kNW, kSW, kSE, kNE}, dx, dy, camera.levelHeights[4]);
+  if ((view.flags & kFloorBuildersOpenSky) != 0) return;
+  SetCellQuad(*this, {kFloorBuildersNW, kFloorBuildersSW, kFloorBuildersSE, kFloorBuildersNE}, dx, dy,
+              camera.levelHeights[4]);
   count = ClipQuad();
   if (count >= 3) ViewBuild::CommitFlat(*this, count, ViewSortKey::kCeiling);
 }

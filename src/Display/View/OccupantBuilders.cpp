@@ -16,7 +16,7 @@ constexpr float kPileCentreX = 0.50385f;
 constexpr float kPileCentreZ = 0.49655f;
 
 // The ten places of a pile, used in order.
-constexpr float kPlaces[10][2] = {
+constexpr float kOccupantBuildersPlaces[10][2] = {
     {0.5f, 0.5f},      {0.4277f, 0.4882f}, {0.5644f, 0.5078f}, {0.4843f, 0.4277f}, {0.5156f, 0.5644f},
     {0.4335f, 0.458f}, {0.458f, 0.5566f},  {0.5468f, 0.4423f}, {0.58f, 0.5341f},   {0.4638f, 0.5185f}};
 
@@ -179,8 +179,8 @@ void ViewRenderer::BuildItemPile(int32_t column, int32_t row) {
   for (int32_t i = 0; i < 10; ++i) {
     const uint16_t image = pile.image[i];
     if (image == 0) continue;
-    const ViewPoint place{(kPlaces[i][0] - kPileCentreX) * sx + kPileCentreX + u, floor,
-                          (kPlaces[i][1] - kPileCentreZ) * sz + kPileCentreZ + v};
+    const ViewPoint place{(kOccupantBuildersPlaces[i][0] - kPileCentreX) * sx + kPileCentreX + u, floor,
+                          (kOccupantBuildersPlaces[i][1] - kPileCentreZ) * sz + kPileCentreZ + v};
     ViewBuild::SpriteAnchor at{};
     if (!ViewBuild::ProjectAnchor(*this, dx, dy, place, at)) continue;
     ViewTextureRef size;

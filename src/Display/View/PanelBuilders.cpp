@@ -103,10 +103,6 @@ bool RunsEastWest(const ViewRenderer& renderer, int32_t column, int32_t row, int
   return HasLowerBlock(renderer, column, row - 1, bit) && HasLowerBlock(renderer, column, row + 1, bit);
 }
 
-float Signed(uint16_t value) {
-  return static_cast<float>(static_cast<int16_t>(value));
-}
-
 // Offsets of source-pixel records measured in view pixels of the main picture.
 void OffsetScale(const ViewRenderer& renderer, const ViewObject& object, int32_t main, bool source, float& sx,
                  float& sy) {
@@ -181,8 +177,8 @@ void BuildDoor(ViewRenderer& renderer, int32_t dx, int32_t dy, int32_t cellIndex
   auto element = [&](int32_t e, float& from, float& to, float& elementTop, float& elementBottom) {
     ViewTextureRef size;
     renderer.GetViewImageSize(size, object.image[e]);
-    const float x = Signed(object.x[e]) * scaleX;
-    const float y = Signed(object.y[e]) * scaleY;
+    const float x = ViewBuild::Signed(object.x[e]) * scaleX;
+    const float y = ViewBuild::Signed(object.y[e]) * scaleY;
     from = x / fw;
     to = (x + static_cast<float>(size.width)) / fw;
     elementTop = top - y * (top - floor) / fh;
@@ -317,8 +313,8 @@ void BuildPanels(ViewRenderer& renderer, int32_t dx, int32_t dy, int32_t cellInd
       if (object.image[e] == 0) continue;
       ViewTextureRef elementSize;
       renderer.GetViewImageSize(elementSize, object.image[e]);
-      const float x = Signed(object.x[e]) * scaleX;
-      const float y = Signed(object.y[e]) * scaleY;
+      const float x = ViewBuild::Signed(object.x[e]) * scaleX;
+      const float y = ViewBuild::Signed(object.y[e]) * scaleY;
       const float elementTop = top - y * (top - bottom) / h;
       const float elementBottom = top - (y + static_cast<float>(elementSize.height)) * (top - bottom) / h;
       const Panel p = panelAt(along(x / 336.0f), along((x + static_cast<float>(elementSize.width)) / 336.0f),

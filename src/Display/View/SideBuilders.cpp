@@ -33,7 +33,7 @@ float ShadeAt(const ViewCamera& camera, float depth, uint16_t light) {
          (camera.fogEndDepth - camera.fogStartDepth);
 }
 
-enum Wall { kWest, kEast, kNorth, kSouth, kNoWall };
+enum Wall { kSideBuildersWest, kSideBuildersEast, kSideBuildersNorth, kSideBuildersSouth, kNoWall };
 
 // One corner of a wall decoration's quad: cell-local position, height and texture coordinate.
 struct QuadCorner {
@@ -168,10 +168,10 @@ void CommitWallQuad(ViewRenderer& renderer, const SideCell& at, const QuadCorner
 
 // The wall a decoration's position lies on.
 Wall WallOf(const Packed& at) {
-  if (at.x == 0) return kWest;
-  if (at.x == 30) return kEast;
-  if (at.z == 0) return kNorth;
-  if (at.z == 30) return kSouth;
+  if (at.x == 0) return kSideBuildersWest;
+  if (at.x == 30) return kSideBuildersEast;
+  if (at.z == 0) return kSideBuildersNorth;
+  if (at.z == 30) return kSideBuildersSouth;
   return kNoWall;
 }
 
@@ -183,11 +183,11 @@ struct WallAngle {
 
 WallAngle AngleToWall(Wall wall, float facing) {
   switch (wall) {
-    case kWest:
+    case kSideBuildersWest:
       return {facing - 90.0f, facing < 90.0f || facing > 270.0f};
-    case kEast:
+    case kSideBuildersEast:
       return {facing - 270.0f, facing > 90.0f && facing < 270.0f};
-    case kNorth:
+    case kSideBuildersNorth:
       return {facing > 270.0f ? facing - 360.0f : facing, facing > 180.0f};
     default:
       return {facing - 180.0f, facing < 180.0f};
@@ -197,11 +197,11 @@ WallAngle AngleToWall(Wall wall, float facing) {
 // A cell-local (x, z) from a position along a wall and a distance out from it.
 std::pair<float, float> OnWall(Wall wall, float along, float out) {
   switch (wall) {
-    case kWest:
+    case kSideBuildersWest:
       return {out, along};
-    case kEast:
+    case kSideBuildersEast:
       return {1.0f - out, along};
-    case kNorth:
+    case kSideBuildersNorth:
       return {along, out};
     default:
       return {along, 1.0f - out};
@@ -226,10 +226,10 @@ struct SidePanel {
 
 // Q1 top and Q4 bottom at one end (end14), Q2 top and Q3 bottom at the other (end23).
 void PanelEnds(const SidePanel& p, std::pair<float, float>& end14, std::pair<float, float>& end23) {
-  const float c = (p.wall == kWest || p.wall == kEast) ? p.z : p.x;
+  const float c = (p.wall == kSideBuildersWest || p.wall == kSideBuildersEast) ? p.z : p.x;
   const float o = p.wI / 672.0f;
   if (!p.frontal && p.standsOut) {
-    const bool plus = (p.wall == kWest || p.wall == kSouth) ? p.viewer : !p.viewer;
+    const bool plus = (p.wall == kSideBuildersWest || p.wall == kSideBuildersSouth) ? p.viewer : !p.viewer;
     const float along = plus ? c + o : c - o;
     end14 = OnWall(p.wall, along, 0.0f);
     end23 = OnWall(p.wall, along, p.wJ / 336.0f);
@@ -238,7 +238,7 @@ void PanelEnds(const SidePanel& p, std::pair<float, float>& end14, std::pair<flo
   // The first emitted corner must be the viewer's left one, or the quad turns its back to the viewer
   // and is culled: along the north and east walls the coordinate grows to the viewer's right, along the
   // west and south walls to the left.
-  const float ahead = (p.wall == kNorth || p.wall == kEast) ? -o : o;
+  const float ahead = (p.wall == kSideBuildersNorth || p.wall == kSideBuildersEast) ? -o : o;
   end14 = OnWall(p.wall, p.viewer ? c + ahead : c - ahead, 0.0f);
   end23 = OnWall(p.wall, p.viewer ? c - ahead : c + ahead, 0.0f);
 }

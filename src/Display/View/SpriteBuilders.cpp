@@ -14,10 +14,6 @@ float Fraction(uint16_t value) {
   return static_cast<float>(value) / 65536.0f;
 }
 
-float Signed(uint16_t value) {
-  return static_cast<float>(static_cast<int16_t>(value));
-}
-
 // Emits the quad at depth z, split at the storey line unless told not to.
 void EmitQuad(ViewRenderer& renderer, const ViewBuild::ScreenQuad& quad, bool noSplit, uint16_t image,
               uint16_t variant, uint16_t light, int32_t tie) {
@@ -136,12 +132,13 @@ void EmitAttachedElements(ViewRenderer& renderer, int32_t cellIndex, const ViewO
   for (int32_t i = 1; i <= 5; ++i) {
     if (object.image[i] == 0) continue;
     if (object.sourcePixels != 0) {
-      renderer.EmitAttachedSpriteSource(cellIndex, Signed(object.x[i]), Signed(object.y[i]), depth,
-                                        object.image[i], object.variant[i], light, parentSize, parent,
-                                        sourceWidth, sourceHeight);
+      renderer.EmitAttachedSpriteSource(
+          cellIndex, ViewBuild::Signed(object.x[i]), ViewBuild::Signed(object.y[i]), depth, object.image[i],
+          object.variant[i], light, parentSize, parent, sourceWidth, sourceHeight);
     } else {
-      renderer.EmitAttachedSprite(cellIndex, Signed(object.x[i]), Signed(object.y[i]), parent.scale, depth,
-                                  object.image[i], object.variant[i], light, parent.left, parent.top);
+      renderer.EmitAttachedSprite(cellIndex, ViewBuild::Signed(object.x[i]), ViewBuild::Signed(object.y[i]),
+                                  parent.scale, depth, object.image[i], object.variant[i], light, parent.left,
+                                  parent.top);
     }
   }
 }

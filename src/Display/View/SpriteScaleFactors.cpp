@@ -7,7 +7,7 @@
 
 namespace {
 
-using Table = std::unordered_map<std::string, float>;
+using SpriteScaleFactorsTable = std::unordered_map<std::string, float>;
 
 std::string TwoDigits(int n) {
   char text[8];
@@ -16,21 +16,21 @@ std::string TwoDigits(int n) {
 }
 
 // stem01 .. stemNN
-void Numbered(Table& t, float factor, const char* stem, int first, int last) {
+void Numbered(SpriteScaleFactorsTable& t, float factor, const char* stem, int first, int last) {
   for (int n = first; n <= last; ++n) t[stem + TwoDigits(n)] = factor;
 }
 
-void Names(Table& t, float factor, std::initializer_list<const char*> names) {
+void Names(SpriteScaleFactorsTable& t, float factor, std::initializer_list<const char*> names) {
   for (const char* name : names) t[name] = factor;
 }
 
 // stem + 'a' .. stem + lastLetter
-void Lettered(Table& t, float factor, const char* stem, char lastLetter) {
+void Lettered(SpriteScaleFactorsTable& t, float factor, const char* stem, char lastLetter) {
   for (char c = 'a'; c <= lastLetter; ++c) t[std::string(stem) + c] = factor;
 }
 
 // Attacks, hurt and eight steps.
-void CreatureFrames(Table& t, float factor, const char* stem) {
+void CreatureFrames(SpriteScaleFactorsTable& t, float factor, const char* stem) {
   const std::string s = stem;
   t[s + "-attack1"] = factor;
   t[s + "-attack2"] = factor;
@@ -39,7 +39,7 @@ void CreatureFrames(Table& t, float factor, const char* stem) {
 }
 
 // Standing three ways and eight steps each way.
-void PersonFrames(Table& t, float factor, const char* stem) {
+void PersonFrames(SpriteScaleFactorsTable& t, float factor, const char* stem) {
   const std::string s = stem;
   t[s + "-stand"] = factor;
   t[s + "-sidestand"] = factor;
@@ -49,8 +49,8 @@ void PersonFrames(Table& t, float factor, const char* stem) {
   }
 }
 
-Table Build() {
-  Table t;
+SpriteScaleFactorsTable BuildScaleTable() {
+  SpriteScaleFactorsTable t;
   t.reserve(750);
   Numbered(t, 0.2f, "bres_burninghand", 1, 15);
 
@@ -126,13 +126,13 @@ Table Build() {
   return t;
 }
 
-const Table& Factors() {
-  static const Table table = Build();
+const SpriteScaleFactorsTable& Factors() {
+  static const SpriteScaleFactorsTable table = BuildScaleTable();
   return table;
 }
 
 // Built with the other constant tables, before the program's entry.
-[[maybe_unused]] const auto& builtAtStart = Factors();
+[[maybe_unused]] const auto& spriteScaleFactorsBuiltAtStart = Factors();
 
 }  // namespace
 

@@ -7,7 +7,7 @@
 namespace {
 
 constexpr float kBankTop = 0.38672f;
-constexpr float kInset = 0.29785f;
+constexpr float kTerrainModelInset = 0.29785f;
 constexpr float kRampTop = 0.71387f;
 constexpr float kFootV = 0.48804f;
 constexpr float kMitreLow = 0.29761f;
@@ -16,10 +16,10 @@ constexpr float kMitreHigh = 0.70239f;
 // Corners clockwise seen from above: NW, NE, SE, SW.
 constexpr float kCornerX[4] = {0.0f, 1.0f, 1.0f, 0.0f};
 constexpr float kCornerZ[4] = {0.0f, 0.0f, 1.0f, 1.0f};
-enum { kNW = 0, kNE = 1, kSE = 2, kSW = 3 };
+enum { kTerrainModelNW = 0, kTerrainModelNE = 1, kTerrainModelSE = 2, kTerrainModelSW = 3 };
 
 // Edges clockwise: edge e runs from corner e to corner e + 1 (north, east, south, west).
-enum { kNorth = 0, kEast = 1, kSouth = 2, kWest = 3 };
+enum { kTerrainModelNorth = 0, kTerrainModelEast = 1, kTerrainModelSouth = 2, kTerrainModelWest = 3 };
 
 struct Vec {
   float x;
@@ -62,10 +62,11 @@ void AddBank(TerrainModel& model, int32_t edge, uint32_t edges) {
   const Vec n = Inward(edge);
   const bool endMitred = (edges & (1u << ((edge + 1) & 3))) != 0;
   const bool startMitred = (edges & (1u << ((edge + 3) & 3))) != 0;
-  Vec endTop{t.x + n.x * kInset, t.z + n.z * kInset};
-  if (endMitred) endTop = Vec{endTop.x - d.x * kInset, endTop.z - d.z * kInset};
-  Vec startTop{s.x + n.x * kInset, s.z + n.z * kInset};
-  if (startMitred) startTop = Vec{startTop.x + d.x * kInset, startTop.z + d.z * kInset};
+  Vec endTop{t.x + n.x * kTerrainModelInset, t.z + n.z * kTerrainModelInset};
+  if (endMitred) endTop = Vec{endTop.x - d.x * kTerrainModelInset, endTop.z - d.z * kTerrainModelInset};
+  Vec startTop{s.x + n.x * kTerrainModelInset, s.z + n.z * kTerrainModelInset};
+  if (startMitred)
+    startTop = Vec{startTop.x + d.x * kTerrainModelInset, startTop.z + d.z * kTerrainModelInset};
   AddFace(model, {At(s, 0.0f, 1.0f, kFootV), At(t, 0.0f, 0.0f, kFootV),
                   At(endTop, kBankTop, endMitred ? kMitreLow : 0.0f, 0.0f),
                   At(startTop, kBankTop, startMitred ? kMitreHigh : 1.0f, 0.0f)});
@@ -75,9 +76,10 @@ void AddCornerPiece(TerrainModel& model, int32_t corner) {
   const Vec c = CornerAt(corner);
   const Vec out = EdgeDirection(corner);           // the edge leaving c clockwise
   const Vec in = EdgeDirection((corner + 3) & 3);  // the edge arriving at c
-  const Vec p1{c.x + out.x * kInset, c.z + out.z * kInset};
-  const Vec p2{c.x - in.x * kInset, c.z - in.z * kInset};
-  const Vec q{c.x + out.x * kInset - in.x * kInset, c.z + out.z * kInset - in.z * kInset};
+  const Vec p1{c.x + out.x * kTerrainModelInset, c.z + out.z * kTerrainModelInset};
+  const Vec p2{c.x - in.x * kTerrainModelInset, c.z - in.z * kTerrainModelInset};
+  const Vec q{c.x + out.x * kTerrainModelInset - in.x * kTerrainModelInset,
+              c.z + out.z * kTerrainModelInset - in.z * kTerrainModelInset};
   AddFace(model, {At(c, 0.0f, 0.0f, kFootV), At(p1, kBankTop, 0.0f, 0.0f), At(q, kBankTop, kMitreLow, 0.0f)});
   AddFace(model,
           {At(q, kBankTop, kMitreHigh, 0.0f), At(p2, kBankTop, 1.0f, 0.0f), At(c, 0.0f, 1.0f, kFootV)});
@@ -109,8 +111,9 @@ void AddThreeRaised(TerrainModel& model, int32_t low) {
 
 // The model numbers' masks use their own bit orders: banks bit 0 north, 1 west, 2 south, 3 east;
 // corners bit 0 NW, 1 SW, 2 SE, 3 NE.
-constexpr int32_t kBankBitEdge[4] = {kNorth, kWest, kSouth, kEast};
-constexpr int32_t kCornerBitCorner[4] = {kNW, kSW, kSE, kNE};
+constexpr int32_t kBankBitEdge[4] = {kTerrainModelNorth, kTerrainModelWest, kTerrainModelSouth,
+                                     kTerrainModelEast};
+constexpr int32_t kCornerBitCorner[4] = {kTerrainModelNW, kTerrainModelSW, kTerrainModelSE, kTerrainModelNE};
 
 void Build(TerrainModel& model, uint32_t bankBits, uint32_t cornerBits) {
   uint32_t edges = 0;
@@ -125,10 +128,10 @@ void Build(TerrainModel& model, uint32_t bankBits, uint32_t cornerBits) {
   }
 }
 
-constexpr uint32_t N = 1, W = 2, S = 4, E = 8;
-constexpr uint32_t cNW = 1, cSW = 2, cSE = 4, cNE = 8;
-
 std::array<TerrainModel, TerrainModel::kCount> MakeModels() {
+  // The bank and corner bits of the mixed models' table.
+  constexpr uint32_t N = 1, W = 2, S = 4, E = 8;
+  constexpr uint32_t cNW = 1, cSW = 2, cSE = 4, cNE = 8;
   std::array<TerrainModel, TerrainModel::kCount> models{};
   for (int32_t m = 1; m <= 15; ++m) Build(models[m], static_cast<uint32_t>(m), 0);
   for (int32_t m = 17; m <= 31; ++m) Build(models[m], 0, static_cast<uint32_t>(m - 16));
@@ -143,9 +146,9 @@ std::array<TerrainModel, TerrainModel::kCount> MakeModels() {
       {44, S | W, cNE}, {45, E, cSW}, {46, E, cNW}, {47, E, cNW | cSW},
   };
   for (const auto& m : mixed) Build(models[m.number], m.banks, m.corners);
-  const int32_t rampEdges[4] = {kNorth, kWest, kSouth, kEast};
-  const int32_t raised[4] = {kNW, kSW, kSE, kNE};
-  const int32_t low[4] = {kSW, kSE, kNE, kNW};
+  const int32_t rampEdges[4] = {kTerrainModelNorth, kTerrainModelWest, kTerrainModelSouth, kTerrainModelEast};
+  const int32_t raised[4] = {kTerrainModelNW, kTerrainModelSW, kTerrainModelSE, kTerrainModelNE};
+  const int32_t low[4] = {kTerrainModelSW, kTerrainModelSE, kTerrainModelNE, kTerrainModelNW};
   for (int32_t i = 0; i < 4; ++i) {
     AddRamp(models[48 + i], rampEdges[i]);
     AddRaisedCorner(models[52 + i], raised[i]);

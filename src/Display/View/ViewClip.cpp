@@ -7,10 +7,6 @@
 
 namespace {
 
-float Frac(float value) {
-  return value - std::trunc(value);
-}
-
 // One set of points with its optional coordinates and factors, written through a cursor that
 // never passes the capacity.
 struct Stage {
@@ -70,8 +66,8 @@ void ClipEdge(const Stage& from, int32_t a, int32_t b, float plane, bool nearSid
 }  // namespace
 
 void ViewClip::CellToCamera(const ViewCamera& camera, int32_t cellX, int32_t cellY, float out[2]) {
-  const float fx = Frac(camera.cameraPos[0]);
-  const float fy = Frac(camera.cameraPos[1]);
+  const float fx = ViewCamera::Frac(camera.cameraPos[0]);
+  const float fy = ViewCamera::Frac(camera.cameraPos[1]);
   const float cx = static_cast<float>(cellX);
   const float cy = static_cast<float>(cellY);
   switch (camera.facingCase) {
@@ -122,8 +118,8 @@ void ViewClip::CellPointToCamera(const ViewCamera& camera, int32_t cellX, int32_
       out.z = local.x + b;
       break;
     default: {
-      const float dx = (static_cast<float>(cellX) - Frac(camera.cameraPos[0])) + local.x;
-      const float dy = (static_cast<float>(cellY) - Frac(camera.cameraPos[1])) + local.z;
+      const float dx = (static_cast<float>(cellX) - ViewCamera::Frac(camera.cameraPos[0])) + local.x;
+      const float dy = (static_cast<float>(cellY) - ViewCamera::Frac(camera.cameraPos[1])) + local.z;
       out.x = dx * camera.dirR + dy * camera.dirQ;
       out.z = dx * camera.dirQ - dy * camera.dirR;
       break;

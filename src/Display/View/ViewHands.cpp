@@ -37,7 +37,7 @@ constexpr NamedOffset kOffHandOffsets[] = {
 static_assert(std::size(kOffHandOffsets) == 5);
 
 template <size_t N>
-ViewHands::Offset Find(const NamedOffset (&table)[N], const char* name) {
+ViewHands::Offset FindHandOffset(const NamedOffset (&table)[N], const char* name) {
   const std::string_view key = name != nullptr ? std::string_view(name) : std::string_view();
   for (const NamedOffset& entry : table) {
     if (entry.name == key) return entry.offset;
@@ -45,27 +45,27 @@ ViewHands::Offset Find(const NamedOffset (&table)[N], const char* name) {
   return ViewHands::Offset{0, 0};
 }
 
-int32_t Percent(int32_t value, int32_t adjustment) {
+int32_t AdjustedPercent(int32_t value, int32_t adjustment) {
   return std::clamp(value + adjustment, 0, 100);
 }
 
 }  // namespace
 
 ViewHands::Offset ViewHands::MainHandOffset(const char* name) {
-  return Find(kMainHandOffsets, name);
+  return FindHandOffset(kMainHandOffsets, name);
 }
 
 ViewHands::Offset ViewHands::OffHandOffset(const char* name) {
-  return Find(kOffHandOffsets, name);
+  return FindHandOffset(kOffHandOffsets, name);
 }
 
 int32_t ViewHands::Place(const Inputs& in, Draw out[2]) {
   const Offset mainOffset = MainHandOffset(in.main.present ? in.main.name : "");
   const Offset offOffset = OffHandOffset(in.off.present ? in.off.name : "");
-  int32_t mainW = Percent(in.mainWidthPercent, mainOffset.width);
-  const int32_t mainH = Percent(in.mainHeightPercent, mainOffset.height);
-  const int32_t offW = Percent(in.offWidthPercent, offOffset.width);
-  const int32_t offH = Percent(in.offHeightPercent, offOffset.height);
+  int32_t mainW = AdjustedPercent(in.mainWidthPercent, mainOffset.width);
+  const int32_t mainH = AdjustedPercent(in.mainHeightPercent, mainOffset.height);
+  const int32_t offW = AdjustedPercent(in.offWidthPercent, offOffset.width);
+  const int32_t offH = AdjustedPercent(in.offHeightPercent, offOffset.height);
   if (in.mainFixed) mainW = 60;
 
   const int32_t right = in.viewX + in.viewWidth;

@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr uint16_t kOpenSky = 1u << 0;
+constexpr uint16_t kViewRendererOpenSky = 1u << 0;
 constexpr uint16_t kRain = 1u << 2;
 constexpr uint16_t kNoRainOverHands = 1u << 3;
 
@@ -20,7 +20,7 @@ void ViewRenderer::Render() {
   SetUpViewDepths();
   SetUpCamera();
   drawList.Clear();
-  ViewSky::AddBackground(camera, drawList, (view.flags & kOpenSky) != 0, view.ceilingImage,
+  ViewSky::AddBackground(camera, drawList, (view.flags & kViewRendererOpenSky) != 0, view.ceilingImage,
                          view.ceilingVariant);
   VisitViewCells(camera.cameraPos, camera.traversalLeft, camera.traversalRight);
   drawList.Sort();
