@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "Controls/CtrlStateBits.h"
 #include "Controls/GameKey.h"
 #include "Controls/SPanels.h"
 #include "Core/NumberText.h"
@@ -34,13 +35,13 @@ constexpr int32_t kPortraitSize = 128;
 constexpr int32_t kMarkerSize = 72;
 constexpr int32_t kMarkerPitch = 82;
 constexpr int32_t kHealthWidth = 300;
-constexpr uint32_t kGoldCap = 1000000000u;
-constexpr char kGoldGlyph = 9;
+constexpr uint32_t kCardGoldCap = 1000000000u;
+constexpr char kCardGoldGlyph = 9;
 
 constexpr const char* kFrame = "controls/cards/frame";
 constexpr const char* kMarkerBackground = "controls/cards/mark-background";
 // Screen layout codes 19 to 30.
-constexpr const char* kBackgrounds[12] = {
+constexpr const char* kCardBackgrounds[12] = {
     "controls/interior/background16x9",  "controls/interior/background16x10",
     "controls/interior/background3x4",   "controls/interior/background4x3",
     "controls/interior/background16x9",  "controls/interior/background9x16",
@@ -54,13 +55,6 @@ int32_t IndexOf(const int32_t (&commands)[5], int32_t command) {
   for (int32_t i = 0; i < 5; ++i)
     if (commands[i] == command) return i;
   return -1;
-}
-
-void Show(SCtrl& control, bool shown) {
-  if (shown)
-    control.state |= SCtrl::kVisible;
-  else
-    control.state &= ~SCtrl::kVisible;
 }
 
 // The marker backgrounds around a frame: for the opponent above its right edge and beside it, for the
@@ -610,9 +604,9 @@ void SStateCard::ShowOpponentHealth() {
 void SStateCard::Win() {
   if (gameOver) return;
   std::string text;
-  String::Format(text, "Partie gagn$e}! Cagnotte}: %u%c.", 2 * stake, kGoldGlyph);
+  String::Format(text, "Partie gagn$e}! Cagnotte}: %u%c.", 2 * stake, kCardGoldGlyph);
   SPlayer& player = Context().Player();
-  player.gold = uint32_t(std::min<uint64_t>(uint64_t(player.gold) + stake, kGoldCap));
+  player.gold = uint32_t(std::min<uint64_t>(uint64_t(player.gold) + stake, kCardGoldCap));
   StatsAndAchievements::OnGoldChanged(int32_t(player.gold));
   OpenMessage(text.c_str(), SMessageBox::kOk);
   gameOver = true;
@@ -623,7 +617,7 @@ void SStateCard::Win() {
 void SStateCard::Lose() {
   if (gameOver) return;
   std::string text;
-  String::Format(text, "Vous perdez votre mise de %u%c.", stake, kGoldGlyph);
+  String::Format(text, "Vous perdez votre mise de %u%c.", stake, kCardGoldGlyph);
   SPlayer& player = Context().Player();
   player.gold = player.gold > stake ? player.gold - stake : 0;
   OpenMessage(text.c_str(), SMessageBox::kOk);
@@ -695,7 +689,7 @@ void SStateCard::ShowPlayedPile(const SCard* card) {
 void SStateCard::Layout() {
   ClearChildren();
   const int32_t code = ScreenLayoutCode({"States/SStateCard", 1412});
-  backgroundImage = Daxo::ResourceSystem::Instance().GetOrFail<Daxo::Image>(kBackgrounds[code - 19]);
+  backgroundImage = Daxo::ResourceSystem::Instance().GetOrFail<Daxo::Image>(kCardBackgrounds[code - 19]);
   switch (code) {
     case 21:
     case 24:

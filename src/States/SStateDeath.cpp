@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "Core/ResourcePicture.h"
 #include "Core/SFont.h"
 #include "Daxo/Graphics/Image.h"
 #include "Daxo/ResourceSystem/ResourceSystem.h"
@@ -10,12 +11,8 @@
 
 namespace {
 
-const Daxo::Image* Picture(const char* id) {
-  return Daxo::ResourceSystem::Instance().GetOrFail<Daxo::Image>(id);
-}
-
 // Keeps a drifting offset inside one picture, never negative.
-float Wrap(float value, float size) {
+float WrapOffset(float value, float size) {
   if (size <= 0.0f) return 0.0f;
   float rest = std::fmod(value, size);
   if (rest < 0.0f) rest += size;
@@ -113,8 +110,8 @@ void SStateDeath::Layout() {
 }
 
 void SStateDeath::DriftClouds(uint32_t dt) {
-  cloudX = Wrap(cloudX + cloudSpeedX * float(dt) * 0.001f, cloudWidth);
-  cloudY = Wrap(cloudY + cloudSpeedY * float(dt) * 0.001f, cloudHeight);
+  cloudX = WrapOffset(cloudX + cloudSpeedX * float(dt) * 0.001f, cloudWidth);
+  cloudY = WrapOffset(cloudY + cloudSpeedY * float(dt) * 0.001f, cloudHeight);
   clouds.tileOffsetX = int32_t(cloudX);
   clouds.tileOffsetY = int32_t(cloudY);
 }

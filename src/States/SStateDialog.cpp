@@ -28,20 +28,20 @@
 
 namespace {
 
-constexpr const char* kSource = "States/SStateDialog";
+constexpr const char* kDialogSource = "States/SStateDialog";
 constexpr uint32_t kSpeechColours[4] = {0xffe6d2c8, 0xffc8f0fa, 0xffffc740, 0xff585858};
 constexpr uint32_t kAnswerColour = 0xff62f2f5;
 constexpr uint32_t kShadeColour = 0xff585858;
 constexpr uint32_t kTopicShade = 0xff161616;
 
 // The service lines in menu order, with their flag, command and caption.
-struct Service {
+struct DialogService {
   uint8_t flag;
   int32_t command;
   const char* caption;
   int slot;  // in serviceLines: trade, train, repair, enchant, play cards
 };
-constexpr Service kServices[5] = {
+constexpr DialogService kDialogServices[5] = {
     {SNpcType::kTrades, SStateDialog::kTrade, "N$gocier", 0},
     {SNpcType::kTrains, SStateDialog::kTrain, "Entra=ner", 1},
     {SNpcType::kRepairs, SStateDialog::kRepair, "R$paration", 2},
@@ -107,7 +107,7 @@ int32_t SStateDialog::Enter(int32_t p1, int32_t p2, int32_t p3, int32_t p4) {
   // The NPC type comes as its index in the NPC type table.
   SNpcTypes& types = Context().NpcTypes();
   npcType = p2 >= 0 && p2 < types.records.Size() ? types.records[p2] : nullptr;
-  if (npcType == nullptr) Daxo::FatalError(kSource, 835);
+  if (npcType == nullptr) Daxo::FatalError(kDialogSource, 835);
   npcTypeParam = p2;
   startParam = p3;
   for (SChoiceCtrl& line : serviceLines) line.Attach(this);
@@ -380,7 +380,7 @@ void SStateDialog::ShowContinue() {
 }
 
 void SStateDialog::SelectTopic(const SNpcTopic* topic) {
-  if (topic == nullptr) Daxo::FatalError(kSource, 1336);
+  if (topic == nullptr) Daxo::FatalError(kDialogSource, 1336);
   runNodes.clear();
   currentConversation = topic->conversation;
   currentNode = topic->firstNode;
@@ -418,9 +418,9 @@ void SStateDialog::ShowMenu() {
   std::vector<SNpcType::Topic> found;
   npcType->CollectTopics(found, *game);
   int32_t y = menuTop;
-  const bool roomy = ScreenLayoutCode({kSource, 160}) >= 21;
+  const bool roomy = ScreenLayoutCode({kDialogSource, 160}) >= 21;
   if (npcType->services != 0 && npcType->interiorName == nullptr) {
-    for (const Service& service : kServices)
+    for (const DialogService& service : kDialogServices)
       if ((npcType->services & service.flag) != 0) AddOption(service.command, y);
     optionsSeparator.segments.clear();
     optionsSeparator.AddSegment(menuX - 9, y + 8, menuX + menuWidth - 25, y + 8);
@@ -455,7 +455,7 @@ void SStateDialog::ShowFarewell() {
 void SStateDialog::AddOption(int32_t id, int32_t& y) {
   SChoiceCtrl* line = nullptr;
   const char* caption = nullptr;
-  for (const Service& service : kServices)
+  for (const DialogService& service : kDialogServices)
     if (service.command == id) {
       line = &serviceLines[size_t(service.slot)];
       caption = service.caption;
@@ -464,14 +464,14 @@ void SStateDialog::AddOption(int32_t id, int32_t& y) {
     line = &farewellLine;
     caption = npcType != nullptr && npcType->interiorName != nullptr ? "Retour" : "Au revoir";
   }
-  if (line == nullptr) Daxo::FatalError(kSource, 1320);
+  if (line == nullptr) Daxo::FatalError(kDialogSource, 1320);
   const int32_t lineHeight = Context().GetFont() != nullptr ? Context().GetFont()->GetLineHeight() : 0;
   line->Attach(this);
   line->Create(caption, id, menuX, y, menuWidth, lineHeight, id == kFarewell ? GameKey::kKeyCancel : 0);
   if (id == kFarewell) line->hotkeys.push_back(GameKey::kKeyUse);
   line->AddToWindowAt(this, menuX, y, menuWidth, line->height, id);
   line->state |= SCtrl::kEnabled | SCtrl::kVisible;
-  y += line->height + (ScreenLayoutCode({kSource, 160}) >= 21 ? 8 : 0);
+  y += line->height + (ScreenLayoutCode({kDialogSource, 160}) >= 21 ? 8 : 0);
 }
 
 void SStateDialog::DisableMenu() {
@@ -639,8 +639,8 @@ int32_t SStateDialog::OnCommand(int32_t command) {
     default:
       break;
   }
-  if (command >= 0x5000 && command <= 0x5FFF) Daxo::FatalError(kSource, 992);
-  if (command >= 0x6000 && command <= 0x6FFF) Daxo::FatalError(kSource, 1038);
+  if (command >= 0x5000 && command <= 0x5FFF) Daxo::FatalError(kDialogSource, 992);
+  if (command >= 0x6000 && command <= 0x6FFF) Daxo::FatalError(kDialogSource, 1038);
   return 0;
 }
 
@@ -652,7 +652,7 @@ void SStateDialog::Layout() {
   listOpenFlag = 0;
   acceptsAnswers = false;
   choiceListFlag = 0;
-  const int32_t code = ScreenLayoutCode({kSource, 160});
+  const int32_t code = ScreenLayoutCode({kDialogSource, 160});
   backgroundImage = Daxo::ResourceSystem::Instance().GetOrFail<Daxo::Image>(BackgroundOf(code));
   drawBackground = 1;
   x = 0;

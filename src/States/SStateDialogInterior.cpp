@@ -27,21 +27,21 @@
 
 namespace {
 
-constexpr const char* kSource = "States/SStateDialogInterior";
-constexpr char kGoldGlyph = 9;
-constexpr uint32_t kGoldCap = 1000000000u;
-constexpr int32_t kButtonWidth = 236;
-constexpr int32_t kButtonHeight = 76;
+constexpr const char* kDialogInteriorSource = "States/SStateDialogInterior";
+constexpr char kDialogInteriorGoldGlyph = 9;
+constexpr uint32_t kDialogInteriorGoldCap = 1000000000u;
+constexpr int32_t kDialogInteriorButtonWidth = 236;
+constexpr int32_t kDialogInteriorButtonHeight = 76;
 constexpr int32_t kButtonPitch = 85;
 
-struct Service {
+struct DialogInteriorService {
   int32_t command;
   uint8_t bit;  // 0: always offered
   char letter;  // its virtual-key code; 0: none
   const char* caption;
 };
 // In button order.
-constexpr Service kServices[8] = {
+constexpr DialogInteriorService kDialogInteriorServices[8] = {
     {SStateDialogInterior::kTalk, 0, 'T', "Converser"},
     {SStateDialogInterior::kTrade, SNpcType::kTrades, 'B', "N$gocier"},
     {SStateDialogInterior::kTrain, SNpcType::kTrains, 'G', "Entra=ner"},
@@ -55,7 +55,7 @@ constexpr size_t kLeaveButton = 7;
 
 std::string WithGoldGlyphs(const char* format, int32_t amount) {
   char text[160];
-  std::snprintf(text, sizeof text, format, unsigned(amount), kGoldGlyph);
+  std::snprintf(text, sizeof text, format, unsigned(amount), kDialogInteriorGoldGlyph);
   std::string shown = text;
   NumberText::UseNumberGlyphs(shown);
   return shown;
@@ -94,7 +94,7 @@ int32_t SStateDialogInterior::Enter(int32_t p1, int32_t p2, int32_t p3, int32_t 
   // The keeper comes as its index in the NPC type table.
   SNpcTypes& types = Context().NpcTypes();
   host = p2 >= 0 && p2 < types.records.Size() ? types.records[p2] : nullptr;
-  if (host == nullptr) Daxo::FatalError(kSource, 1176);
+  if (host == nullptr) Daxo::FatalError(kDialogInteriorSource, 1176);
   encounterEntry = p3;
   pictureSet = host->interiorName != nullptr ? game->interiorPictures.Find(host->interiorName) : nullptr;
   if (pictureSet != nullptr) {
@@ -155,7 +155,8 @@ void SStateDialogInterior::RentRoom() {
   // Stopped rather than paused: the music starts again after the night even with the same name.
   if (exploration != nullptr) exploration->StopMusic();
   SPlayer& player = Context().Player();
-  player.gold = std::min(player.gold > uint32_t(price) ? player.gold - uint32_t(price) : 0u, kGoldCap);
+  player.gold =
+      std::min(player.gold > uint32_t(price) ? player.gold - uint32_t(price) : 0u, kDialogInteriorGoldCap);
   mode = 6;
   rest.Open(host);
   rest.parent = this;
@@ -286,10 +287,10 @@ int32_t SStateDialogInterior::OnCommand(int32_t command) {
 int32_t SStateDialogInterior::OnRawKeyDown(int32_t virtualKey) {
   if (mode != 1) return 0;
   for (size_t i = 0; i < buttons.size(); ++i) {
-    if (kServices[i].letter == 0 || virtualKey != kServices[i].letter) continue;
+    if (kDialogInteriorServices[i].letter == 0 || virtualKey != kDialogInteriorServices[i].letter) continue;
     // Only a button the layout placed answers its letter.
     if ((buttons[i].state & SCtrl::kInWindow) == 0) return 0;
-    return OnCommand(kServices[i].command);
+    return OnCommand(kDialogInteriorServices[i].command);
   }
   return 0;
 }
@@ -382,34 +383,12 @@ SStateDialogInterior::Places SStateDialogInterior::PlacesFor(int32_t code) {
            false};
       break;
     case 27:
-      p = {"controls/interior/backgroundI9x16",
-           10,
-           805,
-           (W - 600) / 2,
-           195,
-           600,
-           21,
-           0,
-           (W - kButtonWidth) / 2,
-           0,
-           11,
-           1005,
-           true};
+      p = {"controls/interior/backgroundI9x16",  10, 805, (W - 600) / 2, 195, 600, 21, 0,
+           (W - kDialogInteriorButtonWidth) / 2, 0,  11,  1005,          true};
       break;
     case 29:
-      p = {"controls/interior/backgroundI9x16",
-           10,
-           675,
-           (W - 488) / 2,
-           180,
-           488,
-           21,
-           0,
-           (W - kButtonWidth) / 2,
-           0,
-           11,
-           870,
-           true};
+      p = {"controls/interior/backgroundI9x16",  10, 675, (W - 488) / 2, 180, 488, 21, 0,
+           (W - kDialogInteriorButtonWidth) / 2, 0,  11,  870,           true};
       break;
     case 28:
       p = {"controls/interior/backgroundI16x9", 615, 15, 95, 15, 508, 0, 535, 900, 0, 900, 0, false};
@@ -418,7 +397,7 @@ SStateDialogInterior::Places SStateDialogInterior::PlacesFor(int32_t code) {
       p = {"controls/interior/backgroundI16x9", 570, 160, 50, 15, 498, 0, 535, 790, 0, 790, 0, false};
       break;
     default:
-      Daxo::FatalError(kSource, 87);
+      Daxo::FatalError(kDialogInteriorSource, 87);
   }
   return p;
 }
@@ -497,7 +476,7 @@ void SStateDialogInterior::PlaceButtons(const Places& p) {
   const SControlPictures& pictures = Context().Pictures();
   int32_t n = 0;
   for (size_t i = 0; i < buttons.size(); ++i) {
-    const Service& service = kServices[i];
+    const DialogInteriorService& service = kDialogInteriorServices[i];
     SButtonCtrl& button = buttons[i];
     if (service.bit != 0 && (host->services & service.bit) == 0) continue;
     int32_t bx = p.leaveX, by = p.leaveY;
@@ -512,7 +491,8 @@ void SStateDialogInterior::PlaceButtons(const Places& p) {
       }
       ++n;
     }
-    button.AddToWindowAt(this, bx, by, kButtonWidth, kButtonHeight, service.command);
+    button.AddToWindowAt(this, bx, by, kDialogInteriorButtonWidth, kDialogInteriorButtonHeight,
+                         service.command);
     button.SetupWithPicturePair(pictures.interiorButton[0], pictures.interiorButton[1], service.caption,
                                 service.command, 0);
     button.hotkeys.clear();

@@ -7,8 +7,8 @@
 #include <cstdio>
 #include <iterator>
 
-#include "Core/KeyNames.h"
 #include "Core/Preferences.h"
+#include "Core/ResourcePicture.h"
 #include "Core/SArchive.h"
 #include "Daxo/Graphics/Image.h"
 #include "Daxo/Memory/FatalError.h"
@@ -343,10 +343,6 @@ int32_t SStateGame::GetMessageWidth() const {
 
 namespace {
 
-const Daxo::Image* Picture(const char* name) {
-  return Daxo::ResourceSystem::Instance().GetOrFail<Daxo::Image>(name);
-}
-
 constexpr int32_t kCommands[SStateGame::kButtonCount] = {542, 543, 546, 547, 884, 885, 536,
                                                          537, 538, 539, 540, 541, 758};
 // Normal and pressed pictures of the four round buttons, then of the six arrows.
@@ -365,10 +361,10 @@ constexpr const char* kButtonPictures[10][2] = {
 constexpr int32_t kArrowOffsets[6][2] = {{8, 9}, {115, 9}, {222, 9}, {8, 96}, {115, 96}, {222, 96}};
 
 // Where every control of the side panel goes, worked out before any is added.
-constexpr int kPanel = 0, kCompassFrame = 1, kCompass = 2, kMapFrame = 3, kAutomap = 4, kPortraitFrame = 5,
-              kPortrait = 6, kHealthFrame = 7, kManaFrame = 8, kHealthGauge = 9, kManaGauge = 10,
-              kArrows = 11, kFirstButton = 12, kFirstIcon = kFirstButton + int(SStateGame::kButtonCount),
-              kItemCount = kFirstIcon + 4;
+constexpr int kPanel = 0, kCompassFrame = 1, kCompass = 2, kMapFrame = 3, kAutomap = 4,
+              kGamePortraitFrame = 5, kPortrait = 6, kHealthFrame = 7, kManaFrame = 8, kHealthGauge = 9,
+              kManaGauge = 10, kGameArrows = 11, kFirstButton = 12,
+              kFirstIcon = kFirstButton + int(SStateGame::kButtonCount), kItemCount = kFirstIcon + 4;
 struct Plan {
   Rect at[kItemCount] = {};
   Rect view{};
@@ -390,7 +386,7 @@ void FinishPlan(Plan& plan, const SControlPictures& pictures) {
   const Rect attack = plan.Button(SStateGame::kAttack);
   plan.Button(SStateGame::kWeaponSet1) = Rect{attack.x - 20, attack.y, 84, 60};
   plan.Button(SStateGame::kWeaponSet2) = Rect{attack.x - 20, attack.y + 78, 84, 60};
-  const Rect& arrows = plan[kArrows];
+  const Rect& arrows = plan[kGameArrows];
   for (int i = 0; i < 6; ++i)
     plan.Button(SStateGame::kTurnLeft + i) =
         Own(kButtonPictures[4 + i][0], arrows.x + kArrowOffsets[i][0], arrows.y + kArrowOffsets[i][1]);
@@ -404,12 +400,7 @@ void FinishPlan(Plan& plan, const SControlPictures& pictures) {
   plan[kCompass] = Rect{frame.x + 8, frame.y + 11, SCompassCtrl::kWidth, SCompassCtrl::kHeight};
 }
 
-std::string KeyName(const Preferences::KeyBinding& binding) {
-  const KeyNames::Entry* entry = KeyNames::Find(binding.current);
-  return entry != nullptr && entry->name != nullptr ? entry->name : "";
-}
-
-std::string Format(const char* pattern, const std::string& a, const std::string& b = std::string()) {
+std::string FormatTooltip(const char* pattern, const std::string& a, const std::string& b = std::string()) {
   char text[256];
   std::snprintf(text, sizeof(text), pattern, a.c_str(), b.c_str());
   return text;
@@ -427,7 +418,7 @@ const int kOrderABC[] = {kPanel,
                          kCompass,
                          kMapFrame,
                          kAutomap,
-                         kPortraitFrame,
+                         kGamePortraitFrame,
                          kPortrait,
                          kHealthFrame,
                          kManaFrame,
@@ -439,7 +430,7 @@ const int kOrderABC[] = {kPanel,
                          kFirstButton + SStateGame::kSpellbook,
                          kFirstButton + SStateGame::kPotion,
                          kFirstButton + SStateGame::kRest,
-                         kArrows};
+                         kGameArrows};
 const int kOrderD[] = {kPanel,
                        kCompassFrame,
                        kCompass,
@@ -451,17 +442,17 @@ const int kOrderD[] = {kPanel,
                        kFirstButton + SStateGame::kSpellbook,
                        kFirstButton + SStateGame::kPotion,
                        kFirstButton + SStateGame::kRest,
-                       kPortraitFrame,
+                       kGamePortraitFrame,
                        kPortrait,
                        kHealthFrame,
                        kManaFrame,
                        kHealthGauge,
                        kManaGauge,
-                       kArrows};
+                       kGameArrows};
 const int kOrderE[] = {kPanel,
                        kMapFrame,
                        kAutomap,
-                       kPortraitFrame,
+                       kGamePortraitFrame,
                        kPortrait,
                        kHealthFrame,
                        kManaFrame,
@@ -473,7 +464,7 @@ const int kOrderE[] = {kPanel,
                        kFirstButton + SStateGame::kSpellbook,
                        kFirstButton + SStateGame::kPotion,
                        kFirstButton + SStateGame::kRest,
-                       kArrows};
+                       kGameArrows};
 
 }  // namespace
 
@@ -512,7 +503,7 @@ static void ApplyPlan(SStateGame& s, Plan& plan, int family, const int* order, s
         s.automapRect = r;
         s.PlaceAutomap(r);
         break;
-      case kPortraitFrame:
+      case kGamePortraitFrame:
         image(s.portraitFrame, "controls/game/portraitframe", r);
         break;
       case kPortrait:
@@ -534,7 +525,7 @@ static void ApplyPlan(SStateGame& s, Plan& plan, int family, const int* order, s
         s.manaGauge.Create(&s, "controls/game/sp", r.x, r.y, 545);
         s.manaGauge.SetPercent(SGaugeCtrl::PercentOf(context.Player().mana, context.Player().GetMaxMana()));
         break;
-      case kArrows:
+      case kGameArrows:
         image(s.arrowsPicture, "controls/game/arrows", r);
         for (int i = 0; i < 6; ++i) {
           const Rect& a = plan.Button(SStateGame::kTurnLeft + i);
@@ -603,7 +594,7 @@ void SStateGame::Layout16x9() {
   frame.y = P.y + (compassAbove ? 11 : 352);
   Rect& map = plan[kMapFrame] = Own(kMapFrames[0], P.x + 5, P.y + (compassAbove ? 54 : 11));
   plan[kAutomap] = Rect{map.x + 25, map.y + 19, 308, 308};
-  Rect& portraitAt = plan[kPortraitFrame] = Own("controls/game/portraitframe", P.x + 30, P.y + 408);
+  Rect& portraitAt = plan[kGamePortraitFrame] = Own("controls/game/portraitframe", P.x + 30, P.y + 408);
   plan[kPortrait] = Rect{portraitAt.x + 21, portraitAt.y + 17, 128, 128};
   plan[kHealthFrame] = Own("controls/game/hpspframe", P.x + 211, P.y + 417);
   plan[kManaFrame] = Own("controls/game/hpspframe", P.x + 269, P.y + 417);
@@ -611,15 +602,15 @@ void SStateGame::Layout16x9() {
   plan.Button(kSpellbook) = Own(kButtonPictures[1][0], P.x + 181, P.y + 573);
   plan.Button(kPotion) = Own(kButtonPictures[2][0], P.x + 35, P.y + 719);
   plan.Button(kRest) = Own(kButtonPictures[3][0], P.x + 181, P.y + 719);
-  plan[kArrows] = Own("controls/game/arrows", P.x + 23, P.y + 864);
+  plan[kGameArrows] = Own("controls/game/arrows", P.x + 23, P.y + 864);
   plan.view = Rect{0, 0, W - 368, H};
   FinishPlan(plan, context.Pictures());
   ApplyPlan(*this, plan, 0, kOrderABC, std::size(kOrderABC));
 
   // Only this family has tooltips.
-  automapTooltip = Format("Carte (%s)", KeyName(prefs.keyMap));
+  automapTooltip = FormatTooltip("Carte (%s)", prefs.keyMap.Name());
   portrait.tooltipText =
-      Format("Inventaire/Caract*re %s/%s", KeyName(prefs.keyInventory), KeyName(prefs.keyCharacter));
+      FormatTooltip("Inventaire/Caract*re %s/%s", prefs.keyInventory.Name(), prefs.keyCharacter.Name());
   portrait.minTooltipWidth = 520;
   const SPlayer& player = context.Player();
   char text[64];
@@ -629,14 +620,14 @@ void SStateGame::Layout16x9() {
   std::snprintf(text, sizeof(text), "Mana %u/%u", unsigned(player.mana), unsigned(player.GetMaxMana()));
   manaGauge.tooltipText = text;
   manaGauge.alwaysShowTooltip = 1;
-  const std::string switchKey = KeyName(prefs.keySwitchWeapons);
-  buttons[kWeaponSet1].tooltipText = Format("Armes primaires (%s)", switchKey);
+  const std::string switchKey = prefs.keySwitchWeapons.Name();
+  buttons[kWeaponSet1].tooltipText = FormatTooltip("Armes primaires (%s)", switchKey);
   buttons[kWeaponSet1].minTooltipWidth = 505;
-  buttons[kWeaponSet2].tooltipText = Format("Armes secondaires (%s)", switchKey);
+  buttons[kWeaponSet2].tooltipText = FormatTooltip("Armes secondaires (%s)", switchKey);
   buttons[kWeaponSet2].minTooltipWidth = 540;
-  buttons[kAttack].tooltipText = Format("Attaquer (%s)", KeyName(prefs.keyHit));
-  buttons[kSpellbook].tooltipText = Format("Lancer un sort (%s)", KeyName(prefs.keyCast));
-  buttons[kPotion].tooltipText = Format("Boire une potion (%s)", KeyName(prefs.keyDrink));
+  buttons[kAttack].tooltipText = FormatTooltip("Attaquer (%s)", prefs.keyHit.Name());
+  buttons[kSpellbook].tooltipText = FormatTooltip("Lancer un sort (%s)", prefs.keyCast.Name());
+  buttons[kPotion].tooltipText = FormatTooltip("Boire une potion (%s)", prefs.keyDrink.Name());
   buttons[kRest].tooltipText = "Camp";
   buttons[kMenu].tooltipText = "Menu principal";
   for (SImageCtrl& icon : statusIcons) icon.alwaysShowTooltip = 1;
@@ -653,16 +644,16 @@ void SStateGame::Layout4x3() {
   Rect& frame = plan[kCompassFrame] = Own("controls/game/compassframe", 0, P.y + 26);
   frame.x = P.x + (P.width - frame.width) / 2;
   Rect& map = plan[kMapFrame] = Own(kMapFrames[1], P.x + 28, P.y + 69);
-  plan[kPortraitFrame] = Own("controls/game/portraitframe", P.x + 168, P.y + 398);
+  plan[kGamePortraitFrame] = Own("controls/game/portraitframe", P.x + 168, P.y + 398);
   plan[kHealthFrame] = Own("controls/game/hpspframe", P.x + 29, P.y + 407);
   plan.Button(kAttack) = Own(kButtonPictures[0][0], P.x + 186, P.y + 729);
   plan.Button(kSpellbook) = Own(kButtonPictures[1][0], P.x + 10, P.y + 729);
   plan.Button(kPotion) = Own(kButtonPictures[2][0], P.x + 186, P.y + 575);
   plan.Button(kRest) = Own(kButtonPictures[3][0], P.x + 10, P.y + 575);
-  plan[kArrows] = Own("controls/game/arrows", P.x + 12, P.y + 872);
+  plan[kGameArrows] = Own("controls/game/arrows", P.x + 12, P.y + 872);
   if (left) {
     map.x -= 2;
-    plan[kPortraitFrame].x = P.x + 12;
+    plan[kGamePortraitFrame].x = P.x + 12;
     plan[kHealthFrame].x = P.x + 192;
     std::swap(plan.Button(kPotion).x, plan.Button(kRest).x);
     std::swap(plan.Button(kAttack).x, plan.Button(kSpellbook).x);
@@ -671,7 +662,7 @@ void SStateGame::Layout4x3() {
   plan[kManaFrame] = plan[kHealthFrame];
   plan[kManaFrame].x += 59;
   plan[kAutomap] = Rect{map.x + 22, map.y + 16, 252, 252};
-  plan[kPortrait] = Rect{plan[kPortraitFrame].x + 21, plan[kPortraitFrame].y + 17, 128, 128};
+  plan[kPortrait] = Rect{plan[kGamePortraitFrame].x + 21, plan[kGamePortraitFrame].y + 17, 128, 128};
   FinishPlan(plan, context.Pictures());
   ApplyPlan(*this, plan, 1, kOrderABC, std::size(kOrderABC));
 }
@@ -687,7 +678,7 @@ static void PanelAlongTheBottom(SStateGame& s, Plan& plan, int family) {
   plan.view = Rect{0, 0, W, H - P.height};
   plan[kCompassFrame] = Own("controls/game/compassframe", P.x + (tall ? 113 : 2), P.y + 5);
   Rect& map = plan[kMapFrame] = Own(kMapFrames[family], P.x + (tall ? 55 : 3), P.y + (tall ? 48 : 63));
-  Rect& portraitAt = plan[kPortraitFrame] =
+  Rect& portraitAt = plan[kGamePortraitFrame] =
       Own("controls/game/portraitframe", P.x + (tall ? 390 : 141), P.y + 174);
   if (!tall) {
     portraitAt.width = 173;
@@ -709,15 +700,15 @@ static void PanelAlongTheBottom(SStateGame& s, Plan& plan, int family) {
     rest.width = potion.width;
     rest.height = potion.height;
   }
-  plan[kArrows] = Own("controls/game/arrows", P.x + (tall ? 750 : 426), P.y + 146);
+  plan[kGameArrows] = Own("controls/game/arrows", P.x + (tall ? 750 : 426), P.y + 146);
   plan[kManaFrame] = plan[kHealthFrame];
   plan[kManaFrame].x += 59;
   int32_t automapOffset = tall ? 22 : 6;
   int32_t portraitOffset = tall ? 21 : 19;
   if (context.GetPreferences().controlsPosition == 1) {
     auto mirror = [&](Rect& r) { r.x = W - r.x - r.width; };
-    for (Rect* r :
-         {&plan[kCompassFrame], &map, &plan.Button(SStateGame::kSpellbook), &potion, &rest, &plan[kArrows]})
+    for (Rect* r : {&plan[kCompassFrame], &map, &plan.Button(SStateGame::kSpellbook), &potion, &rest,
+                    &plan[kGameArrows]})
       mirror(*r);
     automapOffset = tall ? 22 : 7;
     portraitOffset = 21;
@@ -758,29 +749,30 @@ void SStateGame::LayoutI16x9() {
   Rect& frame = plan[kCompassFrame] = Own("controls/game/compassframe", 0, 3);
   frame.x = plan.view.x + (plan.view.width - frame.width) / 2;
   Rect& map = plan[kMapFrame] = Own(kMapFrames[4], P.x + 40, P.y + 2);
-  plan[kPortraitFrame] = Rect{P.x + 158, P.y + 143, 176, 162};
-  Rect& health = plan[kHealthFrame] = Own("controls/game/hpspframe", P.x + 19, plan[kPortraitFrame].y + 9);
+  plan[kGamePortraitFrame] = Rect{P.x + 158, P.y + 143, 176, 162};
+  Rect& health = plan[kHealthFrame] =
+      Own("controls/game/hpspframe", P.x + 19, plan[kGamePortraitFrame].y + 9);
   health.height -= 2;
   plan.Button(kAttack) = Own(kButtonPictures[0][0], P.x + 180, P.y + 411);
   plan.Button(kSpellbook) = Own(kButtonPictures[1][0], P.x + 4, P.y + 411);
   Rect& potion = plan.Button(kPotion) = Rect{P.x + 180, P.y + 293, 130, 116};
   plan.Button(kRest) = Rect{plan.Button(kSpellbook).x + 10, potion.y, potion.width, potion.height};
-  plan[kArrows] = Own("controls/game/arrows", P.x + 6, P.y + 550);
+  plan[kGameArrows] = Own("controls/game/arrows", P.x + 6, P.y + 550);
   if (left) {
     map.x -= 12;
-    plan[kPortraitFrame].x = P.x + 10;
+    plan[kGamePortraitFrame].x = P.x + 10;
     health.x = P.x + 182;
     std::swap(potion.x, plan.Button(kRest).x);
     potion.x += 15;
     std::swap(plan.Button(kAttack).x, plan.Button(kSpellbook).x);
     plan.Button(kAttack).x += 20;
     plan.Button(kSpellbook).x -= 10;
-    plan[kArrows].x = P.x + 4;
+    plan[kGameArrows].x = P.x + 4;
   }
   plan[kManaFrame] = health;
   plan[kManaFrame].x += 59;
   plan[kAutomap] = Rect{map.x + 6, map.y + 6, 252, 140};
-  plan[kPortrait] = Rect{plan[kPortraitFrame].x + 21, plan[kPortraitFrame].y + 16, 128, 128};
+  plan[kPortrait] = Rect{plan[kGamePortraitFrame].x + 21, plan[kGamePortraitFrame].y + 16, 128, 128};
   FinishPlan(plan, context.Pictures());
   ApplyPlan(*this, plan, 4, kOrderE, std::size(kOrderE));
 }

@@ -11,10 +11,6 @@ namespace {
 
 constexpr int32_t kAutomapCommand = 535;
 
-bool IsPresent(const SMapEntry* entry) {
-  return entry == nullptr || (entry->flags & SMapEntry::kFlagReleased) != 0;
-}
-
 // Side icons come in the order north, west, south, east; cell sides run north, east, south, west.
 constexpr int32_t kSideIconOffset[4] = {0, 3, 2, 1};
 
@@ -84,7 +80,7 @@ uint16_t SStateGame::SideMapIcon(int32_t x, int32_t y, int32_t side) {
   if (object == nullptr) return 0;
   const SDungeonMap* holder = GetMapAt(x, y);
   const uint8_t id = cell->sideEntry[side];
-  if (id != 0 && (holder == nullptr || !IsPresent(holder->FindEntryById(id)))) return 0;
+  if (id != 0 && (holder == nullptr || !SMapEntry::IsPresent(holder->FindEntryById(id)))) return 0;
   uint16_t first = 0;
   switch (object->kind) {
     case 11:

@@ -29,7 +29,7 @@ constexpr int8_t kStepFacing[8] = {0, 3, 2, 1, 0, 3, 2, 1};
 constexpr uint8_t kFacingBits = 3 << SMonster::kFacingShift;
 constexpr uint16_t kPoseBits = 7u << ViewMonster::kStepShift;
 constexpr uint16_t kStanding = 1u << ViewMonster::kStepShift;
-constexpr int32_t kYesNo = 12;
+constexpr int32_t kCityNpcTurnYesNo = 12;
 constexpr int32_t kPickpocketMode = 13;
 constexpr int kStealth = 20;
 
@@ -43,7 +43,7 @@ bool IsTownsfolk(const SMonster* monster) {
 }
 
 // A monster whose named map entry exists and is not released stays out of the town's life.
-bool IsAbsent(const SDungeonMap& holder, const SMonster& monster) {
+bool IsNpcAbsent(const SDungeonMap& holder, const SMonster& monster) {
   if (monster.entryId == 0) return false;
   const SMapEntry* entry = holder.FindEntryById(monster.entryId);
   return entry != nullptr && (entry->flags & SMapEntry::kFlagReleased) == 0;
@@ -54,8 +54,8 @@ void SetShownFacing(SMonster& monster, int32_t code) {
 }
 
 void ClearWalking(SMonster& monster, bool hurtToo) {
-  monster.flags = uint8_t(monster.flags & ~(hurtToo ? SMonster::kActionWalk | SMonster::kActionHurt
-                                                    : SMonster::kActionWalk));
+  monster.flags = uint8_t(monster.flags &
+                          ~(hurtToo ? SMonster::kActionWalk | SMonster::kActionHurt : SMonster::kActionWalk));
 }
 
 int32_t FacingOfStep(int32_t dx, int32_t dy) {
@@ -111,7 +111,7 @@ void SStateGame::RebuildTownsfolk() {
         const uint16_t id = Occupant(cell, slot);
         if (id == 0 || id > 255) continue;
         SMonster* monster = holder->FindMonsterById(uint8_t(id));
-        if (!IsTownsfolk(monster) || IsAbsent(*holder, *monster)) continue;
+        if (!IsTownsfolk(monster) || IsNpcAbsent(*holder, *monster)) continue;
         if (std::abs(x - cellX) <= 2 && std::abs(y - cellY) <= 2 &&
             (creatureSoundType == nullptr || CombatRandom(100) > 50)) {
           creatureSoundType = monster->type;
@@ -155,8 +155,7 @@ void SStateGame::RestoreTownspersonPosition(STownsperson& person) {
     if (saved.monster != person.monster) continue;
     TownspersonX(person) = saved.x;
     TownspersonY(person) = saved.y;
-    if (ViewMonster* display = GetMonsterDisplay(person.monster->displaySlot))
-      display->flags = saved.pose;
+    if (ViewMonster* display = GetMonsterDisplay(person.monster->displaySlot)) display->flags = saved.pose;
   }
 }
 
@@ -279,7 +278,8 @@ void SStateGame::StartTownspersonAction(STownsperson& person) {
     if (IsCellBlocked(&monster, i % 4, nx, ny) || IsCellTakenForTownsfolk(nx, ny)) continue;
     if (cell->GetSection3Object() != nullptr) {
       // Only an object whose named entry is away leaves the cell free.
-      const SMapEntry* entry = cell->section3Entry != 0 ? person.map->FindEntryById(cell->section3Entry) : nullptr;
+      const SMapEntry* entry =
+          cell->section3Entry != 0 ? person.map->FindEntryById(cell->section3Entry) : nullptr;
       if (entry == nullptr || (entry->flags & SMapEntry::kFlagReleased) != 0) continue;
     }
     dx = kStepDx[i];
@@ -358,7 +358,8 @@ void SStateGame::TickTownsfolk() {
   for (size_t i = 0; i < townsfolk.size(); ++i) {
     STownsperson& person = *townsfolk[i];
     SMonster& monster = *person.monster;
-    if (person.state == STownsperson::kChoose && ChooseTownspersonAction(person)) StartTownspersonAction(person);
+    if (person.state == STownsperson::kChoose && ChooseTownspersonAction(person))
+      StartTownspersonAction(person);
     if (person.turnThrough >= 0) {
       SetShownFacing(monster, person.turnThrough);
       if (person.turnCountdown > 0) --person.turnCountdown;
@@ -455,7 +456,8 @@ bool SStateGame::MoveTownspersonToCell(STownsperson& person, int32_t x, int32_t 
   }
   const int slot = Occupant(*to, 1) == 0 ? 1 : 2;
   SetOccupant(*to, slot, monster.id);
-  if (targetView != nullptr) targetView->monster[slot - 1] = monster.displaySlot < kViewRecords ? monster.displaySlot : 0;
+  if (targetView != nullptr)
+    targetView->monster[slot - 1] = monster.displaySlot < kViewRecords ? monster.displaySlot : 0;
   monster.x += dx;
   monster.y += dy;
   if (x == cellX || y == cellY || tx == cellX || ty == cellY) viewRefreshRequest = true;
@@ -484,7 +486,7 @@ int32_t SStateGame::CountTownsfolkNear() {
         const uint16_t id = Occupant(*cell, slot);
         const SMonster* monster = id != 0 && id < 256 ? holder->FindMonsterById(uint8_t(id)) : nullptr;
         // Townsfolk whose entry is switched off are not about.
-        if (IsTownsfolk(monster) && !IsAbsent(*holder, *monster)) ++count;
+        if (IsTownsfolk(monster) && !IsNpcAbsent(*holder, *monster)) ++count;
       }
     }
   }
@@ -516,15 +518,16 @@ void SStateGame::AskPickpocketQuestion(const SGameEvent& event) {
   text += "Tenter un vol # la tire (chance: ";
   text += word;
   text += ")?";
-  QueueMessage(text.c_str(), kYesNo, "");
+  QueueMessage(text.c_str(), kCityNpcTurnYesNo, "");
   ProcessEvent(true);
   playMode = kPickpocketMode;
 }
 
 int32_t SStateGame::GetPickpocketChance(int32_t count) {
   const int32_t skill = game != nullptr ? SGameContext(game).Player().GetSkillValue(kStealth) : 0;
-  const int32_t difficulty =
-      pickpocketTarget != nullptr && pickpocketTarget->type != nullptr ? pickpocketTarget->type->perception : 0;
+  const int32_t difficulty = pickpocketTarget != nullptr && pickpocketTarget->type != nullptr
+                                 ? pickpocketTarget->type->perception
+                                 : 0;
   return (skill < difficulty ? 60 : 100) - 5 * count;
 }
 
@@ -577,7 +580,7 @@ void SStateGame::RemoveTownsfolk(bool clearLists) {
       for (int slot = 1; slot <= 2;) {
         const uint16_t id = Occupant(*GetCell(x, y), slot);
         SMonster* monster = id != 0 && id < 256 ? holder->FindMonsterById(uint8_t(id)) : nullptr;
-        if (!IsTownsfolk(monster) || IsAbsent(*holder, *monster)) {
+        if (!IsTownsfolk(monster) || IsNpcAbsent(*holder, *monster)) {
           ++slot;
           continue;
         }
@@ -600,7 +603,7 @@ void PlaceTownsfolk(SStateGame& state, Keep keep) {
     if (holder == nullptr) continue;
     const SStateGame::WindowSection& section = state.sections[i];
     for (const auto& monster : holder->monsters) {
-      if (!IsTownsfolk(monster.get()) || IsAbsent(*holder, *monster) || !keep(*holder, *monster)) continue;
+      if (!IsTownsfolk(monster.get()) || IsNpcAbsent(*holder, *monster) || !keep(*holder, *monster)) continue;
       if (state.surfaceWindow != 0 &&
           (monster->x < section.sourceX || monster->y < section.sourceY ||
            monster->x >= section.sourceX + section.width || monster->y >= section.sourceY + section.height))

@@ -19,10 +19,10 @@
 
 namespace {
 
-constexpr uint32_t kMinutesPerDay = 1440;
+constexpr uint32_t kClockMinutesPerDay = 1440;
 constexpr uint16_t kSnowFlag = 0x800;
 constexpr uint8_t kRandomWeather = 255;
-constexpr uint8_t kPersonCategory = 4;
+constexpr uint8_t kClockPersonCategory = 4;
 constexpr uint16_t kRoofViewFlag = 1u << 3;
 constexpr int32_t kHeavyRain = 500;
 // A target that keeps landing on the strength (clamped at an end of the range) counts as reached.
@@ -44,7 +44,7 @@ uint32_t TwelveHour(uint32_t hour) {
 
 void SStateGame::FormatDayAndTime(std::string& text) const {
   const uint32_t hour = gameMinutes / 60 % 24;
-  String::Format(text, "Jour: %u, %u:%02u %s", gameMinutes / kMinutesPerDay + 1, TwelveHour(hour),
+  String::Format(text, "Jour: %u, %u:%02u %s", gameMinutes / kClockMinutesPerDay + 1, TwelveHour(hour),
                  gameMinutes % 60, hour < 12 ? "am" : "pm");
 }
 
@@ -56,7 +56,7 @@ void SStateGame::FormatTime(std::string& text) const {
 // ---- Passing time
 
 void SStateGame::AdvanceMinute() {
-  const uint32_t day = gameMinutes / kMinutesPerDay;
+  const uint32_t day = gameMinutes / kClockMinutesPerDay;
   gameMinutes = AddMinutes(gameMinutes, 1);
   if (game != nullptr) {
     SPlayer& player = SGameContext(game).Player();
@@ -75,7 +75,7 @@ void SStateGame::AdvanceMinute() {
   TickMonsterEffectsAround(1);
   OnClockMinute();
   UpdateWeather(false);
-  if (gameMinutes / kMinutesPerDay != day) ClearAllEntryMarks();
+  if (gameMinutes / kClockMinutesPerDay != day) ClearAllEntryMarks();
 }
 
 void SStateGame::OnClockMinute() {
@@ -94,7 +94,7 @@ void SStateGame::OnClockMinute() {
 void SStateGame::AdvanceHours(int32_t hours) {
   if (hours <= 0) return;
   const uint64_t minutes = uint64_t(hours) * 60;
-  const uint32_t day = gameMinutes / kMinutesPerDay;
+  const uint32_t day = gameMinutes / kClockMinutesPerDay;
   const bool wasDay = IsDay();
   gameMinutes = AddMinutes(gameMinutes, minutes);
   if (game != nullptr) {
@@ -111,7 +111,7 @@ void SStateGame::AdvanceHours(int32_t hours) {
     }
   }
   TickMonsterEffectsAround(uint32_t(minutes));
-  const bool newDay = gameMinutes / kMinutesPerDay != day;
+  const bool newDay = gameMinutes / kClockMinutesPerDay != day;
   if (newDay) ClearAllEntryMarks();
   UpdateWeather(true);
   if (newDay || wasDay != IsDay()) {
@@ -121,14 +121,14 @@ void SStateGame::AdvanceHours(int32_t hours) {
 }
 
 void SStateGame::PassTime(int32_t days, int32_t hours, int32_t minutes) {
-  const int64_t total = int64_t(days) * kMinutesPerDay + int64_t(hours) * 60 + minutes;
+  const int64_t total = int64_t(days) * kClockMinutesPerDay + int64_t(hours) * 60 + minutes;
   if (total < 0) return;
-  const uint32_t day = gameMinutes / kMinutesPerDay;
+  const uint32_t day = gameMinutes / kClockMinutesPerDay;
   gameMinutes = AddMinutes(gameMinutes, uint64_t(total));
   const uint32_t ticks = uint32_t(std::min<int64_t>(total, std::numeric_limits<uint32_t>::max()));
   if (game != nullptr) SGameContext(game).Player().TickEffects(ticks);
   TickMonsterEffectsAround(ticks);
-  if (gameMinutes / kMinutesPerDay != day) ClearAllEntryMarks();
+  if (gameMinutes / kClockMinutesPerDay != day) ClearAllEntryMarks();
   UpdateWeather(true);
   UpdateSky(true);
   InvalidateView();
@@ -151,7 +151,7 @@ void SStateGame::TickMonsterEffectsAround(uint32_t minutes) {
         }
         SMonster* monster = id < 256 ? holder->FindMonsterById(uint8_t(id)) : nullptr;
         if (monster == nullptr) continue;
-        if (monster->type != nullptr && monster->type->category == kPersonCategory) continue;
+        if (monster->type != nullptr && monster->type->category == kClockPersonCategory) continue;
         const SMapEntry* entry = monster->entryId != 0 ? holder->FindEntryById(monster->entryId) : nullptr;
         if (entry != nullptr && (entry->flags & SMapEntry::kFlagReleased) == 0) continue;
         holder->TickMonsterEffects(monster->id, minutes);

@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr int32_t kYesNo = SMessageBox::kYes | SMessageBox::kNo;
+constexpr int32_t kEventsYesNo = SMessageBox::kYes | SMessageBox::kNo;
 
 void SaveContext(const SEngineManager& engine, SScriptCallContext& into) {
   into.kind = engine.callContextKind;
@@ -179,7 +179,7 @@ void SStateGame::ProcessEvent(bool newest) {
       ShowQueuedMessage(event);
       break;
     case SGameEvent::kCampQuestion:
-      QueueMessage(event.text.c_str(), kYesNo, "");
+      QueueMessage(event.text.c_str(), kEventsYesNo, "");
       ProcessEvent(true);
       playMode = 11;
       break;
@@ -234,7 +234,7 @@ void SStateGame::ShowQueuedMessage(SGameEvent& event) {
 }
 
 void SStateGame::AskMoveQuestion(const SGameEvent& event) {
-  QueueMessage(event.text.c_str(), kYesNo, "");
+  QueueMessage(event.text.c_str(), kEventsYesNo, "");
   ProcessEvent(true);
   playMode = 3;
   transitionTarget = event.target;

@@ -30,7 +30,7 @@ namespace {
 constexpr uint8_t kThrown = 8;
 constexpr uint8_t kBowA = 9;
 constexpr uint8_t kBowB = 10;
-constexpr uint8_t kArrows = 11;
+constexpr uint8_t kFpsArrows = 11;
 constexpr uint8_t kCrossbow = 12;
 constexpr uint8_t kBolts = 13;
 constexpr uint16_t kNoAttackMap = 4;
@@ -68,10 +68,6 @@ uint16_t ImageAt(const SItemAnimation* a, int32_t frame) {
   if (a == nullptr || frame < 0 || frame >= ImageCount(a)) return 0;
   return uint16_t(a->imageIndexes[size_t(frame)]);
 }
-uint16_t VariantIndex(const SMediaVariant* v) {
-  return v != nullptr ? v->tableIndex : 0;
-}
-
 }  // namespace
 
 // ---- Lookups.
@@ -270,7 +266,7 @@ void SStateGame::UpdateHandSprites(bool skipOffHand, bool skipWeaponHand) {
     if (paralysed) variant = ParalysedVariantOf(animation);
     if (animation != nullptr) {
       v.mainHandImage = ImageAt(animation, animation->restFrame);
-      v.mainHandVariant = VariantIndex(variant);
+      v.mainHandVariant = SMediaVariant::IndexOf(variant);
       v.mainHandTargetWidth = uint16_t(std::max(0, (crossbow ? 10 : 96) - InsetX(animation)));
       v.mainHandTargetHeight = uint16_t(std::max(0, 96 - InsetY(animation)));
       EaseHands();
@@ -288,7 +284,7 @@ void SStateGame::UpdateHandSprites(bool skipOffHand, bool skipWeaponHand) {
   if (animation == nullptr || (off != nullptr && variant == nullptr)) return;
   if (paralysed) variant = ParalysedVariantOf(animation);
   v.offHandImage = ImageAt(animation, animation->restFrame);
-  v.offHandVariant = VariantIndex(variant);
+  v.offHandVariant = SMediaVariant::IndexOf(variant);
   if (!paralysed) {
     v.offHandTargetWidth = uint16_t(std::max(0, 100 - InsetX(animation)));
     v.offHandTargetHeight = uint16_t(std::max(0, 100 - InsetY(animation)));
@@ -469,7 +465,7 @@ void SStateGame::StartAttack() {
       QueueMessage(bow ? "You need to select a quiver." : "You need to select a bolt quiver.", 1, nullptr);
       return;
     }
-    if (Subclass(ammunition) != (bow ? kArrows : kBolts)) {
+    if (Subclass(ammunition) != (bow ? kFpsArrows : kBolts)) {
       QueueMessage(
           bow ? "You need to select arrows for the bow." : "You need to select bolts for the crossbow.", 1,
           nullptr);
@@ -622,7 +618,7 @@ bool SStateGame::TickWeaponSwing(SFpsAction& a) {
     EaseHands();
     v.offHandMirrored = a.offShowsWeapon;
     v.offHandImage = ImageAt(a.offAnimation, 0);
-    v.offHandVariant = VariantIndex(a.offVariant);
+    v.offHandVariant = SMediaVariant::IndexOf(a.offVariant);
   } else if (a.offHandMode == 1 && int32_t(now - a.offStepTime) >= 0) {
     a.offStepTime = now + 40;
     SItemAnimation* off = a.offAnimation;
@@ -650,7 +646,7 @@ bool SStateGame::TickWeaponSwing(SFpsAction& a) {
       EaseHands();
       if (a.offFrame < offCount)
         v.offHandImage = ImageAt(off, a.offFullSequence != 0 ? a.offFrame : SecondStart(off));
-      v.offHandVariant = VariantIndex(a.offVariant);
+      v.offHandVariant = SMediaVariant::IndexOf(a.offVariant);
       a.offFrame += a.offReturning != 0 ? -1 : 1;
     }
   }
@@ -700,7 +696,7 @@ void SStateGame::StepWeaponHand(SFpsAction& a) {
     else
       v.mainHandImage = ImageAt(anim, SecondStart(anim));
   }
-  v.mainHandVariant = VariantIndex(a.mainVariant);
+  v.mainHandVariant = SMediaVariant::IndexOf(a.mainVariant);
   if (a.thrown != 0 && a.frame == 0) {
     PlayAnimationSound(anim);
     LaunchPlayerMissile(a);
@@ -710,7 +706,7 @@ void SStateGame::StepWeaponHand(SFpsAction& a) {
       PlayAnimationSound(anim);
       v.twoHanded = 1;
       v.offHandImage = ImageAt(a.offAnimation, 0);
-      v.offHandVariant = VariantIndex(a.offVariant);
+      v.offHandVariant = SMediaVariant::IndexOf(a.offVariant);
       v.offHandTargetWidth = uint16_t(HoldX(anim) + 70);
       v.offHandTargetHeight = uint16_t(HoldY(anim));
       EaseHands();
@@ -729,7 +725,7 @@ void SStateGame::StepWeaponHand(SFpsAction& a) {
       v.twoHanded = v.mainHandFixed = 1;
       v.mainHandImage = ImageAt(anim, 0);
       v.offHandImage = ImageAt(a.offAnimation, 0);
-      v.offHandVariant = VariantIndex(a.offVariant);
+      v.offHandVariant = SMediaVariant::IndexOf(a.offVariant);
       v.offHandTargetWidth = uint16_t(HoldX(anim));
       v.offHandTargetHeight = uint16_t(HoldY(anim));
       EaseHands();

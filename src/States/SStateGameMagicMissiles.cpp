@@ -29,7 +29,7 @@ constexpr int32_t kMissileCells = 8;
 constexpr uint8_t kEntryFlagWebOpen = 0x02;
 
 // What an entry id of the cell's map says: 0 none, else the entry or null when the map lacks it.
-const SMapEntry* EntryOf(const SDungeonMap* holder, uint8_t id) {
+const SMapEntry* EntryInHolder(const SDungeonMap* holder, uint8_t id) {
   return holder != nullptr && id != 0 ? holder->FindEntryById(id) : nullptr;
 }
 
@@ -43,7 +43,7 @@ bool WallSideStruck(const SDungeonMap* holder, const SMapCell& cell, int32_t sid
   if (cell.GetSideObject(side) == nullptr) return false;
   const uint8_t id = cell.sideEntry[side];
   if (id == 0) return true;
-  const SMapEntry* entry = EntryOf(holder, id);
+  const SMapEntry* entry = EntryInHolder(holder, id);
   return entry == nullptr || IsPresentEntry(entry);
 }
 
@@ -57,7 +57,7 @@ bool SStateGame::StopsMissile(const SMapCell* cell, int32_t x, int32_t y, int32_
   const SMapObject* centre = cell->GetSection3Object();
   if (centre == nullptr) return false;
   const SDungeonMap* holder = GetMapAt(x, y);
-  const SMapEntry* entry = EntryOf(holder, cell->section3Entry);
+  const SMapEntry* entry = EntryInHolder(holder, cell->section3Entry);
   if (entry != nullptr && !IsPresentEntry(entry)) return false;
   switch (centre->kind) {
     case 5: {

@@ -28,8 +28,8 @@ SMapObjects* MapObjectTableOf(SGame* game) {
 }
 
 constexpr int32_t kTile = SDungeonMap::kSurfaceSize;
-constexpr uint8_t kKindWall = 5;
-constexpr uint8_t kKindShelf = 17;
+constexpr uint8_t kMapKindWall = 5;
+constexpr uint8_t kMapKindShelf = 17;
 
 // Where an occupant stands, by case (alone, first or second of two, normal or wide) and the side
 // facing the player (0 north, 1 west, 2 south, 3 east).
@@ -45,7 +45,8 @@ constexpr int32_t kOccupantY[5][4] = {{65000, 32768, 535, 32768},
                                       {64000, 14480, 1535, 51056}};
 
 // The neighbours tried when a monster cannot stand in its own cell.
-constexpr int32_t kNeighbours[8][2] = {{1, -1}, {0, -1}, {1, 1}, {-1, -1}, {-1, 0}, {0, 1}, {1, 0}, {-1, 1}};
+constexpr int32_t kMapNeighbours[8][2] = {{1, -1}, {0, -1}, {1, 1}, {-1, -1},
+                                          {-1, 0}, {0, 1},  {1, 0}, {-1, 1}};
 
 // The explored cone by facing code: three depths of five columns, column-major.
 constexpr int8_t kCone[4][15][2] = {
@@ -112,7 +113,7 @@ constexpr int8_t kCone[4][15][2] = {
 };
 
 // An object counts unless its entry exists and is not released.
-bool IsPresent(const SDungeonMap* source, uint8_t entryId) {
+bool IsEntryIdPresent(const SDungeonMap* source, uint8_t entryId) {
   if (entryId == 0 || source == nullptr) return true;
   const SMapEntry* entry = source->FindEntryById(entryId);
   return entry == nullptr || (entry->flags & SMapEntry::kFlagReleased) != 0;
@@ -508,10 +509,10 @@ void SStateGame::NumberViewEntities() {
         pile->viewNumber = next(pileViewCounter);
       }
       const SMapObject* centre = cell.GetSection3Object();
-      if (centre == nullptr || centre->kind != kKindWall || holder == nullptr) continue;
+      if (centre == nullptr || centre->kind != kMapKindWall || holder == nullptr) continue;
       for (int side = 0; side < 4; ++side) {
         const SMapObject* object = cell.GetSideObject(side);
-        if (cell.sideEntry[side] == 0 || object == nullptr || object->kind != kKindShelf) continue;
+        if (cell.sideEntry[side] == 0 || object == nullptr || object->kind != kMapKindShelf) continue;
         const SMapEntry* entry = holder->FindEntryById(cell.sideEntry[side]);
         if (entry == nullptr || entry->pileId == 0) continue;
         if (SItemList* pile = holder->FindItemPileById(entry->pileId))
@@ -551,9 +552,9 @@ bool SStateGame::PlaceItemListAt(SDungeonMap& source, SItemList& pile, int32_t m
 
 bool SStateGame::IsCentreObjectBlocking(const SDungeonMap& source, const SMapCell& cell) const {
   const SMapObject* centre = cell.GetSection3Object();
-  if (centre == nullptr || !IsPresent(&source, cell.section3Entry)) return false;
+  if (centre == nullptr || !IsEntryIdPresent(&source, cell.section3Entry)) return false;
   // Only walls bar a monster until the passability rules come.
-  return centre->kind == kKindWall;
+  return centre->kind == kMapKindWall;
 }
 
 SMapCell* SStateGame::GetMonsterFreeCell(const SDungeonMap& source, int32_t x, int32_t y) {
@@ -580,7 +581,7 @@ bool SStateGame::PlaceMonsterAt(SDungeonMap& source, SMonster& monster, int32_t 
   Random* draw = random != nullptr ? random : game != nullptr ? SGameContext(game).GetRandom() : nullptr;
   const int32_t start = draw != nullptr ? draw->Next(8) : 0;
   for (int i = 0; i < 8; ++i) {
-    const int32_t* offset = kNeighbours[(start + i) % 8];
+    const int32_t* offset = kMapNeighbours[(start + i) % 8];
     const int32_t nx = x + offset[0], ny = y + offset[1];
     if (GetCell(nx, ny) == nullptr || GetMapAt(nx, ny) != &source) continue;
     SMapCell* free = GetMonsterFreeCell(source, nx, ny);
@@ -711,7 +712,8 @@ bool SStateGame::IsViewBlockingWall(int32_t x, int32_t y) const {
   if (x < 0 || y < 0 || x >= windowSize || y >= windowSize || cells.empty()) return false;
   const SMapCell& cell = cells[size_t(y) * size_t(windowSize) + size_t(x)];
   const SMapObject* centre = cell.GetSection3Object();
-  return centre != nullptr && centre->kind == kKindWall && IsPresent(GetMapAt(x, y), cell.section3Entry);
+  return centre != nullptr && centre->kind == kMapKindWall &&
+         IsEntryIdPresent(GetMapAt(x, y), cell.section3Entry);
 }
 
 void SStateGame::ClearAllEntryMarks() {

@@ -42,7 +42,7 @@ int32_t Sign(int32_t v) {
   return (v > 0) - (v < 0);
 }
 
-bool IsPresent(const SDungeonMap* holder, const SMonster& monster) {
+bool IsMonsterPresent(const SDungeonMap* holder, const SMonster& monster) {
   if (monster.entryId == 0 || holder == nullptr) return true;
   const SMapEntry* entry = holder->FindEntryById(monster.entryId);
   return entry == nullptr || (entry->flags & SMapEntry::kFlagReleased) != 0;
@@ -108,7 +108,7 @@ void SStateGame::PlanMonsterTurn(bool early, int32_t x, int32_t y) {
         const uint16_t id = Occupant(*cell, slot);
         SMonster* monster = id != 0 && id < 256 ? holder->FindMonsterById(uint8_t(id)) : nullptr;
         if (monster == nullptr || monster->type == nullptr || IsTownsperson(*monster) ||
-            !IsPresent(holder, *monster))
+            !IsMonsterPresent(holder, *monster))
           continue;
         auto record = std::make_unique<SMonsterTurn>();
         record->monster = monster;

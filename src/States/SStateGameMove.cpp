@@ -23,9 +23,9 @@
 namespace {
 
 constexpr uint8_t kKindPerson = 4;
-constexpr uint8_t kKindWall = 5;
+constexpr uint8_t kMoveKindWall = 5;
 constexpr uint8_t kKindTrap = 42;
-constexpr uint8_t kKindAnimatedSurface = 3;
+constexpr uint8_t kMoveKindAnimatedSurface = 3;
 constexpr uint8_t kKindFloorPile = 4;  // an object that may carry step sounds of its own
 constexpr int32_t kBootsPlace = 11;
 // The cell events a monster type handles: hit, spell, use and death.
@@ -42,7 +42,7 @@ bool IsDoorOrWebCell(const SMapCell* cell) {
 
 // A ceiling or floor of kind 3 whose second object is the group (any when unset).
 bool MatchesKind3(const SMapObject* surface, const SMapObject* second, const SMapObject*& group) {
-  if (surface == nullptr || surface->kind != kKindAnimatedSurface) return false;
+  if (surface == nullptr || surface->kind != kMoveKindAnimatedSurface) return false;
   if (group != nullptr && group != second) return false;
   group = second;
   return true;
@@ -50,7 +50,7 @@ bool MatchesKind3(const SMapObject* surface, const SMapObject* second, const SMa
 
 bool HasKind3DefaultFloor(const SDungeonMap* holder) {
   return holder != nullptr && holder->floorObject != nullptr &&
-         holder->floorObject->kind == kKindAnimatedSurface;
+         holder->floorObject->kind == kMoveKindAnimatedSurface;
 }
 
 // A cell whose ceiling or floor is a kind-3 surface of the group (null: any, then set to the cell's),
@@ -149,7 +149,7 @@ bool SStateGame::IsSolidCell(int32_t x, int32_t y) {
   const SMapCell* cell = GetCell(x, y);
   if (cell == nullptr) return false;
   const SMapObject* floor = cell->GetSection1Object();
-  return floor != nullptr && floor->kind == kKindWall;
+  return floor != nullptr && floor->kind == kMoveKindWall;
 }
 
 bool SStateGame::IsWalkThroughObject(int32_t x, int32_t y) {
@@ -348,7 +348,7 @@ int32_t SStateGame::TryStep(int32_t d, int32_t key) {
         const bool blocking = centre->IsBlocking(entry);
         bool useInstead = (centre->flags & SMapObject::kFlagPassage) != 0 && entry != nullptr &&
                           entry->GetName() != nullptr;
-        if (!useInstead && centre->kind == kKindWall) {
+        if (!useInstead && centre->kind == kMoveKindWall) {
           const int32_t side = (d + 2) % 4;
           const SMapObject* sideObject = target->GetSideObject(side);
           useInstead = sideObject != nullptr && (sideObject->flags & SMapObject::kFlagPassage) != 0 &&
@@ -585,7 +585,7 @@ int32_t SStateGame::FireCellEvent(int32_t event, int32_t flags, SDungeonMap* cel
   SMapObject* object = nullptr;
   SMapObject* centre = cell->GetSection3Object();
   if (centre != nullptr && !IsAbsent(cellMap, cell->section3Entry)) {
-    if (centre->kind == kKindWall && side >= 0 && side <= 3) {
+    if (centre->kind == kMoveKindWall && side >= 0 && side <= 3) {
       SMapObject* sideObject = cell->GetSideObject(side);
       entryId = cell->sideEntry[side];
       if (sideObject != nullptr && (flags & 3) != 0 && !IsAbsent(cellMap, entryId) &&
@@ -693,7 +693,7 @@ void PlayFootstep(SStateGame& s, bool quiet) {
   const bool barefoot =
       s.game != nullptr && SGameContext(s.game).Player().GetEquipped(kBootsPlace) == nullptr;
   const char* name = nullptr;
-  if (source->kind != kKindAnimatedSurface && barefoot)
+  if (source->kind != kMoveKindAnimatedSurface && barefoot)
     name = right ? "bsnd_stepbarefoot-right" : "bsnd_stepbarefoot-left";
   else
     name = right ? source->sound1 : source->sound2;

@@ -17,7 +17,7 @@
 
 namespace {
 
-constexpr uint8_t kWallKind = 5;
+constexpr uint8_t kSoundWallKind = 5;
 constexpr uint8_t kAmbientKind = 33;
 
 bool HasSound(const SMapObject* object) {
@@ -137,7 +137,7 @@ void SStateGame::RefreshAmbientSounds(bool restartRainLoop) {
         randomSoundX = x;
         randomSoundY = y;
       }
-      if (centre != nullptr && centre->kind == kWallKind) {
+      if (centre != nullptr && centre->kind == kSoundWallKind) {
         for (int side = 0; side < 4; ++side) {
           const SMapObject* wall = cell.GetSideObject(side);
           if (HasSound(wall))
@@ -148,7 +148,7 @@ void SStateGame::RefreshAmbientSounds(bool restartRainLoop) {
       const SMapObject* upper = layer != nullptr ? layer->GetSection3Object() : nullptr;
       if (!HasSound(upper)) continue;
       PlayAmbient(upper->GetAmbientSound2(entryOf(layer->section3Entry), &cell), x, y, 6);
-      if (upper->kind != kWallKind) continue;
+      if (upper->kind != kSoundWallKind) continue;
       for (int side = 0; side < 4; ++side) {
         const SMapObject* wall = layer->GetSideObject(side);
         if (HasSound(wall))
@@ -167,7 +167,7 @@ void SStateGame::PlayRandomAmbientSound() {
   if (creature && (!object || CombatRandom(100) > 50)) {
     creatureSoundType->PlayVoice(GetProximityVolume(creatureSoundX, creatureSoundY));
   } else if (object) {
-    SGameContext(game).Sounds().Play(randomSoundObject->sound1, GetProximityVolume(randomSoundX, randomSoundY),
-                                     false);
+    SGameContext(game).Sounds().Play(randomSoundObject->sound1,
+                                     GetProximityVolume(randomSoundX, randomSoundY), false);
   }
 }

@@ -22,7 +22,7 @@ constexpr uint16_t kFlagNoTeleport = 0x400;
 constexpr uint16_t kFlagTown = 0x200;
 constexpr int32_t kSurfaceTileCells = 21;
 constexpr int32_t kPortalRings = 19;
-constexpr uint8_t kPersonCategory = 4;
+constexpr uint8_t kSpellEventsPersonCategory = 4;
 
 constexpr const char* kNoMarkHere = "Vous ne pouvez pas m$moriser cet endroit.";
 constexpr const char* kNoTeleportHere = "La magie de t$l$portation est sans effet ici.";
@@ -204,7 +204,7 @@ void SStateGame::ShowMonsterInfo(SDungeonMap* infoMap, SMonster* monster, int32_
   const char* name = type.displayName != nullptr ? type.displayName : "";
   std::string text;
   std::string line;
-  if (type.category == kPersonCategory) {
+  if (type.category == kSpellEventsPersonCategory) {
     text = std::string(name) + "\r";
     if (power > 20) {
       String::Format(line, "Perception: %u", unsigned(type.perception));

@@ -18,12 +18,12 @@
 
 namespace {
 
-constexpr uint8_t kKindWall = 5;
+constexpr uint8_t kTargetKindWall = 5;
 constexpr uint8_t kKindPersonOnWall = 12;
 constexpr uint8_t kKindDoorA = 20;
 constexpr uint8_t kKindDoorB = 22;
 constexpr int32_t kBorder = 2;
-constexpr int32_t kInset = 3;
+constexpr int32_t kTargetInset = 3;
 constexpr int32_t kMargin = 10;
 // Opaque dark green and red, as the font takes colours (alpha, red, green, blue from the top byte).
 constexpr uint32_t kFriendlyText = 0xFF006400;
@@ -31,15 +31,11 @@ constexpr uint32_t kHostileText = 0xFFFF0000;
 constexpr uint16_t kFriendlyBar = (0 >> 3) << 11 | (100 >> 2) << 5 | (0 >> 3);
 constexpr uint16_t kHostileBar = (255 >> 3) << 11;
 
-bool IsPresent(const SMapEntry* entry) {
-  return entry == nullptr || (entry->flags & SMapEntry::kFlagReleased) != 0;
-}
-
 SMapEntry* EntryIn(SDungeonMap* holder, uint8_t id) {
   return holder != nullptr && id != 0 ? holder->FindEntryById(id) : nullptr;
 }
 
-int32_t Percent(const SMonster& monster) {
+int32_t HealthPercent(const SMonster& monster) {
   const int32_t most = monster.type != nullptr ? monster.type->maxHitPoints : 0;
   if (most <= 0) return 0;
   return std::clamp(int32_t(monster.hitPoints) * 100 / most, 0, 100);
@@ -83,7 +79,7 @@ void SStateGame::UpdateTargetInfo() {
     targetHostile[0] = person->IsAggressive() ? 1 : 0;
     targetName[0] = TypeName(*person);
     FitTargetName(targetName[0], targetLines[0]);
-    targetPercent[0] = Percent(*person);
+    targetPercent[0] = HealthPercent(*person);
     return;
   }
   int32_t x = cellX, y = cellY;
@@ -95,13 +91,13 @@ void SStateGame::UpdateTargetInfo() {
     if (cell == nullptr || holder == nullptr) return;
     SMapObject* centre = cell->GetSection3Object();
     SMapEntry* centreEntry = EntryIn(holder, cell->section3Entry);
-    if (centre != nullptr && !IsPresent(centreEntry)) centre = nullptr;
-    if (centre != nullptr && centre->kind == kKindWall) {
+    if (centre != nullptr && !SMapEntry::IsPresent(centreEntry)) centre = nullptr;
+    if (centre != nullptr && centre->kind == kTargetKindWall) {
       const int32_t side = (d + 2) % 4;
       const SMapObject* sideObject = cell->GetSideObject(side);
       if (sideObject == nullptr || sideObject->kind != kKindPersonOnWall) return;
       const SMapEntry* sideEntry = EntryIn(holder, cell->sideEntry[side]);
-      if (sideEntry == nullptr || !IsPresent(sideEntry) || game == nullptr) return;
+      if (sideEntry == nullptr || !SMapEntry::IsPresent(sideEntry) || game == nullptr) return;
       const char* key = sideEntry->names != nullptr ? sideEntry->names->npcKey : nullptr;
       const SNpcType* npc = key != nullptr ? SGameContext(game).NpcTypes().Find(key) : nullptr;
       if (npc == nullptr) return;
@@ -120,15 +116,15 @@ void SStateGame::UpdateTargetInfo() {
     if (first == 0) continue;
     if (selectedTarget == 1 && Occupant(*cell, 2) == 0) selectedTarget = 0;
     SMonster* monster = first < 256 ? holder->FindMonsterById(uint8_t(first)) : nullptr;
-    if (monster == nullptr || !IsPresent(EntryIn(holder, monster->entryId))) continue;
+    if (monster == nullptr || !SMapEntry::IsPresent(EntryIn(holder, monster->entryId))) continue;
     target1 = monster;
     targetHostile[0] = monster->IsAggressive() ? 1 : 0;
     targetName[0] = TypeName(*monster);
     FitTargetName(targetName[0], targetLines[0]);
-    targetPercent[0] = Percent(*monster);
+    targetPercent[0] = HealthPercent(*monster);
     const uint16_t second = Occupant(*cell, 2);
     SMonster* other = second != 0 && second < 256 ? holder->FindMonsterById(uint8_t(second)) : nullptr;
-    if (other != nullptr && IsPresent(EntryIn(holder, other->entryId))) {
+    if (other != nullptr && SMapEntry::IsPresent(EntryIn(holder, other->entryId))) {
       target2 = other;
       targetHostile[1] = other->IsAggressive() ? 1 : 0;
       targetName[1] = TypeName(*other);
@@ -158,9 +154,9 @@ void SStateGame::LayoutTargetPanels() {
   l.panelWidth = vw * (code == 19 ? 70 : 80) / 200;
   l.lineHeight = th105;
   l.tallTextHeight = th105 + lh;
-  l.shortHeight = kInset + kMargin + 2 * kBorder + th105;
+  l.shortHeight = kTargetInset + kMargin + 2 * kBorder + th105;
   l.tallHeight = l.shortHeight + lh;
-  l.markerY = (th105 - mh) / 2 + kInset + kMargin + kBorder - 2;
+  l.markerY = (th105 - mh) / 2 + kTargetInset + kMargin + kBorder - 2;
   l.textWidth = l.panelWidth - 9 - 2 * kBorder - th13 - mw;
   l.panelX[0] = vx + 25;
   l.panelX[1] = vx + vw - l.panelWidth - 25;
@@ -170,8 +166,8 @@ void SStateGame::LayoutTargetPanels() {
     l.textXMarker[i] = l.panelX[i] + 9 + th13 + mw;
     l.textXPlain[i] = l.panelX[i] + kBorder + th13;
   }
-  l.textYShort = l.shortY + kMargin + kBorder + kInset;
-  l.textYTall = l.tallY + kMargin + kBorder + kInset;
+  l.textYShort = l.shortY + kMargin + kBorder + kTargetInset;
+  l.textYTall = l.tallY + kMargin + kBorder + kTargetInset;
 }
 
 void SStateGame::DrawTargetPanels() {
@@ -204,10 +200,10 @@ void SStateGame::DrawTargetPanels() {
     font->DrawTextInRect(tx, ty, tx + l.textWidth, ty + (tall ? l.tallTextHeight : l.lineHeight),
                          targetName[i].c_str(), tall ? 0u : uint32_t(SFont::kSingleLine));
     const int32_t barWidth =
-        (l.panelWidth - 2 * (kBorder + kInset)) * std::clamp(targetPercent[i], 0, 100) / 100;
+        (l.panelWidth - 2 * (kBorder + kTargetInset)) * std::clamp(targetPercent[i], 0, 100) / 100;
     if (barWidth > 0)
-      display->FillRect565(hostile ? kHostileBar : kFriendlyBar, x + kBorder + kInset, y + kBorder + kInset,
-                           barWidth, kMargin);
+      display->FillRect565(hostile ? kHostileBar : kFriendlyBar, x + kBorder + kTargetInset,
+                           y + kBorder + kTargetInset, barWidth, kMargin);
     if (i == selectedTarget && hostile && pictures.targetPicture != nullptr)
       display->Draw(pictures.targetPicture, x + 9, l.shortY + l.markerY);
   }

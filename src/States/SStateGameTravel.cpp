@@ -22,7 +22,7 @@
 namespace {
 
 constexpr int32_t kLongAbsenceMinutes = 60;
-constexpr int32_t kBootsSlot = 11;
+constexpr int32_t kTravelBootsSlot = 11;
 constexpr int32_t kTeleportTicks = 20;
 
 struct TransitionRow {
@@ -145,7 +145,8 @@ void SStateGame::StartTransition(const char* target, int32_t mode) {
   if (game == nullptr) return;
   const SGameContext context(game);
   const SPlayer& player = context.Player();
-  const char* sound = TransitionSound(mode, player.male != 0, player.GetEquipped(kBootsSlot) == nullptr);
+  const char* sound =
+      TransitionSound(mode, player.male != 0, player.GetEquipped(kTravelBootsSlot) == nullptr);
   if (sound != nullptr) context.Sounds().Play(sound, 10, false);
   if (mode != 1) return;
   const int32_t fogEnd = dungeonView.fogEnd;

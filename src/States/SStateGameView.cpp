@@ -18,17 +18,18 @@
 namespace {
 
 constexpr uint8_t kKindTexture = 1;
-constexpr uint8_t kKindAnimatedSurface = 3;
-constexpr uint8_t kKindWall = 5;
-constexpr uint8_t kKindShelf = 17;
-constexpr uint16_t kDarkMap = 0x100;
+constexpr uint8_t kViewKindAnimatedSurface = 3;
+constexpr uint8_t kViewKindWall = 5;
+constexpr uint8_t kViewKindShelf = 17;
+constexpr uint16_t kViewDarkMap = 0x100;
 constexpr uint16_t kCodePlain = 54;
 constexpr uint16_t kCodeAnimated = 59;
 constexpr uint16_t kCodeCeiling = 60;
 
 // Neighbour offsets by mask bit: north, north-east, east, south-east, south, south-west, west,
 // north-west.
-constexpr int32_t kNeighbours[8][2] = {{0, -1}, {1, -1}, {1, 0}, {1, 1}, {0, 1}, {-1, 1}, {-1, 0}, {-1, -1}};
+constexpr int32_t kViewNeighbours[8][2] = {{0, -1}, {1, -1}, {1, 0},  {1, 1},
+                                           {0, 1},  {-1, 1}, {-1, 0}, {-1, -1}};
 
 constexpr std::array<std::array<int16_t, 2>, 47> kTiles = {{
     {0, 15},   {1, 14},   {4, 7},    {5, 44},   {7, 6},    {16, 11},  {17, 10},  {20, 40},
@@ -57,10 +58,6 @@ const TileTables& Tables() {
   return tables;
 }
 
-bool IsPresentEntry(const SMapEntry* entry) {
-  return entry == nullptr || (entry->flags & SMapEntry::kFlagReleased) != 0;
-}
-
 // Eight bytes a step: a window rebuild hashes every record it interns.
 uint64_t HashBytes(const void* data, size_t size) {
   const auto* bytes = static_cast<const uint8_t*>(data);
@@ -74,10 +71,6 @@ uint64_t HashBytes(const void* data, size_t size) {
   }
   for (; i < size; ++i) hash = (hash ^ bytes[i]) * 1099511628211ull;
   return hash;
-}
-
-uint16_t VariantIndex(const SMediaVariant* variant) {
-  return variant != nullptr ? variant->tableIndex : 0;
 }
 
 }  // namespace
@@ -196,8 +189,8 @@ int32_t SStateGame::SurfaceConnectionMask(bool ceiling, int32_t x, int32_t y) {
   const SMediaVariant* texture = ceiling ? cell->GetSection2Texture() : cell->GetSection1Texture();
   int32_t mask = 0;
   for (int bit = 0; bit < 8; ++bit) {
-    const int32_t nx = x + kNeighbours[bit][0];
-    const int32_t ny = y + kNeighbours[bit][1];
+    const int32_t nx = x + kViewNeighbours[bit][0];
+    const int32_t ny = y + kViewNeighbours[bit][1];
     const SMapCell* other = GetCell(nx, ny);
     if (other == nullptr) continue;
     bool alike = triple(*other, false) == own || triple(*other, true) == own;
@@ -216,25 +209,25 @@ int32_t SStateGame::WallConnectionTile(int32_t x, int32_t y, const SMapCell& cel
   const SDungeonMap* holder = GetMapAt(x, y);
   int32_t mask = 0;
   for (int bit = 0; bit < 8; ++bit) {
-    const int32_t nx = x + kNeighbours[bit][0];
-    const int32_t ny = y + kNeighbours[bit][1];
+    const int32_t nx = x + kViewNeighbours[bit][0];
+    const int32_t ny = y + kViewNeighbours[bit][1];
     const SMapCell* other = GetCell(nx, ny);
     if (other == nullptr) continue;
     const SDungeonMap* otherMap = GetMapAt(nx, ny);
     const SMapObject* centre = other->GetSection3Object();
-    bool alike = other->section4Object != SMapCell::kNone && centre != nullptr && centre->kind == kKindWall &&
-                 IsPresentEntry(otherMap != nullptr && other->section3Entry != 0
-                                    ? otherMap->FindEntryById(other->section3Entry)
-                                    : nullptr) &&
-                 other->section4Object == cell.section4Object &&
-                 other->section4Texture == cell.section4Texture;
+    bool alike =
+        other->section4Object != SMapCell::kNone && centre != nullptr && centre->kind == kViewKindWall &&
+        SMapEntry::IsPresent(otherMap != nullptr && other->section3Entry != 0
+                                 ? otherMap->FindEntryById(other->section3Entry)
+                                 : nullptr) &&
+        other->section4Object == cell.section4Object && other->section4Texture == cell.section4Texture;
     if (!alike) {
       const SMapCellLayer* layer = GetLayerCell(nx, ny);
       const SMapObject* layerCentre = layer != nullptr ? layer->GetSection3Object() : nullptr;
       alike = layerCentre != nullptr && layerCentre->kind == kKindTexture &&
-              IsPresentEntry(otherMap != nullptr && layer->section3Entry != 0
-                                 ? otherMap->FindEntryById(layer->section3Entry)
-                                 : nullptr) &&
+              SMapEntry::IsPresent(otherMap != nullptr && layer->section3Entry != 0
+                                       ? otherMap->FindEntryById(layer->section3Entry)
+                                       : nullptr) &&
               layer->section3Object == cell.section4Object && layer->section3Texture == cell.section4Texture;
     }
     if (alike) mask |= 1 << bit;
@@ -250,14 +243,14 @@ int32_t SStateGame::LayerConnectionTile(int32_t x, int32_t y, const SMapCellLaye
   const uint16_t texture = textureMode ? layer.section3Texture : layer.section4Texture;
   int32_t mask = 0;
   for (int bit = 0; bit < 8; ++bit) {
-    const int32_t nx = x + kNeighbours[bit][0];
-    const int32_t ny = y + kNeighbours[bit][1];
+    const int32_t nx = x + kViewNeighbours[bit][0];
+    const int32_t ny = y + kViewNeighbours[bit][1];
     const SMapCellLayer* other = GetLayerCell(nx, ny);
     const SMapCell* otherCell = GetCell(nx, ny);
     if (other == nullptr || otherCell == nullptr) continue;
     const SDungeonMap* otherMap = GetMapAt(nx, ny);
     auto present = [&](uint8_t id) {
-      return IsPresentEntry(otherMap != nullptr && id != 0 ? otherMap->FindEntryById(id) : nullptr);
+      return SMapEntry::IsPresent(otherMap != nullptr && id != 0 ? otherMap->FindEntryById(id) : nullptr);
     };
     const SMapObject* centre = other->GetSection3Object();
     bool alike;
@@ -266,12 +259,12 @@ int32_t SStateGame::LayerConnectionTile(int32_t x, int32_t y, const SMapCellLaye
               other->section3Object == object && other->section3Texture == texture;
       const SMapObject* cellCentre = otherCell->GetSection3Object();
       alike = alike || (otherCell->section4Object != SMapCell::kNone && cellCentre != nullptr &&
-                        cellCentre->kind == kKindWall && present(otherCell->section3Entry) &&
+                        cellCentre->kind == kViewKindWall && present(otherCell->section3Entry) &&
                         otherCell->section4Object == object && otherCell->section4Texture == texture);
     } else {
       alike = other->section4Object != SMapCellLayer::kNone && centre != nullptr &&
-              centre->kind == kKindWall && present(other->section3Entry) && other->section4Object == object &&
-              other->section4Texture == texture;
+              centre->kind == kViewKindWall && present(other->section3Entry) &&
+              other->section4Object == object && other->section4Texture == texture;
     }
     if (alike) mask |= 1 << bit;
   }
@@ -288,11 +281,11 @@ int32_t SStateGame::TextureEdgeVariant(int32_t x, int32_t y) {
     const SMapObject* centre = other != nullptr ? other->GetSection3Object() : nullptr;
     if (centre == nullptr) continue;
     const SDungeonMap* holder = GetMapAt(nx, ny);
-    if (!IsPresentEntry(holder != nullptr && other->section3Entry != 0
-                            ? holder->FindEntryById(other->section3Entry)
-                            : nullptr))
+    if (!SMapEntry::IsPresent(holder != nullptr && other->section3Entry != 0
+                                  ? holder->FindEntryById(other->section3Entry)
+                                  : nullptr))
       continue;
-    wall[d] = centre->kind == kKindWall;
+    wall[d] = centre->kind == kViewKindWall;
     texture[d] = centre->kind == kKindTexture;
     occupied[d] = wall[d] || texture[d];
     if (occupied[d]) ++n;
@@ -385,7 +378,7 @@ uint16_t SStateGame::BuildFloorRecord(int32_t x, int32_t y) {
   auto border = [&](int k, const SMapObject* second, int32_t mask) {
     if (second != nullptr && k >= 1 && k <= 2) record.mask[k - 1] = second->ImageAt(BorderOrdinal(mask));
   };
-  if (floor != nullptr && floor->kind == kKindWall) {
+  if (floor != nullptr && floor->kind == kViewKindWall) {
     put(0, floor, SMapObject::TextureValue(cell.section1Texture));
     record.flags = ViewFloor::kSunken;
     return floorPool.Intern(view.floor, true, record, viewOverflow);
@@ -395,31 +388,31 @@ uint16_t SStateGame::BuildFloorRecord(int32_t x, int32_t y) {
   const int32_t mf = floor != nullptr ? SurfaceConnectionMask(false, x, y) : 0;
   if (ceiling != nullptr && mc == 255) {
     put(0, ceiling, SMapObject::TextureValue(cell.section2Texture));
-    code = ceiling->kind == kKindAnimatedSurface ? kCodeAnimated : kCodeCeiling;
+    code = ceiling->kind == kViewKindAnimatedSurface ? kCodeAnimated : kCodeCeiling;
   } else if (floor != nullptr && mf == 255) {
     put(0, floor, SMapObject::TextureValue(cell.section1Texture));
-    if (floor->kind == kKindAnimatedSurface) code = kCodeAnimated;
+    if (floor->kind == kViewKindAnimatedSurface) code = kCodeAnimated;
     if (ceiling != nullptr) {
       put(1, ceiling, SMapObject::TextureValue(cell.section2Texture));
       border(1, cell.GetSection2Object2(), mc);
-      code = ceiling->kind == kKindAnimatedSurface ? kCodeAnimated : kCodeCeiling;
+      code = ceiling->kind == kViewKindAnimatedSurface ? kCodeAnimated : kCodeCeiling;
     }
   } else {
     const SDungeonMap* holder = GetMapAt(x, y);
     const SMapObject* base = holder != nullptr ? holder->floorObject : nullptr;
-    put(0, base, VariantIndex(holder != nullptr ? holder->floorTexture : nullptr));
-    if (base != nullptr && base->kind == kKindAnimatedSurface) code = kCodeAnimated;
+    put(0, base, SMediaVariant::IndexOf(holder != nullptr ? holder->floorTexture : nullptr));
+    if (base != nullptr && base->kind == kViewKindAnimatedSurface) code = kCodeAnimated;
     int k = 1;
     if (floor != nullptr) {
       put(k, floor, SMapObject::TextureValue(cell.section1Texture));
       border(k, cell.GetSection1Object2(), mf);
-      code = floor->kind == kKindAnimatedSurface ? kCodeAnimated : kCodePlain;
+      code = floor->kind == kViewKindAnimatedSurface ? kCodeAnimated : kCodePlain;
       ++k;
     }
     if (ceiling != nullptr) {
       put(k, ceiling, SMapObject::TextureValue(cell.section2Texture));
       border(k, cell.GetSection2Object2(), mc);
-      code = ceiling->kind == kKindAnimatedSurface ? kCodeAnimated : kCodeCeiling;
+      code = ceiling->kind == kViewKindAnimatedSurface ? kCodeAnimated : kCodeCeiling;
     }
   }
   view.code = code;
@@ -453,7 +446,8 @@ void SStateGame::FillCellSide(int32_t x, int32_t y, int32_t i, ViewSide& record,
   auto entryOf = [&](uint8_t id) {
     return holder != nullptr && id != 0 ? holder->FindEntryById(id) : nullptr;
   };
-  if (centre == nullptr || centre->kind != kKindWall || !IsPresentEntry(entryOf(other->section3Entry)))
+  if (centre == nullptr || centre->kind != kViewKindWall ||
+      !SMapEntry::IsPresent(entryOf(other->section3Entry)))
     return;
   const int d = (i + 2) % 4;
   const size_t at = size_t(y) * size_t(windowSize) + size_t(x);
@@ -466,10 +460,10 @@ void SStateGame::FillCellSide(int32_t x, int32_t y, int32_t i, ViewSide& record,
   if (other->sideEntry[d] != 0) {
     isPrivate = true;
     entry = entryOf(other->sideEntry[d]);
-    if (!IsPresentEntry(entry)) return;
+    if (!SMapEntry::IsPresent(entry)) return;
   }
   object->FillSideView(entry, other, d, record, light);
-  if (object->kind == kKindShelf && entry != nullptr && entry->pileId != 0 && holder != nullptr) {
+  if (object->kind == kViewKindShelf && entry != nullptr && entry->pileId != 0 && holder != nullptr) {
     if (SItemList* pile = holder->FindItemPileById(entry->pileId)) {
       const uint16_t number = NumberPile(*pile);
       record.shelf[i] = static_cast<uint16_t>((record.shelf[i] & 0x0FFF) | number);
@@ -502,14 +496,14 @@ uint16_t SStateGame::BuildCellView(int32_t x, int32_t y) {
   // Centre.
   SMapObject* object = cell.GetSection3Object();
   SMapEntry* entry = cell.section3Entry != 0 ? holder->FindEntryById(cell.section3Entry) : nullptr;
-  if (object != nullptr && IsPresentEntry(entry)) {
+  if (object != nullptr && SMapEntry::IsPresent(entry)) {
     mapView.centre = CentreMapIcon(x, y, *object, entry);
     if (IsBuiltInCentre(cell)) {
       // The state's own object draws the centre's corner pictures; they take no connected tile.
       BuiltInObject().FillSectionView(entry, &cell, centre, view.light);
     } else {
       object->FillSectionView(entry, &cell, centre, view.light);
-      if (object->kind == kKindWall && cell.section4Object != SMapCell::kNone)
+      if (object->kind == kViewKindWall && cell.section4Object != SMapCell::kNone)
         centre.mode = static_cast<uint8_t>(centre.mode | WallConnectionTile(x, y, cell));
       else if (object->kind == kKindTexture)
         centre.mode = static_cast<uint8_t>(centre.mode | TextureEdgeVariant(x, y));
@@ -532,7 +526,7 @@ uint16_t SStateGame::BuildCellView(int32_t x, int32_t y) {
       continue;
     }
     const SMapEntry* own = monster->entryId != 0 ? holder->FindEntryById(monster->entryId) : nullptr;
-    if (!IsPresentEntry(own)) continue;
+    if (!SMapEntry::IsPresent(own)) continue;
     // Past the last record the monster stays undrawn.
     if (monster->displaySlot == 0 || monster->displaySlot >= kViewRecords) {
       view.monster[slot] = 0;
@@ -552,7 +546,7 @@ uint16_t SStateGame::BuildCellView(int32_t x, int32_t y) {
     if (SItemList* pile = holder->FindItemPileById(uint8_t(cell.pileSlot))) view.pile = NumberPile(*pile);
   }
   uint16_t light = view.light;
-  if ((holder->flags & kDarkMap) != 0 && light >= 256) light = static_cast<uint16_t>(light - 64);
+  if ((holder->flags & kViewDarkMap) != 0 && light >= 256) light = static_cast<uint16_t>(light - 64);
   return light;
 }
 
@@ -569,9 +563,9 @@ void SStateGame::BuildLayerView(int32_t x, int32_t y) {
   };
   SMapObject* object = layer.GetSection3Object();
   SMapEntry* entry = entryOf(layer.section3Entry);
-  if (object != nullptr && IsPresentEntry(entry)) {
+  if (object != nullptr && SMapEntry::IsPresent(entry)) {
     object->FillLayerView(entry, &layer, centre, view.upperLight);
-    if ((layer.section4Object != SMapCellLayer::kNone && object->kind == kKindWall) ||
+    if ((layer.section4Object != SMapCellLayer::kNone && object->kind == kViewKindWall) ||
         object->kind == kKindTexture)
       centre.mode = static_cast<uint8_t>(centre.mode | LayerConnectionTile(x, y, layer));
   }
@@ -588,18 +582,19 @@ void SStateGame::BuildLayerView(int32_t x, int32_t y) {
       return otherMap != nullptr && id != 0 ? otherMap->FindEntryById(id) : nullptr;
     };
     const SMapObject* wall = other->GetSection3Object();
-    if (wall == nullptr || wall->kind != kKindWall || !IsPresentEntry(otherEntry(other->section3Entry)))
+    if (wall == nullptr || wall->kind != kViewKindWall ||
+        !SMapEntry::IsPresent(otherEntry(other->section3Entry)))
       continue;
     const int d = (i + 2) % 4;
     if (SMapObject* overlay = other->GetSideOverlayObject(d))
       overlay->FillSideOverlayView(nullptr, otherCell, d, side, view.upperLight);
     if (SMapObject* sideObject = other->GetSideObject(d)) {
       SMapEntry* sideEntry = otherEntry(other->sideEntry[d]);
-      if (IsPresentEntry(sideEntry))
+      if (SMapEntry::IsPresent(sideEntry))
         sideObject->FillSideOverlayView(sideEntry, otherCell, d, side, view.upperLight);
     }
   }
-  if (holder != nullptr && (holder->flags & kDarkMap) != 0 && view.upperLight >= 256)
+  if (holder != nullptr && (holder->flags & kViewDarkMap) != 0 && view.upperLight >= 256)
     view.upperLight = static_cast<uint16_t>(view.upperLight - 64);
   view.upperSide = sidePool.Intern(view.upperSide, true, side, viewOverflow);
 }

@@ -11,15 +11,11 @@
 
 namespace {
 
-constexpr uint8_t kKindWall = 5;
+constexpr uint8_t kViewLightKindWall = 5;
 constexpr uint8_t kKindCornerColumn = 41;
 constexpr uint8_t kBuiltInCentre = 0x80;
-constexpr uint16_t kDarkMap = 0x100;
+constexpr uint16_t kViewLightDarkMap = 0x100;
 constexpr uint16_t kNormalLight = 256;
-
-bool IsPresent(const SMapEntry* entry) {
-  return entry == nullptr || (entry->flags & SMapEntry::kFlagReleased) != 0;
-}
 
 }  // namespace
 
@@ -45,13 +41,15 @@ SMapEntry* SStateGame::CellEntry(int32_t x, int32_t y, uint8_t id) const {
 bool SStateGame::IsPresentWall(int32_t x, int32_t y) {
   const SMapCell* cell = GetCell(x, y);
   const SMapObject* centre = cell != nullptr ? cell->GetSection3Object() : nullptr;
-  return centre != nullptr && centre->kind == kKindWall && IsPresent(CellEntry(x, y, cell->section3Entry));
+  return centre != nullptr && centre->kind == kViewLightKindWall &&
+         SMapEntry::IsPresent(CellEntry(x, y, cell->section3Entry));
 }
 
 bool SStateGame::IsPresentLayerWall(int32_t x, int32_t y) {
   const SMapCellLayer* layer = GetLayerCell(x, y);
   const SMapObject* centre = layer != nullptr ? layer->GetSection3Object() : nullptr;
-  return centre != nullptr && centre->kind == kKindWall && IsPresent(CellEntry(x, y, layer->section3Entry));
+  return centre != nullptr && centre->kind == kViewLightKindWall &&
+         SMapEntry::IsPresent(CellEntry(x, y, layer->section3Entry));
 }
 
 void SStateGame::UpdateLights(bool centres, bool sides) {
@@ -80,7 +78,7 @@ void SStateGame::UpdateLights(bool centres, bool sides) {
       }
       if (!sides) {
         lightC[slot(x, y)] = 1;
-      } else if (centre != nullptr && centre->kind == kKindWall) {
+      } else if (centre != nullptr && centre->kind == kViewLightKindWall) {
         lightC[slot(x, y)] = 1;
       } else if (view.side != 0) {
         for (int i = 0; i < 4; ++i) {
@@ -91,7 +89,7 @@ void SStateGame::UpdateLights(bool centres, bool sides) {
           SMapObject* object = other.GetSideObject(d);
           if (object == nullptr || object->animated == 0) continue;
           SMapEntry* sideEntry = CellEntry(nx, ny, other.sideEntry[d]);
-          if (!IsPresent(sideEntry)) continue;
+          if (!SMapEntry::IsPresent(sideEntry)) continue;
           object->FillMapSideView(sideEntry, &other, d, sidePool.records[view.side], view.light);
         }
       }
@@ -102,7 +100,8 @@ void SStateGame::UpdateLights(bool centres, bool sides) {
       ViewUpperCell& upper = viewUpperCells[at];
       upper.upperLight = kNormalLight;
       const SMapObject* layerCentre = layerCells[at].GetSection3Object();
-      if (!sides || (layerCentre != nullptr && layerCentre->kind == kKindWall) || upper.upperSide == 0)
+      if (!sides || (layerCentre != nullptr && layerCentre->kind == kViewLightKindWall) ||
+          upper.upperSide == 0)
         continue;
       for (int i = 0; i < 4; ++i) {
         const int32_t nx = x + kDirectionOffsets[i][0], ny = y + kDirectionOffsets[i][1];
@@ -112,7 +111,7 @@ void SStateGame::UpdateLights(bool centres, bool sides) {
         SMapObject* object = other.GetSideObject(d);
         if (object == nullptr || object->animated == 0) continue;
         SMapEntry* sideEntry = CellEntry(nx, ny, other.sideEntry[d]);
-        if (!IsPresent(sideEntry)) continue;
+        if (!SMapEntry::IsPresent(sideEntry)) continue;
         object->FillMapSideOverlayView(sideEntry, GetCell(nx, ny), d, sidePool.records[upper.upperSide],
                                        upper.upperLight);
       }
@@ -141,7 +140,7 @@ void SStateGame::UpdateLights(bool centres, bool sides) {
       uint16_t& light = viewCells[size_t(y) * size_t(windowSize) + size_t(x)].light;
       const uint16_t spill = lightB[slot(x, y)];
       if (spill != 0 && lightC[slot(x, y)] == 0) SMapObject::RaiseLight(light, spill);
-      if ((holder->flags & kDarkMap) != 0 && light > 255) light = uint16_t(light - 64);
+      if ((holder->flags & kViewLightDarkMap) != 0 && light > 255) light = uint16_t(light - 64);
     }
   }
 }
@@ -162,7 +161,7 @@ void SStateGame::AnimateLightSources(bool centres, bool sides) {
           view.centreObject != 0)
         centre->FillSectionViewExtra(CellEntry(x, y, cell.section3Entry), &cell,
                                      centrePool.records[view.centreObject], scratch);
-      if (!sides || (centre != nullptr && centre->kind == kKindWall)) continue;
+      if (!sides || (centre != nullptr && centre->kind == kViewLightKindWall)) continue;
       for (int i = 0; i < 4; ++i) {
         const int32_t nx = x + kDirectionOffsets[i][0], ny = y + kDirectionOffsets[i][1];
         const int d = (i + 2) % 4;
@@ -171,7 +170,7 @@ void SStateGame::AnimateLightSources(bool centres, bool sides) {
           SMapObject* object = other.GetSideObject(d);
           SMapEntry* sideEntry = CellEntry(nx, ny, other.sideEntry[d]);
           if (object != nullptr && object->animated != 0 && IsLightSourceKind(object->kind) &&
-              IsPresent(sideEntry))
+              SMapEntry::IsPresent(sideEntry))
             object->FillSideView(sideEntry, &other, d, sidePool.records[view.side], scratch);
         }
         if (at < viewUpperCells.size() && viewUpperCells[at].upperSide != 0 && IsPresentLayerWall(nx, ny)) {
@@ -179,7 +178,7 @@ void SStateGame::AnimateLightSources(bool centres, bool sides) {
           SMapObject* object = other.GetSideObject(d);
           SMapEntry* sideEntry = CellEntry(nx, ny, other.sideEntry[d]);
           if (object != nullptr && object->animated != 0 && IsLightSourceKind(object->kind) &&
-              IsPresent(sideEntry))
+              SMapEntry::IsPresent(sideEntry))
             object->FillSideOverlayView(sideEntry, GetCell(nx, ny), d,
                                         sidePool.records[viewUpperCells[at].upperSide], scratch);
         }

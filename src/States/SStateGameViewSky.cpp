@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr uint8_t kKindAnimatedSurface = 3;
+constexpr uint8_t kViewSkyKindAnimatedSurface = 3;
 constexpr uint16_t kViewSky = (1u << 0) | (1u << 2);
 constexpr uint16_t kSnowMap = 0x800;
 constexpr int32_t kUnitsPerCell = 336;
@@ -160,7 +160,7 @@ void SStateGame::CollectAnimatedSurfaces() {
   if (table == nullptr || table->CountKind3() == 0) return;
   for (uint16_t i = 0; i < table->objects.Size(); ++i) {
     SMapObject* object = table->objects[i];
-    if (object != nullptr && object->kind == kKindAnimatedSurface) {
+    if (object != nullptr && object->kind == kViewSkyKindAnimatedSurface) {
       animatedSurfaces.push_back(object);
       animatedFrames.push_back(0);
     }

@@ -5,8 +5,10 @@
 #include <cstdio>
 #include <cstring>
 
+#include "Controls/CtrlStateBits.h"
 #include "Controls/SPanels.h"
 #include "Core/Preferences.h"
+#include "Core/ResourcePicture.h"
 #include "Core/SFont.h"
 #include "Daxo/Graphics/Image.h"
 #include "Daxo/Memory/FatalError.h"
@@ -21,25 +23,14 @@
 
 namespace {
 
-constexpr uint32_t kLight = 0xFFC8C8C8u;
-constexpr uint32_t kShade = 0xFF161616u;
+constexpr uint32_t kGenerateLight = 0xFFC8C8C8u;
+constexpr uint32_t kGenerateShade = 0xFF161616u;
 constexpr uint32_t kLit = 0xFF1AFFFFu;
 constexpr int32_t kHealing = 8;
 constexpr int32_t kUndeadMagic = 12;
 constexpr const char* kRaceNames[] = {"Rasvim", "Etherim", "Seiry", "Derth", "Nogur"};
 constexpr const char* kHeads[] = {"bres_head00_racederth", "bres_head00_raceetherim", "bres_head00_racenogur",
                                   "bres_head00_raceseiry", "bres_head00_raceundead"};
-
-const Daxo::Image* Picture(const char* id) {
-  return Daxo::ResourceSystem::Instance().GetOrFail<Daxo::Image>(id);
-}
-
-void Show(SCtrl& control, bool shown) {
-  if (shown)
-    control.state |= SCtrl::kVisible;
-  else
-    control.state &= ~SCtrl::kVisible;
-}
 
 // The race rule: the undead race never holds healing magic, the others never undead magic.
 int32_t ForRace(int32_t skill, int32_t race) {
@@ -76,8 +67,8 @@ void Caption(SLabelCtrl& label, SWindow* window, int32_t x, int32_t y, int32_t w
              int32_t align) {
   label.AddToWindowAt(window, x, y, w, h, 0);
   label.align = align;
-  label.topColour = kLight;
-  label.bottomColour = kShade;
+  label.topColour = kGenerateLight;
+  label.bottomColour = kGenerateShade;
   label.SetText(text);
 }
 
@@ -87,10 +78,10 @@ void StoneButton(SButtonCtrl& button, SWindow* window, int32_t x, int32_t y, con
   button.SetupWithPicturePair(Picture("controls/general/stonebutton"),
                               Picture("controls/general/stonebuttonp"), caption, command, 0);
   button.hotkeys.clear();
-  button.normalTopColour = kLight;
-  button.normalBottomColour = kShade;
+  button.normalTopColour = kGenerateLight;
+  button.normalBottomColour = kGenerateShade;
   button.pressedTopColour = 0xFF00FFFFu;
-  button.pressedBottomColour = kShade;
+  button.pressedBottomColour = kGenerateShade;
 }
 
 void IconButton(SButtonCtrl& button, SWindow* window, int32_t x, int32_t y, int32_t w, int32_t h,
@@ -103,7 +94,7 @@ void IconButton(SButtonCtrl& button, SWindow* window, int32_t x, int32_t y, int3
 void Choice(SChoiceCtrl& choice, SWindow* window, int32_t x, int32_t y, int32_t w, int32_t h,
             const char* text, int32_t command) {
   choice.AddToWindowAt(window, x, y, w, h, command);
-  choice.SetupBulleted(text, command, kLight, kLit, kShade);
+  choice.SetupBulleted(text, command, kGenerateLight, kLit, kGenerateShade);
   choice.hotkeys.clear();
 }
 
@@ -281,7 +272,7 @@ void SStateGenerate::BuildLayout(int32_t rowPercent, bool inverted, bool tall) {
     Caption(titleLabel, this, bx, tall ? 0 : 16, panelWidth, tall ? by : by - 16, kTitle,
             SLabelCtrl::kAlignCentre | SLabelCtrl::kAlignMiddle);
   titleLabel.topColour = 0xFFFFFFFFu;
-  titleLabel.bottomColour = kShade;
+  titleLabel.bottomColour = kGenerateShade;
 
   const int32_t right = 0;  // right-aligned: neither left nor centred
   Caption(nameCaption, this, bx + 8, cy, g, L, kNameCaption, right);
@@ -293,7 +284,7 @@ void SStateGenerate::BuildLayout(int32_t rowPercent, bool inverted, bool tall) {
   nameFrame.fillColour = 0xA0000000u;
   nameLabel.AddToWindowAt(this, vx, cy, frameRight - 44 - g, L, kName);
   nameLabel.align = SLabelCtrl::kAlignLeft;
-  nameLabel.topColour = kLight;
+  nameLabel.topColour = kGenerateLight;
   nameLabel.bottomColour = 0xFF000000u;
   nameLabel.clickable = 1;
   nameLabel.SetTextString(characterName);

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "Controls/CtrlStateBits.h"
 #include "Core/NumberText.h"
 #include "Core/Preferences.h"
 #include "Daxo/Memory/FatalError.h"
@@ -24,12 +25,6 @@
 #include "Steam/StatsAndAchievements.h"
 
 namespace {
-void Show(SCtrl& control, bool shown) {
-  if (shown)
-    control.state |= SCtrl::kVisible;
-  else
-    control.state &= uint16_t(~SCtrl::kVisible);
-}
 void Enable(SCtrl& control, bool enabled) {
   if (enabled)
     control.state |= SCtrl::kEnabled;
@@ -68,10 +63,10 @@ bool SStateInventory::IsWearableCondition(int32_t condition, int32_t maxConditio
 }
 
 namespace {
-bool IsBow(int32_t itemClass, int32_t subclass) {
+bool IsBowClass(int32_t itemClass, int32_t subclass) {
   return itemClass == 1 && (subclass == 9 || subclass == 10 || subclass == 12);
 }
-bool IsShield(int32_t itemClass, int32_t subclass) {
+bool IsShieldClass(int32_t itemClass, int32_t subclass) {
   return (itemClass == 2 || itemClass == 3) && subclass == 1;
 }
 }  // namespace
@@ -88,15 +83,15 @@ SStateInventory::WearPlan SStateInventory::PlanWear(int32_t itemClass, int32_t s
       return plan;
     }
     // Beside a bow the one-handed weapon takes the bow's place.
-    plan.hand = IsBow(mainClass, mainSubclass) ? 0 : 1;
+    plan.hand = IsBowClass(mainClass, mainSubclass) ? 0 : 1;
     return plan;
   }
-  if (IsBow(itemClass, subclass)) {
+  if (IsBowClass(itemClass, subclass)) {
     plan.emptyLeft = true;
     return plan;
   }
-  if (IsShield(itemClass, subclass)) {
-    plan.emptyMain = IsBow(mainClass, mainSubclass);
+  if (IsShieldClass(itemClass, subclass)) {
+    plan.emptyMain = IsBowClass(mainClass, mainSubclass);
     plan.hand = 1;
     return plan;
   }
@@ -112,7 +107,7 @@ SStateInventory::WearPlan SStateInventory::PlanWear(int32_t itemClass, int32_t s
 }
 
 bool SStateInventory::MayWearUnderThreat(int32_t itemClass, int32_t subclass) {
-  return itemClass == 1 || IsShield(itemClass, subclass);
+  return itemClass == 1 || IsShieldClass(itemClass, subclass);
 }
 
 bool SStateInventory::SkipsConditionTest(int32_t itemClass, int32_t subclass) {

@@ -4,7 +4,6 @@
 
 #include "Controls/GameKey.h"
 #include "Controls/SPanels.h"
-#include "Core/KeyNames.h"
 #include "Core/Preferences.h"
 #include "Core/SFont.h"
 #include "Daxo/Graphics/Image.h"
@@ -16,7 +15,7 @@
 
 namespace {
 
-constexpr uint32_t kPanelFill = 0xa0000000u;
+constexpr uint32_t kLayoutsPanelFill = 0xa0000000u;
 constexpr uint32_t kTabBarFill = 0x14ffffffu;
 constexpr int32_t kTabW = 96;
 constexpr int32_t kTabH = 76;
@@ -48,14 +47,9 @@ struct Anchor {
   int32_t frameX, frameY, frameW, frameH;  // frame x and w are relative to W where `frameFromW` says so
 };
 
-std::string KeyName(const Preferences::KeyBinding& binding) {
-  const KeyNames::Entry* entry = KeyNames::Find(binding.current);
-  return entry != nullptr ? entry->name : "";
-}
-
 std::string WithKey(const char* format, const Preferences::KeyBinding& binding) {
   char text[128];
-  std::snprintf(text, sizeof text, format, KeyName(binding).c_str());
+  std::snprintf(text, sizeof text, format, binding.Name());
   return text;
 }
 
@@ -394,14 +388,14 @@ void SStateInventory::PlaceItems(int32_t code) {
     at(control, box, 0);
     control.borderSet = &pictures.stone2Border;
     control.fill = 1;
-    control.fillColour = kPanelFill;
+    control.fillColour = kLayoutsPanelFill;
     control.edgeMask = 15;
   };
 
   // 1. The grid: cells of 116 between lines of 8.
   at(itemGrid, p.grid, kCommandGrid);
-  itemGrid.Setup(kPanelFill, &pictures.selectBorder, &pictures.borderSet8, 116, 116, p.columns, p.rows, 0, 10,
-                 false);
+  itemGrid.Setup(kLayoutsPanelFill, &pictures.selectBorder, &pictures.borderSet8, 116, 116, p.columns, p.rows,
+                 0, 10, false);
   // 2-4. The two lines over the grid.
   at(ownItemsTab, p.ownTab, 0);
   ownItemsTab.SetupBulleted("Vos objets", kCommandOwnItems, 0xffc8c8c8u, 0xff1affffu, 0xff585858u);

@@ -23,14 +23,14 @@ constexpr int32_t kDescriptionUp = 341;
 constexpr int32_t kDescriptionDown = 342;
 constexpr int32_t kFilterAll = 344;
 constexpr int32_t kSortBox = 870;
-constexpr uint32_t kLabelTop = 0xff151c34u;
-constexpr uint32_t kLabelBottom = 0xff5a8a87u;
-constexpr uint32_t kFrameFill = 0xbe140a00u;
-constexpr const char* kFilterCaptions[4] = {"Toutes", "En cours", "R$ussies", "$chou$es"};
+constexpr uint32_t kQuestsLabelTop = 0xff151c34u;
+constexpr uint32_t kQuestsLabelBottom = 0xff5a8a87u;
+constexpr uint32_t kQuestsFrameFill = 0xbe140a00u;
+constexpr const char* kQuestsFilterCaptions[4] = {"Toutes", "En cours", "R$ussies", "$chou$es"};
 // The bar heights and the left bar's width of the inventory's tab bar.
-constexpr int32_t kBottomBar = 100;
-constexpr int32_t kNarrowBottomBar = 92;
-constexpr int32_t kLeftBar = 114;
+constexpr int32_t kQuestsBottomBar = 100;
+constexpr int32_t kQuestsNarrowBottomBar = 92;
+constexpr int32_t kQuestsLeftBar = 114;
 
 // One layout's numbers; a side-by-side layout puts the description right of the list.
 struct QuestsLayout {
@@ -82,7 +82,7 @@ QuestsLayout QuestsLayoutOf(int32_t code, int32_t W, int32_t H, int32_t L) {
               0,
               0,
               W,
-              H - kBottomBar,
+              H - kQuestsBottomBar,
               false,
               100,
               45,
@@ -106,7 +106,7 @@ QuestsLayout QuestsLayoutOf(int32_t code, int32_t W, int32_t H, int32_t L) {
               0,
               0,
               W,
-              H - kBottomBar,
+              H - kQuestsBottomBar,
               false,
               100,
               45,
@@ -128,7 +128,7 @@ QuestsLayout QuestsLayoutOf(int32_t code, int32_t W, int32_t H, int32_t L) {
               0,
               0,
               W,
-              H - kNarrowBottomBar,
+              H - kQuestsNarrowBottomBar,
               false,
               30,
               45,
@@ -149,7 +149,7 @@ QuestsLayout QuestsLayoutOf(int32_t code, int32_t W, int32_t H, int32_t L) {
               0,
               0,
               W,
-              H - kNarrowBottomBar,
+              H - kQuestsNarrowBottomBar,
               false,
               30,
               45,
@@ -167,12 +167,12 @@ QuestsLayout QuestsLayoutOf(int32_t code, int32_t W, int32_t H, int32_t L) {
               false};
     default:
       return {"controls/inventory/background-questsI16x9",
-              kLeftBar,
+              kQuestsLeftBar,
               0,
-              W - kLeftBar,
+              W - kQuestsLeftBar,
               H,
               false,
-              kLeftBar + 100,
+              kQuestsLeftBar + 100,
               20,
               20,
               10,
@@ -240,8 +240,8 @@ void SStateInventory::LayoutQuestsPage() {
   auto label = [&](SLabelCtrl& control, int32_t px, int32_t py, const char* text) {
     control.AddToWindowAt(this, px, py, font->GetTextWidth(text), T, 0);
     control.align = SLabelCtrl::kAlignLeft;
-    control.topColour = kLabelTop;
-    control.bottomColour = kLabelBottom;
+    control.topColour = kQuestsLabelTop;
+    control.bottomColour = kQuestsLabelBottom;
     control.SetText(text);
   };
   auto frame = [&](SFrameCtrl& control, int32_t px, int32_t py, int32_t w, int32_t h) {
@@ -250,7 +250,7 @@ void SStateInventory::LayoutQuestsPage() {
     control.edgeMask = 15;
     control.fill = 1;
     control.fillWhole = 0;
-    control.fillColour = kFrameFill;
+    control.fillColour = kQuestsFrameFill;
   };
   auto arrows = [&](SButtonCtrl& down, SButtonCtrl& up, const SFrameCtrl& against, int32_t downId,
                     int32_t upId, bool keyed) {
@@ -268,9 +268,9 @@ void SStateInventory::LayoutQuestsPage() {
   int32_t bx = questFilterCaption.x + questFilterCaption.width + at.g1;
   for (int i = 0; i < 4; ++i) {
     SChoiceCtrl& choice = questFilterChoices[i];
-    const int32_t w = font->GetTextWidth((std::string("H ") + kFilterCaptions[i]).c_str());
+    const int32_t w = font->GetTextWidth((std::string("H ") + kQuestsFilterCaptions[i]).c_str());
     choice.AddToWindowAt(this, bx, at.y0, w, T, kFilterAll + i);
-    choice.SetupBulleted(kFilterCaptions[i], kFilterAll + i, 0xffe6fafau, 0xff293052u, 0xff5a8a87u);
+    choice.SetupBulleted(kQuestsFilterCaptions[i], kFilterAll + i, 0xffe6fafau, 0xff293052u, 0xff5a8a87u);
     choice.width = w;
     choice.height = T;
     bx += w + 10;
@@ -288,12 +288,12 @@ void SStateInventory::LayoutQuestsPage() {
   questSortBox.AddToWindowAt(this, at.x0 + at.wq - 19 - boxW - captionW, titleY, captionW + boxW + 15, T,
                              kSortBox);
   questSortBox.secondStyle = 1;
-  questSortBox.SetCaption(sortCaption, kSortBox, kLabelTop);
+  questSortBox.SetCaption(sortCaption, kSortBox, kQuestsLabelTop);
   questSortBox.checked = context.GetPreferences().questsAreSorted ? 1 : 0;
 
   questList.AddToWindowAt(this, questListFrame.x + 20, questListFrame.y + 20, questListFrame.width - 40,
                           questListFrame.height - 40, kQuestList);
-  questList.Setup(0xff95c8e5u, kFrameFill, nullptr);
+  questList.Setup(0xff95c8e5u, kQuestsFrameFill, nullptr);
   questList.drawBackground = 0;
   questList.drawFrame = 0;
   questList.sideColumn = 1;
@@ -309,7 +309,7 @@ void SStateInventory::LayoutQuestsPage() {
         at.sideBySide ? sideFrameH : at.descriptionFrameH);
   questDescription.AddToWindowAt(this, questDescriptionFrame.x + 16, questDescriptionFrame.y + 16,
                                  questDescriptionFrame.width - 32, questDescriptionFrame.height - 32, 0);
-  questDescription.Setup(0xffe6f0ffu, 0xff95c8e5u, kFrameFill, false, 4, 4, 0xffffffffu, 0xffffffffu);
+  questDescription.Setup(0xffe6f0ffu, 0xff95c8e5u, kQuestsFrameFill, false, 4, 4, 0xffffffffu, 0xffffffffu);
   arrows(questDescriptionDown, questDescriptionUp, questDescriptionFrame, kDescriptionDown, kDescriptionUp,
          false);
 

@@ -28,15 +28,15 @@
 namespace {
 
 constexpr int32_t kFirstPageCommand = 208;
-constexpr uint32_t kTitleTop = 0xff000078u;
-constexpr uint32_t kTitleBottom = 0xff6f87abu;
+constexpr uint32_t kSpellsTitleTop = 0xff000078u;
+constexpr uint32_t kSpellsTitleBottom = 0xff6f87abu;
 constexpr uint32_t kFill = 0xbe140a00u;
-constexpr uint32_t kTextColour = 0xff8c7db6u;
+constexpr uint32_t kSpellsTextColour = 0xff8c7db6u;
 constexpr char kScrollGlyph = char(181);
 constexpr char kWandGlyph = char(182);
-constexpr int32_t kLeftBar = 114;
-constexpr int32_t kBottomBar = 100;
-constexpr int32_t kNarrowBottomBar = 92;
+constexpr int32_t kSpellsLeftBar = 114;
+constexpr int32_t kSpellsBottomBar = 100;
+constexpr int32_t kSpellsNarrowBottomBar = 92;
 constexpr const char* kDescriptionCaption = "Description:";
 
 // One screen code's numbers. Heights of 0 run the frame down to H - 80; side-by-side layouts put the
@@ -64,8 +64,9 @@ SpellsLayout SpellsLayoutOf(int32_t code, int32_t W, int32_t H, int32_t L) {
       return {"16x9", 128, 0,    1600, 1080, 184, 70,  59, 700, 0,   52,
               0,      64,  true, true, 974,  0,   690, 0,  15,  true};
     case 21:
-      return {"3x4", 0, 0,  W,   H - kBottomBar, 150, 40,  59, 820, 9 * L, 52, 0, 64, true,
-              false, 0, 20, 820, 9 * L,          15,  true};
+      return {
+          "3x4", 0,     0,  W,   H - kSpellsBottomBar, 150, 40, 59, 820, 9 * L, 52, 0, 64, true, false, 0, 20,
+          820,   9 * L, 15, true};
     case 22:
       return {"4x3", 122, 0,    1318, 1080, 220, 70,  59, 510, 0,   52,
               0,     64,  true, true, 800,  0,   580, 0,  15,  true};
@@ -73,23 +74,44 @@ SpellsLayout SpellsLayoutOf(int32_t code, int32_t W, int32_t H, int32_t L) {
       return {"4x3", 122, 0,    1798, 1080, 270, 70,  59, 550, 0,   52,
               0,     64,  true, true, 900,  0,   850, 0,  15,  true};
     case 24:
-      return {"3x4", 0, 0,  W,   H - kBottomBar, 150, 40,  59, 820, 14 * L, 52, 0, 64, true,
-              false, 0, 20, 820, 12 * L,         15,  true};
+      return {"3x4", 0,  0,   W,      H - kSpellsBottomBar,
+              150,   40, 59,  820,    14 * L,
+              52,    0,  64,  true,   false,
+              0,     20, 820, 12 * L, 15,
+              true};
     case 25:
       return {"4x3", 122, 0,    1606, 1080, 250, 70,  59, 550, 0,   52,
               0,     64,  true, true, 880,  0,   700, 0,  15,  true};
     case 26:
-      return {"3x4", 0, 0,  W,   H - kBottomBar, 150, 40,  59, 820, 12 * L, 52, 0, 64, true,
-              false, 0, 20, 820, 12 * L,         15,  true};
+      return {"3x4", 0,  0,   W,      H - kSpellsBottomBar,
+              150,   40, 59,  820,    12 * L,
+              52,    0,  64,  true,   false,
+              0,     20, 820, 12 * L, 15,
+              true};
     case 27:
-      return {"I9x16", 0, 0,  W,   H - kNarrowBottomBar, 30, 40,  63, 640, 8 * L + 40, 76, 0, 91, false,
-              false,   0, 20, 640, 8 * L + 40,           15, true};
+      return {"I9x16", 0,  0,   W,          H - kSpellsNarrowBottomBar,
+              30,      40, 63,  640,        8 * L + 40,
+              76,      0,  91,  false,      false,
+              0,       20, 640, 8 * L + 40, 15,
+              true};
     case 29:
-      return {"I9x16", 0, 0, W,   H - kNarrowBottomBar, 30, 30,   63, 640, 7 * L + 40, 76, 0, 91, false,
-              false,   0, 0, 640, 6 * L + 40,           15, false};
+      return {"I9x16", 0,  0,   W,          H - kSpellsNarrowBottomBar,
+              30,      30, 63,  640,        7 * L + 40,
+              76,      0,  91,  false,      false,
+              0,       0,  640, 6 * L + 40, 15,
+              false};
     default:  // 28 and 30
-      return {"I16x9", kLeftBar, 0, W - kLeftBar, H,   kLeftBar + 50, 20, 63,   800, 4 * L + 40, 76, 0, 91,
-              false,   false,    0, 10,           800, 4 * L + 40,    10, false};
+      return {"I16x9",    kSpellsLeftBar,
+              0,          W - kSpellsLeftBar,
+              H,          kSpellsLeftBar + 50,
+              20,         63,
+              800,        4 * L + 40,
+              76,         0,
+              91,         false,
+              false,      0,
+              10,         800,
+              4 * L + 40, 10,
+              false};
   }
 }
 
@@ -142,8 +164,8 @@ void SStateInventory::LayoutSpells() {
   auto label = [&](SLabelCtrl& control, int32_t px, int32_t py, int32_t w, const char* text) {
     control.AddToWindowAt(this, px, py, w, TH, 0);
     control.align = SLabelCtrl::kAlignLeft;
-    control.topColour = kTitleTop;
-    control.bottomColour = kTitleBottom;
+    control.topColour = kSpellsTitleTop;
+    control.bottomColour = kSpellsTitleBottom;
     control.SetText(text);
   };
   auto frame = [&](SFrameCtrl& control, int32_t px, int32_t py, int32_t w, int32_t h, bool filled) {
@@ -172,7 +194,7 @@ void SStateInventory::LayoutSpells() {
   frame(spellListFrame, at.buttonX, frameY, at.listW, at.listH != 0 ? at.listH : H - 80 - frameY, true);
   spellList.AddToWindowAt(this, spellListFrame.x + 20, spellListFrame.y + 20, spellListFrame.width - 40,
                           spellListFrame.height - 40, kCommandSpellList);
-  spellList.Setup(kTextColour, kFill, nullptr);
+  spellList.Setup(kSpellsTextColour, kFill, nullptr);
   spellList.drawBackground = 0;
   spellList.drawFrame = 0;
   arrows(spellListDownButton, spellListUpButton, spellListFrame, kCommandSpellListDown, kCommandSpellListUp,
@@ -186,7 +208,7 @@ void SStateInventory::LayoutSpells() {
         at.descriptionH != 0 ? at.descriptionH : H - 80 - descriptionY, false);
   spellDescription.AddToWindowAt(this, spellDescriptionFrame.x + 16, spellDescriptionFrame.y + 16,
                                  spellDescriptionFrame.width - 32, spellDescriptionFrame.height - 32, 0);
-  spellDescription.Setup(0xff797ac7u, kTextColour, kFill, true, 4, 4, 0xffffffffu, 0xffffffffu);
+  spellDescription.Setup(0xff797ac7u, kSpellsTextColour, kFill, true, 4, 4, 0xffffffffu, 0xffffffffu);
   spellDescription.gapAfterTitle = at.blankAfterTitle ? 1 : 0;
   arrows(spellDescriptionDownButton, spellDescriptionUpButton, spellDescriptionFrame, kCommandSpellTextDown,
          kCommandSpellTextUp, false);

@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr const char* kTitle = "Dons:";
+constexpr const char* kAbilitiesTitle = "Dons:";
 
 }  // namespace
 
@@ -44,10 +44,10 @@ void SStateInventory::LayoutAbilitiesPage() {
     default:
       FATAL_ERROR("States/SStateInventoryStatusAbilities", 49);
   }
-  PlaceSheetList(
-      at, {&abilityTitle, kTitle, &abilityListFrame, &abilityList, kCommandAbilityList, &abilityListDown,
-           &abilityListUp, kCommandAbilityListDown, kCommandAbilityListUp, &abilityTextFrame, &abilityText,
-           &abilityTextDown, &abilityTextUp, kCommandAbilityTextDown, kCommandAbilityTextUp});
+  PlaceSheetList(at, {&abilityTitle, kAbilitiesTitle, &abilityListFrame, &abilityList, kCommandAbilityList,
+                      &abilityListDown, &abilityListUp, kCommandAbilityListDown, kCommandAbilityListUp,
+                      &abilityTextFrame, &abilityText, &abilityTextDown, &abilityTextUp,
+                      kCommandAbilityTextDown, kCommandAbilityTextUp});
 }
 
 void SStateInventory::FillAbilityList() {

@@ -27,14 +27,14 @@
 
 namespace {
 
-constexpr uint32_t kTitleTop = 0xffc8c8c8u;
-constexpr uint32_t kTitleBottom = 0xff161616u;
-constexpr uint32_t kListFill = 0xa0000000u;
+constexpr uint32_t kActiveEffectsTitleTop = 0xffc8c8c8u;
+constexpr uint32_t kActiveEffectsTitleBottom = 0xff161616u;
+constexpr uint32_t kActiveEffectsListFill = 0xa0000000u;
 
 // Texts of the game's language in the font's code page.
-constexpr const char* kTitle = "Active Effects:";
+constexpr const char* kActiveEffectsTitle = "Active Effects:";
 constexpr const char* kFilterTitle = "Montrer:";
-constexpr const char* kFilterCaptions[3] = {"Temporaire", "Permanent", "Tout"};
+constexpr const char* kActiveEffectsFilterCaptions[3] = {"Temporaire", "Permanent", "Tout"};
 constexpr int32_t kFilterCommands[3] = {SStateInventory::kCommandEffectTemporary,
                                         SStateInventory::kCommandEffectPermanent,
                                         SStateInventory::kCommandEffectAll};
@@ -89,18 +89,18 @@ void SStateInventory::PlaceSheetList(const SheetListLayout& at, const SheetListC
 
   c.title->AddToWindowAt(this, at.titleX, at.titleY, 300, T, 0);
   c.title->align = SLabelCtrl::kAlignLeft;
-  c.title->topColour = kTitleTop;
-  c.title->bottomColour = kTitleBottom;
+  c.title->topColour = kActiveEffectsTitleTop;
+  c.title->bottomColour = kActiveEffectsTitleBottom;
   c.title->SetText(c.titleText);
   frame(*c.listFrame, at.titleX, at.titleY + T + at.titleGap, at.listW, at.rows * L + 16);
   c.list->AddToWindowAt(this, c.listFrame->x + 8, c.listFrame->y + 8, c.listFrame->width - 16,
                         c.listFrame->height - 16, c.listId);
-  c.list->Setup(0xffc8c8c8u, kListFill, nullptr);
+  c.list->Setup(0xffc8c8c8u, kActiveEffectsListFill, nullptr);
   arrows(*c.listDown, *c.listUp, *c.listFrame, c.listDownId, c.listUpId);
   frame(*c.textFrame, at.titleX, c.listFrame->y + c.listFrame->height + at.textGap, at.textW, at.textH);
   c.text->AddToWindowAt(this, c.textFrame->x + 8, c.textFrame->y + 8, c.textFrame->width - 16,
                         c.textFrame->height - 16, 0);
-  c.text->Setup(0xffffffffu, 0xffc8c8c8u, kListFill, true, 2, 2, 0xffffffffu, 0xffffffffu);
+  c.text->Setup(0xffffffffu, 0xffc8c8c8u, kActiveEffectsListFill, true, 2, 2, 0xffffffffu, 0xffffffffu);
   arrows(*c.textDown, *c.textUp, *c.textFrame, c.textDownId, c.textUpId);
 }
 
@@ -145,23 +145,24 @@ void SStateInventory::LayoutActiveEffects() {
 }
 
 void SStateInventory::PlaceEffectsPage(const SheetListLayout& at, int32_t filterGap, bool filterAtTitle) {
-  PlaceSheetList(at,
-                 {&effectTitle, kTitle, &effectListFrame, &effectList, kCommandEffectList, &effectListDown,
-                  &effectListUp, kCommandEffectListDown, kCommandEffectListUp, &effectTextFrame, &effectText,
-                  &effectTextDown, &effectTextUp, kCommandEffectTextDown, kCommandEffectTextUp});
+  PlaceSheetList(
+      at, {&effectTitle, kActiveEffectsTitle, &effectListFrame, &effectList, kCommandEffectList,
+           &effectListDown, &effectListUp, kCommandEffectListDown, kCommandEffectListUp, &effectTextFrame,
+           &effectText, &effectTextDown, &effectTextUp, kCommandEffectTextDown, kCommandEffectTextUp});
   const int32_t T = font->GetTextHeight();
   const int32_t L = font->GetLineHeight();
   const int32_t fx = effectListFrame.x + effectListFrame.width + filterGap;
   const int32_t fy = filterAtTitle ? effectTitle.y : effectListFrame.y;
   effectFilterTitle.AddToWindowAt(this, fx, fy, 300, T, 0);
   effectFilterTitle.align = SLabelCtrl::kAlignLeft;
-  effectFilterTitle.topColour = kTitleTop;
-  effectFilterTitle.bottomColour = kTitleBottom;
+  effectFilterTitle.topColour = kActiveEffectsTitleTop;
+  effectFilterTitle.bottomColour = kActiveEffectsTitleBottom;
   effectFilterTitle.SetText(kFilterTitle);
   for (int32_t i = 0; i < 3; ++i) {
     SChoiceCtrl& choice = effectFilterChoices[i];
     choice.AddToWindowAt(this, fx, fy + L * (i + 1), 300, T, kFilterCommands[i]);
-    choice.SetupBulleted(kFilterCaptions[i], kFilterCommands[i], 0xffc8c8c8u, 0xff1affffu, 0xff585858u);
+    choice.SetupBulleted(kActiveEffectsFilterCaptions[i], kFilterCommands[i], 0xffc8c8c8u, 0xff1affffu,
+                         0xff585858u);
     choice.width = 300;
     choice.height = T;
   }

@@ -15,9 +15,9 @@
 
 namespace {
 
-constexpr uint32_t kWhite = 0xffffffffu;
-constexpr uint32_t kGrey = 0xffc8c8c8u;
-constexpr uint32_t kShade = 0xff161616u;
+constexpr uint32_t kMainWhite = 0xffffffffu;
+constexpr uint32_t kMainGrey = 0xffc8c8c8u;
+constexpr uint32_t kMainShade = 0xff161616u;
 constexpr uint32_t kPointsColour = 0xff50a0a0u;
 
 constexpr const char* kRowCaptionTexts[SStateInventory::kRowCount] = {
@@ -26,7 +26,7 @@ constexpr const char* kAttributeCaptionTexts[5] = {"Force ", "Dext$rit$ ", "Endu
                                                    "Personalit$ "};
 constexpr const char* kResistanceCaptionTexts[4] = {"Magie ", "Poison ", "Paralysie ", "Maladie "};
 constexpr const char* kResistanceTooltips[4] = {"Maximum 80%", "Maximum 95%", "Maximum 80%", "Maximum 95%"};
-constexpr const char* kPointsCaption = "Points disponibles ";
+constexpr const char* kMainPointsCaption = "Points disponibles ";
 
 // Where one layout puts the page; -1 (or false) where the layout lacks a control.
 struct MainLayout {
@@ -50,7 +50,7 @@ struct MainLayout {
   bool tooltips;
 };
 
-MainLayout LayoutOf(int32_t code, int32_t W, int32_t TH, int32_t LH, int32_t pointsCaptionWidth) {
+MainLayout MainLayoutOf(int32_t code, int32_t W, int32_t TH, int32_t LH, int32_t pointsCaptionWidth) {
   MainLayout at{};
   switch (code) {
     case 19:
@@ -179,7 +179,7 @@ MainLayout LayoutOf(int32_t code, int32_t W, int32_t TH, int32_t LH, int32_t poi
 void SetupLabel(SLabelCtrl& label, int32_t align, uint32_t top) {
   label.align = align;
   label.topColour = top;
-  label.bottomColour = kShade;
+  label.bottomColour = kMainShade;
 }
 
 std::string Formatted(const char* format, uint32_t a, uint32_t b = 0) {
@@ -224,8 +224,8 @@ void SStateInventory::LayoutStatusMain() {
   const int32_t W = context.LogicalWidth();
   const int32_t TH = font->GetTextHeight();
   const int32_t LH = font->GetLineHeight();
-  const int32_t pointsCaptionWidth = font->GetTextWidth(kPointsCaption);
-  const MainLayout at = LayoutOf(code, W, TH, LH, pointsCaptionWidth);
+  const int32_t pointsCaptionWidth = font->GetTextWidth(kMainPointsCaption);
+  const MainLayout at = MainLayoutOf(code, W, TH, LH, pointsCaptionWidth);
   SPlayer& player = context.Player();
 
   auto caption = [&](SLabelCtrl& label, int32_t px, int32_t py, int32_t w, uint32_t top, const char* text) {
@@ -236,7 +236,7 @@ void SStateInventory::LayoutStatusMain() {
   };
   auto value = [&](SLabelCtrl& label, int32_t px, int32_t py, int32_t w) {
     label.AddToWindowAt(this, px, py, w, TH, 0);
-    SetupLabel(label, SLabelCtrl::kAlignLeft, kGrey);
+    SetupLabel(label, SLabelCtrl::kAlignLeft, kMainGrey);
   };
 
   // Character rows, then the combat rows beside or below them.
@@ -245,11 +245,11 @@ void SStateInventory::LayoutStatusMain() {
     const int32_t k = combat && !at.combatInColumn ? row - kRowDamage : row;
     const int32_t py = at.firstRowY + k * at.rowStep;
     if (combat) {
-      caption(rowCaptions[row], at.combatCaptionX, py, at.combatCaptionW, kWhite, kRowCaptionTexts[row]);
+      caption(rowCaptions[row], at.combatCaptionX, py, at.combatCaptionW, kMainWhite, kRowCaptionTexts[row]);
       value(rowValues[row], at.combatValueX, py, 400);
       continue;
     }
-    caption(rowCaptions[row], at.captionX, py, 280, kWhite, kRowCaptionTexts[row]);
+    caption(rowCaptions[row], at.captionX, py, 280, kMainWhite, kRowCaptionTexts[row]);
     if (row == kRowFame) {
       fameBar.AddToWindowAt(this, at.valueX, py, 300, TH, 0);
       fameBar.shown = 1;
@@ -275,10 +275,10 @@ void SStateInventory::LayoutStatusMain() {
     mainSeparator.ComputeJoints();
   }
   if (at.attributesHeader)
-    caption(attributesHeader, at.attributesHeaderX, at.attributesHeaderY, 280, kWhite, "Attributs");
+    caption(attributesHeader, at.attributesHeaderX, at.attributesHeaderY, 280, kMainWhite, "Attributs");
   for (int i = 0; i < 5; ++i) {
     const int32_t py = at.firstAttributeY + i * at.rowStep;
-    caption(attributeCaptions[i], at.attributeCaptionX, py, 280, kGrey, kAttributeCaptionTexts[i]);
+    caption(attributeCaptions[i], at.attributeCaptionX, py, 280, kMainGrey, kAttributeCaptionTexts[i]);
     if (at.tooltips) attributeCaptions[i].tooltipText = SAttributes::attributeDescriptions[i + 1];
     value(attributeValues[i], at.attributeValueX, py, 160);
     SButtonCtrl& plus = attributePlusButtons[i];
@@ -286,19 +286,19 @@ void SStateInventory::LayoutStatusMain() {
     plus.SetupIconSet(context.Pictures().plusButton, kAttributeCommands[i], 0);
   }
   caption(attributePointsCaption, at.pointsCaptionX, at.pointsY,
-          at.pointsCaptionOwnWidth ? pointsCaptionWidth : 280, kPointsColour, kPointsCaption);
+          at.pointsCaptionOwnWidth ? pointsCaptionWidth : 280, kPointsColour, kMainPointsCaption);
   value(attributePointsValue, at.pointsValueX, at.pointsY, 160);
   attributeUndoChoice.AddToWindowAt(this, at.plusX, at.pointsY, 120, TH, kCommandAttributeUndo);
-  attributeUndoChoice.SetupBulleted("Annuler", kCommandAttributeUndo, kGrey, 0xff1affffu, kShade);
+  attributeUndoChoice.SetupBulleted("Annuler", kCommandAttributeUndo, kMainGrey, 0xff1affffu, kMainShade);
   attributeUndoChoice.width = 120;
   attributeUndoChoice.height = TH;
   if (attributePointsSpent <= 0) attributeUndoChoice.state &= uint16_t(~SCtrl::kVisible);
 
   if (at.resistancesHeader)
-    caption(resistancesHeader, at.resistancesHeaderX, at.resistancesHeaderY, 300, kWhite, "R$sistances");
+    caption(resistancesHeader, at.resistancesHeaderX, at.resistancesHeaderY, 300, kMainWhite, "R$sistances");
   for (int i = 0; i < 4; ++i) {
     const int32_t py = at.firstResistanceY + i * at.rowStep;
-    caption(resistanceCaptions[i], at.resistanceCaptionX, py, 300, kGrey, kResistanceCaptionTexts[i]);
+    caption(resistanceCaptions[i], at.resistanceCaptionX, py, 300, kMainGrey, kResistanceCaptionTexts[i]);
     if (at.tooltips) resistanceCaptions[i].tooltipText = kResistanceTooltips[i];
     value(resistanceValues[i], at.resistanceValueX, py, 400);
   }
@@ -335,7 +335,7 @@ void SStateInventory::SetAttributeValueText(int attribute, SLabelCtrl& label) {
   bool changed = false;
   int32_t base = 0;
   const int32_t current = Context().Player().GetAttributeValueEx(attribute, changed, base, true);
-  SetupLabel(label, SLabelCtrl::kAlignLeft, kGrey);
+  SetupLabel(label, SLabelCtrl::kAlignLeft, kMainGrey);
   label.SetTextString(FormatAttributeText(current, base, changed));
 }
 
@@ -354,7 +354,7 @@ void SStateInventory::RefreshStatusMain() {
       NumberText::UseAltNumberGlyphs(text);
     else
       NumberText::UseNumberGlyphs(text);
-    SetupLabel(label, SLabelCtrl::kAlignLeft, kGrey);
+    SetupLabel(label, SLabelCtrl::kAlignLeft, kMainGrey);
     label.SetTextString(text);
   };
   set(attributePointsValue, Formatted("%u", player.attributePoints), false);
@@ -382,11 +382,11 @@ void SStateInventory::RefreshStatusMain() {
   set(rowValues[kRowArmour], Formatted("%u", uint32_t(armour)), changed);
   changed = false;
   const int32_t maxHealth = player.GetMaxHealthShown(changed);
-  SetupLabel(rowValues[kRowHealth], SLabelCtrl::kAlignLeft, kGrey);
+  SetupLabel(rowValues[kRowHealth], SLabelCtrl::kAlignLeft, kMainGrey);
   rowValues[kRowHealth].SetTextString(FormatPoolText(player.health, uint32_t(maxHealth), changed));
   changed = false;
   const int32_t maxMana = player.GetMaxManaShown(changed);
-  SetupLabel(rowValues[kRowMana], SLabelCtrl::kAlignLeft, kGrey);
+  SetupLabel(rowValues[kRowMana], SLabelCtrl::kAlignLeft, kMainGrey);
   rowValues[kRowMana].SetTextString(FormatPoolText(player.mana, uint32_t(maxMana), changed));
 }
 

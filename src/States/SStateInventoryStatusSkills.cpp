@@ -18,20 +18,20 @@
 
 namespace {
 
-constexpr uint32_t kGrey = 0xffc8c8c8u;
-constexpr uint32_t kShade = 0xff161616u;
+constexpr uint32_t kSkillsGrey = 0xffc8c8c8u;
+constexpr uint32_t kSkillsShade = 0xff161616u;
 constexpr int32_t kPrimaryRows = 6;
 constexpr int32_t kSecondaryRows = 14;
 constexpr int32_t kHighestRaisableBase = 499;
 constexpr const char* kPrimaryCaption = "Principales";
 constexpr const char* kSecondaryCaption = "Secondaires";
-constexpr const char* kPointsCaption = "Points disponibles";
+constexpr const char* kSkillsPointsCaption = "Points disponibles";
 constexpr const char* kCancelCaption = "Annuler";
 
-void SetupLabel(SLabelCtrl& label, uint32_t top) {
+void SetupSkillLabel(SLabelCtrl& label, uint32_t top) {
   label.align = SLabelCtrl::kAlignLeft;
   label.topColour = top;
-  label.bottomColour = kShade;
+  label.bottomColour = kSkillsShade;
 }
 
 }  // namespace
@@ -149,7 +149,7 @@ void SStateInventory::PlaceSkillsPage(const SkillsLayout& at) {
 
   auto header = [&](SLabelCtrl& label, int32_t py, const char* text) {
     label.AddToWindowAt(this, at.x1, py, at.wn, H, 0);
-    SetupLabel(label, 0xffffffffu);
+    SetupSkillLabel(label, 0xffffffffu);
     label.SetText(text);
   };
   auto row = [&](int32_t index, bool primary, int32_t rowInGroup, int32_t px, int32_t py) {
@@ -163,7 +163,7 @@ void SStateInventory::PlaceSkillsPage(const SkillsLayout& at) {
     const SSkill* record = skills.GetSkill(skill);
     const char* skillName =
         at.shortNames && record->shortName != nullptr ? record->shortName : skills.GetName(skill);
-    SetupLabel(name, kGrey);
+    SetupSkillLabel(name, kSkillsGrey);
     name.SetTextString(std::string(skillName != nullptr ? skillName : "") + ":");
     plus.SetupIconSet(context.Pictures().plusButton, command, 0);
   };
@@ -181,7 +181,7 @@ void SStateInventory::PlaceSkillsPage(const SkillsLayout& at) {
   int32_t cancelX = at.x1 + at.wn + at.wv;
   int32_t cancelY = at.pointsY;
   if (at.narrowPoints) {
-    const int32_t captionWidth = font->GetTextWidth(kPointsCaption);
+    const int32_t captionWidth = font->GetTextWidth(kSkillsPointsCaption);
     skillPointsCaption.AddToWindowAt(this, 5, at.pointsY, captionWidth, H, 0);
     skillPointsValue.AddToWindowAt(this, captionWidth + 20, at.pointsY, 95, H, 0);
     cancelX = 390;
@@ -190,10 +190,10 @@ void SStateInventory::PlaceSkillsPage(const SkillsLayout& at) {
     skillPointsValue.AddToWindowAt(this, at.x1 + at.wn, at.pointsY, at.wv, H, 0);
     if (at.cancelCentred) cancelY = at.pointsY + H / 2 - 22;
   }
-  SetupLabel(skillPointsCaption, 0xff50a0a0u);
-  skillPointsCaption.SetText(kPointsCaption);
+  SetupSkillLabel(skillPointsCaption, 0xff50a0a0u);
+  skillPointsCaption.SetText(kSkillsPointsCaption);
   skillUndoChoice.AddToWindowAt(this, cancelX, cancelY, 120, H, kCommandSkillUndo);
-  skillUndoChoice.SetupBulleted(kCancelCaption, kCommandSkillUndo, kGrey, 0xff1affffu, kShade);
+  skillUndoChoice.SetupBulleted(kCancelCaption, kCommandSkillUndo, kSkillsGrey, 0xff1affffu, kSkillsShade);
   skillUndoChoice.width = 120;
   skillUndoChoice.height = H;
 }
@@ -215,7 +215,7 @@ void SStateInventory::RefreshSkillsPage() {
 
     SLabelCtrl& value = skillValueLabels[index];
     SButtonCtrl& plus = skillPlusButtons[index];
-    SetupLabel(value, kGrey);
+    SetupSkillLabel(value, kSkillsGrey);
     if (!primary && skill == player.ExcludedSkill()) {
       std::string zero = "0";
       NumberText::UseAltNumberGlyphs(zero);
@@ -241,7 +241,7 @@ void SStateInventory::RefreshSkillsPage() {
   }
   std::string points = std::to_string(uint32_t(player.skillPoints));
   NumberText::UseNumberGlyphs(points);
-  SetupLabel(skillPointsValue, kGrey);
+  SetupSkillLabel(skillPointsValue, kSkillsGrey);
   skillPointsValue.SetTextString(points);
 }
 

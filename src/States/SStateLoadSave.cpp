@@ -2,8 +2,10 @@
 
 #include <algorithm>
 
+#include "Controls/CtrlStateBits.h"
 #include "Controls/SPanels.h"
 #include "Core/Preferences.h"
+#include "Core/ResourcePicture.h"
 #include "Core/SFont.h"
 #include "Core/String.h"
 #include "Daxo/Graphics/Image.h"
@@ -21,24 +23,13 @@
 
 namespace {
 
-constexpr uint32_t kLight = 0xFFC8C8C8u;
+constexpr uint32_t kLoadSaveLight = 0xFFC8C8C8u;
 constexpr uint32_t kDark = 0xFF161616u;
-constexpr uint32_t kRowFill = 0xA0000000u;
+constexpr uint32_t kLoadSaveRowFill = 0xA0000000u;
 constexpr int32_t kThumbWidth = 256;
 constexpr int32_t kThumbHeight = 144;
 
-const Daxo::Image* Picture(const char* id) {
-  return Daxo::ResourceSystem::Instance().GetOrFail<Daxo::Image>(id);
-}
-
-void Show(SCtrl& control, bool shown) {
-  if (shown)
-    control.state |= SCtrl::kVisible;
-  else
-    control.state &= ~SCtrl::kVisible;
-}
-
-struct Arrangement {
+struct LoadSaveArrangement {
   const char* background;
   int32_t rows;
   int32_t pages;
@@ -50,7 +41,7 @@ struct Arrangement {
 };
 
 // Screen layout codes 19 to 30.
-const Arrangement kArrangements[12] = {
+const LoadSaveArrangement kArrangements[12] = {
     {"controls/inventory/background16x9", 4, 5, true, 0, 40, 120, 900},
     {"controls/inventory/background16x10", 4, 5, true, 0, 40, 120, 900},
     {"controls/inventory/background3x4", 5, 4, false, 60, 170, 250, 900},
@@ -128,7 +119,7 @@ void SStateLoadSave::BuildLayout() {
   ClearChildren();
   hoveredControl = nullptr;
   const int32_t code = ScreenLayoutCode({"States/SStateLoadSave", 87});
-  const Arrangement& layout = kArrangements[code - 19];
+  const LoadSaveArrangement& layout = kArrangements[code - 19];
   const SGameContext context(game);
   x = 0;
   y = 0;
@@ -160,14 +151,14 @@ void SStateLoadSave::LayoutRows(int32_t left, int32_t titleY, int32_t rowsTop, i
     frame.borderSet = &context.Pictures().stone2Border;
     frame.edgeMask = SPanels::kAllEdges;
     frame.fill = 1;
-    frame.fillColour = kRowFill;
+    frame.fillColour = kLoadSaveRowFill;
     SImageCtrl& thumb = rowThumbnails[r];
     thumb.AddToWindowAt(this, left + 8 + m, frameY + 8 + m, kThumbWidth, kThumbHeight, 0);
     thumb.keepAspect = 1;
     SLabelCtrl& label = rowLabels[r];
     label.AddToWindowAt(this, thumb.x + 266, frameY + 8, rowWidth - kThumbWidth - 26, rowHeight - 16, 0);
     label.align = SLabelCtrl::kAlignLeft | SLabelCtrl::kAlignMiddle;
-    label.topColour = kLight;
+    label.topColour = kLoadSaveLight;
     label.bottomColour = kDark;
   }
   for (int32_t r = rowsPerPage; r < kMaxRows; ++r) {
@@ -198,7 +189,7 @@ void SStateLoadSave::LayoutRows(int32_t left, int32_t titleY, int32_t rowsTop, i
                                           Picture("controls/general/stonebuttonp"), kOpenFolderCaption,
                                           kOpenFolder, 0);
     openFolderButton.hotkeys.clear();
-    openFolderButton.normalTopColour = kLight;
+    openFolderButton.normalTopColour = kLoadSaveLight;
     openFolderButton.normalBottomColour = 0xFF585858u;
     openFolderButton.pressedTopColour = 0xFFFFFFFFu;
     openFolderButton.pressedBottomColour = 0xFF585858u;
@@ -241,12 +232,12 @@ void SStateLoadSave::SelectRow(int32_t row) {
   selectedRow = row;
   for (int32_t r = 0; r < rowsPerPage; ++r) {
     const bool selected = r == row;
-    rowFrames[r].fillColour = selected ? kLight : kRowFill;
+    rowFrames[r].fillColour = selected ? kLoadSaveLight : kLoadSaveRowFill;
     rowThumbnails[r].fill = 1;
     const uint8_t level = selected ? 0xC8 : 0;
     rowThumbnails[r].fillRed = rowThumbnails[r].fillGreen = rowThumbnails[r].fillBlue = level;
-    rowLabels[r].topColour = selected ? kDark : kLight;
-    rowLabels[r].bottomColour = selected ? kLight : 0xFF000000u;
+    rowLabels[r].topColour = selected ? kDark : kLoadSaveLight;
+    rowLabels[r].bottomColour = selected ? kLoadSaveLight : 0xFF000000u;
   }
   const int32_t index = row >= 0 ? SlotIndex(row) : -1;
   const bool hasSave = index >= 0 && index < kSlots && slotInfos[index] != nullptr;
@@ -271,7 +262,7 @@ void SStateLoadSave::SetTitle() {
   std::string text;
   String::Format(text, "%s (slots %u - %u)", loadMode != 0 ? kLoadTitle : kSaveTitle, first, last);
   titleLabel.align = SLabelCtrl::kAlignLeft;
-  titleLabel.topColour = kLight;
+  titleLabel.topColour = kLoadSaveLight;
   titleLabel.bottomColour = kDark;
   titleLabel.SetTextString(text);
 }

@@ -31,7 +31,7 @@ struct MenuLayout {
 };
 
 // Screen layout codes 19 to 30.
-const MenuLayout kLayouts[12] = {
+const MenuLayout kMainLayouts[12] = {
     {"controls/main/background16x9", LogoPlace::Centred, 40, 320, 20},
     {"controls/main/background16x10", LogoPlace::Centred, 80, 320, 20},
     {"controls/main/background3x4", LogoPlace::Centred, 90, 320, 20},
@@ -51,7 +51,7 @@ struct MenuEntry {
   const char* caption;
 };
 
-constexpr MenuEntry kEntries[] = {
+constexpr MenuEntry kMainEntries[] = {
     {SStateMain::kContinue, "Continue"},
     {SStateMain::kSaveGame, "Save game"},
     {SStateMain::kLoadGame, "Load game"},
@@ -106,7 +106,7 @@ void SStateMain::BuildMenu() {
   ClearChildren();
   hoveredControl = nullptr;
   const int32_t code = ScreenLayoutCode({"States/SStateMain", 151});
-  const MenuLayout& layout = kLayouts[code - 19];
+  const MenuLayout& layout = kMainLayouts[code - 19];
   const int32_t w = SGameContext(game).LogicalWidth();
   const int32_t h = SGameContext(game).LogicalHeight();
   Daxo::ResourceSystem& resources = Daxo::ResourceSystem::Instance();
@@ -145,7 +145,7 @@ void SStateMain::BuildMenu() {
                 (game->fileStore != nullptr && game->fileStore->OpenFile(SSaveManager::kQuickSaveName, true));
   }
   menuList.Clear();
-  for (const MenuEntry& entry : kEntries) {
+  for (const MenuEntry& entry : kMainEntries) {
     if (entry.value == kContinue && !continues) continue;
     if (entry.value == kSaveGame && !playing) continue;
     if (entry.value == kLoadGame && anySlotSaved == 0) continue;

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <unordered_map>
 
+#include "Controls/CtrlStateBits.h"
 #include "Core/Preferences.h"
 #include "Core/SFont.h"
 #include "Daxo/Graphics/Image.h"
@@ -39,7 +40,7 @@ List Cycle(const char* prefix, const std::vector<const char*>& cycle, int repeat
   return list;
 }
 
-List Numbered(const char* prefix, int count, int32_t interval) {
+List NumberedList(const char* prefix, int count, int32_t interval) {
   List list;
   for (int i = 1; i <= count; ++i) {
     char number[8];
@@ -50,7 +51,7 @@ List Numbered(const char* prefix, int count, int32_t interval) {
   return list;
 }
 
-List Lettered(const char* prefix, int32_t interval) {
+List LetteredList(const char* prefix, int32_t interval) {
   List list;
   for (const char* letter : {"a", "b", "c", "d", "e", "f", "g", "h"})
     list.pictures.push_back(Named(prefix, letter));
@@ -78,12 +79,12 @@ const List kL3 = Cycle("intro03", {"a", "e", "f", "g", "h", "g", "f", "e", "a", 
 const List kL4 = Cycle("intro04", {"a", "b", "c", "d", "e", "d", "b", "a", "f", "g", "h",  "g", "f",
                                    "a", "a", "a", "a", "a", "b", "c", "b", "a", "f", "h2", "f"},
                        4, "a", 90);
-const List kL5 = Numbered("goodend", 30, 100);
-const List kL6 = Numbered("badend", 30, 100);
+const List kL5 = NumberedList("goodend", 30, 100);
+const List kL6 = NumberedList("badend", 30, 100);
 const List kL7 = Single("end-scroll");
 const List kL8 = Single("misspack-end");
-const List kL9 = Lettered("misspack-intro01", 150);
-const List kL10 = Lettered("misspack-intro02", 150);
+const List kL9 = LetteredList("misspack-intro01", 150);
+const List kL10 = LetteredList("misspack-intro02", 150);
 const List kL11 = Cycle("misspack-intro03", {"a", "b", "c", "b", "c", "b", "c", "b", "c"}, 1, "a", 600);
 
 const std::unordered_map<std::string, std::vector<const List*>> kScenePictures = {
@@ -107,7 +108,7 @@ struct SceneLayout {
 };
 
 // Screen layout codes 19 to 30.
-const SceneLayout kLayouts[12] = {
+const SceneLayout kSceneLayouts[12] = {
     {"controls/inventory/background16x9", "controls/inventory/background-quests16x9", 0, 0, 0, 110, 600, 40},
     {"controls/inventory/background16x10", "controls/inventory/background-quests16x9", 3, 1728, 1080, 110,
      600, 40},
@@ -124,13 +125,6 @@ const SceneLayout kLayouts[12] = {
 };
 
 constexpr int32_t kContextScene = 3;
-
-void Show(SCtrl& control, bool shown) {
-  if (shown)
-    control.state |= SCtrl::kVisible;
-  else
-    control.state &= ~SCtrl::kVisible;
-}
 
 }  // namespace
 
@@ -195,7 +189,7 @@ void SStateScene::Relayout() {
 void SStateScene::Layout() {
   ClearChildren();
   const int32_t code = ScreenLayoutCode({"States/SStateScene", 537});
-  const SceneLayout& layout = kLayouts[code - 19];
+  const SceneLayout& layout = kSceneLayouts[code - 19];
   const SGameContext context(game);
   const int32_t w = context.LogicalWidth();
   const int32_t h = context.LogicalHeight();

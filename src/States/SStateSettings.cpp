@@ -2,10 +2,12 @@
 
 #include <algorithm>
 
+#include "Controls/CtrlStateBits.h"
 #include "Controls/GameKey.h"
 #include "Controls/SPanels.h"
 #include "Core/KeyBindings.h"
 #include "Core/KeyNames.h"
+#include "Core/ResourcePicture.h"
 #include "Core/SFont.h"
 #include "Core/String.h"
 #include "Daxo/Graphics/Image.h"
@@ -19,26 +21,26 @@
 
 namespace {
 
-constexpr const char* kSource = "States/SStateSettings";
+constexpr const char* kSettingsSource = "States/SStateSettings";
 
-constexpr uint32_t kTextTop = 0xffc8c8c8u;
-constexpr uint32_t kTextBottom = 0xff161616u;
-constexpr uint32_t kTitleTop = 0xffffffffu;
+constexpr uint32_t kSettingsTextTop = 0xffc8c8c8u;
+constexpr uint32_t kSettingsTextBottom = 0xff161616u;
+constexpr uint32_t kSettingsTitleTop = 0xffffffffu;
 constexpr uint32_t kShadeBottom = 0xff585858u;
-constexpr uint32_t kBlack = 0xff000000u;
-constexpr uint32_t kPanelFill = 0x0affffffu;
-constexpr int32_t kClickLevel = 8;
-constexpr int32_t kButtonWidth = 232;
-constexpr int32_t kButtonHeight = 52;
+constexpr uint32_t kSettingsBlack = 0xff000000u;
+constexpr uint32_t kSettingsPanelFill = 0x0affffffu;
+constexpr int32_t kSettingsClickLevel = 8;
+constexpr int32_t kSettingsButtonWidth = 232;
+constexpr int32_t kSettingsButtonHeight = 52;
 constexpr int32_t kCloseWidth = 96;
 constexpr int32_t kCloseHeight = 76;
-constexpr int32_t kPageButtonSize = 52;
+constexpr int32_t kSettingsPageButtonSize = 52;
 constexpr int32_t kModeListRows = 11;
 constexpr int32_t kTopFrameHeight = 170;
 constexpr int32_t kTopContentX = 25;
 constexpr int32_t kTopContentY = 195;
 
-constexpr const char* kTitle = "Options";
+constexpr const char* kSettingsTitle = "Options";
 constexpr const char* kVideoCaption = "Video";
 constexpr const char* kAudioCaption = "Audio";
 constexpr const char* kControlsCaption = "Controls";
@@ -76,7 +78,7 @@ struct SStateSettings::Toggle {
 
 namespace {
 
-using S = SStateSettings;
+using Settings = SStateSettings;
 using P = Preferences;
 
 // Options tab boxes, by layout.
@@ -84,26 +86,8 @@ constexpr int32_t kWideOptions[] = {859, 860, 861, 863, 864, 866, 858, 862, 865,
 constexpr int32_t kNarrowOptions[] = {912, 859, 860, 861, 863, 864, 866, 865, 916, 933};
 constexpr int32_t kInvertedOptions[] = {912, 859, 860, 861, 863, 864, 866, 865, 915, 916, 933};
 
-const Daxo::Image* Picture(const char* id) {
-  return Daxo::ResourceSystem::Instance().GetOrFail<Daxo::Image>(id);
-}
-
-void Show(SCtrl& control, bool shown) {
-  if (shown)
-    control.state |= SCtrl::kVisible;
-  else
-    control.state &= ~SCtrl::kVisible;
-}
-
-void Highlight(SCtrl& control, bool lit) {
-  if (lit)
-    control.state |= SCtrl::kHighlighted;
-  else
-    control.state &= ~SCtrl::kHighlighted;
-}
-
-void PlaceLabel(SLabelCtrl& label, SWindow* window, int32_t x, int32_t y, int32_t width, int32_t height,
-                const char* text, uint32_t top, uint32_t bottom) {
+void PlaceSettingsLabel(SLabelCtrl& label, SWindow* window, int32_t x, int32_t y, int32_t width,
+                        int32_t height, const char* text, uint32_t top, uint32_t bottom) {
   label.AddToWindowAt(window, x, y, width, height, 0);
   label.align = SLabelCtrl::kAlignLeft;
   label.topColour = top;
@@ -135,29 +119,30 @@ bool IsInverted(int32_t code) {
 
 namespace {
 
-const S::Toggle kToggles[] = {
-    {858, &P::touchActionIsEnabled, &S::touchActionBox, "Tablet mode",
+const Settings::Toggle kToggles[] = {
+    {858, &P::touchActionIsEnabled, &Settings::touchActionBox, "Tablet mode",
      "When set controls activate when clicked/touched. Otherwise they activate when the mouse button is "
      "clicked, then released."},
-    {859, &P::showStatusIcons, &S::showStatusIconsBox, "Status effect icons", nullptr},
-    {860, &P::autosaveIsEnabled, &S::autosaveBox, "Use the automatic save",
+    {859, &P::showStatusIcons, &Settings::showStatusIconsBox, "Status effect icons", nullptr},
+    {860, &P::autosaveIsEnabled, &Settings::autosaveBox, "Use the automatic save",
      "The game is saved automatically when you quit."},
-    {861, &P::buySellConfirmationIsEnabled, &S::buySellConfirmationBox, "Confirm buying and selling",
+    {861, &P::buySellConfirmationIsEnabled, &Settings::buySellConfirmationBox, "Confirm buying and selling",
      nullptr},
-    {862, &P::extendedUseKeyAttackMode, &S::extendedUseKeyAttackModeBox, "Attack by pressing a key", nullptr},
-    {863, &P::fastMovementIsEnabled, &S::fastMovementBox, "Fast movement and turns", nullptr},
-    {864, &P::fastMonsterAttackAnimIsEnabled, &S::fastMonsterAttackAnimBox, "Fast combat", nullptr},
-    {865, &P::inputQueuingIsEnabled, &S::inputQueuingBox, "Queue moves before attacking",
+    {862, &P::extendedUseKeyAttackMode, &Settings::extendedUseKeyAttackModeBox, "Attack by pressing a key",
+     nullptr},
+    {863, &P::fastMovementIsEnabled, &Settings::fastMovementBox, "Fast movement and turns", nullptr},
+    {864, &P::fastMonsterAttackAnimIsEnabled, &Settings::fastMonsterAttackAnimBox, "Fast combat", nullptr},
+    {865, &P::inputQueuingIsEnabled, &Settings::inputQueuingBox, "Queue moves before attacking",
      "When set the game remembers (queues) movement and attack orders for a while, and executes them on "
      "the next player turn."},
-    {866, &P::fastMonsterMovementIsEnabled, &S::fastMonsterMovementBox, "Fast monsters", nullptr},
-    {877, &P::showTooltips, &S::showTooltipsBox, "Show tooltips", nullptr},
-    {886, &P::pauseOnFocusLoss, &S::pauseOnFocusLossBox, "Pause when the window loses focus", nullptr},
-    {912, nullptr, &S::controlsPositionBox, "game screen controls on the left", nullptr},
-    {915, &P::compassIsEnabled, &S::compassBox, "Compass", nullptr},
-    {916, &P::canSelectNPCFaces, &S::canSelectNPCFacesBox, "NPC portraits selectable",
+    {866, &P::fastMonsterMovementIsEnabled, &Settings::fastMonsterMovementBox, "Fast monsters", nullptr},
+    {877, &P::showTooltips, &Settings::showTooltipsBox, "Show tooltips", nullptr},
+    {886, &P::pauseOnFocusLoss, &Settings::pauseOnFocusLossBox, "Pause when the window loses focus", nullptr},
+    {912, nullptr, &Settings::controlsPositionBox, "game screen controls on the left", nullptr},
+    {915, &P::compassIsEnabled, &Settings::compassBox, "Compass", nullptr},
+    {916, &P::canSelectNPCFaces, &Settings::canSelectNPCFacesBox, "NPC portraits selectable",
      "When set all character faces from the game are selectable as portrait for your character."},
-    {933, &P::saveOverwriteConfirmationIsEnabled, &S::saveOverwriteConfirmationBox,
+    {933, &P::saveOverwriteConfirmationIsEnabled, &Settings::saveOverwriteConfirmationBox,
      "Confirm overwriting a save", nullptr},
 };
 
@@ -254,7 +239,7 @@ void SStateSettings::PlaySound(bool closing) {
   const SGameContext context = Context();
   SSound* sound = closing ? context.Pictures().resultClickSound.get() : context.Pictures().clickSound.get();
   if (context.Sound() != nullptr && sound != nullptr)
-    context.Sound()->PlaySound(sound, kClickLevel, false, false);
+    context.Sound()->PlaySound(sound, kSettingsClickLevel, false, false);
 }
 
 // ---- Layout
@@ -280,7 +265,7 @@ void SStateSettings::Rebuild() {
 
 void SStateSettings::BuildFrame() {
   ClearChildren();
-  const int32_t code = ScreenLayoutCode({kSource, 139});
+  const int32_t code = ScreenLayoutCode({kSettingsSource, 139});
   static const char* const kBackgrounds[] = {
       "controls/inventory/background16x9",   // 19
       "controls/inventory/background16x10",  // 20
@@ -310,12 +295,12 @@ void SStateSettings::BuildFrame() {
   panel.edgeMask = SPanels::kAllEdges;
   panel.fill = 1;
   panel.fillWhole = 0;
-  panel.fillColour = kPanelFill;
+  panel.fillColour = kSettingsPanelFill;
 
   const int32_t titleX = top ? 25 : 30;
   const int32_t titleY = top ? 25 : 40;
-  PlaceLabel(titleLabel, this, titleX, titleY, font->GetTextWidth(kTitle), th, kTitle, kTitleTop,
-             kTextBottom);
+  PlaceSettingsLabel(titleLabel, this, titleX, titleY, font->GetTextWidth(kSettingsTitle), th, kSettingsTitle,
+                     kSettingsTitleTop, kSettingsTextBottom);
 
   if (top) {
     // One row of tabs under the title; this shape has no Controls tab.
@@ -358,7 +343,7 @@ void SStateSettings::PlaceCheckBox(SCheckBoxCtrl& box, int32_t boxX, int32_t box
   const int32_t boxWidth = off != nullptr ? off->width : 0;
   box.AddToWindowAt(this, boxX, boxY, boxWidth + SCheckBoxCtrl::kCaptionGap + font->GetTextWidth(caption),
                     font->GetTextHeight(), command);
-  box.SetCaption(caption, command, kTextTop);
+  box.SetCaption(caption, command, kSettingsTextTop);
   box.checked = ticked ? 1 : 0;
   box.tooltipText.clear();
 }
@@ -371,19 +356,19 @@ void SStateSettings::BuildVideoTab() {
   const int32_t th = font->GetTextHeight();
   const int32_t lh = font->GetLineHeight();
   const int32_t left = panelWidth + 38;
-  PlaceLabel(videoHeading, this, left, 40, font->GetTextWidth(kVideoHeading), th, kVideoHeading, kTextTop,
-             kTextBottom);
+  PlaceSettingsLabel(videoHeading, this, left, 40, font->GetTextWidth(kVideoHeading), th, kVideoHeading,
+                     kSettingsTextTop, kSettingsTextBottom);
   PlaceChoice(windowedChoice, this, kWindowed, kCommandWindowed, left, 70 + th, 400, th);
   PlaceChoice(borderlessChoice, this, kBorderless, kCommandBorderless, left, 80 + 2 * th, 400, th);
   PlaceChoice(fullscreenChoice, this, kFullScreen, kCommandFullScreen, left, 90 + 3 * th, 400, th);
   const int32_t listY = 110 + 4 * th;
   modeList.AddToWindowAt(this, left, listY, 350, kModeListRows * lh, kCommandModeList);
-  modeList.Setup(kTextTop, kBlack, nullptr);
-  PlaceIconButton(pageUpButton, this, left + 370, listY, kPageButtonSize, kPageButtonSize,
+  modeList.Setup(kSettingsTextTop, kSettingsBlack, nullptr);
+  PlaceIconButton(pageUpButton, this, left + 370, listY, kSettingsPageButtonSize, kSettingsPageButtonSize,
                   "controls/inventory/moreup", "controls/inventory/moreupp", kCommandModesUp);
-  PlaceIconButton(pageDownButton, this, left + 370, listY + kPageButtonSize + 10, kPageButtonSize,
-                  kPageButtonSize, "controls/inventory/moredown", "controls/inventory/moredownp",
-                  kCommandModesDown);
+  PlaceIconButton(pageDownButton, this, left + 370, listY + kSettingsPageButtonSize + 10,
+                  kSettingsPageButtonSize, kSettingsPageButtonSize, "controls/inventory/moredown",
+                  "controls/inventory/moredownp", kCommandModesDown);
   PlaceCheckBox(vsyncBox, left, 130 + 4 * th + kModeListRows * lh, kVsync, kCommandVsync, pendingVsync != 0);
   PlaceCheckBox(fpsLimitBox, left, 150 + 5 * th + kModeListRows * lh, kFpsLimit, kCommandFpsLimit,
                 Context().GetPreferences().fpsLimitIsEnabled);
@@ -399,8 +384,10 @@ void SStateSettings::PlaceAudioRows(int32_t left, int32_t top, bool below) {
   const int32_t musicY = below ? effectsBoxesY + th + 10 : effectsY + th + 10;
   const int32_t musicBoxesY = below ? musicY + th + 10 : musicY;
   const int32_t clickY = below ? musicY + th + 120 : musicY + th + 60;
-  PlaceLabel(effectsHeading, this, left, effectsY, headingWidth, th, kEffectsHeading, kTextTop, kTextBottom);
-  PlaceLabel(musicHeading, this, left, musicY, headingWidth, th, kMusicHeading, kTextTop, kTextBottom);
+  PlaceSettingsLabel(effectsHeading, this, left, effectsY, headingWidth, th, kEffectsHeading,
+                     kSettingsTextTop, kSettingsTextBottom);
+  PlaceSettingsLabel(musicHeading, this, left, musicY, headingWidth, th, kMusicHeading, kSettingsTextTop,
+                     kSettingsTextBottom);
   for (int32_t i = 0; i <= 10; ++i) {
     const int32_t boxX = boxesX + i * (th + 2);
     SColorBoxCtrl& effects = effectsVolumeBoxes[size_t(i)];
@@ -456,33 +443,34 @@ void SStateSettings::BuildControlsTab() {
   for (size_t i = 0; i < KeyNames::Count(); ++i) k = std::max(k, font->GetTextWidth(KeyNames::At(i).name));
   const int32_t y0 = 17 + th;
 
-  PlaceLabel(keysTitle, this, left, 10, font->GetTextWidth(kKeysTitle), th, kKeysTitle, kTextTop,
-             kTextBottom);
+  PlaceSettingsLabel(keysTitle, this, left, 10, font->GetTextWidth(kKeysTitle), th, kKeysTitle,
+                     kSettingsTextTop, kSettingsTextBottom);
   for (int32_t i = 0; i < kBindingCount; ++i) {
     // The last binding heads a second column.
     const bool second = i == kBindingCount - 1;
     const int32_t rowY = second ? y0 : y0 + i * pitch;
     const int32_t nameX = second ? left + 40 + n + k : left;
-    PlaceLabel(bindingNames[size_t(i)], this, nameX, rowY, n, th, names[i], kTextTop, kTextBottom);
+    PlaceSettingsLabel(bindingNames[size_t(i)], this, nameX, rowY, n, th, names[i], kSettingsTextTop,
+                       kSettingsTextBottom);
     SLabelCtrl& value = bindingValues[size_t(i)];
     value.AddToWindowAt(this, nameX + n + 20, rowY, k, th, kCommandFirstBinding + i);
     value.clickable = 1;
   }
   RefreshKeyLabels();
 
-  defaultButton.AddToWindowAt(this, left + 20 + n + (k - kButtonWidth) / 2, 10, kButtonWidth, kButtonHeight,
-                              kCommandDefaultKeys);
+  defaultButton.AddToWindowAt(this, left + 20 + n + (k - kSettingsButtonWidth) / 2, 10, kSettingsButtonWidth,
+                              kSettingsButtonHeight, kCommandDefaultKeys);
   defaultButton.SetupWithPicturePair(Picture("controls/general/stonebutton"),
                                      Picture("controls/general/stonebuttonp"), kDefault, kCommandDefaultKeys,
                                      kKeyNone);
-  defaultButton.normalTopColour = kTextTop;
+  defaultButton.normalTopColour = kSettingsTextTop;
   defaultButton.normalBottomColour = kShadeBottom;
-  defaultButton.pressedTopColour = kTitleTop;
+  defaultButton.pressedTopColour = kSettingsTitleTop;
   defaultButton.pressedBottomColour = kShadeBottom;
 
   const int32_t helpY = y0 + 8 * pitch;
-  PlaceLabel(helpText, this, left + 70 + n + k, helpY, Context().LogicalWidth() - 493 - n - k,
-             Context().LogicalHeight() - helpY - 10, kHelp, kTextTop, kShadeBottom);
+  PlaceSettingsLabel(helpText, this, left + 70 + n + k, helpY, Context().LogicalWidth() - 493 - n - k,
+                     Context().LogicalHeight() - helpY - 10, kHelp, kSettingsTextTop, kShadeBottom);
 }
 
 void SStateSettings::PlaceOptionBoxes(int32_t left, int32_t top, const int32_t* commands, int32_t count,
@@ -696,8 +684,8 @@ int32_t SStateSettings::OnControlsCommand(int32_t command) {
 void SStateSettings::BeginKeyCapture() {
   SLabelCtrl& label = bindingValues[size_t(captureIndex)];
   label.align = SLabelCtrl::kAlignCentre;
-  label.topColour = kTitleTop;
-  label.bottomColour = kTextBottom;
+  label.topColour = kSettingsTitleTop;
+  label.bottomColour = kSettingsTextBottom;
   if (label.font != nullptr) label.SetText(kPressAKey);
 }
 
@@ -733,11 +721,11 @@ void SStateSettings::RefreshKeyLabels() {
     if (label.font == nullptr) continue;
     const KeyNames::Entry* key = KeyNames::Find(slots[i]->current);
     label.align = SLabelCtrl::kAlignCentre;
-    label.topColour = kTextTop;
-    label.bottomColour = kTextBottom;
+    label.topColour = kSettingsTextTop;
+    label.bottomColour = kSettingsTextBottom;
     label.insetX = 0;
     label.insetY = 0;
-    label.backgroundColour = kBlack;
+    label.backgroundColour = kSettingsBlack;
     label.background = 1;
     label.SetText(key != nullptr ? key->name : kUnknownKey);
   }

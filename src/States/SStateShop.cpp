@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "Controls/CtrlStateBits.h"
 #include "Controls/GameKey.h"
 #include "Core/NumberText.h"
 #include "Core/Preferences.h"
@@ -24,8 +25,8 @@
 namespace {
 
 constexpr int kMercantile = 15;
-constexpr uint16_t kPracticeCap = 255;
-constexpr char kGoldGlyph = 9;
+constexpr uint16_t kShopPracticeCap = 255;
+constexpr char kShopGoldGlyph = 9;
 
 constexpr const char* kNoGold = "Vous n'avez pas assez d'or.";
 constexpr const char* kEssential = "Cet article est indispensable.";
@@ -50,20 +51,6 @@ bool SameItem(const SItemEntry& a, const SItemEntry& b) {
   const SEnchantmentList* eb = b.effects.get();
   if (ea == nullptr || eb == nullptr) return ea == eb;
   return ea->Equals(eb);
-}
-
-void Show(SCtrl& control, bool shown) {
-  if (shown)
-    control.state |= SCtrl::kVisible;
-  else
-    control.state &= ~SCtrl::kVisible;
-}
-
-void Highlight(SCtrl& control, bool on) {
-  if (on)
-    control.state |= SCtrl::kHighlighted;
-  else
-    control.state &= ~SCtrl::kHighlighted;
 }
 
 }  // namespace
@@ -341,7 +328,7 @@ std::string SStateShop::ItemName(const SItemGridEntry& cell) const {
 
 std::string SStateShop::PursePromptText() const {
   std::string text;
-  String::Format(text, kPursePrompt, npcType != nullptr ? npcType->valueA : 0u, kGoldGlyph);
+  String::Format(text, kPursePrompt, npcType != nullptr ? npcType->valueA : 0u, kShopGoldGlyph);
   return text;
 }
 
@@ -371,7 +358,7 @@ void SStateShop::Buy() {
   const std::string name = ItemName(*cell);
   std::unique_ptr<SItemEntry> bought = stock->DetachEntry(cell->item);
   if (bought == nullptr) return;
-  if (player.practice[kMercantile] < kPracticeCap) ++player.practice[kMercantile];
+  if (player.practice[kMercantile] < kShopPracticeCap) ++player.practice[kMercantile];
   player.gold = std::min(price > player.gold ? 0u : player.gold - price, kMaxGold);
   TakeCell(index, cell->count > 1 ? stock->FindSameEntry(bought->type, bought.get()) : nullptr);
   game->sounds.Play("bsnd_pickup", 10, false);
@@ -445,7 +432,7 @@ void SStateShop::Sell() {
   const uint32_t paid = std::min(npcType->valueA, price);
   player.gold = uint32_t(std::min<uint64_t>(uint64_t(player.gold) + paid, kMaxGold));
   StatsAndAchievements::OnGoldChanged(int32_t(player.gold));
-  if (player.practice[kMercantile] < kPracticeCap) ++player.practice[kMercantile];
+  if (player.practice[kMercantile] < kShopPracticeCap) ++player.practice[kMercantile];
   TakeCell(index, next);
   game->sounds.Play("bsnd_drop", 10, false);
   std::string tail;
@@ -483,7 +470,7 @@ void SStateShop::UpdateStatusLine() {
   const uint32_t weight = uint32_t(std::max(player.GetInventoryWeight(), 0));
   const uint32_t capacity = uint32_t(std::max(player.GetCarryCapacity(), 0));
   std::string text;
-  String::Format(text, "Or %u%c    Paquetage %u.%u/%u.%u", player.gold, kGoldGlyph, weight / 100,
+  String::Format(text, "Or %u%c    Paquetage %u.%u/%u.%u", player.gold, kShopGoldGlyph, weight / 100,
                  weight % 100 / 10, capacity / 100, capacity % 100 / 10);
   NumberText::UseNumberGlyphs(text);
   statusLabel.SetTextString(text);

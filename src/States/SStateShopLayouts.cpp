@@ -1,6 +1,7 @@
 // The shop's screen layouts, one builder per screen layout code.
 #include "Controls/GameKey.h"
 #include "Core/Geometry.h"
+#include "Core/ResourcePicture.h"
 #include "Core/SFont.h"
 #include "Daxo/Graphics/Image.h"
 #include "Daxo/ResourceSystem/ResourceSystem.h"
@@ -11,10 +12,10 @@
 
 namespace {
 
-constexpr const char* kPortraitFrame = "controls/inventory/playerframe";
-constexpr uint32_t kPanelFill = 0xa0000000u;
-constexpr uint32_t kLabelTop = 0xffc8c8c8u;
-constexpr uint32_t kLabelBottom = 0xff000000u;
+constexpr const char* kShopLayoutsPortraitFrame = "controls/inventory/playerframe";
+constexpr uint32_t kShopLayoutsPanelFill = 0xa0000000u;
+constexpr uint32_t kShopLayoutsLabelTop = 0xffc8c8c8u;
+constexpr uint32_t kShopLayoutsLabelBottom = 0xff000000u;
 constexpr int32_t kCellWidth = 120;
 constexpr int32_t kGridLine = 8;
 constexpr int32_t kTabWidth = 150;
@@ -22,22 +23,18 @@ constexpr int32_t kTradeButtonWidth = 96;
 constexpr int32_t kTradeButtonHeight = 76;
 constexpr int32_t kTextButtonSize = 44;
 
-const Daxo::Image* Picture(const char* id) {
-  return Daxo::ResourceSystem::Instance().GetOrFail<Daxo::Image>(id);
-}
-
-struct Box {
-  int32_t x, y, w, h;
-};
-
-Box Inset(const Box& box, int32_t by) {
-  return {box.x + by, box.y + by, box.w - 2 * by, box.h - 2 * by};
-}
-
 }  // namespace
 
 // Where one layout puts every control.
 struct SStateShop::Placement {
+  struct Box {
+    int32_t x, y, w, h;
+  };
+  // The box less `by` on every side.
+  static Box Inset(const Box& box, int32_t by) {
+    return {box.x + by, box.y + by, box.w - 2 * by, box.h - 2 * by};
+  }
+
   Point portraitFrame;
   Box nameFrame;
   Box nameLabel;
@@ -109,7 +106,7 @@ void SStateShop::Place(const Placement& at, const char* background, int32_t colu
   const int32_t H = font->GetTextHeight();
   const bool tooltips = game->screenLayoutCode == 19 || game->screenLayoutCode == 20;
 
-  portraitFrame.CreateSized(this, kPortraitFrame, at.portraitFrame.x, at.portraitFrame.y);
+  portraitFrame.CreateSized(this, kShopLayoutsPortraitFrame, at.portraitFrame.x, at.portraitFrame.y);
   portrait.AddToWindowAt(this, at.portraitFrame.x + 9, at.portraitFrame.y + 9, 128, 128, 0);
   // A name that finds no picture must not leave the last merchant's face.
   portrait.SetPicture(nullptr);
@@ -118,18 +115,18 @@ void SStateShop::Place(const Placement& at, const char* background, int32_t colu
   else if (game->engineManager != nullptr)
     portrait.SetMediaPicture(game->engineManager->GetPartnerPortrait(), 0xff000000u);
 
-  auto frame = [this](SFrameCtrl& control, const Box& box) {
+  auto frame = [this](SFrameCtrl& control, const Placement::Box& box) {
     control.AddToWindowAt(this, box.x, box.y, box.w, box.h, 0);
     control.borderSet = &game->stone2Border;
     control.fill = 1;
-    control.fillColour = kPanelFill;
+    control.fillColour = kShopLayoutsPanelFill;
     control.edgeMask = 15;
   };
-  auto label = [this](SLabelCtrl& control, const Box& box) {
+  auto label = [this](SLabelCtrl& control, const Placement::Box& box) {
     control.AddToWindowAt(this, box.x, box.y, box.w, box.h, 0);
     control.align = SLabelCtrl::kAlignCentre | SLabelCtrl::kAlignMiddle;
-    control.topColour = kLabelTop;
-    control.bottomColour = kLabelBottom;
+    control.topColour = kShopLayoutsLabelTop;
+    control.bottomColour = kShopLayoutsLabelBottom;
   };
   auto button = [this](SButtonCtrl& control, Point p, int32_t size_w, int32_t size_h, const char* normal,
                        const char* pressed, int32_t command, int32_t hotkey) {
@@ -147,12 +144,12 @@ void SStateShop::Place(const Placement& at, const char* background, int32_t colu
   const int32_t lineH = line != nullptr ? line->height : kGridLine;
   itemGrid.AddToWindowAt(this, at.grid.x, at.grid.y, columns * (kCellWidth + kGridLine) + kGridLine,
                          rows * (H + 124) + kGridLine, kGrid);
-  itemGrid.Setup(kPanelFill, &game->selectBorder, &game->borderSet8, kCellWidth + kGridLine - lineW,
-                 H + 124 - lineH, columns, rows, 0, npcType != nullptr ? npcType->GetPriceFactor(*game) : 10,
-                 true);
+  itemGrid.Setup(kShopLayoutsPanelFill, &game->selectBorder, &game->borderSet8,
+                 kCellWidth + kGridLine - lineW, H + 124 - lineH, columns, rows, 0,
+                 npcType != nullptr ? npcType->GetPriceFactor(*game) : 10, true);
 
   frame(descriptionFrame, at.descriptionFrame);
-  const Box panel = Inset(at.descriptionFrame, 8);
+  const Placement::Box panel = Placement::Inset(at.descriptionFrame, 8);
   descriptionPanel.AddToWindowAt(this, panel.x, panel.y, panel.w, panel.h, 0);
   descriptionPanel.Setup(0xffffffffu, 0xffc8c8c8u, 0xff000000u, false, 2, 2, 0xffff6464u, 0xff64c8c8u);
   descriptionPanel.gapAfterTitle = titleGap ? 1 : 0;
@@ -175,7 +172,7 @@ void SStateShop::Place(const Placement& at, const char* background, int32_t colu
   leaveButton.tooltipText = tooltips ? "Quitter" : "";
 
   frame(statusFrame, at.statusFrame);
-  label(statusLabel, Inset(at.statusFrame, 8));
+  label(statusLabel, Placement::Inset(at.statusFrame, 8));
   statusLabel.SetText("");
 
   auto tab = [this, H](SChoiceCtrl& control, Point p, const char* caption, int32_t command) {
@@ -200,7 +197,7 @@ void SStateShop::PlaceStandard(int32_t code) {
   const int32_t W = game->logicalWidth;
   const int32_t Hs = game->logicalHeight;
   const int32_t H = font->GetTextHeight();
-  const Daxo::Image* frameImage = Picture(kPortraitFrame);
+  const Daxo::Image* frameImage = Picture(kShopLayoutsPortraitFrame);
   const int32_t PW = frameImage->width;
   const int32_t PH = frameImage->height;
   const int32_t Y = (Hs - 5 * H - 808) / 2 + 5 * H + 716;
@@ -219,7 +216,7 @@ void SStateShop::PlaceStandard(int32_t code) {
   at.gridDown = {gx + 65, 5 * H + 726};
   at.trade = {wide ? 162 : 180, Y};
   at.leave = {wide ? 282 : 290, Y};
-  at.statusFrame = wide ? Box{500, Y, 805, 76} : Box{410, Y, 665, 76};
+  at.statusFrame = wide ? Placement::Box{500, Y, 805, 76} : Placement::Box{410, Y, 665, 76};
   at.buyTab = {wide ? 19 : 43, (72 - H) / 2 + 16};
   at.sellTab = {at.buyTab.x + 150, at.buyTab.y};
   Place(at, wide ? "controls/inventory/background16x9" : "controls/inventory/background16x10", wide ? 10 : 8,
@@ -232,7 +229,7 @@ void SStateShop::BuildLayout22() {
   const int32_t W = game->logicalWidth;
   const int32_t Hs = game->logicalHeight;
   const int32_t H = font->GetTextHeight();
-  const Daxo::Image* frameImage = Picture(kPortraitFrame);
+  const Daxo::Image* frameImage = Picture(kShopLayoutsPortraitFrame);
   const int32_t PW = frameImage->width;
   const int32_t PH = frameImage->height;
   const int32_t code = game->screenLayoutCode;
@@ -241,7 +238,7 @@ void SStateShop::BuildLayout22() {
   Placement at{};
   at.portraitFrame = {W - 532, 30};
   at.nameFrame = {W - 527 + PW, 30, 524 - PW, PH - 4};
-  at.nameLabel = Inset(at.nameFrame, 8);
+  at.nameLabel = Placement::Inset(at.nameFrame, 8);
   at.grid = {g, 88};
   at.descriptionFrame = {W - 528, 182, 525, 5 * H + 534};
   at.descriptionUp = {W - 528, 5 * H + 726};
@@ -272,7 +269,7 @@ void SStateShop::BuildLayout21() {
   const int32_t W = game->logicalWidth;
   const int32_t H = font->GetTextHeight();
   const int32_t L = font->GetLineHeight();
-  const Daxo::Image* frameImage = Picture(kPortraitFrame);
+  const Daxo::Image* frameImage = Picture(kShopLayoutsPortraitFrame);
   const int32_t PH = frameImage->height;
   const int32_t code = game->screenLayoutCode;
   const int32_t rows = code == 21 ? 4 : code == 24 ? 6 : 5;
@@ -312,7 +309,7 @@ void SStateShop::BuildLayout27() {
   const int32_t W = game->logicalWidth;
   const int32_t H = font->GetTextHeight();
   const int32_t L = font->GetLineHeight();
-  const Daxo::Image* frameImage = Picture(kPortraitFrame);
+  const Daxo::Image* frameImage = Picture(kShopLayoutsPortraitFrame);
   const int32_t PH = frameImage->height;
   const bool first = game->screenLayoutCode == 27;
   const int32_t rows = first ? 3 : 2;
@@ -345,7 +342,7 @@ void SStateShop::BuildLayout28() {
   const int32_t W = game->logicalWidth;
   const int32_t Hs = game->logicalHeight;
   const int32_t H = font->GetTextHeight();
-  const Daxo::Image* frameImage = Picture(kPortraitFrame);
+  const Daxo::Image* frameImage = Picture(kShopLayoutsPortraitFrame);
   const int32_t PW = frameImage->width;
   const int32_t PH = frameImage->height;
   const bool first = game->screenLayoutCode == 28;
@@ -355,8 +352,9 @@ void SStateShop::BuildLayout28() {
   const int32_t buttons = first ? 12 : 20;
   Placement at{};
   at.portraitFrame = {W - side, 0};
-  at.nameFrame = first ? Box{W - 538 + PW, 0, 538 - PW, PH - 4} : Box{W - 475 + PW, 0, 475 - PW, PH - 4};
-  at.nameLabel = Inset(at.nameFrame, 8);
+  at.nameFrame = first ? Placement::Box{W - 538 + PW, 0, 538 - PW, PH - 4}
+                       : Placement::Box{W - 475 + PW, 0, 475 - PW, PH - 4};
+  at.nameLabel = Placement::Inset(at.nameFrame, 8);
   at.descriptionFrame = {W - side, 148, side, Hs - 192};
   at.descriptionDown = {W - 54, Hs - 44};
   at.descriptionUp = {W - 113, Hs - 44};

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 
+#include "Controls/CtrlStateBits.h"
 #include "Controls/SPanels.h"
 #include "Core/Preferences.h"
+#include "Core/ResourcePicture.h"
 #include "Core/SFont.h"
 #include "Core/String.h"
 #include "Daxo/Graphics/Image.h"
@@ -28,21 +30,21 @@ constexpr int32_t kListWidth = 1650;
 constexpr int32_t kListTop = 180;
 constexpr int32_t kListHeight = 764;
 constexpr int32_t kRowWidth = kListWidth - 72;
-constexpr int32_t kButtonWidth = 232;
-constexpr int32_t kButtonHeight = 52;
+constexpr int32_t kWorkshopWorldsButtonWidth = 232;
+constexpr int32_t kWorkshopWorldsButtonHeight = 52;
 constexpr int32_t kHeaderTop = 35;
 constexpr int32_t kNameWidth = 900;
-constexpr int32_t kStateWidth = kRowWidth - kButtonWidth - kNameWidth - 16;
-constexpr int32_t kPageButtonSize = 52;
+constexpr int32_t kStateWidth = kRowWidth - kWorkshopWorldsButtonWidth - kNameWidth - 16;
+constexpr int32_t kWorkshopWorldsPageButtonSize = 52;
 
-constexpr uint32_t kTextTop = 0xFFC8C8C8;
-constexpr uint32_t kTextBottom = 0xFF161616;
+constexpr uint32_t kWorkshopWorldsTextTop = 0xFFC8C8C8;
+constexpr uint32_t kWorkshopWorldsTextBottom = 0xFF161616;
 constexpr uint32_t kRestartTop = 0xFF0000FF;
 constexpr uint32_t kCaptionBottom = 0xFF585858;
-constexpr uint32_t kCaptionPressed = 0xFFFFFFFF;
-constexpr uint32_t kRowFill = 0xA0000000;
+constexpr uint32_t kWorkshopWorldsCaptionPressed = 0xFFFFFFFF;
+constexpr uint32_t kWorkshopWorldsRowFill = 0xA0000000;
 
-constexpr const char* kTitle = "Workshop worlds";
+constexpr const char* kWorkshopWorldsTitle = "Workshop worlds";
 constexpr const char* kHeading = "Your subscribed worlds";
 constexpr const char* kStoreCaption = "Item store";
 constexpr const char* kStoreTooltip = "Opens the workshop item store in Steam";
@@ -67,45 +69,34 @@ constexpr const char* kStoreAddress = "steam://itemstore/" ORVANE_NUMBER_TEXT(OR
 #undef ORVANE_NUMBER_TEXT
 #undef ORVANE_TEXT
 
-const Daxo::Image* Picture(const char* id) {
-  return Daxo::ResourceSystem::Instance().GetOrFail<Daxo::Image>(id);
-}
-
-void PlaceLabel(SLabelCtrl& label, SWindow* window, int32_t x, int32_t y, int32_t width, int32_t height,
-                const char* text) {
+void PlaceWorkshopLabel(SLabelCtrl& label, SWindow* window, int32_t x, int32_t y, int32_t width,
+                        int32_t height, const char* text) {
   label.AddToWindowAt(window, x, y, width, height, 0);
   label.align = SLabelCtrl::kAlignLeft;
-  label.topColour = kTextTop;
-  label.bottomColour = kTextBottom;
+  label.topColour = kWorkshopWorldsTextTop;
+  label.bottomColour = kWorkshopWorldsTextBottom;
   label.SetText(text);
 }
 
 void PlaceStoneButton(SButtonCtrl& button, SWindow* window, int32_t x, int32_t y, const char* caption,
                       int32_t command, uint32_t normalTop, const char* tooltip) {
-  button.AddToWindowAt(window, x, y, kButtonWidth, kButtonHeight, command);
+  button.AddToWindowAt(window, x, y, kWorkshopWorldsButtonWidth, kWorkshopWorldsButtonHeight, command);
   button.SetupWithPicturePair(Picture("controls/general/stonebutton"),
                               Picture("controls/general/stonebuttonp"), caption, command, 0);
   button.hotkeys.clear();
   button.normalTopColour = normalTop;
   button.normalBottomColour = kCaptionBottom;
-  button.pressedTopColour = kCaptionPressed;
+  button.pressedTopColour = kWorkshopWorldsCaptionPressed;
   button.pressedBottomColour = kCaptionBottom;
   button.tooltipText = tooltip != nullptr ? tooltip : "";
 }
 
-void PlaceIconButton(SButtonCtrl& button, SWindow* window, int32_t x, int32_t y, int32_t width,
-                     int32_t height, const char* picture, const char* pressedPicture, int32_t command,
-                     int32_t hotkey, int32_t secondHotkey) {
+void PlaceWorkshopButton(SButtonCtrl& button, SWindow* window, int32_t x, int32_t y, int32_t width,
+                         int32_t height, const char* picture, const char* pressedPicture, int32_t command,
+                         int32_t hotkey, int32_t secondHotkey) {
   button.AddToWindowAt(window, x, y, width, height, command);
   button.SetupIconPair(Picture(picture), Picture(pressedPicture), command, hotkey);
   button.hotkeys.push_back(secondHotkey);
-}
-
-void Show(SCtrl& control, bool shown) {
-  if (shown)
-    control.state |= SCtrl::kVisible;
-  else
-    control.state &= ~SCtrl::kVisible;
 }
 
 }  // namespace
@@ -163,7 +154,7 @@ void StateWorkshopWorlds::BuildCommon() {
   listWidth = kListWidth;
   listHeight = kListHeight;
   rowWidth = kRowWidth;
-  rowHeight = std::min(th, kButtonHeight) + 16;
+  rowHeight = std::min(th, kWorkshopWorldsButtonHeight) + 16;
   rowGap = 10;
 
   for (int32_t i = 0; i < kRows; ++i) {
@@ -173,37 +164,41 @@ void StateWorkshopWorlds::BuildCommon() {
     frame.borderSet = &Context().Pictures().stone2Border;
     frame.edgeMask = SPanels::kAllEdges;
     frame.fill = 1;
-    frame.fillColour = kRowFill;
-    PlaceStoneButton(rowButtons[i], this, listX + rowWidth - 240, rowY + (rowHeight - kButtonHeight) / 2,
-                     kRowCaption, kCommandFirstRow + i, kTextTop, nullptr);
+    frame.fillColour = kWorkshopWorldsRowFill;
+    PlaceStoneButton(rowButtons[i], this, listX + rowWidth - 240,
+                     rowY + (rowHeight - kWorkshopWorldsButtonHeight) / 2, kRowCaption, kCommandFirstRow + i,
+                     kWorkshopWorldsTextTop, nullptr);
     const int32_t nameY = rowY + (rowHeight - th) / 2;
-    PlaceLabel(rowNames[i], this, listX + 8, nameY, kNameWidth, th, kPlaceholderTitle);
-    PlaceLabel(rowStates[i], this, listX + 8 + kNameWidth, nameY, kStateWidth, th,
-               kStateCaptions[kItemInstalled]);
+    PlaceWorkshopLabel(rowNames[i], this, listX + 8, nameY, kNameWidth, th, kPlaceholderTitle);
+    PlaceWorkshopLabel(rowStates[i], this, listX + 8 + kNameWidth, nameY, kStateWidth, th,
+                       kStateCaptions[kItemInstalled]);
   }
 
-  const int32_t pageX = listX + listWidth - kPageButtonSize;
-  PlaceIconButton(pageUpButton, this, pageX, listY, kPageButtonSize, kPageButtonSize,
-                  "controls/inventory/moreup", "controls/inventory/moreupp", kCommandPageUp, 16, 1);
-  PlaceIconButton(pageDownButton, this, pageX, listY + listHeight - kPageButtonSize, kPageButtonSize,
-                  kPageButtonSize, "controls/inventory/moredown", "controls/inventory/moredownp",
-                  kCommandPageDown, 17, 2);
+  const int32_t pageX = listX + listWidth - kWorkshopWorldsPageButtonSize;
+  PlaceWorkshopButton(pageUpButton, this, pageX, listY, kWorkshopWorldsPageButtonSize,
+                      kWorkshopWorldsPageButtonSize, "controls/inventory/moreup",
+                      "controls/inventory/moreupp", kCommandPageUp, 16, 1);
+  PlaceWorkshopButton(pageDownButton, this, pageX, listY + listHeight - kWorkshopWorldsPageButtonSize,
+                      kWorkshopWorldsPageButtonSize, kWorkshopWorldsPageButtonSize,
+                      "controls/inventory/moredown", "controls/inventory/moredownp", kCommandPageDown, 17, 2);
 
-  const int32_t titleY = kHeaderTop + (kButtonHeight - th) / 2;
-  PlaceLabel(titleLabel, this, listX, titleY, font->GetTextWidth(kTitle), th, kTitle);
+  const int32_t titleY = kHeaderTop + (kWorkshopWorldsButtonHeight - th) / 2;
+  PlaceWorkshopLabel(titleLabel, this, listX, titleY, font->GetTextWidth(kWorkshopWorldsTitle), th,
+                     kWorkshopWorldsTitle);
   const int32_t storeX = titleLabel.x + titleLabel.width + 20;
-  PlaceStoneButton(storeButton, this, storeX, kHeaderTop, kStoreCaption, kCommandStore, kCaptionPressed,
-                   kStoreTooltip);
-  PlaceStoneButton(workshopButton, this, storeX + kButtonWidth + 20, kHeaderTop, kWorkshopCaption,
-                   kCommandWorkshop, kCaptionPressed, kWorkshopTooltip);
+  PlaceStoneButton(storeButton, this, storeX, kHeaderTop, kStoreCaption, kCommandStore,
+                   kWorkshopWorldsCaptionPressed, kStoreTooltip);
+  PlaceStoneButton(workshopButton, this, storeX + kWorkshopWorldsButtonWidth + 20, kHeaderTop,
+                   kWorkshopCaption, kCommandWorkshop, kWorkshopWorldsCaptionPressed, kWorkshopTooltip);
   const int32_t editorWidth = font->GetTextWidth(kEditorText);
-  PlaceLabel(editorLabel, this, listX + rowWidth - editorWidth - 252, titleY, editorWidth, th, kEditorText);
+  PlaceWorkshopLabel(editorLabel, this, listX + rowWidth - editorWidth - 252, titleY, editorWidth, th,
+                     kEditorText);
   PlaceStoneButton(editorButton, this, editorLabel.x + editorLabel.width + 20, kHeaderTop, kEditorCaption,
-                   kCommandEditor, kCaptionPressed, kEditorTooltip);
-  PlaceLabel(headingLabel, this, listX, listY - th - 10, font->GetTextWidth(kHeading), th, kHeading);
+                   kCommandEditor, kWorkshopWorldsCaptionPressed, kEditorTooltip);
+  PlaceWorkshopLabel(headingLabel, this, listX, listY - th - 10, font->GetTextWidth(kHeading), th, kHeading);
 
-  PlaceIconButton(okButton, this, (width - 96) / 2, height - 102, 96, 76, "controls/inventory/ok",
-                  "controls/inventory/okp", kCommandOk, 7, 10);
+  PlaceWorkshopButton(okButton, this, (width - 96) / 2, height - 102, 96, 76, "controls/inventory/ok",
+                      "controls/inventory/okp", kCommandOk, 7, 10);
 }
 
 // ---- Refresh
@@ -266,8 +261,8 @@ void StateWorkshopWorlds::ShowRows() {
     if (item.state < kItemUnknown || item.state > kItemRestartNeeded) continue;
     SLabelCtrl& label = rowStates[i];
     label.align = SLabelCtrl::kAlignLeft;
-    label.topColour = item.state == kItemRestartNeeded ? kRestartTop : kTextTop;
-    label.bottomColour = kTextBottom;
+    label.topColour = item.state == kItemRestartNeeded ? kRestartTop : kWorkshopWorldsTextTop;
+    label.bottomColour = kWorkshopWorldsTextBottom;
     if (label.text != kStateCaptions[item.state]) label.SetText(kStateCaptions[item.state]);
   }
 }
