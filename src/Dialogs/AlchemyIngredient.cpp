@@ -4,7 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "Controls/CtrlStateBits.h"
 #include "Controls/SPanels.h"
+#include "Core/ResourcePicture.h"
 #include "Core/SFont.h"
 #include "Core/String.h"
 #include "Daxo/Graphics/Image.h"
@@ -19,28 +21,17 @@
 
 namespace {
 
-constexpr uint32_t kWhite = 0xFFFFFFFFu;
-constexpr uint32_t kBody = 0xFFC8C8C8u;
+constexpr uint32_t kAlchemyIngredientWhite = 0xFFFFFFFFu;
+constexpr uint32_t kAlchemyIngredientBody = 0xFFC8C8C8u;
 constexpr int32_t kCellPitch = 124;  // a 116-pixel cell and its line
 constexpr int32_t kPreviewWidth = 450;
 
-const Daxo::Image* Picture(const char* id) {
-  return Daxo::ResourceSystem::Instance().GetOrFail<Daxo::Image>(id);
-}
-
-void Show(SCtrl& control, bool shown) {
-  if (shown)
-    control.state |= SCtrl::kVisible;
-  else
-    control.state &= ~SCtrl::kVisible;
-}
-
-struct Shape {
+struct AlchemyIngredientShape {
   int32_t width, height;  // 0: the whole screen
   int32_t columns, rows;
 };
 
-Shape ShapeOf(int32_t code) {
+AlchemyIngredientShape IngredientShapeOf(int32_t code) {
   switch (code) {
     case 21:
     case 24:
@@ -191,7 +182,7 @@ void AlchemyIngredient::Layout() {
   backgroundPicture = nullptr;
   drawBackground = 1;
   const int32_t code = ScreenLayoutCode({"Dialogs/AlchemyIngredient", 84});
-  const Shape shape = ShapeOf(code);
+  const AlchemyIngredientShape shape = IngredientShapeOf(code);
   const int32_t screenW = Context().LogicalWidth();
   const int32_t screenH = Context().LogicalHeight();
   const SControlPictures& pictures = Context().Pictures();
@@ -216,7 +207,7 @@ void AlchemyIngredient::Layout() {
   auto placeHeading = [&](SLabelCtrl& label, int32_t lx, int32_t ly, const char* text) {
     label.AddToWindowAt(this, lx, ly, font->GetTextWidth(text), Ht, 0);
     label.align = SLabelCtrl::kAlignLeft;
-    label.topColour = kWhite;
+    label.topColour = kAlchemyIngredientWhite;
     label.bottomColour = DialogParts::kShade;
     label.SetText(text);
   };
@@ -255,11 +246,12 @@ void AlchemyIngredient::Layout() {
   preview.AddToWindowAt(this, previewFrame.x + 8, previewFrame.y + 8, previewFrame.width - 16,
                         previewFrame.height - 16, 0);
   preview.align = SLabelCtrl::kAlignLeft;
-  preview.topColour = kBody;
+  preview.topColour = kAlchemyIngredientBody;
   preview.bottomColour = DialogParts::kShade;
   preview.SetText("");
   effectsText.AddToWindowAt(this, effectsFrame.x + 8, effectsFrame.y + 8, effectsFrame.width - 16, 2 * Hl, 0);
-  effectsText.Setup(kWhite, kBody, 0xFF000000u, false, 0, 0, kWhite, kWhite);
+  effectsText.Setup(kAlchemyIngredientWhite, kAlchemyIngredientBody, 0xFF000000u, false, 0, 0,
+                    kAlchemyIngredientWhite, kAlchemyIngredientWhite);
   effectsText.singleLineTitle = 1;
 
   previousPageButton.AddToWindowAt(this, grid.x, belowGrid, 52, 52, 0);
@@ -278,8 +270,8 @@ void AlchemyIngredient::Layout() {
   clearButton.SetupWithPicturePair(Picture("controls/general/stonebutton"),
                                    Picture("controls/general/stonebuttonp"), kClearCaption, kCommandClear, 0);
   clearButton.hotkeys.clear();
-  clearButton.normalTopColour = kBody;
+  clearButton.normalTopColour = kAlchemyIngredientBody;
   clearButton.normalBottomColour = 0xFF585858u;
-  clearButton.pressedTopColour = kWhite;
+  clearButton.pressedTopColour = kAlchemyIngredientWhite;
   clearButton.pressedBottomColour = 0xFF585858u;
 }

@@ -12,11 +12,11 @@
 
 namespace {
 
-constexpr uint32_t kFieldBottom = 0xFF000000u;
+constexpr uint32_t kMapNoteEditFieldBottom = 0xFF000000u;
 constexpr uint32_t kCaptionShade = 0xFF585858u;
-constexpr uint32_t kCaptionPressed = 0xFFFFFFFFu;
-constexpr uint16_t kCaretColour = Rgb565::FromRgb888(186, 186, 32);
-constexpr uint32_t kEnter = 13;
+constexpr uint32_t kMapNoteEditCaptionPressed = 0xFFFFFFFFu;
+constexpr uint16_t kMapNoteEditCaretColour = Rgb565::FromRgb888(186, 186, 32);
+constexpr uint32_t kMapNoteEditEnter = 13;
 // The stone button holds one short word.
 constexpr const char* kDeleteLabel = "Delete";
 
@@ -83,8 +83,8 @@ void MapNoteEdit::Layout() {
   textField.AddToWindowAt(this, x + 40, y + 60 + th, w - 80, lh, 0);
   textField.maxLength = shape.maxLength;
   textField.topColour = kTextTop;
-  textField.bottomColour = kFieldBottom;
-  textField.caretColour = kCaretColour;
+  textField.bottomColour = kMapNoteEditFieldBottom;
+  textField.caretColour = kMapNoteEditCaretColour;
 
   // The two buttons and the 15 pixels between them, centred; neither OK nor Delete has a key.
   const int32_t buttonsX = x + (w - (2 * kButtonWidth + 15)) / 2;
@@ -100,7 +100,7 @@ void MapNoteEdit::Layout() {
     deleteButton.hotkeys.clear();
     deleteButton.normalTopColour = kTextTop;
     deleteButton.normalBottomColour = kCaptionShade;
-    deleteButton.pressedTopColour = kCaptionPressed;
+    deleteButton.pressedTopColour = kMapNoteEditCaptionPressed;
     deleteButton.pressedBottomColour = kCaptionShade;
   }
 }
@@ -133,6 +133,6 @@ int32_t MapNoteEdit::OnChar(uint32_t character) {
     textField.AppendChar(char(character));
     return 0;
   }
-  if (character == kEnter) return OnCommand(kCommandOk);
+  if (character == kMapNoteEditEnter) return OnCommand(kCommandOk);
   return 0;
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 
+#include "Controls/CtrlStateBits.h"
 #include "Controls/SPanels.h"
 #include "Core/Random.h"
 #include "Core/SFont.h"
@@ -25,18 +26,7 @@ namespace {
 
 constexpr uint8_t kNoAlchemy = 0x10;
 constexpr int32_t kIngredientContext = 7;
-constexpr int32_t kNamedSoundLevel = 10;
-
-const char* NameOf(const SItemType& type) {
-  return type.displayName != nullptr ? type.displayName : "";
-}
-
-void Show(SCtrl& control, bool shown) {
-  if (shown)
-    control.state |= SCtrl::kVisible;
-  else
-    control.state &= ~SCtrl::kVisible;
-}
+constexpr int32_t kAlchemyNamedSoundLevel = 10;
 
 // Equal ingredients in two slots count once in a search.
 void DropDuplicates(const SItemType* (&types)[3]) {
@@ -138,7 +128,7 @@ void SDialogAlchemy::AddToLists(SItemEntry* item) {
   if (itemClass != nullptr && itemClass->iconName != nullptr)
     entry->picture = media.FindImage(itemClass->iconName);
   if (type->iconVariantName != nullptr) entry->variant = media.FindVariant(type->iconVariantName);
-  font->WrapText(NameOf(*type), slotTexts[0].width, entry->title);
+  font->WrapText(type->ShownName(), slotTexts[0].width, entry->title);
   while (!entry->title.empty() && entry->title.back() == '\r') entry->title.pop_back();
   (ingredient ? ingredients : tools).push_back(std::move(entry));
 }
@@ -176,7 +166,7 @@ void SDialogAlchemy::ShowTool() {
     const AlchemyListEntry& tool = *tools[size_t(chosenTool)];
     toolIcon.SetItem(tool.picture, tool.variant, 0, 1, 0);
     const std::string body = std::string("Durabilit$: ") + GradeWord(*tool.item);
-    toolText.SetText(NameOf(*tool.type), body.c_str(), false, false);
+    toolText.SetText(tool.type->ShownName(), body.c_str(), false, false);
   }
   Show(previousToolButton, chosenTool > 0);
   Show(nextToolButton, chosenTool < int32_t(tools.size()) - 1);
@@ -284,15 +274,15 @@ void SDialogAlchemy::TryMakePotion(bool force) {
   const int32_t roll = Context().GetRandom()->Next(100);
   if (roll > chance || match.recipe == nullptr) {
     ShowMessage(kFailedMessage, SMessageBox::kOk, kMessage);
-    Context().Sounds().Play("bsnd_alchemyfailed", kNamedSoundLevel, false);
+    Context().Sounds().Play("bsnd_alchemyfailed", kAlchemyNamedSoundLevel, false);
   } else {
     std::unique_ptr<SItemEntry> potion = Context().Alchemy().MakePotion(*match.recipe, s);
     const SItemType* product = potion->type;
     player.AddItemEntry(std::move(potion));
     std::string text;
-    String::Format(text, kMadeMessage, product != nullptr ? NameOf(*product) : "");
+    String::Format(text, kMadeMessage, product != nullptr ? product->ShownName() : "");
     ShowMessage(text.c_str(), SMessageBox::kOk, kMessage);
-    Context().Sounds().Play("bsnd_fillpotion", kNamedSoundLevel, false);
+    Context().Sounds().Play("bsnd_fillpotion", kAlchemyNamedSoundLevel, false);
     StatsAndAchievements::OnPotionMixed();
   }
 

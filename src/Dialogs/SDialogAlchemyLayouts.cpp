@@ -1,6 +1,7 @@
 #include <algorithm>
 
 #include "Controls/SPanels.h"
+#include "Core/ResourcePicture.h"
 #include "Core/SFont.h"
 #include "Daxo/Graphics/Image.h"
 #include "Daxo/ResourceSystem/ResourceSystem.h"
@@ -11,15 +12,11 @@
 
 namespace {
 
-const Daxo::Image* Picture(const char* id) {
-  return Daxo::ResourceSystem::Instance().GetOrFail<Daxo::Image>(id);
-}
-
-constexpr uint32_t kWhite = 0xFFFFFFFFu;
-constexpr uint32_t kBody = 0xFFC8C8C8u;
+constexpr uint32_t kAlchemyLayoutsWhite = 0xFFFFFFFFu;
+constexpr uint32_t kAlchemyLayoutsBody = 0xFFC8C8C8u;
 
 // What differs between the three groups of screens.
-struct Shape {
+struct AlchemyLayoutsShape {
   bool fullScreen = false;  // the whole screen without an outer frame
   bool listBelow = false;   // the potion list under the slots instead of beside them
   int32_t width = 1330, height = 1000;
@@ -28,8 +25,8 @@ struct Shape {
   int32_t buttonSize = 44;
 };
 
-Shape ShapeOf(int32_t code, int32_t screenW) {
-  Shape s;
+AlchemyLayoutsShape AlchemyShapeOf(int32_t code, int32_t screenW) {
+  AlchemyLayoutsShape s;
   switch (code) {
     case 21:
     case 24:
@@ -68,7 +65,7 @@ void SDialogAlchemy::Layout() {
   const int32_t code = ScreenLayoutCode({"Dialogs/SDialogAlchemy", 84});
   const int32_t screenW = Context().LogicalWidth();
   const int32_t screenH = Context().LogicalHeight();
-  const Shape shape = ShapeOf(code, screenW);
+  const AlchemyLayoutsShape shape = AlchemyShapeOf(code, screenW);
   const SControlPictures& pictures = Context().Pictures();
   const int32_t Ht = font->GetTextHeight();
   const int32_t Hl = font->GetLineHeight();
@@ -98,13 +95,14 @@ void SDialogAlchemy::Layout() {
   auto heading = [&](SLabelCtrl& label, int32_t lx, int32_t ly, const char* text) {
     label.AddToWindowAt(this, lx, ly, font->GetTextWidth(text), Ht, 0);
     label.align = SLabelCtrl::kAlignLeft;
-    label.topColour = kWhite;
+    label.topColour = kAlchemyLayoutsWhite;
     label.bottomColour = DialogParts::kShade;
     label.SetText(text);
   };
   auto textPanel = [&](STextPanelCtrl& panel, int32_t px, int32_t py, int32_t pw, int32_t ph) {
     panel.AddToWindowAt(this, px, py, pw, ph, 0);
-    panel.Setup(kWhite, kBody, 0xFF000000u, false, 0, 0, kWhite, kWhite);
+    panel.Setup(kAlchemyLayoutsWhite, kAlchemyLayoutsBody, 0xFF000000u, false, 0, 0, kAlchemyLayoutsWhite,
+                kAlchemyLayoutsWhite);
   };
   auto iconButton = [&](SButtonCtrl& button, int32_t bx, int32_t by, int32_t size, const char* picture,
                         const char* pressed, int32_t command, int32_t hotkey, int32_t baseId = 0) {
@@ -189,7 +187,7 @@ void SDialogAlchemy::Layout() {
   }
   potionList.AddToWindowAt(this, listFrame.x + 8, listFrame.y + 8, listFrame.width - 16,
                            listFrame.height - 16, kCommandList);
-  potionList.Setup(kBody, 0xFF000000u, nullptr);
+  potionList.Setup(kAlchemyLayoutsBody, 0xFF000000u, nullptr);
   potionList.drawBackground = 0;
   potionList.drawFrame = 0;
   iconButton(listUpButton, listFrame.x + listFrame.width + 10, listFrame.y, 52, "controls/inventory/moreup",

@@ -4,8 +4,10 @@
 #include <cstdio>
 #include <string>
 
+#include "Controls/CtrlStateBits.h"
 #include "Controls/SPanels.h"
 #include "Core/NumberText.h"
+#include "Core/ResourcePicture.h"
 #include "Core/SFont.h"
 #include "Daxo/Graphics/Image.h"
 #include "Daxo/ResourceSystem/ResourceSystem.h"
@@ -17,24 +19,13 @@
 
 namespace {
 
-constexpr char kGoldGlyph = 9;
+constexpr char kCardBetGoldGlyph = 9;
 constexpr uint32_t kChoiceShade = 0xFF161616u;
 // The choice lines, in command order; the deck numbers are those SStateCard reads (-1: random).
 constexpr const char* kDeckCaptions[4] = {"Guerrier", "Sorcier", "N$cromancien", "Au hasard"};
 constexpr int32_t kDeckOfLine[4] = {0, 1, 2, -1};
 // Never shown: they size the choice lines ("H " stands for the bullet) and centre the deck block.
 constexpr const char* kMeasures[4] = {"H Warrior", "H Sorcerer", "H Necromancer", "H Random"};
-
-const Daxo::Image* Picture(const char* id) {
-  return Daxo::ResourceSystem::Instance().GetOrFail<Daxo::Image>(id);
-}
-
-void Show(SCtrl& control, bool shown) {
-  if (shown)
-    control.state |= SCtrl::kVisible;
-  else
-    control.state &= uint16_t(~SCtrl::kVisible);
-}
 
 }  // namespace
 
@@ -81,7 +72,7 @@ void SDialogCardBet::UpdateStakeButtons() {
 
 void SDialogCardBet::ShowStake() {
   char text[32];
-  std::snprintf(text, sizeof text, "%u%c", unsigned(stake), kGoldGlyph);
+  std::snprintf(text, sizeof text, "%u%c", unsigned(stake), kCardBetGoldGlyph);
   std::string shown = text;
   NumberText::UseNumberGlyphs(shown);
   stakeLabel.SetTextString(shown);

@@ -4,8 +4,10 @@
 #include <cstdio>
 #include <string>
 
+#include "Controls/CtrlStateBits.h"
 #include "Controls/SPanels.h"
 #include "Core/NumberText.h"
+#include "Core/ResourcePicture.h"
 #include "Core/SFont.h"
 #include "Core/String.h"
 #include "Daxo/Graphics/Image.h"
@@ -20,21 +22,10 @@
 
 namespace {
 
-constexpr char kGoldGlyph = 9;
-constexpr uint32_t kGoldCap = 1000000000u;
-constexpr uint32_t kCaption = 0xFFC8C8C8u;
-constexpr uint32_t kWhite = 0xFFFFFFFFu;
-
-const Daxo::Image* Picture(const char* id) {
-  return Daxo::ResourceSystem::Instance().GetOrFail<Daxo::Image>(id);
-}
-
-void Show(SCtrl& control, bool shown) {
-  if (shown)
-    control.state |= SCtrl::kVisible;
-  else
-    control.state &= ~SCtrl::kVisible;
-}
+constexpr char kEnchantGoldGlyph = 9;
+constexpr uint32_t kEnchantGoldCap = 1000000000u;
+constexpr uint32_t kEnchantCaption = 0xFFC8C8C8u;
+constexpr uint32_t kEnchantWhite = 0xFFFFFFFFu;
 
 bool HasType(const SEnchantmentList& list, uint8_t type) {
   return std::any_of(list.entries.begin(), list.entries.end(),
@@ -98,10 +89,10 @@ void SDialogEnchant::UpdatePrice() {
   String::Format(text, "%d/%d", int(available), int(capacity));
   NumberText::UseNumberGlyphs(text);
   capacityLabel.SetTextString(text);
-  String::Format(text, "%u%c", unsigned(price), kGoldGlyph);
+  String::Format(text, "%u%c", unsigned(price), kEnchantGoldGlyph);
   NumberText::UseNumberGlyphs(text);
   priceLabel.SetTextString(text);
-  String::Format(text, "%u%c", unsigned(Context().Player().gold), kGoldGlyph);
+  String::Format(text, "%u%c", unsigned(Context().Player().gold), kEnchantGoldGlyph);
   NumberText::UseNumberGlyphs(text);
   goldLabel.SetTextString(text);
 }
@@ -249,17 +240,17 @@ bool SDialogEnchant::Confirm() {
   if (contextKind == SEnchantment::kWand) item->value = uint16_t(std::clamp<int32_t>(charges, 0, 0xFFFF));
   const uint32_t paid = uint32_t(std::max(price, 0));
   std::string amount;
-  if (paid < kGoldCap) {
+  if (paid < kEnchantGoldCap) {
     NumberText::FormatAbbreviated(paid, amount);
   } else {
     char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "%luB", static_cast<unsigned long>(paid / kGoldCap));
+    std::snprintf(buffer, sizeof buffer, "%luB", static_cast<unsigned long>(paid / kEnchantGoldCap));
     amount = buffer;
   }
   if (enchanter != nullptr) {
     std::string text;
     String::Format(text, kPaidMessage, amount.c_str());
-    player.gold = std::min(paid > player.gold ? 0u : player.gold - paid, kGoldCap);
+    player.gold = std::min(paid > player.gold ? 0u : player.gold - paid, kEnchantGoldCap);
     ShowMessage(text.c_str());
   } else {
     ShowMessage(kDoneMessage);
@@ -399,28 +390,29 @@ void SDialogEnchant::LayoutAt(int32_t dialogWidth, int32_t dialogHeight, int32_t
     button.SetupWithPicturePair(Picture("controls/general/stonebutton"),
                                 Picture("controls/general/stonebuttonp"), caption, command, 0);
     button.hotkeys.clear();
-    button.normalTopColour = kCaption;
+    button.normalTopColour = kEnchantCaption;
     button.normalBottomColour = DialogParts::kShade;
-    button.pressedTopColour = kWhite;
+    button.pressedTopColour = kEnchantWhite;
     button.pressedBottomColour = DialogParts::kShade;
   };
 
   frame(dialogFrame, x, y, width, height, false);
-  label(titleLabel, l, t, font->GetTextWidth("Enchanter"), kWhite, "Enchanter");
-  label(itemCaption, captionX, captionY, font->GetTextWidth("Objet :") + S, kCaption, "Objet :");
+  label(titleLabel, l, t, font->GetTextWidth("Enchanter"), kEnchantWhite, "Enchanter");
+  label(itemCaption, captionX, captionY, font->GetTextWidth("Objet :") + S, kEnchantCaption, "Objet :");
   const int32_t nameX = itemCaption.x + itemCaption.width;
-  label(itemName, nameX, captionY, std::min(700, x + width - margin - nameX), kWhite, nullptr);
+  label(itemName, nameX, captionY, std::min(700, x + width - margin - nameX), kEnchantWhite, nullptr);
   const char* capacityText = "Enchantement disponible :";
-  label(capacityCaption, captionX, captionY + T + 10, font->GetTextWidth(capacityText) + S, kCaption,
+  label(capacityCaption, captionX, captionY + T + 10, font->GetTextWidth(capacityText) + S, kEnchantCaption,
         capacityText);
   const int32_t valueX = capacityCaption.x + capacityCaption.width;
-  label(capacityLabel, valueX, capacityCaption.y, std::min(300, x + width - margin - valueX), kCaption,
+  label(capacityLabel, valueX, capacityCaption.y, std::min(300, x + width - margin - valueX), kEnchantCaption,
         nullptr);
-  label(listCaption, l, ty - T - 10, font->GetTextWidth("Enchantements :"), kCaption, "Enchantements :");
+  label(listCaption, l, ty - T - 10, font->GetTextWidth("Enchantements :"), kEnchantCaption,
+        "Enchantements :");
 
   frame(listFrame, l, ty, listW, fh, true);
   enchantmentList.AddToWindowAt(this, l + 8, ty + 8, listW - 16, fh - 16, kCommandList);
-  enchantmentList.Setup(kCaption, 0xFF000000u, nullptr);
+  enchantmentList.Setup(kEnchantCaption, 0xFF000000u, nullptr);
   enchantmentList.drawBackground = 0;
   enchantmentList.drawFrame = 0;
   upButton.AddToWindowAt(this, l + listW + 5, ty, 52, 52, 0);
@@ -440,10 +432,10 @@ void SDialogEnchant::LayoutAt(int32_t dialogWidth, int32_t dialogHeight, int32_t
     stoneButton(addButton, l + 965, ty + fh - 176, "Ajouter", kCommandAdd);
   }
   const int32_t goldW = font->GetTextWidth("Votre or :");
-  label(priceCaption, l + 8, ty + fh + 2, goldW, kCaption, "Prix :");
-  label(priceLabel, l + 8 + goldW + S, ty + fh + 2, narrow ? 200 : 400, kCaption, nullptr);
-  label(goldCaption, l + 8, ty + fh + T + 12, goldW, kCaption, "Votre or :");
-  label(goldLabel, l + 8 + goldW + S, ty + fh + T + 12, narrow ? 200 : 400, kCaption, nullptr);
+  label(priceCaption, l + 8, ty + fh + 2, goldW, kEnchantCaption, "Prix :");
+  label(priceLabel, l + 8 + goldW + S, ty + fh + 2, narrow ? 200 : 400, kEnchantCaption, nullptr);
+  label(goldCaption, l + 8, ty + fh + T + 12, goldW, kEnchantCaption, "Votre or :");
+  label(goldLabel, l + 8 + goldW + S, ty + fh + T + 12, narrow ? 200 : 400, kEnchantCaption, nullptr);
 
   const int32_t buttonsY = y + height - ch - 96;
   okButton.AddToWindowAt(this, x + (width - 207) / 2, buttonsY, 96, 76, 0);

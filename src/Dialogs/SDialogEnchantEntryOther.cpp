@@ -5,8 +5,10 @@
 #include <initializer_list>
 #include <string>
 
+#include "Controls/CtrlStateBits.h"
 #include "Controls/SPanels.h"
 #include "Core/NumberText.h"
+#include "Core/ResourcePicture.h"
 #include "Core/SFont.h"
 #include "Daxo/Graphics/Image.h"
 #include "Daxo/ResourceSystem/ResourceSystem.h"
@@ -22,29 +24,11 @@
 
 namespace {
 
-constexpr uint32_t kCaption = 0xFFC8C8C8u;
-constexpr uint32_t kWhite = 0xFFFFFFFFu;
+constexpr uint32_t kEnchantEntryOtherCaption = 0xFFC8C8C8u;
+constexpr uint32_t kEnchantEntryOtherWhite = 0xFFFFFFFFu;
 constexpr uint32_t kChoiceHighlight = 0xFF00FFFFu;
 constexpr int32_t kSkillCount = 20;
 constexpr int32_t kAttributeCount = 5;
-
-const Daxo::Image* Picture(const char* id) {
-  return Daxo::ResourceSystem::Instance().GetOrFail<Daxo::Image>(id);
-}
-
-void Show(SCtrl& control, bool shown) {
-  if (shown)
-    control.state |= SCtrl::kVisible;
-  else
-    control.state &= static_cast<uint16_t>(~SCtrl::kVisible);
-}
-
-void Highlight(SCtrl& control, bool on) {
-  if (on)
-    control.state |= SCtrl::kHighlighted;
-  else
-    control.state &= static_cast<uint16_t>(~SCtrl::kHighlighted);
-}
 
 std::string Number(int32_t n) {
   std::string text = std::to_string(n);
@@ -59,7 +43,7 @@ void ScrollSelectionIntoView(SListBoxCtrl& list) {
     list.top = list.selection / page * page;
 }
 
-bool SameName(const char* a, const char* b) {
+bool SameEffectName(const char* a, const char* b) {
   const bool absentA = a == nullptr || a[0] == '\0';
   const bool absentB = b == nullptr || b[0] == '\0';
   if (absentA || absentB) return absentA == absentB;
@@ -283,7 +267,7 @@ void SDialogEnchantEntryOther::OnSubChoice(bool sound) {
   if (!subList.HasValidSelection()) return;
   const std::string& key = subList.GetSelectedKey();
   const int32_t value = subList.GetSelectedValue();
-  if (value == working->key && SameName(key.c_str(), working->name)) return;
+  if (value == working->key && SameEffectName(key.c_str(), working->name)) return;
   if (sound) DialogParts::PlaySelectionClick(*this);
   working->key = static_cast<uint8_t>(value);
   working->SetOwnedName(key.empty() ? nullptr : key.c_str());
@@ -441,7 +425,7 @@ void SDialogEnchantEntryOther::Layout() {
     lab.SetText(text);
   };
   auto caption = [&](SLabelCtrl& lab, int32_t lx, int32_t lyy, const char* text) {
-    label(lab, lx, lyy, font->GetTextWidth(text), kCaption, DialogParts::kShade, text);
+    label(lab, lx, lyy, font->GetTextWidth(text), kEnchantEntryOtherCaption, DialogParts::kShade, text);
   };
   auto listFrame = [&](SFrameCtrl& frame, int32_t fx, int32_t fy, int32_t fw, int32_t fh) {
     frame.AddToWindowAt(this, fx, fy, fw, fh, 0);
@@ -454,7 +438,7 @@ void SDialogEnchantEntryOther::Layout() {
     box.AddToWindowAt(this, bx, by, bw, rows * L, id);
     const int32_t kept = box.selection;
     const int32_t keptTop = box.top;
-    box.Setup(kCaption, 0xFF000000u, nullptr);
+    box.Setup(kEnchantEntryOtherCaption, 0xFF000000u, nullptr);
     box.drawBackground = 0;
     box.drawFrame = 0;
     box.selection = kept;
@@ -475,7 +459,8 @@ void SDialogEnchantEntryOther::Layout() {
   dialogFrame.borderSet = &pictures.stoneBorder;
   dialogFrame.edgeMask = SPanels::kAllEdges;
   dialogFrame.fill = 0;
-  label(titleLabel, l, t, font->GetTextWidth("Enchantements"), kWhite, DialogParts::kShade, "Enchantements");
+  label(titleLabel, l, t, font->GetTextWidth("Enchantements"), kEnchantEntryOtherWhite, DialogParts::kShade,
+        "Enchantements");
 
   // The two lists: side by side, or one above the other on a narrow screen.
   const int32_t listW = g.oneColumn ? width - 2 * (g.margin + cw) - g.arrow - 5 : 460;
@@ -500,10 +485,12 @@ void SDialogEnchantEntryOther::Layout() {
   const int32_t constantW = font->GetTextWidth("H Constant");
   const int32_t strikeW = font->GetTextWidth("H Strike");
   constantChoice.AddToWindowAt(this, modeX + font->GetTextWidth("Type:") + 20, t, constantW, T, 0);
-  constantChoice.SetupBulleted("Constant", kCommandConstant, kCaption, kChoiceHighlight, DialogParts::kShade);
+  constantChoice.SetupBulleted("Constant", kCommandConstant, kEnchantEntryOtherCaption, kChoiceHighlight,
+                               DialogParts::kShade);
   constantChoice.hotkeys.clear();
   strikeChoice.AddToWindowAt(this, constantChoice.x + constantW + 20, t, strikeW, T, 0);
-  strikeChoice.SetupBulleted("Attaque", kCommandStrike, kCaption, kChoiceHighlight, DialogParts::kShade);
+  strikeChoice.SetupBulleted("Attaque", kCommandStrike, kEnchantEntryOtherCaption, kChoiceHighlight,
+                             DialogParts::kShade);
   strikeChoice.hotkeys.clear();
 
   const int32_t vy = g.oneColumn ? sy + 7 * L + 16 + 40 : ly + 7 * L + 56;
@@ -515,7 +502,7 @@ void SDialogEnchantEntryOther::Layout() {
   valueFrame.edgeMask = SPanels::kAllEdges;
   valueFrame.fill = 1;
   valueFrame.fillColour = DialogParts::kListFill;
-  label(valueLabel, fx + 16, vy + 3, 76, kCaption, 0xFF000000u, nullptr);
+  label(valueLabel, fx + 16, vy + 3, 76, kEnchantEntryOtherCaption, 0xFF000000u, nullptr);
   const int32_t by = vy - 8 + (T + 16) / 2 - 49;
   button(plusOneButton, fx + 110, by, 44, "controls/inventory/itemdescup", kCommandPlusOne, 0);
   button(minusOneButton, fx + 110, by + g.stepGap, 44, "controls/inventory/itemdescdown", kCommandMinusOne,
@@ -525,10 +512,10 @@ void SDialogEnchantEntryOther::Layout() {
 
   // The figures start after the wider of the two captions, so that neither runs into its figure.
   const int32_t wd = std::max(font->GetTextWidth("Disponible"), font->GetTextWidth("N$cessaire"));
-  label(neededCaption, l, ny, wd, kCaption, DialogParts::kShade, "N$cessaire");
-  label(neededLabel, l + wd + S, ny, 200, kWhite, DialogParts::kShade, nullptr);
-  label(availableCaption, l, ny + T + 5, wd, kCaption, DialogParts::kShade, "Disponible");
-  label(availableLabel, l + wd + S, ny + T + 5, 200, kWhite, DialogParts::kShade, nullptr);
+  label(neededCaption, l, ny, wd, kEnchantEntryOtherCaption, DialogParts::kShade, "N$cessaire");
+  label(neededLabel, l + wd + S, ny, 200, kEnchantEntryOtherWhite, DialogParts::kShade, nullptr);
+  label(availableCaption, l, ny + T + 5, wd, kEnchantEntryOtherCaption, DialogParts::kShade, "Disponible");
+  label(availableLabel, l + wd + S, ny + T + 5, 200, kEnchantEntryOtherWhite, DialogParts::kShade, nullptr);
 
   const int32_t buttonsY = y + height - ch - 96;
   const int32_t okX = g.oneColumn ? x + width - cw - 10 - 207 : x + (width - 207) / 2;

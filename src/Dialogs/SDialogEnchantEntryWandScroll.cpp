@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <string>
 
+#include "Controls/CtrlStateBits.h"
 #include "Controls/SPanels.h"
 #include "Core/NumberText.h"
+#include "Core/ResourcePicture.h"
 #include "Core/SFont.h"
 #include "Daxo/Graphics/Image.h"
 #include "Daxo/ResourceSystem/ResourceSystem.h"
@@ -17,24 +19,13 @@
 
 namespace {
 
-constexpr uint32_t kCaption = 0xFFC8C8C8u;
-constexpr uint32_t kWhite = 0xFFFFFFFFu;
+constexpr uint32_t kEnchantEntryWandScrollCaption = 0xFFC8C8C8u;
+constexpr uint32_t kEnchantEntryWandScrollWhite = 0xFFFFFFFFu;
 constexpr uint8_t kCastMode = 2;
 constexpr uint8_t kCastSpell = 31;
-constexpr int32_t kListRows = 8;
+constexpr int32_t kEnchantEntryWandScrollListRows = 8;
 
-const Daxo::Image* Picture(const char* id) {
-  return Daxo::ResourceSystem::Instance().GetOrFail<Daxo::Image>(id);
-}
-
-void Show(SCtrl& control, bool shown) {
-  if (shown)
-    control.state |= SCtrl::kVisible;
-  else
-    control.state &= ~SCtrl::kVisible;
-}
-
-std::string Number(int32_t n) {
+std::string NonNegativeGlyphNumber(int32_t n) {
   std::string text = std::to_string(std::max(n, 0));
   NumberText::UseNumberGlyphs(text);
   return text;
@@ -125,7 +116,7 @@ void SDialogEnchantEntryWandScroll::ShowRow(ValueRow& row, bool shown) {
 
 void SDialogEnchantEntryWandScroll::ShowCharges() {
   if (isScroll) return;
-  chargeRow.value.SetTextString(Number(working->strength));
+  chargeRow.value.SetTextString(NonNegativeGlyphNumber(working->strength));
   UpdateChargeButtons();
 }
 
@@ -148,7 +139,7 @@ void SDialogEnchantEntryWandScroll::RemoveTenCharges() {
 }
 
 void SDialogEnchantEntryWandScroll::ShowLevel() {
-  levelRow.value.SetTextString(Number(working->strengthPerLevel));
+  levelRow.value.SetTextString(NonNegativeGlyphNumber(working->strengthPerLevel));
   UpdateLevelButtons();
 }
 
@@ -174,7 +165,7 @@ void SDialogEnchantEntryWandScroll::ShowNeededPoints() {
   const int32_t points =
       game != nullptr ? working->GetCost(*game, isScroll ? SEnchantment::kScroll : SEnchantment::kWand).points
                       : 0;
-  neededLabel.SetTextString(Number(points));
+  neededLabel.SetTextString(NonNegativeGlyphNumber(points));
 }
 
 int32_t SDialogEnchantEntryWandScroll::OnCommand(int32_t command) {
@@ -240,7 +231,7 @@ void SDialogEnchantEntryWandScroll::PlaceRow(ValueRow& row, int32_t rx, int32_t 
   const int32_t wn = font->GetTextWidth("Niveau");
   row.caption.AddToWindowAt(this, rx, v, wn, T, 0);
   row.caption.align = SLabelCtrl::kAlignLeft;
-  row.caption.topColour = kCaption;
+  row.caption.topColour = kEnchantEntryWandScrollCaption;
   row.caption.bottomColour = DialogParts::kShade;
   row.caption.SetText(caption);
   row.frame.AddToWindowAt(this, rx + wn + 10, v - 8, 100, T + 16, 0);
@@ -250,7 +241,7 @@ void SDialogEnchantEntryWandScroll::PlaceRow(ValueRow& row, int32_t rx, int32_t 
   row.frame.fillColour = DialogParts::kListFill;
   row.value.AddToWindowAt(this, row.frame.x + 16, v + 3, 80, T, 0);
   row.value.align = SLabelCtrl::kAlignLeft;
-  row.value.topColour = kCaption;
+  row.value.topColour = kEnchantEntryWandScrollCaption;
   row.value.bottomColour = 0xFF000000u;
   const int32_t b = v - 8 + (T + 16) / 2 - 49;
   auto step = [&](SButtonCtrl& button, int32_t bx, int32_t by, const char* picture, int32_t command) {
@@ -289,7 +280,7 @@ void SDialogEnchantEntryWandScroll::Layout() {
   const int32_t l = x + 20 + cw;
   const int32_t t = y + 15 + ch;
   const int32_t ly = t + 2 * T + 40;
-  const int32_t fh = kListRows * L + 16;
+  const int32_t fh = kEnchantEntryWandScrollListRows * L + 16;
   const int32_t listW = narrow ? std::min(500, width - 2 * (20 + cw) - 62) : 500;
 
   auto label = [&](SLabelCtrl& lab, int32_t lx, int32_t lyy, int32_t lw, uint32_t top, const char* text) {
@@ -303,15 +294,16 @@ void SDialogEnchantEntryWandScroll::Layout() {
   dialogFrame.borderSet = &pictures.stoneBorder;
   dialogFrame.edgeMask = SPanels::kAllEdges;
   dialogFrame.fill = 0;
-  label(titleLabel, l, t, font->GetTextWidth("Enchantements"), kWhite, "Enchantements");
-  label(spellCaption, l, t + T + 30, font->GetTextWidth("Sorts"), kCaption, "Sorts");
+  label(titleLabel, l, t, font->GetTextWidth("Enchantements"), kEnchantEntryWandScrollWhite, "Enchantements");
+  label(spellCaption, l, t + T + 30, font->GetTextWidth("Sorts"), kEnchantEntryWandScrollCaption, "Sorts");
   spellFrame.AddToWindowAt(this, l, ly, listW, fh, 0);
   spellFrame.borderSet = &pictures.stone2Border;
   spellFrame.edgeMask = SPanels::kAllEdges;
   spellFrame.fill = 1;
   spellFrame.fillColour = DialogParts::kListFill;
-  spellList.AddToWindowAt(this, l + 8, ly + 8, listW - 16, kListRows * L, kCommandSpell);
-  spellList.Setup(kCaption, 0xFF000000u, nullptr);
+  spellList.AddToWindowAt(this, l + 8, ly + 8, listW - 16, kEnchantEntryWandScrollListRows * L,
+                          kCommandSpell);
+  spellList.Setup(kEnchantEntryWandScrollCaption, 0xFF000000u, nullptr);
   spellList.drawBackground = 0;
   spellList.drawFrame = 0;
   upButton.AddToWindowAt(this, l + listW + 5, ly, 52, 52, 0);
@@ -331,10 +323,10 @@ void SDialogEnchantEntryWandScroll::Layout() {
   ShowRow(chargeRow, !isScroll);
 
   const int32_t wd = font->GetTextWidth("Disponible");
-  label(neededCaption, l, ny, wd, kCaption, "N$cessaire");
-  label(neededLabel, l + wd + S, ny, 200, kWhite, nullptr);
-  label(availableCaption, l, ny + T + 10, wd, kCaption, "Disponible");
-  label(availableLabel, l + wd + S, ny + T + 10, 200, kWhite, nullptr);
+  label(neededCaption, l, ny, wd, kEnchantEntryWandScrollCaption, "N$cessaire");
+  label(neededLabel, l + wd + S, ny, 200, kEnchantEntryWandScrollWhite, nullptr);
+  label(availableCaption, l, ny + T + 10, wd, kEnchantEntryWandScrollCaption, "Disponible");
+  label(availableLabel, l + wd + S, ny + T + 10, 200, kEnchantEntryWandScrollWhite, nullptr);
 
   const int32_t buttonsY = y + height - ch - 96;
   okButton.AddToWindowAt(this, x + (width - 207) / 2, buttonsY, 96, 76, 0);
@@ -345,5 +337,5 @@ void SDialogEnchantEntryWandScroll::Layout() {
 
   FillSpellList();
   UpdateScrollButtons();
-  availableLabel.SetTextString(Number(availablePoints));
+  availableLabel.SetTextString(NonNegativeGlyphNumber(availablePoints));
 }

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <string>
 
+#include "Controls/CtrlStateBits.h"
 #include "Controls/SPanels.h"
+#include "Core/ResourcePicture.h"
 #include "Core/SFont.h"
 #include "Core/String.h"
 #include "Daxo/Graphics/Image.h"
@@ -25,18 +27,7 @@
 namespace {
 
 constexpr uint8_t kNotEnchantable = 0x10;
-constexpr int32_t kListRows = 8;
-
-const Daxo::Image* Picture(const char* id) {
-  return Daxo::ResourceSystem::Instance().GetOrFail<Daxo::Image>(id);
-}
-
-void Show(SCtrl& control, bool shown) {
-  if (shown)
-    control.state |= SCtrl::kVisible;
-  else
-    control.state &= ~SCtrl::kVisible;
-}
+constexpr int32_t kEnchantItemListRows = 8;
 
 const SEnchantment* FirstOf(const SEnchantmentList* list) {
   return list != nullptr && !list->entries.Empty() ? list->entries[0] : nullptr;
@@ -340,7 +331,7 @@ void SDialogEnchantItem::LayoutAt(int32_t dialogWidth, int32_t dialogHeight, int
   const int32_t l = x + margin;
   const int32_t t = y + 15 + ch;
   const int32_t ly = t + 2 * T + 30;
-  const int32_t fh = kListRows * L + 16;
+  const int32_t fh = kEnchantItemListRows * L + 16;
   // The description goes under the list where the two do not fit side by side.
   const bool stacked = width < 1060;
 
@@ -369,7 +360,7 @@ void SDialogEnchantItem::LayoutAt(int32_t dialogWidth, int32_t dialogHeight, int
 
   const int32_t listW = stacked ? width - margin - 81 - 8 : 550;
   frame(listFrame, l, ly, listW, fh, true);
-  itemList.AddToWindowAt(this, l + 8, ly + 8, listW - 16, kListRows * L, kCommandList);
+  itemList.AddToWindowAt(this, l + 8, ly + 8, listW - 16, kEnchantItemListRows * L, kCommandList);
   itemList.Setup(0xFFC8C8C8u, 0xFF000000u, nullptr);
   itemList.drawBackground = 0;
   itemList.drawFrame = 0;

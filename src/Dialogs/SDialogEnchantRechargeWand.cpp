@@ -6,6 +6,7 @@
 
 #include "Controls/SPanels.h"
 #include "Core/NumberText.h"
+#include "Core/ResourcePicture.h"
 #include "Core/SFont.h"
 #include "Core/String.h"
 #include "Daxo/Graphics/Image.h"
@@ -24,21 +25,18 @@
 
 namespace {
 
-constexpr char kGoldGlyph = 9;
-constexpr uint32_t kGoldCap = 1000000000u;
-
-const Daxo::Image* Picture(const char* id) {
-  return Daxo::ResourceSystem::Instance().GetOrFail<Daxo::Image>(id);
-}
+constexpr char kEnchantRechargeWandGoldGlyph = 9;
+constexpr uint32_t kEnchantRechargeWandGoldCap = 1000000000u;
 
 // Abbreviated below a billion, else in billions.
-std::string Amount(uint32_t amount) {
+std::string PriceText(uint32_t amount) {
   std::string text;
-  if (amount < kGoldCap) {
+  if (amount < kEnchantRechargeWandGoldCap) {
     NumberText::FormatAbbreviated(amount, text);
   } else {
     char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "%luB", static_cast<unsigned long>(amount / kGoldCap));
+    std::snprintf(buffer, sizeof buffer, "%luB",
+                  static_cast<unsigned long>(amount / kEnchantRechargeWandGoldCap));
     text = buffer;
   }
   return text;
@@ -81,8 +79,8 @@ void SDialogEnchantRechargeWand::Fill() {
   price = int32_t(int64_t(after - before) * factor / 10);
 
   const uint32_t gold = Context().Player().gold;
-  std::string cost = "Co_t : " + Amount(uint32_t(std::max(price, 0))) + kGoldGlyph +
-                     "   Votre or : " + Amount(gold) + kGoldGlyph;
+  std::string cost = "Co_t : " + PriceText(uint32_t(std::max(price, 0))) + kEnchantRechargeWandGoldGlyph +
+                     "   Votre or : " + PriceText(gold) + kEnchantRechargeWandGoldGlyph;
   NumberText::UseNumberGlyphs(cost);
   costLabel.SetTextString(cost);
 }
@@ -123,9 +121,9 @@ void SDialogEnchantRechargeWand::Recharge() {
   }
   item->value = uint16_t(std::clamp<int32_t>(firstEffect->strength, 0, 0xFFFF));
   const uint32_t paid = uint32_t(std::max(price, 0));
-  player.gold = std::min(paid > player.gold ? 0u : player.gold - paid, kGoldCap);
+  player.gold = std::min(paid > player.gold ? 0u : player.gold - paid, kEnchantRechargeWandGoldCap);
   std::string text;
-  String::Format(text, kDoneMessage, unsigned(paid), kGoldGlyph);
+  String::Format(text, kDoneMessage, unsigned(paid), kEnchantRechargeWandGoldGlyph);
   ShowMessage(text.c_str(), 2);
 }
 

@@ -6,6 +6,7 @@
 
 #include "Controls/GameKey.h"
 #include "Core/Preferences.h"
+#include "Core/ResourcePicture.h"
 #include "Core/SFont.h"
 #include "Daxo/Graphics/Image.h"
 #include "Daxo/Memory/FatalError.h"
@@ -21,11 +22,7 @@
 namespace {
 
 constexpr int32_t kWidth = 500;
-constexpr int32_t kHeight = 400;
-
-const Daxo::Image* Picture(const char* id) {
-  return Daxo::ResourceSystem::Instance().GetOrFail<Daxo::Image>(id);
-}
+constexpr int32_t kFaceSelectHeight = 400;
 
 // A prefix followed by exactly two digits, within [low, high].
 bool TwoDigitsIn(const std::string& name, const char* prefix, int low, int high) {
@@ -94,7 +91,7 @@ void SDialogFaceSelect::Open() {
   SGameContext context = Context();
   const int32_t code = context.ScreenLayoutCode();
   if (code < 19 || code > 30) FATAL_ERROR("Dialogs/SDialogFaceSelect", 67);
-  DialogParts::Centre(*this, kWidth, kHeight);
+  DialogParts::Centre(*this, kWidth, kFaceSelectHeight);
   const Daxo::Image* corner = context.Pictures().stoneBorder.pieces[0];
   const int32_t cw = corner != nullptr ? corner->width : 0;
   const int32_t ch = corner != nullptr ? corner->height : 0;

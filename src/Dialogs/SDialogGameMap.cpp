@@ -3,13 +3,16 @@
 #include <algorithm>
 #include <string>
 
+#include "Controls/CtrlStateBits.h"
 #include "Controls/GameKey.h"
 #include "Controls/SGameMapCtrl.h"
 #include "Core/Preferences.h"
+#include "Core/ResourcePicture.h"
 #include "Core/SFont.h"
 #include "Core/String.h"
 #include "Daxo/Graphics/Image.h"
 #include "Daxo/ResourceSystem/ResourceSystem.h"
+#include "Dialogs/DialogParts.h"
 #include "Game/SControlPictures.h"
 #include "Game/SDungeonMap.h"
 #include "Game/SDungeonWorld.h"
@@ -19,41 +22,22 @@
 
 namespace {
 
-constexpr int32_t kClickLevel = 8;
-constexpr uint32_t kTextTop = 0xFF151C34u;
-constexpr uint32_t kTextBottom = 0xFF95C8E5u;
-constexpr uint32_t kMinutesPerDay = 1440;
+constexpr uint32_t kGameMapTextTop = 0xFF151C34u;
+constexpr uint32_t kGameMapTextBottom = 0xFF95C8E5u;
+constexpr uint32_t kGameMapMinutesPerDay = 1440;
 
-const Daxo::Image* Picture(const char* id) {
-  return Daxo::ResourceSystem::Instance().GetOrFail<Daxo::Image>(id);
-}
-
-void Click(const SWindow& window, bool second) {
-  const SGameContext context = window.Context();
-  if (!context.GetPreferences().clickSoundIsEnabled || context.Sound() == nullptr) return;
-  SSound* sound = second ? context.Pictures().resultClickSound.get() : context.Pictures().clickSound.get();
-  if (sound != nullptr) context.Sound()->PlaySound(sound, kClickLevel, false, false);
-}
-
-void Show(SCtrl& control, bool shown) {
-  if (shown)
-    control.state |= SCtrl::kVisible;
-  else
-    control.state &= static_cast<uint16_t>(~SCtrl::kVisible);
-}
-
-void PlaceLabel(SLabelCtrl& label, SWindow& window, int32_t x, int32_t y, int32_t w, int32_t h,
-                int32_t align) {
+void PlaceMapLabel(SLabelCtrl& label, SWindow& window, int32_t x, int32_t y, int32_t w, int32_t h,
+                   int32_t align) {
   label.AddToWindowAt(&window, x, y, w, h, 0);
   label.align = align;
-  label.topColour = kTextTop;
-  label.bottomColour = kTextBottom;
+  label.topColour = kGameMapTextTop;
+  label.bottomColour = kGameMapTextBottom;
   label.SetText("");
 }
 
 // Where one screen shape puts the dialog's parts. The map rectangle is the automap's and the world
 // picture's; the rest is placed by the arrangement.
-struct Shape {
+struct GameMapShape {
   const char* background;
   bool stretched;  // the background over the whole screen, else at its own size at (0, 0)
   int32_t mapX, mapY, mapW, mapH;
@@ -62,7 +46,7 @@ struct Shape {
   int32_t columnX;
 };
 
-Shape ShapeOf(int32_t code) {
+GameMapShape MapShapeOf(int32_t code) {
   switch (code) {
     case 19:
       return {"controls/inventory/background-quests16x9", false, 110, 110, 1400, 850, 52, true, 0};
@@ -115,7 +99,7 @@ void SDialogGameMap::Open() {
   const SExplorationHost* host = Host();
   const uint32_t minutes = host != nullptr ? host->gameMinutes : 0;
   std::string text;
-  String::Format(text, "Jour %u", minutes / kMinutesPerDay + 1);
+  String::Format(text, "Jour %u", minutes / kGameMapMinutesPerDay + 1);
   dayLabel.SetTextString(text);
   text.clear();
   if (host != nullptr) host->FormatTime(text);
@@ -131,7 +115,7 @@ void SDialogGameMap::Open() {
 }
 
 void SDialogGameMap::Layout(int32_t code) {
-  const Shape s = ShapeOf(code);
+  const GameMapShape s = MapShapeOf(code);
   const SGameContext context = Context();
   const int32_t screenW = context.LogicalWidth();
   const int32_t screenH = context.LogicalHeight();
@@ -170,9 +154,9 @@ void SDialogGameMap::Layout(int32_t code) {
   worldPicture.AddToWindowAt(this, a, b, mw, mh, kCommandMap);
   worldPicture.LoadWorldMap();
   worldPicture.targetColumn = worldPicture.targetRow = -1;
-  PlaceLabel(titleLabel, *this, a, b - l - 5, mw, t, SLabelCtrl::kAlignCentre);
+  PlaceMapLabel(titleLabel, *this, a, b - l - 5, mw, t, SLabelCtrl::kAlignCentre);
   const int32_t belowMap = small ? y + 965 : b + mh + 5;
-  PlaceLabel(areaLabel, *this, a, belowMap, mw, t, SLabelCtrl::kAlignCentre);
+  PlaceMapLabel(areaLabel, *this, a, belowMap, mw, t, SLabelCtrl::kAlignCentre);
 
   // The day, the time and the two buttons: a column right of the map, or a row under it.
   int32_t dayX = 0, dayY = b, dayW = 300, closeX = 0, closeY = 0, worldX = 0, worldY = 0;
@@ -190,8 +174,8 @@ void SDialogGameMap::Layout(int32_t code) {
     dayX = a + mw - 300;
     dayY = closeY;
   }
-  PlaceLabel(dayLabel, *this, dayX, dayY, dayW, t, SLabelCtrl::kAlignLeft);
-  PlaceLabel(timeLabel, *this, dayX, dayY + t + 10, dayW, t, SLabelCtrl::kAlignLeft);
+  PlaceMapLabel(dayLabel, *this, dayX, dayY, dayW, t, SLabelCtrl::kAlignLeft);
+  PlaceMapLabel(timeLabel, *this, dayX, dayY + t + 10, dayW, t, SLabelCtrl::kAlignLeft);
 
   closeButton.AddToWindowAt(this, closeX, closeY, button, button, 0);
   closeButton.SetupIconPair(Picture("controls/map/cancel"), Picture("controls/map/cancelp"), kCommandClose,
@@ -206,7 +190,7 @@ void SDialogGameMap::Layout(int32_t code) {
                              0);
   regionButton.tooltipText = "The map of this region";
 
-  PlaceLabel(hintLabel, *this, a, belowMap, mw, t, SLabelCtrl::kAlignLeft);
+  PlaceMapLabel(hintLabel, *this, a, belowMap, mw, t, SLabelCtrl::kAlignLeft);
   hintLabel.SetText(kHintText);
 
   // The box's right edge meets the map's.
@@ -216,7 +200,7 @@ void SDialogGameMap::Layout(int32_t code) {
   const int32_t boxRight = small ? a + mw - 32 : a + mw;
   creaturesBox.AddToWindowAt(this, boxRight - boxWidth, belowMap, boxWidth, t, 0);
   creaturesBox.secondStyle = 1;
-  creaturesBox.SetCaption(kCreaturesCaption, kCommandCreatures, kTextTop);
+  creaturesBox.SetCaption(kCreaturesCaption, kCommandCreatures, kGameMapTextTop);
   creaturesBox.checked = context.GetPreferences().showMonstersOnMap ? 1 : 0;
 
   if (!automap) automap = std::make_unique<SGameMapCtrl>();
@@ -365,23 +349,23 @@ int32_t SDialogGameMap::OnCommand(int32_t command) {
       if (IsShown(worldPicture)) PickWorldTile();
       return 0;
     case kCommandClose:
-      Click(*this, true);
+      DialogParts::PlayClick(*this, true);
       return parent != nullptr ? parent->OnCommand(kCommandClose) : 0;
     case kCommandWorld:
-      Click(*this, false);
+      DialogParts::PlayClick(*this, false);
       areaLabel.SetText(kAreaPrompt);
       worldPicture.targetColumn = worldPicture.targetRow = -1;
       ShowRegionView(false);
       ShowTitle(true);
       return 0;
     case kCommandRegion:
-      Click(*this, false);
+      DialogParts::PlayClick(*this, false);
       areaLabel.SetText("");
       ShowRegionView(true);
       ShowTitle(false);
       return 0;
     case kCommandCreatures: {
-      Click(*this, false);
+      DialogParts::PlayClick(*this, false);
       creaturesBox.checked = creaturesBox.checked != 0 ? 0 : 1;
       Context().EditPreferences().showMonstersOnMap = creaturesBox.checked != 0;
       SavePreferences();

@@ -2,6 +2,7 @@
 
 #include "Controls/GameKey.h"
 #include "Controls/SPanels.h"
+#include "Core/ResourcePicture.h"
 #include "Daxo/Graphics/Image.h"
 #include "Daxo/Memory/FatalError.h"
 #include "Daxo/ResourceSystem/ResourceSystem.h"
@@ -10,10 +11,6 @@
 #include "Objects/SSounds.h"
 
 namespace {
-
-const Daxo::Image* Picture(const char* id) {
-  return Daxo::ResourceSystem::Instance().GetOrFail<Daxo::Image>(id);
-}
 
 // The pictures of one screen layout code.
 struct ReadLayout {

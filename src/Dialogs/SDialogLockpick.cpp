@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <string>
 
+#include "Controls/CtrlStateBits.h"
 #include "Controls/GameKey.h"
 #include "Controls/SPanels.h"
 #include "Core/Random.h"
+#include "Core/ResourcePicture.h"
 #include "Core/SFont.h"
 #include "Daxo/Graphics/Image.h"
 #include "Daxo/ResourceSystem/ResourceSystem.h"
@@ -28,14 +30,10 @@ namespace {
 constexpr int32_t kLockpickSkill = 18;
 constexpr int32_t kUsablePercent = 10;
 constexpr int32_t kMaxWear = 1000;
-constexpr uint16_t kPracticeCap = 255;
+constexpr uint16_t kLockpickPracticeCap = 255;
 constexpr uint16_t kClearLockBits = 0xfc3f;
-constexpr int32_t kNamedSoundLevel = 10;
-constexpr uint32_t kFrameFill = 0xa0000000u;
-
-const Daxo::Image* Picture(const char* id) {
-  return Daxo::ResourceSystem::Instance().GetOrFail<Daxo::Image>(id);
-}
+constexpr int32_t kLockpickNamedSoundLevel = 10;
+constexpr uint32_t kLockpickFrameFill = 0xa0000000u;
 
 // "<prefix><word>": the words are fixed texts, never formats.
 std::string WithWord(const char* prefix, const char* word) {
@@ -45,13 +43,6 @@ std::string WithWord(const char* prefix, const char* word) {
 bool IsLockpick(const SItemType& type) {
   return type.itemClass == SItemType::kClassKey && type.subclass == SItemType::kKeyLockpick &&
          (type.flags & 0x10) == 0;
-}
-
-void SetVisible(SCtrl& c, bool visible) {
-  if (visible)
-    c.state |= SCtrl::kVisible;
-  else
-    c.state &= ~SCtrl::kVisible;
 }
 
 }  // namespace
@@ -122,7 +113,7 @@ void SDialogLockpick::Layout() {
     frame.borderSet = &pictures.stone2Border;
     frame.edgeMask = SPanels::kAllEdges;
     frame.fill = 1;
-    frame.fillColour = kFrameFill;
+    frame.fillColour = kLockpickFrameFill;
   };
   darkFrame(pictureFrame, x + 30, y + 60 + t, 124, 124);
   pickPicture.AddToWindowAt(this, x + 42, y + 72 + t, 100, 100, 0);
@@ -179,8 +170,8 @@ void SDialogLockpick::FillLockpickList() {
 }
 
 void SDialogLockpick::UpdateArrows() {
-  SetVisible(previousButton, selection > 0);
-  SetVisible(nextButton, selection < int32_t(entries.size()) - 1);
+  Show(previousButton, selection > 0);
+  Show(nextButton, selection < int32_t(entries.size()) - 1);
 }
 
 void SDialogLockpick::ShowSelectedLockpick() {
@@ -195,7 +186,7 @@ void SDialogLockpick::ShowSelectedLockpick() {
     pickText.SetText(tool.type->displayName != nullptr ? tool.type->displayName : "", body.c_str(), false,
                      false);
   }
-  SetVisible(tryButton, has && PercentOf(*entries[size_t(selection)]->item) >= kUsablePercent);
+  Show(tryButton, has && PercentOf(*entries[size_t(selection)]->item) >= kUsablePercent);
   UpdateArrows();
 }
 
@@ -247,16 +238,16 @@ int32_t SDialogLockpick::TryPick() {
   if (PercentOf(item) < kUsablePercent) RemoveSelectedLockpick();
   ShowSelectedLockpick();
 
-  if (player.practice[kLockpickSkill] < kPracticeCap) ++player.practice[kLockpickSkill];
+  if (player.practice[kLockpickSkill] < kLockpickPracticeCap) ++player.practice[kLockpickSkill];
 
   const int32_t e = s + condition / 500;
   if (l <= 100 && 4 * e / 5 + random.Next(2 * e / 5) > l) {
     if (SExplorationHost* host = Context().Exploration()) host->AppendToLastMessage(kForcedMessage, 0);
-    Context().Sounds().Play("bsnd_lockout", kNamedSoundLevel, false);
+    Context().Sounds().Play("bsnd_lockout", kLockpickNamedSoundLevel, false);
     if (door != nullptr) door->state &= kClearLockBits;
     return parent != nullptr ? parent->OnCommand(kCommandGiveUp) : 0;
   }
-  Context().Sounds().Play("bsnd_lockpicktry", kNamedSoundLevel, false);
+  Context().Sounds().Play("bsnd_lockpicktry", kLockpickNamedSoundLevel, false);
   if (door != nullptr && ((door->state >> 10) & 15) != 0)
     return parent != nullptr ? parent->OnCommand(kCommandTry) : 0;
   chanceLabel.SetText(kFailureWord);

@@ -4,9 +4,11 @@
 #include <cstdio>
 #include <string>
 
+#include "Controls/CtrlStateBits.h"
 #include "Core/Preferences.h"
 #include "Core/SFont.h"
 #include "Daxo/Memory/FatalError.h"
+#include "Dialogs/DialogParts.h"
 #include "Game/SControlPictures.h"
 #include "Game/SDungeonMap.h"
 #include "Game/SDungeonWorld.h"
@@ -21,21 +23,13 @@
 
 namespace {
 
-constexpr int32_t kClickLevel = 8;
 constexpr const char* kMarkTitle = "Choose where to remember this place";
 constexpr const char* kRecallTitle = "Choose the place to return to";
 constexpr const char* kMarked = "This place is remembered.";
 constexpr const char* kRefused = "That place cannot be reached from here.";
 
-void Click(const SWindow& window, bool confirm) {
-  const SGameContext context = window.Context();
-  if (!context.GetPreferences().clickSoundIsEnabled || context.Sound() == nullptr) return;
-  SSound* sound = confirm ? context.Pictures().resultClickSound.get() : context.Pictures().clickSound.get();
-  if (sound != nullptr) context.Sound()->PlaySound(sound, kClickLevel, false, false);
-}
-
 // The dialog's size and the differences of one screen shape from the general terms.
-struct Shape {
+struct MarkRecallShape {
   int32_t width, height;
   int32_t inset;         // the title from the panel's left, top and right
   int32_t listNarrower;  // than the title
@@ -44,7 +38,7 @@ struct Shape {
   bool pagesBesideLow;   // 76 buttons to the right of the list's bottom, one above the other
 };
 
-Shape ShapeOf(int32_t code) {
+MarkRecallShape MarkShapeOf(int32_t code) {
   switch (code) {
     case 19:
     case 20:
@@ -71,13 +65,6 @@ void PlacePictureButton(SButtonCtrl& button, SWindow& window, int32_t x, int32_t
   button.SetupIconSet(set, command, hotkey);
 }
 
-void Show(SCtrl& control, bool shown) {
-  if (shown)
-    control.state |= SCtrl::kVisible;
-  else
-    control.state &= static_cast<uint16_t>(~SCtrl::kVisible);
-}
-
 }  // namespace
 
 SExplorationHost* SDialogMarkRecall::Host() const {
@@ -87,7 +74,7 @@ SExplorationHost* SDialogMarkRecall::Host() const {
 void SDialogMarkRecall::Layout() {
   ClearChildren();
   drawBackground = 0;
-  const Shape s = ShapeOf(ScreenLayoutCode({"Dialogs/SDialogMarkRecall", 61}));
+  const MarkRecallShape s = MarkShapeOf(ScreenLayoutCode({"Dialogs/SDialogMarkRecall", 61}));
   const SGameContext context = Context();
   SControlPictures& pictures = context.Pictures();
   Rect view{0, 0, context.LogicalWidth(), context.LogicalHeight()};
@@ -212,11 +199,11 @@ void SDialogMarkRecall::Relayout() {
 int32_t SDialogMarkRecall::OnCommand(int32_t command) {
   switch (command) {
     case kCommandOk:
-      Click(*this, true);
+      DialogParts::PlayClick(*this, true);
       Apply();
       return parent != nullptr ? parent->OnCommand(kCommandClose) : 0;
     case kCommandClose: {
-      Click(*this, true);
+      DialogParts::PlayClick(*this, true);
       SGameContext context = Context();
       if (context.LastCastPaidWithMana() != 0) {
         const SSpell* spell =
@@ -232,16 +219,16 @@ int32_t SDialogMarkRecall::OnCommand(int32_t command) {
       return parent != nullptr ? parent->OnCommand(kCommandClose) : 0;
     }
     case kCommandSelection:
-      Click(*this, false);
+      DialogParts::PlayClick(*this, false);
       UpdatePageButtons();
       return 0;
     case kCommandPageUp:
-      Click(*this, false);
+      DialogParts::PlayClick(*this, false);
       list.PageUp();
       UpdatePageButtons();
       return 0;
     case kCommandPageDown:
-      Click(*this, false);
+      DialogParts::PlayClick(*this, false);
       list.PageDown();
       UpdatePageButtons();
       return 0;

@@ -66,7 +66,7 @@ std::map<std::string, int32_t> MakeCategories() {
   return map;
 }
 
-constexpr const char* kTabPictures[SDialogPotion::kCategories][2] = {
+constexpr const char* kPotionTabPictures[SDialogPotion::kCategories][2] = {
     {"controls/potioncats/healing", "controls/potioncats/healingb"},
     {"controls/potioncats/curing", "controls/potioncats/curingb"},
     {"controls/potioncats/protection", "controls/potioncats/protectionb"},
@@ -79,10 +79,10 @@ constexpr const char* kEmptyMessages[SDialogPotion::kCategories] = {
     "Vous n'avez aucune potion d'augmentation permanente ou temporaire.",
     "Vous n'avez aucune potion non identifi$e."};
 
-constexpr const char* kSortCaption = "Trier";
-constexpr uint32_t kTextColour = 0xff00141eu;
-constexpr uint32_t kStatusBottom = 0xff6496c8u;
-constexpr int32_t kTabCommands[SDialogPotion::kCategories] = {871, 872, 873, 874, 875};
+constexpr const char* kPotionSortCaption = "Trier";
+constexpr uint32_t kPotionTextColour = 0xff00141eu;
+constexpr uint32_t kPotionStatusBottom = 0xff6496c8u;
+constexpr int32_t kPotionTabCommands[SDialogPotion::kCategories] = {871, 872, 873, 874, 875};
 
 struct Group {
   const SItemType* type;
@@ -99,8 +99,8 @@ const SDialogTabbedList::Look& SDialogPotion::GetLook() const {
                          265,
                          "controls/game/potionback",
                          kCategories,
-                         kTabPictures,
-                         kTabCommands,
+                         kPotionTabPictures,
+                         kPotionTabCommands,
                          {"controls/game/potiondrink", "controls/game/potiondrinkp"},
                          {"controls/game/potioncancel", "controls/game/potioncancelp"},
                          {"controls/inventory/potionmoreup", "controls/inventory/potionmoreupp"},
@@ -118,14 +118,15 @@ const SDialogTabbedList::Look& SDialogPotion::GetLook() const {
 
 void SDialogPotion::PlaceOwnControls(int32_t t) {
   const Daxo::Image* box = CheckBoxPicture();
-  sortBox.AddToWindowAt(this, x + 477, y + 30, box->width + font->GetTextWidth(kSortCaption) + 15, t, 0);
-  sortBox.SetCaption(kSortCaption, kCommandSort, kTextColour);
+  sortBox.AddToWindowAt(this, x + 477, y + 30, box->width + font->GetTextWidth(kPotionSortCaption) + 15, t,
+                        0);
+  sortBox.SetCaption(kPotionSortCaption, kCommandSort, kPotionTextColour);
   sortBox.checked = Context().GetPreferences().potionsAreSorted ? 1 : 0;
   // The empty category's message stands where the rows would.
   statusLabel.AddToWindowAt(this, x + 40, y + 92, 598, ListHeight(t), 0);
   statusLabel.align = SLabelCtrl::kAlignLeft;
-  statusLabel.topColour = kTextColour;
-  statusLabel.bottomColour = kStatusBottom;
+  statusLabel.topColour = kPotionTextColour;
+  statusLabel.bottomColour = kPotionStatusBottom;
   statusLabel.SetText("");
 }
 

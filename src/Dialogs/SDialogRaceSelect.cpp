@@ -21,7 +21,7 @@ constexpr RaceRow kRows[SDialogRaceSelect::kRaceCount] = {
     {"Rasvim", 1}, {"Etherim", 2}, {"Seiry", 3}, {"Derth", 4}, {"Nogur", 5}};
 
 // Sizes the list; never shown.
-constexpr const char* kListMeasure = " Etherim ";
+constexpr const char* kRaceSelectListMeasure = " Etherim ";
 
 #define ORVANE_STRENGTH "- Strength affects melee damage and encumbrance."
 #define ORVANE_DEXTERITY "- Dexterity affects melee and ranged damage, armor and encumbrance."
@@ -71,19 +71,20 @@ struct RaceLayout {
 
 // The portrait sits in the middle of the side right of the separator; the description 30 pixels under
 // the picture, the ability columns 20 pixels under the description.
-constexpr RaceLayout kWide = {
+constexpr RaceLayout kRaceSelectWide = {
     1400, 900, 350, {450, 208, 0, 850, 5}, {{450, 228, 5, 415, 5}, {885, 228, 5, 415, 5}}, 50, 10};
 constexpr RaceLayout kTall = {
     1080, 1200, 295, {345, 208, 0, 710, 6}, {{345, 228, 6, 710, 5}, {345, 228, 11, 710, 5}}, 50, 10};
 // The narrow screen has no room for the buttons left of the separator: they go to the bottom right.
-constexpr RaceLayout kNarrow = {
+constexpr RaceLayout kRaceSelectNarrow = {
     750, 1125, 220, {232, 208, 0, 500, 6}, {{232, 228, 6, 500, 5}, {232, 228, 11, 500, 5}}, 750 - 50 - 207,
     15};
-constexpr RaceLayout kLow = {
+constexpr RaceLayout kRaceSelectLow = {
     1125, 750, 265, {285, 208, 0, 820, 5}, {{285, 228, 5, 370, 5}, {735, 228, 5, 370, 5}}, 50, 15};
 
-const RaceLayout& LayoutOf(int32_t code) {
-  static constexpr const RaceLayout* kByShape[] = {&kWide, &kTall, &kNarrow, &kLow};
+const RaceLayout& RaceLayoutOf(int32_t code) {
+  static constexpr const RaceLayout* kByShape[] = {&kRaceSelectWide, &kTall, &kRaceSelectNarrow,
+                                                   &kRaceSelectLow};
   return *kByShape[int(DialogParts::ShapeOf(code))];
 }
 
@@ -109,7 +110,7 @@ void SDialogRaceSelect::Open(int32_t race) {
 
 void SDialogRaceSelect::Layout(int32_t code) {
   using namespace DialogParts;
-  const RaceLayout& l = LayoutOf(code);
+  const RaceLayout& l = RaceLayoutOf(code);
   Centre(*this, l.width, l.height);
   const int32_t th = font->GetTextHeight();
   const int32_t lh = font->GetLineHeight();
@@ -120,8 +121,8 @@ void SDialogRaceSelect::Layout(int32_t code) {
   PlaceLine(separator, *this, x + l.separatorX, y + c, 8, l.height - 2 * c, x + l.separatorX,
             y + l.height - c - 8);
 
-  raceList.AddToWindowAt(this, x + 50, y + 80 + th, font->GetTextWidth(kListMeasure) + 16, kRaceCount * lh,
-                         kCommandList);
+  raceList.AddToWindowAt(this, x + 50, y + 80 + th, font->GetTextWidth(kRaceSelectListMeasure) + 16,
+                         kRaceCount * lh, kCommandList);
   raceList.Setup(kTextTop, kListFill, nullptr);
 
   // A 144-pixel frame, less one pixel, centred right of the separator; the picture 9 pixels inside.

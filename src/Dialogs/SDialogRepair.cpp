@@ -4,8 +4,10 @@
 #include <cstdio>
 #include <string>
 
+#include "Controls/CtrlStateBits.h"
 #include "Controls/SPanels.h"
 #include "Core/Random.h"
+#include "Core/ResourcePicture.h"
 #include "Core/SFont.h"
 #include "Daxo/Graphics/Image.h"
 #include "Daxo/Memory/FatalError.h"
@@ -24,31 +26,16 @@
 
 namespace {
 
-constexpr uint8_t kNotRepairable = 0x10;
-constexpr int32_t kListRows = 8;
+constexpr uint8_t kRepairNotRepairable = 0x10;
+constexpr int32_t kRepairListRows = 8;
 constexpr int32_t kNarrowestToolText = 300;  // below it the tool column moves under the title
 constexpr int32_t kDetailWidth = 180;
-constexpr int32_t kNamedSoundLevel = 10;
-constexpr uint16_t kPracticeCap = 255;
-
-const Daxo::Image* Picture(const char* id) {
-  return Daxo::ResourceSystem::Instance().GetOrFail<Daxo::Image>(id);
-}
-
-void Show(SCtrl& control, bool shown) {
-  if (shown)
-    control.state |= SCtrl::kVisible;
-  else
-    control.state &= ~SCtrl::kVisible;
-}
+constexpr int32_t kRepairNamedSoundLevel = 10;
+constexpr uint16_t kRepairPracticeCap = 255;
 
 // Throwing weapons and quivers count pieces in their number, not condition.
 bool IsCountedWeapon(const SItemType& type) {
   return type.subclass == 8 || type.subclass == 11 || type.subclass == 13;
-}
-
-const char* NameOf(const SItemType& type) {
-  return type.displayName != nullptr ? type.displayName : "";
 }
 
 }  // namespace
@@ -89,7 +76,7 @@ void SDialogRepair::BuildLists() {
   for (int i = 0; i < inventory.Count(); ++i) {
     SItemEntry* item = inventory.GetEntry(i);
     const SItemType* type = item->type;
-    if (type == nullptr || (type->flags & kNotRepairable) != 0) continue;
+    if (type == nullptr || (type->flags & kRepairNotRepairable) != 0) continue;
     switch (type->itemClass) {
       case SItemType::kClassWeapon:
         if (!IsCountedWeapon(*type) && item->value < type->maxCondition) AddEntry(item);
@@ -120,7 +107,7 @@ void SDialogRepair::AddEntry(SItemEntry* item) {
   if (itemClass != nullptr && itemClass->iconName != nullptr)
     entry->picture = media.FindImage(itemClass->iconName);
   if (item->type->iconVariantName != nullptr) entry->variant = media.FindVariant(item->type->iconVariantName);
-  font->WrapText(NameOf(*item->type), toolText.width, entry->name);
+  font->WrapText(item->type->ShownName(), toolText.width, entry->name);
   while (!entry->name.empty() && entry->name.back() == '\r') entry->name.pop_back();
   tools.push_back(entry);
 }
@@ -154,7 +141,7 @@ int32_t SDialogRepair::FillItemList() {
   for (size_t i = 0; i < items.size(); ++i) {
     const ToolEntry& entry = *items[i];
     std::snprintf(key, sizeof key, "%u", unsigned(i));
-    itemList.AddDetailItem(key, NameOf(*entry.type),
+    itemList.AddDetailItem(key, entry.type->ShownName(),
                            SDialogLockpick::ConditionWord(SDialogLockpick::PercentOf(*entry.item)));
   }
   itemList.Refresh(false);
@@ -213,22 +200,22 @@ void SDialogRepair::Repair() {
     ShowSelectedTool();
 
     SPlayer& player = Context().Player();
-    if (player.practice[kRepairSkill] < kPracticeCap) ++player.practice[kRepairSkill];
+    if (player.practice[kRepairSkill] < kRepairPracticeCap) ++player.practice[kRepairSkill];
 
     if (random.Next(100) > 2 * s) {
-      sounds.Play("bsnd_repairfail", kNamedSoundLevel, false);
+      sounds.Play("bsnd_repairfail", kRepairNamedSoundLevel, false);
       return;
     }
-    sounds.Play("bsnd_repairok", kNamedSoundLevel, false);
+    sounds.Play("bsnd_repairok", kRepairNamedSoundLevel, false);
     const int64_t gain = 2 * int64_t(s + 150) + random.Next(s + 150);
     item.value = uint16_t(std::min<int64_t>(int64_t(item.value) + gain, maximum));
     if (item.value < maximum) {
-      itemList.SetItemText(itemList.selection, NameOf(*item.type),
+      itemList.SetItemText(itemList.selection, item.type->ShownName(),
                            SDialogLockpick::ConditionWord(SDialogLockpick::PercentOf(item)));
       return;
     }
   } else {
-    sounds.Play("bsnd_repairok", kNamedSoundLevel, false);
+    sounds.Play("bsnd_repairok", kRepairNamedSoundLevel, false);
     item.value = maximum;
   }
   RemoveSelectedItem();
@@ -344,7 +331,8 @@ void SDialogRepair::LayoutAt(int32_t dialogWidth, int32_t dialogHeight) {
   // Under the tool column when it moved under the title.
   label(itemPromptLabel, titleLabel.x, std::max(titleLabel.y + 210, toolFrame.y + toolFrame.height + 10),
         DialogParts::kShade, kItemPrompt);
-  darkFrame(listFrame, titleLabel.x, itemPromptLabel.y + T + 10, width - 2 * margin - 62, kListRows * L + 16);
+  darkFrame(listFrame, titleLabel.x, itemPromptLabel.y + T + 10, width - 2 * margin - 62,
+            kRepairListRows * L + 16);
   itemList.AddToWindowAt(this, listFrame.x + 8, listFrame.y + 8, listFrame.width - 16, listFrame.height - 16,
                          kCommandSelect);
   itemList.Setup(0xFFC8C8C8u, 0xFF000000u, nullptr);

@@ -4,8 +4,10 @@
 #include <cstdio>
 #include <string>
 
+#include "Controls/CtrlStateBits.h"
 #include "Controls/SPanels.h"
 #include "Core/NumberText.h"
+#include "Core/ResourcePicture.h"
 #include "Core/SFont.h"
 #include "Daxo/Graphics/Image.h"
 #include "Daxo/Memory/FatalError.h"
@@ -20,29 +22,18 @@
 
 namespace {
 
-constexpr char kGoldGlyph = 9;
-constexpr uint32_t kGoldCap = 1000000000u;
-constexpr uint8_t kNotRepairable = 0x10;
-constexpr int32_t kListRows = 8;
-constexpr const char* kTitle = "R$paration";
+constexpr char kRepairShopGoldGlyph = 9;
+constexpr uint32_t kRepairShopGoldCap = 1000000000u;
+constexpr uint8_t kRepairShopNotRepairable = 0x10;
+constexpr int32_t kRepairShopListRows = 8;
+constexpr const char* kRepairShopTitle = "R$paration";
 constexpr const char* kPrompt = "Choisissez l'objet * r$parer :";
 
-const Daxo::Image* Picture(const char* id) {
-  return Daxo::ResourceSystem::Instance().GetOrFail<Daxo::Image>(id);
-}
-
 bool Repairable(const SItemType& type) {
-  if ((type.flags & kNotRepairable) != 0) return false;
+  if ((type.flags & kRepairShopNotRepairable) != 0) return false;
   if (type.itemClass == SItemType::kClassWeapon)
     return type.subclass != 8 && type.subclass != 11 && type.subclass != 13;
   return type.itemClass == SItemType::kClassHeavyArmour || type.itemClass == SItemType::kClassLightArmour;
-}
-
-void Show(SCtrl& control, bool shown) {
-  if (shown)
-    control.state |= SCtrl::kVisible;
-  else
-    control.state &= ~SCtrl::kVisible;
 }
 
 }  // namespace
@@ -102,10 +93,11 @@ void SDialogRepairShop::AddEntry(const SItemType* type, SItemEntry* item) {
 }
 
 int32_t SDialogRepairShop::GetPrice(const SItemEntry& item) const {
-  const uint32_t missing = item.value < item.type->maxCondition ? uint32_t(item.type->maxCondition - item.value) : 0;
+  const uint32_t missing =
+      item.value < item.type->maxCondition ? uint32_t(item.type->maxCondition - item.value) : 0;
   uint32_t base = uint32_t(uint64_t(missing) * uint32_t(std::max(priceFactor, 0)) / 100);
   if (base == 0) base = 1;
-  return Context().Player().GetTradePrice(int32_t(std::min(base, kGoldCap)), true);
+  return Context().Player().GetTradePrice(int32_t(std::min(base, kRepairShopGoldCap)), true);
 }
 
 void SDialogRepairShop::FillList(int32_t keepRow) {
@@ -115,7 +107,7 @@ void SDialogRepairShop::FillList(int32_t keepRow) {
   for (size_t i = 0; i < entries.size(); ++i) {
     const Entry& entry = *entries[i];
     std::snprintf(key, sizeof key, "%u", unsigned(i));
-    std::snprintf(detail, sizeof detail, "%u%c", unsigned(GetPrice(*entry.item)), kGoldGlyph);
+    std::snprintf(detail, sizeof detail, "%u%c", unsigned(GetPrice(*entry.item)), kRepairShopGoldGlyph);
     itemList.AddDetailItem(key, entry.type->displayName != nullptr ? entry.type->displayName : "", detail);
   }
   itemList.Refresh(false);
@@ -126,7 +118,7 @@ void SDialogRepairShop::FillList(int32_t keepRow) {
 
 void SDialogRepairShop::ShowGold() {
   char text[64];
-  std::snprintf(text, sizeof text, "Votre or %u%c", unsigned(Context().Player().gold), kGoldGlyph);
+  std::snprintf(text, sizeof text, "Votre or %u%c", unsigned(Context().Player().gold), kRepairShopGoldGlyph);
   std::string shown = text;
   NumberText::UseNumberGlyphs(shown);
   goldLabel.SetTextString(shown);
@@ -141,7 +133,7 @@ void SDialogRepairShop::Repair() {
   if (player.gold < price) return;
   Context().Sounds().Play("bsnd_repairok", 10, false);
   entry.item->value = entry.type->maxCondition;
-  player.gold = std::min(player.gold - price, kGoldCap);
+  player.gold = std::min(player.gold - price, kRepairShopGoldCap);
   RemoveSelectedEntry();
   ShowGold();
 }
@@ -210,11 +202,11 @@ void SDialogRepairShop::LayoutAt(int32_t dialogWidth, int32_t dialogHeight) {
   dialogFrame.edgeMask = SPanels::kAllEdges;
   dialogFrame.fill = 0;
 
-  titleLabel.AddToWindowAt(this, x + C + 20, y + D + 15, font->GetTextWidth(kTitle), T, 0);
+  titleLabel.AddToWindowAt(this, x + C + 20, y + D + 15, font->GetTextWidth(kRepairShopTitle), T, 0);
   titleLabel.align = SLabelCtrl::kAlignLeft;
   titleLabel.topColour = 0xFFFFFFFFu;
   titleLabel.bottomColour = 0xFF000000u;
-  titleLabel.SetText(kTitle);
+  titleLabel.SetText(kRepairShopTitle);
   promptLabel.AddToWindowAt(this, titleLabel.x, titleLabel.y + 80, font->GetTextWidth(kPrompt), T, 0);
   promptLabel.align = SLabelCtrl::kAlignLeft;
   promptLabel.topColour = 0xFFFFFFFFu;
@@ -223,7 +215,7 @@ void SDialogRepairShop::LayoutAt(int32_t dialogWidth, int32_t dialogHeight) {
 
   const int32_t margin = titleLabel.x - x;
   listFrame.AddToWindowAt(this, titleLabel.x, promptLabel.y + T + 10, width - 2 * margin - 62,
-                          kListRows * L + 16, 0);
+                          kRepairShopListRows * L + 16, 0);
   listFrame.borderSet = &pictures.stone2Border;
   listFrame.edgeMask = SPanels::kAllEdges;
   listFrame.fill = 1;
@@ -241,8 +233,8 @@ void SDialogRepairShop::LayoutAt(int32_t dialogWidth, int32_t dialogHeight) {
   pageUpButton.SetupIconPair(Picture("controls/inventory/moreup"), Picture("controls/inventory/moreupp"),
                              kCommandPageUp, 0);
   pageDownButton.AddToWindowAt(this, pageUpButton.x, pageUpButton.y + 62, 52, 52, 0);
-  pageDownButton.SetupIconPair(Picture("controls/inventory/moredown"), Picture("controls/inventory/moredownp"),
-                               kCommandPageDown, 0);
+  pageDownButton.SetupIconPair(Picture("controls/inventory/moredown"),
+                               Picture("controls/inventory/moredownp"), kCommandPageDown, 0);
 
   goldLabel.AddToWindowAt(this, listFrame.x, listFrame.y + listFrame.height + 40, 600, T, 0);
   goldLabel.align = SLabelCtrl::kAlignLeft;

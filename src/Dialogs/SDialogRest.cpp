@@ -5,7 +5,9 @@
 #include <cstdio>
 #include <string>
 
+#include "Controls/CtrlStateBits.h"
 #include "Controls/SPanels.h"
+#include "Core/ResourcePicture.h"
 #include "Core/SFont.h"
 #include "Daxo/Graphics/Image.h"
 #include "Daxo/ResourceSystem/ResourceSystem.h"
@@ -26,10 +28,11 @@ constexpr int32_t kFireInset = 44;
 constexpr int32_t kRowGap = 30;
 constexpr int32_t kAlignRight = 0;  // neither left nor centred
 
-constexpr const char* kTitle = "Repos";
-constexpr const char* kUnit = "heures";
+constexpr const char* kRestTitle = "Repos";
+constexpr const char* kRestUnit = "heures";
 constexpr const char* kInnFormat = "Apr*s votre sommeil, %s vous offre eau et nourriture.\r";
-constexpr const char* kInnRested = "Vous voil* compl*tement repos$ : votre sant$ et votre mana ont augment$.\r";
+constexpr const char* kInnRested =
+    "Vous voil* compl*tement repos$ : votre sant$ et votre mana ont augment$.\r";
 constexpr const char* kCured = "Le poison a quitt$ votre corps.\r";
 constexpr const char* kCampMeal = "A votre r$veil, vous mangez et buvez.\r";
 constexpr const char* kCampRain =
@@ -37,7 +40,7 @@ constexpr const char* kCampRain =
 constexpr const char* kCampRested = "Votre sant$ et votre mana sont enti*rement restaur$s.";
 
 // Screen layout codes 19 to 30.
-constexpr const char* kBackgrounds[12] = {
+constexpr const char* kRestBackgrounds[12] = {
     "controls/inventory/background16x9",  "controls/inventory/background16x10",
     "controls/inventory/background3x4",   "controls/inventory/background4x3",
     "controls/inventory/background16x9",  "controls/inventory/background9x16",
@@ -46,19 +49,8 @@ constexpr const char* kBackgrounds[12] = {
     "controls/inventory/backgroundI9x16", "controls/inventory/backgroundI16x9",
 };
 
-const Daxo::Image* Picture(const char* id) {
-  return Daxo::ResourceSystem::Instance().GetOrFail<Daxo::Image>(id);
-}
-
-void Show(SCtrl& control, bool shown) {
-  if (shown)
-    control.state |= SCtrl::kVisible;
-  else
-    control.state &= ~SCtrl::kVisible;
-}
-
-void PlaceLabel(SLabelCtrl& label, SWindow& window, int32_t x, int32_t y, int32_t w, int32_t h, int32_t align,
-                uint32_t top, const char* text) {
+void PlaceRestLabel(SLabelCtrl& label, SWindow& window, int32_t x, int32_t y, int32_t w, int32_t h,
+                    int32_t align, uint32_t top, const char* text) {
   label.AddToWindowAt(&window, x, y, w, h, 0);
   label.align = align;
   label.topColour = top;
@@ -154,7 +146,7 @@ void SDialogRest::Finish() {
 void SDialogRest::Layout() {
   ClearChildren();
   const int32_t code = ScreenLayoutCode({"Dialogs/SDialogRest", 66});
-  backgroundImage = Picture(kBackgrounds[code - 19]);
+  backgroundImage = Picture(kRestBackgrounds[code - 19]);
   backgroundPicture = nullptr;
   drawBackground = 1;
   centreOnScreen = 0;
@@ -223,11 +215,12 @@ void SDialogRest::BuildWide(int32_t frameX, int32_t frameWidth, int32_t titleIns
 
   const int32_t tx = F.x + F.width - C - titleInset;
   const int32_t ty = F.y + 50;
-  PlaceLabel(titleLabel, *this, tx, ty, 600, T, SLabelCtrl::kAlignCentre, 0xFFFFFFFFu, kTitle);
-  PlaceLabel(hourLabel, *this, tx, ty + T + kRowGap, 250, T, kAlignRight, 0xFFA7FBFFu, "");
-  PlaceLabel(unitLabel, *this, tx + 250 + S, hourLabel.y, 100, T, SLabelCtrl::kAlignLeft, 0xFFC8C8C8u, kUnit);
-  PlaceLabel(outcomeLabel, *this, tx, hourLabel.y + T + kRowGap, 600, 400, SLabelCtrl::kAlignCentre,
-             0xFFC8C8C8u, "");
+  PlaceRestLabel(titleLabel, *this, tx, ty, 600, T, SLabelCtrl::kAlignCentre, 0xFFFFFFFFu, kRestTitle);
+  PlaceRestLabel(hourLabel, *this, tx, ty + T + kRowGap, 250, T, kAlignRight, 0xFFA7FBFFu, "");
+  PlaceRestLabel(unitLabel, *this, tx + 250 + S, hourLabel.y, 100, T, SLabelCtrl::kAlignLeft, 0xFFC8C8C8u,
+                 kRestUnit);
+  PlaceRestLabel(outcomeLabel, *this, tx, hourLabel.y + T + kRowGap, 600, 400, SLabelCtrl::kAlignCentre,
+                 0xFFC8C8C8u, "");
   okButton.AddToWindowAt(this, tx + 300 - 48, F.y + F.height - D - 106, 96, 76, kCommandOk);
   okButton.SetupIconPair(Picture("controls/inventory/ok"), Picture("controls/inventory/okp"), kCommandOk, 7);
   okButton.hotkeys.push_back(10);
@@ -270,13 +263,13 @@ void SDialogRest::BuildTall(int32_t frameX, int32_t frameY, int32_t fireSize, bo
   SetFire(campfire, pictures);
 
   const int32_t hourWidth = column / 2 - 50;
-  PlaceLabel(titleLabel, *this, tx, ty, column, T, SLabelCtrl::kAlignCentre, 0xFFFFFFFFu, kTitle);
-  PlaceLabel(hourLabel, *this, tx, ty + T + kRowGap, hourWidth, T, kAlignRight, 0xFFA7FBFFu, "");
-  PlaceLabel(unitLabel, *this, tx + hourWidth + S, hourLabel.y, 100, T, SLabelCtrl::kAlignLeft, 0xFFC8C8C8u,
-             kUnit);
+  PlaceRestLabel(titleLabel, *this, tx, ty, column, T, SLabelCtrl::kAlignCentre, 0xFFFFFFFFu, kRestTitle);
+  PlaceRestLabel(hourLabel, *this, tx, ty + T + kRowGap, hourWidth, T, kAlignRight, 0xFFA7FBFFu, "");
+  PlaceRestLabel(unitLabel, *this, tx + hourWidth + S, hourLabel.y, 100, T, SLabelCtrl::kAlignLeft,
+                 0xFFC8C8C8u, kRestUnit);
   const int32_t outcomeY = hourLabel.y + T + kRowGap;
-  PlaceLabel(outcomeLabel, *this, tx, outcomeY, column, std::max(T, std::min(400, okY - 10 - outcomeY)),
-             SLabelCtrl::kAlignCentre, 0xFFC8C8C8u, "");
+  PlaceRestLabel(outcomeLabel, *this, tx, outcomeY, column, std::max(T, std::min(400, okY - 10 - outcomeY)),
+                 SLabelCtrl::kAlignCentre, 0xFFC8C8C8u, "");
   okButton.AddToWindowAt(this, tx + column / 2 - 48, okY, 96, 76, kCommandOk);
   okButton.SetupIconPair(Picture("controls/inventory/ok"), Picture("controls/inventory/okp"), kCommandOk, 7);
   okButton.hotkeys.push_back(10);

@@ -11,7 +11,7 @@
 namespace {
 
 // Sizes the list; never shown.
-constexpr const char* kListMeasure = " Mage de guerre";
+constexpr const char* kSelectClassListMeasure = " Mage de guerre";
 
 struct ClassLayout {
   int32_t width;
@@ -21,9 +21,9 @@ struct ClassLayout {
   int32_t buttonGap;
 };
 
-constexpr int32_t kHeight = 700;
-constexpr ClassLayout kWide = {900, 50, 350, 70, 10};
-constexpr ClassLayout kNarrow = {750, 40, 300, 60, 15};
+constexpr int32_t kSelectClassHeight = 700;
+constexpr ClassLayout kSelectClassWide = {900, 50, 350, 70, 10};
+constexpr ClassLayout kSelectClassNarrow = {750, 40, 300, 60, 15};
 
 }  // namespace
 
@@ -47,17 +47,17 @@ void SDialogSelectClass::Open() {
 
 void SDialogSelectClass::Layout(int32_t code) {
   using namespace DialogParts;
-  const ClassLayout& l = code <= 26 ? kWide : kNarrow;
-  Centre(*this, l.width, kHeight);
+  const ClassLayout& l = code <= 26 ? kSelectClassWide : kSelectClassNarrow;
+  Centre(*this, l.width, kSelectClassHeight);
   const int32_t th = font->GetTextHeight();
   const int32_t lh = font->GetLineHeight();
   const int32_t c = StoneCornerHeight(*this);
 
   PlaceStoneFrame(dialogFrame, *this);
   PlaceTitle(titleLabel, *this, x + l.titleX, y + 50, kPrompt);
-  PlaceLine(separator, *this, x + l.separatorX, y + c, 8, kHeight - 2 * c, x + l.separatorX,
-            y + kHeight - c - 8);
-  classList.AddToWindowAt(this, x + 50, y + 80 + th, font->GetTextWidth(kListMeasure) + 16,
+  PlaceLine(separator, *this, x + l.separatorX, y + c, 8, kSelectClassHeight - 2 * c, x + l.separatorX,
+            y + kSelectClassHeight - c - 8);
+  classList.AddToWindowAt(this, x + 50, y + 80 + th, font->GetTextWidth(kSelectClassListMeasure) + 16,
                           SClass::kSkillCount * lh, kCommandList);
   classList.Setup(kTextTop, kListFill, nullptr);
 
@@ -66,8 +66,8 @@ void SDialogSelectClass::Layout(int32_t code) {
   for (int32_t i = 0; i < SClass::kSkillCount; ++i)
     PlaceLabel(skillLabels[i], *this, captionX, y + 100 + th + lh + i * lh, 400, th, kTextTop, nullptr);
 
-  PlaceOk(okButton, *this, x + 50, y + kHeight - 126, kKeyUse);
-  PlaceCancel(cancelButton, *this, x + 50 + kButtonWidth + l.buttonGap, y + kHeight - 126);
+  PlaceOk(okButton, *this, x + 50, y + kSelectClassHeight - 126, kKeyUse);
+  PlaceCancel(cancelButton, *this, x + 50 + kButtonWidth + l.buttonGap, y + kSelectClassHeight - 126);
 }
 
 void SDialogSelectClass::ShowClass() {

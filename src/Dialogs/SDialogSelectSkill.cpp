@@ -20,13 +20,14 @@ struct SkillLayout {
   int32_t linesPerColumn;
 };
 
-constexpr SkillLayout kWide = {1200, 1000, 665, 1100, 2, 10};
+constexpr SkillLayout kSelectSkillWide = {1200, 1000, 665, 1100, 2, 10};
 constexpr SkillLayout kMedium = {1080, 1000, 665, 980, 2, 10};
-constexpr SkillLayout kNarrow = {750, 1050, 670, 650, 2, 10};
-constexpr SkillLayout kLow = {1125, 750, 480, 1025, 3, 7};
+constexpr SkillLayout kSelectSkillNarrow = {750, 1050, 670, 650, 2, 10};
+constexpr SkillLayout kSelectSkillLow = {1125, 750, 480, 1025, 3, 7};
 
-const SkillLayout& LayoutOf(int32_t code) {
-  static constexpr const SkillLayout* kByShape[] = {&kWide, &kMedium, &kNarrow, &kLow};
+const SkillLayout& SkillLayoutOf(int32_t code) {
+  static constexpr const SkillLayout* kByShape[] = {&kSelectSkillWide, &kMedium, &kSelectSkillNarrow,
+                                                    &kSelectSkillLow};
   return *kByShape[int(DialogParts::ShapeOf(code))];
 }
 
@@ -49,7 +50,7 @@ void SDialogSelectSkill::Open(int32_t skill) {
 
 void SDialogSelectSkill::Layout(int32_t code) {
   using namespace DialogParts;
-  const SkillLayout& l = LayoutOf(code);
+  const SkillLayout& l = SkillLayoutOf(code);
   Centre(*this, l.width, l.height);
   const int32_t th = font->GetTextHeight();
   const int32_t lh = font->GetLineHeight();

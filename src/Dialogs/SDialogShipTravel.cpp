@@ -4,6 +4,7 @@
 
 #include "Controls/SPanels.h"
 #include "Core/Preferences.h"
+#include "Core/ResourcePicture.h"
 #include "Daxo/Graphics/Image.h"
 #include "Daxo/ResourceSystem/ResourceSystem.h"
 #include "Game/SControlPictures.h"
@@ -15,20 +16,16 @@
 namespace {
 
 constexpr int32_t kSeaLevel = 10;
-constexpr int32_t kClickLevel = 8;
+constexpr int32_t kShipTravelClickLevel = 8;
 constexpr int32_t kFrameSize = 600;
 constexpr int32_t kShipInset = 44;
 constexpr int32_t kShipSize = 512;
-constexpr int32_t kButtonWidth = 96;
-constexpr int32_t kButtonHeight = 76;
-constexpr uint32_t kShade = 0xA0000000u;
-
-const Daxo::Image* Picture(const char* id) {
-  return Daxo::ResourceSystem::Instance().GetOrFail<Daxo::Image>(id);
-}
+constexpr int32_t kShipTravelButtonWidth = 96;
+constexpr int32_t kShipTravelButtonHeight = 76;
+constexpr uint32_t kShipTravelShade = 0xA0000000u;
 
 // How one screen shape arranges the voyage.
-struct Arrangement {
+struct ShipTravelArrangement {
   const char* background;
   int32_t left, top, rightLess, bottomLess;  // the outer frame: (left, top, W - rightLess, H - bottomLess)
   bool portrait;
@@ -41,15 +38,15 @@ struct Arrangement {
   int32_t textHeight;  // portrait
 };
 
-Arrangement ArrangementOf(int32_t code) {
-  const Arrangement landscape16x9{"controls/inventory/background16x9", 300, 150, 600, 300, false,
-                                  100, 100, 844, true, 0, 0, 0};
-  Arrangement a = landscape16x9;
+ShipTravelArrangement ArrangementOf(int32_t code) {
+  const ShipTravelArrangement landscape16x9{
+      "controls/inventory/background16x9", 300, 150, 600, 300, false, 100, 100, 844, true, 0, 0, 0};
+  ShipTravelArrangement a = landscape16x9;
   auto portrait = [](const char* background, int32_t left, int32_t top, int32_t less) {
-    return Arrangement{background, left, top, 2 * left, less, true, 0, 0, 0, true, 100, 552, 290};
+    return ShipTravelArrangement{background, left, top, 2 * left, less, true, 0, 0, 0, true, 100, 552, 290};
   };
   auto wide = [&](const char* background, int32_t left, int32_t top) {
-    Arrangement w = landscape16x9;
+    ShipTravelArrangement w = landscape16x9;
     w.background = background;
     w.left = left;
     w.top = top;
@@ -121,7 +118,7 @@ void SDialogShipTravel::Open(const char* voyageText, const char* target) {
 
 void SDialogShipTravel::Layout() {
   ClearChildren();
-  const Arrangement a = ArrangementOf(ScreenLayoutCode({"Dialogs/SDialogShipTravel", 58}));
+  const ShipTravelArrangement a = ArrangementOf(ScreenLayoutCode({"Dialogs/SDialogShipTravel", 58}));
   const SGameContext context = Context();
   SControlPictures& pictures = context.Pictures();
   x = 0;
@@ -144,7 +141,7 @@ void SDialogShipTravel::Layout() {
   outerFrame.edgeMask = SPanels::kAllEdges;
   outerFrame.fill = 1;
   outerFrame.fillWhole = 1;
-  outerFrame.fillColour = kShade;
+  outerFrame.fillColour = kShipTravelShade;
 
   int32_t fx = 0, fy = 0, tx = 0, ty = 0, tw = 0, th = 0;
   if (a.portrait) {
@@ -182,8 +179,8 @@ void SDialogShipTravel::Layout() {
   textLabel.bottomColour = 0xFF000000u;
   textLabel.SetTextString(text);
 
-  continueButton.AddToWindowAt(this, tx + (tw - kButtonWidth) / 2, oy + oh - 126 - c, kButtonWidth,
-                               kButtonHeight, 0);
+  continueButton.AddToWindowAt(this, tx + (tw - kShipTravelButtonWidth) / 2, oy + oh - 126 - c,
+                               kShipTravelButtonWidth, kShipTravelButtonHeight, 0);
   continueButton.SetupIconPair(Picture("controls/inventory/ok"), Picture("controls/inventory/okp"),
                                kCommandContinue, 7);
 }
@@ -202,7 +199,8 @@ int32_t SDialogShipTravel::OnCommand(int32_t command) {
   if (context.Sound() != nullptr) context.Sound()->StopSoundEffects();
   if (context.GetPreferences().clickSoundIsEnabled && context.Sound() != nullptr &&
       context.Pictures().resultClickSound != nullptr)
-    context.Sound()->PlaySound(context.Pictures().resultClickSound.get(), kClickLevel, false, false);
+    context.Sound()->PlaySound(context.Pictures().resultClickSound.get(), kShipTravelClickLevel, false,
+                               false);
   if (SExplorationHost* host = Host()) host->MoveToMapObject(destination.c_str(), 0);
   return parent != nullptr ? parent->OnCommand(command) : 0;
 }

@@ -21,7 +21,7 @@
 
 namespace {
 
-constexpr const char* kTabPictures[SDialogSpellbook::kTabs][2] = {
+constexpr const char* kSpellbookTabPictures[SDialogSpellbook::kTabs][2] = {
     {"controls/spellcats/heal", "controls/spellcats/healp"},
     {"controls/spellcats/prot", "controls/spellcats/protp"},
     {"controls/spellcats/attack", "controls/spellcats/attackp"},
@@ -35,11 +35,11 @@ constexpr const char* kUndeadHealing = "Les morts-vivants ne peuvent poss$der de
 constexpr const char* kNoUndeadSpells = "Vous ne pouvez apprendre les sorts des morts-vivants.";
 constexpr const char* kNoScroll = "Vous n'avez aucun parchemin.";
 constexpr const char* kNoWand = "Vous n'avez aucun b=ton de mage.";
-constexpr const char* kSortCaption = "Trier";
-constexpr uint32_t kTextColour = 0xff00141eu;
-constexpr uint32_t kStatusBottom = 0xff6496c8u;
-constexpr int32_t kNamedSoundLevel = 10;
-constexpr int32_t kTabCommands[SDialogSpellbook::kTabs] = {
+constexpr const char* kSpellbookSortCaption = "Trier";
+constexpr uint32_t kSpellbookTextColour = 0xff00141eu;
+constexpr uint32_t kSpellbookStatusBottom = 0xff6496c8u;
+constexpr int32_t kSpellbookNamedSoundLevel = 10;
+constexpr int32_t kSpellbookTabCommands[SDialogSpellbook::kTabs] = {
     208, 209, 210, 211, 212, 213, 214, SDialogSpellbook::kCommandScrollTab};
 constexpr int32_t kUndeadRace = 1;
 constexpr int32_t kHealingTab = 1;
@@ -65,8 +65,8 @@ const SDialogTabbedList::Look& SDialogSpellbook::GetLook() const {
                          227,
                          "controls/game/spellback",
                          kTabs,
-                         kTabPictures,
-                         kTabCommands,
+                         kSpellbookTabPictures,
+                         kSpellbookTabCommands,
                          {"controls/game/spellbookcast", "controls/game/spellbookcastp"},
                          {"controls/game/spellbookcancel", "controls/game/spellbookcancelp"},
                          {"controls/inventory/spellmoreup2", "controls/inventory/spellmoreup2p"},
@@ -86,20 +86,21 @@ void SDialogSpellbook::PlaceOwnControls(int32_t t) {
   const int32_t l = font->GetLineHeight();
   manaLabel.AddToWindowAt(this, x + 40, y + 490 - t, 598, t, 0);
   manaLabel.align = SLabelCtrl::kAlignLeft;
-  manaLabel.topColour = kTextColour;
-  manaLabel.bottomColour = kStatusBottom;
+  manaLabel.topColour = kSpellbookTextColour;
+  manaLabel.bottomColour = kSpellbookStatusBottom;
   std::string mana;
   String::Format(mana, "Vous avez %u mana.", unsigned(Context().Player().mana));
   manaLabel.SetTextString(mana);
   const Daxo::Image* box = CheckBoxPicture();
-  sortBox.AddToWindowAt(this, x + 477, manaLabel.y, box->width + font->GetTextWidth(kSortCaption) + 15, t, 0);
-  sortBox.SetCaption(kSortCaption, kCommandSort, kTextColour);
+  sortBox.AddToWindowAt(this, x + 477, manaLabel.y,
+                        box->width + font->GetTextWidth(kSpellbookSortCaption) + 15, t, 0);
+  sortBox.SetCaption(kSpellbookSortCaption, kCommandSort, kSpellbookTextColour);
   sortBox.checked = Context().GetPreferences().spellsAreSorted ? 1 : 0;
 
   statusLabel.AddToWindowAt(this, x + 40, y + 92, 598, t + l, 0);
   statusLabel.align = SLabelCtrl::kAlignLeft;
-  statusLabel.topColour = kTextColour;
-  statusLabel.bottomColour = kStatusBottom;
+  statusLabel.topColour = kSpellbookTextColour;
+  statusLabel.bottomColour = kSpellbookStatusBottom;
   statusLabel.SetText("");
 }
 
@@ -250,7 +251,7 @@ int32_t SDialogSpellbook::OnCommand(int32_t command) {
     return 0;
   }
   if (command == kCommandCast || command == kCommandClose) {
-    Context().Sounds().Play("bsnd_bookclose", kNamedSoundLevel, false);
+    Context().Sounds().Play("bsnd_bookclose", kSpellbookNamedSoundLevel, false);
     return parent != nullptr ? parent->OnCommand(command) : 0;
   }
   OnListCommand(command);

@@ -3,7 +3,9 @@
 #include <cstdlib>
 #include <string>
 
+#include "Controls/CtrlStateBits.h"
 #include "Controls/GameKey.h"
+#include "Core/ResourcePicture.h"
 #include "Core/SFont.h"
 #include "Daxo/Graphics/Image.h"
 #include "Daxo/ResourceSystem/ResourceSystem.h"
@@ -15,18 +17,7 @@
 
 namespace {
 
-constexpr int32_t kNamedSoundLevel = 10;
-
-const Daxo::Image* Picture(const char* id) {
-  return Daxo::ResourceSystem::Instance().GetOrFail<Daxo::Image>(id);
-}
-
-void SetVisible(SCtrl& c, bool visible) {
-  if (visible)
-    c.state |= SCtrl::kVisible;
-  else
-    c.state &= ~SCtrl::kVisible;
-}
+constexpr int32_t kTabbedListNamedSoundLevel = 10;
 
 }  // namespace
 
@@ -121,12 +112,12 @@ void SDialogTabbedList::HighlightTab() {
 }
 
 void SDialogTabbedList::UpdatePageButtons() {
-  SetVisible(pageUpButton, list.top > 0);
-  SetVisible(pageDownButton, list.top + list.visibleRows < int32_t(list.rows.size()));
+  Show(pageUpButton, list.top > 0);
+  Show(pageDownButton, list.top + list.visibleRows < int32_t(list.rows.size()));
 }
 
 void SDialogTabbedList::SelectTab(int32_t newTab) {
-  Context().Sounds().Play("bsnd_bookpage", kNamedSoundLevel, false);
+  Context().Sounds().Play("bsnd_bookpage", kTabbedListNamedSoundLevel, false);
   tab = newTab;
   Fill();
 }

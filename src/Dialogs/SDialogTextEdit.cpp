@@ -10,9 +10,9 @@
 
 namespace {
 
-constexpr uint32_t kFieldBottom = 0xFF000000u;
-constexpr uint16_t kCaretColour = Rgb565::FromRgb888(186, 186, 32);
-constexpr uint32_t kEnter = 13;
+constexpr uint32_t kTextEditFieldBottom = 0xFF000000u;
+constexpr uint16_t kTextEditCaretColour = Rgb565::FromRgb888(186, 186, 32);
+constexpr uint32_t kTextEditEnter = 13;
 
 // Names take letters, digits, blanks, hyphens and apostrophes only.
 bool IsNameCharacter(uint32_t c) {
@@ -50,8 +50,8 @@ void SDialogTextEdit::Layout() {
   entryField.AddToWindowAt(this, x + 40, y + 60 + th, 520, lh, 0);
   entryField.maxLength = kMaxLength;
   entryField.topColour = kTextTop;
-  entryField.bottomColour = kFieldBottom;
-  entryField.caretColour = kCaretColour;
+  entryField.bottomColour = kTextEditFieldBottom;
+  entryField.caretColour = kTextEditCaretColour;
   entryField.text.clear();
 
   // The two buttons and the 15 pixels between them, centred.
@@ -97,6 +97,6 @@ int32_t SDialogTextEdit::OnChar(uint32_t character) {
     entryField.AppendChar(char(character));
     return 0;
   }
-  if (character == kEnter) return OnCommand(DialogParts::kCommandOk);
+  if (character == kTextEditEnter) return OnCommand(DialogParts::kCommandOk);
   return 0;
 }

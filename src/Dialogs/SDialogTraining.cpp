@@ -4,9 +4,11 @@
 #include <cstdio>
 #include <string>
 
+#include "Controls/CtrlStateBits.h"
 #include "Controls/SPanels.h"
 #include "Core/NumberText.h"
 #include "Core/Preferences.h"
+#include "Core/ResourcePicture.h"
 #include "Core/SFont.h"
 #include "Daxo/Graphics/Image.h"
 #include "Daxo/ResourceSystem/ResourceSystem.h"
@@ -21,22 +23,11 @@
 
 namespace {
 
-constexpr char kGoldGlyph = 9;
-constexpr uint32_t kGoldCap = 1000000000u;
+constexpr char kTrainingGoldGlyph = 9;
+constexpr uint32_t kTrainingGoldCap = 1000000000u;
 
-const Daxo::Image* Picture(const char* id) {
-  return Daxo::ResourceSystem::Instance().GetOrFail<Daxo::Image>(id);
-}
-
-void Show(SCtrl& control, bool shown) {
-  if (shown)
-    control.state |= SCtrl::kVisible;
-  else
-    control.state &= ~SCtrl::kVisible;
-}
-
-void PlaceLabel(SLabelCtrl& label, SWindow& window, int32_t x, int32_t y, int32_t w, int32_t h, int32_t align,
-                uint32_t top) {
+void PlaceTrainingLabel(SLabelCtrl& label, SWindow& window, int32_t x, int32_t y, int32_t w, int32_t h,
+                        int32_t align, uint32_t top) {
   label.AddToWindowAt(&window, x, y, w, h, 0);
   label.align = align;
   label.topColour = top;
@@ -133,12 +124,12 @@ void SDialogTraining::Refresh() {
   } else {
     offered = true;
     price = GetPrice(b);
-    std::snprintf(text, sizeof text, "Le niveau suivant co_te %u%c", unsigned(price), kGoldGlyph);
+    std::snprintf(text, sizeof text, "Le niveau suivant co_te %u%c", unsigned(price), kTrainingGoldGlyph);
     messageLabel.SetTextString(Glyphs(text));
   }
   Show(goldLabel, offered);
   Show(trainButton, offered && player.gold >= uint32_t(price));
-  std::snprintf(text, sizeof text, "Votre or %u%c", unsigned(player.gold), kGoldGlyph);
+  std::snprintf(text, sizeof text, "Votre or %u%c", unsigned(player.gold), kTrainingGoldGlyph);
   goldLabel.SetTextString(Glyphs(text));
 }
 
@@ -147,7 +138,7 @@ void SDialogTraining::Train() {
   const int32_t s = trainer.skill;
   if (s >= 1 && s <= SPlayer::kSkillCount && s != ExcludedSkill(player.race)) ++player.skills[s];
   const uint32_t cost = uint32_t(std::max(price, 0));
-  player.gold = std::min(player.gold > cost ? player.gold - cost : 0u, kGoldCap);
+  player.gold = std::min(player.gold > cost ? player.gold - cost : 0u, kTrainingGoldCap);
   Refresh();
 }
 
@@ -188,15 +179,15 @@ void SDialogTraining::LayoutAt(int32_t dialogWidth, int32_t dialogHeight) {
   dialogFrame.fill = 0;
 
   const int32_t w = width - 2 * C;
-  PlaceLabel(titleLabel, *this, x + C, y + D + 10, w, L + T,
-             SLabelCtrl::kAlignCentre | SLabelCtrl::kAlignMiddle, 0xFFFFFFFFu);
-  PlaceLabel(levelLabel, *this, titleLabel.x, titleLabel.y + titleLabel.height + 20, w, T,
-             SLabelCtrl::kAlignCentre, 0xFFC8C8C8u);
+  PlaceTrainingLabel(titleLabel, *this, x + C, y + D + 10, w, L + T,
+                     SLabelCtrl::kAlignCentre | SLabelCtrl::kAlignMiddle, 0xFFFFFFFFu);
+  PlaceTrainingLabel(levelLabel, *this, titleLabel.x, titleLabel.y + titleLabel.height + 20, w, T,
+                     SLabelCtrl::kAlignCentre, 0xFFC8C8C8u);
   // Two lines: a refusal with a long name wraps (the gold line it would cover is hidden then).
-  PlaceLabel(messageLabel, *this, titleLabel.x, levelLabel.y + T + 10, w, L + T, SLabelCtrl::kAlignCentre,
-             0xFFC8C8C8u);
-  PlaceLabel(goldLabel, *this, titleLabel.x, messageLabel.y + T + 10, w, T, SLabelCtrl::kAlignCentre,
-             0xFFC8C8C8u);
+  PlaceTrainingLabel(messageLabel, *this, titleLabel.x, levelLabel.y + T + 10, w, L + T,
+                     SLabelCtrl::kAlignCentre, 0xFFC8C8C8u);
+  PlaceTrainingLabel(goldLabel, *this, titleLabel.x, messageLabel.y + T + 10, w, T, SLabelCtrl::kAlignCentre,
+                     0xFFC8C8C8u);
   trainButton.AddToWindowAt(this, x + (width - 202) / 2, y + height - D - 96, 96, 76, 0);
   trainButton.SetupIconPair(Picture("controls/inventory/ok"), Picture("controls/inventory/okp"),
                             kCommandTrain, 7);
