@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <numbers>
 #include <stdexcept>
 #include <vector>
 
@@ -19,8 +20,6 @@ using Colour = Canvas::Colour;
 using Sdf = Canvas::Sdf;
 
 namespace {
-
-constexpr float kPi = 3.14159265358979f;
 
 struct Scheme {
   Colour base, light, dark, rim, accent;
@@ -167,7 +166,7 @@ std::function<float(float, float)> GlyphShape(const std::string& g) {
       std::vector<float> pts;
       for (int i = 0; i < 10; ++i) {
         float r = i % 2 ? 0.26f : 0.62f;
-        float a = -kPi / 2 + float(i) * kPi / 5;
+        float a = -std::numbers::pi_v<float> / 2 + float(i) * std::numbers::pi_v<float> / 5;
         pts.push_back(r * std::cos(a));
         pts.push_back(r * std::sin(a) + 0.05f);
       }
@@ -209,7 +208,7 @@ std::function<float(float, float)> GlyphShape(const std::string& g) {
       std::vector<float> pts;
       for (int i = 0; i < 8; ++i) {
         float r = i % 2 ? 0.1f : 0.3f;
-        float a = float(i) * kPi / 4;
+        float a = float(i) * std::numbers::pi_v<float> / 4;
         pts.push_back(0.3f + r * std::cos(a));
         pts.push_back(-0.3f + r * std::sin(a));
       }
@@ -250,7 +249,7 @@ std::function<float(float, float)> GlyphShape(const std::string& g) {
   if (g == "hammer")
     return [](float x, float y) {
       return std::min(Segment(x, y, -0.4f, 0.5f, 0.15f, -0.05f, 0.08f),
-                      Unit({0, 0, 1, kPi / 4}, [](float u, float v) {
+                      Unit({0, 0, 1, std::numbers::pi_v<float> / 4}, [](float u, float v) {
                         return Box(u, v, 0.1f, -0.3f, 0.35f, 0.16f, 0.04f);
                       })(x, y));
     };
@@ -263,7 +262,7 @@ std::function<float(float, float)> GlyphShape(const std::string& g) {
     return [](float x, float y) {
       float rays = 1e9f;
       for (int i = 0; i < 8; ++i) {
-        float a = float(i) * kPi / 4;
+        float a = float(i) * std::numbers::pi_v<float> / 4;
         rays = std::min(rays, Segment(x, y, 0.42f * std::cos(a), 0.42f * std::sin(a), 0.6f * std::cos(a),
                                       0.6f * std::sin(a), 0.06f));
       }
@@ -316,7 +315,7 @@ std::function<float(float, float)> GlyphShape(const std::string& g) {
     };
   if (g == "axe")
     return [](float x, float y) {
-      const float c = std::cos(kPi / 4), s = std::sin(kPi / 4);
+      const float c = std::cos(std::numbers::pi_v<float> / 4), s = std::sin(std::numbers::pi_v<float> / 4);
       const float u = x * c + y * s, v = -x * s + y * c;  // the axe stands along v, its head up
       const float blade = std::max(Circle(u, v, 0.12f, -0.3f, 0.56f), u + 0.2f);
       return Min(
@@ -382,7 +381,7 @@ std::function<float(float, float)> GlyphShape(const std::string& g) {
     return [](float x, float y) {
       float d = 1e9f;
       for (int i = 0; i < 6; ++i) {
-        const float a = float(i) * kPi / 3, ca = std::cos(a), sa = std::sin(a);
+        const float a = float(i) * std::numbers::pi_v<float> / 3, ca = std::cos(a), sa = std::sin(a);
         d = std::min(d, Segment(x, y, 0, 0, 0.58f * ca, 0.58f * sa, 0.05f));
         for (float side : {-0.7f, 0.7f})
           d = std::min(d, Segment(x, y, 0.32f * ca, 0.32f * sa, 0.32f * ca + 0.17f * std::cos(a + side),
@@ -483,8 +482,9 @@ void PaintTile(Canvas& c, const Scheme& s) {
   int w = c.Width(), h = c.Height();
   c.Fill([](float, float) { return -1.0f; },
          [&](float x, float y) {
-           float diag = std::sin(2 * kPi * (x + y) / float(std::max(w, h) / 8));
-           float weave = std::sin(2 * kPi * x / float(w / 4)) * std::sin(2 * kPi * y / float(h / 4));
+           float diag = std::sin(2 * std::numbers::pi_v<float> * (x + y) / float(std::max(w, h) / 8));
+           float weave = std::sin(2 * std::numbers::pi_v<float> * x / float(w / 4)) *
+                         std::sin(2 * std::numbers::pi_v<float> * y / float(h / 4));
            return s.base.Scaled(1.0f + 0.035f * diag + 0.05f * weave);
          });
 }
@@ -554,7 +554,8 @@ void PaintMapIcon(Canvas& c, const std::string& name) {
   float angle = 0;
   bool diagonal = false;
   const char* diag[] = {"ne", "se", "sw", "nw"};
-  const float diagAngle[] = {0, -kPi / 2, kPi, kPi / 2};
+  const float diagAngle[] = {0, -std::numbers::pi_v<float> / 2, std::numbers::pi_v<float>,
+                             std::numbers::pi_v<float> / 2};
   bool found = false;
   for (int i = 0; i < 4 && !found; ++i) {
     if (name.rfind("border", 0) == 0 && ends(diag[i])) {
@@ -566,7 +567,10 @@ void PaintMapIcon(Canvas& c, const std::string& name) {
   }
   const std::string dirs = "nwse";
   if (!found && name.size() > 1 && dirs.find(name.back()) != std::string::npos) {
-    static const std::map<char, float> quarter = {{'n', 0}, {'w', -kPi / 2}, {'s', kPi}, {'e', kPi / 2}};
+    static const std::map<char, float> quarter = {{'n', 0},
+                                                  {'w', -std::numbers::pi_v<float> / 2},
+                                                  {'s', std::numbers::pi_v<float>},
+                                                  {'e', std::numbers::pi_v<float> / 2}};
     std::string stem = name.substr(0, name.size() - 1);
     static const char* oriented[] = {"citydoor", "citywindow", "container",      "lever",  "npc",
                                      "shelf",    "walldecor",  "wallfloordecor", "player", "border"};
@@ -579,7 +583,7 @@ void PaintMapIcon(Canvas& c, const std::string& name) {
     }
   }
   if (!found && (ends("ns") || ends("we"))) {
-    angle = ends("we") ? kPi / 2 : 0;
+    angle = ends("we") ? std::numbers::pi_v<float> / 2 : 0;
     base = name.substr(0, name.size() - 2);
     found = true;
   }
@@ -637,7 +641,7 @@ void PaintMapIcon(Canvas& c, const std::string& name) {
         green);
   } else if (base == "flower") {
     for (int i = 0; i < 5; ++i) {
-      float a = float(i) * 2 * kPi / 5;
+      float a = float(i) * 2 * std::numbers::pi_v<float> / 5;
       fillU([a](float x, float y) { return Circle(x, y, 0.35f * std::cos(a), 0.35f * std::sin(a), 0.2f); },
             Colour::Hex(0xe07aa0));
     }
@@ -924,13 +928,13 @@ void PaintBarrel(Canvas& c, const Scheme& s) {
   Sdf body = [=](float x, float y) {
     // Wider in the middle.
     const float t = (y - top) / (bottom - top);
-    const float r = half * (0.86f + 0.14f * std::sin(kPi * std::clamp(t, 0.0f, 1.0f)));
+    const float r = half * (0.86f + 0.14f * std::sin(std::numbers::pi_v<float> * std::clamp(t, 0.0f, 1.0f)));
     return std::max(std::fabs(x - cx) - r, std::max(top - y, y - bottom));
   };
   const Colour wood = Colour::Hex(0x8a5a30);
   c.Fill(body, [&](float x, float) {
     const float across = (x - cx) / half;
-    const float stave = 0.06f * std::cos(across * kPi * 3.5f);
+    const float stave = 0.06f * std::cos(across * std::numbers::pi_v<float> * 3.5f);
     return wood.Scaled(1.05f - 0.35f * across * across + stave);
   });
   for (float at : {0.3f, 0.75f}) {
@@ -999,7 +1003,7 @@ void PaintFlower(Canvas& c) {
   c.Fill(Canvas::Polygon({cx, h * 0.7f, cx + w * 0.28f, h * 0.52f, cx + w * 0.06f, h * 0.62f}),
          stem.Scaled(0.9f));
   for (int i = 0; i < 5; ++i) {
-    const float a = 2 * kPi * float(i) / 5 - kPi / 2;
+    const float a = 2 * std::numbers::pi_v<float> * float(i) / 5 - std::numbers::pi_v<float> / 2;
     const float px = cx + std::cos(a) * r * 1.25f, py = cy + std::sin(a) * r * 1.25f;
     c.Fill(Canvas::Circle(px, py, r),
            [&](float x, float y) { return petal.Scaled(1.15f - 0.3f * std::hypot(x - px, y - py) / r); });
@@ -1342,7 +1346,7 @@ RgbaImage InterfacePainter::Paint(const Request& q) const {
     Colour col = Colour::Hex(0xf2d898);
     c.Fill(Canvas::Ring(Canvas::Circle(w / 2, h / 2, w * 0.3f), w * 0.025f), col);
     for (int i = 0; i < 4; ++i) {
-      float a = float(i) * kPi / 2;
+      float a = float(i) * std::numbers::pi_v<float> / 2;
       c.Fill(Canvas::Segment(w / 2 + std::cos(a) * w * 0.18f, h / 2 + std::sin(a) * h * 0.18f,
                              w / 2 + std::cos(a) * w * 0.46f, h / 2 + std::sin(a) * h * 0.46f, w * 0.025f),
              col);
@@ -1410,7 +1414,7 @@ RgbaImage InterfacePainter::Paint(const Request& q) const {
   } else if (q.look == "flower") {
     PaintFlower(c);
   } else if (q.look == "campfire") {
-    float phase = 2 * kPi * float(q.frame) / float(std::max(1, q.frameCount));
+    float phase = 2 * std::numbers::pi_v<float> * float(q.frame) / float(std::max(1, q.frameCount));
     Frame2 f{w / 2, h / 2, w / 2, 0};
     Colour wood = Colour::Hex(0x6a4426);
     c.Fill(Unit(f,

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <functional>
 #include <map>
+#include <numbers>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -18,8 +19,6 @@ using OrvaneTools::RgbaImage;
 using Colour = Canvas::Colour;
 
 namespace {
-
-constexpr float kPi = 3.14159265358979f;
 
 // A material: the light and dark ends of its shading and the rim drawn round it.
 struct Material {
@@ -114,7 +113,7 @@ void PaintItem(Painter& p, const std::string& kind) {
         [](float x, float y) {
           float spikes = 1e9f;
           for (int i = 0; i < 8; ++i) {
-            float a = float(i) * kPi / 4;
+            float a = float(i) * std::numbers::pi_v<float> / 4;
             spikes = std::min(spikes, Segment(x, y, 0.3f, -0.3f, 0.3f + 0.46f * std::cos(a),
                                               -0.3f + 0.46f * std::sin(a), 0.08f));
           }
@@ -219,7 +218,8 @@ void PaintItem(Painter& p, const std::string& kind) {
           [](float x, float y) {
             std::vector<float> points;
             for (int i = 0; i < 10; ++i) {
-              float r = i % 2 ? 0.12f : 0.3f, a = -kPi / 2 + float(i) * kPi / 5;
+              float r = i % 2 ? 0.12f : 0.3f,
+                    a = -std::numbers::pi_v<float> / 2 + float(i) * std::numbers::pi_v<float> / 5;
               points.push_back(0.08f + r * std::cos(a));
               points.push_back(r * std::sin(a));
             }
@@ -275,7 +275,7 @@ void PaintItem(Painter& p, const std::string& kind) {
         [](float x, float y) {
           std::vector<float> points;
           for (int i = 0; i < 8; ++i) {
-            float r = i % 2 ? 0.12f : 0.36f, a = float(i) * kPi / 4;
+            float r = i % 2 ? 0.12f : 0.36f, a = float(i) * std::numbers::pi_v<float> / 4;
             points.push_back(0.45f + r * std::cos(a));
             points.push_back(-0.45f + r * std::sin(a));
           }
@@ -307,7 +307,8 @@ void PaintItem(Painter& p, const std::string& kind) {
     p.Part([](float x, float y) { return Segment(x, y, -0.6f, 0.7f, 0.25f, -0.3f, 0.08f); }, kWood);
     p.Part(
         [](float x, float y) {
-          float c = std::cos(kPi / 4 + 0.04f), s = std::sin(kPi / 4 + 0.04f);
+          float c = std::cos(std::numbers::pi_v<float> / 4 + 0.04f),
+                s = std::sin(std::numbers::pi_v<float> / 4 + 0.04f);
           float u = (x - 0.3f) * c - (y + 0.35f) * s, v = (x - 0.3f) * s + (y + 0.35f) * c;
           return Box(u, v, 0, 0, 0.18f, 0.42f, 0.05f);
         },
@@ -403,7 +404,7 @@ RgbaImage PaintHand(const std::string& name, int width, int height) {
     Painter hand(image, 1.3f, 0, -0.05f, lift[index] + 0.05f);
     Hand(hand, false);
   } else if (animation == "fpsbow") {
-    Painter bow(image, 0.95f, kPi / 2, 0, 0.3f);
+    Painter bow(image, 0.95f, std::numbers::pi_v<float> / 2, 0, 0.3f);
     PaintItem(bow, "bow");
     if (frame == 1) {
       Painter arrow(image, 0.95f, 0, 0, 0);

@@ -5,25 +5,17 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "Core/SArchive.h"
 #include "SampleItems.h"
 #include "WorldText.h"
 #include "common/CreatureChunks.h"
 #include "common/ScriptAssembler.h"
-#include "Core/SArchive.h"
 
 namespace fs = std::filesystem;
 
 namespace OrvaneData {
 
 namespace {
-
-[[noreturn]] void Fail(const WorldTextSection& section, const std::string& what) {
-  throw std::runtime_error(section.file + " line " + std::to_string(section.line) + ": " + what);
-}
-
-void ExpectKind(const WorldTextSection& section, const char* kind) {
-  if (section.kind != kind) Fail(section, "expected [" + std::string(kind) + " NAME]");
-}
 
 // A comma-separated list, each entry trimmed.
 std::vector<std::string> List(const std::string& text) {
@@ -46,8 +38,8 @@ long Number(const WorldTextSection& section, const std::string& text, long low, 
     used = 0;
   }
   if (used != text.size() || value < low || value > high)
-    Fail(section,
-         "\"" + text + "\" is not a number from " + std::to_string(low) + " to " + std::to_string(high));
+    section.Fail("\"" + text + "\" is not a number from " + std::to_string(low) + " to " +
+                 std::to_string(high));
   return value;
 }
 
@@ -61,7 +53,7 @@ void SetNumber(const WorldTextSection& section, const char* key, Field& field, l
 std::unique_ptr<SNpcCondition> Condition(const WorldTextSection& section, const std::string& text,
                                          const std::function<const char*(const std::string&)>& keep) {
   const std::vector<std::string> words = SplitWords(text);
-  if (words.size() < 3) Fail(section, "a condition is KIND OP VALUE [key=K] [text=T]");
+  if (words.size() < 3) section.Fail("a condition is KIND OP VALUE [key=K] [text=T]");
   auto condition = std::make_unique<SNpcCondition>();
   condition->kind = uint8_t(Number(section, words[0], 0, 60));
   condition->op = uint8_t(Number(section, words[1], 0, 6));
@@ -72,7 +64,7 @@ std::unique_ptr<SNpcCondition> Condition(const WorldTextSection& section, const 
     else if (words[i].rfind("text=", 0) == 0)
       condition->text = keep(words[i].substr(5));
     else
-      Fail(section, "unknown condition field \"" + words[i] + "\"");
+      section.Fail("unknown condition field \"" + words[i] + "\"");
   }
   return condition;
 }
@@ -121,18 +113,18 @@ void SampleCreatures::ReadEffects(const WorldTextSection& section, SEnchantmentL
   for (const auto& [key, value] : section.fields) {
     if (key != "effect") continue;
     const std::vector<std::string> words = SplitWords(value);
-    if (words.size() < 2) Fail(section, "an effect is TYPE STRENGTH [key=value ...]");
+    if (words.size() < 2) section.Fail("an effect is TYPE STRENGTH [key=value ...]");
     auto effect = std::make_unique<SEnchantment>();
     try {
       effect->type = uint8_t(SampleItems::EffectType(words[0]));
     } catch (const std::exception& e) {
-      Fail(section, e.what());
+      section.Fail(e.what());
     }
     effect->strength = int16_t(Number(section, words[1], -32768, 32767));
     effect->mode = mode;
     for (size_t i = 2; i < words.size(); ++i) {
       const size_t eq = words[i].find('=');
-      if (eq == std::string::npos) Fail(section, "\"" + words[i] + "\" is not key=value");
+      if (eq == std::string::npos) section.Fail("\"" + words[i] + "\" is not key=value");
       const std::string name = words[i].substr(0, eq), text = words[i].substr(eq + 1);
       if (name == "key")
         effect->key = uint8_t(Number(section, text, 0, 255));
@@ -147,7 +139,7 @@ void SampleCreatures::ReadEffects(const WorldTextSection& section, SEnchantmentL
       else if (name == "name")
         effect->name = Keep(text);
       else
-        Fail(section, "unknown effect field \"" + name + "\"");
+        section.Fail("unknown effect field \"" + name + "\"");
     }
     list.entries.Add(std::move(effect));
   }
@@ -156,7 +148,7 @@ void SampleCreatures::ReadEffects(const WorldTextSection& section, SEnchantmentL
 void SampleCreatures::ReadSpellEffects(const fs::path& file) {
   hasSpellEffects_ = true;
   for (const WorldTextSection& section : ReadWorldTextFile(file)) {
-    ExpectKind(section, "effect");
+    section.ExpectKind("effect");
     auto effect = std::make_unique<SSpellEffect>();
     effect->name.SetName(Keep(section.name));
     for (const std::string& frame : List(section.Get("frames"))) effect->imageNames.Add(Keep(frame));
@@ -167,7 +159,7 @@ void SampleCreatures::ReadSpellEffects(const fs::path& file) {
 void SampleCreatures::ReadSpells(const fs::path& file) {
   hasSpells_ = true;
   for (const WorldTextSection& section : ReadWorldTextFile(file)) {
-    ExpectKind(section, "spell");
+    section.ExpectKind("spell");
     auto spell = std::make_unique<SSpell>();
     spell->name.SetName(Keep(section.name));
     spell->displayName = Keep(section.Get("name"));
@@ -188,7 +180,7 @@ void SampleCreatures::ReadSpells(const fs::path& file) {
 void SampleCreatures::ReadLooks(const fs::path& file) {
   hasLooks_ = true;
   for (const WorldTextSection& section : ReadWorldTextFile(file)) {
-    ExpectKind(section, "look");
+    section.ExpectKind("look");
     auto look = std::make_unique<SMonsterAppearance>();
     look->name.SetName(Keep(section.name));
     for (const std::string& picture : List(section.Get("pictures")))
@@ -208,7 +200,7 @@ void SampleCreatures::ReadLooks(const fs::path& file) {
       for (const std::string& variant : List(*variants)) look->mediaVariants.Add(Keep(variant));
     if (const std::string* stats = section.Find("stats")) {
       const std::vector<std::string> words = SplitWords(*stats);
-      if (words.size() != SMonsterAppearance::kStats) Fail(section, "stats are ten numbers in hundredths");
+      if (words.size() != SMonsterAppearance::kStats) section.Fail("stats are ten numbers in hundredths");
       for (size_t i = 0; i < words.size(); ++i)
         look->baseStats[i] = uint16_t(Number(section, words[i], 0, 65535));
     }
@@ -219,7 +211,7 @@ void SampleCreatures::ReadLooks(const fs::path& file) {
 void SampleCreatures::ReadMonsters(const fs::path& file) {
   hasMonsters_ = true;
   for (const WorldTextSection& section : ReadWorldTextFile(file)) {
-    ExpectKind(section, "monster");
+    section.ExpectKind("monster");
     auto type = std::make_unique<SMonsterType>();
     type->name.SetName(Keep(section.name));
     type->appearanceName = Keep(section.Get("look"));
@@ -233,8 +225,7 @@ void SampleCreatures::ReadMonsters(const fs::path& file) {
     SetNumber(section, "perception", type->perception, 0, 255);
     const std::vector<std::string> stats = SplitWords(section.Get("stats"));
     if (stats.size() != SMonsterAppearance::kStats)
-      Fail(section,
-           "stats are ten numbers: damage from, to, armour, hit points, experience, five attributes");
+      section.Fail("stats are ten numbers: damage from, to, armour, hit points, experience, five attributes");
     uint16_t* fields[] = {&type->minDamage,    &type->maxDamage,  &type->armorClass, &type->maxHitPoints,
                           &type->experience,   &type->strength,   &type->dexterity,  &type->endurance,
                           &type->intelligence, &type->personality};
@@ -244,7 +235,7 @@ void SampleCreatures::ReadMonsters(const fs::path& file) {
       if (key != "loot") continue;
       // "LEVEL COUNT CHANCE": random items of a level (types by name come with the maps' tables).
       const std::vector<std::string> words = SplitWords(value);
-      if (words.size() != 3) Fail(section, "loot is LEVEL COUNT CHANCE");
+      if (words.size() != 3) section.Fail("loot is LEVEL COUNT CHANCE");
       auto spec = std::make_unique<SLootSpec>();
       spec->level = uint8_t(Number(section, words[0], 1, 6));
       spec->count = uint8_t(Number(section, words[1], 1, 255));
@@ -278,10 +269,10 @@ std::unique_ptr<SNpcConversation> SampleCreatures::ReadConversation(
         continue;
       }
       if (key == "condition") {
-        if (conditions == SNpcDialogNode::kConditions) Fail(nodeSection, "a node has up to five conditions");
+        if (conditions == SNpcDialogNode::kConditions) nodeSection.Fail("a node has up to five conditions");
         node->conditions[conditions++] = Condition(nodeSection, value, keep);
       } else if (key == "answer" || key == "answerif") {
-        if (answers == SNpcDialogNode::kAnswers) Fail(nodeSection, "a node has up to four answers");
+        if (answers == SNpcDialogNode::kAnswers) nodeSection.Fail("a node has up to four answers");
         node->answers[answers] = std::make_unique<SNpcDialogAnswer>();
         if (key == "answer") {
           node->answers[answers++]->text = Keep(value);
@@ -289,7 +280,7 @@ std::unique_ptr<SNpcConversation> SampleCreatures::ReadConversation(
         }
         // "CONDITION | TEXT": the answer shows only while the condition passes.
         const size_t bar = value.find('|');
-        if (bar == std::string::npos) Fail(nodeSection, "answerif is KIND OP VALUE [key=K] [text=T] | TEXT");
+        if (bar == std::string::npos) nodeSection.Fail("answerif is KIND OP VALUE [key=K] [text=T] | TEXT");
         size_t textStart = bar + 1;
         while (textStart < value.size() && value[textStart] == ' ') ++textStart;
         node->answers[answers]->condition = Condition(nodeSection, value.substr(0, bar), keep);
@@ -306,9 +297,9 @@ void SampleCreatures::ReadConversations(const fs::path& file) {
   hasConversations_ = true;
   const std::vector<WorldTextSection> sections = ReadWorldTextFile(file);
   for (size_t at = 0; at < sections.size(); ++at) {
-    ExpectKind(sections[at], "conversation");
+    sections[at].ExpectKind("conversation");
     const std::string list = sections[at].Get("list");
-    if (list != "topic" && list != "named") Fail(sections[at], "list is topic or named");
+    if (list != "topic" && list != "named") sections[at].Fail("list is topic or named");
     std::unique_ptr<SNpcConversation> conversation = ReadConversation(sections, at);
     (list == "topic" ? conversations_.topics : conversations_.named).push_back(conversation.get());
     npcConversations_.push_back(std::move(conversation));
@@ -322,18 +313,18 @@ void SampleCreatures::ReadNpcs(const fs::path& file) {
     const WorldTextSection& section = sections[at];
     if (section.kind == "conversation") {
       // The NPC's own conversation, whole in its record.
-      if (npcs_.records.Empty()) Fail(section, "a conversation belongs to the [npc] above it");
+      if (npcs_.records.Empty()) section.Fail("a conversation belongs to the [npc] above it");
       SNpcType& npc = *npcs_.records.Back();
       const std::string list = section.Get("list");
       const size_t scripts = nodeScripts_.size();
       std::unique_ptr<SNpcConversation> conversation = ReadConversation(sections, at);
-      if (nodeScripts_.size() != scripts) Fail(section, "node scripts belong to conversations.txt");
+      if (nodeScripts_.size() != scripts) section.Fail("node scripts belong to conversations.txt");
       if (!npc.conversations) npc.conversations = std::make_unique<SNpcConversations>(false);
       (list == "topic" ? npc.conversations->topics : npc.conversations->named).push_back(conversation.get());
       npcConversations_.push_back(std::move(conversation));
       continue;
     }
-    ExpectKind(section, "npc");
+    section.ExpectKind("npc");
     auto npc = std::make_unique<SNpcType>();
     npc->name.SetName(Keep(section.name));
     npc->displayName = Keep(section.Get("name"));
@@ -372,7 +363,7 @@ void SampleCreatures::ReadNpcs(const fs::path& file) {
 void SampleCreatures::ReadFaces(const fs::path& file) {
   hasFaces_ = true;
   for (const WorldTextSection& section : ReadWorldTextFile(file)) {
-    ExpectKind(section, "face");
+    section.ExpectKind("face");
     auto face = std::make_unique<SFace>();
     face->SetName(Keep(section.name));
     SetNumber(section, "flag", face->flag, 0, 255);
@@ -383,14 +374,14 @@ void SampleCreatures::ReadFaces(const fs::path& file) {
 void SampleCreatures::ReadSkies(const fs::path& file) {
   hasSkies_ = true;
   for (const WorldTextSection& section : ReadWorldTextFile(file)) {
-    ExpectKind(section, "sky");
+    section.ExpectKind("sky");
     auto sky = std::make_unique<SSky>();
     sky->SetName(Keep(section.name));
     sky->secondPicture = KeepOrNull(section, "second");
     const std::string& period = section.Get("period");
     sky->period = period == "day" ? SSky::kDay : period == "night" ? SSky::kNight : SSky::kDawnOrDusk;
     if (period != "day" && period != "night" && period != "dawn")
-      Fail(section, "period is day, night or dawn");
+      section.Fail("period is day, night or dawn");
     SetNumber(section, "clouds", sky->cloudLevel, 0, 100);
     SetNumber(section, "light", sky->light, 0, 100);
     SetNumber(section, "drifting", sky->drifting, 0, 1);
@@ -403,19 +394,19 @@ void SampleCreatures::ReadSkies(const fs::path& file) {
 void SampleCreatures::ReadInteriors(const fs::path& file) {
   hasInteriors_ = true;
   for (const WorldTextSection& section : ReadWorldTextFile(file)) {
-    ExpectKind(section, "interior");
+    section.ExpectKind("interior");
     auto scene = std::make_unique<SInteriorPicture>();
     scene->SetName(Keep(section.name));
     scene->musicKey = KeepOrNull(section, "music");
     for (const auto& [key, value] : section.fields) {
       if (key != "frame") continue;
       const std::vector<std::string> words = SplitWords(value);
-      if (words.size() != 4) Fail(section, "a frame is PICTURE X Y DURATION");
+      if (words.size() != 4) section.Fail("a frame is PICTURE X Y DURATION");
       scene->frames.push_back({Keep(words[0]), int32_t(Number(section, words[1], 0, 65535)),
                                int32_t(Number(section, words[2], 0, 65535)),
                                int32_t(Number(section, words[3], 1, 65535))});
     }
-    if (scene->frames.empty()) Fail(section, "a scene has its base picture as its first frame");
+    if (scene->frames.empty()) section.Fail("a scene has its base picture as its first frame");
     interiors_.records.Add(std::move(scene));
   }
 }

@@ -74,9 +74,9 @@ constexpr const char* kEffectNames[SEnchantment::kTypeCount + 1] = {"",
                                                                     "alcohol",
                                                                     "workmanship"};
 
-[[noreturn]] void Fail(const WorldTextSection& section, const std::string& what) {
-  throw std::runtime_error(section.file + " line " + std::to_string(section.line) + ": [" + section.kind +
-                           " " + section.name + "] " + what);
+// The item readers name the section too: its kind and name.
+[[noreturn]] void FailInSection(const WorldTextSection& section, const std::string& what) {
+  section.Fail("[" + section.kind + " " + section.name + "] " + what);
 }
 
 int Number(const WorldTextSection& section, const std::string& text, int low, int high) {
@@ -88,8 +88,8 @@ int Number(const WorldTextSection& section, const std::string& text, int low, in
     used = 0;
   }
   if (used == 0 || used != text.size() || number < low || number > high)
-    Fail(section,
-         "\"" + text + "\" is not a number from " + std::to_string(low) + " to " + std::to_string(high));
+    FailInSection(section, "\"" + text + "\" is not a number from " + std::to_string(low) + " to " +
+                               std::to_string(high));
   return number;
 }
 
@@ -137,18 +137,18 @@ void SampleItems::ReadEffects(const WorldTextSection& section, SEnchantmentList&
   for (const auto& [key, value] : section.fields) {
     if (key != "effect") continue;
     const std::vector<std::string> words = SplitWords(value);
-    if (words.size() < 2) Fail(section, "an effect is TYPE STRENGTH [key=value ...]");
+    if (words.size() < 2) FailInSection(section, "an effect is TYPE STRENGTH [key=value ...]");
     auto effect = std::make_unique<SEnchantment>();
     try {
       effect->type = uint8_t(EffectType(words[0]));
     } catch (const std::exception& e) {
-      Fail(section, e.what());
+      FailInSection(section, e.what());
     }
     effect->strength = int16_t(Number(section, words[1], -32768, 32767));
     effect->mode = SEnchantment::kModeWorn;
     for (size_t i = 2; i < words.size(); ++i) {
       const size_t eq = words[i].find('=');
-      if (eq == std::string::npos) Fail(section, "\"" + words[i] + "\" is not key=value");
+      if (eq == std::string::npos) FailInSection(section, "\"" + words[i] + "\" is not key=value");
       const std::string name = words[i].substr(0, eq), text = words[i].substr(eq + 1);
       if (name == "key")
         effect->key = uint8_t(Number(section, text, 0, 255));
@@ -165,7 +165,7 @@ void SampleItems::ReadEffects(const WorldTextSection& section, SEnchantmentList&
       else if (name == "name")
         effect->name = Keep(text);
       else
-        Fail(section, "unknown effect field \"" + name + "\"");
+        FailInSection(section, "unknown effect field \"" + name + "\"");
     }
     list.entries.Add(std::move(effect));
   }
@@ -220,7 +220,7 @@ void SampleItems::ReadItems(const fs::path& file) {
       type->weight = uint16_t(Optional(section, "weight", 0, 0, 65535));
       if (const std::string* damage = section.Find("damage")) {
         const size_t dash = damage->find('-');
-        if (dash == std::string::npos) Fail(section, "damage is MIN-MAX");
+        if (dash == std::string::npos) FailInSection(section, "damage is MIN-MAX");
         type->damageMin = uint16_t(Number(section, damage->substr(0, dash), 0, 65535));
         type->damageMax = uint16_t(Number(section, damage->substr(dash + 1), type->damageMin, 65535));
       }
@@ -238,7 +238,7 @@ void SampleItems::ReadItems(const fs::path& file) {
       }
       items_.types.Add(std::move(type));
     } else {
-      Fail(section, "expected itempicture, itemanimation, itemclass or itemtype");
+      FailInSection(section, "expected itempicture, itemanimation, itemclass or itemtype");
     }
   }
 }
@@ -246,7 +246,7 @@ void SampleItems::ReadItems(const fs::path& file) {
 void SampleItems::ReadDiseases(const fs::path& file) {
   hasDiseases_ = true;
   for (const WorldTextSection& section : ReadWorldTextFile(file)) {
-    if (section.kind != "disease") Fail(section, "expected [disease NAME]");
+    if (section.kind != "disease") FailInSection(section, "expected [disease NAME]");
     auto disease = std::make_unique<SDiseaseType>();
     disease->name.SetName(Keep(section.name));
     disease->displayName = Keep(section.Get("name"));
@@ -259,7 +259,7 @@ void SampleItems::ReadDiseases(const fs::path& file) {
 void SampleItems::ReadAbilities(const fs::path& file) {
   hasAbilities_ = true;
   for (const WorldTextSection& section : ReadWorldTextFile(file)) {
-    if (section.kind != "ability") Fail(section, "expected [ability NAME]");
+    if (section.kind != "ability") FailInSection(section, "expected [ability NAME]");
     auto ability = std::make_unique<SAbility>();
     ability->name.SetName(Keep(section.name));
     ability->displayName = Keep(section.Get("name"));
@@ -271,20 +271,21 @@ void SampleItems::ReadAbilities(const fs::path& file) {
 void SampleItems::ReadRecipes(const fs::path& file) {
   hasRecipes_ = true;
   for (const WorldTextSection& section : ReadWorldTextFile(file)) {
-    if (section.kind != "recipe") Fail(section, "expected [recipe NAME]");
+    if (section.kind != "recipe") FailInSection(section, "expected [recipe NAME]");
     auto recipe = std::make_unique<SAlchemyRecipe>();
     recipe->name.SetName(Keep(section.name));
     int condition = 0;
     for (const auto& [key, value] : section.fields) {
       if (key != "condition") continue;
-      if (condition == SAlchemyRecipe::kConditions) Fail(section, "a recipe has at most three conditions");
+      if (condition == SAlchemyRecipe::kConditions)
+        FailInSection(section, "a recipe has at most three conditions");
       const std::vector<std::string> words = SplitWords(value);
-      if (words.empty()) Fail(section, "a condition is TYPE [key=K] [name=N]");
+      if (words.empty()) FailInSection(section, "a condition is TYPE [key=K] [name=N]");
       SAlchemyRecipe::Condition& slot = recipe->conditions[condition++];
       try {
         slot.type = uint8_t(EffectType(words[0]));
       } catch (const std::exception& e) {
-        Fail(section, e.what());
+        FailInSection(section, e.what());
       }
       for (size_t i = 1; i < words.size(); ++i) {
         if (words[i].compare(0, 4, "key=") == 0)
@@ -292,7 +293,7 @@ void SampleItems::ReadRecipes(const fs::path& file) {
         else if (words[i].compare(0, 5, "name=") == 0)
           slot.name = Keep(words[i].substr(5));
         else
-          Fail(section, "unknown condition field \"" + words[i] + "\"");
+          FailInSection(section, "unknown condition field \"" + words[i] + "\"");
       }
     }
     recipe->productName = Keep(section.Get("product"));

@@ -25,14 +25,6 @@ void WriteFile(const fs::path& path, const std::vector<uint8_t>& bytes) {
   if (!out) throw std::runtime_error("cannot write " + path.string());
 }
 
-[[noreturn]] void Fail(const WorldTextSection& section, const std::string& what) {
-  throw std::runtime_error(section.file + " line " + std::to_string(section.line) + ": " + what);
-}
-
-void ExpectKind(const WorldTextSection& section, const char* kind) {
-  if (section.kind != kind) Fail(section, "expected [" + std::string(kind) + " NAME]");
-}
-
 // The file of a world name: "bres_intro1" is worlds/bres/intro1.
 fs::path WorldFile(const fs::path& out, const std::string& name, const char* extension) {
   return out / "worlds" / name.substr(0, 4) / (name.substr(5) + extension);
@@ -43,7 +35,7 @@ template <class Row, size_t Count>
 Row& RowByKey(Row (&rows)[Count], const WorldTextSection& section) {
   for (Row& row : rows)
     if (row.key.Equals(section.name.c_str())) return row;
-  Fail(section, "\"" + section.name + "\" is not the key of a " + section.kind);
+  section.Fail("\"" + section.name + "\" is not the key of a " + section.kind);
 }
 
 // A cut-scene picture: a sky shading from its top colour to the horizon, a sun or moon, layered hills
@@ -55,7 +47,7 @@ OrvaneTools::RgbaImage PaintScenePicture(const WorldTextSection& section) {
   auto hex = [&](const char* key) {
     const std::string& value = section.Get(key);
     if (value.size() != 6 || value.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos)
-      Fail(section, std::string(key) + " must be six hexadecimal digits");
+      section.Fail(std::string(key) + " must be six hexadecimal digits");
     return Colour::Hex(static_cast<unsigned>(std::stoul(value, nullptr, 16)));
   };
   const Colour top = hex("sky"), horizon = hex("horizon"), land = hex("land"), light = hex("light");
@@ -125,7 +117,7 @@ const char* SampleWorld::Keep(const std::string& text) {
 void SampleWorld::ReadGlobals(const fs::path& file) {
   hasGlobals_ = true;
   for (const WorldTextSection& section : ReadWorldTextFile(file)) {
-    ExpectKind(section, "global");
+    section.ExpectKind("global");
     auto global = std::make_unique<SScriptGlobal>();
     global->name.SetName(Keep(section.name));
     globals_.records.Add(std::move(global));
@@ -135,7 +127,7 @@ void SampleWorld::ReadGlobals(const fs::path& file) {
 void SampleWorld::ReadQuests(const fs::path& file) {
   hasQuests_ = true;
   for (const WorldTextSection& section : ReadWorldTextFile(file)) {
-    ExpectKind(section, "quest");
+    section.ExpectKind("quest");
     auto quest = std::make_unique<SQuest>();
     quest->name.SetName(Keep(section.name));
     quest->title = Keep(section.Get("title"));
@@ -157,7 +149,7 @@ void SampleWorld::ReadScenes(const fs::path& file, const fs::path& out) {
       if (const std::string* music = section.Find("music")) scene->musicKey = Keep(*music);
       scenes_.scenes.Add(std::move(scene));
     } else if (section.kind == "page") {
-      if (scenes_.scenes.Empty()) Fail(section, "a page belongs to the [scene] above it");
+      if (scenes_.scenes.Empty()) section.Fail("a page belongs to the [scene] above it");
       auto page = std::make_unique<SScenePage>();
       if (section.name != "-") page->picture = Keep(section.name);
       page->text = Keep(section.Get("text"));
@@ -165,11 +157,11 @@ void SampleWorld::ReadScenes(const fs::path& file, const fs::path& out) {
       scenes_.scenes.Back()->pages.Add(std::move(page));
     } else if (section.kind == "picture") {
       if (section.name.compare(0, 5, worldId_ + "_") != 0 || section.name.size() < 6)
-        Fail(section, "a picture is named after its package");
+        section.Fail("a picture is named after its package");
       WriteFile(WorldFile(out, section.name, ".bmp"),
                 OrvaneTools::BmpWriter::Write(PaintScenePicture(section), 32));
     } else {
-      Fail(section, "expected [scene NAME], [page PICTURE] or [picture NAME]");
+      section.Fail("expected [scene NAME], [page PICTURE] or [picture NAME]");
     }
   }
 }
@@ -177,20 +169,20 @@ void SampleWorld::ReadScenes(const fs::path& file, const fs::path& out) {
 void SampleWorld::ReadSounds(const fs::path& file, const fs::path& out) {
   hasSounds_ = true;
   for (const WorldTextSection& section : ReadWorldTextFile(file)) {
-    ExpectKind(section, "sound");
+    section.ExpectKind("sound");
     std::vector<uint8_t> wave;
     try {
       wave = SoundSynth::WorldSound(section.Get("kind"), section.GetNumber("length", 1, 3000),
                                     float(section.GetNumber("pitch", 20, 12000)));
     } catch (const std::invalid_argument& e) {
-      Fail(section, e.what());
+      section.Fail(e.what());
     }
     OrvaneTools::WorldSound sound;
     sound.name = section.name;
     sound.external = section.Find("external") != nullptr && section.Get("external") == "yes";
     if (sound.external) {
       if (section.name.compare(0, 5, worldId_ + "_") != 0 || section.name.size() < 6)
-        Fail(section, "an external sound is named after its package");
+        section.Fail("an external sound is named after its package");
       WriteFile(WorldFile(out, section.name, ".wav"), wave);
     } else {
       sound.wave = std::move(wave);
@@ -202,7 +194,7 @@ void SampleWorld::ReadSounds(const fs::path& file, const fs::path& out) {
 void SampleWorld::ReadRaces(const fs::path& file) {
   hasRaces_ = true;
   for (const WorldTextSection& section : ReadWorldTextFile(file)) {
-    ExpectKind(section, "race");
+    section.ExpectKind("race");
     SRace& race = RowByKey(races_.rows, section);
     race.name = section.Get("name");
     race.abilityName.SetName(section.Get("ability").c_str());
@@ -214,7 +206,7 @@ void SampleWorld::ReadRaces(const fs::path& file) {
 void SampleWorld::ReadSkills(const fs::path& file) {
   hasSkills_ = true;
   for (const WorldTextSection& section : ReadWorldTextFile(file)) {
-    ExpectKind(section, "skill");
+    section.ExpectKind("skill");
     SSkill& skill = RowByKey(skills_.rows, section);
     skill.name = Keep(section.Get("name"));
     skill.listName = Keep(section.Get("listName"));
@@ -228,7 +220,7 @@ void SampleWorld::ReadSkills(const fs::path& file) {
 void SampleWorld::ReadAttributes(const fs::path& file) {
   hasAttributes_ = true;
   for (const WorldTextSection& section : ReadWorldTextFile(file)) {
-    ExpectKind(section, "attribute");
+    section.ExpectKind("attribute");
     SAttribute& attribute = RowByKey(attributes_.rows, section);
     attribute.name = Keep(section.Get("name"));
     attribute.abbreviation = Keep(section.Get("abbreviation"));
@@ -258,7 +250,7 @@ uint16_t ListNumber(const WorldTextSection& section, const std::string& text) {
   } catch (const std::exception&) {
     used = 0;
   }
-  if (used != text.size() || value > 0xFFFF) Fail(section, "\"" + text + "\" is not a number of 0..65535");
+  if (used != text.size() || value > 0xFFFF) section.Fail("\"" + text + "\" is not a number of 0..65535");
   return static_cast<uint16_t>(value);
 }
 
@@ -268,7 +260,7 @@ void SampleWorld::ReadMapObjects(const fs::path& file) {
   hasMapObjects_ = true;
   mapObjects_.Init(nullptr);
   for (const WorldTextSection& section : ReadWorldTextFile(file)) {
-    ExpectKind(section, "mapobject");
+    section.ExpectKind("mapobject");
     std::unique_ptr<SMapObject> object = mapObjects_.CreateObject(section.GetNumber("kind", 1, 43));
     object->name.SetName(Keep(section.name));
     auto text = [&](const char* key) -> const char* {
@@ -286,14 +278,14 @@ void SampleWorld::ReadMapObjects(const fs::path& file) {
       object->entryBits = static_cast<uint8_t>(ListNumber(section, *bits) & 0xFF);
     if (const std::string* places = section.Find("places")) {
       std::vector<std::string> parts = SplitList(*places);
-      if (parts.size() != 6) Fail(section, "places are six numbers");
+      if (parts.size() != 6) section.Fail("places are six numbers");
       uint16_t* fields[] = {&object->place0, &object->place1, &object->place2,
                             &object->place3, &object->place4, &object->place5};
       for (size_t i = 0; i < 6; ++i) *fields[i] = ListNumber(section, parts[i]);
     }
     if (const std::string* frames = section.Find("frameValues")) {
       std::vector<std::string> parts = SplitList(*frames);
-      if (parts.size() != 5) Fail(section, "frameValues are five numbers");
+      if (parts.size() != 5) section.Fail("frameValues are five numbers");
       object->hasFrameValues = 1;
       uint16_t* fields[] = {&object->frameValue0, &object->frameValue1, &object->frameValue2,
                             &object->frameValue3, &object->frameValue4};
@@ -302,8 +294,8 @@ void SampleWorld::ReadMapObjects(const fs::path& file) {
     for (const std::string& picture : SplitList(section.Get("pictures")))
       object->imageNames.push_back(picture.empty() ? nullptr : Keep(picture));
     if (static_cast<int>(object->imageNames.size()) < SMapObjects::MinimumImageNames(object->kind))
-      Fail(section, "kind " + std::to_string(object->kind) + " needs " +
-                        std::to_string(SMapObjects::MinimumImageNames(object->kind)) + " pictures");
+      section.Fail("kind " + std::to_string(object->kind) + " needs " +
+                   std::to_string(SMapObjects::MinimumImageNames(object->kind)) + " pictures");
     mapObjects_.objects.Add(std::move(object));
   }
 }

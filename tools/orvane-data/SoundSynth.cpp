@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <stdexcept>
 
 #include "common/OggOpusEncoder.h"
@@ -10,8 +11,6 @@
 namespace OrvaneData {
 
 namespace {
-
-constexpr float kPi = 3.14159265358979f;
 
 // A note name such as "A3", "C#4" or "Eb5" as a frequency; "-" (a rest) gives 0.
 float NoteFrequency(const std::string& note) {
@@ -43,7 +42,8 @@ std::vector<int16_t> SoundSynth::Click(int rate, int milliseconds, float frequen
     float t = float(i) / float(rate);
     float attack = std::min(1.0f, t / 0.002f);
     float decay = std::exp(-t * 5000.0f / float(milliseconds * 10));
-    float tone = std::sin(2 * kPi * frequency * t) + 0.3f * std::sin(2 * kPi * frequency * 2.01f * t);
+    float tone = std::sin(2 * std::numbers::pi_v<float> * frequency * t) +
+                 0.3f * std::sin(2 * std::numbers::pi_v<float> * frequency * 2.01f * t);
     samples[i] = int16_t(std::lround(tone * attack * decay * 0.45f * 32767.0f / 1.3f));
   }
   return samples;
@@ -78,17 +78,19 @@ std::vector<uint8_t> SoundSynth::WorldSound(const std::string& kind, int millise
     float value;
     if (kind == "thud") {
       low += (white - low) * 0.05f;
-      value = (std::sin(2 * kPi * frequency * t) * 0.8f + low * 2.0f) * std::exp(-t * 9.0f / length);
+      value = (std::sin(2 * std::numbers::pi_v<float> * frequency * t) * 0.8f + low * 2.0f) *
+              std::exp(-t * 9.0f / length);
     } else if (kind == "noise") {
       low += (white - low) * std::min(1.0f, frequency / float(rate) * 6.0f);
       value = low * 2.5f * std::exp(-t * 3.0f / length);
     } else if (kind == "rise" || kind == "fall") {
       const float sweep = kind == "rise" ? 0.6f + 0.8f * t / length : 1.4f - 0.8f * t / length;
-      phase += 2 * kPi * frequency * sweep / float(rate);
+      phase += 2 * std::numbers::pi_v<float> * frequency * sweep / float(rate);
       value = (std::sin(phase) + 0.2f * std::sin(3 * phase)) * 0.7f;
     } else if (kind == "chime") {
-      value = (std::sin(2 * kPi * frequency * t) + 0.5f * std::sin(2 * kPi * frequency * 2.76f * t)) * 0.6f *
-              std::exp(-t * 4.0f / length);
+      value = (std::sin(2 * std::numbers::pi_v<float> * frequency * t) +
+               0.5f * std::sin(2 * std::numbers::pi_v<float> * frequency * 2.76f * t)) *
+              0.6f * std::exp(-t * 4.0f / length);
     } else {
       throw std::invalid_argument("world sound: unknown kind \"" + kind + "\"");
     }
@@ -116,7 +118,9 @@ std::vector<int16_t> SoundSynth::Melody(int rate, float beatsPerMinute,
     for (size_t k = 0; k < beatSamples * 3 && start + k < total; ++k) {
       float t = float(k) / float(rate);
       float env = std::min(1.0f, t / 0.02f) * std::exp(-t * 1.6f / beat);
-      float v = (std::sin(2 * kPi * f * t) + 0.25f * std::sin(4 * kPi * f * t)) * env * 0.22f;
+      float v = (std::sin(2 * std::numbers::pi_v<float> * f * t) +
+                 0.25f * std::sin(4 * std::numbers::pi_v<float> * f * t)) *
+                env * 0.22f;
       left[start + k] += v * (1 - pan);
       right[start + k] += v * pan;
     }
@@ -125,7 +129,7 @@ std::vector<int16_t> SoundSynth::Melody(int rate, float beatsPerMinute,
   for (size_t k = 0; k < total; ++k) {
     float t = float(k) / float(rate);
     float fade = std::min({1.0f, t / 0.5f, float(total - k) / float(rate) / 0.5f});
-    float v = std::sin(2 * kPi * drone * 0.5f * t) * 0.08f * fade;
+    float v = std::sin(2 * std::numbers::pi_v<float> * drone * 0.5f * t) * 0.08f * fade;
     left[k] += v;
     right[k] += v;
   }

@@ -11,19 +11,19 @@
 namespace OrvaneData {
 namespace {
 
-constexpr const char* kUsage = "asm SOURCE OUT [--offset N]";
+constexpr const char* kAsmUsage = "asm SOURCE OUT [--offset N]";
 
-int Run(const std::vector<std::string>& args) {
+int RunAsm(const std::vector<std::string>& args) {
   if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
     std::printf(
         "usage: orvane-data %s\n"
         "Writes the compiled block of SOURCE to OUT, laid out for a program that starts N bytes into its\n"
         "database record (0 by default).\n\n%s",
-        kUsage, OrvaneTools::ScriptAssembler::kSourceHelp);
+        kAsmUsage, OrvaneTools::ScriptAssembler::kSourceHelp);
     return 0;
   }
   ScriptArguments arguments;
-  if (!arguments.Parse(args, kUsage, 2, {}, {})) return 2;
+  if (!arguments.Parse(args, kAsmUsage, 2, {}, {})) return 2;
   std::string source;
   if (!ReadScriptFile("asm", arguments.files[0], source)) return 1;
   std::vector<uint8_t> block;
@@ -42,8 +42,9 @@ int Run(const std::vector<std::string>& args) {
   return 0;
 }
 
-RegisterVerb reg({"asm", kUsage,
-                  "assembles script source into a compiled program block (--help: the source form)", &Run});
+RegisterVerb asmVerb({"asm", kAsmUsage,
+                      "assembles script source into a compiled program block (--help: the source form)",
+                      &RunAsm});
 
 }  // namespace
 }  // namespace OrvaneData

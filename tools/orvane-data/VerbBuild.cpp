@@ -249,7 +249,7 @@ OrvaneTools::WorldRecordWriter::MediaChunk PackageMedia(
   return chunk;
 }
 
-int Run(const std::vector<std::string>& args) {
+int RunBuild(const std::vector<std::string>& args) {
   fs::path out, source = ORVANE_SAMPLEDATA_DIR, pak, previews;
   for (size_t i = 0; i < args.size(); ++i) {
     if (args[i] == "--source" && i + 1 < args.size()) {
@@ -418,9 +418,9 @@ int Run(const std::vector<std::string>& args) {
   return 0;
 }
 
-RegisterVerb reg({"build", "OUTDIR [--source DIR] [--pak FILE] [--previews DIR]",
-                  "makes the sample data from sampledata/ as a resource folder (and as a zip with --pak)",
-                  &Run});
+RegisterVerb buildVerb(
+    {"build", "OUTDIR [--source DIR] [--pak FILE] [--previews DIR]",
+     "makes the sample data from sampledata/ as a resource folder (and as a zip with --pak)", &RunBuild});
 
 }  // namespace
 }  // namespace OrvaneData

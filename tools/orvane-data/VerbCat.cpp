@@ -8,7 +8,7 @@
 namespace OrvaneData {
 namespace {
 
-int Run(const std::vector<std::string>& args) {
+int RunCat(const std::vector<std::string>& args) {
   if (args.size() != 2) {
     std::fprintf(stderr, "usage: orvane-data cat LOCATION ID\n");
     return 2;
@@ -27,8 +27,8 @@ int Run(const std::vector<std::string>& args) {
   return std::fflush(stdout) == 0 ? 0 : 1;
 }
 
-RegisterVerb reg({"cat", "LOCATION ID",
-                  "writes the bytes of the entry ID of a resource folder or archive to stdout", &Run});
+RegisterVerb catVerb({"cat", "LOCATION ID",
+                      "writes the bytes of the entry ID of a resource folder or archive to stdout", &RunCat});
 
 }  // namespace
 }  // namespace OrvaneData

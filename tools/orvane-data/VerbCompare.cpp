@@ -11,7 +11,7 @@
 namespace OrvaneData {
 namespace {
 
-int Run(const std::vector<std::string>& args) {
+int RunCompare(const std::vector<std::string>& args) {
   if (args.size() != 3) {
     std::fprintf(stderr, "usage: orvane-data compare FRAME.png REFERENCE.png DIFF.png\n");
     return 2;
@@ -32,10 +32,11 @@ int Run(const std::vector<std::string>& args) {
   return 0;
 }
 
-RegisterVerb reg({"compare", "FRAME.png REFERENCE.png DIFF.png",
-                  "compares a frame with a reference frame channel by channel within the golden frames' "
-                  "tolerance; on a difference writes DIFF.png and the frame beside it and exits 1",
-                  &Run});
+RegisterVerb compareVerb(
+    {"compare", "FRAME.png REFERENCE.png DIFF.png",
+     "compares a frame with a reference frame channel by channel within the golden frames' "
+     "tolerance; on a difference writes DIFF.png and the frame beside it and exits 1",
+     &RunCompare});
 
 }  // namespace
 }  // namespace OrvaneData

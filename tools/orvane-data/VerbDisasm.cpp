@@ -10,11 +10,11 @@
 namespace OrvaneData {
 namespace {
 
-constexpr const char* kUsage = "disasm FILE [--offset N]";
+constexpr const char* kDisasmUsage = "disasm FILE [--offset N]";
 
-int Run(const std::vector<std::string>& args) {
+int RunDisasm(const std::vector<std::string>& args) {
   ScriptArguments arguments;
-  if (!arguments.Parse(args, kUsage, 1, {}, {})) return 2;
+  if (!arguments.Parse(args, kDisasmUsage, 1, {}, {})) return 2;
   std::string bytes;
   if (!ReadScriptFile("disasm", arguments.files[0], bytes)) return 1;
   const auto listing = OrvaneTools::ScriptDisassembler::Read(reinterpret_cast<const uint8_t*>(bytes.data()),
@@ -23,10 +23,11 @@ int Run(const std::vector<std::string>& args) {
   return listing.damage.empty() ? 0 : 1;
 }
 
-RegisterVerb reg({"disasm", kUsage,
-                  "lists a compiled program block one token a line (record offset, code, meaning, operand) "
-                  "and its names; N is where the block starts in its record",
-                  &Run});
+RegisterVerb disasmVerb(
+    {"disasm", kDisasmUsage,
+     "lists a compiled program block one token a line (record offset, code, meaning, operand) "
+     "and its names; N is where the block starts in its record",
+     &RunDisasm});
 
 }  // namespace
 }  // namespace OrvaneData

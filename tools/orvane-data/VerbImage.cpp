@@ -15,7 +15,7 @@
 namespace OrvaneData {
 namespace {
 
-int Run(const std::vector<std::string>& args) {
+int RunImage(const std::vector<std::string>& args) {
   if (args.size() != 3) {
     std::fprintf(stderr, "usage: orvane-data image LOCATION ID OUT.png\n");
     return 2;
@@ -43,11 +43,11 @@ int Run(const std::vector<std::string>& args) {
   return 0;
 }
 
-RegisterVerb reg(
+RegisterVerb imageVerb(
     {"image", "LOCATION ID OUT.png",
      "decodes the picture ID (DDS, BMP, KTX, PCX) of a resource folder or archive and writes it as PNG "
      "(DXT blocks decoded, first level only)",
-     &Run});
+     &RunImage});
 
 }  // namespace
 }  // namespace OrvaneData

@@ -34,7 +34,7 @@ std::vector<std::string> FolderIds(Daxo::ResourcePath& location, const std::stri
   return ids;
 }
 
-int Run(const std::vector<std::string>& args) {
+int RunLs(const std::vector<std::string>& args) {
   if (args.empty() || args.size() > 2) {
     std::fprintf(stderr, "usage: orvane-data ls LOCATION [FOLDER]\n");
     return 2;
@@ -72,10 +72,11 @@ int Run(const std::vector<std::string>& args) {
   return 0;
 }
 
-RegisterVerb reg({"ls", "LOCATION [FOLDER]",
-                  "lists the ids (with extension and size) that a resource folder or archive holds, all of "
-                  "them or those in FOLDER and below it",
-                  &Run});
+RegisterVerb lsVerb(
+    {"ls", "LOCATION [FOLDER]",
+     "lists the ids (with extension and size) that a resource folder or archive holds, all of "
+     "them or those in FOLDER and below it",
+     &RunLs});
 
 }  // namespace
 }  // namespace OrvaneData

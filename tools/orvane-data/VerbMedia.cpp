@@ -32,7 +32,7 @@ std::string Printable(const char* text) {
   return out;
 }
 
-int Run(const std::vector<std::string>& args) {
+int RunMedia(const std::vector<std::string>& args) {
   if (args.size() != 2) {
     std::fprintf(stderr, "usage: orvane-data media LOCATION DATABASE\n");
     return 2;
@@ -86,11 +86,11 @@ int Run(const std::vector<std::string>& args) {
   return 0;
 }
 
-RegisterVerb reg(
+RegisterVerb mediaVerb(
     {"media", "LOCATION DATABASE",
      "lists the media chunk of a world database (pdbs/DATABASE of the location): every picture with "
      "its source, size, scale and size in the first-person view, and every media variant",
-     &Run});
+     &RunMedia});
 
 }  // namespace
 }  // namespace OrvaneData

@@ -20,7 +20,7 @@ std::string Printable(const char* text, size_t size) {
   return out;
 }
 
-int Run(const std::vector<std::string>& args) {
+int RunPdb(const std::vector<std::string>& args) {
   if (args.size() != 1) {
     std::fprintf(stderr, "usage: orvane-data pdb FILE\n");
     return 2;
@@ -49,7 +49,8 @@ int Run(const std::vector<std::string>& args) {
   return 0;
 }
 
-OrvaneData::RegisterVerb reg({"pdb", "FILE",
-                              "lists a database container's header and records (id, offset, size)", &Run});
+OrvaneData::RegisterVerb pdbVerb({"pdb", "FILE",
+                                  "lists a database container's header and records (id, offset, size)",
+                                  &RunPdb});
 
 }  // namespace

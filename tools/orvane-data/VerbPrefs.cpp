@@ -9,7 +9,7 @@
 
 namespace {
 
-int Run(const std::vector<std::string>& args) {
+int RunPrefs(const std::vector<std::string>& args) {
   if (args.size() != 1) {
     std::fprintf(stderr, "usage: orvane-data prefs FILE\n");
     return 2;
@@ -25,8 +25,8 @@ int Run(const std::vector<std::string>& args) {
   return 0;
 }
 
-OrvaneData::RegisterVerb reg({"prefs", "FILE",
-                              "prints the effective preferences of a config.ini, one key=value a line",
-                              &Run});
+OrvaneData::RegisterVerb prefsVerb({"prefs", "FILE",
+                                    "prints the effective preferences of a config.ini, one key=value a line",
+                                    &RunPrefs});
 
 }  // namespace

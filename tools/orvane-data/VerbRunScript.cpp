@@ -14,7 +14,7 @@
 namespace OrvaneData {
 namespace {
 
-constexpr const char* kUsage = "runscript FILE [--bin] [--offset N] [--result NAME=VALUE]...";
+constexpr const char* kRunScriptUsage = "runscript FILE [--bin] [--offset N] [--result NAME=VALUE]...";
 
 // A value given on the command line: a quoted text, an integer, or any other text.
 SScriptValue ParseValue(const std::string& text) {
@@ -27,9 +27,9 @@ SScriptValue ParseValue(const std::string& text) {
   return SScriptValue::FromText(text);
 }
 
-int Run(const std::vector<std::string>& args) {
+int RunRunScript(const std::vector<std::string>& args) {
   ScriptArguments arguments;
-  if (!arguments.Parse(args, kUsage, 1, {"--bin"}, {"--result"})) return 2;
+  if (!arguments.Parse(args, kRunScriptUsage, 1, {"--bin"}, {"--result"})) return 2;
   OrvaneTools::ScriptRecorder recorder;
   for (const auto& [option, value] : arguments.options) {
     const size_t equals = value.find('=');
@@ -74,12 +74,12 @@ int Run(const std::vector<std::string>& args) {
   return ended ? 0 : 3;
 }
 
-RegisterVerb reg(
-    {"runscript", kUsage,
+RegisterVerb runScriptVerb(
+    {"runscript", kRunScriptUsage,
      "runs a script (source, or a compiled block with --bin) in a fresh interpreter, printing each "
      "call, the outcome and the variables; --result makes a function give a value; exit 0 for a "
      "normal end, 3 for a script error, 1 for a fatal report",
-     &Run});
+     &RunRunScript});
 
 }  // namespace
 }  // namespace OrvaneData

@@ -209,7 +209,7 @@ void PrintPlayer(SArchive& a, int version, const SSaveManager& manager) {
   for (const auto& [field, value] : out) std::printf("player.%s: %s\n", field.c_str(), value.c_str());
 }
 
-int Run(const std::vector<std::string>& args) {
+int RunSave(const std::vector<std::string>& args) {
   if (args.size() != 1) {
     std::fprintf(stderr, "usage: orvane-data save FILE\n");
     return 2;
@@ -390,7 +390,8 @@ int Run(const std::vector<std::string>& args) {
   return 0;
 }
 
-OrvaneData::RegisterVerb reg({"save", "FILE", "prints a save game's summary and lists its records (id, size)",
-                              &Run});
+OrvaneData::RegisterVerb saveVerb({"save", "FILE",
+                                   "prints a save game's summary and lists its records (id, size)",
+                                   &RunSave});
 
 }  // namespace

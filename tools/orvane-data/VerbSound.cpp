@@ -15,7 +15,7 @@
 namespace OrvaneData {
 namespace {
 
-int Run(const std::vector<std::string>& args) {
+int RunSound(const std::vector<std::string>& args) {
   if (args.size() != 3) {
     std::fprintf(stderr, "usage: orvane-data sound LOCATION ID OUT.wav\n");
     return 2;
@@ -60,9 +60,9 @@ int Run(const std::vector<std::string>& args) {
   return 0;
 }
 
-RegisterVerb reg({"sound", "LOCATION ID OUT.wav",
-                  "decodes the sound ID (WAV or Ogg Opus) of a resource folder or archive to a WAV file",
-                  &Run});
+RegisterVerb soundVerb(
+    {"sound", "LOCATION ID OUT.wav",
+     "decodes the sound ID (WAV or Ogg Opus) of a resource folder or archive to a WAV file", &RunSound});
 
 }  // namespace
 }  // namespace OrvaneData

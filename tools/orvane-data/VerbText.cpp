@@ -26,7 +26,7 @@ constexpr int kMargin = 8;
 constexpr uint8_t kBackground[3] = {245, 240, 228};
 constexpr uint8_t kInk[3] = {32, 28, 40};
 
-int Run(const std::vector<std::string>& args) {
+int RunText(const std::vector<std::string>& args) {
   if (args.size() != 3 && args.size() != 4) {
     std::fprintf(stderr, "usage: orvane-data text FONT.ttf TEXT OUT.png [SIZE]\n");
     return 2;
@@ -118,7 +118,8 @@ int Run(const std::vector<std::string>& args) {
   return 0;
 }
 
-OrvaneData::RegisterVerb reg({"text", "FONT.ttf TEXT OUT.png [SIZE]",
-                              "builds the game's font from a font file and renders one line as PNG", &Run});
+OrvaneData::RegisterVerb textVerb({"text", "FONT.ttf TEXT OUT.png [SIZE]",
+                                   "builds the game's font from a font file and renders one line as PNG",
+                                   &RunText});
 
 }  // namespace

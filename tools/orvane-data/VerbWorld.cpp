@@ -135,7 +135,7 @@ std::string TagList(WorldChunk chunk) {
   return tags;
 }
 
-int Run(const std::vector<std::string>& args) {
+int RunWorld(const std::vector<std::string>& args) {
   if (args.size() != 1) {
     std::fprintf(stderr, "usage: orvane-data world FILE\n");
     return 2;
@@ -187,8 +187,9 @@ int Run(const std::vector<std::string>& args) {
   return 0;
 }
 
-RegisterVerb reg({"world", "FILE",
-                  "lists a world database as the game reads it: a line per chunk and per record read", &Run});
+RegisterVerb worldVerb({"world", "FILE",
+                        "lists a world database as the game reads it: a line per chunk and per record read",
+                        &RunWorld});
 
 }  // namespace
 }  // namespace OrvaneData

@@ -16,10 +16,6 @@
 namespace OrvaneData {
 namespace {
 
-void Load(auto& table, WorldInspection& inspection) {
-  table.LoadFromWorld(inspection.database, inspection.cursor, inspection.archive, inspection.version);
-}
-
 // A conversation and its nodes, numbered from 1 as the sample texts name them.
 void ConversationLines(WorldInspection& inspection, const SNpcConversation& conversation) {
   inspection.Line("conversation", conversation.name.name,
@@ -35,7 +31,7 @@ void ConversationLines(WorldInspection& inspection, const SNpcConversation& conv
 
 void InspectSpellEffects(WorldInspection& inspection) {
   SSpellEffects effects;
-  Load(effects, inspection);
+  inspection.Load(effects);
   inspection.elements = effects.records.Size();
   for (SSpellEffect* effect : effects.records)
     inspection.Line(
@@ -46,7 +42,7 @@ void InspectSpellEffects(WorldInspection& inspection) {
 void InspectSpells(WorldInspection& inspection) {
   SSpells spells;
   spells.Init(nullptr);
-  Load(spells, inspection);
+  inspection.Load(spells);
   inspection.elements = spells.records.Size();
   for (SSpell* spell : spells.records)
     inspection.Line("spell", spell->name.name,
@@ -61,7 +57,7 @@ void InspectMonsterTypes(WorldInspection& inspection) {
   SMonsterTypes types;
   types.Init(nullptr);
   types.requireLooks = false;
-  Load(types, inspection);
+  inspection.Load(types);
   inspection.elements = static_cast<uint32_t>(types.appearances.Size() + types.types.Size());
   for (SMonsterAppearance* look : types.appearances)
     inspection.Line("look", look->GetName(),
@@ -82,7 +78,7 @@ void InspectMonsterTypes(WorldInspection& inspection) {
 
 void InspectNpcTypes(WorldInspection& inspection) {
   SNpcTypes npcs;
-  Load(npcs, inspection);
+  inspection.Load(npcs);
   inspection.elements = npcs.records.Size();
   for (SNpcType* npc : npcs.records) {
     const SNpcConversations* own = npc->conversations.get();
@@ -106,14 +102,14 @@ void InspectNpcTypes(WorldInspection& inspection) {
 
 void InspectFaces(WorldInspection& inspection) {
   SFaces faces;
-  Load(faces, inspection);
+  inspection.Load(faces);
   inspection.elements = faces.faces.Size();
   for (SFace* face : faces.faces) inspection.Line("face", face->name, Field("flag", face->flag));
 }
 
 void InspectConversations(WorldInspection& inspection) {
   SNpcConversations conversations;
-  Load(conversations, inspection);
+  inspection.Load(conversations);
   inspection.elements = static_cast<uint32_t>(conversations.topics.size() + conversations.named.size());
   for (const auto* list : {&conversations.topics, &conversations.named}) {
     for (const SNpcConversation* conversation : *list) ConversationLines(inspection, *conversation);
@@ -122,7 +118,7 @@ void InspectConversations(WorldInspection& inspection) {
 
 void InspectSkies(WorldInspection& inspection) {
   SSkies skies;
-  Load(skies, inspection);
+  inspection.Load(skies);
   inspection.elements = skies.records.Size();
   for (SSky* sky : skies.records)
     inspection.Line("sky", sky->name,
@@ -133,7 +129,7 @@ void InspectSkies(WorldInspection& inspection) {
 
 void InspectInteriors(WorldInspection& inspection) {
   SInteriorPictures scenes;
-  Load(scenes, inspection);
+  inspection.Load(scenes);
   inspection.elements = scenes.records.Size();
   for (SInteriorPicture* scene : scenes.records) {
     inspection.Line(

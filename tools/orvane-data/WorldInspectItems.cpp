@@ -12,10 +12,6 @@
 namespace OrvaneData {
 namespace {
 
-void Load(auto& table, WorldInspection& inspection) {
-  table.LoadFromWorld(inspection.database, inspection.cursor, inspection.archive, inspection.version);
-}
-
 // A flag byte in hexadecimal.
 std::string Flags(uint8_t flags) {
   char text[16];
@@ -35,7 +31,7 @@ void Effects(WorldInspection& inspection, const SEnchantmentList& effects) {
 
 void InspectAbilities(WorldInspection& inspection) {
   SAbilities abilities;
-  Load(abilities, inspection);
+  inspection.Load(abilities);
   inspection.elements = abilities.records.Size();
   for (const SAbility* ability : abilities.records) {
     inspection.Line("ability", ability->name.name,
@@ -46,7 +42,7 @@ void InspectAbilities(WorldInspection& inspection) {
 
 void InspectDiseases(WorldInspection& inspection) {
   SDiseaseTypes diseases;
-  Load(diseases, inspection);
+  inspection.Load(diseases);
   inspection.elements = diseases.records.Size();
   for (const SDiseaseType* disease : diseases.records) {
     inspection.Line("disease", disease->name.name,
@@ -58,7 +54,7 @@ void InspectDiseases(WorldInspection& inspection) {
 
 void InspectAlchemy(WorldInspection& inspection) {
   SAlchemy alchemy;
-  Load(alchemy, inspection);
+  inspection.Load(alchemy);
   inspection.elements = alchemy.records.Size();
   for (const SAlchemyRecipe* recipe : alchemy.records) {
     std::string fields = Field("product", recipe->productName);
@@ -79,7 +75,7 @@ void InspectAlchemy(WorldInspection& inspection) {
 void InspectItemTypes(WorldInspection& inspection) {
   SItemTypes items;
   items.Init(nullptr);
-  Load(items, inspection);
+  inspection.Load(items);
   inspection.elements = items.types.Size();
   for (const SItemPicture* picture : items.pictures) {
     inspection.Line("itempicture", picture->GetName(),

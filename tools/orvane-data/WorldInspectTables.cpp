@@ -13,20 +13,16 @@
 namespace OrvaneData {
 namespace {
 
-void Load(auto& table, WorldInspection& inspection) {
-  table.LoadFromWorld(inspection.database, inspection.cursor, inspection.archive, inspection.version);
-}
-
 void InspectGlobals(WorldInspection& inspection) {
   SScriptGlobals globals;
-  Load(globals, inspection);
+  inspection.Load(globals);
   inspection.elements = globals.records.Size();
   for (SScriptGlobal* global : globals.records) inspection.Line("global", global->name.name);
 }
 
 void InspectQuests(WorldInspection& inspection) {
   SQuests quests;
-  Load(quests, inspection);
+  inspection.Load(quests);
   inspection.elements = quests.records.Size();
   for (SQuest* quest : quests.records)
     inspection.Line("quest", quest->name.name,
@@ -35,7 +31,7 @@ void InspectQuests(WorldInspection& inspection) {
 
 void InspectScenes(WorldInspection& inspection) {
   SScenes scenes;
-  Load(scenes, inspection);
+  inspection.Load(scenes);
   inspection.elements = scenes.scenes.Size();
   for (SName* name : scenes.names) inspection.Line("scenename", name->name);
   for (SScene* scene : scenes.scenes) {
@@ -58,7 +54,7 @@ void InspectSounds(WorldInspection& inspection) {
     inspection.Line("modules", "counts", Field("firstForm", firstForm) + Field("secondForm", secondForm));
   }
   SSounds sounds;
-  Load(sounds, inspection);
+  inspection.Load(sounds);
   inspection.elements = sounds.entries.Size();
   for (SSound* sound : sounds.entries) {
     inspection.Line(
@@ -72,7 +68,7 @@ void InspectSounds(WorldInspection& inspection) {
 void InspectRaces(WorldInspection& inspection) {
   SRaces races;
   races.Init(nullptr);
-  Load(races, inspection);
+  inspection.Load(races);
   if (races.keptRecords.Empty()) return;
   inspection.elements = SRaces::kCount;
   for (int number = 0; number < SRaces::kCount; ++number) {
@@ -87,7 +83,7 @@ void InspectRaces(WorldInspection& inspection) {
 void InspectSkills(WorldInspection& inspection) {
   SSkills skills;
   skills.Init(nullptr);
-  Load(skills, inspection);
+  inspection.Load(skills);
   if (skills.keptRecords.Empty()) return;
   inspection.elements = SSkills::kCount;
   for (int number = 1; number <= SSkills::kCount; ++number) {
@@ -102,7 +98,7 @@ void InspectSkills(WorldInspection& inspection) {
 void InspectAttributes(WorldInspection& inspection) {
   SAttributes attributes;
   attributes.Init(nullptr);
-  Load(attributes, inspection);
+  inspection.Load(attributes);
   if (attributes.keptRecords.Empty()) return;
   inspection.elements = SAttributes::kCount;
   for (int number = 1; number <= SAttributes::kCount; ++number) {

@@ -19,6 +19,8 @@ struct WorldInspection {
 
   // A record line: the table, the record's name and its fields ("key=value ...").
   void Line(const char* table, const char* name, const std::string& fields = std::string());
+  // Reads a type table from the chunk at the cursor.
+  void Load(auto& table) { table.LoadFromWorld(database, cursor, archive, version); }
 
   PdbFile& database;
   uint32_t cursor = WorldChunkOrder::kFirstChunkRecord;

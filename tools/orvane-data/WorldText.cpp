@@ -106,4 +106,12 @@ std::vector<std::string> SplitWords(const std::string& text) {
   return words;
 }
 
+void WorldTextSection::Fail(const std::string& what) const {
+  throw std::runtime_error(file + " line " + std::to_string(line) + ": " + what);
+}
+
+void WorldTextSection::ExpectKind(const char* expected) const {
+  if (kind != expected) Fail("expected [" + std::string(expected) + " NAME]");
+}
+
 }  // namespace OrvaneData

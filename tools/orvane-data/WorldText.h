@@ -21,6 +21,10 @@ struct WorldTextSection {
   const std::string& Get(const std::string& key) const;
   // A whole number of the key within [low, high].
   int GetNumber(const std::string& key, int low, int high) const;
+  // An error naming the file and line.
+  [[noreturn]] void Fail(const std::string& what) const;
+  // An error unless the section is of this kind.
+  void ExpectKind(const char* expected) const;
 
   std::string file;
 };
