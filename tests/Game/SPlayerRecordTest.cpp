@@ -175,17 +175,6 @@ class PlayerRecord : public OrvaneTest::TablesGame {
     }
   }
 
-  SItemType& AddType(const char* name, uint8_t itemClass, uint8_t subclass) {
-    auto type = std::make_unique<SItemType>();
-    type->name.SetName(name);
-    type->itemClass = itemClass;
-    type->subclass = subclass;
-    type->game = game.get();
-    SItemType& kept = *type;
-    game->itemTypes.types.Add(std::move(type));
-    return kept;
-  }
-
   // Reads the bytes into a fresh attached player; answers whether the checking read held.
   bool Read(const Bytes& bytes, int version, SPlayer& player, bool checking = true) {
     PdbRecord record = RecordOf(bytes);
@@ -200,11 +189,11 @@ class PlayerRecord : public OrvaneTest::TablesGame {
 
 TEST_F(PlayerRecord, RoundTripKeepsEveryField) {
   SPlayer& p = game->player;
-  SItemType& sword = AddType("base_sword", 1, 1);
-  SItemType& axe = AddType("base_axe", 1, 2);
-  SItemType& helm = AddType("base_helm", 2, 4);
-  SItemType& potion = AddType("base_potion", 8, 0);
-  SItemType& book = AddType("base_book", 5, 1);
+  SItemType& sword = AddItemType("base_sword", 1, 1);
+  SItemType& axe = AddItemType("base_axe", 1, 2);
+  SItemType& helm = AddItemType("base_helm", 2, 4);
+  SItemType& potion = AddItemType("base_potion", 8, 0);
+  SItemType& book = AddItemType("base_book", 5, 1);
   SSpell& heal = AddSpell("base_heal", 1, 10);
   SSpell& fire = AddSpell("base_fire", 3, 20);
   auto ability = std::make_unique<SAbility>();

@@ -57,17 +57,6 @@ class PlayerRules : public OrvaneTest::TablesGame {
     return texts;
   }
 
-  SItemType& AddType(const char* name, uint8_t itemClass, uint8_t subclass) {
-    auto type = std::make_unique<SItemType>();
-    type->name.SetName(name);
-    type->itemClass = itemClass;
-    type->subclass = subclass;
-    type->game = game.get();
-    SItemType& kept = *type;
-    game->itemTypes.types.Add(std::move(type));
-    return kept;
-  }
-
   // Steam with the user's values received.
   void StartStats() {
     stats = std::make_unique<StatsAndAchievements>();
@@ -119,8 +108,8 @@ TEST_F(PlayerRules, ConstructionResetAndAttach) {
 // ---- Effects
 
 TEST_F(PlayerRules, EffectsMergeBySourceAndWornItemsAdd) {
-  SItemType& potion = AddType("base_potion", 8, 0);
-  SItemType& other = AddType("base_other", 8, 0);
+  SItemType& potion = AddItemType("base_potion", 8, 0);
+  SItemType& other = AddItemType("base_other", 8, 0);
   p().AddEffect(SPlayer::kSourceUsed, &potion, 5, 10, 2, 1, nullptr);
   p().AddEffect(SPlayer::kSourceUsed, &potion, 5, 10, 2, 1, nullptr);
   ASSERT_EQ(p().effects[2].size(), 1u);
@@ -134,7 +123,7 @@ TEST_F(PlayerRules, EffectsMergeBySourceAndWornItemsAdd) {
   p().AddEffect(SPlayer::kSourceUsed, &other, 5, 10, 2, 1, nullptr);
   EXPECT_EQ(p().effects[2].size(), 2u);
 
-  SItemType& ring = AddType("base_ring", 4, 2);
+  SItemType& ring = AddItemType("base_ring", 4, 2);
   p().AddEffect(SPlayer::kSourceWorn, &ring, 10, 0, 5, 0, nullptr);
   p().AddEffect(SPlayer::kSourceWorn, &ring, 10, 0, 5, 0, nullptr);
   bool changed = false;
@@ -180,7 +169,7 @@ TEST_F(PlayerRules, NoticesOfPoisonAndParalysis) {
 }
 
 TEST_F(PlayerRules, TickingRemovalAndDispel) {
-  SItemType& ring = AddType("base_ring", 4, 2);
+  SItemType& ring = AddItemType("base_ring", 4, 2);
   p().AddEffect(SPlayer::kSourceUsed, nullptr, 10, 0, 5, 0, nullptr);  // no end
   p().AddEffect(SPlayer::kSourceSpell, &ring, 10, 10, 5, 0, nullptr);  // 11 minutes
   p().AddEffect(SPlayer::kSourceWorn, &ring, 10, 0, 5, 0, nullptr);
@@ -206,10 +195,10 @@ TEST_F(PlayerRules, TickingRemovalAndDispel) {
 }
 
 TEST_F(PlayerRules, WornEffectsRebuildFromTheActiveSet) {
-  SItemType& ring = AddType("base_ring", 4, 2);
+  SItemType& ring = AddItemType("base_ring", 4, 2);
   ring.effects = std::make_unique<SEnchantmentList>();
   ring.effects->entries.Add(OrvaneTest::Effect(5, 7, SEnchantment::kModeWorn));
-  SItemType& sword = AddType("base_sword", 1, 1);
+  SItemType& sword = AddItemType("base_sword", 1, 1);
   sword.effects = std::make_unique<SEnchantmentList>();
   sword.effects->entries.Add(OrvaneTest::Effect(5, 100, SEnchantment::kModeWorn));
   p().inventory.AddItems(&ring, 2);
@@ -226,7 +215,7 @@ TEST_F(PlayerRules, WornEffectsRebuildFromTheActiveSet) {
 }
 
 TEST_F(PlayerRules, Alcohol) {
-  SItemType& ale = AddType("base_ale", 7, 0);
+  SItemType& ale = AddItemType("base_ale", 7, 0);
   p().attributes[3] = 20;
   // Level 30, not drunk (30 <= 40): strength +4, dexterity -4.
   p().effects[19].push_back(std::make_unique<SPlayerEffect>());
@@ -491,9 +480,9 @@ TEST_F(PlayerRules, FameTitlesAndCrime) {
 }
 
 TEST_F(PlayerRules, OutfitRatingAndItsAchievement) {
-  SItemType& armour = AddType("base_plate", 2, 3);
+  SItemType& armour = AddItemType("base_plate", 2, 3);
   armour.workmanship = 30;
-  SItemType& ring = AddType("base_ring", 4, 2);
+  SItemType& ring = AddItemType("base_ring", 4, 2);
   ring.workmanship = 20;
   p().inventory.AddItems(&armour, 1);
   p().inventory.AddItems(&ring, 1);

@@ -68,18 +68,6 @@ class MapObjectsGame : public TablesGame {
 
   void Resolve() { game->mapObjects.ResolveImageIndexes(); }
 
-  // An item type of the game's table.
-  SItemType& AddItemType(const char* name, uint8_t itemClass = 0, uint8_t subclass = 0) {
-    auto type = std::make_unique<SItemType>();
-    type->name.SetName(name);
-    type->itemClass = itemClass;
-    type->subclass = subclass;
-    type->game = game.get();
-    SItemType& kept = *type;
-    game->itemTypes.types.Add(std::move(type));
-    return kept;
-  }
-
   static ViewObject EmptyView() {
     ViewObject view{};
     return view;

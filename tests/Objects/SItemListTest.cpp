@@ -23,17 +23,6 @@ using OrvaneTest::Written;
 
 class ItemLists : public OrvaneTest::TablesGame {
  protected:
-  SItemType& AddType(const char* name, uint8_t itemClass, uint8_t subclass) {
-    auto type = std::make_unique<SItemType>();
-    type->name.SetName(name);
-    type->itemClass = itemClass;
-    type->subclass = subclass;
-    type->game = game.get();
-    SItemType& kept = *type;
-    game->itemTypes.types.Add(std::move(type));
-    return kept;
-  }
-
   static std::unique_ptr<SItemEntry> Entry(const SItemType& type, uint16_t value) {
     auto entry = std::make_unique<SItemEntry>();
     entry->type = &type;
@@ -61,8 +50,8 @@ std::vector<const SItemType*> TypesOf(const SItemList& list) {
 }
 
 TEST_F(ItemLists, SaveFormByHand) {
-  SItemType& ring = AddType("base_ring", 4, 0);
-  SItemType& sword = AddType("base_sword", 1, 1);
+  SItemType& ring = AddItemType("base_ring", 4, 0);
+  SItemType& sword = AddItemType("base_sword", 1, 1);
   SItemList pile;
   pile.id = 7;
   pile.flags = SItemList::kFlagPersistent;
@@ -98,9 +87,9 @@ TEST_F(ItemLists, SaveFormByHand) {
 }
 
 TEST_F(ItemLists, RoundTripDropsUnresolvedTypesAndKeepsTheRest) {
-  SItemType& ring = AddType("base_ring", 4, 0);
-  SItemType& gone = AddType("isle_gone", 4, 0);
-  SItemType& sword = AddType("base_sword", 1, 1);
+  SItemType& ring = AddItemType("base_ring", 4, 0);
+  SItemType& gone = AddItemType("isle_gone", 4, 0);
+  SItemType& sword = AddItemType("base_sword", 1, 1);
   SItemList pile;
   pile.id = 3;
   pile.AddEntry(Entry(ring, 5));
@@ -145,7 +134,7 @@ TEST_F(ItemLists, APileWithoutFlagsCellOrEntries) {
 }
 
 TEST_F(ItemLists, DamagedOrMisplacedSavesAreRefused) {
-  AddType("base_ring", 4, 0);
+  AddItemType("base_ring", 4, 0);
   SItemList read;
   const SMapBounds map{35, 35};
   EXPECT_TRUE(LoadChecked(read, {1, 2, 34, 34}, map));
@@ -159,9 +148,9 @@ TEST_F(ItemLists, DamagedOrMisplacedSavesAreRefused) {
 }
 
 TEST_F(ItemLists, TheInventoryHandsEntriesToTheirSlots) {
-  SItemType& ring = AddType("base_ring", 4, 0);
-  SItemType& gone = AddType("isle_gone", 4, 0);
-  SItemType& sword = AddType("base_sword", 1, 1);
+  SItemType& ring = AddItemType("base_ring", 4, 0);
+  SItemType& gone = AddItemType("isle_gone", 4, 0);
+  SItemType& sword = AddItemType("base_sword", 1, 1);
   SItemList inventory;
   inventory.AddEntry(Entry(ring, 1));
   inventory.AddEntry(Entry(gone, 2));
@@ -217,13 +206,13 @@ TEST_F(ItemLists, WorldFormByHand) {
 }
 
 TEST_F(ItemLists, AddingCountingAndRemoving) {
-  SItemType& arrows = AddType("base_arrows", 1, 11);
-  SItemType& mail = AddType("base_mail", 2, 0);
+  SItemType& arrows = AddItemType("base_arrows", 1, 11);
+  SItemType& mail = AddItemType("base_mail", 2, 0);
   mail.maxCondition = 700;
-  SItemType& wand = AddType("base_wand", 9, 4);
+  SItemType& wand = AddItemType("base_wand", 9, 4);
   wand.effects = std::make_unique<SEnchantmentList>();
   wand.effects->entries.Add(Effect(3, 12));
-  SItemType& book = AddType("base_book", 5, 1);
+  SItemType& book = AddItemType("base_book", 5, 1);
 
   SItemList list;
   list.AddItems(&arrows, 1);
@@ -259,7 +248,7 @@ TEST_F(ItemLists, AddingCountingAndRemoving) {
 }
 
 TEST_F(ItemLists, MovingEntriesBetweenLists) {
-  SItemType& ring = AddType("base_ring", 4, 0);
+  SItemType& ring = AddItemType("base_ring", 4, 0);
   SItemList from, to;
   to.AddEntry(Entry(ring, 9));
   for (uint16_t v : {1, 2, 3}) from.AddEntry(Entry(ring, v));
@@ -284,8 +273,8 @@ TEST_F(ItemLists, MovingEntriesBetweenLists) {
 }
 
 TEST_F(ItemLists, FindingTheSameEntryAndAStack) {
-  SItemType& arrows = AddType("base_arrows", 1, 11);
-  SItemType& ring = AddType("base_ring", 4, 0);
+  SItemType& arrows = AddItemType("base_arrows", 1, 11);
+  SItemType& ring = AddItemType("base_ring", 4, 0);
   SItemList quiver;
   quiver.AddEntry(Entry(ring, 12));
   quiver.AddEntry(Entry(arrows, 12));

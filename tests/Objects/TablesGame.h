@@ -41,6 +41,18 @@ class TablesGame : public ::testing::Test {
     Daxo::Folders::SetSavedGamesOverride("");
   }
 
+  // An item type of the game's table.
+  SItemType& AddItemType(const char* name, uint8_t itemClass = 0, uint8_t subclass = 0) {
+    auto type = std::make_unique<SItemType>();
+    type->name.SetName(name);
+    type->itemClass = itemClass;
+    type->subclass = subclass;
+    type->game = game.get();
+    SItemType& kept = *type;
+    game->itemTypes.types.Add(std::move(type));
+    return kept;
+  }
+
   // A spell of the school and worth, whose one effect has that type.
   SSpell& AddSpell(const char* name, uint8_t school, uint16_t value, uint8_t effectType = 3) {
     auto spell = std::make_unique<SSpell>();
