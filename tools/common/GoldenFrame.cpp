@@ -12,10 +12,12 @@ namespace OrvaneTools {
 
 namespace {
 
-bool WriteWithFolders(const std::string& path, const RgbaImage& image) {
+// References are committed and packed small; a failed comparison's pictures are looked at once.
+bool WriteWithFolders(const std::string& path, const RgbaImage& image,
+                      PngWriter::Packing packing = PngWriter::Packing::kFast) {
   std::error_code ignored;
   std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ignored);
-  return PngWriter::Write(path, image);
+  return PngWriter::Write(path, image, packing);
 }
 
 // "name.diff.png" -> "name.actual.png"
@@ -37,7 +39,7 @@ GoldenFrame::Result GoldenFrame::Compare(const RgbaImage& frame, const std::stri
                                          const std::string& diffPath, bool update) {
   Result result;
   if (update) {
-    result.matches = WriteWithFolders(referencePath, frame);
+    result.matches = WriteWithFolders(referencePath, frame, PngWriter::Packing::kSmall);
     result.message = result.matches ? "reference updated: " + referencePath : "cannot write " + referencePath;
     return result;
   }

@@ -280,7 +280,8 @@ bool PlayDriver::Run(const PlayScript& script, std::string* error) {
         break;
       case Kind::kShot: {
         if (framesRun_ == 0) return Fail(error, step, "no frame has been drawn yet (wait first)");
-        if (!PngWriter::Write(step.text, Capture()))
+        // Shots are read back by the tests or looked at once: packed for speed, not size.
+        if (!PngWriter::Write(step.text, Capture(), PngWriter::Packing::kFast))
           return Fail(error, step, "cannot write \"" + step.text + "\"");
         break;
       }

@@ -3,17 +3,16 @@
 #include <png.h>
 
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <stdexcept>
 #include <vector>
+
+#include "Daxo/OS/FileHandle.h"
 
 namespace OrvaneTools {
 
 RgbaImage PngReader::Read(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw std::runtime_error("cannot open " + path);
-  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::vector<uint8_t> bytes;
+  if (!Daxo::FileHandle::ReadWholeFile(path, bytes)) throw std::runtime_error("cannot open " + path);
   try {
     return Decode(bytes.data(), bytes.size());
   } catch (const std::runtime_error& error) {
