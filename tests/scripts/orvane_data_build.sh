@@ -8,20 +8,25 @@ trap 'rm -rf "$out"' EXIT
 export XDG_DATA_HOME="$out"
 tool="$build/bin/orvane-data"
 
-"$tool" build "$out/data" --source "$source/sampledata" --pak "$out/data.pak" >/dev/null
+# The tree's build made the sample data with this tool, as a folder and as a zip.
+data="$build/sampledata-out"
 for file in pdbs/OrvaneData.pdb pdbs/OrvaneRes.pdb pdbs/OrvaneBase.pdb pdbs/OrvaneSound.pdb fonts/orvane.ttf \
   fonts/orvane-licence.txt fonts/images/gold.bmp controls/main/background16x9.dds controls/main/logo.bmp \
   music/title.ogg music/tavern.ogg; do
-  [ -s "$out/data/$file" ] || { echo "missing $file"; exit 1; }
+  [ -s "$data/$file" ] || { echo "missing $file"; exit 1; }
 done
 # The archive holds the same resources: a picture read back through it is the folder's.
-"$tool" ls "$out/data.pak" pdbs | grep -q OrvaneData || { echo "data.pak: no pdbs/OrvaneData"; exit 1; }
-"$tool" cat "$out/data.pak" controls/main/logo >"$out/logo-from-pak.bmp"
-cmp "$out/logo-from-pak.bmp" "$out/data/controls/main/logo.bmp"
+"$tool" ls "$build/bin/data.pak" pdbs | grep -q OrvaneData || { echo "data.pak: no pdbs/OrvaneData"; exit 1; }
+"$tool" cat "$build/bin/data.pak" controls/main/logo >"$out/logo-from-pak.bmp"
+cmp "$out/logo-from-pak.bmp" "$data/controls/main/logo.bmp"
 
-# Building again replaces what an earlier build made.
-"$tool" build "$out/data" --source "$source/sampledata" >/dev/null
-[ -s "$out/data/pdbs/OrvaneData.pdb" ]
+# Building again replaces what an earlier build made (the databases carry the time they were made).
+cp -r "$data" "$out/data"
+: >"$out/data/pdbs/OrvaneData.pdb"
+"$tool" build "$out/data" --source "$source/sampledata" --pak "$out/data.pak" >/dev/null
+[ "$(stat -c %s "$out/data/pdbs/OrvaneData.pdb")" = "$(stat -c %s "$data/pdbs/OrvaneData.pdb")" ]
+cmp "$out/data/controls/main/logo.bmp" "$data/controls/main/logo.bmp"
+"$tool" ls "$out/data.pak" pdbs | grep -q OrvaneData || { echo "data.pak: no pdbs/OrvaneData"; exit 1; }
 
 # A folder holding anything else is refused and kept.
 mkdir "$out/mine"
