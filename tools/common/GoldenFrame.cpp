@@ -59,29 +59,36 @@ GoldenFrame::Result GoldenFrame::Compare(const RgbaImage& frame, const std::stri
                      std::to_string(reference.height) + "; frame: " + ActualPath(diffPath);
     return result;
   }
-  RgbaImage diff(frame.width, frame.height);
+  // Most comparisons match: the difference image is only made for one that does not.
+  const size_t count = size_t(frame.width) * size_t(frame.height);
+  const auto worstChannel = [&](size_t pixel) {
+    const uint8_t* a = frame.pixels.data() + pixel * 4;
+    const uint8_t* b = reference.pixels.data() + pixel * 4;
+    int worst = 0;
+    for (int i = 0; i < 4; ++i) worst = std::max(worst, std::abs(int(a[i]) - int(b[i])));
+    return worst;
+  };
   size_t differing = 0;
   int largest = 0;
-  for (int y = 0; y < frame.height; ++y) {
-    for (int x = 0; x < frame.width; ++x) {
-      const uint8_t* a = frame.At(x, y);
-      const uint8_t* b = reference.At(x, y);
-      int worst = 0;
-      for (int i = 0; i < 4; ++i) worst = std::max(worst, std::abs(int(a[i]) - int(b[i])));
-      largest = std::max(largest, worst);
-      uint8_t* d = diff.At(x, y);
-      if (worst > kTolerance) {
-        ++differing;
-        d[0] = 255, d[1] = 0, d[2] = 0;
-      } else {
-        d[0] = d[1] = d[2] = static_cast<uint8_t>((a[0] + a[1] + a[2]) / 12);
-      }
-      d[3] = 255;
-    }
+  for (size_t pixel = 0; pixel < count; ++pixel) {
+    const int worst = worstChannel(pixel);
+    largest = std::max(largest, worst);
+    if (worst > kTolerance) ++differing;
   }
   if (differing == 0) {
     result.matches = true;
     return result;
+  }
+  RgbaImage diff(frame.width, frame.height);
+  for (size_t pixel = 0; pixel < count; ++pixel) {
+    const uint8_t* a = frame.pixels.data() + pixel * 4;
+    uint8_t* d = diff.pixels.data() + pixel * 4;
+    if (worstChannel(pixel) > kTolerance) {
+      d[0] = 255, d[1] = 0, d[2] = 0;
+    } else {
+      d[0] = d[1] = d[2] = static_cast<uint8_t>((a[0] + a[1] + a[2]) / 12);
+    }
+    d[3] = 255;
   }
   WriteWithFolders(diffPath, diff);
   WriteWithFolders(ActualPath(diffPath), frame);
