@@ -361,11 +361,12 @@ void DisplayDriverGL::ReadBackBuffer(std::vector<uint8_t>& rgba, int32_t* width,
   *height = backHeight_;
   const size_t pitch = static_cast<size_t>(backWidth_) * 4;
   rgba.resize(pitch * backHeight_);
-  std::vector<uint8_t> rows(rgba.size());
   glBindFramebuffer(GL_READ_FRAMEBUFFER, backFramebuffer_);
-  glReadPixels(0, 0, backWidth_, backHeight_, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
-  for (int32_t y = 0; y < backHeight_; ++y) {
-    std::memcpy(&rgba[pitch * y], &rows[pitch * (backHeight_ - 1 - y)], pitch);
+  glReadPixels(0, 0, backWidth_, backHeight_, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+  // GL's rows run bottom-up; turned over in place, a row at a time, rather than through a second frame.
+  for (int32_t top = 0, bottom = backHeight_ - 1; top < bottom; ++top, --bottom) {
+    uint8_t* upper = rgba.data() + pitch * top;
+    std::swap_ranges(upper, upper + pitch, rgba.data() + pitch * bottom);
   }
   for (size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;
 }
