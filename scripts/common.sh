@@ -17,7 +17,9 @@ stage_end() {
 }
 
 # configure BUILD_DIR [cmake args...]
+# Every tree builds with clang: the tests share a precompiled header only there (they compile in half
+# the time), and the game that is run is then the one the sanitizer tree checks.
 configure() {
   local dir="$1"; shift
-  cmake -S "$ROOT" -B "$dir" -G Ninja "$@" >/dev/null
+  cmake -S "$ROOT" -B "$dir" -G Ninja -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ "$@" >/dev/null
 }
