@@ -43,15 +43,9 @@ class PlayerItems : public OrvaneTest::TablesGame {
   SPlayer& p() { return game->player; }
 
   SItemType& AddType(const char* name, uint8_t itemClass, uint8_t subclass, const char* shown = nullptr) {
-    auto type = std::make_unique<SItemType>();
-    type->name.SetName(name);
-    type->displayName = shown;
-    type->itemClass = itemClass;
-    type->subclass = subclass;
-    type->game = game.get();
-    SItemType& kept = *type;
-    game->itemTypes.types.Add(std::move(type));
-    return kept;
+    SItemType& type = AddItemType(name, itemClass, subclass);
+    type.displayName = shown;
+    return type;
   }
 
   SDungeonWorld world;

@@ -376,16 +376,10 @@ class ItemRules : public OrvaneTest::TablesGame {
  protected:
   SItemType& AddType(const char* name, uint8_t itemClass, uint8_t subclass, uint8_t level = 1,
                      uint8_t frequency = 1) {
-    auto type = std::make_unique<SItemType>();
-    type->name.SetName(name);
-    type->itemClass = itemClass;
-    type->subclass = subclass;
-    type->level = level;
-    type->frequency = frequency;
-    type->game = game.get();
-    SItemType& kept = *type;
-    game->itemTypes.types.Add(std::move(type));
-    return kept;
+    SItemType& type = AddItemType(name, itemClass, subclass);
+    type.level = level;
+    type.frequency = frequency;
+    return type;
   }
   void AddWorld(const char* id) {
     auto world = std::make_unique<SDungeonWorld>();
