@@ -101,6 +101,8 @@ int32_t SStateDialog::Enter(int32_t p1, int32_t p2, int32_t p3, int32_t p4) {
   SState::Enter(p1, p2, p3, p4);
   modalChild = nullptr;
   hoveredControl = nullptr;
+  // The music plays on under the talk; the rain loop and the ambient voices stop.
+  if (SStateGame* exploration = Context().GameState()) exploration->PauseSounds(false, true);
   for (SWindow* dialog :
        std::initializer_list<SWindow*>{&messageBox, &training, &enchantItem, &repairShop, &cardBet})
     dialog->Attach(game);

@@ -160,6 +160,11 @@ SStateScene::~SStateScene() {
 
 int32_t SStateScene::Enter(int32_t p1, int32_t p2, int32_t p3, int32_t p4) {
   SState::Enter(p1, p2, p3, p4);
+  modalChild = nullptr;
+  hoveredControl = nullptr;
+  SExplorationHost* exploration = game->Exploration();
+  // The area music goes on unless the scene brings its own; the rain loop and ambient voices stop.
+  if (exploration != nullptr) exploration->PauseSounds(false, true);
   music.clear();
   Layout();
   scene = SceneFromParam(game->scenes, p2);
@@ -169,7 +174,10 @@ int32_t SStateScene::Enter(int32_t p1, int32_t p2, int32_t p3, int32_t p4) {
   ShowPage(true);
   if (scene->musicKey != nullptr && scene->musicKey[0] != 0) {
     music = scene->musicKey;
-    if (SExplorationHost* exploration = game->Exploration()) exploration->UpdateMusic();
+    if (exploration != nullptr) {
+      exploration->PauseSounds(true, false);
+      exploration->UpdateMusic();
+    }
   }
   return 0;
 }
