@@ -122,7 +122,7 @@ void SStateDialogInterior::Relayout() {
 // ---- Services
 
 int32_t SStateDialogInterior::GetRoomPrice() const {
-  return Context().Player().GetTradePrice(host->priceFactor * 50 / 10, true);
+  return Context().Player().GetTradePrice(host->GetPriceFactor(*game) * 50 / 10, true);
 }
 
 void SStateDialogInterior::ShowNotice(const char* text, int32_t mask) {

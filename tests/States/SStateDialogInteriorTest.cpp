@@ -13,6 +13,8 @@
 #include "Objects/SEnchantment.h"
 #include "Objects/SInteriorPicture.h"
 #include "Objects/SNpcType.h"
+#include "Script/SScriptGlobal.h"
+#include "Script/SScriptGlobals.h"
 #include "States/SStateDialogInterior.h"
 #include "States/SStateGame.h"
 #include "support/FatalHook.h"
@@ -136,6 +138,21 @@ TEST_F(SStateDialogInteriorTest, RoomPriceAndRenting) {
   Keeper().priceFactor = 10;
   Enter();
   EXPECT_EQ(room.GetRoomPrice(), 49);
+  // The keeper's price global, when positive, stands in for the factor.
+  auto global = std::make_unique<SScriptGlobal>();
+  global->name.SetName("base_innprice");
+  SScriptGlobal& price = *global;
+  game->scriptGlobals.records.Add(std::move(global));
+  Keeper().priceGlobal = "base_innprice";
+  struct Case {
+    int32_t global;
+    int32_t price;
+  };
+  for (const Case& c : {Case{20, 98}, Case{10, 49}, Case{0, 49}, Case{-5, 49}}) {
+    price.value.SetInt(c.global);
+    EXPECT_EQ(room.GetRoomPrice(), c.price) << "global " << c.global;
+  }
+  Keeper().priceGlobal = nullptr;
   game->player.attributes[5] = 100;
   game->player.skills[17] = 100;
   game->player.skills[15] = 100;
