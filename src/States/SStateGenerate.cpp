@@ -7,6 +7,7 @@
 
 #include "Controls/CtrlStateBits.h"
 #include "Controls/SPanels.h"
+#include "Core/Geometry.h"
 #include "Core/Preferences.h"
 #include "Core/ResourcePicture.h"
 #include "Core/SFont.h"
@@ -20,6 +21,7 @@
 #include "Game/SMediaStore.h"
 #include "Game/SSoundManager.h"
 #include "States/SStateGame.h"
+#include "States/SStateInventory.h"
 
 namespace {
 
@@ -183,11 +185,11 @@ void SStateGenerate::Layout() {
   }
   backgroundImage = Picture(background);
   if (code == 27 || code == 29)
-    BuildLayout(140, false, true);
+    BuildLayoutI9x16();
   else if (code == 28 || code == 30)
-    BuildLayout(160, true, false);
+    BuildLayout(160, true);
   else
-    BuildLayout(180, false, false);
+    BuildLayout(180, false);
   RefreshSkillChoices();
   UpdatePortraitArrows();
 }
@@ -207,19 +209,37 @@ int32_t SStateGenerate::GetSkillColumnWidth() const {
   return widest;
 }
 
-// The common arrangement; the inverted codes take a lower panel at the top and the tall codes a
-// narrow one on the left, keeping the controls and their order.
-void SStateGenerate::BuildLayout(int32_t rowPercent, bool inverted, bool tall) {
+// Where each control of the screen goes; the builders fill it, PlaceControls makes the screen.
+struct SStateGenerate::Arrangement {
+  Rect panel{};
+  int32_t r1 = 0, r2 = 0, r3 = 0;  // the row lines
+  int32_t divider = 0;             // the picture cell's left line
+  Rect title{};
+  int32_t captionAlign = 0;
+  Rect nameCaption{}, nameFrame{}, name{};
+  Point rename{};
+  Rect sexCaption{}, female{}, male{};
+  Rect raceCaption{}, race{};
+  int32_t raceAlign = 0;
+  Point changeRace{};
+  Rect pictureCaption{};
+  Point portraitFrame{};
+  Rect skillsCaption{}, classCaption{}, hint{};
+  Point chooseClass{};
+  int32_t skillColumns[2] = {};
+  int32_t skillWidth = 0, skillHeight = 0;
+  Point start{};
+  int32_t backX = 0;
+};
+
+// The common builder (codes 19 to 26) and, with rows of 160 percent and a lower panel at the top, the
+// inverted wide one (codes 28 and 30).
+void SStateGenerate::BuildLayout(int32_t rowPercent, bool inverted) {
   const SGameContext context(game);
   const int32_t w = context.LogicalWidth();
   const int32_t h = context.LogicalHeight();
-  x = 0;
-  y = 0;
-  width = w;
-  height = h;
   const int32_t L = font->GetTextHeight();
   const int32_t t = font->GetTextHeightPercent(rowPercent);
-  const int32_t S = font->GetLineHeight() - font->GetDescent();
   const int32_t g = font->GetAdvanceWidth("  Gender:");
   const int32_t fF = font->GetAdvanceWidth("H Female");
   const int32_t fM = font->GetAdvanceWidth("H Male");
@@ -229,25 +249,140 @@ void SStateGenerate::BuildLayout(int32_t rowPercent, bool inverted, bool tall) {
   const int32_t r = GetRaceColumnWidth();
   const int32_t s = GetSkillColumnWidth();
 
-  const int32_t panelWidth = tall ? 750 : 1040;
-  const int32_t panelHeight = tall ? 870 : inverted ? 610 : 660;
-  const int32_t bx = tall ? 0 : (w - 1040) / 2;
-  const int32_t by = tall ? (h - 870) / 2 : inverted ? 46 : (h - 660) / 2;
-  const int32_t divider = inverted ? 660 : 693;
-  const int32_t r1 = by + t + 8;
-  const int32_t r2 = by + 2 * t + 16;
-  const int32_t r3 = by + 3 * t + 24;
+  const int32_t panelHeight = inverted ? 610 : 660;
+  const int32_t bx = (w - 1040) / 2;
+  const int32_t by = inverted ? 46 : (h - 660) / 2;
   const int32_t cy = by + 8 + (t - L) / 2;
   const int32_t vx = bx + 36 + g;
   const int32_t renameY = by + 8 + (t - 52) / 2;
+  const int32_t frameRight = inverted ? 700 : 693;
+  const int32_t right = 0;  // right-aligned: neither left nor centred
 
-  gridLines.AddToWindowAt(this, bx, by, panelWidth, panelHeight, 0);
+  Arrangement a;
+  a.panel = {bx, by, 1040, panelHeight};
+  a.r1 = by + t + 8;
+  a.r2 = by + 2 * t + 16;
+  a.r3 = by + 3 * t + 24;
+  a.divider = bx + (inverted ? 660 : 693);
+  a.title = inverted ? Rect{bx, 0, 1040, L} : Rect{bx, 16, 1040, by - 16};
+  a.captionAlign = right;
+  a.nameCaption = {bx + 8, cy, g, L};
+  a.nameFrame = {bx + 28 + g, cy - 8, frameRight - 28 - g, L + 16};
+  a.name = {vx, cy, frameRight - 44 - g, L};
+  a.rename = {bx + frameRight + 10, renameY};
+  a.sexCaption = {bx + 8, cy + t + 8, g, L};
+  a.female = {vx, cy + t + 8, fF, L};
+  a.male = {vx + fF + 10, cy + t + 8, fM, L};
+  a.raceCaption = {bx + 8, cy + 2 * t + 16, g, L};
+  a.race = {vx, cy + 2 * t + 16, r, L};
+  a.raceAlign = SLabelCtrl::kAlignCentre;
+  a.changeRace = {vx + r + 20, renameY + 2 * t + 16};
+  const int32_t pictureX = bx + (inverted ? 678 : 711);
+  a.pictureCaption = {pictureX, by + t + 16 + (2 * t + 8 - L) / 2, wP, L};
+  a.portraitFrame = {pictureX + 10 + wP, by + t + 7 + (2 * t - 120) / 2};
+  a.skillsCaption = {bx + 8, cy + 3 * t + 24, g, L};
+  a.classCaption = {vx, cy + 3 * t + 24, wC, L};
+  a.chooseClass = {vx + wC + 20, renameY + 3 * t + 24};
+  a.hint = {vx, cy + 3 * t + 34 + L, wH, L};
+  a.skillColumns[0] = bx + 520 - 20 - s;
+  a.skillColumns[1] = bx + 520 + 20;
+  a.skillWidth = s;
+  a.skillHeight = font->GetLineHeight() - font->GetDescent();
+  if (inverted) {
+    a.start = {(w - 207) / 2, by + panelHeight + 1 + (h - by - panelHeight - 76) / 2};
+    a.backX = a.start.x + 111;
+  } else {
+    a.start = {(w - 202) / 2, by + 660 + (h - by - 752) / 2};
+    a.backX = a.start.x + 106;
+  }
+  PlaceControls(a);
+}
+
+// The tall screen (codes 27 and 29): a narrow panel on the left, each caption left-aligned above its
+// field, so that every row holds two lines.
+void SStateGenerate::BuildLayoutI9x16() {
+  const SGameContext context(game);
+  const int32_t w = context.LogicalWidth();
+  const int32_t h = context.LogicalHeight();
+  const int32_t L = font->GetTextHeight();
+  const int32_t t = font->GetTextHeightPercent(140);
+  const int32_t fF = font->GetAdvanceWidth("H Female");
+  const int32_t fM = font->GetAdvanceWidth("H Male");
+  const int32_t wC = font->GetTextWidth(kClassCaption);
+  const int32_t r = GetRaceColumnWidth();
+  // The choices show the short names here, and two columns of the long ones would not fit.
+  int32_t s = 0;
+  for (int32_t skill = 1; skill <= SSkills::kCount; ++skill) {
+    const char* shortName = game->skills.GetSkill(skill)->shortName;
+    const std::string text =
+        std::string("H ") + (shortName != nullptr ? shortName : game->skills.GetName(skill));
+    s = std::max(s, font->GetAdvanceWidth(text.c_str()));
+  }
+  auto width = [this](const char* text) { return font->GetTextWidth(text); };
+
+  const int32_t bx = 0;
+  const int32_t by = (h - 870) / 2;
+  const int32_t row = 2 * t + 16;
+  const int32_t fieldX = bx + 16;
+  // The caption's top in a row, and its field 10 pixels below the caption.
+  auto captionY = [&](int32_t rowIndex) { return by + rowIndex * row + 8 + (t - L) / 2; };
+  auto fieldY = [&](int32_t rowIndex) { return captionY(rowIndex) + L + 10; };
+  // A 52-pixel button centred on a field's line.
+  auto buttonY = [&](int32_t y) { return y + (L - 52) / 2; };
+
+  Arrangement a;
+  a.panel = {bx, by, 750, 870};
+  a.r1 = by + row;
+  a.r2 = by + 2 * row;
+  a.r3 = by + 3 * row;
+  a.divider = bx + 500;
+  a.title = {0, 0, 750, by};
+  a.captionAlign = SLabelCtrl::kAlignLeft;
+  a.nameCaption = {fieldX, captionY(0), width(kNameCaption), L};
+  a.nameFrame = {fieldX - 8, fieldY(0) - 8, w - 266, L + 16};
+  a.name = {fieldX, fieldY(0), w - 282, L};
+  a.rename = {a.nameFrame.x + a.nameFrame.width + 10, buttonY(fieldY(0))};
+  a.sexCaption = {fieldX, captionY(1), width(kSexCaption), L};
+  a.female = {fieldX, fieldY(1), fF, L};
+  a.male = {fieldX + fF + 10, fieldY(1), fM, L};
+  a.raceCaption = {fieldX, captionY(2), width(kRaceCaption), L};
+  a.race = {fieldX, fieldY(2), r, L};
+  a.raceAlign = SLabelCtrl::kAlignLeft;
+  a.changeRace = {fieldX + r + 20, buttonY(fieldY(2))};
+  a.pictureCaption = {a.divider + 16, captionY(1), width(kPictureCaption), L};
+  a.portraitFrame = {a.divider + 16, fieldY(1)};
+  a.skillsCaption = {fieldX, captionY(3), width(kSkillsCaption), L};
+  a.classCaption = {fieldX, fieldY(3), wC, L};
+  a.chooseClass = {fieldX + wC + 20, buttonY(fieldY(3))};
+  // The hint wraps within the panel when the narrow screen cannot hold it on one line.
+  int32_t hintWidth = 0, hintLines = 1;
+  font->MeasureTextBlock(kSkillsHint, 750 - 8 - fieldX - 8, hintWidth, hintLines);
+  a.hint = {fieldX, fieldY(3) + L + 10, std::min(width(kSkillsHint), 750 - 8 - fieldX - 8),
+            L + std::max(hintLines - 1, 0) * font->GetLineHeight()};
+  a.skillColumns[0] = bx + 375 - 20 - s;
+  a.skillColumns[1] = bx + 375 + 20;
+  a.skillWidth = s;
+  a.skillHeight = font->GetLineHeight() - font->GetDescent();
+  a.start = {(w - 207) / 2, by + 870 + 1 + (h - by - 870 - 76) / 2};
+  a.backX = a.start.x + 111;
+  PlaceControls(a);
+}
+
+void SStateGenerate::PlaceControls(const Arrangement& a) {
+  const SGameContext context(game);
+  x = 0;
+  y = 0;
+  width = context.LogicalWidth();
+  height = context.LogicalHeight();
+  const Rect& p = a.panel;
+
+  gridLines.AddToWindowAt(this, p.x, p.y, p.width, p.height, 0);
   gridLines.borderSet = &context.Pictures().borderSet8;
   gridLines.segments.clear();
   gridLines.joints.clear();
-  const int32_t R = bx + panelWidth - 8;
-  const int32_t B = by + panelHeight - 8;
-  const int32_t D = bx + divider;
+  const int32_t bx = p.x, by = p.y, r1 = a.r1, r2 = a.r2, r3 = a.r3, D = a.divider;
+  const int32_t R = p.x + p.width - 8;
+  const int32_t B = p.y + p.height - 8;
   gridLines.AddSegment(bx, by, R, by);
   gridLines.AddSegment(R, by, R, r1);
   gridLines.AddSegment(R, r1, R, r3);
@@ -266,48 +401,42 @@ void SStateGenerate::BuildLayout(int32_t rowPercent, bool inverted, bool tall) {
   gridLines.AddSegment(D, r2, D, r3);
   gridLines.ComputeJoints();
 
-  if (inverted)
-    Caption(titleLabel, this, bx, 0, 1040, L, kTitle, SLabelCtrl::kAlignCentre | SLabelCtrl::kAlignMiddle);
-  else
-    Caption(titleLabel, this, bx, tall ? 0 : 16, panelWidth, tall ? by : by - 16, kTitle,
-            SLabelCtrl::kAlignCentre | SLabelCtrl::kAlignMiddle);
+  auto caption = [this](SLabelCtrl& label, const Rect& at, const char* text, int32_t align) {
+    Caption(label, this, at.x, at.y, at.width, at.height, text, align);
+  };
+  caption(titleLabel, a.title, kTitle, SLabelCtrl::kAlignCentre | SLabelCtrl::kAlignMiddle);
   titleLabel.topColour = 0xFFFFFFFFu;
   titleLabel.bottomColour = kGenerateShade;
 
-  const int32_t right = 0;  // right-aligned: neither left nor centred
-  Caption(nameCaption, this, bx + 8, cy, g, L, kNameCaption, right);
-  const int32_t frameRight = inverted ? 700 : 693;
-  nameFrame.AddToWindowAt(this, bx + 28 + g, cy - 8, frameRight - 28 - g, L + 16, 0);
+  caption(nameCaption, a.nameCaption, kNameCaption, a.captionAlign);
+  nameFrame.AddToWindowAt(this, a.nameFrame.x, a.nameFrame.y, a.nameFrame.width, a.nameFrame.height, 0);
   nameFrame.borderSet = &context.Pictures().stone2Border;
   nameFrame.edgeMask = SPanels::kAllEdges;
   nameFrame.fill = 1;
   nameFrame.fillColour = 0xA0000000u;
-  nameLabel.AddToWindowAt(this, vx, cy, frameRight - 44 - g, L, kName);
+  nameLabel.AddToWindowAt(this, a.name.x, a.name.y, a.name.width, a.name.height, kName);
   nameLabel.align = SLabelCtrl::kAlignLeft;
   nameLabel.topColour = kGenerateLight;
   nameLabel.bottomColour = 0xFF000000u;
   nameLabel.clickable = 1;
   nameLabel.SetTextString(characterName);
-  StoneButton(renameButton, this, bx + frameRight + 10, renameY, kRenameCaption, kRename);
+  StoneButton(renameButton, this, a.rename.x, a.rename.y, kRenameCaption, kRename);
 
-  Caption(sexCaption, this, bx + 8, cy + t + 8, g, L, kSexCaption, right);
-  Choice(femaleChoice, this, vx, cy + t + 8, fF, L, kFemaleWord, kFemale);
-  Choice(maleChoice, this, vx + fF + 10, cy + t + 8, fM, L, kMaleWord, kMale);
+  caption(sexCaption, a.sexCaption, kSexCaption, a.captionAlign);
+  Choice(femaleChoice, this, a.female.x, a.female.y, a.female.width, a.female.height, kFemaleWord, kFemale);
+  Choice(maleChoice, this, a.male.x, a.male.y, a.male.width, a.male.height, kMaleWord, kMale);
   ShowSex();
 
-  Caption(raceCaption, this, bx + 8, cy + 2 * t + 16, g, L, kRaceCaption, right);
-  raceLabel.AddToWindowAt(this, vx, cy + 2 * t + 16, r, L, 0);
-  raceLabel.align = tall ? SLabelCtrl::kAlignLeft : SLabelCtrl::kAlignCentre;
+  caption(raceCaption, a.raceCaption, kRaceCaption, a.captionAlign);
+  raceLabel.AddToWindowAt(this, a.race.x, a.race.y, a.race.width, a.race.height, 0);
+  raceLabel.align = a.raceAlign;
   raceLabel.topColour = kLit;
   raceLabel.bottomColour = 0xFF000000u;
   raceLabel.SetTextString(raceName);
-  StoneButton(changeRaceButton, this, vx + r + 20, renameY + 2 * t + 16, kChangeCaption, kChangeRace);
+  StoneButton(changeRaceButton, this, a.changeRace.x, a.changeRace.y, kChangeCaption, kChangeRace);
 
-  const int32_t pictureX = bx + (inverted ? 678 : 711);
-  Caption(pictureCaption, this, pictureX, by + t + 16 + (2 * t + 8 - L) / 2, wP, L, kPictureCaption,
-          SLabelCtrl::kAlignLeft);
-  portraitFrame.CreateSized(this, "controls/inventory/playerframe", pictureX + 10 + wP,
-                            by + t + 7 + (2 * t - 120) / 2);
+  caption(pictureCaption, a.pictureCaption, kPictureCaption, SLabelCtrl::kAlignLeft);
+  portraitFrame.CreateSized(this, "controls/inventory/playerframe", a.portraitFrame.x, a.portraitFrame.y);
   portrait.AddToWindowAt(this, portraitFrame.x + 9, portraitFrame.y + 9, 128, 128, 0);
   BuildPortraitList();
   portraitIndex = portraitNames.IndexOf(portraitName.c_str());
@@ -317,27 +446,19 @@ void SStateGenerate::BuildLayout(int32_t rowPercent, bool inverted, bool tall) {
   IconButton(nextPortraitButton, this, portrait.x + 146, portrait.y + 74, 52, 52,
              "controls/inventory/moredown", "controls/inventory/moredownp", kNextPortrait, 0);
 
-  Caption(skillsCaption, this, bx + 8, cy + 3 * t + 24, g, L, kSkillsCaption, right);
-  Caption(classCaption, this, vx, cy + 3 * t + 24, wC, L, kClassCaption, SLabelCtrl::kAlignLeft);
-  StoneButton(chooseClassButton, this, vx + wC + 20, renameY + 3 * t + 24, kChooseCaption, kChooseClass);
-  Caption(skillsHint, this, vx, cy + 3 * t + 34 + L, wH, L, kSkillsHint, SLabelCtrl::kAlignLeft);
-  const int32_t y0 = skillsHint.y + L + 20;
-  const int32_t half = panelWidth / 2;
-  for (int32_t i = 0; i < 6; ++i) {
-    const int32_t column = i < 3 ? bx + half - 20 - s : bx + half + 20;
-    Choice(skillChoices[i], this, column, y0 + (i % 3) * (S + 10), s, S, "", kFirstSkill + i);
-  }
+  caption(skillsCaption, a.skillsCaption, kSkillsCaption, a.captionAlign);
+  caption(classCaption, a.classCaption, kClassCaption, SLabelCtrl::kAlignLeft);
+  StoneButton(chooseClassButton, this, a.chooseClass.x, a.chooseClass.y, kChooseCaption, kChooseClass);
+  caption(skillsHint, a.hint, kSkillsHint, SLabelCtrl::kAlignLeft);
+  const int32_t y0 = a.hint.y + a.hint.height + 20;
+  for (int32_t i = 0; i < 6; ++i)
+    Choice(skillChoices[i], this, a.skillColumns[i / 3], y0 + (i % 3) * (a.skillHeight + 10), a.skillWidth,
+           a.skillHeight, "", kFirstSkill + i);
 
-  int32_t startX = (w - 202) / 2;
-  int32_t startY = by + 660 + (h - by - 752) / 2;
-  if (inverted || tall) {
-    startX = (w - 207) / 2;
-    startY = by + panelHeight + 1 + (h - by - panelHeight - 76) / 2;
-  }
-  IconButton(startButton, this, startX, startY, 96, 76, "controls/inventory/ok", "controls/inventory/okp",
-             kStart, 7);
-  IconButton(backButton, this, startX + (inverted || tall ? 111 : 106), startY, 96, 76,
-             "controls/inventory/exit", "controls/inventory/exitp", kBack, 10);
+  IconButton(startButton, this, a.start.x, a.start.y, 96, 76, "controls/inventory/ok",
+             "controls/inventory/okp", kStart, 7);
+  IconButton(backButton, this, a.backX, a.start.y, 96, 76, "controls/inventory/exit",
+             "controls/inventory/exitp", kBack, 10);
 }
 
 void SStateGenerate::BuildPortraitList() {
@@ -442,7 +563,11 @@ int32_t SStateGenerate::StartGame() {
   ShowLoadingBox();
   game->Render();
   game->saveManager.StartNewGame();
-  if (game->stateGame != nullptr) game->stateGame->suspended = 0;
+  if (game->stateGame != nullptr) {
+    game->stateGame->suspended = 0;
+    game->stateGame->inventoryPage = 0;
+  }
+  if (game->stateInventory != nullptr) game->stateInventory->equipmentHidden = false;
   modalChild = nullptr;
   hoveredControl = nullptr;
   entryParams[0] = 1;

@@ -121,8 +121,12 @@ class SStateGenerate : public SShownState, public SCharacterCreationHost {
   SMessageBox messageBox;
 
  private:
-  // The common builder and its variants: t percent of the text height per row, and the tall form.
-  void BuildLayout(int32_t rowPercent, bool inverted, bool tall);
+  struct Arrangement;
+  // The common builder and the inverted wide one: t percent of the text height per row.
+  void BuildLayout(int32_t rowPercent, bool inverted);
+  // The tall screen of codes 27 and 29.
+  void BuildLayoutI9x16();
+  void PlaceControls(const Arrangement& a);
   void OpenPicker(SWindow& picker, int32_t mode);
   void ClosePicker();
   void ShowSex();

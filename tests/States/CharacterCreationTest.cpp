@@ -1,0 +1,106 @@
+// Character creation on the sample game: the tall screen's arrangement and what a start resets.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "Controls/SLabelCtrl.h"
+#include "Core/SFont.h"
+#include "Game/SGame.h"
+#include "States/SStateGame.h"
+#include "States/SStateGenerate.h"
+#include "States/SStateInventory.h"
+#include "support/SampleGameTest.h"
+
+namespace {
+
+using CharacterCreation = OrvaneTest::SampleGameTest;
+
+// Codes 27 and 29 on a 750 x 1334 screen: the 750 x 870 panel at the left, vertically centred; every
+// caption left-aligned above its field, so the rows lie 2t + 16 apart; the name frame W - 266 wide.
+TEST_F(CharacterCreation, TheTallScreenPutsEachCaptionAboveItsField) {
+  StartGame();
+  SGame& g = game();
+  g.SwitchState(SGame::kStateGenerate);
+  SStateGenerate& creation = *g.stateGenerate;
+  ASSERT_EQ(g.currentState, static_cast<SState*>(&creation));
+  g.logicalWidth = 750;
+  g.logicalHeight = 1334;
+  const SFont& font = *g.font;
+  const int32_t L = font.GetTextHeight();
+  const int32_t t = font.GetTextHeightPercent(140);
+  for (int32_t code : {27, 29}) {
+    SCOPED_TRACE(code);
+    g.screenLayoutCode = code;
+    creation.Relayout();
+    EXPECT_EQ(creation.gridLines.x, 0);
+    EXPECT_EQ(creation.gridLines.y, 232);
+    EXPECT_EQ(creation.gridLines.width, 750);
+    EXPECT_EQ(creation.gridLines.height, 870);
+    EXPECT_EQ(creation.titleLabel.x, 0);
+    EXPECT_EQ(creation.titleLabel.y, 0);
+    EXPECT_EQ(creation.titleLabel.width, 750);
+    EXPECT_EQ(creation.titleLabel.height, 232);
+
+    // The row lines: the panel's top, then three lines 2t + 16 apart (the name row's line first).
+    std::vector<int32_t> rows;
+    for (const auto& segment : creation.gridLines.segments)
+      if (segment.y0 == segment.y1 && segment.x0 == 0) rows.push_back(segment.y0);
+    std::sort(rows.begin(), rows.end());
+    ASSERT_EQ(rows.size(), 5u) << "top, three row lines, bottom";
+    EXPECT_EQ(rows[0], 232);
+    for (size_t i = 1; i < 4; ++i) EXPECT_EQ(rows[i] - rows[i - 1], 2 * t + 16) << i;
+    EXPECT_EQ(rows[4], 232 + 870 - 8);
+
+    struct Field {
+      const char* what;
+      const SLabelCtrl& caption;
+      const char* text;
+      int32_t fieldY;
+    };
+    const Field fields[] = {
+        {"name", creation.nameCaption, SStateGenerate::kNameCaption, creation.nameLabel.y},
+        {"sex", creation.sexCaption, SStateGenerate::kSexCaption, creation.femaleChoice.y},
+        {"race", creation.raceCaption, SStateGenerate::kRaceCaption, creation.raceLabel.y},
+        {"skills", creation.skillsCaption, SStateGenerate::kSkillsCaption, creation.classCaption.y},
+    };
+    for (const Field& f : fields) {
+      SCOPED_TRACE(f.what);
+      EXPECT_EQ(f.caption.x, 16);
+      EXPECT_EQ(f.caption.align, SLabelCtrl::kAlignLeft);
+      EXPECT_EQ(f.caption.width, font.GetTextWidth(f.text)) << "measured on its own text";
+      EXPECT_EQ(f.fieldY, f.caption.y + L + 10);
+    }
+    EXPECT_EQ(creation.raceLabel.align, SLabelCtrl::kAlignLeft);
+    EXPECT_EQ(creation.nameFrame.width, 750 - 266);
+    EXPECT_EQ(creation.startButton.x, 271);
+    EXPECT_EQ(creation.startButton.y, 1181);
+    EXPECT_EQ(creation.backButton.x, 382);
+    // Every control stays on the narrow screen, the buttons beside their fields included.
+    for (const SCtrl* control : std::vector<const SCtrl*>{
+             &creation.nameFrame, &creation.renameButton, &creation.changeRaceButton,
+             &creation.chooseClassButton, &creation.nextPortraitButton, &creation.skillChoices[2],
+             &creation.skillChoices[5], &creation.skillsHint})
+      EXPECT_LE(control->x + control->width, 750) << control->id;
+    EXPECT_LE(creation.skillChoices[2].y + creation.skillChoices[2].height, 232 + 862) << "inside the panel";
+    EXPECT_EQ(creation.skillChoices[0].text, "Light Weap") << "the short name of light weapons";
+  }
+}
+
+// A start forgets the last game's remembered inventory page and its hidden equipment doll.
+TEST_F(CharacterCreation, AStartOpensTheInventoryOnItsFirstPage) {
+  StartGame();
+  SGame& g = game();
+  g.stateGame->inventoryPage = 3;
+  g.stateInventory->equipmentHidden = true;
+  g.SwitchState(SGame::kStateGenerate);
+  SStateGenerate& creation = *g.stateGenerate;
+  const int32_t next = creation.OnCommand(SStateGenerate::kStart);
+  ASSERT_EQ(next, SGame::kStateGame);
+  g.SwitchState(next);
+  EXPECT_EQ(g.stateGame->inventoryPage, 0);
+  EXPECT_FALSE(g.stateInventory->equipmentHidden);
+}
+
+}  // namespace
