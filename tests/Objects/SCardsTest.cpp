@@ -52,6 +52,12 @@ class SCardsTest : public CardTableFixture {
 
 TEST_F(SCardsTest, FreshPilesHoldEveryCardItsCopiesShuffledByTheSeed) {
   const size_t sizes[3] = {55, 54, 56};
+  // The copies of cards 0..24 in a fresh pile of the warrior, sorcerer and necromancer decks.
+  const int32_t expectedCopies[3][25] = {
+      {3, 3, 3, 3, 3, 2, 3, 1, 1, 2, 3, 3, 2, 1, 1, 3, 3, 2, 1, 3, 3, 2, 1, 2, 1},
+      {3, 3, 3, 2, 3, 3, 1, 1, 3, 3, 3, 2, 1, 1, 3, 3, 3, 2, 2, 1, 3, 2, 1, 1, 1},
+      {3, 3, 3, 3, 3, 3, 2, 2, 1, 1, 3, 3, 3, 3, 2, 1, 1, 3, 3, 3, 2, 1, 1, 2, 1},
+  };
   for (int deck = 0; deck < 3; ++deck) {
     std::vector<int32_t> pile = {99};
     game->random->SeedWith(7);
@@ -59,7 +65,10 @@ TEST_F(SCardsTest, FreshPilesHoldEveryCardItsCopiesShuffledByTheSeed) {
     ASSERT_EQ(pile.size(), sizes[deck]) << deck;
     std::map<int32_t, int32_t> copies;
     for (int32_t index : pile) ++copies[index];
-    for (int i = 0; i < 25; ++i) EXPECT_EQ(copies[i], Card(deck, i).copies) << deck << " " << i;
+    for (int i = 0; i < 25; ++i) {
+      EXPECT_EQ(copies[i], expectedCopies[deck][i]) << deck << " " << i;
+      EXPECT_EQ(Card(deck, i).copies, expectedCopies[deck][i]) << deck << " " << i;
+    }
     std::vector<int32_t> again;
     game->random->SeedWith(7);
     game->cards.BuildDeck(deck, again);

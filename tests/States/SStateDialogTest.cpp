@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "Daxo/Graphics/Image.h"
+#include "Daxo/ResourceSystem/Font.h"
 #include "Dialogs/DialogFixture.h"
 #include "Game/SEngineManager.h"
 #include "Game/SPlayer.h"
@@ -110,6 +112,40 @@ class SStateDialogTest : public OrvaneTest::DialogFixture {
   }
 
   int32_t Enter() { return talk.Enter(0, npcIndex, 0, 0); }
+  // Installs the game font's glyphs with a line height of `pixels`.
+  void UseLineHeight(int32_t pixels) {
+    const Daxo::Font& real = *game->font->GetEngineFont();
+    sizedFont = std::make_unique<Daxo::Font>();
+    Daxo::Font& f = *sizedFont;
+    f.metricsInPixels = real.metricsInPixels;
+    f.unitsPerEm = real.unitsPerEm;
+    f.faceHeight = real.faceHeight;
+    f.ascender = real.ascender;
+    f.descender = real.descender;
+    f.size = real.size;
+    f.emSize = real.emSize;
+    f.subPixelPositions = real.subPixelPositions;
+    f.glyphs = real.glyphs;
+    f.firstPage = real.firstPage;
+    f.glyphIndices = real.glyphIndices;
+    f.pageOffsets = real.pageOffsets;
+    Daxo::Image* const pictures[SFont::kPictureCount] = {&glyphPictures[0], &glyphPictures[1],
+                                                         &glyphPictures[2], &glyphPictures[3]};
+    game->font->InstallFont(sizedFont.get(), pictures);
+    // The smallest height in font units that rounds up to the pixels asked for.
+    int32_t low = 1, high = 1 << 20;
+    while (low < high) {
+      f.lineHeight = (low + high) / 2;
+      if (game->font->GetLineHeight() < pixels)
+        low = f.lineHeight + 1;
+      else
+        high = f.lineHeight;
+    }
+    f.lineHeight = low;
+    ASSERT_EQ(game->font->GetLineHeight(), pixels);
+  }
+  std::unique_ptr<Daxo::Font> sizedFont;
+  Daxo::Image glyphPictures[4];
   // Reveals all queued text; the box tells the state when it is done.
   void Reveal() { talk.speechBox.RevealAll(); }
   // Every text line queued or shown, with "*" for a bullet and the colour index.
@@ -547,28 +583,39 @@ TEST_F(SStateDialogTest, ContinueSitsOnTheLastLineOfAFullPage) {
   EXPECT_FALSE(talk.continueButton.IsVisible());
 }
 
+// Codes 19 and 20 with a 30-pixel line and the fixture's 146 x 146 player frame: the speech column is
+// the same on both, the right column 192 pixels narrower on code 20.
 TEST_F(SStateDialogTest, ProportionalLayouts) {
-  const int32_t l = game->font->GetLineHeight();
-  for (int32_t code : {19, 20}) {
-    SCOPED_TRACE(code);
-    const int32_t w = code == 19 ? 1920 : 1728;
-    game->logicalWidth = w;
-    game->screenLayoutCode = code;
+  UseLineHeight(30);
+  struct Case {
+    int32_t code, width;
+    const char *namePanel, *nameLabel;
+    int32_t menuWidth, separatorEnd;
+  };
+  const Case cases[] = {
+      {19, 1920, "1200,16,700,142", "1208,24,684,126", 874, 1892},
+      {20, 1728, "1200,16,508,142", "1208,24,492,126", 682, 1700},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.code);
+    game->logicalWidth = c.width;
+    game->screenLayoutCode = c.code;
     Enter();
-    EXPECT_EQ(Str(RectOf(talk.speechFrame)), Str(Rect{16, 16, 1080 - l - 48, 1048}));
-    EXPECT_EQ(Str(RectOf(talk.speechBox)), Str(Rect{32, 24, 1080 - l - 84, 1032}));
-    EXPECT_EQ(talk.playerFrame.x, 1080 - l - 16);
-    EXPECT_EQ(Str(RectOf(talk.portrait)), Str(Rect{1080 - l - 7, 25, 128, 128}));
-    const int32_t pw = talk.playerFrame.width;
-    EXPECT_EQ(Str(RectOf(talk.namePanel)),
-              Str(Rect{1080 - l + 4 + pw, 16, w - 1080 + l - 24 - pw, talk.playerFrame.height - 4}));
-    EXPECT_EQ(talk.menuX, 1080 - l - 7);
+    EXPECT_EQ(Str(RectOf(talk.speechFrame)), "16,16,1002,1048");
+    EXPECT_EQ(Str(RectOf(talk.speechBox)), "32,24,966,1032");
+    EXPECT_EQ(Str(RectOf(talk.playerFrame)), "1034,16,146,146");
+    EXPECT_EQ(Str(RectOf(talk.portrait)), "1043,25,128,128");
+    EXPECT_EQ(Str(RectOf(talk.namePanel)), c.namePanel);
+    EXPECT_EQ(Str(RectOf(talk.nameLabel)), c.nameLabel);
+    EXPECT_EQ(talk.menuX, 1043);
     EXPECT_EQ(talk.menuTop, 183);
-    EXPECT_EQ(talk.menuWidth, w - 1080 + l + 4);
+    EXPECT_EQ(talk.menuWidth, c.menuWidth);
+    ASSERT_EQ(talk.farewellSeparator.segments.size(), 1u);
+    const auto& line = talk.farewellSeparator.segments[0];
+    EXPECT_EQ(Str(Rect{line.x0, line.y0, line.x1, line.y1}),
+              "1034,1022," + std::to_string(c.separatorEnd) + ",1022");
     talk.Leave();
   }
-  // With a 30-pixel line: the speech box 966 wide and the menu at x 1043.
-  EXPECT_EQ(1080 - 30 - 84, 966);
 }
 
 TEST_F(SStateDialogTest, OtherLayoutsAndTheFatalCode) {

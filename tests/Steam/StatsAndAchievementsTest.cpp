@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <set>
@@ -370,24 +371,88 @@ TEST_F(StatsTest, AutographCollectorByTheOtherAutograph) {
   EXPECT_EQ(Unlocked(), (Strings{"GetAnAutograph", "AutographCollector"}));
 }
 
-// The table: one row per flag, its operation unlocking that flag under its own API name.
+// The 60 flags in their order, each unlocked by its own operation under the name the client knows it
+// by (the names left open take the operation's own).
 TEST_F(StatsTest, EachRowsOperationUnlocksItsOwnFlagByItsName) {
+  struct Row {
+    void (Stats::*unlock)();
+    const char* apiName;
+  };
+  const Row rows[] = {
+      {&Stats::UnlockConvictedCriminel, "ConvictedCriminel"},
+      {&Stats::UnlockMelee100, "Melee100"},
+      {&Stats::UnlockMelee500, "Melee500"},
+      {&Stats::UnlockWarlord, "Warlord"},
+      {&Stats::UnlockRanged100, "Ranged100"},
+      {&Stats::UnlockRanged500, "Ranged500"},
+      {&Stats::UnlockRanged2000, "Ranged2000"},
+      {&Stats::UnlockSpells50, "Spells50"},
+      {&Stats::UnlockSpells250, "Spells250"},
+      {&Stats::UnlockSpells1000, "Spells1000"},
+      {&Stats::UnlockPotions25, "Potions25"},
+      {&Stats::UnlockPotions100, "Potions100"},
+      {&Stats::UnlockPotions250, "Potions250"},
+      {&Stats::UnlockBattleHardened, "BattleHardened"},
+      {&Stats::UnlockKills100, "Kills100"},
+      {&Stats::UnlockKills250, "Kills250"},
+      {&Stats::UnlockTinkerer, "Tinkerer"},
+      {&Stats::UnlockBookworm, "Bookworm"},
+      {&Stats::UnlockMuscleBound, "MuscleBound"},
+      {&Stats::UnlockAcrobat, "Acrobat"},
+      {&Stats::UnlockToughAsNails, "ToughAsNails"},
+      {&Stats::UnlockGenius, "Genius"},
+      {&Stats::UnlockCharmer, "Charmer"},
+      {&Stats::UnlockReputationMax, "ReputationMax"},
+      {&Stats::UnlockReputationMin, "ReputationMin"},
+      {&Stats::UnlockALaMode, "ALaMode"},
+      {&Stats::UnlockBeginningAdventurer, "BeginningAdventurer"},
+      {&Stats::UnlockQuests25, "Quests25"},
+      {&Stats::UnlockAgent, "Agent"},
+      {&Stats::UnlockHeroOfZovezare, "HeroOfZovezare"},
+      {&Stats::UnlockKingOfAllWorlds, "KingOfAllWorlds"},
+      {&Stats::UnlockTreasureHunter, "TreasureHunter"},
+      {&Stats::UnlockArcheologist, "Archeologist"},
+      {&Stats::UnlockSpelunker, "Spelunker"},
+      {&Stats::UnlockJailbreak, "Jailbreak"},
+      {&Stats::UnlockCardChampion, "CardChampion"},
+      {&Stats::UnlockSaviorOfMatras, "SaviorOfMatras"},
+      {&Stats::UnlockDetectiveOfVastares, "DetectiveOfVastares"},
+      {&Stats::UnlockThievesGuildMember, "ThievesGuildMember"},
+      {&Stats::UnlockHammerOfWitches, "HammerOfWitches"},
+      {&Stats::UnlockMasterThief, "MasterThief"},
+      {&Stats::UnlockWellTraveled, "WellTraveled"},
+      {&Stats::UnlockWarlock, "Warlock"},
+      {&Stats::UnlockLifeStealer, "LifeStealer"},
+      {&Stats::UnlockBattleMage, "BattleMage"},
+      {&Stats::UnlockKingslayer, "Kingslayer"},
+      {&Stats::UnlockRich, "Rich"},
+      {&Stats::UnlockSeaDog, "SeaDog"},
+      {&Stats::UnlockWorldly, "Worldly"},
+      {&Stats::UnlockGetAnAutograph, "GetAnAutograph"},
+      {&Stats::UnlockFirebirdHunter, "FirebirdHunter"},
+      {&Stats::UnlockZombieHunter, "ZombieHunter"},
+      {&Stats::UnlockHealer, "Healer"},
+      {&Stats::UnlockIdolater, "Idolater"},
+      {&Stats::UnlockBeastKiller, "BeastKiller"},
+      {&Stats::UnlockProspector, "Prospector"},
+      {&Stats::UnlockQuarantineBreaker, "QuarantineBreaker"},
+      {&Stats::UnlockPatriot, "Patriot"},
+      {&Stats::UnlockOpportunist, "Opportunist"},
+      {&Stats::UnlockAutographCollector, "AutographCollector"},
+  };
+  ASSERT_EQ(std::size(rows), size_t(Stats::kAchievementCount));
   Make();
-  std::set<std::string> names;
-  for (int32_t i = 0; i < Stats::kAchievementCount; ++i) {
-    const Stats::AchievementRow& row = Stats::kAchievements[i];
-    (stats.get()->*row.unlock)();
-    EXPECT_TRUE(stats->achieved[i]) << row.apiName;
-    EXPECT_EQ(Unlocked(), Strings{row.apiName});
-    names.insert(row.apiName);
+  for (size_t i = 0; i < std::size(rows); ++i) {
+    SCOPED_TRACE(rows[i].apiName);
+    (stats.get()->*rows[i].unlock)();
+    EXPECT_EQ(Unlocked(), Strings{rows[i].apiName});
+    for (size_t j = 0; j < std::size(rows); ++j) EXPECT_EQ(stats->achieved[j], j <= i) << j;
   }
-  EXPECT_EQ(names.size(), size_t(Stats::kAchievementCount));
-  // The names the client is given where none was fixed are the operations' own.
-  EXPECT_STREQ(Stats::kAchievements[Stats::kConvictedCriminel].apiName, "ConvictedCriminel");
-  EXPECT_STREQ(Stats::kAchievements[Stats::kReputationMin].apiName, "ReputationMin");
-  EXPECT_STREQ(Stats::kAchievements[Stats::kALaMode].apiName, "ALaMode");
-  EXPECT_STREQ(Stats::kAchievements[Stats::kBattleMage].apiName, "BattleMage");
-  EXPECT_STREQ(Stats::kStatNames[Stats::kFleshEaterKillCount], "FleshEaterKillCount");
+  const char* const statNames[] = {
+      "StepCount",       "MeleeAttackCount",  "RangedAttackCount", "SpellCastCount",     "PotionMixCount",
+      "KillCount",       "RepairCount",       "BookReadCount",     "QuestCompleteCount", "CardGameWinCount",
+      "PickpocketCount", "HealthDrainAmount", "FirebirdKillCount", "FleshEaterKillCount"};
+  for (size_t i = 0; i < std::size(statNames); ++i) EXPECT_STREQ(Stats::kStatNames[i], statNames[i]) << i;
 }
 
 TEST_F(StatsTest, UnlocksWaitForTheStatsAndDoNotTestTheFlag) {
