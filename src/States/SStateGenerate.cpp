@@ -327,8 +327,8 @@ void SStateGenerate::BuildLayoutI9x16() {
   // The caption's top in a row, and its field 10 pixels below the caption.
   auto captionY = [&](int32_t rowIndex) { return by + rowIndex * row + 8 + (t - L) / 2; };
   auto fieldY = [&](int32_t rowIndex) { return captionY(rowIndex) + L + 10; };
-  // A 52-pixel button centred on a field's line.
-  auto buttonY = [&](int32_t y) { return y + (L - 52) / 2; };
+  // A 52-pixel button centred in its row, beside both lines.
+  auto buttonY = [&](int32_t rowIndex) { return by + rowIndex * row + (row - 52) / 2; };
 
   Arrangement a;
   a.panel = {bx, by, 750, 870};
@@ -341,23 +341,24 @@ void SStateGenerate::BuildLayoutI9x16() {
   a.nameCaption = {fieldX, captionY(0), width(kNameCaption), L};
   a.nameFrame = {fieldX - 8, fieldY(0) - 8, w - 266, L + 16};
   a.name = {fieldX, fieldY(0), w - 282, L};
-  a.rename = {a.nameFrame.x + a.nameFrame.width + 10, buttonY(fieldY(0))};
+  a.rename = {a.nameFrame.x + a.nameFrame.width + 10, buttonY(0)};
   a.sexCaption = {fieldX, captionY(1), width(kSexCaption), L};
   a.female = {fieldX, fieldY(1), fF, L};
   a.male = {fieldX + fF + 10, fieldY(1), fM, L};
   a.raceCaption = {fieldX, captionY(2), width(kRaceCaption), L};
   a.race = {fieldX, fieldY(2), r, L};
   a.raceAlign = SLabelCtrl::kAlignLeft;
-  a.changeRace = {fieldX + r + 20, buttonY(fieldY(2))};
+  a.changeRace = {fieldX + r + 20, buttonY(2)};
   a.pictureCaption = {a.divider + 16, captionY(1), width(kPictureCaption), L};
   a.portraitFrame = {a.divider + 16, fieldY(1)};
   a.skillsCaption = {fieldX, captionY(3), width(kSkillsCaption), L};
   a.classCaption = {fieldX, fieldY(3), wC, L};
-  a.chooseClass = {fieldX + wC + 20, buttonY(fieldY(3))};
+  a.chooseClass = {fieldX + wC + 20, fieldY(3) + (L - 52) / 2};
   // The hint wraps within the panel when the narrow screen cannot hold it on one line.
   int32_t hintWidth = 0, hintLines = 1;
   font->MeasureTextBlock(kSkillsHint, 750 - 8 - fieldX - 8, hintWidth, hintLines);
-  a.hint = {fieldX, fieldY(3) + L + 10, std::min(width(kSkillsHint), 750 - 8 - fieldX - 8),
+  a.hint = {fieldX, std::max(fieldY(3) + L + 10, a.chooseClass.y + 52 + 4),
+            std::min(width(kSkillsHint), 750 - 8 - fieldX - 8),
             L + std::max(hintLines - 1, 0) * font->GetLineHeight()};
   a.skillColumns[0] = bx + 375 - 20 - s;
   a.skillColumns[1] = bx + 375 + 20;
