@@ -381,10 +381,15 @@ bool SDungeonMap::IsTownsperson(const SMonster& monster) const {
   return monster.type != nullptr && monster.type->category == SMonsterType::kCategoryPerson;
 }
 
-// Monster types carry no goods specification yet: a townsperson's pile is only marked generated.
-void SDungeonMap::GenerateLoot(SItemList& pile, bool fromMonsterType, const SMonster*) {
+// A townsperson's goods come from its type's loot list; any other pile from its own.
+void SDungeonMap::GenerateLoot(SItemList& pile, bool fromMonsterType, const SMonster* monster) {
   if (pile.flags & SItemList::kFlagLootGenerated) return;
-  if (!fromMonsterType && game != nullptr) game->GenerateLoot(pile.lootSpecs, pile);
+  if (game != nullptr) {
+    if (!fromMonsterType)
+      game->GenerateLoot(pile.lootSpecs, pile);
+    else if (monster != nullptr && monster->type != nullptr)
+      game->GenerateLoot(monster->type->loot.lootSpecs, pile);
+  }
   pile.flags |= SItemList::kFlagLootGenerated;
 }
 
@@ -864,48 +869,51 @@ void SDungeonMap::TickMonsterEffects(uint8_t id, uint32_t turns) {
     if (effect.effectClass != SMonsterEffect::kClassTimed || effect.duration == 0) continue;
     effect.duration = effect.duration < turns ? 0 : effect.duration - turns;
     if (effect.duration != 0) continue;
-    // The end of a paralysis asks the monster's type for a fresh picture; monster types do not
-    // draw their monsters yet, so there is nothing to renew.
+    const bool wasParalysis = effect.kind == SMonsterEffect::kKindParalysis;
     list->effects.erase(list->effects.begin() + static_cast<std::ptrdiff_t>(i));
+    // Free again: the monster leaves its paralysed picture.
+    if (wasParalysis && monster != nullptr && monster->type != nullptr)
+      monster->type->UpdateSprite(*this, *monster);
   }
 }
 
 namespace {
 
+// The name of each kind's own effect, as the information lines show it.
 const char* KindLabel(uint8_t kind) {
   switch (kind) {
     case 5:
-      return "Armour";
+      return "Maximum health";
     case 8:
-      return "Damage";
+      return "Maximum health of the undead";
     case 10:
-      return "Attack";
+      return "Maximum mana";
     case 11:
-      return "Speed";
+      return "Armour";
     case 20:
-      return "Regeneration";
+      return "Carrying capacity";
     case 58:
-      return "Mana";
+      return "Workmanship";
     case 15:
-      return "Fire resistance";
-    case 16:
-      return "Cold resistance";
-    case 18:
       return "Poison resistance";
+    case 16:
+      return "Paralysis resistance";
+    case 18:
+      return "Creature trait";
     case 22:
-      return "Lightning resistance";
-    case 33:
       return "Magic resistance";
+    case 33:
+      return "Disease resistance";
     case 36:
-      return "Critical hits";
+      return "Magic power";
     case 38:
-      return "Evasion";
+      return "Melee damage";
     case 17:
       return "Resistance to";
     case 27:
-      return "Stunned";
+      return "Cursed";
     case 39:
-      return "Blinded";
+      return "Spell shield";
     default:
       return "";
   }

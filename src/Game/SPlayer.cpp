@@ -585,17 +585,18 @@ void SPlayer::AddEffect(uint8_t sourceKind, const void* source, int16_t value, u
       existing->value = value;
       existing->minutes = minutes;
     }
-    return;
+  } else {
+    auto effect = std::make_unique<SPlayerEffect>();
+    effect->sourceKind = sourceKind;
+    effect->category = static_cast<uint8_t>(category);
+    effect->source = source;
+    effect->value = value;
+    effect->minutes = minutes;
+    effect->parameter = parameter;
+    effect->name.SetName(effectName);
+    effects[category].push_back(std::move(effect));
   }
-  auto effect = std::make_unique<SPlayerEffect>();
-  effect->sourceKind = sourceKind;
-  effect->category = static_cast<uint8_t>(category);
-  effect->source = source;
-  effect->value = value;
-  effect->minutes = minutes;
-  effect->parameter = parameter;
-  effect->name.SetName(effectName);
-  effects[category].push_back(std::move(effect));
+  // A raised effect may lift the outfit as much as a new one.
   StatsAndAchievements* stats = StatsAndAchievements::instance;
   if (stats != nullptr && !stats->achieved[StatsAndAchievements::kALaMode]) {
     bool changed = false;

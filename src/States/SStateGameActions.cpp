@@ -143,7 +143,8 @@ void SStateGame::OpenSpellbook() {
   }
   context.Sounds().Play("bsnd_bookopen", 10, false);
   playMode = 6;
-  spellbookDialog.Attach(game);
+  // Entering the state attaches the book; it opens on the tab last shown.
+  if (spellbookDialog.game != game) spellbookDialog.Attach(game);
   spellbookDialog.parent = this;
   spellbookDialog.Fill();
   activeDialog = &spellbookDialog;
@@ -207,7 +208,8 @@ void SStateGame::OpenPotions() {
   }
   if (context.GetPreferences().clickSoundIsEnabled) context.Sounds().Play("bsnd_click", 8, false);
   playMode = 8;
-  potionDialog.Attach(game);
+  // Entering the state attaches the list; it opens on the category last shown.
+  if (potionDialog.game != game) potionDialog.Attach(game);
   potionDialog.parent = this;
   potionDialog.Fill();
   activeDialog = &potionDialog;

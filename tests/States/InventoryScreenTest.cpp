@@ -3,10 +3,12 @@
 #include <string>
 
 #include "Game/SGame.h"
+#include "Game/SMediaObject.h"
 #include "Game/SPlayer.h"
 #include "Game/SSaveManager.h"
 #include "Objects/SItemEntry.h"
 #include "Objects/SItemList.h"
+#include "Objects/SItemType.h"
 #include "Objects/SItemTypes.h"
 #include "States/SStateInventory.h"
 #include "common/PlayDriver.h"
@@ -65,6 +67,15 @@ TEST_F(InventoryScreenTest, TheItemsPageAtBothDesktopShapes) {
     SStateInventory& inventory = *game().stateInventory;
     game().currentState = &inventory;
     inventory.Open(true, nullptr, nullptr, nullptr);
+    // The ring's class shows a gem on the floor; the grid takes the class's inventory picture.
+    bool ringShown = false;
+    for (const auto& entry : inventory.itemGrid.entries) {
+      if (entry->type == nullptr || !entry->type->name.Equals("base_ringofblades")) continue;
+      ASSERT_NE(entry->picture, nullptr);
+      EXPECT_STREQ(entry->picture->name, "bres_iring");
+      ringShown = true;
+    }
+    EXPECT_TRUE(ringShown);
     inventory.itemGrid.SelectItem(game().player.equipment[SPlayer::kMainHandSlot]);
     inventory.ShowItemDescription();
     ASSERT_TRUE(driver->RunFrames(2));

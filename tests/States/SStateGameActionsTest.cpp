@@ -14,6 +14,7 @@
 #include "Game/SGame.h"
 #include "Game/SMapCell.h"
 #include "Game/SMapEntry.h"
+#include "Game/SMarkSlot.h"
 #include "Game/SPlayer.h"
 #include "Game/SPlayerEffect.h"
 #include "MapObjects/SMapObject.h"
@@ -197,6 +198,47 @@ TEST_F(Actions, WithoutPotionsTheListDoesNotOpen) {
   s.OpenPotions();
   EXPECT_EQ(LastText(s), "You have no potion.");
   EXPECT_EQ(s.activeDialog, nullptr);
+}
+
+TEST_F(Actions, TheBookAndThePotionsOpenWhereTheyWereLeft) {
+  SStateGame& s = Start();
+  s.OpenSpellbook();
+  s.spellbookDialog.tab = 3;
+  s.activeDialog = nullptr;
+  s.playMode = 1;
+  s.OpenSpellbook();
+  EXPECT_EQ(s.spellbookDialog.tab, 3) << "the tab last shown";
+  s.activeDialog = nullptr;
+  s.playMode = 1;
+  s.OpenPotions();
+  ASSERT_EQ(s.activeDialog, &s.potionDialog);
+  s.potionDialog.tab = 4;
+  s.activeDialog = nullptr;
+  s.playMode = 1;
+  s.OpenPotions();
+  EXPECT_EQ(s.potionDialog.tab, 4) << "the category last shown";
+  // Entering the exploration state again starts both on their first page.
+  s.activeDialog = nullptr;
+  s.Enter(0, 0, 0, 0);
+  EXPECT_EQ(s.spellbookDialog.tab, 1);
+  EXPECT_EQ(s.potionDialog.tab, 1);
+}
+
+TEST_F(Actions, RecallNeedsASlotWithAWorld) {
+  SStateGame& s = Start();
+  SPlayer& player = game().player;
+  player.marks.clear();
+  auto slot = std::make_unique<SMarkSlot>();
+  slot->mapName = "base_d1";  // a map without its world is no mark
+  player.marks.push_back(std::move(slot));
+  s.OpenRecall();
+  EXPECT_EQ(LastText(s), "Vous n'avez m$moris$ aucun endroit avec le sort de marque.");
+  EXPECT_EQ(s.activeDialog, nullptr);
+  s.events.clear();
+  player.marks[0]->worldId = "base";
+  s.OpenRecall();
+  EXPECT_TRUE(s.events.empty());
+  EXPECT_EQ(s.activeDialog, &s.markRecallDialog);
 }
 
 TEST_F(Actions, RestingRefusalsComeInOrder) {

@@ -215,6 +215,8 @@ TEST(SpellEvents, EnchantAndRechargeWaitUntilNothingThreatens) {
     d.state.OpenRechargeFromSpell();
     d.state.OpenEnchantFromSpell(40);
     ASSERT_EQ(d.state.events.size(), 2u);
+    EXPECT_EQ(d.state.events[0].text, "Impossible de recharger une baguette pendant une menace ennemie.");
+    EXPECT_EQ(d.state.events[1].text, "Impossible d'enchanter des objets pendant une menace ennemie.");
     EXPECT_EQ(d.state.activeDialog, nullptr);
     EXPECT_EQ(d.state.playMode, 1);
   }
