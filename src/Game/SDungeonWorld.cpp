@@ -145,6 +145,11 @@ bool SDungeonWorld::ReadInfo(PdbFile& file) {
                        file.GetName().c_str());
   SArchive archive(nullptr);
   archive.AttachRecord(*record);
+  SerializeHeader(archive);
+  return true;
+}
+
+void SDungeonWorld::SerializeHeader(SArchive& archive) {
   archive.SerializeInt(headerValue);
   archive.SerializeTag(0x9E);
   archive.SerializeTag(0x49);
@@ -165,6 +170,24 @@ bool SDungeonWorld::ReadInfo(PdbFile& file) {
   archive.SerializeShort(surfaceWidth);
   archive.SerializeShort(surfaceHeight);
   archive.SerializeString(surfacePrefix);
+}
+
+bool SDungeonWorld::ReadFileInfo(SGame*, PdbFile& database, SWorldFileEntry& entry) {
+  std::unique_ptr<PdbRecord> record = database.ReadRecord(PdbFile::kWorldHeaderRecord);
+  if (record == nullptr) return false;
+  SDungeonWorld world;
+  SArchive archive(nullptr);
+  archive.SetChecking(true);
+  archive.AttachRecord(*record);
+  world.SerializeHeader(archive);
+  if (archive.HasFailed()) return false;
+  // Worlds are found by the first four characters of a name: any other id could never be reached.
+  const size_t idLength = strnlen(world.id, sizeof(world.id));
+  if (idLength != sizeof(world.id)) return false;
+  entry.worldId.assign(world.id, idLength);
+  entry.title = world.title;
+  entry.kind = world.startLocation;
+  entry.secondKind = world.secondKind;
   return true;
 }
 
