@@ -413,6 +413,11 @@ void SDungeonWorld::LoadMaps(PdbFile& db, uint32_t& cursor, SArchive& archive) {
   for (uint8_t i = 0; i < count; ++i) {
     auto map = std::make_unique<SDungeonMap>(game, this);
     archive.SerializeShort(map->recordBase);
+    // The map's five records follow its base; a base whose block passes the last record id would
+    // wrap round to records of the chunks.
+    if (uint32_t(map->recordBase) + 4 > PdbFile::kLastRecordId)
+      FATAL_ERROR_DETAIL("Game/SDungeonWorld", 522, "Map records from %u pass the last record id in \"%s\"",
+                         unsigned(map->recordBase), record->name.c_str());
     map->LoadHeader(archive, version);
     maps.push_back(std::move(map));
   }
