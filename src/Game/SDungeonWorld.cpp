@@ -8,6 +8,7 @@
 #include "Core/PdbRecord.h"
 #include "Core/PdbWriter.h"
 #include "Core/SArchive.h"
+#include "Core/SWorldFileEntry.h"
 #include "Daxo/Memory/FatalError.h"
 #include "Game/SGame.h"
 #include "Game/SMapEntry.h"

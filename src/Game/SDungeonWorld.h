@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "Core/SWorldFileEntry.h"
 #include "Game/SDungeonMap.h"
 
 class PdbFile;
@@ -23,6 +22,7 @@ class SGame;
 class SMapEntry;
 class SMonster;
 class SSaveManager;
+struct SWorldFileEntry;
 
 // A loaded world: its id, title and maps.
 class SDungeonWorld {
