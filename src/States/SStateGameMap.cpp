@@ -10,6 +10,7 @@
 #include "Game/SGameContext.h"
 #include "Game/SMapEntry.h"
 #include "Game/SMonster.h"
+#include "Game/SWorldList.h"
 #include "MapObjects/SMapObject.h"
 #include "MapObjects/SMapObjects.h"
 #include "Objects/SItemList.h"
@@ -717,5 +718,10 @@ bool SStateGame::IsViewBlockingWall(int32_t x, int32_t y) const {
 }
 
 void SStateGame::ClearAllEntryMarks() {
-  if (world != nullptr) world->ClearEntryMarks();
+  // A new day comes to every world at once, not only to the one the player stands in.
+  if (game == nullptr) {
+    if (world != nullptr) world->ClearEntryMarks();
+    return;
+  }
+  for (const auto& loaded : SGameContext(game).Worlds().worlds) loaded->ClearEntryMarks();
 }

@@ -356,6 +356,16 @@ TEST_F(WorldLoad, BrokenWorldsAreFatal) {
     fatal = true;
   }
   EXPECT_TRUE(fatal);
+  // A map whose five records would pass the last record id; the last base that fits loads.
+  WorldRecordWriter high = Writer(133, "");
+  high.SetChunk(WorldChunk::kMaps, MapsChunk({{"test_d1", 0, 65532}}));
+  const std::string mapsRecord =
+      "OrvaneTest record " + std::to_string(high.ChunkStarts().at(WorldChunk::kMaps));
+  EXPECT_FATAL_DETAIL(Load(high), FatalHead("Game/SDungeonWorld", 522),
+                      "Map records from 65532 pass the last record id in \"" + mapsRecord + "\"");
+  WorldRecordWriter highest = Writer(133, "");
+  highest.SetChunk(WorldChunk::kMaps, MapsChunk({{"test_d1", 0, 65531}}));
+  EXPECT_EQ(Load(highest).maps.at(0)->recordBase, 65531);
   // Maps in a game whose map objects hold no wall texture.
   WorldRecordWriter bare = Writer(133, "");
   bare.SetChunk(WorldChunk::kMapObjects, [](ChunkRecords& out) { out.AddBytes({25, 0, 0, 0, 0, 0}); });
