@@ -636,8 +636,8 @@ void SDungeonMap::LoadState(SArchive& archive, int saveVersion, SSaveManager& sa
       archive.SerializeByte(monster->id);
       uint16_t number = 0;
       archive.SerializeShort(number);
-      monster->type =
-          static_cast<const SMonsterType*>(SSaveManager::ResolveIndex(saveManager.monsterTypes, number));
+      monster->type = static_cast<const SMonsterType*>(
+          SSaveManager::ResolveSavedIndex(saveManager.monsterTypes, number, archive));
       monster->LoadState(archive, Bounds());
       // A type no loaded world defines any more: the monster is dropped.
       if (monster->type != nullptr) savedMonsters.push_back(std::move(monster));

@@ -112,7 +112,11 @@ bool SDungeonWorld::CheckState(PdbFile& database, int version, uint16_t recordNu
   std::vector<ListedMap> listed;
   ReadWorldRecord(archive, version, x, y, time, listed);
   if (archive.HasFailed()) return false;
-  for (const ListedMap& entry : listed) {
+  for (size_t i = 0; i < listed.size(); ++i) {
+    const ListedMap& entry = listed[i];
+    // Each map's state follows the world's record in the order of the list: a record elsewhere
+    // would hand one map another's state.
+    if (entry.record != recordNumber + 1 + i) return false;
     std::unique_ptr<PdbRecord> mapRecord = database.ReadRecord(entry.record);
     if (!mapRecord) return false;
     // A map of the loaded world is checked at its own size; a name it lacks is skipped on loading.

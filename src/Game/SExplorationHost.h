@@ -70,6 +70,10 @@ class SExplorationHost {
   static void WriteBlock(SArchive& archive, SaveBlock& block);
   // With the version gates; the play mode is read and then set to 1.
   static void ReadBlock(SArchive& archive, int version, SaveBlock& block);
+  // A block from a save is outside input: a step direction, weather or jail flag that the game never
+  // writes marks a damaged save. The facing and the cells are judged against the window by the save
+  // check, which knows the map.
+  static bool IsValidBlock(const SaveBlock& block);
   // The width that message texts wrap to: a share of the view width by the screen layout code.
   static int32_t MessageWidth(int32_t viewWidth, int32_t layoutCode);
 

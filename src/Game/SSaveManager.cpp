@@ -355,7 +355,9 @@ bool SSaveManager::CheckSave(PdbFile& file, uint8_t& version) {
   if (!record) return false;
   SExplorationHost::SaveBlock exploration;
   SExplorationHost::ReadBlock(archive, version, exploration);
-  if (archive.HasFailed()) return false;
+  if (archive.HasFailed() || !SExplorationHost::IsValidBlock(exploration)) return false;
+  // The header's day and time are written from the same clock.
+  if (read.timeText != FormatDayAndTime(exploration.gameMinutes)) return false;
   // ---- Living world and saves (h45): the exploration block's place must be one the window holds.
   {
     const int32_t facing = exploration.facing;
@@ -604,4 +606,13 @@ const void* SSaveManager::ResolveIndex(const Dictionary& dictionary, uint16_t in
     if (entry->index == index) return entry->record;
   }
   return nullptr;
+}
+
+const void* SSaveManager::ResolveSavedIndex(const Dictionary& dictionary, uint16_t index, SArchive& archive) {
+  // A full dictionary writes its last index for every further name.
+  if (index >= dictionary.count && !(dictionary.count == 0xFFFF && index == 0xFFFF)) {
+    archive.Reject();
+    return nullptr;
+  }
+  return ResolveIndex(dictionary, index);
 }

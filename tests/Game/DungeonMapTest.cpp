@@ -578,6 +578,10 @@ TEST(DungeonMap, StateRoundTripsAndGates) {
   SSaveManager other;
   other.ResetDictionaries();
   SDungeonMap dropped(nullptr, &small.world);
+  // An index past the save's dictionary was never written.
+  EXPECT_FALSE(LoadInto(dropped, saved, 133, other));
+  // The dictionary names a type that no loaded world defines.
+  other.GetMonsterTypeIndex("gone_rat", nullptr);
   ASSERT_TRUE(LoadInto(dropped, saved, 133, other));
   EXPECT_TRUE(dropped.monsters.empty());
 }

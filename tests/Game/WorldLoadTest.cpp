@@ -509,7 +509,8 @@ TEST(WorldState, TheWorldRecordAcrossItsVersions) {
         a.SerializeInt(y);
       }
       if (c.version >= 100) a.SerializeInt(time);
-      uint16_t count = 2, gone = 4002, kept = 4001;
+      // Each map's record follows the world's in the order of the list.
+      uint16_t count = 2, gone = 4001, kept = 4002;
       a.SerializeShort(count);
       std::string name = "gone";
       a.SerializeString(name);
@@ -521,13 +522,13 @@ TEST(WorldState, TheWorldRecordAcrossItsVersions) {
     if (c.version == 100) {
       const Bytes byHand = {'V',  0,    0,   0,   40,  0,   0,   0,   0xFD, 0xFF, 0xFF, 0xFF,
                             0x28, 0x23, 0,   0,   2,   0,   'g', 'o', 'n',  'e',  0,    0,
-                            0xA2, 0x0F, 't', 'e', 's', 't', '_', 'd', '1',  0,    0xA1, 0x0F};
+                            0xA1, 0x0F, 't', 'e', 's', 't', '_', 'd', '1',  0,    0xA2, 0x0F};
       EXPECT_EQ(world, byHand);
     }
     Bytes map = {2, 0, 0, 0, 0, 0, 0, 0};  // never visited
     if (c.version >= 93) map.insert(map.end(), {5, 1});
     map.insert(map.end(), {0, 0, 0});
-    OrvaneTest::OpenedWorld save(OrvaneTest::DatabaseImage({world, map, {9}}), "Save");
+    OrvaneTest::OpenedWorld save(OrvaneTest::DatabaseImage({world, {9}, map}), "Save");
     SDungeonWorld loaded;
     loaded.maps.push_back(std::make_unique<SDungeonMap>());
     loaded.maps[0]->name = "test_d1";
