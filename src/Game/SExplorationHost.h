@@ -292,7 +292,7 @@ class SExplorationHost {
   virtual int32_t TalkToMonster(SDungeonMap& map, SMapEntry* entry, SMonster& monster);
   // The conversation states take their partner by its number in the NPC type table; this number
   // stands for the exploration state's scratch NPC type, which a monster without an NPC talks as.
-  static constexpr int32_t kScratchNpcNumber = -1;
+  static constexpr int32_t kScratchNpcNumber = -2;
   virtual SNpcType* ScratchNpcType() { return nullptr; }
   // Takes the monster out of its cell and the state's lists.
   virtual void RemoveMonster(SDungeonMap& map, SMonster& monster);

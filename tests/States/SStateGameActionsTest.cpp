@@ -374,8 +374,8 @@ TEST_F(Actions, AMonsterWithoutAnNpcTalksThroughItsOwnConversation) {
   SStateGame& s = StartExploring();
   SGame& g = game();
   g.currentState = &s;
-  GoTo("base_d1", 3, 10, 3);
-  SMonster* rat = g.currentWorld->FindMap("base_d1")->FindMonsterById(3);
+  GoTo("base_yewcrypt", 2, 4, 1);
+  SMonster* rat = g.currentWorld->FindMap("base_yewcrypt")->FindMonsterById(2);
   ASSERT_NE(rat, nullptr);
   ASSERT_STREQ(rat->type->name.name, "base_oldrat");
   s.OnKeyDown(kKeyUse);
@@ -394,7 +394,7 @@ TEST_F(Actions, AMonsterWithoutAnNpcTalksThroughItsOwnConversation) {
   EXPECT_TRUE(s.scratchNpc->conversations->named.empty());
 
   // The plain rat of the first room has no conversation of its name.
-  SMonster* plain = PlaceNewMonster(s, "base_rat", 1, 10);
+  SMonster* plain = PlaceNewMonster(s, "base_rat", 3, 3);
   ASSERT_NE(plain, nullptr);
   s.events.clear();
   s.TalkToMonster(*s.map, nullptr, *plain);

@@ -77,8 +77,8 @@ TEST(TalkPlay, TheElderGreetsTheNewcomer) {
   EXPECT_EQ(village->FindMonsterById(40)->GetFacing(), 2);
 }
 
-// The old rat behind the trapped door has no NPC of its own: it talks through the conversation of its
-// kind, and farewell brings the passage back.
+// The old rat in the crypt's hall has no NPC of its own: it talks through the conversation of its
+// kind, and farewell brings the hall back.
 TEST(TalkPlay, TheOldRatTalksAsItsOwnKind) {
   ASSERT_TRUE(fs::exists(OrvaneTest::SampleDataFolder() + "/pdbs/OrvaneData.pdb"))
       << "build the sample-data target first";
@@ -97,12 +97,12 @@ TEST(TalkPlay, TheOldRatTalksAsItsOwnKind) {
   for (int i = 0; i < 10 && s.activeDialog == &s.messageBox; ++i)
     ASSERT_TRUE(driver.Run(read, &error)) << error;
   ASSERT_EQ(s.activeDialog, nullptr);
-  // West of the rat's corner, facing east.
-  SDungeonMap* level = game.currentWorld->FindMap("base_d1");
+  // East of the rat's corner, facing west.
+  SDungeonMap* level = game.currentWorld->FindMap("base_yewcrypt");
   ASSERT_NE(level, nullptr);
-  s.MoveToMapPosition(game.currentWorld, level, 3, 10, 3, 0);
-  s.MoveToPosition(3, 10);
-  s.facing = 270;
+  s.MoveToMapPosition(game.currentWorld, level, 2, 4, 1, 0);
+  s.MoveToPosition(2, 4);
+  s.facing = 90;
   s.viewRefreshRequest = true;
 
   OrvaneTest::PlayRun run;
@@ -110,7 +110,7 @@ TEST(TalkPlay, TheOldRatTalksAsItsOwnKind) {
   const std::vector<std::string> lines = run.Lines("states.jsonl");
   ASSERT_EQ(lines.size(), 2u);
   EXPECT_EQ(OrvaneTest::StateField(lines[0], "code"), 2) << "talking: " << lines[0];
-  EXPECT_EQ(OrvaneTest::StateField(lines[1], "code"), 1) << "back in the passage: " << lines[1];
+  EXPECT_EQ(OrvaneTest::StateField(lines[1], "code"), 1) << "back in the hall: " << lines[1];
   EXPECT_EQ(game.stateDialog->npcType, s.scratchNpc.get());
   ASSERT_NE(s.scratchNpc, nullptr);
   EXPECT_STREQ(s.scratchNpc->displayName, "Old Grey");
