@@ -190,8 +190,7 @@ TEST_F(Townsfolk, LargeTurnsShowAFacingBetween) {
     int32_t from, to;
     bool large;
   };
-  const Case cases[] = {{0, 1, false}, {2, 3, false}, {1, 0, false},
-                        {0, 2, true},  {0, 3, true},  {3, 0, true}};
+  const Case cases[] = {{0, 1, false}, {2, 3, false}, {1, 0, false}, {0, 2, true}, {0, 3, true}, {3, 0, true}};
   for (const Case& c : cases) {
     monster.flags = uint8_t((monster.flags & ~0x18) | (c.from << SMonster::kFacingShift));
     person.state = STownsperson::kWait;
@@ -378,8 +377,7 @@ TEST_F(Townsfolk, TheRandomSoundObjectFollowsTheHour) {
     uint32_t hour;
     bool chosen;
   };
-  const Case cases[] = {
-      {1, 0, 12, true}, {1, 0, 23, false}, {0, 1, 23, true}, {0, 1, 5, true}, {0, 1, 6, false}};
+  const Case cases[] = {{1, 0, 12, true}, {1, 0, 23, false}, {0, 1, 23, true}, {0, 1, 5, true}, {0, 1, 6, false}};
   for (const Case& c : cases) {
     post->place0 = c.day;
     post->place1 = c.night;
