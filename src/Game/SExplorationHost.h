@@ -19,6 +19,7 @@ class SMediaVariant;
 class SItemAnimation;
 class SItemList;
 class SMonster;
+class SNpcType;
 class SSpell;
 struct SRawBitmap;
 struct ViewMonster;
@@ -293,6 +294,10 @@ class SExplorationHost {
   virtual void StopTownsperson(SMonster& monster);
   // Starts the talk; answers the next state code (0 stays).
   virtual int32_t TalkToMonster(SDungeonMap& map, SMapEntry* entry, SMonster& monster);
+  // The conversation states take their partner by its number in the NPC type table; this number
+  // stands for the exploration state's scratch NPC type, which a monster without an NPC talks as.
+  static constexpr int32_t kScratchNpcNumber = -2;
+  virtual SNpcType* ScratchNpcType() { return nullptr; }
   // Takes the monster out of its cell and the state's lists.
   virtual void RemoveMonster(SDungeonMap& map, SMonster& monster);
   // True when the map is the one shown or a surface section of the window.

@@ -86,6 +86,9 @@ class SStateGame : public SState, public SExplorationHost {
   // A step or turn animates, a dialog is open, something is pending or the state is not in play.
   bool IsBusy() const;
   void ReleaseHeldInput();
+  // The attack button and the six arrows shown released; the game forgets them as its pressed control
+  // when asked.
+  void ReleaseMoveButtons(bool dropPressedControl);
   int32_t GetMessageWidth() const override;
   Rect GetViewRect() const override;
   void LookUpSpecialPictures() override;
@@ -478,7 +481,6 @@ class SStateGame : public SState, public SExplorationHost {
   // Set when a creature changed cells; the 30 ms ticker lays the occupants out again.
   bool occupantsMoved = false;
   void TickTargetsAndOccupants(std::string& ran);
-  uint32_t stepCount = 0;
   uint32_t footsteps = 0;
   // ---- End of walking.
 
@@ -520,6 +522,8 @@ class SStateGame : public SState, public SExplorationHost {
   bool OpenItemPileAt(SDungeonMap* pileMap, int32_t x, int32_t y);
   void StartConversation(const char* npcName);
   int32_t TalkToMonster(SDungeonMap& where, SMapEntry* entry, SMonster& monster) override;
+  // Made with its own conversation list the first time a monster talks as it.
+  SNpcType* ScratchNpcType() override;
   int32_t StartTalk(SDungeonMap* talkMap, SNpcType* npc, SMapEntry* entry);
   void AskLockQuestion(const char* text, SMapEntry* entry, SMapObject* object, SMapObjectDoor* door,
                        bool offerDisarm, bool offerForce, bool offerOpen);
@@ -547,7 +551,6 @@ class SStateGame : public SState, public SExplorationHost {
   SDungeonMap* talkMap = nullptr;
   // The threat counter: 4 while an enemy threatens, counted down by the monster turns; 0 none.
   int32_t threatCounter = 0;
-  uint32_t spellsCast = 0;
   // Spell casting: the gesture, then the cast and the pictures it leaves as first-person actions.
   void StartSpellCast(const SSpell& spell);
   void StartItemCast(SItemEntry* item);
@@ -619,6 +622,7 @@ class SStateGame : public SState, public SExplorationHost {
   int32_t rainChannel = -1;
   uint8_t rainHeavy = 0;
   uint8_t roofFlag = 0;
+  uint32_t lastRainStep = 0;  // the game clock's ms when the rain last fell a step
   // Music and ambient sounds: one stream at a time, restarted only when the choice changes; looping
   // voices of the map objects around the player, one per sound and level.
   void UpdateMusic() override;
@@ -764,6 +768,8 @@ class SStateGame : public SState, public SExplorationHost {
   // A question asked by a script keeps the script's call context for its answer.
   void CaptureQuestionContext(SGameEvent& event) const;
   void ShowQueuedMessage(SGameEvent& event);
+  // Hands over to the cut-scene state with the event's scene; a scene the game lacks plays nothing.
+  void PlayScene(const SGameEvent& event);
   void AskMoveQuestion(const SGameEvent& event);
   int32_t OnDialogResult(int32_t result);
   int32_t RouteDialogResult(int32_t result);
