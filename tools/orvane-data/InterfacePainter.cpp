@@ -537,6 +537,36 @@ void PaintButtonFace(Canvas& c, const Scheme& s, bool pressed, bool idle, float 
   }
 }
 
+// A round button face: the side panel's action buttons are round, so that what lies beside them on the
+// panel shows past their corners.
+void PaintRoundButtonFace(Canvas& c, const Scheme& s, bool pressed) {
+  const float w = float(c.Width()), h = float(c.Height());
+  const float r = std::min(w, h) / 2 - 0.5f;
+  const Sdf disc = Canvas::Circle(w / 2, h / 2, r);
+  c.Fill(disc, [&](float, float y) {
+    const float t = y / h;
+    return pressed ? s.dark.Mix(s.base, t) : s.light.Mix(s.base, std::min(1.0f, t * 1.4f));
+  });
+  const float rim = std::max(1.5f, r * 0.12f);
+  c.Outline(disc, rim, pressed ? s.accent.Scaled(0.8f) : s.rim);
+  c.Outline(Canvas::Circle(w / 2, h / 2, r - rim * 1.2f), 1.5f,
+            pressed ? Colour(0, 0, 0, 0.35f) : s.light.Mix(Colour(1, 1, 1), 0.25f).WithAlpha(0.5f));
+}
+
+// The weapon-set buttons lie under the round attack button; their face is a tab at the left end of
+// the picture, the part that shows past the round button, and the rest is clear.
+void PaintWeaponTab(Canvas& c, const Scheme& s, bool pressed, const std::string& glyph, float tabWidth) {
+  const float h = float(c.Height());
+  const Sdf tab = Canvas::RoundRect(1, 3, tabWidth, h - 3, tabWidth * 0.35f);
+  c.Fill(tab, [&](float, float y) {
+    const float t = y / h;
+    return pressed ? s.dark.Mix(s.base, t) : s.light.Mix(s.base, std::min(1.0f, t * 1.4f));
+  });
+  c.Outline(tab, 2, pressed ? s.accent.Scaled(0.8f) : s.rim);
+  InterfacePainter::DrawGlyph(c, glyph, tabWidth * 0.5f, h / 2, tabWidth * 0.7f,
+                              pressed ? s.accent : s.accent.Scaled(0.82f));
+}
+
 Colour GlyphColour(const Scheme& s, bool pressed, bool idle) {
   if (idle) return Colour(0.55f, 0.55f, 0.55f);
   return pressed ? s.accent.Scaled(0.82f) : s.accent;
@@ -1035,6 +1065,35 @@ void PaintChamber(Canvas& c) {
          });
 }
 
+// The backdrop of the screens that draw dark ink straight on their picture (the quest log, the map,
+// the cut-scenes, letters, the spell book and books): an aged parchment sheet. Its tone is kept in a
+// narrow band: dark ink reads on it at 5:1 or better, and the few light captions that share a row with
+// dark ones (the quest filters) still stand out from it. A book adds a leather band at the top, under
+// its light title.
+void PaintParchmentPage(Canvas& c, bool headband) {
+  const int w = c.Width(), h = c.Height();
+  const float fw = float(w), fh = float(h);
+  const Colour sheet = Colour::Hex(0xc0a47a), rim = Colour::Hex(0x6e5430);
+  const Colour leather = Colour::Hex(0x3a2618), gold = Colour::Hex(0xd8b56a);
+  // Large pictures are laid out in screen pixels; the small ones scale.
+  const float unit = fh >= 1000 ? 1.0f : fh / 1080.0f;
+  const float bandBottom = 140 * unit, border = std::max(2.0f, 10 * unit);
+  c.Fill([](float, float) { return -1.0f; },
+         [&](float x, float y) {
+           // Slow clouds and fine fibres, each a few percent at most.
+           const float cloud = 0.025f * std::sin(x * 0.006f + 1.3f * std::sin(y * 0.004f)) *
+                               std::sin(y * 0.007f + 0.8f * std::sin(x * 0.003f));
+           const float fibre = 0.012f * std::sin(x * 0.21f + y * 0.05f + 2 * std::sin(y * 0.03f)) +
+                               0.01f * (Hash(int(x) / 2, int(y) / 2) - 0.5f);
+           Colour colour = sheet.Scaled(1.0f + cloud + fibre);
+           const float edge = std::min({x, y, fw - x, fh - y});
+           if (edge < border) colour = colour.Mix(rim, std::clamp(1.0f - edge / border, 0.0f, 1.0f) * 0.8f);
+           if (headband && y < bandBottom) colour = leather.Scaled(1.0f + 2 * fibre);
+           return colour;
+         });
+  if (headband) c.Fill(Canvas::Segment(0, bandBottom, fw, bandBottom, std::max(1.0f, 2 * unit)), gold);
+}
+
 // ---- The card game: faces, card sides, the portrait frame and the marker slots ----
 
 // The colour a symbol takes on a card face, by what it shows.
@@ -1280,6 +1339,12 @@ RgbaImage InterfacePainter::Paint(const Request& q) const {
     } else {
       DrawGlyph(c, q.glyph, w / 2 + shift, h / 2 + shift, glyphBox, ink);
     }
+  } else if (q.look == "roundbutton") {
+    PaintRoundButtonFace(c, s, q.pressed);
+    const float shift = q.pressed ? 1.0f : 0.0f;
+    DrawGlyph(c, q.glyph, w / 2 + shift, h / 2 + shift, glyphBox * 0.9f, GlyphColour(s, q.pressed, false));
+  } else if (q.look == "weapontab") {
+    PaintWeaponTab(c, s, q.pressed, q.glyph, 30);
   } else if (q.look == "icon") {
     c.Fill(Canvas::RoundRect(1, 1, w - 1, h - 1, w * 0.16f),
            [&](float, float y) { return s.light.Mix(s.dark, y / h); });
@@ -1451,6 +1516,9 @@ RgbaImage InterfacePainter::Paint(const Request& q) const {
     DitherFor565(image);
   } else if (q.look == "backdrop") {
     PaintBackdrop(c);
+    DitherFor565(image);
+  } else if (q.look == "parchment" || q.look == "book") {
+    PaintParchmentPage(c, q.look == "book");
     DitherFor565(image);
   } else if (q.look == "chamber") {
     PaintChamber(c);
