@@ -823,6 +823,54 @@ void PaintBackdrop(Canvas& c) {
          });
 }
 
+// A sky of the first-person view, from the part of the day and the cloud level in its name
+// ("..night50"). The view wraps the picture around the horizon, half of it across the view's width and
+// its height over a band a seventh as tall as that: so everything repeats across the width (the two
+// edges meet) and the moon or sun is drawn narrower in the picture, to look round once stretched.
+void PaintSky(Canvas& c, const std::string& name) {
+  const int w = c.Width(), h = c.Height();
+  const float fw = float(w), fh = float(h), tau = 2 * std::numbers::pi_v<float>;
+  const bool night = name.find("night") != std::string::npos, dawn = name.find("dawn") != std::string::npos;
+  size_t digits = name.size();
+  while (digits > 0 && name[digits - 1] >= '0' && name[digits - 1] <= '9') --digits;
+  const float clouds =
+      digits < name.size() ? std::clamp(std::stof(name.substr(digits)) / 100.0f, 0.0f, 1.0f) : 0;
+  const Colour top = night ? Colour::Hex(0x070b16) : dawn ? Colour::Hex(0x2a3560) : Colour::Hex(0x3a6ec0);
+  const Colour horizon = night ? Colour::Hex(0x2a3558) : dawn ? Colour::Hex(0xe0a070) : Colour::Hex(0xb0d0ee);
+  const Colour cloud = night ? Colour::Hex(0x3a4260) : dawn ? Colour::Hex(0xd8a898) : Colour::Hex(0xf4f6fa);
+  // Picture texels per view unit across and down: 2 x 380 units across, 110 down.
+  const float squash = (fw / 760.0f) / (fh / 110.0f);
+  c.Fill([](float, float) { return -1.0f; },
+         [&](float x, float y) {
+           const float t = std::clamp(y / fh, 0.0f, 1.0f);
+           Colour sky = top.Mix(horizon, t * t);
+           // Whole periods across the width only, so the edges meet.
+           const float u = x / fw;
+           const float billow = 0.5f + 0.28f * std::sin(tau * 3 * u + 2.1f * std::sin(y * 0.09f)) +
+                                0.16f * std::sin(tau * 7 * u + y * 0.23f) +
+                                0.06f * std::sin(tau * 13 * u - y * 0.4f);
+           const float cover = std::clamp((billow - (1.0f - clouds * 0.8f)) * 4.0f, 0.0f, 1.0f) *
+                               std::clamp((t - 0.12f) * 3.0f, 0.0f, 1.0f);
+           return sky.Mix(cloud.Mix(sky, 0.35f * t), cover * (0.35f + 0.5f * clouds));
+         });
+  if (night) {
+    for (int i = 0; i < w * h / 300; ++i) {
+      const float sx = Hash(i, 21) * fw, sy = Hash(i, 22) * fh * 0.75f;
+      c.Blend(int(sx), int(sy), Colour(0.9f, 0.93f, 1.0f),
+              (0.3f + 0.6f * Hash(i, 23)) * (1.0f - clouds * 0.8f));
+    }
+  }
+  if (clouds < 0.9f) {
+    // The moon by night, a pale sun by day and at dawn, low over the picture's left quarter.
+    const float cx = fw * 0.22f, cy = fh * (night ? 0.42f : 0.5f), ry = fh * 0.09f, rx = ry * squash;
+    const Sdf disc = [cx, cy, rx, ry](float x, float y) {
+      return (std::hypot((x - cx) / rx, (y - cy) / ry) - 1.0f) * ry;
+    };
+    const Colour body = night ? Colour::Hex(0xe9e4d2) : Colour::Hex(0xfff4d0);
+    c.Fill(disc, body.WithAlpha(1.0f - clouds * 0.6f));
+  }
+}
+
 // The world map: a 9 x 9 grid of surface tiles; the vale (the 3 x 3 tiles from the seventh column and
 // third row) in meadow green with its woods, the village and the road, the lake to its west; the
 // unknown land beyond on a pale, faded ground.
@@ -1519,6 +1567,9 @@ RgbaImage InterfacePainter::Paint(const Request& q) const {
     DitherFor565(image);
   } else if (q.look == "parchment" || q.look == "book") {
     PaintParchmentPage(c, q.look == "book");
+    DitherFor565(image);
+  } else if (q.look == "sky") {
+    PaintSky(c, q.name);
     DitherFor565(image);
   } else if (q.look == "chamber") {
     PaintChamber(c);
