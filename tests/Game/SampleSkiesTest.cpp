@@ -30,16 +30,20 @@ TEST(SampleSkies, TheirEdgesMeetAroundTheHorizon) {
     SCOPED_TRACE(name);
     const OrvaneTools::RgbaImage sky = LoadSky(name);
     ASSERT_GT(sky.width, 1);
-    // The last column runs on into the first as two neighbouring columns do: on average over the rows
-    // a step of a few levels (a star may fall on an edge).
-    double total = 0;
-    for (int y = 0; y < sky.height; ++y) {
-      int step = 0;
-      for (int channel = 0; channel < 3; ++channel)
-        step = std::max(step, std::abs(int(sky.At(0, y)[channel]) - int(sky.At(sky.width - 1, y)[channel])));
-      total += step;
-    }
-    EXPECT_LE(total / sky.height, 4.0) << "a seam where the view wraps the sky";
+    // The last column runs on into the first as two neighbouring columns do (the dither and a star
+    // make every step a few levels): on average over the rows, no larger a step.
+    auto step = [&sky](int a, int b) {
+      double total = 0;
+      for (int y = 0; y < sky.height; ++y) {
+        int largest = 0;
+        for (int channel = 0; channel < 3; ++channel)
+          largest = std::max(largest, std::abs(int(sky.At(a, y)[channel]) - int(sky.At(b, y)[channel])));
+        total += largest;
+      }
+      return total / sky.height;
+    };
+    const double neighbours = std::max(step(0, 1), step(sky.width - 2, sky.width - 1));
+    EXPECT_LE(step(sky.width - 1, 0), neighbours + 2.0) << "a seam where the view wraps the sky";
   }
 }
 
