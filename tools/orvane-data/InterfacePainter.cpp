@@ -1432,13 +1432,22 @@ RgbaImage InterfacePainter::Paint(const Request& q) const {
     static const int arms[13][4] = {{0, 0, 1, 1}, {1, 0, 1, 0}, {1, 0, 0, 1}, {0, 1, 0, 1}, {0, 1, 0, 1},
                                     {0, 1, 1, 0}, {1, 0, 1, 0}, {1, 1, 0, 0}, {0, 1, 1, 1}, {1, 0, 1, 1},
                                     {1, 1, 0, 1}, {1, 1, 1, 0}, {1, 1, 1, 1}};
-    const int* a = arms[std::clamp(q.piece, 0, 12)];
-    Sdf shape = Canvas::Circle(m, m, t / 2);
-    const float ends[4][2] = {{m, -1}, {-1, m}, {m, h + 1}, {w + 1, m}};
+    const int piece = std::clamp(q.piece, 0, 12);
+    const int* a = arms[piece];
+    // The line runs along the middle of the pieces, or near the frame's outer edge when set in, so
+    // that what the frame holds comes closer to it.
+    float mx = m, my = m;
+    if (q.inset >= 0 && piece < 8) {
+      const float in = std::min(float(q.inset) + t / 2, m);
+      mx = piece <= 2 ? in : piece >= 5 ? w - in : m;
+      my = piece == 0 || piece == 3 || piece == 5 ? in : piece == 2 || piece == 4 || piece == 7 ? h - in : m;
+    }
+    Sdf shape = Canvas::Circle(mx, my, t / 2);
+    const float ends[4][2] = {{mx, -1}, {-1, my}, {mx, h + 1}, {w + 1, my}};
     for (int i = 0; i < 4; ++i)
-      if (a[i]) shape = Canvas::Union(shape, Canvas::Segment(m, m, ends[i][0], ends[i][1], t / 2));
+      if (a[i]) shape = Canvas::Union(shape, Canvas::Segment(mx, my, ends[i][0], ends[i][1], t / 2));
     c.Fill(shape, [&](float x, float y) {
-      float across = (a[0] || a[2]) && !(a[1] || a[3]) ? std::fabs(x - m) : std::fabs(y - m);
+      float across = (a[0] || a[2]) && !(a[1] || a[3]) ? std::fabs(x - mx) : std::fabs(y - my);
       return s.rim.Mix(s.base, std::clamp(across / (t / 2), 0.0f, 1.0f) * 0.7f);
     });
   } else if (q.look == "checkbox") {
