@@ -1115,17 +1115,14 @@ void PaintChamber(Canvas& c) {
 
 // The backdrop of the screens that draw dark ink straight on their picture (the quest log, the map,
 // the cut-scenes, letters, the spell book and books): an aged parchment sheet. Its tone is kept in a
-// narrow band: dark ink reads on it at 5:1 or better, and the few light captions that share a row with
-// dark ones (the quest filters) still stand out from it. A book adds a leather band at the top, under
-// its light title.
-void PaintParchmentPage(Canvas& c, bool headband) {
+// narrow band: dark ink reads on it at 5:1 or better, and the few light captions that share the page
+// with dark ones (the quest filters, a book's title) still stand out from it.
+void PaintParchmentPage(Canvas& c) {
   const int w = c.Width(), h = c.Height();
   const float fw = float(w), fh = float(h);
   const Colour sheet = Colour::Hex(0xc0a47a), rim = Colour::Hex(0x6e5430);
-  const Colour leather = Colour::Hex(0x3a2618), gold = Colour::Hex(0xd8b56a);
   // Large pictures are laid out in screen pixels; the small ones scale.
-  const float unit = fh >= 1000 ? 1.0f : fh / 1080.0f;
-  const float bandBottom = 140 * unit, border = std::max(2.0f, 10 * unit);
+  const float border = std::max(2.0f, 10 * (fh >= 1000 ? 1.0f : fh / 1080.0f));
   c.Fill([](float, float) { return -1.0f; },
          [&](float x, float y) {
            // Slow clouds and fine fibres, each a few percent at most.
@@ -1136,10 +1133,8 @@ void PaintParchmentPage(Canvas& c, bool headband) {
            Colour colour = sheet.Scaled(1.0f + cloud + fibre);
            const float edge = std::min({x, y, fw - x, fh - y});
            if (edge < border) colour = colour.Mix(rim, std::clamp(1.0f - edge / border, 0.0f, 1.0f) * 0.8f);
-           if (headband && y < bandBottom) colour = leather.Scaled(1.0f + 2 * fibre);
            return colour;
          });
-  if (headband) c.Fill(Canvas::Segment(0, bandBottom, fw, bandBottom, std::max(1.0f, 2 * unit)), gold);
 }
 
 // ---- The card game: faces, card sides, the portrait frame and the marker slots ----
@@ -1574,8 +1569,8 @@ RgbaImage InterfacePainter::Paint(const Request& q) const {
   } else if (q.look == "backdrop") {
     PaintBackdrop(c);
     DitherFor565(image);
-  } else if (q.look == "parchment" || q.look == "book") {
-    PaintParchmentPage(c, q.look == "book");
+  } else if (q.look == "parchment") {
+    PaintParchmentPage(c);
     DitherFor565(image);
   } else if (q.look == "sky") {
     PaintSky(c, q.name);
