@@ -116,8 +116,10 @@ class SExplorationHost {
   uint8_t movementFlag = 0;            // set while a step between cells is under way
   int32_t spellHighlightCounter = 0;   // frames left of a door's spell highlight
   uint16_t doorFramePictures[4] = {};  // the door-frame overlays, one per door mode
-  // The total weight, in hundredths, of the items lying in the cell.
-  virtual int32_t GetCellItemWeight(const SMapEntry* entry, const SMapCell* cell) const = 0;
+  // The total weight, in hundredths, of the items lying in the cell of the map (or on the entry's
+  // own pile).
+  virtual int32_t GetCellItemWeight(const SDungeonMap* map, const SMapEntry* entry,
+                                    const SMapCell* cell) const = 0;
   // Shows damage the player took and refreshes the health gauge; direction -1 for none.
   virtual void ShowPlayerDamage(int32_t amount, int32_t direction) = 0;
   // The trap spikes' four corner positions (x, y) by facing quarter (0 north, 1 east, 2 south, 3 west).

@@ -189,7 +189,6 @@ void SStateGame::DrawView() {
   dungeonView.playerY = cellY * 65536 + shakeY + sub(subY);
   dungeonView.facing = facing * 65536;
   dungeonView.gameMinutes = gameMinutes;
-  ++later.renderView;
   RenderView();
 }
 

@@ -269,7 +269,6 @@ void SStateGame::StopRainSound() {
 }
 
 void SStateGame::UpdateShelter() {
-  ++later.updateShelter;
   roofFlag = 0;
   if (map == nullptr || !map->IsSurfaceTile()) return;
   const SMapCellLayer* layer = GetLayerCell(cellX, cellY);

@@ -79,13 +79,15 @@ TEST(GameClock, TheJailSentenceEndsTenSingleMinutesAfterItsStart) {
 TEST(GameClock, TheSkyIsRedoneAtItsHoursAndWhenHoursTurnDayToNight) {
   SStateGame state;
   state.rainCountdown = 100000;  // the weather holds still
+  // A redone sky sets the fog of the view anew: a surface window without a map still gets one.
+  state.surfaceWindow = 1;
   // Single minutes: only the hours 6, 8, 20 and 22 redo the sky.
   for (uint32_t hour : {5u, 6u, 7u, 8u, 20u, 21u, 22u, 23u}) {
     state.gameMinutes = hour * 60 - 1;
-    const uint32_t before = state.later.updateSky;
+    state.dungeonView.fogEnd = -1;
     state.AdvanceMinute();
     const bool redone = hour == 6 || hour == 8 || hour == 20 || hour == 22;
-    EXPECT_EQ(state.later.updateSky != before, redone) << hour;
+    EXPECT_EQ(state.dungeonView.fogEnd != -1, redone) << hour;
   }
   // Hours at once: when the day changes or day and night swap.
   struct Case {
@@ -96,9 +98,9 @@ TEST(GameClock, TheSkyIsRedoneAtItsHoursAndWhenHoursTurnDayToNight) {
   const Case cases[] = {{8 * 60, 2, false}, {14 * 60, 8, true}, {23 * 60, 1, true}, {1 * 60, 3, false}};
   for (const Case& c : cases) {
     state.gameMinutes = c.start;
-    const uint32_t before = state.later.updateSky;
+    state.dungeonView.fogEnd = -1;
     state.AdvanceHours(c.hours);
-    EXPECT_EQ(state.later.updateSky != before, c.redone) << c.start << " + " << c.hours;
+    EXPECT_EQ(state.dungeonView.fogEnd != -1, c.redone) << c.start << " + " << c.hours;
   }
 }
 
