@@ -152,8 +152,8 @@ TEST_F(ActionsInView, AHurtMonsterBleedsAndAPoisonedOneBleedsGreen) {
   SMonster* rat = PlaceNewMonster(s, "base_rat", s.cellX + 2, s.cellY);
   ASSERT_NE(rat, nullptr);
   rat->hitPoints = 1000;
-  const SMediaObject* blood = SGameContext(&game()).Media().FindImage("bres_bleed1");
-  const SMediaObject* green = SGameContext(&game()).Media().FindImage("bres_poisonbleed1");
+  const SMediaObject* blood = SGameContext(&game()).Media().FindImage("bres_bleed01");
+  const SMediaObject* green = SGameContext(&game()).Media().FindImage("bres_poisonbleed01");
   ASSERT_NE(blood, nullptr);
   ASSERT_NE(green, nullptr);
   const ViewMonster& display = s.monsterViews[rat->displaySlot];
