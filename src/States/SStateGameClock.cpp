@@ -67,7 +67,7 @@ void SStateGame::AdvanceMinute() {
         player.AddHealth(-illness, false);
       else
         player.SetHealth(0, false);
-      ShowEffectDamage(illness);
+      ShowTimedDamage(illness);
     }
     player.WearBoots();
     player.TickEffects(1);
@@ -107,7 +107,7 @@ void SStateGame::AdvanceHours(int32_t hours) {
         player.AddHealth(-int32_t(damage), false);
       else
         player.SetHealth(0, false);
-      ShowEffectDamage(int32_t(std::min<int64_t>(damage, std::numeric_limits<int32_t>::max())));
+      ShowTimedDamage(int32_t(std::min<int64_t>(damage, std::numeric_limits<int32_t>::max())));
     }
   }
   TickMonsterEffectsAround(uint32_t(minutes));

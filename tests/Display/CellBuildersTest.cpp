@@ -508,8 +508,8 @@ TEST_F(CellBuilders, StandingSpritesTakeTheSizeFactorOfTheirPictureName) {
   const struct {
     const char* name;
     float factor;
-  } cases[] = {{nullptr, 1.0f},          {"bres_wolf0", 1.0f},         {"bres_goblin-hurt", 0.8f},
-               {"bres_flower06", 0.4f},  {"bres_villagem-step3", 0.95f}, {"bres_bleed02", 1.2f}};
+  } cases[] = {{nullptr, 1.0f},         {"bres_wolf0", 1.0f},           {"bres_goblin-hurt", 0.8f},
+               {"bres_flower06", 0.4f}, {"bres_villagem-step3", 0.95f}, {"bres_bleed02", 1.2f}};
   for (const auto& c : cases) {
     media[kSprite - 1]->name = c.name;
     Place(2, 4, 0);
@@ -518,7 +518,8 @@ TEST_F(CellBuilders, StandingSpritesTakeTheSizeFactorOfTheirPictureName) {
     const ViewCamera& camera = display.view.camera;
     const float z = camera.cameraPos[1] - 2.5f;
     const float s = (camera.focalDistance + 0.5f) * 380.0f / camera.viewWidth / z;
-    EXPECT_NEAR(Point(0, 2).x - Point(0, 0).x, 100.0f * s * c.factor, 1e-3) << (c.name != nullptr ? c.name : "");
+    EXPECT_NEAR(Point(0, 2).x - Point(0, 0).x, 100.0f * s * c.factor, 1e-3)
+        << (c.name != nullptr ? c.name : "");
   }
   media[kSprite - 1]->name = nullptr;
 }
