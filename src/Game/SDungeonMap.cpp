@@ -382,7 +382,7 @@ bool SDungeonMap::IsTownsperson(const SMonster& monster) const {
   return monster.type != nullptr && monster.type->category == SMonsterType::kCategoryPerson;
 }
 
-// Monster types carry no goods specification yet: a townsperson's pile is only marked generated.
+// A townsperson's pile has no goods of its own to generate: it is only marked generated.
 void SDungeonMap::GenerateLoot(SItemList& pile, bool fromMonsterType, const SMonster*) {
   if (pile.flags & SItemList::kFlagLootGenerated) return;
   if (!fromMonsterType && game != nullptr) game->GenerateLoot(pile.lootSpecs, pile);
@@ -420,7 +420,7 @@ void SDungeonMap::LoadDungeonCells(SMapCell* cells, SMapCellLayer* layers) {
     }
   }
   windowOffsetX = windowOffsetY = 0;
-  // Monster types do not name their looks' sounds yet; nothing to mark here.
+  // The looks of the monsters placed here, with their sounds, are marked by the window's resource step.
   for (const auto& monster : monsters)
     if (IsFree(*monster)) PlaceMonsterAt(*monster);
   for (const auto& pile : itemPiles) GenerateLoot(*pile, false, nullptr);
@@ -865,9 +865,11 @@ void SDungeonMap::TickMonsterEffects(uint8_t id, uint32_t turns) {
     if (effect.effectClass != SMonsterEffect::kClassTimed || effect.duration == 0) continue;
     effect.duration = effect.duration < turns ? 0 : effect.duration - turns;
     if (effect.duration != 0) continue;
-    // The end of a paralysis asks the monster's type for a fresh picture; monster types do not
-    // draw their monsters yet, so there is nothing to renew.
+    const bool paralysis = effect.kind == 28;
     list->effects.erase(list->effects.begin() + static_cast<std::ptrdiff_t>(i));
+    // A monster freed from its paralysis takes its own colours again.
+    if (paralysis && monster != nullptr && monster->type != nullptr)
+      monster->type->UpdateSprite(*this, *monster);
   }
 }
 

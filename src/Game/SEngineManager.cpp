@@ -449,7 +449,8 @@ void SEngineManager::RunDefaultHandler() {
   if ((contextEntry->flags & SMapEntry::kFlagMapObject) && contextObject != nullptr)
     contextObject->OnEvent(eventCode, contextMap, contextEntry, contextCell, callContextX, callContextY,
                            changed);
-  // A monster's own handling comes with the monsters' rules.
+  // A monster entry's built-in handling is not run from a script: a kill would delete the monster
+  // the running script still refers to.
   if (changed) QueueCellRefresh(contextMap, callContextX, callContextY, callContextSide, callContextLayer);
 }
 

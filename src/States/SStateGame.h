@@ -174,7 +174,7 @@ class SStateGame : public SState, public SExplorationHost {
   void UpdateWeaponSetButtons();
   SImageCtrl panelPicture, compassFrame, mapFrame, portraitFrame, healthFrame, manaFrame, arrowsPicture;
   SCompassCtrl compass;
-  // Where the automap goes; the automap control itself comes with the automap.
+  // Where the side panel's automap goes, and its tooltip.
   Rect automapRect{};
   std::string automapTooltip;
   SPortraitCtrl portrait;
@@ -485,8 +485,7 @@ class SStateGame : public SState, public SExplorationHost {
   // ---- End of walking.
 
   // ---- World (h40)
-  // The side panel's automap, made with the first layout (its pictures come with the interface), and
-  // the map window as it reads it.
+  // The side panel's automap, made with the first layout, and the map window as it reads it.
   std::unique_ptr<SGameMapCtrl> automap;
   SAutomapWindow automapWindow{*this};
   void PlaceAutomap(const Rect& r);

@@ -191,7 +191,7 @@ void SStateGame::CastFromSpellbook() {
       }
     }
   }
-  // A cast takes a minute; the monsters' answer to it comes with their turns.
+  // A cast takes a minute; the monsters answer it on their own turns.
   if (cast) AdvanceMinute();
 }
 

@@ -34,5 +34,3 @@ int32_t SStateGame::GetCellItemWeight(const SDungeonMap* source, const SMapEntry
   }
   return total;
 }
-
-// The damage indicators come with the exploration screen.

@@ -177,4 +177,21 @@ TEST_F(ActionsInView, AHurtMonsterBleedsAndAPoisonedOneBleedsGreen) {
   EXPECT_GT(DrawnWithPicture(uint16_t(green->tableIndex)), 0) << "the green blood over the rat";
 }
 
+// A paralysed creature is drawn in its paralysed colours until the paralysis runs out.
+TEST_F(ActionsInView, AParalysisThatRunsOutGivesTheCreatureItsColoursBack) {
+  SStateGame& s = FacingTheCorridor();
+  SMonster* cyclops = PlaceNewMonster(s, "base_cyclops", s.cellX + 2, s.cellY);
+  ASSERT_NE(cyclops, nullptr);
+  const SMonsterType& type = *cyclops->type;
+  ASSERT_NE(type.paralysedVariantIndex, type.variantIndex) << "stone while paralysed";
+  const ViewMonster& display = s.monsterViews[cyclops->displaySlot];
+  s.map->AddMonsterEffect(cyclops->id, 1, 2, 28, 0, nullptr);
+  type.UpdateSprite(*s.map, *cyclops);
+  ASSERT_EQ(display.variant, type.paralysedVariantIndex);
+  s.map->TickMonsterEffects(cyclops->id, 1);
+  EXPECT_EQ(display.variant, type.paralysedVariantIndex) << "one turn left";
+  s.map->TickMonsterEffects(cyclops->id, 1);
+  EXPECT_EQ(display.variant, type.variantIndex) << "free again";
+}
+
 }  // namespace
