@@ -521,8 +521,8 @@ int32_t SStateGame::TalkToMonster(SDungeonMap& where, SMapEntry* entry, SMonster
       engine->SetMonsterContext(32, entry, &where, &monster, SEngineManager::kContextConversation);
     return StartTalk(&where, npc, entry);
   }
-  // A monster without an NPC record talks through its own conversation, which the conversation
-  // states cannot take by number yet: it does not answer.
+  // A monster without an NPC record has its own conversation, which the conversation states do not
+  // open by number: it does not answer.
   QueueMessage(kNoAnswer, 1, nullptr);
   return 0;
 }
