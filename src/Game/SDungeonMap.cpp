@@ -7,6 +7,7 @@
 #include "Core/PdbFile.h"
 #include "Core/PdbRecord.h"
 #include "Core/SArchive.h"
+#include "Core/View/ViewMonster.h"
 #include "Daxo/Memory/FatalError.h"
 #include "Game/SDungeonWorld.h"
 #include "Game/SExplorationHost.h"
@@ -424,7 +425,7 @@ void SDungeonMap::LoadDungeonCells(SMapCell* cells, SMapCellLayer* layers) {
     }
   }
   windowOffsetX = windowOffsetY = 0;
-  // Monster types do not name their looks' sounds yet; nothing to mark here.
+  // The looks of the monsters placed here, with their sounds, are marked by the window's resource step.
   for (const auto& monster : monsters)
     if (IsFree(*monster)) PlaceMonsterAt(*monster);
   for (const auto& pile : itemPiles) GenerateLoot(*pile, false, nullptr);
@@ -861,7 +862,7 @@ void SDungeonMap::TickMonsterEffects(uint8_t id, uint32_t turns) {
     monster->flags = static_cast<uint8_t>((monster->flags & 0x1F) | 0x80);
     const int size = poison >= 60 ? 100 : poison <= 10 ? 50 : 50 + 2 * (poison - 10);
     if (SExplorationHost* host = Exploration())
-      host->MarkMonsterSprite(monster->displaySlot, 2, size, "bres_poisonbleed");
+      host->MarkMonsterSprite(monster->displaySlot, ViewMonster::kPoisonMark, size, "bres_poisonbleed");
     monster->actionTimer = static_cast<uint32_t>(8 * (game != nullptr ? game->tickPeriod : 0) + 1);
   }
   for (size_t i = list->effects.size(); i-- > 0;) {

@@ -464,7 +464,7 @@ bool SSaveManager::RestoreGame(PdbFile& file, uint8_t version) {
   record = file.ReadRecord(kInventoryRecord);
   archive.AttachRecord(*record);
   if (SInventoryHost* inventory = game->Inventory()) inventory->LoadState(archive);
-  // The inventory pictures of the player's items come with the inventory.
+  // The pictures of the player's items stay as the worlds' item types loaded them.
 
   SDungeonWorld* world = game->worldList.FindWorld(list.currentWorldId.c_str());
   SDungeonMap* map = nullptr;
@@ -596,7 +596,7 @@ bool SSaveManager::StartNewGame() {
   game->ResolveMedia();
   game->player.Reset();
   game->player.NewCharacter();
-  // The new player's inventory pictures come with the inventory.
+  // The new player's item pictures were loaded with the item types above.
   game->itemTypes.BuildRandomTables();
   return true;
 }

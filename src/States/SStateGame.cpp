@@ -199,7 +199,6 @@ void SStateGame::DrawView() {
   dungeonView.playerY = cellY * 65536 + shakeY + sub(subY);
   dungeonView.facing = facing * 65536;
   dungeonView.gameMinutes = gameMinutes;
-  ++later.renderView;
   RenderView();
   if (rainStrength == 0 || map == nullptr || !map->IsSurfaceTile()) return;
   Display* display = game != nullptr ? SGameContext(game).GetDisplay() : nullptr;

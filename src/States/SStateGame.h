@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -129,12 +130,6 @@ class SStateGame : public SState, public SExplorationHost {
   bool earlyTurn = false;
   int32_t inventoryPage = 0;
   Rect viewRect;
-  // Operations of later work that the state already calls; each counts its calls.
-  struct LaterCalls {
-    uint32_t updateSky = 0, invalidateView = 0, lightPasses = 0, updateShelter = 0;
-    uint32_t collectAnimated = 0, rebuildTownsfolk = 0, ambientSounds = 0, updateRain = 0;
-    uint32_t targetPanels = 0, renderView = 0;
-  } later;
   void UpdateSky(bool rebuildTownsfolk);
   void InvalidateView();
   void UpdateShelter();
@@ -144,10 +139,7 @@ class SStateGame : public SState, public SExplorationHost {
   void PlaceDayTownsfolk();
   void PlaceNightTownsfolk();
   void RemoveTownsfolk(bool clearLists);
-  void UpdateAmbientSounds(bool restartRainLoop) {
-    ++later.ambientSounds;
-    RefreshAmbientSounds(restartRainLoop);
-  }
+  void UpdateAmbientSounds(bool restartRainLoop) { RefreshAmbientSounds(restartRainLoop); }
   void UpdateRain(bool start);
 
   // ---- The state's dialogs; the active one takes input and draws over the state.
@@ -185,7 +177,7 @@ class SStateGame : public SState, public SExplorationHost {
   void UpdateWeaponSetButtons();
   SImageCtrl panelPicture, compassFrame, mapFrame, portraitFrame, healthFrame, manaFrame, arrowsPicture;
   SCompassCtrl compass;
-  // Where the automap goes; the automap control itself comes with the automap.
+  // Where the side panel's automap goes, and its tooltip.
   Rect automapRect{};
   std::string automapTooltip;
   SPortraitCtrl portrait;
@@ -315,7 +307,8 @@ class SStateGame : public SState, public SExplorationHost {
   void QueueTravel(const char* target, int moveMode) override;
   bool IsPlayerCell(const SMapCell* cell) const override;
   bool HasSideOpening() const override;
-  int32_t GetCellItemWeight(const SMapEntry* entry, const SMapCell* cell) const override;
+  int32_t GetCellItemWeight(const SDungeonMap* source, const SMapEntry* entry,
+                            const SMapCell* cell) const override;
   void ShowPlayerDamage(int32_t amount, int32_t direction) override;
   std::vector<std::string> pendingTexts;
   // ---- End of the map objects' block.
@@ -341,7 +334,6 @@ class SStateGame : public SState, public SExplorationHost {
   void PassTime(int32_t days, int32_t hours, int32_t minutes) override;
   int32_t SetMonstersAggressive(int32_t radius, bool attract) override;
   std::string pendingTalk;
-  uint32_t skyUpdates = 0;
   // ---- End of the script requests.
 
   // ---- View: the first-person view records of the window, their pools, sky and fog, animation.
@@ -381,6 +373,8 @@ class SStateGame : public SState, public SExplorationHost {
   std::string viewMapName;
   bool rebuildingView = false;
   bool viewOverflow = false;
+  // The window cell whose centre is being built, for the map objects' side-opening question.
+  int32_t builtCellX = 0, builtCellY = 0;
   // Kind-3 surfaces found at the last window load, with their current frames.
   std::vector<SMapObject*> animatedSurfaces;
   std::vector<uint16_t> animatedFrames;
@@ -408,6 +402,15 @@ class SStateGame : public SState, public SExplorationHost {
   void AdvanceMonsterFrames();
   void UpdateMonsterActions();
   ViewMonster* GetMonsterDisplay(uint16_t displaySlot) override;
+  void MarkMonsterSprite(uint16_t displaySlot, uint8_t markBits, int32_t sizePercent,
+                         const char* pictureName) override;
+  // The frame tables of the marks over monsters, by effect name; the view records point into them.
+  struct MarkFrames {
+    static constexpr int kCapacity = 32;
+    uint16_t images[kCapacity] = {};
+    int count = 0;
+  };
+  std::map<std::string, MarkFrames> markFrames;
   // The 47 masks that survive the corner rule: tile number and border ordinal of every 8-bit mask.
   static int32_t CornerRule(int32_t mask);
   static int32_t TileOfMask(int32_t mask);
@@ -423,7 +426,6 @@ class SStateGame : public SState, public SExplorationHost {
                                                            950, 50, 50,  30,  12,  10000};
   int64_t tickTime = 0;  // the state's accumulated milliseconds
   int64_t tickerLast[kTickerCount] = {};
-  int32_t tickerCounters[kTickerCount] = {};
   // The passes of the last frame, each as the letters of the tickers it ran, in their order (T the
   // thunder's end, a the deferred monster planning), for checks.
   std::vector<std::string> lastPasses;
@@ -485,8 +487,7 @@ class SStateGame : public SState, public SExplorationHost {
   // ---- End of walking.
 
   // ---- World (h40)
-  // The side panel's automap, made with the first layout (its pictures come with the interface), and
-  // the map window as it reads it.
+  // The side panel's automap, made with the first layout, and the map window as it reads it.
   std::unique_ptr<SGameMapCtrl> automap;
   SAutomapWindow automapWindow{*this};
   void PlaceAutomap(const Rect& r);

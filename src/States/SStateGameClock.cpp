@@ -71,7 +71,7 @@ void SStateGame::AdvanceMinute() {
         player.AddHealth(-illness, false);
       else
         player.SetHealth(0, false);
-      ShowEffectDamage(illness);
+      ShowTimedDamage(illness);
     }
     player.WearBoots();
     player.TickEffects(1);
@@ -111,7 +111,7 @@ void SStateGame::AdvanceHours(int32_t hours) {
         player.AddHealth(-int32_t(damage), false);
       else
         player.SetHealth(0, false);
-      ShowEffectDamage(int32_t(std::min<int64_t>(damage, std::numeric_limits<int32_t>::max())));
+      ShowTimedDamage(int32_t(std::min<int64_t>(damage, std::numeric_limits<int32_t>::max())));
     }
   }
   TickMonsterEffectsAround(uint32_t(minutes));
@@ -273,7 +273,6 @@ void SStateGame::StopRainSound() {
 }
 
 void SStateGame::UpdateShelter() {
-  ++later.updateShelter;
   roofFlag = 0;
   if (map == nullptr || !map->IsSurfaceTile()) return;
   const SMapCellLayer* layer = GetLayerCell(cellX, cellY);

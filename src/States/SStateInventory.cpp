@@ -142,7 +142,7 @@ void SStateInventory::SwitchTab(int32_t tab, bool secondSound) {
 int32_t SStateInventory::OnCommand(int32_t command) {
   if (command >= kCommandItemsTab && command < kCommandItemsTab + 4) {
     SwitchTab(command - kCommandItemsTab, false);
-    // The page sees the tab's command too; no page answers it yet.
+    // The page sees the tab's command too; no page answers it.
     return 0;
   }
   if (command == kCommandClose) {

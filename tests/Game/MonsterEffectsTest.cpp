@@ -132,7 +132,7 @@ TEST(MonsterEffects, PoisonLeavesOneHitPointAndMarksTheSprite) {
     EXPECT_EQ(m.monster().actionTimer, 1u);
     ASSERT_EQ(m.host.marks.size(), 1u);
     EXPECT_EQ(m.host.marks[0].slot, 9);
-    EXPECT_EQ(m.host.marks[0].bits, 2);
+    EXPECT_EQ(m.host.marks[0].bits, 1 << 2) << "mark bit 2";
     EXPECT_EQ(m.host.marks[0].size, c.expectSize);
     EXPECT_EQ(m.host.marks[0].picture, "bres_poisonbleed");
   }

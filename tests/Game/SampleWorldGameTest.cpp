@@ -63,7 +63,7 @@ TEST_F(SampleWorldGame, ANewGameLoadsTheFirstDungeonLevelIntoAGrid) {
   EXPECT_EQ(recorder.placedMonsters, (std::vector<uint8_t>{1, 2}));
   EXPECT_EQ(cells[6 * map->width + 10].occupantSlots, 1);
   EXPECT_EQ(cells[2 * map->width + 19].occupantSlots, 2);
-  EXPECT_EQ(recorder.placedPiles, (std::vector<uint8_t>{1, 2}));
+  EXPECT_EQ(recorder.placedPiles, (std::vector<uint8_t>{1, 2, 3}));
   EXPECT_EQ(cells[4 * map->width + 3].pileSlot, 1);
   EXPECT_EQ(cells[1 * map->width + 17].pileSlot, 2);
   EXPECT_GE(map->FindItemPileById(1)->entries.Size(), 1) << "the chest's loot is generated on entry";

@@ -179,17 +179,18 @@ TEST_F(SampleExploration, AMissingStartEntryIsFatal) {
 }
 
 TEST_F(SampleExploration, RestingAndShipTravelDrawOnlyTheirDialog) {
-  StartGame();
-  SStateGame& s = *game().stateGame;
+  SStateGame& s = StartExploring();
+  Display& display = *SGameContext(&game()).GetDisplay();
   DrawProbe dialog;
   s.activeDialog = &dialog;
   for (int mode : {12, 16, 6}) {
-    const uint32_t views = s.later.renderView;
+    display.dungeonView = nullptr;
     dialog.draws = 0;
     s.playMode = mode;
     s.Draw();
     EXPECT_EQ(dialog.draws, 1) << mode;
-    EXPECT_EQ(s.later.renderView - views, mode == 6 ? 1u : 0u) << mode;
+    // Only a drawn view hands the display its record.
+    EXPECT_EQ(display.dungeonView, mode == 6 ? &s.dungeonView : nullptr) << mode;
   }
   s.activeDialog = nullptr;
   s.playMode = 1;
