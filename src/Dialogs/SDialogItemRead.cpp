@@ -56,6 +56,33 @@ ReadLayout ReadLayoutOf(int32_t code) {
   }
 }
 
+// Whether every texel of the picture is opaque: drawn over the whole screen, it hides all beneath it.
+bool IsOpaque(const Daxo::Image* image) {
+  switch (image->format) {
+    case Daxo::kImageBgrx8:
+    case Daxo::kImageRgb565:
+    case Daxo::kImagePvrtcRgb4:
+    case Daxo::kImageEtc2Rgb8:
+    case Daxo::kImageEtc2Srgb8:
+      return true;
+    case Daxo::kImageBgra8: {
+      const size_t stride = static_cast<size_t>(image->storedWidth) * 4;
+      if (image->width > image->storedWidth || image->height > image->storedHeight ||
+          image->pixels.size() < stride * static_cast<size_t>(image->height))
+        return false;
+      for (int32_t row = 0; row < image->height; ++row) {
+        const uint8_t* texel = image->pixels.data() + stride * static_cast<size_t>(row);
+        for (int32_t column = 0; column < image->width; ++column, texel += 4) {
+          if (texel[3] != 255) return false;
+        }
+      }
+      return true;
+    }
+    default:
+      return false;
+  }
+}
+
 }  // namespace
 
 SDialogItemRead::SDialogItemRead() = default;
@@ -78,6 +105,7 @@ void SDialogItemRead::Open() {
 
   const ReadLayout at = ReadLayoutOf(code);
   backgroundPicture = nullptr;
+  bool pageCovers = false;
   int32_t px = 0;
   int32_t py = 0;
   int32_t pw = width;
@@ -106,7 +134,11 @@ void SDialogItemRead::Open() {
       ph = at.stretchH;
     }
     pagePicture.CreateFromName(this, pictureId, px, py, pw, ph);
+    pageCovers = px == 0 && py == 0 && pw == width && ph == height && IsOpaque(image);
   }
+  // An opaque book or letter over the whole screen hides the screen that opened it: that is not drawn.
+  coversScreen =
+      (drawBackground != 0 && backgroundImage != nullptr && IsOpaque(backgroundImage)) || pageCovers;
 
   int32_t closeX = 0;
   int32_t closeY = 0;

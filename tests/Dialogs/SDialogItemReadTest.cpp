@@ -14,8 +14,13 @@ namespace {
 
 class SDialogItemReadTest : public DialogFixture {
  protected:
-  void Bmp(const char* id, int32_t width, int32_t height) {
-    const std::vector<uint8_t> bmp = OrvaneTools::BmpWriter::Write(OrvaneTools::RgbaImage(width, height), 32);
+  // A picture of clear texels, or of opaque ones.
+  void Bmp(const char* id, int32_t width, int32_t height, bool opaque = false) {
+    OrvaneTools::RgbaImage image(width, height);
+    if (opaque) {
+      for (size_t i = 3; i < image.pixels.size(); i += 4) image.pixels[i] = 255;
+    }
+    const std::vector<uint8_t> bmp = OrvaneTools::BmpWriter::Write(image, 32);
     fonts.dir.WriteFile(std::string(id) + ".bmp", std::string(bmp.begin(), bmp.end()));
   }
   void SetUp() override {
@@ -171,6 +176,47 @@ TEST_F(SDialogItemReadTest, NoticeAndRelayout) {
   dialog.Relayout();
   EXPECT_EQ(dialog.textPanel.page, 0);
   EXPECT_EQ(dialog.body, body);
+}
+
+// An opaque book or letter over the whole screen hides the screen it was opened from: drawing that
+// screen draws the reader alone. A page with clear texels, or one that leaves part of the screen,
+// lets the screen beneath show.
+TEST_F(SDialogItemReadTest, OpaquePageOverTheWholeScreenHidesTheScreenBeneath) {
+  Bmp("controls/inventory/background-book16x9", 1920, 1080, true);
+  Bmp("controls/inventory/background-book3x4", 1920, 1080, true);
+  Bmp("controls/inventory/background-book4x3", 1200, 1080, true);
+  owner.width = 1920;
+  owner.height = 1080;
+  owner.modalChild = &dialog;
+  const struct {
+    int32_t code;
+    int32_t kind;
+    bool ownerShows;
+  } cases[] = {
+      {19, SDialogItemRead::kKindBook, false},   // the opaque spread is the reader's background
+      {21, SDialogItemRead::kKindBook, false},   // the opaque page at its own size, the screen's
+      {22, SDialogItemRead::kKindBook, true},    // an opaque page narrower than the screen
+      {30, SDialogItemRead::kKindBook, true},    // a page of clear texels stretched over the screen
+      {19, SDialogItemRead::kKindLetter, true},  // the letter at the top centre
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "code " << c.code << " kind " << c.kind);
+    game->screenLayoutCode = c.code;
+    Read(c.kind, "Title", "words");
+    driver->ClearCalls();
+    dialog.Draw();
+    const std::vector<std::string> readerAlone = driver->CallNames();
+    driver->ClearCalls();
+    owner.Draw();
+    const std::vector<std::string> drawn = driver->CallNames();
+    ASSERT_FALSE(readerAlone.empty());
+    if (c.ownerShows) {
+      EXPECT_GT(drawn.size(), readerAlone.size());
+    } else {
+      EXPECT_EQ(drawn, readerAlone);
+    }
+  }
+  owner.modalChild = nullptr;
 }
 
 }  // namespace
