@@ -78,6 +78,25 @@ bool IsOpaque(const Daxo::Image* image) {
       }
       return true;
     }
+    case Daxo::kImageDxt1: {
+      // A block whose first colour is not above its second codes index 3 as a clear texel.
+      const size_t blocks = static_cast<size_t>((image->storedWidth + 3) / 4) *
+                            static_cast<size_t>((image->storedHeight + 3) / 4);
+      if (image->storedWidth <= 0 || image->storedHeight <= 0 || image->pixels.size() < blocks * 8)
+        return false;
+      for (size_t b = 0; b < blocks; ++b) {
+        const uint8_t* block = image->pixels.data() + 8 * b;
+        const uint32_t colour0 = block[0] | (uint32_t(block[1]) << 8);
+        const uint32_t colour1 = block[2] | (uint32_t(block[3]) << 8);
+        if (colour0 > colour1) continue;
+        for (int i = 4; i < 8; ++i) {
+          for (int shift = 0; shift < 8; shift += 2) {
+            if (((block[i] >> shift) & 3) == 3) return false;
+          }
+        }
+      }
+      return true;
+    }
     default:
       return false;
   }
