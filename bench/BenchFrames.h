@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <ctime>
 
 // How the frame benchmarks measure: wall time per frame, with the CPU of the whole process (the software
 // rasteriser's threads included), and each frame as a multiple of the empty frame measured before it in
@@ -15,13 +16,24 @@ inline double& EmptyFrameSeconds() {
   return seconds;
 }
 
-// Times the frames of one benchmark by the wall clock; `frame` draws and finishes one frame.
+inline double ThreadSeconds() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+// Times the frames of one benchmark by the wall clock; `frame` draws and finishes one frame. The CPU
+// of the calling (game) thread alone is reported per frame as "game_ms".
 template <class Frame>
 double TimeFrames(benchmark::State& state, Frame&& frame) {
+  const double threadStart = ThreadSeconds();
   const auto start = std::chrono::steady_clock::now();
   for (auto _ : state) frame();
   const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
-  return state.iterations() > 0 ? elapsed.count() / static_cast<double>(state.iterations()) : 0.0;
+  if (state.iterations() == 0) return 0.0;
+  const double frames = static_cast<double>(state.iterations());
+  state.counters["game_ms"] = (ThreadSeconds() - threadStart) * 1e3 / frames;
+  return elapsed.count() / frames;
 }
 
 template <class Frame>
