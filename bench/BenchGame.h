@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "BenchFrames.h"
 #include "Display/Display.h"
 #include "Display/Driver/DisplayDriver.h"
 #include "Game/SGame.h"
@@ -36,6 +37,7 @@ class BenchGame {
     game->preferences.fpsLimitIsEnabled = false;
     display = game->display.get();
     display->driver->CreateCaptureSurfaces(1, 1, 3);
+    BenchFrames::EndOnTerminate();
   }
 
   void Finish() {
@@ -47,10 +49,10 @@ class BenchGame {
 
   // A frame of the same game with nothing drawn: the figure every other frame is compared with.
   void EmptyFrames(benchmark::State& state) {
-    for (auto _ : state) {
+    BenchFrames::Empty(state, [&] {
       if (display->BeginFrame()) display->EndFrame();
       Finish();
-    }
+    });
   }
 
   std::unique_ptr<OrvaneTools::PlayDriver> driver;

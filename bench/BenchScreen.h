@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "BenchFrames.h"
 #include "Display/Display.h"
 #include "Display/Driver/DisplayDriverGL.h"
 #include "common/OffscreenDisplay.h"
@@ -21,6 +22,7 @@ class BenchScreen {
     display = &screen_->display();
     driver = &screen_->driver();
     driver->CreateCaptureSurfaces(1, 1, 3);
+    BenchFrames::EndOnTerminate();
   }
 
   void Finish() {

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "BenchFrames.h"
 #include "BenchScreen.h"
 #include "Controls/FakeMapWindow.h"
 #include "Controls/SGameMapCtrl.h"
@@ -92,21 +93,22 @@ AutomapBench& Get() {
 // A whole frame with the large map; compare with EmptyAutomapFrame.
 void AutomapLargeMap63WithNotes(benchmark::State& state) {
   AutomapBench& b = Get();
-  for (auto _ : state) {
+  BenchFrames::Measure(state, [&] {
     b.Begin();
     b.map->Draw();
     b.Finish();
-  }
+  });
 }
-BENCHMARK(AutomapLargeMap63WithNotes)->Unit(benchmark::kMillisecond);
 
 void EmptyAutomapFrame(benchmark::State& state) {
   AutomapBench& b = Get();
-  for (auto _ : state) {
+  BenchFrames::Empty(state, [&] {
     b.Begin();
     b.Finish();
-  }
+  });
 }
-BENCHMARK(EmptyAutomapFrame)->Unit(benchmark::kMillisecond);
+
+BENCHMARK(EmptyAutomapFrame)->Apply(BenchFrames::Frame);
+BENCHMARK(AutomapLargeMap63WithNotes)->Apply(BenchFrames::Frame);
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "BenchFrames.h"
 #include "BenchGame.h"
 #include "Display/Display.h"
 #include "Display/Driver/DisplayDriver.h"
@@ -88,7 +89,7 @@ BENCHMARK(LaterEnter)->Unit(benchmark::kMillisecond);
 void EmptyFrame(benchmark::State& state) {
   Get().EmptyFrames(state);
 }
-BENCHMARK(EmptyFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(EmptyFrame)->Apply(BenchFrames::Frame);
 
 void MatchFrame(benchmark::State& state) {
   CardTable& t = Get();
@@ -105,11 +106,11 @@ void MatchFrame(benchmark::State& state) {
         marker = &card;
     if (marker != nullptr) t.table->PlaceMarker(player, *marker, 1);
   }
-  for (auto _ : state) {
+  BenchFrames::Measure(state, [&] {
     t.game->Render();
     t.Finish();
-  }
+  });
 }
-BENCHMARK(MatchFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(MatchFrame)->Apply(BenchFrames::Frame);
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "BenchFrames.h"
 #include "Game/SDungeonMap.h"
 #include "Game/SDungeonWorld.h"
 #include "Game/SGame.h"
@@ -25,6 +26,7 @@ struct CombatBench {
   CombatBench() {
     if (!OrvaneTest::SampleDataIsBuilt()) return;
     driver = OrvaneTest::StartSampleGame(1920, 1080);
+    BenchFrames::EndOnTerminate();
     SGame& game = *driver->game();
     if (!game.saveManager.StartNewGame()) return;
     state = game.stateGame.get();

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchFrames.h"
 #include "BenchScreen.h"
 #include "Core/SFont.h"
 #include "Daxo/Graphics/Image.h"
@@ -98,12 +99,12 @@ Bench& Get() {
 
 void EmptyFrame(benchmark::State& state) {
   Bench& b = Get();
-  for (auto _ : state) {
+  BenchFrames::Empty(state, [&] {
     b.Begin();
     b.Finish();
-  }
+  });
 }
-BENCHMARK(EmptyFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(EmptyFrame)->Apply(BenchFrames::Frame);
 
 // Forty lines of about a hundred characters with number and picture glyphs, measured and drawn through
 // the text drawer. An unchanged page is drawn from the text images (one strip of bands and the
@@ -112,7 +113,7 @@ void TextPage40Lines(benchmark::State& state) {
   Bench& b = Get();
   const int32_t line = b.font.GetLineHeight();
   b.driver->SetTextImageBudget(state.range(0) != 0 ? DisplayDriverGL::kTextImageBudget : 0);
-  for (auto _ : state) {
+  BenchFrames::Measure(state, [&] {
     b.Begin();
     b.font.SetColors(0xFFFFFFFFu, 0xFFE0E0FFu);
     for (int i = 0; i < kLines; ++i) {
@@ -121,35 +122,35 @@ void TextPage40Lines(benchmark::State& state) {
                             SFont::kSingleLine);
     }
     b.Finish();
-  }
+  });
   state.counters["glyphs"] = static_cast<double>(kLines * b.page[0].size());
   state.counters["images"] = static_cast<double>(b.driver->TextImageCount());
   state.counters["imageBytes"] = static_cast<double>(b.driver->TextImageBytes());
   b.driver->SetTextImageBudget(DisplayDriverGL::kTextImageBudget);
 }
-BENCHMARK(TextPage40Lines)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(TextPage40Lines)->Arg(0)->Arg(1)->Apply(BenchFrames::Frame);
 
 // A window background of 64 x 64 engine-image tiles with offsets: 31 x 18 quads.
 void TiledBackgroundImage(benchmark::State& state) {
   Bench& b = Get();
-  for (auto _ : state) {
+  BenchFrames::Measure(state, [&] {
     b.Begin();
     b.display->DrawImageTiled(0, 0, &b.tile, kWidth, kHeight, 17, 9);
     b.Finish();
-  }
+  });
 }
-BENCHMARK(TiledBackgroundImage)->Unit(benchmark::kMillisecond);
+BENCHMARK(TiledBackgroundImage)->Apply(BenchFrames::Frame);
 
 // The same with a raw paletted bitmap, partial tiles on the right and at the bottom.
 void TiledBackgroundRaw(benchmark::State& state) {
   Bench& b = Get();
   const SRawBitmap* raw = b.Raw();
-  for (auto _ : state) {
+  BenchFrames::Measure(state, [&] {
     b.Begin();
     b.display->DrawBitmapTiled(0, 0, raw->Pixels(), raw->GetPalette(), 64, 64, 0, kWidth, kHeight);
     b.Finish();
-  }
+  });
 }
-BENCHMARK(TiledBackgroundRaw)->Unit(benchmark::kMillisecond);
+BENCHMARK(TiledBackgroundRaw)->Apply(BenchFrames::Frame);
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "BenchFrames.h"
 #include "BenchScreen.h"
 #include "Display/Display.h"
 #include "Display/Driver/DisplayDriverGL.h"
@@ -55,12 +56,12 @@ constexpr int kLayers = 8;  // full-screen draws per frame
 
 void EmptyFrame(benchmark::State& state) {
   Bench& b = Get();
-  for (auto _ : state) {
+  BenchFrames::Empty(state, [&] {
     b.driver->BeginScene();
     b.Finish();
-  }
+  });
 }
-BENCHMARK(EmptyFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(EmptyFrame)->Apply(BenchFrames::Frame);
 
 enum Family { kPlain, kSharp, kColourised, kFillRect, kFan1, kFan2, kFan3, kFan4, kFan5 };
 
@@ -72,7 +73,7 @@ void FullScreenQuads(benchmark::State& state) {
     for (auto& range : unit) range = {0.1f, 0.1f, 0.0f, 0.0f, 1.0f, 1.0f};
   }
   b.driver->SetSampling2D();
-  for (auto _ : state) {
+  BenchFrames::Measure(state, [&] {
     b.driver->BeginScene();
     for (int i = 0; i < kLayers; ++i) {
       switch (family) {
@@ -109,18 +110,18 @@ void FullScreenQuads(benchmark::State& state) {
       }
     }
     b.Finish();
-  }
+  });
   b.display->settings.sharper2D = false;
   state.SetLabel(std::to_string(kLayers) + " full-screen layers");
 }
-BENCHMARK(FullScreenQuads)->ArgName("family")->DenseRange(kPlain, kFan5)->Unit(benchmark::kMillisecond);
+BENCHMARK(FullScreenQuads)->ArgName("family")->DenseRange(kPlain, kFan5)->Apply(BenchFrames::Frame);
 
 // Glyph-sized quads from an alpha atlas, as a page of text draws them.
 void GlyphQuads(benchmark::State& state) {
   Bench& b = Get();
   const int count = static_cast<int>(state.range(0));
   b.driver->SetSampling2D();
-  for (auto _ : state) {
+  BenchFrames::Measure(state, [&] {
     b.driver->BeginScene();
     for (int i = 0; i < count; ++i) {
       const float x = static_cast<float>((i * 11) % (kWidth - 12));
@@ -128,9 +129,9 @@ void GlyphQuads(benchmark::State& state) {
       b.driver->DrawQuad(b.glyphs, x, y, 10, 16, static_cast<float>(i % 48) * 10, 0, 10, 16, 0xFFE0E0A0u);
     }
     b.Finish();
-  }
+  });
   state.SetItemsProcessed(state.iterations() * count);
 }
-BENCHMARK(GlyphQuads)->Arg(2000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(GlyphQuads)->Arg(2000)->Arg(10000)->Apply(BenchFrames::Frame);
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "BenchFrames.h"
 #include "BenchGame.h"
 #include "Core/SFileStore.h"
 #include "Display/Display.h"
@@ -55,29 +56,29 @@ FrontEnd& Get() {
 void EmptyFrame(benchmark::State& state) {
   Get().EmptyFrames(state);
 }
-BENCHMARK(EmptyFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(EmptyFrame)->Apply(BenchFrames::Frame);
 
 void IntroFrame(benchmark::State& state) {
   FrontEnd& f = Get();
   f.Open(SGame::kStateScene, 0, SStateScene::SceneParam(f.game->scenes, "bres_intro"));
-  for (auto _ : state) {
+  BenchFrames::Measure(state, [&] {
     f.game->Render();
     f.Finish();
-  }
+  });
   f.BackToMenu();
 }
-BENCHMARK(IntroFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(IntroFrame)->Apply(BenchFrames::Frame);
 
 void DeathFrame(benchmark::State& state) {
   FrontEnd& f = Get();
   f.Open(SGame::kStateDeath, 0, 0);
-  for (auto _ : state) {
+  BenchFrames::Measure(state, [&] {
     f.game->Render();
     f.Finish();
-  }
+  });
   f.BackToMenu();
 }
-BENCHMARK(DeathFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(DeathFrame)->Apply(BenchFrames::Frame);
 
 // Entering reads the twenty summaries and copies their thumbnails; leaving releases them.
 void SaveScreenEnter(benchmark::State& state) {

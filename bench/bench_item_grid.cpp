@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchFrames.h"
 #include "BenchScreen.h"
 #include "Controls/SItemGridCtrl.h"
 #include "Core/SFont.h"
@@ -149,21 +150,22 @@ void ItemGridDrawPage(benchmark::State& state) {
   GridBench& b = Get();
   b.grid.Fill(b.inventory, 0, nullptr);
   b.grid.SetSelection(3);
-  for (auto _ : state) {
+  BenchFrames::Measure(state, [&] {
     b.Begin();
     b.grid.Draw();
     b.Finish();
-  }
+  });
 }
-BENCHMARK(ItemGridDrawPage)->Unit(benchmark::kMillisecond);
 
 void EmptyGridFrame(benchmark::State& state) {
   GridBench& b = Get();
-  for (auto _ : state) {
+  BenchFrames::Empty(state, [&] {
     b.Begin();
     b.Finish();
-  }
+  });
 }
-BENCHMARK(EmptyGridFrame)->Unit(benchmark::kMillisecond);
+
+BENCHMARK(EmptyGridFrame)->Apply(BenchFrames::Frame);
+BENCHMARK(ItemGridDrawPage)->Apply(BenchFrames::Frame);
 
 }  // namespace

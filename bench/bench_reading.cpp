@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "BenchFrames.h"
 #include "BenchGame.h"
 #include "Core/SFont.h"
 #include "Dialogs/SDialogItemRead.h"
@@ -66,16 +67,16 @@ Reading& Get() {
 void EmptyFrame(benchmark::State& state) {
   Get().EmptyFrames(state);
 }
-BENCHMARK(EmptyFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(EmptyFrame)->Apply(BenchFrames::Frame);
 
 void BookPageFrame(benchmark::State& state) {
   Reading& r = Get();
-  for (auto _ : state) {
+  BenchFrames::Measure(state, [&] {
     r.game->Render();
     r.Finish();
-  }
+  });
 }
-BENCHMARK(BookPageFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BookPageFrame)->Apply(BenchFrames::Frame);
 
 void SetText40Pages(benchmark::State& state) {
   Reading& r = Get();

@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "BenchFrames.h"
 #include "BenchGame.h"
 #include "Display/Display.h"
 #include "Display/Driver/DisplayDriver.h"
@@ -37,7 +38,7 @@ Camp& Get() {
 void EmptyFrame(benchmark::State& state) {
   Get().EmptyFrames(state);
 }
-BENCHMARK(EmptyFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(EmptyFrame)->Apply(BenchFrames::Frame);
 
 void RestFrame(benchmark::State& state) {
   Camp& c = Get();
@@ -46,12 +47,12 @@ void RestFrame(benchmark::State& state) {
   // The count under way: the campfire burns and no outcome is shown yet.
   c.driver->RunFrames(30);
   if (s.activeDialog != &s.restDialog) std::abort();
-  for (auto _ : state) {
+  BenchFrames::Measure(state, [&] {
     c.game->Render();
     c.Finish();
-  }
+  });
   state.SetLabel("hour " + std::to_string(s.restDialog.hourCount));
 }
-BENCHMARK(RestFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(RestFrame)->Apply(BenchFrames::Frame);
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "BenchFrames.h"
 #include "Game/SGame.h"
 #include "States/SStateGame.h"
 #include "common/PlayDriver.h"
@@ -27,6 +28,7 @@ struct UpdateBench {
     options.user = user.path();
     driver = std::make_unique<OrvaneTools::PlayDriver>(options);
     driver->Start();
+    BenchFrames::EndOnTerminate();
     OrvaneTools::PlayScript script;
     std::string error;
     if (!script.Parse("newgame\nwait 10\nkey Return\nwait 5\n", "bench", &error) ||

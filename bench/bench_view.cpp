@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "BenchFrames.h"
 #include "BenchScreen.h"
 #include "Display/Display.h"
 #include "Display/Driver/DisplayDriverGL.h"
@@ -34,12 +35,12 @@ Bench& Get() {
 
 void EmptyFrame(benchmark::State& state) {
   Bench& b = Get();
-  for (auto _ : state) {
+  BenchFrames::Empty(state, [&] {
     b.driver->BeginScene();
     b.Finish();
-  }
+  });
 }
-BENCHMARK(EmptyFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(EmptyFrame)->Apply(BenchFrames::Frame);
 
 // One view frame from a cell and facing of the dungeon: build, sort, occlusion and draw.
 void DungeonViewFrame(benchmark::State& state) {
@@ -58,14 +59,14 @@ void DungeonViewFrame(benchmark::State& state) {
   const Spot& spot = spots[state.range(0)];
   b.scene.Place(spot.column, spot.row, spot.facing);
   size_t polygons = 0;
-  for (auto _ : state) {
+  BenchFrames::Measure(state, [&] {
     b.driver->BeginScene();
     b.display->RenderDungeonView();
     b.Finish();
     polygons = b.display->view.drawList.polygons.size();
-  }
+  });
   state.SetLabel(std::string(spot.label) + ", " + std::to_string(polygons) + " polygons");
 }
-BENCHMARK(DungeonViewFrame)->ArgName("spot")->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+BENCHMARK(DungeonViewFrame)->ArgName("spot")->DenseRange(0, 2)->Apply(BenchFrames::Frame);
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "BenchFrames.h"
 #include "BenchGame.h"
 #include "Display/Display.h"
 #include "Display/Driver/DisplayDriver.h"
@@ -53,7 +54,7 @@ Exploration& Get() {
 void EmptyFrame(benchmark::State& state) {
   Get().EmptyFrames(state);
 }
-BENCHMARK(EmptyFrame)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(EmptyFrame)->Apply(BenchFrames::Frame);
 
 void ExplorationFrame(benchmark::State& state) {
   Exploration& e = Get();
@@ -75,17 +76,17 @@ void ExplorationFrame(benchmark::State& state) {
   };
   const Spot& spot = spots[state.range(0)];
   e.GoTo(spot.map, spot.x, spot.y, spot.facingCode, spot.turned);
-  for (auto _ : state) {
+  BenchFrames::Measure(state, [&] {
     e.game->Render();
     e.Finish();
-  }
+  });
   state.SetLabel(std::string(spot.label) + ", " + std::to_string(e.display->view.drawList.polygons.size()) +
                  " polygons");
 }
 BENCHMARK(ExplorationFrame)
     ->ArgName("spot")
     ->DenseRange(0, 5)
-    ->Unit(benchmark::kMillisecond)
+    ->Apply(BenchFrames::Frame)
     ->MeasureProcessCPUTime()
     ->UseRealTime();
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchFrames.h"
 #include "Game/SDungeonMap.h"
 #include "Game/SGame.h"
 #include "Game/SMapCell.h"
@@ -16,7 +17,11 @@
 namespace {
 
 OrvaneTools::PlayDriver& Driver() {
-  static std::unique_ptr<OrvaneTools::PlayDriver> driver = OrvaneTest::StartSampleGame(1920, 1080);
+  static std::unique_ptr<OrvaneTools::PlayDriver> driver = [] {
+    auto started = OrvaneTest::StartSampleGame(1920, 1080);
+    BenchFrames::EndOnTerminate();
+    return started;
+  }();
   return *driver;
 }
 

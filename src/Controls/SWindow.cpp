@@ -60,6 +60,10 @@ void SWindow::Attach(SGame* g) {
 }
 
 void SWindow::Draw() {
+  if (modalChild != nullptr && modalChild->coversScreen != 0) {
+    modalChild->Draw();
+    return;
+  }
   DrawBackground();
   for (SCtrl* child : children) {
     if (HasStateBits(child, kShownBits)) child->Draw();

@@ -88,6 +88,9 @@ class SWindow {
   uint8_t backgroundGreen = 0;
   uint8_t backgroundBlue = 0;
   uint8_t drawBackground = 1;
+  // Set by a window whose own drawing starts with an opaque picture over the whole screen: a parent
+  // that shows it as its modal child draws nothing of its own beneath it.
+  uint8_t coversScreen = 0;
   std::vector<SCtrl*> children;
   SGame* game = nullptr;
   Display* display = nullptr;

@@ -56,6 +56,52 @@ ReadLayout ReadLayoutOf(int32_t code) {
   }
 }
 
+// Whether every texel of the picture is opaque: drawn over the whole screen, it hides all beneath it.
+bool IsOpaque(const Daxo::Image* image) {
+  switch (image->format) {
+    case Daxo::kImageBgrx8:
+    case Daxo::kImageRgb565:
+    case Daxo::kImagePvrtcRgb4:
+    case Daxo::kImageEtc2Rgb8:
+    case Daxo::kImageEtc2Srgb8:
+      return true;
+    case Daxo::kImageBgra8: {
+      const size_t stride = static_cast<size_t>(image->storedWidth) * 4;
+      if (image->width > image->storedWidth || image->height > image->storedHeight ||
+          image->pixels.size() < stride * static_cast<size_t>(image->height))
+        return false;
+      for (int32_t row = 0; row < image->height; ++row) {
+        const uint8_t* texel = image->pixels.data() + stride * static_cast<size_t>(row);
+        for (int32_t column = 0; column < image->width; ++column, texel += 4) {
+          if (texel[3] != 255) return false;
+        }
+      }
+      return true;
+    }
+    case Daxo::kImageDxt1: {
+      // A block whose first colour is not above its second codes index 3 as a clear texel.
+      const size_t blocks = static_cast<size_t>((image->storedWidth + 3) / 4) *
+                            static_cast<size_t>((image->storedHeight + 3) / 4);
+      if (image->storedWidth <= 0 || image->storedHeight <= 0 || image->pixels.size() < blocks * 8)
+        return false;
+      for (size_t b = 0; b < blocks; ++b) {
+        const uint8_t* block = image->pixels.data() + 8 * b;
+        const uint32_t colour0 = block[0] | (uint32_t(block[1]) << 8);
+        const uint32_t colour1 = block[2] | (uint32_t(block[3]) << 8);
+        if (colour0 > colour1) continue;
+        for (int i = 4; i < 8; ++i) {
+          for (int shift = 0; shift < 8; shift += 2) {
+            if (((block[i] >> shift) & 3) == 3) return false;
+          }
+        }
+      }
+      return true;
+    }
+    default:
+      return false;
+  }
+}
+
 }  // namespace
 
 SDialogItemRead::SDialogItemRead() = default;
@@ -78,6 +124,7 @@ void SDialogItemRead::Open() {
 
   const ReadLayout at = ReadLayoutOf(code);
   backgroundPicture = nullptr;
+  bool pageCovers = false;
   int32_t px = 0;
   int32_t py = 0;
   int32_t pw = width;
@@ -106,7 +153,11 @@ void SDialogItemRead::Open() {
       ph = at.stretchH;
     }
     pagePicture.CreateFromName(this, pictureId, px, py, pw, ph);
+    pageCovers = px == 0 && py == 0 && pw == width && ph == height && IsOpaque(image);
   }
+  // An opaque book or letter over the whole screen hides the screen that opened it: that is not drawn.
+  coversScreen =
+      (drawBackground != 0 && backgroundImage != nullptr && IsOpaque(backgroundImage)) || pageCovers;
 
   int32_t closeX = 0;
   int32_t closeY = 0;

@@ -5,8 +5,11 @@
 #include <vector>
 
 #include "Controls/GameKey.h"
+#include "Daxo/Graphics/Image.h"
+#include "Daxo/ResourceSystem/ResourceSystem.h"
 #include "Dialogs/DialogFixture.h"
 #include "Dialogs/SDialogItemRead.h"
+#include "common/DdsWriter.h"
 #include "support/FatalHook.h"
 
 namespace OrvaneTest {
@@ -14,9 +17,24 @@ namespace {
 
 class SDialogItemReadTest : public DialogFixture {
  protected:
-  void Bmp(const char* id, int32_t width, int32_t height) {
-    const std::vector<uint8_t> bmp = OrvaneTools::BmpWriter::Write(OrvaneTools::RgbaImage(width, height), 32);
+  // A picture of clear texels, or of opaque ones.
+  void Bmp(const char* id, int32_t width, int32_t height, bool opaque = false) {
+    OrvaneTools::RgbaImage image(width, height);
+    if (opaque) {
+      for (size_t i = 3; i < image.pixels.size(); i += 4) image.pixels[i] = 255;
+    }
+    const std::vector<uint8_t> bmp = OrvaneTools::BmpWriter::Write(image, 32);
     fonts.dir.WriteFile(std::string(id) + ".bmp", std::string(bmp.begin(), bmp.end()));
+  }
+  // A block-compressed picture, opaque but for one clear texel if asked.
+  void Dxt1(const char* id, int32_t width, int32_t height, bool clearTexel) {
+    OrvaneTools::RgbaImage image(width, height);
+    for (size_t i = 0; i < image.pixels.size(); i += 4) image.pixels[i + 3] = 255;
+    if (clearTexel) image.At(width / 2, height / 2)[3] = 0;
+    const std::vector<uint8_t> dds =
+        OrvaneTools::DdsWriter::Write(image, OrvaneTools::DdsWriter::Format::Dxt1);
+    fonts.dir.WriteFile(std::string(id) + ".dds", std::string(dds.begin(), dds.end()));
+    Daxo::ResourceSystem::Instance().RegisterFactory(".dds", &Daxo::Image::Create);
   }
   void SetUp() override {
     DialogFixture::SetUp();
@@ -175,6 +193,52 @@ TEST_F(SDialogItemReadTest, NoticeAndRelayout) {
   EXPECT_EQ(dialog.textPanel.page, 0);
   EXPECT_EQ(dialog.textPanel.PageCount(), pages);
   EXPECT_EQ(HeardNamed(), "bsnd_bookopen");
+}
+
+// An opaque book or letter over the whole screen hides the screen it was opened from: drawing that
+// screen draws the reader alone. A page with clear texels, or one that leaves part of the screen,
+// lets the screen beneath show.
+TEST_F(SDialogItemReadTest, OpaquePageOverTheWholeScreenHidesTheScreenBeneath) {
+  Bmp("controls/inventory/background-book16x9", 1920, 1080, true);
+  Bmp("controls/inventory/background-book3x4", 1920, 1080, true);
+  Bmp("controls/inventory/background-book4x3", 1200, 1080, true);
+  Bmp("controls/inventory/backgroundI9x16", 8, 8);
+  Dxt1("controls/inventory/background-bookI9x16", 64, 64, false);
+  Dxt1("controls/inventory/background-questsI9x16", 64, 64, true);
+  owner.width = 1920;
+  owner.height = 1080;
+  owner.modalChild = &dialog;
+  const struct {
+    int32_t code;
+    int32_t kind;
+    bool ownerShows;
+  } cases[] = {
+      {19, SDialogItemRead::kKindBook, false},   // the opaque spread is the reader's background
+      {21, SDialogItemRead::kKindBook, false},   // the opaque page at its own size, the screen's
+      {22, SDialogItemRead::kKindBook, true},    // an opaque page narrower than the screen
+      {30, SDialogItemRead::kKindBook, true},    // a page of clear texels stretched over the screen
+      {19, SDialogItemRead::kKindLetter, true},  // the letter at the top centre
+      {27, SDialogItemRead::kKindBook, false},   // compressed, opaque, stretched over the screen
+      {27, SDialogItemRead::kKindLetter, true},  // compressed with a clear texel
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "code " << c.code << " kind " << c.kind);
+    game->screenLayoutCode = c.code;
+    Read(c.kind, "Title", "words");
+    driver->ClearCalls();
+    dialog.Draw();
+    const std::vector<std::string> readerAlone = driver->CallNames();
+    driver->ClearCalls();
+    owner.Draw();
+    const std::vector<std::string> drawn = driver->CallNames();
+    ASSERT_FALSE(readerAlone.empty());
+    if (c.ownerShows) {
+      EXPECT_GT(drawn.size(), readerAlone.size());
+    } else {
+      EXPECT_EQ(drawn, readerAlone);
+    }
+  }
+  owner.modalChild = nullptr;
 }
 
 }  // namespace

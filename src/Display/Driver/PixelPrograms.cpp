@@ -71,25 +71,34 @@ vec4 Lit(vec4 c) { return vec4(c.rgb * vColour.a + vColour.rgb, c.a); }
 vec4 Mix(vec4 a, vec4 b, float m) { return a + (b - a) * m; }
 )";
 
-// Two-lobe Lanczos, 4 x 4 point samples around the position.
+// Two-lobe Lanczos, 4 x 4 point samples around the position. The taps lie at pi (1 + f, f, 1 - f, 2 - f),
+// whose sines are -sin(pi f), sin(pi f), sin(pi f), -sin(pi f) and whose half-angle sines cos(pi f / 2),
+// sin(pi f / 2), cos(pi f / 2), sin(pi f / 2): two trig calls per axis where each tap took two of its own.
 const char kSharp[] = R"(
 vec4 LanczosWeights(float f) {
   const float pi = 3.14159265358979;
+  float s = sin(0.5 * pi * f);
+  float c = cos(0.5 * pi * f);
+  float sinPiF = 2.0 * s * c;
   vec4 d = max(vec4(1.0 + f, f, 1.0 - f, 2.0 - f), vec4(1e-5 / pi)) * pi;
-  vec4 w = sin(d) * sin(d * 0.5) / (d * d);
+  vec4 w = vec4(-sinPiF * c, sinPiF * s, sinPiF * c, -sinPiF * s) / (d * d);
+  // At its own texel a tap weighs the limit 1/2, which the product of sines no longer reaches in floats.
+  w.y = d.y < 1e-3 ? 0.5 : w.y;
+  w.z = d.z < 1e-3 ? 0.5 : w.z;
   return w / (w.x + w.y + w.z + w.w);
 }
 
 vec4 SharpSample(sampler2D tex) {
   vec2 t = vTexCoord * texSize.xy + 0.5;
   vec2 f = fract(t);
-  vec2 first = floor(t) - 1.5;
+  vec2 texel = 1.0 / texSize.xy;
+  vec2 first = (floor(t) - 1.5) * texel;
   vec4 wx = LanczosWeights(f.x);
   vec4 wy = LanczosWeights(f.y);
   vec4 sum = vec4(0.0);
   for (int j = 0; j < 4; ++j) {
     vec4 row = vec4(0.0);
-    for (int i = 0; i < 4; ++i) row += wx[i] * texture(tex, (first + vec2(float(i), float(j))) / texSize.xy);
+    for (int i = 0; i < 4; ++i) row += wx[i] * texture(tex, first + vec2(float(i), float(j)) * texel);
     sum += wy[j] * row;
   }
   return clamp(sum, 0.0, 1.0);
