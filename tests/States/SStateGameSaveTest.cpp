@@ -181,13 +181,17 @@ TEST_F(SampleSaves, TheResetLeavesNothingOfTheGameBefore) {
   s.scratchNpc->conversations->topics.push_back(&topic);
 
   s.Reset();
+  int32_t occupied = 0, piles = 0, objects = 0;
   for (int32_t y = 0; y < s.windowSize; ++y)
     for (int32_t x = 0; x < s.windowSize; ++x) {
       const SMapCell& cell = *s.GetCell(x, y);
-      EXPECT_EQ(SStateGame::Occupant(cell, 1) | SStateGame::Occupant(cell, 2), 0) << x << "," << y;
-      EXPECT_EQ(cell.pileSlot, 0) << x << "," << y;
-      EXPECT_EQ(cell.GetSection3Object(), nullptr) << x << "," << y;
+      occupied += (SStateGame::Occupant(cell, 1) | SStateGame::Occupant(cell, 2)) != 0;
+      piles += cell.pileSlot != 0;
+      objects += cell.GetSection3Object() != nullptr;
     }
+  EXPECT_EQ(occupied, 0) << "cells with an occupant";
+  EXPECT_EQ(piles, 0) << "cells with a pile";
+  EXPECT_EQ(objects, 0) << "cells with a centre object";
   EXPECT_EQ(s.surfaceWindow, 0);
   EXPECT_TRUE(s.townsfolk.empty());
   EXPECT_TRUE(s.events.empty());
