@@ -58,6 +58,6 @@ if "$tool" world "$2/tests/fixtures/pdb/world.pdb" > /dev/null 2> "$work/err.txt
   echo "a broken world was listed"
   exit 1
 fi
-grep -q 'Core/SArchive at line 140. \[world record 3999\]' "$work/err.txt"
+grep -q 'Core/SArchive at line 140. \[world record 3999: expected tag 0x9E, found ' "$work/err.txt"
 ! "$tool" world "$work/missing.pdb" 2> /dev/null
 echo ok
