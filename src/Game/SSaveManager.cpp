@@ -301,7 +301,7 @@ bool SSaveManager::OpenSaveFile(const std::string& fileName, PdbFile& file, std:
   std::vector<uint8_t> bytes(static_cast<size_t>(handle->GetSize()));
   if (!handle->Read(0, bytes.data(), bytes.size())) return fail("the file cannot be read");
   handle.reset();
-  if (!file.TryOpenBytes(fileName, std::move(bytes), kSaveCode) ||
+  if (!file.TryOpenBytes(game->fileStore->GetPath(fileName), std::move(bytes), kSaveCode) ||
       std::memcmp(file.GetHeader().type, kSaveCode, 4) != 0)
     return fail("the file is not a save");
   return true;
