@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -248,6 +249,39 @@ TEST_F(SampleSaves, ANewGameArrivesAtTheStartAsAtAnyMapObject) {
   for (const SGameEvent& event : s.events)
     greeted |= event.text.find("Welcome to Orvane, Joueur") != std::string::npos;
   EXPECT_TRUE(greeted) << s.events.size() << " events";
+}
+
+// A move to a map object or to a stored position on another map leaves the fight behind: no threat,
+// and no creature of the old place calls. A stored position on the same map ends the threat too.
+TEST_F(SampleSaves, AMoveLeavesTheThreatAndTheCreatureSoundBehind) {
+  StartGame();
+  SGame& g = game();
+  ASSERT_TRUE(g.saveManager.StartNewGame());
+  SStateGame& s = *g.stateGame;
+  s.Enter(1, 0, 0, 0);
+  const SMonsterType* rat = g.monsterTypes.FindType("base_rat");
+  ASSERT_NE(rat, nullptr);
+  SDungeonMap* village = g.currentWorld->FindMap("base_s0804");
+  struct Case {
+    const char* what;
+    std::function<void()> move;
+  };
+  const Case cases[] = {
+      {"to a map object", [&] { s.MoveToMapObject("base_d1_arrival", 0); }},
+      {"to a position on another map",
+       [&] { s.MoveToMapPosition(g.currentWorld, village, s.cellX, s.cellY, 0, 0); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    s.threatCounter = 4;
+    s.creatureSoundType = rat;
+    c.move();
+    EXPECT_EQ(s.threatCounter, 0);
+    EXPECT_EQ(s.creatureSoundType, nullptr);
+  }
+  s.threatCounter = 4;
+  s.MoveToMapPosition(g.currentWorld, village, 16 + 7, 12 + 7, 0, 0);
+  EXPECT_EQ(s.threatCounter, 0) << "the same map";
 }
 
 }  // namespace
