@@ -3,6 +3,7 @@
 // with nothing of the game before it.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -10,8 +11,10 @@
 #include "Controls/SState.h"
 #include "Game/SDungeonMap.h"
 #include "Game/SGame.h"
+#include "Game/SSaveManager.h"
 #include "PlayStates.h"
 #include "States/SStateGame.h"
+#include "States/SStateLoadSave.h"
 #include "common/PlayDriver.h"
 #include "support/SampleGame.h"
 #include "support/TempDir.h"
@@ -122,6 +125,40 @@ TEST_F(SecondGamePlay, ALoadOverAFightPutsBackTheSavedGame) {
   EXPECT_TRUE(s.events.empty());
   EXPECT_TRUE(s.activeMonsterList.empty());
   EXPECT_FALSE(s.townsfolk.empty());
+}
+
+// A save whose map the sample world lacks (one changed byte of its map name), loaded from the load
+// screen over a running game: its start location names base_s0403, which the sample world does not
+// have either, so the load is refused. The screen shows its failure, the running game goes on where
+// it was, the error log names the save and the map, and the file stays as it was.
+TEST_F(SecondGamePlay, ASaveWhoseMapIsMissingIsRefusedOverARunningGame) {
+  Play("second_game_save.play");
+  const std::string file = driver->SavedGamesFolder() + "/Orvane/Save1.save";
+  std::string bytes = OrvaneTest::ReadWholeFile(file);
+  const size_t at = bytes.find("base_s0804");
+  ASSERT_NE(at, std::string::npos);
+  bytes[at + 9] = '9';
+  {
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out << bytes;
+  }
+  Play("second_game_load.play");
+  const std::vector<std::string> lines = run.Lines("states.jsonl");
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_EQ(SecondGameField(lines[2], "code"), "8") << "still on the load screen: " << lines[2];
+  EXPECT_EQ(SecondGameField(lines[2], "map"), "\"base_d1\"") << lines[2];
+  EXPECT_EQ(game().stateLoadSave->pendingPrompt, SStateLoadSave::kPromptLoadFailed);
+  EXPECT_EQ(game().saveManager.lastRefusal, SSaveManager::LoadRefusal::kMissingMap);
+  EXPECT_EQ(OrvaneTest::ReadWholeFile(file), bytes);
+  const std::string log = OrvaneTest::ReadWholeFile(driver->SavedGamesFolder() + "/Orvane/logs/errorlog.txt");
+  EXPECT_NE(log.find("The save \"" + file + "\" was not loaded: its map \"base_s0809\""), std::string::npos)
+      << log;
+  // Back to the game: it runs on as it was.
+  Play("second_game_back.play");
+  const std::vector<std::string> after = run.Lines("states.jsonl");
+  ASSERT_EQ(after.size(), 4u);
+  EXPECT_EQ(SecondGameField(after[3], "code"), "1") << after[3];
+  EXPECT_EQ(SecondGameField(after[3], "map"), "\"base_d1\"") << after[3];
 }
 
 }  // namespace
