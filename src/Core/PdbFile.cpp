@@ -33,7 +33,9 @@ bool PdbFile::Open(const std::string& name, const char* creator, bool fromUserFo
   name_ = name;
   std::unique_ptr<SFileHandle> source = fileStore_->OpenFile(name, fromUserFolder);
   if (!source) return false;
-  return OpenSource(std::move(source), name, creator ? creator : "Orva");
+  // Reports name the database by where it was read from.
+  return OpenSource(std::move(source), fileStore_->DescribeFile(name, fromUserFolder),
+                    creator ? creator : "Orva");
 }
 
 bool PdbFile::OpenData(const SWorldFileEntry& entry) {
@@ -41,7 +43,7 @@ bool PdbFile::OpenData(const SWorldFileEntry& entry) {
   name_ = entry.fileName;
   std::unique_ptr<SFileHandle> source = fileStore_->OpenFile(entry.fileName, false);
   if (!source) return false;
-  return OpenSource(std::move(source), entry.fileName, nullptr);
+  return OpenSource(std::move(source), fileStore_->DescribeFile(entry.fileName, false), nullptr);
 }
 
 bool PdbFile::OpenBytes(const std::string& name, std::vector<uint8_t> bytes, const char* creator) {

@@ -1,6 +1,8 @@
 #include "Core/SArchive.h"
 
+#include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "Daxo/Memory/FatalError.h"
 
@@ -268,8 +270,18 @@ void SArchive::SerializeTag(uint8_t tag) {
   const uint8_t* at = Take(1);
   if (at && *at == tag) return;
   if (!checking_) {
-    if (recordName_.empty()) FATAL_ERROR("Core/SArchive", 140);
-    FATAL_ERROR_DETAIL("Core/SArchive", 140, "%s", recordName_.c_str());
+    // The report says which tag was wanted and what stood there instead.
+    auto describe = [](uint8_t byte) {
+      char text[16];
+      if (byte >= 0x21 && byte <= 0x7E)
+        std::snprintf(text, sizeof(text), "'%c' (0x%02X)", byte, byte);
+      else
+        std::snprintf(text, sizeof(text), "0x%02X", byte);
+      return std::string(text);
+    };
+    const std::string found = at != nullptr ? describe(*at) : "the end of the record";
+    FATAL_ERROR_DETAIL("Core/SArchive", 140, "%s%sexpected tag %s, found %s", recordName_.c_str(),
+                       recordName_.empty() ? "" : ": ", describe(tag).c_str(), found.c_str());
   }
   failed_ = true;
   cursor_ = recordSize_;

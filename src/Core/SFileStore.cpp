@@ -13,6 +13,13 @@ std::string SFileStore::GetPath(const std::string& name) const {
   return userDataFolder_ + "/" + name;
 }
 
+std::string SFileStore::DescribeFile(const std::string& name, bool fromUserFolder) const {
+  if (fromUserFolder) return GetPath(name);
+  const std::string id = Daxo::JoinId("pdbs", name);
+  Daxo::ResourceSystem& resources = Daxo::ResourceSystem::Instance();
+  return resources.Exists(id) ? id + resources.GetExtension(id) : id;
+}
+
 std::unique_ptr<SFileHandle> SFileStore::OpenFile(const std::string& name, bool fromUserFolder) {
   if (fromUserFolder) return SFileHandle::OpenRead(GetPath(name));
   // The blob stays cached by the resource system for the whole run; the handle only borrows it. A

@@ -24,6 +24,9 @@ class SFileStore {
 
   // "<user data folder>/<name>"
   std::string GetPath(const std::string& name) const;
+  // The path reports name an opened file by: its path in the user data folder, or the resource's id
+  // with its extension ("pdbs/OrvaneBase.pdb").
+  std::string DescribeFile(const std::string& name, bool fromUserFolder) const;
   SGame* GetGame() const { return game_; }
 
  private:

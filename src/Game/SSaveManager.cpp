@@ -9,6 +9,7 @@
 #include "Core/PdbWriter.h"
 #include "Core/SArchive.h"
 #include "Core/SFileStore.h"
+#include "Daxo/Memory/FatalError.h"
 #include "Game/SConversationHost.h"
 #include "Game/SDungeonWorld.h"
 #include "Game/SExplorationHost.h"
@@ -287,15 +288,113 @@ void SSaveManager::ReadWorldList(SArchive& archive, int version, WorldList& list
   }
 }
 
-bool SSaveManager::OpenSaveFile(const std::string& fileName, PdbFile& file) {
-  if (game == nullptr || game->fileStore == nullptr) return false;
+bool SSaveManager::OpenSaveFile(const std::string& fileName, PdbFile& file, std::string* cause) {
+  auto fail = [&](const char* why) {
+    if (cause != nullptr) *cause = why;
+    return false;
+  };
+  if (game == nullptr || game->fileStore == nullptr) return fail("there is no user data folder");
   std::unique_ptr<SFileHandle> handle = game->fileStore->OpenFile(fileName, true);
-  if (!handle) return false;
+  if (!handle) return fail("the file cannot be opened");
+  // The size comes before the read: a huge file is refused without taking its memory.
+  if (handle->GetSize() > kLargestSave) return fail("the file is larger than any save");
   std::vector<uint8_t> bytes(static_cast<size_t>(handle->GetSize()));
-  if (!handle->Read(0, bytes.data(), bytes.size())) return false;
+  if (!handle->Read(0, bytes.data(), bytes.size())) return fail("the file cannot be read");
   handle.reset();
-  if (!file.TryOpenBytes(fileName, std::move(bytes), kSaveCode)) return false;
-  return std::memcmp(file.GetHeader().type, kSaveCode, 4) == 0;
+  if (!file.TryOpenBytes(game->fileStore->GetPath(fileName), std::move(bytes), kSaveCode) ||
+      std::memcmp(file.GetHeader().type, kSaveCode, 4) != 0)
+    return fail("the file is not a save");
+  return true;
+}
+
+bool SSaveManager::ReadWorldListOf(PdbFile& file, uint8_t& version, WorldList& list) {
+  SArchive archive(game);
+  archive.SetChecking(true);
+  std::unique_ptr<PdbRecord> header = file.ReadRecord(kHeaderRecord);
+  if (!header) return false;
+  archive.AttachRecord(*header);
+  Header read;
+  if (!ReadHeader(archive, read)) return false;
+  version = read.version;
+  std::unique_ptr<PdbRecord> record = file.ReadRecord(kWorldListRecord);
+  if (!record) return false;
+  archive.AttachRecord(*record);
+  ReadWorldList(archive, version, list);
+  return !archive.HasFailed();
+}
+
+bool SSaveManager::FindPlace(const WorldList& list, Place& place) const {
+  if (SDungeonWorld* world = game->worldList.FindWorld(list.currentWorldId.c_str())) {
+    if (SDungeonMap* map = SDungeonMap::FindByName(MapList(*world), list.currentMapName.c_str())) {
+      place.world = world;
+      place.map = map;
+      return true;
+    }
+  }
+  // The saved map is gone: the start map of "base" that the start-location code names, if it is there.
+  const char* start = "base_s0804";
+  int32_t x = 11, y = 17;
+  if (list.startLocation == 1) {
+    start = "base_s0403";
+    x = 7;
+    y = 12;
+  } else if (list.startLocation == 2) {
+    start = "base_s0609";
+    x = 13;
+    y = 10;
+  }
+  SDungeonWorld* base = game->worldList.FindWorld("base");
+  SDungeonMap* map = base != nullptr ? SDungeonMap::FindByName(MapList(*base), start) : nullptr;
+  if (map == nullptr) {
+    place.missing = start;
+    return false;
+  }
+  place.world = base;
+  place.map = map;
+  place.fallback = true;
+  place.x = x;
+  place.y = y;
+  return true;
+}
+
+bool SSaveManager::VetSave(const std::string& fileName, PdbFile& file, uint8_t& version, std::string& cause) {
+  lastRefusal = LoadRefusal::kDamaged;
+  if (!OpenSaveFile(fileName, file, &cause)) return false;
+  WorldList list;
+  if (!ReadWorldListOf(file, version, list)) {
+    cause = "its header or world list is damaged";
+    return false;
+  }
+  // A world is there when it is loaded or opens with the game: the load opens the enabled world files.
+  auto opensWithGame = [&](const std::string& id) {
+    for (const SWorldFileEntry& entry : game->worldList.fileEntries)
+      if (entry.loadWithGame != 0 && entry.worldId == id) return true;
+    return false;
+  };
+  for (const SavedWorld& world : list.worlds) {
+    if (game->worldList.FindWorld(world.id.c_str()) != nullptr || opensWithGame(world.id)) continue;
+    lastRefusal = LoadRefusal::kMissingWorld;
+    game->missingWorldName = world.title;
+    cause = "it needs the world \"" + world.id + "\", which is not installed";
+    return false;
+  }
+  if (!CheckSave(file, version)) {
+    cause = "a record is damaged";
+    return false;
+  }
+  // A world that opens only with the load has its maps looked up after it opened.
+  Place place;
+  if ((game->worldList.FindWorld(list.currentWorldId.c_str()) != nullptr ||
+       !opensWithGame(list.currentWorldId)) &&
+      !FindPlace(list, place)) {
+    lastRefusal = LoadRefusal::kMissingMap;
+    cause = "its map \"" + list.currentMapName + "\" of the world \"" + list.currentWorldId +
+            "\" is not installed";
+    if (place.missing != list.currentMapName) cause += ", nor is the start map \"" + place.missing + "\"";
+    return false;
+  }
+  lastRefusal = LoadRefusal::kNone;
+  return true;
 }
 
 bool SSaveManager::CheckSave(PdbFile& file, uint8_t& version) {
@@ -401,8 +500,12 @@ bool SSaveManager::LoadSave(const std::string& fileName) {
   if (game == nullptr) return false;
   PdbFile file(game, game->fileStore.get());
   uint8_t version = 0;
+  std::string cause;
   // A save is outside input: all of it is vetted before the running game is touched.
-  if (!OpenSaveFile(fileName, file) || !CheckSave(file, version)) return false;
+  if (!VetSave(fileName, file, version, cause)) {
+    LogRefusal(fileName, cause);
+    return false;
+  }
 
   game->ResetGameData();
   if (SExplorationHost* exploration = game->Exploration()) exploration->Reset();
@@ -412,7 +515,8 @@ bool SSaveManager::LoadSave(const std::string& fileName) {
   game->ResolveMedia();
   game->player.Reset();
 
-  if (RestoreGame(file, version)) return true;
+  if (RestoreGame(file, version, cause)) return true;
+  LogRefusal(fileName, cause);
 
   game->ResetGameData();
   if (SExplorationHost* exploration = game->Exploration()) {
@@ -427,7 +531,13 @@ bool SSaveManager::LoadSave(const std::string& fileName) {
   return false;
 }
 
-bool SSaveManager::RestoreGame(PdbFile& file, uint8_t version) {
+void SSaveManager::LogRefusal(const std::string& fileName, const std::string& cause) const {
+  const std::string path = game->fileStore != nullptr ? game->fileStore->GetPath(fileName) : fileName;
+  const std::string line = "The save \"" + path + "\" was not loaded: " + cause + ".";
+  Daxo::LogErrorLine(line.c_str());
+}
+
+bool SSaveManager::RestoreGame(PdbFile& file, uint8_t version, std::string& cause) {
   SArchive archive(game);
   std::unique_ptr<PdbRecord> record = file.ReadRecord(kDictionaryRecord);
   archive.AttachRecord(*record);
@@ -441,6 +551,8 @@ bool SSaveManager::RestoreGame(PdbFile& file, uint8_t version) {
     SDungeonWorld* world = game->worldList.FindWorld(saved.id.c_str());
     if (world == nullptr) {
       game->missingWorldName = saved.title;
+      lastRefusal = LoadRefusal::kMissingWorld;
+      cause = "it needs the world \"" + saved.id + "\", which did not open";
       return false;
     }
     world->LoadState(file, archive, version, static_cast<uint16_t>(saved.record), *this);
@@ -466,40 +578,23 @@ bool SSaveManager::RestoreGame(PdbFile& file, uint8_t version) {
   if (SInventoryHost* inventory = game->Inventory()) inventory->LoadState(archive);
   // The pictures of the player's items stay as the worlds' item types loaded them.
 
-  SDungeonWorld* world = game->worldList.FindWorld(list.currentWorldId.c_str());
-  SDungeonMap* map = nullptr;
-  if (world != nullptr) {
-    game->currentWorld = world;
-    game->itemTypes.BuildRandomTables();
-    map = SDungeonMap::FindByName(MapList(*world), list.currentMapName.c_str());
-    if (map != nullptr && map->IsSurfaceTile() && exploration != nullptr)
-      exploration->ApplySurfaceWindowOffset();
+  Place place;
+  if (!FindPlace(list, place)) {
+    lastRefusal = LoadRefusal::kMissingMap;
+    cause = "its map \"" + list.currentMapName + "\" is not in the worlds that opened";
+    return false;
   }
-  if (world == nullptr || map == nullptr) {
-    world = game->worldList.FindWorld("base");
-    // Without the base world there is nowhere to stand: the load fails like one of a missing world.
-    if (world == nullptr) {
-      game->missingWorldName.clear();
-      return false;
-    }
-    const char* start = "base_s0804";
-    int32_t x = 11, y = 17;
-    if (list.startLocation == 1) {
-      start = "base_s0403";
-      x = 7;
-      y = 12;
-    } else if (list.startLocation == 2) {
-      start = "base_s0609";
-      x = 13;
-      y = 10;
-    }
-    map = SDungeonMap::FindByName(MapList(*world), start);
+  SDungeonWorld* world = place.world;
+  SDungeonMap* map = place.map;
+  game->currentWorld = world;
+  game->itemTypes.BuildRandomTables();
+  if (place.fallback) {
     if (exploration != nullptr) {
-      exploration->cellX = game->viewRadius + x;
-      exploration->cellY = game->viewRadius + y;
+      exploration->cellX = game->viewRadius + place.x;
+      exploration->cellY = game->viewRadius + place.y;
     }
-    game->currentWorld = world;
-    game->itemTypes.BuildRandomTables();
+  } else if (map->IsSurfaceTile() && exploration != nullptr) {
+    exploration->ApplySurfaceWindowOffset();
   }
 
   if (exploration != nullptr) {

@@ -11,6 +11,8 @@
 
 class PdbFile;
 class SArchive;
+class SDungeonMap;
+class SDungeonWorld;
 class SGame;
 
 // Writes and reads save games: one database container per file in the user data folder.
@@ -34,6 +36,16 @@ class SSaveManager {
   static constexpr uint8_t kFirstMapNotesVersion = 129;
   static constexpr const char* kQuickSaveName = "QuickSave.save";
   static constexpr int32_t kLastSlot = 20;
+  // Larger than any save a world of this game writes: a bigger file is refused unread.
+  static constexpr uint64_t kLargestSave = 128ull * 1024 * 1024;
+
+  // Why the last load was refused.
+  enum class LoadRefusal : uint8_t {
+    kNone,
+    kDamaged,       // missing, unreadable, too large, not a save, or damaged records
+    kMissingWorld,  // a saved world is not installed; its title is the game's missingWorldName
+    kMissingMap,    // no installed map can take the player
+  };
 
   struct Dictionary {
     std::vector<std::unique_ptr<SSaveNameEntry>> entries;
@@ -64,9 +76,10 @@ class SSaveManager {
 
   // False on any failure (create, write, rename); the old file then stays as it was.
   bool WriteSave(const std::string& fileName);
-  // True when the game was restored. A file that is missing, damaged or not a save fails before
-  // anything changes; a saved world that is not loaded fails after the game was emptied, with its
-  // title in the game's missingWorldName.
+  // True when the game was restored. A file that is missing, damaged or not a save, one that needs
+  // a world that is not installed (its title then in the game's missingWorldName) and one whose map
+  // no installed world has fail before anything changes, each with one error-log line naming the
+  // file and the cause and the reason in lastRefusal.
   bool LoadSave(const std::string& fileName);
 
   bool SaveToSlot(uint32_t slot);
@@ -98,6 +111,7 @@ class SSaveManager {
   Dictionary spells;
   // The player read from a slot for the save and load screen.
   SPlayer summaryPlayer;
+  LoadRefusal lastRefusal = LoadRefusal::kNone;
 
   // The record a read dictionary index resolves to; null for an index the dictionary lacks or a
   // name no loaded world defines.
@@ -119,15 +133,35 @@ class SSaveManager {
     std::vector<SavedWorld> worlds;
   };
 
+  // Where a load puts the player.
+  struct Place {
+    SDungeonWorld* world = nullptr;
+    SDungeonMap* map = nullptr;
+    bool fallback = false;  // the saved map is not installed: a start map of "base" instead
+    int32_t x = 0, y = 0;   // the fallback's cell in map coordinates
+    std::string missing;    // the map looked for when there is no place
+  };
+
   static uint16_t IndexOf(Dictionary& dictionary, const char* name, const void* record);
   static void ReadWorldList(SArchive& archive, int version, WorldList& list);
-  // Opens the file from the user data folder as a save (type and creator "OrvS"), never fatally.
-  bool OpenSaveFile(const std::string& fileName, PdbFile& file);
+  // Opens the file from the user data folder as a save (type and creator "OrvS"), never fatally; a
+  // file larger than kLargestSave is not read. The cause of a failure goes to `cause` when given.
+  bool OpenSaveFile(const std::string& fileName, PdbFile& file, std::string* cause = nullptr);
+  // Header and world list of an opened save, read with checking archives; false when damaged.
+  bool ReadWorldListOf(PdbFile& file, uint8_t& version, WorldList& list);
+  // The saved map of an installed world, else the start map of "base" for the start-location code;
+  // false when neither is installed.
+  bool FindPlace(const WorldList& list, Place& place) const;
+  // Every check a load makes before the running game changes; false with lastRefusal and the cause.
+  bool VetSave(const std::string& fileName, PdbFile& file, uint8_t& version, std::string& cause);
   // Reads every record the load needs with checking archives into scratch objects.
   bool CheckSave(PdbFile& file, uint8_t& version);
   void StopSounds();
   // The built-in packages, then every enabled world file.
   void OpenGameWorlds();
-  // The rest of a load once the game was emptied; false for a saved world that is not loaded.
-  bool RestoreGame(PdbFile& file, uint8_t version);
+  // The rest of a load once the game was emptied; false, with the cause, for a saved world that did
+  // not open or a map that no opened world has.
+  bool RestoreGame(PdbFile& file, uint8_t version, std::string& cause);
+  // The one error-log line of a refused load.
+  void LogRefusal(const std::string& fileName, const std::string& cause) const;
 };

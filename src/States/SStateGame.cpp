@@ -80,17 +80,24 @@ int32_t SStateGame::Enter(int32_t p0, int32_t p1, int32_t p2, int32_t p3) {
     dialog->parent = this;
   }
   LayoutTargetPanels();
+  lastRainStep = Now();
   UpdateRain(true);
   if (p0 == 1) {
     rainStrength = rainTarget = 0;
     rainCountdown = 65535;
+    rainChannel = -1;
+    rainHeavy = 0;
     const char* start = SGameContext::StartEntryName();
-    if (!MoveNow(start, 0)) {
-      const SDungeonWorld* current = game != nullptr ? SGameContext(game).CurrentWorld() : world;
+    SDungeonWorld* current = game != nullptr ? SGameContext(game).CurrentWorld() : world;
+    SDungeonMap* startMap = nullptr;
+    // A world without its start entry leaves the new game nowhere to stand.
+    if (current == nullptr || current->FindEntry(start, &startMap) == nullptr || startMap == nullptr) {
       const std::string id = current != nullptr ? std::string(current->id, strnlen(current->id, 4)) : "";
       FATAL_ERROR_DETAIL("States/SStateGame", 1240, "The start entry \"%s\" is missing from the world \"%s\"",
                          start, id.c_str());
     }
+    // The arrival of a new game is any other: facing, shelter and the start cell's arrive event.
+    MoveToMapObject(start, 0);
     UpdateSky(true);
     SGameContext(game).RunStartProgram();
   } else {

@@ -621,9 +621,9 @@ class SStateGame : public SState, public SExplorationHost {
   uint8_t farThunder = 0;
   int32_t lastThunderSecond = -1000;
   int32_t rainChannel = -1;
+  uint32_t lastRainStep = 0;  // the game's milliseconds at the rain's last step
   uint8_t rainHeavy = 0;
   uint8_t roofFlag = 0;
-  uint32_t lastRainStep = 0;  // the game clock's ms when the rain last fell a step
   // Music and ambient sounds: one stream at a time, restarted only when the choice changes; looping
   // voices of the map objects around the player, one per sound and level.
   void UpdateMusic() override;

@@ -11,6 +11,7 @@
 #include "Game/SGameContext.h"
 #include "Game/SSaveManager.h"
 #include "Game/SSoundManager.h"
+#include "Objects/SNpcType.h"
 #include "States/SStateGame.h"
 
 namespace {
@@ -67,14 +68,68 @@ void SStateGame::Reset() {
   footstepDelay = 0;
 
   events.clear();
+  pendingTexts.clear();
+  pendingTalk.clear();
+  questionHasScriptContext = false;
   ClearMonsterTurns();
   fpsActions.clear();
   SyncFpsCount();
   pendingActions = 0;
   townsfolk.clear();
+  savedTownsfolkPositions.clear();
   activeMonsterList.clear();
   activeMonsters = 0;
   roofFlag = 0;
+  // The sound manager is stopped by the caller; only the records of the old voices go.
+  ambientVoices.clear();
+  randomSoundObject = nullptr;
+  if (scratchNpc != nullptr && scratchNpc->conversations != nullptr) scratchNpc->conversations->Clear();
+
+  // The window's cells, occupants and objects belong to the maps that the reset drops: a window
+  // left as it was would name monsters and piles that the next game does not have.
+  ClearWindow();
+  surfaceWindow = 0;
+  monsterViewCounter = pileViewCounter = 1;
+  std::fill(std::begin(occupantPositions), std::end(occupantPositions), OccupantPosition{});
+  deferredMonsters.clear();
+  deferredPiles.clear();
+  animatedSurfaces.clear();
+  animatedFrames.clear();
+
+  // A pending move, lock, talk or pile of the old game has nothing to act on in the next.
+  transitionTarget.clear();
+  transitionWorld = nullptr;
+  transitionMap = nullptr;
+  transitionX = transitionY = transitionFacing = 0;
+  transitionTicks = 0;
+  moveMode = 0;
+  questionStepBack = false;
+  lockEntry = nullptr;
+  lockObject = nullptr;
+  lockDoor = nullptr;
+  lockKind = 0;
+  talkPartner = nullptr;
+  talkEntry = nullptr;
+  talkMap = nullptr;
+  inventoryPile = nullptr;
+  inventoryMap = nullptr;
+  inventoryContainer = nullptr;
+  visitPileMap = nullptr;
+  visitPileId = 0;
+  pickpocketMap = nullptr;
+  pickpocketEntry = nullptr;
+  pickpocketTarget = nullptr;
+
+  // Nothing is faced until the next game places the player.
+  target1 = target2 = nullptr;
+  npcTarget = nullptr;
+  selectedTarget = 0;
+  for (int i = 0; i < 2; ++i) {
+    targetName[i].clear();
+    targetLines[i] = 1;
+    targetHostile[i] = 0;
+    targetPercent[i] = 0;
+  }
 }
 
 void SStateGame::SaveState(SArchive& archive, int) {

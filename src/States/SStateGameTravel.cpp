@@ -109,7 +109,8 @@ void SStateGame::MoveToMapObject(const char* target, int mode) {
   MarkExploredAround();
   RebuildTownsfolk();
   UpdateAmbientSounds(true);
-  activeMonsterList.clear();
+  // No monster of the old place threatens or calls from the new one.
+  ClearMonsterTurns();
   if (!mapChanged) PlanMonsterTurn(false, 0, 0);
   viewRefreshRequest = true;
   EndParalysis();
@@ -212,10 +213,11 @@ void SStateGame::MoveToMapPosition(SDungeonWorld* destinationWorld, SDungeonMap*
   MarkExploredAround();
   RebuildTownsfolk();
   UpdateAmbientSounds(true);
+  threatCounter = 0;
   if (destinationMap == previous)
     PlanMonsterTurn(false, 0, 0);
   else
-    activeMonsterList.clear();
+    ClearMonsterTurns();
   viewRefreshRequest = true;
   EndParalysis();
   UpdateOccupantPositions();

@@ -378,7 +378,8 @@ int32_t SStateLoadSave::LoadSelected() {
     entryParams[0] = 0;
     return SGame::kStateGame;
   }
-  ShowPrompt(SStateMain::LoadFailureText(game->missingWorldName).c_str(), SMessageBox::kOk);
+  const bool worldMissing = game->saveManager.lastRefusal == SSaveManager::LoadRefusal::kMissingWorld;
+  ShowPrompt(SStateMain::LoadFailureText(game->missingWorldName, worldMissing).c_str(), SMessageBox::kOk);
   pendingPrompt = kPromptLoadFailed;
   if (exploration != nullptr) exploration->UpdateMusic();
   return 0;

@@ -216,7 +216,8 @@ void SStateMain::CloseBox() {
   hoveredControl = nullptr;
 }
 
-std::string SStateMain::LoadFailureText(const std::string& missingWorld) {
+std::string SStateMain::LoadFailureText(const std::string& missingWorld, bool worldMissing) {
+  if (!worldMissing) return kUnreadableSaveText;
   if (missingWorld.empty()) return kLoadFailedText;
   // The world's name is an argument, never a format.
   std::string text;
@@ -240,7 +241,8 @@ int32_t SStateMain::ContinueGame() {
     entryParams[0] = 0;
     return SGame::kStateGame;
   }
-  ShowPrompt(LoadFailureText(game->missingWorldName).c_str(), SMessageBox::kOk);
+  const bool worldMissing = game->saveManager.lastRefusal == SSaveManager::LoadRefusal::kMissingWorld;
+  ShowPrompt(LoadFailureText(game->missingWorldName, worldMissing).c_str(), SMessageBox::kOk);
   pendingPrompt = kPromptLoadFailed;
   if (exploration != nullptr) exploration->UpdateMusic();
   return 0;

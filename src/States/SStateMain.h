@@ -52,6 +52,8 @@ class SStateMain : public SState {
       "The save you are trying to load requires \"%s\" which is not installed.";
   static constexpr const char* kLoadFailedText =
       "This save cannot be loaded: it needs an expansion that is not installed.";
+  static constexpr const char* kUnreadableSaveText =
+      "This save cannot be loaded: the file is damaged or does not fit the installed worlds.";
   static constexpr const char* kLoadingText = "Loading...";
 
   SStateMain();
@@ -77,8 +79,9 @@ class SStateMain : public SState {
   bool IsPlaying() const;
   bool IsGameRunning() const;
 
-  // The message after a failed load, shared with the save and load screen.
-  static std::string LoadFailureText(const std::string& missingWorld);
+  // The message after a failed load, shared with the save and load screen: the missing world by its
+  // title, the general text of an old save's missing world, else the text of a save that cannot be read.
+  static std::string LoadFailureText(const std::string& missingWorld, bool worldMissing = true);
 
   uint8_t anySlotSaved = 0;
   int32_t pendingPrompt = 0;

@@ -182,6 +182,12 @@ TEST_F(Pdb, SaveFileRoundTripInTheUserFolder) {
   auto record = file.ReadRecord(3000);
   ASSERT_NE(record, nullptr);
   EXPECT_EQ(record->data[2], 9);
+  // Reports name the file by its path, not only its name.
+  EXPECT_EQ(record->name, dir.path() + "/Save1.save record 3000");
+  dir.WriteFile("Save4.save", std::string(77, '\0'));
+  EXPECT_FATAL_DETAIL(file.Open("Save4.save", nullptr, true), OrvaneTest::FatalHead("Core/PdbFile", 131),
+                      "Damaged database \"" + dir.path() + "/Save4.save\"");
+  ASSERT_TRUE(file.Open("Save1.save", "OrvS", true));
   file.Close();
   EXPECT_FALSE(file.IsOpen());
   EXPECT_EQ(file.ReadRecord(3000), nullptr);

@@ -218,6 +218,19 @@ TEST(SArchive, TagsAreCheckedOnReading) {
   EXPECT_FALSE(a.CheckTag('b'));  // no move
   EXPECT_TRUE(a.CheckTag('a'));
   EXPECT_FATAL_AT(a.SerializeTag('c'), "Core/SArchive", 140);
+  // The report gives the tag wanted and the byte found, as characters where they are printable.
+  struct Case {
+    std::vector<uint8_t> bytes;
+    uint8_t tag;
+    const char* detail;
+  };
+  for (const Case& c : {Case{{'b'}, 'c', "test record 1: expected tag 'c' (0x63), found 'b' (0x62)"},
+                        Case{{0x0A}, 0x0C, "test record 1: expected tag 0x0C, found 0x0A"},
+                        Case{{' '}, 'W', "test record 1: expected tag 'W' (0x57), found 0x20"}}) {
+    PdbRecord wrong = MakeRecord(c.bytes);
+    a.AttachRecord(wrong);
+    EXPECT_FATAL_DETAIL(a.SerializeTag(c.tag), OrvaneTest::FatalHead("Core/SArchive", 140), c.detail);
+  }
   a.AttachRecord(record);
   a.SerializeTag('a');
   a.SerializeTag('b');

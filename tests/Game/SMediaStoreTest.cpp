@@ -314,7 +314,7 @@ TEST_F(SMediaStoreTest, BrokenChunksAreFatal) {
       {"no '<' record", [](Records& r) { Without(r, 4000); }, "Core/PdbFile", 217,
        "Missing record \"OrvaneTest record 4000\""},
       {"wrong '<' tag", [](Records& r) { MediaRecordOf(r, 4000)[0] = '='; }, "Core/SArchive", 140,
-       "OrvaneTest record 4000"},
+       "OrvaneTest record 4000: expected tag '<' (0x3C), found '=' (0x3D)"},
       {"'<' record cut short", [](Records& r) { MediaRecordOf(r, 4000).resize(20); }, "Core/SArchive", 152,
        "Damaged record \"OrvaneTest record 4000\""},
       {"a count past the record", [](Records& r) { MediaRecordOf(r, 4000)[2] = 3; }, "Core/SArchive", 152,
@@ -322,7 +322,7 @@ TEST_F(SMediaStoreTest, BrokenChunksAreFatal) {
       {"no '=' record", [](Records& r) { Without(r, 4002); }, "Core/PdbFile", 217,
        "Missing record \"OrvaneTest record 4002\""},
       {"wrong '=' tag", [](Records& r) { MediaRecordOf(r, 4002)[0] = '?'; }, "Core/SArchive", 140,
-       "OrvaneTest record 4002"},
+       "OrvaneTest record 4002: expected tag '=' (0x3D), found '?' (0x3F)"},
       {"no picture record", [](Records& r) { Without(r, 4001); }, "Game/SMediaStore", 103,
        "Picture record 4001 is missing from \"OrvaneTest\""},
       {"picture record without '>'", [](Records& r) { MediaRecordOf(r, 4001)[0] = '?'; }, "Game/SMediaStore",
@@ -340,7 +340,7 @@ TEST_F(SMediaStoreTest, BrokenChunksAreFatal) {
       {"a palette longer than the record", [](Records& r) { MediaRecordOf(r, 4002)[28] = 0xFF; },
        "Core/SArchive", 152, "Damaged record \"OrvaneTest record 4003\""},
       {"wrong range tag", [](Records& r) { MediaRecordOf(r, 4003)[8] = 65; }, "Core/SArchive", 140,
-       "OrvaneTest record 4003"},
+       "OrvaneTest record 4003: expected tag '@' (0x40), found 'A' (0x41)"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

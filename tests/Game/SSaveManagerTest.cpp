@@ -455,6 +455,110 @@ TEST_F(SaveTest, BrokenSavesFailWithTheGameUntouched) {
   EXPECT_TRUE(game->saveManager.LoadFromSlot(2)) << "the good file still loads";
 }
 
+// The bytes of the first occurrence of `text` in a record of a save, changed in one byte.
+void ChangeText(Bytes& bytes, uint16_t id, const std::string& text, size_t at, uint8_t to) {
+  const RecordAt record = Locate(bytes, id);
+  const auto begin = bytes.begin() + record.offset;
+  const auto found = std::search(begin, begin + record.size, text.begin(), text.end());
+  ASSERT_NE(found, begin + record.size) << text;
+  found[ptrdiff_t(at)] = to;
+}
+
+// A save whose map the installed world lacks (one changed byte of the map name of record 3001)
+// stands on the start map of "base" that its start-location code names (2: base_s0609) where that
+// map is installed; where it is not, the load is refused before anything of the running game
+// changes, with an error-log line naming the save and the missing map, and the file is left alone.
+TEST_F(SaveTest, ASaveWhoseMapIsGoneLoadsOnlyOntoAnInstalledStartMap) {
+  MakeState();
+  ASSERT_TRUE(game->saveManager.SaveToSlot(5));
+  Bytes bytes = ReadSlot(5);
+  ChangeText(bytes, 3001, "base_s0609", 8, '9');  // base_s0699
+  WriteSlot(5, bytes);
+  SDungeonWorld* base = World("base");
+
+  // Green Hills renamed in the running game: the fallback has nowhere to go.
+  Map(base, "base_s0609")->name = "base_s0610";
+  EXPECT_FALSE(game->saveManager.LoadFromSlot(5));
+  EXPECT_EQ(game->saveManager.lastRefusal, SSaveManager::LoadRefusal::kMissingMap);
+  EXPECT_EQ(game->player.name, "Ysolde") << "the running game goes on";
+  EXPECT_EQ(game->currentWorld, base);
+  EXPECT_EQ(base->currentMap, Map(base, "base_s0610"));
+  EXPECT_EQ(game->stateGame->gameMinutes, 1500u);
+  EXPECT_EQ(game->missingWorldName, "");
+  EXPECT_EQ(ReadSlot(5), bytes) << "the save is untouched";
+  EXPECT_EQ(
+      temp.ReadFile("Orvane/logs/errorlog.txt"),
+      "The save \"" + SlotPath(5) +
+          "\" was not loaded: its map \"base_s0699\" of the world \"base\" is not installed, nor is the "
+          "start map \"base_s0609\".\n");
+
+  Map(base, "base_s0610")->name = "base_s0609";
+  ASSERT_TRUE(game->saveManager.LoadFromSlot(5));
+  base = World("base");
+  EXPECT_EQ(game->currentWorld, base);
+  EXPECT_EQ(game->stateGame->map, Map(base, "base_s0609"));
+  EXPECT_EQ(game->stateGame->cellX, 7 + 13);
+  EXPECT_EQ(game->stateGame->cellY, 7 + 10);
+  EXPECT_EQ(game->player.name, "Ysolde");
+  EXPECT_EQ(game->saveManager.lastRefusal, SSaveManager::LoadRefusal::kNone);
+}
+
+// Every refused load: the reason the screens show, one error-log line naming the file and the
+// cause, the running game and the file as they were.
+TEST_F(SaveTest, ARefusedLoadNamesItsCauseOnceAndChangesNothing) {
+  MakeState();
+  ASSERT_TRUE(game->saveManager.SaveToSlot(6));
+  const Bytes good = ReadSlot(6);
+  struct Case {
+    const char* name;
+    std::function<void()> write;
+    SSaveManager::LoadRefusal refusal;
+    std::string missingWorld;
+    std::string cause;
+  };
+  using R = SSaveManager::LoadRefusal;
+  const std::vector<Case> cases = {
+      {"random bytes", [&] { WriteSlot(6, Bytes(5000, 0xA7)); }, R::kDamaged, "", "the file is not a save"},
+      {"a world that is not installed",
+       [&] {
+         Bytes bytes = good;
+         ChangeText(bytes, 3001, "isle", 3, 'f');
+         WriteSlot(6, bytes);
+       },
+       R::kMissingWorld, "The Isle", "it needs the world \"islf\", which is not installed"},
+      {"a file larger than any save",
+       [&] {
+         WriteSlot(6, good);
+         std::filesystem::resize_file(SlotPath(6), SSaveManager::kLargestSave + 1);
+       },
+       R::kDamaged, "", "the file is larger than any save"},
+      {"a damaged player record",
+       [&] {
+         Bytes bytes = good;
+         bytes[Locate(bytes, 3003).offset] ^= 0xFF;
+         WriteSlot(6, bytes);
+       },
+       R::kDamaged, "", "a record is damaged"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.write();
+    const std::string file = ReadWholeFile(SlotPath(6));
+    std::filesystem::remove(temp / "Orvane/logs/errorlog.txt");
+    game->missingWorldName.clear();
+    EXPECT_FALSE(game->saveManager.LoadFromSlot(6));
+    EXPECT_EQ(game->saveManager.lastRefusal, c.refusal);
+    EXPECT_EQ(game->missingWorldName, c.missingWorld);
+    EXPECT_EQ(temp.ReadFile("Orvane/logs/errorlog.txt"),
+              "The save \"" + SlotPath(6) + "\" was not loaded: " + c.cause + ".\n");
+    EXPECT_TRUE(ReadWholeFile(SlotPath(6)) == file) << "the file is left as it was";
+    EXPECT_EQ(game->player.name, "Ysolde");
+    EXPECT_EQ(game->stateGame->gameMinutes, 1500u);
+    EXPECT_EQ(game->worldList.worlds.size(), 4u);
+  }
+  EXPECT_EQ(game->saveManager.ReadSlotInfo(6), nullptr) << "the slot list does not read the huge file either";
+}
+
 TEST_F(SaveTest, MissingWorldAbortsWithItsTitleAndAnEmptyGame) {
   MakeState();
   game->stateGame->gameRunning = 1;

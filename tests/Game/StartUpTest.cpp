@@ -390,9 +390,9 @@ TEST_F(StartUpTest, AMissingRecordIsFatalNamingIt) {
     const char* detail;
   };
   const Case cases[] = {
-      {3090, 66, "Game/SMediaStore", "Picture record 3090 is missing from \"OrvaneData\""},
-      {4198, 66, "Game/SMediaStore", "Picture record 4198 is missing from \"OrvaneData\""},
-      {4032, 212, "Game/SControlPictures", "Record 4032 is missing from \"OrvaneData\""},
+      {3090, 66, "Game/SMediaStore", "Picture record 3090 is missing from \"pdbs/OrvaneData.pdb\""},
+      {4198, 66, "Game/SMediaStore", "Picture record 4198 is missing from \"pdbs/OrvaneData.pdb\""},
+      {4032, 212, "Game/SControlPictures", "Record 4032 is missing from \"pdbs/OrvaneData.pdb\""},
   };
   Mount();
   for (const Case& c : cases) {
@@ -410,7 +410,7 @@ TEST_F(StartUpTest, ADamagedPictureRecordIsFatal) {
   std::vector<uint8_t> damaged = {0, 0, 64, 0, 64, 0, 0, 0, 1, 2, 3, 4};
   AddUserFile("pdbs/OrvaneData.pdb", GameDatabase(-1, {{3091, damaged}}));
   EXPECT_FATAL_DETAIL(Start(), FatalHead("Game/SMediaStore", 67),
-                      "Picture record 3091 of \"OrvaneData\" is damaged");
+                      "Picture record 3091 of \"pdbs/OrvaneData.pdb\" is damaged");
 }
 
 TEST_F(StartUpTest, AMissingPictureFileIsFatalNamingIt) {

@@ -384,17 +384,19 @@ TEST_F(WorldLoad, EveryTagIsComparedAndAnEmptyPrefixSkipsTwoRecords) {
     const char* what;
     uint16_t id;
     size_t offset;
+    const char* tags;  // the report's expected and found tag
   };
-  for (const Case& c : std::vector<Case>{{"header", 3999, 4},
-                                         {"header's third tag", 3999, 6},
-                                         {"chunk", starts.at(WorldChunk::kSkies), 0},
-                                         {"world map", starts.at(WorldChunk::kWorldMap), 0},
-                                         {"local table", starts.at(WorldChunk::kLocalItemTypes), 0},
-                                         {"maps record", starts.at(WorldChunk::kMaps), 0},
-                                         {"map header", starts.at(WorldChunk::kMaps), 10}}) {
+  for (const Case& c : std::vector<Case>{
+           {"header", 3999, 4, "expected tag 0x9E, found 0x7F"},
+           {"header's third tag", 3999, 6, "expected tag 0x11, found 0x7F"},
+           {"chunk", starts.at(WorldChunk::kSkies), 0, "expected tag 'B' (0x42), found 0x7F"},
+           {"world map", starts.at(WorldChunk::kWorldMap), 0, "expected tag 'L' (0x4C), found 0x7F"},
+           {"local table", starts.at(WorldChunk::kLocalItemTypes), 0, "expected tag 'D' (0x44), found 0x7F"},
+           {"maps record", starts.at(WorldChunk::kMaps), 0, "expected tag 0x01, found 0x7F"},
+           {"map header", starts.at(WorldChunk::kMaps), 10, "expected tag 'G' (0x47), found 0x7F"}}) {
     SCOPED_TRACE(c.what);
     EXPECT_FATAL_DETAIL(LoadChanged(surface, c.id, c.offset, 0x7F), FatalHead("Core/SArchive", 140),
-                        "OrvaneTest record " + std::to_string(c.id));
+                        "OrvaneTest record " + std::to_string(c.id) + ": " + c.tags);
   }
 
   for (int version : {71, 133}) {

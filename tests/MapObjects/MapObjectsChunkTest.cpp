@@ -214,7 +214,7 @@ TEST_F(MapObjectsChunk, BrokenRecordsEndInTheFatalReport) {
   Bytes wrongTag = kDoor133;
   wrongTag[0] = 26;
   EXPECT_FATAL_DETAIL(ReadFixture({wrongTag}, 133), OrvaneTest::FatalHead("Core/SArchive", 140),
-                      "OrvaneTest record 4000");
+                      "OrvaneTest record 4000: expected tag 0x19, found 0x1A");
   for (uint8_t kind : {0, 44}) {
     Bytes wrongKind = kDoor133;
     wrongKind[4] = kind;

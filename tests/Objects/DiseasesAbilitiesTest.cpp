@@ -76,11 +76,17 @@ TEST(DiseaseChunk, WrongTagsAreFatal) {
   wrongChunk[0] = 10;
   Bytes wrongRecord = FeverChunk(121);
   wrongRecord[4] = 11;
-  for (const Bytes& bytes : {wrongChunk, wrongRecord}) {
+  struct Case {
+    const Bytes& bytes;
+    const char* detail;
+  };
+  for (const Case& c : {Case{wrongChunk, "OrvaneTest record 4000: expected tag 0x0C, found 0x0A"},
+                        Case{wrongRecord, "OrvaneTest record 4000: expected tag 0x0D, found 0x0B"}}) {
     SDiseaseTypes table;
-    EXPECT_FATAL_DETAIL(ReadChunkFixture({bytes}, [&](PdbFile& db, uint32_t& c,
-                                                      SArchive& a) { table.LoadFromWorld(db, c, a, 121); }),
-                        OrvaneTest::FatalHead("Core/SArchive", 140), "OrvaneTest record 4000");
+    EXPECT_FATAL_DETAIL(
+        ReadChunkFixture({c.bytes}, [&](PdbFile& db, uint32_t& cursor,
+                                        SArchive& a) { table.LoadFromWorld(db, cursor, a, 121); }),
+        OrvaneTest::FatalHead("Core/SArchive", 140), c.detail);
   }
 }
 

@@ -336,7 +336,7 @@ TEST(EffectWorldForm, WrongTagsAndShortRecordsAreFatal) {
   archive.AttachRecord(record);
   SEnchantment effect;
   EXPECT_FATAL_DETAIL(effect.Serialize(archive, 30), OrvaneTest::FatalHead("Core/SArchive", 140),
-                      "OrvaneTest record 4000");
+                      "OrvaneTest record 4000: expected tag 0x05, found 0x06");
 
   // A list that claims more effects than the record can hold.
   const Bytes longList = {6, 0, 0, 0, 0, 0, 0, 0, 0xFF, 0xFF, 5, 0};

@@ -224,7 +224,7 @@ TEST(ItemChunks, LevelsAndClassesOutsideTheRandomTablesAreFatal) {
   type[0] = 20;
   EXPECT_FATAL_DETAIL(
       ReadItemChunks(wrongTag, {kEmptyPictures, kEmptyAnimations, kEmptyClasses, {20, 0, 1, 0}, type}, 133),
-      OrvaneTest::FatalHead("Core/SArchive", 140), "OrvaneTest record 4004");
+      OrvaneTest::FatalHead("Core/SArchive", 140), "OrvaneTest record 4004: expected tag 0x15, found 0x14");
   SItemTypes missing;
   EXPECT_THROW(ReadItemChunks(
                    missing, {kEmptyPictures, kEmptyAnimations, kEmptyClasses, {20, 0, 2, 0}, kType133}, 133),

@@ -202,7 +202,8 @@ TEST(SoundChunk, BrokenModulesAndCountsAreFatal) {
   OrvaneTest::ReadChunkFixture(
       {{'+', 0, 0, 0, 0, 0, 0, 0}}, [&](PdbFile& file, uint32_t& cursor, SArchive& a) {
         EXPECT_FATAL_DETAIL(sounds.LoadFromWorld(file, cursor, a, 133),
-                            OrvaneTest::FatalHead("Core/SArchive", 140), "OrvaneTest record 4000");
+                            OrvaneTest::FatalHead("Core/SArchive", 140),
+                            "OrvaneTest record 4000: expected tag ',' (0x2C), found '+' (0x2B)");
       });
 }
 

@@ -163,7 +163,7 @@ TEST(TypeTable, AWrongChunkTagNamesTheRecord) {
   archive.AttachRecord(record);
   Pictures table;
   EXPECT_FATAL_DETAIL(table.SerializeChunk(archive, 133), OrvaneTest::FatalHead("Core/SArchive", 140),
-                      "OrvaneBase record 4016");
+                      "OrvaneBase record 4016: expected tag 0x16, found 0x08");
 }
 
 TEST(TypeTable, FirstLoadedWinsAndNullNamesNeverMatch) {

@@ -180,11 +180,12 @@ TEST(QuestsChunk, HandLaidRecordReadsAndRoundTrips) {
 
 TEST(QuestsChunk, WrongRecordTagAndTruncatedRecordAreFatal) {
   SQuests quests;
-  OrvaneTest::ReadChunkFixture(
-      {{8, 0, 1, 0, 10, 'q', 0, 0, 0}}, [&](PdbFile& file, uint32_t& cursor, SArchive& a) {
-        EXPECT_FATAL_DETAIL(quests.LoadFromWorld(file, cursor, a, 133),
-                            OrvaneTest::FatalHead("Core/SArchive", 140), "OrvaneTest record 4000");
-      });
+  OrvaneTest::ReadChunkFixture({{8, 0, 1, 0, 10, 'q', 0, 0, 0}},
+                               [&](PdbFile& file, uint32_t& cursor, SArchive& a) {
+                                 EXPECT_FATAL_DETAIL(quests.LoadFromWorld(file, cursor, a, 133),
+                                                     OrvaneTest::FatalHead("Core/SArchive", 140),
+                                                     "OrvaneTest record 4000: expected tag 0x09, found 0x0A");
+                               });
   // The description's NUL is missing (a database pads its records with zeros, so the record here is
   // built by hand).
   PdbRecord record = OrvaneTest::RecordOf({8, 0, 1, 0, 9, 'q', 0, 'T', 0, 'D'}, "OrvaneTest record 4022");

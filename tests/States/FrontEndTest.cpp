@@ -10,6 +10,7 @@
 #include "Core/SFont.h"
 #include "Daxo/OS/AtomicFile.h"
 #include "Game/SGame.h"
+#include "Game/SSaveManager.h"
 #include "Game/SSoundManager.h"
 #include "Objects/SScene.h"
 #include "Platform/Shell/Shell.h"
@@ -133,6 +134,12 @@ TEST_F(FrontEndTest, AContinueThatCannotLoadSaysSoAndStaysOnTheMenu) {
   Press("Return");
   EXPECT_TRUE(IsCurrent(&menu()));
   EXPECT_EQ(menu().pendingPrompt, SStateMain::kPromptLoadFailed);
+  // A file that is no save is no missing expansion: the general text, and the log names file and cause.
+  EXPECT_EQ(game().saveManager.lastRefusal, SSaveManager::LoadRefusal::kDamaged);
+  const fs::path folder = fs::path(driver->SavedGamesFolder()) / "Orvane";
+  EXPECT_EQ(
+      OrvaneTools::ReadWholeFile(folder / "logs/errorlog.txt"),
+      "The save \"" + (folder / "Save0.save").string() + "\" was not loaded: the file is not a save.\n");
   EXPECT_EQ(menu().modalChild, &menu().messageBox);
   Press("Return");
   EXPECT_EQ(menu().pendingPrompt, SStateMain::kPromptNone);
@@ -141,6 +148,9 @@ TEST_F(FrontEndTest, AContinueThatCannotLoadSaysSoAndStaysOnTheMenu) {
 
 TEST_F(FrontEndTest, TheLoadFailureNamesTheMissingWorldAsTextOnly) {
   EXPECT_EQ(SStateMain::LoadFailureText(""), SStateMain::kLoadFailedText);
+  EXPECT_EQ(SStateMain::LoadFailureText("", false),
+            "This save cannot be loaded: the file is damaged or does not fit the installed worlds.");
+  EXPECT_EQ(SStateMain::LoadFailureText("isle", false), SStateMain::LoadFailureText("", false));
   EXPECT_EQ(SStateMain::LoadFailureText("isle"),
             "The save you are trying to load requires \"isle\" which is not installed.");
   EXPECT_EQ(SStateMain::LoadFailureText("%s%n"),

@@ -63,11 +63,11 @@ grep -q '^    entry base_d1_door id=1 x=7 y=3 flags=7$' "$work/base.txt"
 grep -q '^    monster 1 type=1 x=10 y=6 entry=5 pile=0$' "$work/base.txt"
 grep -q '^    pile 1 x=3 y=4 flags=1 loot=2$' "$work/base.txt"
 
-# A broken world: the report names the database and the record, and the status is not 0.
+# A broken world: the report names the database by its path and the record, and the status is not 0.
 if "$tool" world "$2/tests/fixtures/pdb/world.pdb" > /dev/null 2> "$work/err.txt"; then
   echo "a broken world was listed"
   exit 1
 fi
-grep -q 'Core/SArchive at line 140. \[world record 3999\]' "$work/err.txt"
+grep -q 'Core/SArchive at line 140. \[.*/tests/fixtures/pdb/world.pdb record 3999: expected tag 0x9E, found ' "$work/err.txt"
 ! "$tool" world "$work/missing.pdb" 2> /dev/null
 echo ok

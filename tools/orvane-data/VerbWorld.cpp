@@ -149,8 +149,8 @@ int RunWorld(const std::vector<std::string>& args) {
   std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   SFileStore store(nullptr, ".");
   PdbFile database(nullptr, &store);
-  // Fatal reports name the database as the game does: by its name without the folder and extension.
-  database.OpenBytes(std::filesystem::path(args[0]).stem().string(), std::move(bytes));
+  // Fatal reports name the database by its path, as the game does.
+  database.OpenBytes(args[0], std::move(bytes));
 
   SDungeonWorld world;
   world.ReadInfo(database);

@@ -128,47 +128,55 @@ void ReportFatalError(const char* message, const char* detail) {
 
 namespace {
 
-// Appends one line to logs/errorlog.txt (starting the log anew at its limit); the logs folder, or
-// empty when the user data folder cannot be had.
-std::string AppendLogLine(const char* message, const char* detail) {
+// logs/ in the user data folder, made when missing; false when it cannot be.
+bool LogsFolder(std::string& folder) {
   std::string savedGames;
-  if (!Daxo::Folders::GetSavedGamesDirectory(savedGames)) return {};
-  std::string folder = savedGames + "/" + kProductName;
-  if (!Daxo::Folders::CreateFolder(folder)) return {};
+  if (!Daxo::Folders::GetSavedGamesDirectory(savedGames)) return false;
+  folder = savedGames + "/" + kProductName;
+  if (!Daxo::Folders::CreateFolder(folder)) return false;
   folder += "/logs";
-  if (!Daxo::Folders::CreateFolder(folder)) return {};
+  return Daxo::Folders::CreateFolder(folder);
+}
 
+// One line at the end of errorlog.txt, which starts afresh once it has grown past its limit.
+bool AppendLogLine(const std::string& folder, const char* message, const char* detail) {
   std::string logPath = folder + "/errorlog.txt";
   FILE* file = std::fopen(logPath.c_str(), "ab");
-  if (!file) return {};
+  if (!file) return false;
   if (std::fseek(file, 0, SEEK_END) != 0) {
     std::fclose(file);
-    return {};
+    return false;
   }
   if (std::ftell(file) >= kLogLimit) {
     std::fclose(file);
     file = std::fopen(logPath.c_str(), "wb");
-    if (!file) return {};
+    if (!file) return false;
   }
   if (detail)
     std::fprintf(file, "%s [%s]\n", message, detail);
   else
     std::fprintf(file, "%s\n", message);
   std::fclose(file);
-  return folder;
+  return true;
 }
 
 }  // namespace
 
 void LogError(const char* message, const char* detail) {
-  const std::string folder = AppendLogLine(message, detail);
-  if (!folder.empty()) WriteCrashRecord((folder + "/stackdump.dmp").c_str());
+  std::string folder;
+  if (!LogsFolder(folder) || !AppendLogLine(folder, message, detail)) return;
+  WriteCrashRecord((folder + "/stackdump.dmp").c_str());
+}
+
+void LogErrorLine(const char* line) {
+  std::string folder;
+  if (LogsFolder(folder)) AppendLogLine(folder, line, nullptr);
 }
 
 void LogNotice(const char* text) {
   char line[512];
   std::snprintf(line, sizeof(line), "%s v%s: %s", kProductName, kVersion, text);
-  AppendLogLine(line, nullptr);
+  LogErrorLine(line);
   WriteLine(line, nullptr);
 }
 

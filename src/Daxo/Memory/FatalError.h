@@ -20,6 +20,8 @@ struct FatalErrorReport {
 
 // Appends the log line to logs/errorlog.txt in the user data folder and writes the crash record.
 void LogError(const char* message, const char* detail);
+// Appends one line to logs/errorlog.txt for a failure the program survives: no crash record.
+void LogErrorLine(const char* line);
 
 // A line about something the program goes on without (no crash record, no box): logged with the
 // product and version in front, and written to stderr.
