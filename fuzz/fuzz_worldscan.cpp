@@ -1,7 +1,6 @@
 // The start-up scan for worlds over every database under "pdbs": the input is split into up to four
 // files (its first byte says how many), laid out in a data folder and scanned with the world header
 // reader of the game.
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -16,20 +15,7 @@
 #include "support/Fuzz.h"
 #include "support/TempDir.h"
 
-namespace {
-
 namespace fs = std::filesystem;
-
-bool ReadWorldInfo(SGame*, PdbFile& database, SWorldFileEntry& entry) {
-  SDungeonWorld world;
-  if (!world.ReadInfo(database)) return false;
-  entry.worldId.assign(world.id, strnlen(world.id, sizeof(world.id)));
-  entry.title = world.title;
-  entry.secondKind = world.secondKind;
-  return true;
-}
-
-}  // namespace
 
 ORVANE_FUZZ_TARGET(data, size) {
   if (size == 0) return;
@@ -53,7 +39,7 @@ ORVANE_FUZZ_TARGET(data, size) {
   resources.ClearCache();
   resources.RegisterFactory(".pdb", &Daxo::Blob::Create);
   resources.AddPath(root.string());
-  PdbFile::SetWorldInfoReader(&ReadWorldInfo);
+  PdbFile::SetWorldInfoReader(&SDungeonWorld::ReadFileInfo);
   SFileStore store(nullptr, root.string());
   PdbFile scanner(nullptr, &store);
   std::vector<SWorldFileEntry> worlds;

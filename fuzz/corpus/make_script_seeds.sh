@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
-# Writes the seeds of fuzz_script: each sample program of the base world as a program record of a
-# version-52 world (the first byte, 1, picks the version), assembled where it lies in that record.
+# Writes the seeds of fuzz_script: each sample program of the base world, and each program of
+# script_seeds/ (programs the interpreter must refuse), as a program record of a version-52 world
+# (the first byte, 1, picks the version), assembled where it lies in that record.
 # Run from this folder: bash make_script_seeds.sh BUILD_DIR
 set -eu
 tool="$1/bin/orvane-data"
 out=fuzz_script
 mkdir -p "$out"
-for source in ../../sampledata/worlds/base/scripts/*.ors; do
+for source in ../../sampledata/worlds/base/scripts/*.ors script_seeds/*.ors; do
   name=$(basename "$source" .ors)
   # Tag, name and its NUL, kind: the length follows at the next even offset, the program after it.
   head=$((1 + ${#name} + 1 + 1))

@@ -79,8 +79,8 @@ void SEquipmentCtrl::Draw() {
     const SItemEntry* item = layout == 1 && hand ? player.equipmentSetB[slot] : player.equipment[slot];
     if (item == nullptr || item->type == nullptr) continue;
     const SItemClass* itemClass = context.FindItemClass(item->type->className);
-    const char* icon = itemClass != nullptr ? itemClass->iconName : nullptr;
-    SMediaObject* picture = icon != nullptr ? media.FindImage(icon) : nullptr;
+    const char* shown = itemClass != nullptr ? itemClass->pictureName : nullptr;
+    SMediaObject* picture = shown != nullptr ? media.FindImage(shown) : nullptr;
     if (picture == nullptr) continue;
     const SMediaVariant* variant =
         item->type->iconVariantName != nullptr ? media.FindVariant(item->type->iconVariantName) : nullptr;

@@ -162,17 +162,18 @@ void SGameMapCtrl::Draw() {
   int32_t lastCol = large ? n - 1 : px + centreCol + 1;
   int32_t firstRow = large ? 0 : py - centreRow - 1;
   int32_t lastRow = large ? n - 1 : py + centreRow + 1;
-  // Only cells that reach into the map area are visited.
+  // Only cells that reach into the map area are visited, and the cells just beyond it: a kind-18
+  // side of one of those draws its picture on the edge cell beside it.
   if (c > 0) {
     int32_t ox = 0, oy = 0;
     CellPosition(0, 0, ox, oy);
     const int32_t right = x + (2 * centreCol + 1) * c;
     const int32_t bottom = y + (2 * centreRow + 1) * c;
     const auto floorDiv = [](int32_t a, int32_t b) { return a >= 0 ? a / b : -((-a + b - 1) / b); };
-    firstCol = std::max(firstCol, floorDiv(x - ox - c + 1, c));
-    lastCol = std::min(lastCol, floorDiv(right - 1 - ox, c));
-    firstRow = std::max(firstRow, floorDiv(y - oy - c + 1, c));
-    lastRow = std::min(lastRow, floorDiv(bottom - 1 - oy, c));
+    firstCol = std::max(firstCol, floorDiv(x - ox - c + 1, c) - 1);
+    lastCol = std::min(lastCol, floorDiv(right - 1 - ox, c) + 1);
+    firstRow = std::max(firstRow, floorDiv(y - oy - c + 1, c) - 1);
+    lastRow = std::min(lastRow, floorDiv(bottom - 1 - oy, c) + 1);
   }
   const uint16_t playerIcon = static_cast<uint16_t>(kPlayerIcon + ((mapWindow->Facing() / 90) & 3));
   bool playerVisited = false;

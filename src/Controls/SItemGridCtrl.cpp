@@ -214,9 +214,10 @@ void SItemGridCtrl::Fill(const SItemList& list, int32_t category, const SNpcType
     auto found = pictures.find(type->className);
     if (found == pictures.end()) {
       const SItemClass* itemClass = itemTypes.FindItemClass(type->className);
-      const char* icon = itemClass != nullptr ? itemClass->iconName : nullptr;
-      ClassPicture looked{icon != nullptr ? media.FindImage(icon) : nullptr,
-                          icon != nullptr ? itemTypes.FindPicture(icon) : nullptr};
+      // The class's inventory picture; its icon is what a pile on the floor shows.
+      const char* shown = itemClass != nullptr ? itemClass->pictureName : nullptr;
+      ClassPicture looked{shown != nullptr ? media.FindImage(shown) : nullptr,
+                          shown != nullptr ? itemTypes.FindPicture(shown) : nullptr};
       found = pictures.emplace(type->className, looked).first;
     }
     entry->picture = found->second.picture;

@@ -55,7 +55,7 @@ class SDialogAlchemy : public SWindow {
   static constexpr const char* kIngredientHeading = "Choisir les ingr$dients :";
   static constexpr const char* kPotionHeading = "3. Choisir la potion :";
   static constexpr const char* kTooLowQuestion =
-      "Votre niveau est encore trop faible pour cette potion. Essayer quand m^me ?";
+      "Votre niveau est encore trop faible pour cette potion. Essayer quand m<me ?";
   static constexpr const char* kFailedMessage = "La pr$paration de la potion a $chou$.";
   static constexpr const char* kMadeMessage = "Vous avez cr$e une potion de %s.";
   static constexpr const char* kNoIngredientMessage = "Vous n'avez aucun ingr$dient.";

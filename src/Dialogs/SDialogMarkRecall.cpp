@@ -36,26 +36,28 @@ struct MarkRecallShape {
   int32_t pageSize;      // 52 beside the list, 76 for the shapes that move them
   bool pagesBelow;       // page buttons under the list's right end, side by side
   bool pagesBesideLow;   // 76 buttons to the right of the list's bottom, one above the other
+  int32_t listGap;       // from the list's bottom to the panel's
 };
 
 MarkRecallShape MarkShapeOf(int32_t code) {
   switch (code) {
     case 19:
     case 20:
-      return {1100, 800, 40, 62, 52, false, false};
+      // The wide screens' list reaches down to the buttons' row, 20 above it.
+      return {1100, 800, 40, 62, 52, false, false, 136};
     case 21:
     case 22:
-      return {1060, 800, 40, 62, 52, false, false};
+      return {1060, 800, 40, 62, 52, false, false, 156};
     case 27:
-      return {750, 820, 30, 0, 76, true, false};
+      return {750, 820, 30, 0, 76, true, false, 156};
     case 28:
-      return {980, 740, 40, 81, 76, false, true};
+      return {980, 740, 40, 81, 76, false, true, 156};
     case 29:
-      return {750, 770, 30, 0, 76, true, false};
+      return {750, 770, 30, 0, 76, true, false, 156};
     case 30:
-      return {790, 740, 30, 0, 76, true, false};
+      return {790, 740, 30, 0, 76, true, false, 156};
     default:  // 23..26
-      return {1060, 1000, 40, 62, 52, false, false};
+      return {1060, 1000, 40, 62, 52, false, false, 156};
   }
 }
 
@@ -102,7 +104,7 @@ void SDialogMarkRecall::Layout() {
   const int32_t listX = x + s.inset;
   const int32_t listY = y + s.inset + t + 20;
   const int32_t listW = titleWidth - s.listNarrower;
-  const int32_t listBottom = y + height - 156;
+  const int32_t listBottom = y + height - s.listGap;
   list.AddToWindowAt(this, listX, listY, listW, listBottom - listY, kCommandSelection);
   list.Setup(0xFF151C34u, 0xFF8FDCF1u, nullptr);
   list.drawBackground = 0;
@@ -135,15 +137,20 @@ void SDialogMarkRecall::FillList(bool keepSelection) {
   const int32_t before = list.selection;
   list.Clear();
   const SPlayer& player = Context().Player();
+  // The shipped worlds' titles are what their packages call them.
+  const SDungeonWorld* mainWorld = Context().Worlds().FindWorld(kMainWorldId);
+  const SDungeonWorld* isleWorld = Context().Worlds().FindWorld(kIsleWorldId);
+  const std::string* mainTitle = mainWorld != nullptr ? &mainWorld->title : nullptr;
+  const std::string* isleTitle = isleWorld != nullptr ? &isleWorld->title : nullptr;
   char row[512];
   for (size_t i = 0; i < player.marks.size(); ++i) {
     const SMarkSlot& slot = *player.marks[i];
     const unsigned n = static_cast<unsigned>(i + 1);
     if (slot.worldId.empty())
       std::snprintf(row, sizeof(row), "%u. -", n);
-    else if (slot.worldName == kMainWorldTitle)
+    else if (mainTitle != nullptr && slot.worldName == *mainTitle)
       std::snprintf(row, sizeof(row), "%u. %s", n, slot.mapTitle.c_str());
-    else if (slot.worldName == kIsleWorldTitle)
+    else if (isleTitle != nullptr && slot.worldName == *isleTitle)
       std::snprintf(row, sizeof(row), "%u. %s, %s", n, kIsleShortTitle, slot.mapTitle.c_str());
     else
       std::snprintf(row, sizeof(row), "%u. %s, %s", n, slot.worldName.c_str(), slot.mapTitle.c_str());

@@ -19,10 +19,10 @@ class SDialogMarkRecall : public SWindow {
   static constexpr int32_t kCommandSelection = 233;
   static constexpr int32_t kCommandPageUp = 234;
   static constexpr int32_t kCommandPageDown = 235;
-  // The shipped worlds' titles the list shortens: the main world's shows the map title alone, the
-  // expansion's its short form.
-  static constexpr const char* kMainWorldTitle = "The Vale of Orvane";
-  static constexpr const char* kIsleWorldTitle = "The Isle of Embers";
+  // The shipped worlds whose titles the list shortens: the main world's shows the map title alone,
+  // the expansion's its short form.
+  static constexpr const char* kMainWorldId = "base";
+  static constexpr const char* kIsleWorldId = "isle";
   static constexpr const char* kIsleShortTitle = "Isle";
 
   // Lays the dialog out for the screen layout code and titles it by the mode.

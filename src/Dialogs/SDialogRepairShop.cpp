@@ -27,7 +27,7 @@ constexpr uint32_t kRepairShopGoldCap = 1000000000u;
 constexpr uint8_t kRepairShopNotRepairable = 0x10;
 constexpr int32_t kRepairShopListRows = 8;
 constexpr const char* kRepairShopTitle = "R$paration";
-constexpr const char* kPrompt = "Choisissez l'objet * r$parer :";
+constexpr const char* kPrompt = "Choisissez l'objet # r$parer :";
 
 bool Repairable(const SItemType& type) {
   if ((type.flags & kRepairShopNotRepairable) != 0) return false;

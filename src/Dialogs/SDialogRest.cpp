@@ -32,7 +32,7 @@ constexpr const char* kRestTitle = "Repos";
 constexpr const char* kRestUnit = "heures";
 constexpr const char* kInnFormat = "Apr*s votre sommeil, %s vous offre eau et nourriture.\r";
 constexpr const char* kInnRested =
-    "Vous voil* compl*tement repos$ : votre sant$ et votre mana ont augment$.\r";
+    "Vous voil# compl*tement repos$ : votre sant$ et votre mana ont augment$.\r";
 constexpr const char* kCured = "Le poison a quitt$ votre corps.\r";
 constexpr const char* kCampMeal = "A votre r$veil, vous mangez et buvez.\r";
 constexpr const char* kCampRain =

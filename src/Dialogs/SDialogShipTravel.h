@@ -26,7 +26,6 @@ class SDialogShipTravel : public SWindow {
   void Relayout() override { Layout(); }
   void Draw() override;
   int32_t OnCommand(int32_t command) override;
-  int32_t Update() override { return 0; }
 
   SFrameCtrl outerFrame;
   SAnimCtrl ship;

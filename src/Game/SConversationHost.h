@@ -14,7 +14,7 @@ class SConversationHost {
   virtual void Attach(SGame* owner) = 0;
 
   // --- Answers the model adds to the running conversation (the start-game choices of the world
-  // list, a script's answers). The least form only counts them.
+  // list, a script's answers). Without a conversation (the base) they are only counted.
   virtual void AddAnswer(const std::string& id, const std::string& text) {
     (void)id;
     (void)text;
@@ -23,8 +23,8 @@ class SConversationHost {
   // Adds a text to the partner's speech.
   virtual void SetSpeech(const char* text) = 0;
 
-  // ---- Script requests: the answer list and the moves a conversation script asks for. The least
-  // form keeps only the count.
+  // ---- Script requests: the answer list and the moves a conversation script asks for. Without a
+  // conversation (the base) only the count is kept.
   virtual void ClearAnswers() {
     answerCount = 0;
     acceptsAnswers = true;

@@ -7,6 +7,7 @@
 #include "Core/PdbFile.h"
 #include "Core/PdbRecord.h"
 #include "Core/SArchive.h"
+#include "Core/View/ViewMonster.h"
 #include "Daxo/Memory/FatalError.h"
 #include "Game/SDungeonWorld.h"
 #include "Game/SExplorationHost.h"
@@ -381,10 +382,15 @@ bool SDungeonMap::IsTownsperson(const SMonster& monster) const {
   return monster.type != nullptr && monster.type->category == SMonsterType::kCategoryPerson;
 }
 
-// Monster types carry no goods specification yet: a townsperson's pile is only marked generated.
-void SDungeonMap::GenerateLoot(SItemList& pile, bool fromMonsterType, const SMonster*) {
+// A townsperson's goods come from its type's loot list; any other pile from its own.
+void SDungeonMap::GenerateLoot(SItemList& pile, bool fromMonsterType, const SMonster* monster) {
   if (pile.flags & SItemList::kFlagLootGenerated) return;
-  if (!fromMonsterType && game != nullptr) game->GenerateLoot(pile.lootSpecs, pile);
+  if (game != nullptr) {
+    if (!fromMonsterType)
+      game->GenerateLoot(pile.lootSpecs, pile);
+    else if (monster != nullptr && monster->type != nullptr)
+      game->GenerateLoot(monster->type->loot.lootSpecs, pile);
+  }
   pile.flags |= SItemList::kFlagLootGenerated;
 }
 
@@ -419,7 +425,7 @@ void SDungeonMap::LoadDungeonCells(SMapCell* cells, SMapCellLayer* layers) {
     }
   }
   windowOffsetX = windowOffsetY = 0;
-  // Monster types do not name their looks' sounds yet; nothing to mark here.
+  // The looks of the monsters placed here, with their sounds, are marked by the window's resource step.
   for (const auto& monster : monsters)
     if (IsFree(*monster)) PlaceMonsterAt(*monster);
   for (const auto& pile : itemPiles) GenerateLoot(*pile, false, nullptr);
@@ -631,8 +637,8 @@ void SDungeonMap::LoadState(SArchive& archive, int saveVersion, SSaveManager& sa
       archive.SerializeByte(monster->id);
       uint16_t number = 0;
       archive.SerializeShort(number);
-      monster->type =
-          static_cast<const SMonsterType*>(SSaveManager::ResolveIndex(saveManager.monsterTypes, number));
+      monster->type = static_cast<const SMonsterType*>(
+          SSaveManager::ResolveSavedIndex(saveManager.monsterTypes, number, archive));
       monster->LoadState(archive, Bounds());
       // A type no loaded world defines any more: the monster is dropped.
       if (monster->type != nullptr) savedMonsters.push_back(std::move(monster));
@@ -856,7 +862,7 @@ void SDungeonMap::TickMonsterEffects(uint8_t id, uint32_t turns) {
     monster->flags = static_cast<uint8_t>((monster->flags & 0x1F) | 0x80);
     const int size = poison >= 60 ? 100 : poison <= 10 ? 50 : 50 + 2 * (poison - 10);
     if (SExplorationHost* host = Exploration())
-      host->MarkMonsterSprite(monster->displaySlot, 2, size, "bres_poisonbleed");
+      host->MarkMonsterSprite(monster->displaySlot, ViewMonster::kPoisonMark, size, "bres_poisonbleed");
     monster->actionTimer = static_cast<uint32_t>(8 * (game != nullptr ? game->tickPeriod : 0) + 1);
   }
   for (size_t i = list->effects.size(); i-- > 0;) {
@@ -864,48 +870,51 @@ void SDungeonMap::TickMonsterEffects(uint8_t id, uint32_t turns) {
     if (effect.effectClass != SMonsterEffect::kClassTimed || effect.duration == 0) continue;
     effect.duration = effect.duration < turns ? 0 : effect.duration - turns;
     if (effect.duration != 0) continue;
-    // The end of a paralysis asks the monster's type for a fresh picture; monster types do not
-    // draw their monsters yet, so there is nothing to renew.
+    const bool wasParalysis = effect.kind == SMonsterEffect::kKindParalysis;
     list->effects.erase(list->effects.begin() + static_cast<std::ptrdiff_t>(i));
+    // Free again: the monster leaves its paralysed picture.
+    if (wasParalysis && monster != nullptr && monster->type != nullptr)
+      monster->type->UpdateSprite(*this, *monster);
   }
 }
 
 namespace {
 
+// The name of each kind's own effect, as the information lines show it.
 const char* KindLabel(uint8_t kind) {
   switch (kind) {
     case 5:
-      return "Armour";
+      return "Maximum health";
     case 8:
-      return "Damage";
+      return "Maximum health of the undead";
     case 10:
-      return "Attack";
+      return "Maximum mana";
     case 11:
-      return "Speed";
+      return "Armour";
     case 20:
-      return "Regeneration";
+      return "Carrying capacity";
     case 58:
-      return "Mana";
+      return "Workmanship";
     case 15:
-      return "Fire resistance";
-    case 16:
-      return "Cold resistance";
-    case 18:
       return "Poison resistance";
+    case 16:
+      return "Paralysis resistance";
+    case 18:
+      return "Creature trait";
     case 22:
-      return "Lightning resistance";
-    case 33:
       return "Magic resistance";
+    case 33:
+      return "Disease resistance";
     case 36:
-      return "Critical hits";
+      return "Magic power";
     case 38:
-      return "Evasion";
+      return "Melee damage";
     case 17:
       return "Resistance to";
     case 27:
-      return "Stunned";
+      return "Cursed";
     case 39:
-      return "Blinded";
+      return "Spell shield";
     default:
       return "";
   }

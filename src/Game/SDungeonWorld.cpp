@@ -8,6 +8,7 @@
 #include "Core/PdbRecord.h"
 #include "Core/PdbWriter.h"
 #include "Core/SArchive.h"
+#include "Core/SWorldFileEntry.h"
 #include "Daxo/Memory/FatalError.h"
 #include "Game/SGame.h"
 #include "Game/SMapEntry.h"
@@ -111,7 +112,11 @@ bool SDungeonWorld::CheckState(PdbFile& database, int version, uint16_t recordNu
   std::vector<ListedMap> listed;
   ReadWorldRecord(archive, version, x, y, time, listed);
   if (archive.HasFailed()) return false;
-  for (const ListedMap& entry : listed) {
+  for (size_t i = 0; i < listed.size(); ++i) {
+    const ListedMap& entry = listed[i];
+    // Each map's state follows the world's record in the order of the list: a record elsewhere
+    // would hand one map another's state.
+    if (entry.record != recordNumber + 1 + i) return false;
     std::unique_ptr<PdbRecord> mapRecord = database.ReadRecord(entry.record);
     if (!mapRecord) return false;
     // A map of the loaded world is checked at its own size; a name it lacks is skipped on loading.
@@ -145,6 +150,11 @@ bool SDungeonWorld::ReadInfo(PdbFile& file) {
                        file.GetName().c_str());
   SArchive archive(nullptr);
   archive.AttachRecord(*record);
+  SerializeHeader(archive);
+  return true;
+}
+
+void SDungeonWorld::SerializeHeader(SArchive& archive) {
   archive.SerializeInt(headerValue);
   archive.SerializeTag(0x9E);
   archive.SerializeTag(0x49);
@@ -165,6 +175,24 @@ bool SDungeonWorld::ReadInfo(PdbFile& file) {
   archive.SerializeShort(surfaceWidth);
   archive.SerializeShort(surfaceHeight);
   archive.SerializeString(surfacePrefix);
+}
+
+bool SDungeonWorld::ReadFileInfo(SGame*, PdbFile& database, SWorldFileEntry& entry) {
+  std::unique_ptr<PdbRecord> record = database.ReadRecord(PdbFile::kWorldHeaderRecord);
+  if (record == nullptr) return false;
+  SDungeonWorld world;
+  SArchive archive(nullptr);
+  archive.SetChecking(true);
+  archive.AttachRecord(*record);
+  world.SerializeHeader(archive);
+  if (archive.HasFailed()) return false;
+  // Worlds are found by the first four characters of a name: any other id could never be reached.
+  const size_t idLength = strnlen(world.id, sizeof(world.id));
+  if (idLength != sizeof(world.id)) return false;
+  entry.worldId.assign(world.id, idLength);
+  entry.title = world.title;
+  entry.kind = world.startLocation;
+  entry.secondKind = world.secondKind;
   return true;
 }
 
@@ -390,6 +418,11 @@ void SDungeonWorld::LoadMaps(PdbFile& db, uint32_t& cursor, SArchive& archive) {
   for (uint8_t i = 0; i < count; ++i) {
     auto map = std::make_unique<SDungeonMap>(game, this);
     archive.SerializeShort(map->recordBase);
+    // The map's five records follow its base; a base whose block passes the last record id would
+    // wrap round to records of the chunks.
+    if (uint32_t(map->recordBase) + 4 > PdbFile::kLastRecordId)
+      FATAL_ERROR_DETAIL("Game/SDungeonWorld", 522, "Map records from %u pass the last record id in \"%s\"",
+                         unsigned(map->recordBase), record->name.c_str());
     map->LoadHeader(archive, version);
     maps.push_back(std::move(map));
   }

@@ -22,6 +22,7 @@ class SGame;
 class SMapEntry;
 class SMonster;
 class SSaveManager;
+struct SWorldFileEntry;
 
 // A loaded world: its id, title and maps.
 class SDungeonWorld {
@@ -71,6 +72,10 @@ class SDungeonWorld {
   // Reads the header record 3999: id, title, kinds and the surface; a missing record or a wrong tag is
   // fatal. Answers true.
   bool ReadInfo(PdbFile& database);
+  // The scan's reader of a found database: its header into the entry's title, world id and kinds.
+  // A header that is missing, damaged or names no four-character id gives false, never a fatal
+  // report: a stranger's file among the resources must not stop the game.
+  static bool ReadFileInfo(SGame* owner, PdbFile& database, SWorldFileEntry& entry);
 
   // Writes the world's own state record under the number and one record per map under the numbers
   // that follow; false when a number would pass the 16-bit record ids.
@@ -90,7 +95,7 @@ class SDungeonWorld {
   std::string title;
   std::vector<std::unique_ptr<SDungeonMap>> maps;
   SDungeonMap* currentMap = nullptr;
-  uint8_t startLocation = 0;  // 1, 2 or another value
+  uint8_t startLocation = 1;  // the world kind: 1, 2 or another value
   uint8_t version = 0;
   uint8_t secondKind = 0;
   uint16_t surfaceWidth = 0;
@@ -124,6 +129,8 @@ class SDungeonWorld {
   std::vector<uint16_t> mapObjectIndexes;
 
  private:
+  // The header's fields from an archive attached to record 3999.
+  void SerializeHeader(SArchive& archive);
   void LoadWorldMap(PdbFile& file, uint32_t& cursor, SArchive& archive);
   void LoadMaps(PdbFile& file, uint32_t& cursor, SArchive& archive);
 

@@ -449,7 +449,11 @@ void SEngineManager::RunDefaultHandler() {
   if ((contextEntry->flags & SMapEntry::kFlagMapObject) && contextObject != nullptr)
     contextObject->OnEvent(eventCode, contextMap, contextEntry, contextCell, callContextX, callContextY,
                            changed);
-  // A monster's own handling comes with the monsters' rules.
+  else if ((contextEntry->flags & SMapEntry::kFlagMonster) && contextMonster != nullptr &&
+           contextMonster->type != nullptr && contextMap != nullptr)
+    // The monster's entry is also where a killed monster leaves its loot.
+    contextMonster->type->OnEvent(eventCode, *contextMap, *contextMonster, contextEntry, callContextX,
+                                  callContextY, contextEntry, changed);
   if (changed) QueueCellRefresh(contextMap, callContextX, callContextY, callContextSide, callContextLayer);
 }
 

@@ -113,9 +113,9 @@ void SEngineManager::ExpandTextVariables(std::string& text) const {
           [&] { return Amount(owner != nullptr ? uint64_t(owner->player.crime) * 100 : 0); });
   replace("%PCGold%", [&] { return Amount(owner != nullptr ? owner->player.gold : 0); });
   replace("%PCDisease%", [&] {
-    if (owner == nullptr || owner->player.diseases.empty() || owner->player.diseases[0]->name.name == nullptr)
-      return std::string();
-    return std::string(owner->player.diseases[0]->name.name);
+    std::string disease;
+    if (owner != nullptr) owner->player.GetDiseaseName(disease);
+    return disease;
   });
   replace("%Day%", [&] {
     std::string day;

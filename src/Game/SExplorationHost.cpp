@@ -55,6 +55,15 @@ void SExplorationHost::ReadBlock(SArchive& archive, int version, SaveBlock& bloc
   archive.SerializeString(block.jailMapName);
 }
 
+bool SExplorationHost::IsValidBlock(const SaveBlock& block) {
+  auto within = [](int32_t value, int32_t low, int32_t high) { return value >= low && value <= high; };
+  // The cloud level is a map's weather byte or a roll up to 100; a dry spell waits 65,535 minutes.
+  return within(block.lastStepDirection, 0, 3) && within(block.cloudLevel, 0, 255) &&
+         within(block.rainStrength, 0, 999) && within(block.rainTarget, 0, 999) &&
+         within(block.rainCountdown, 0, 65535) && within(block.rainDirection, -1, 1) &&
+         within(block.jailFlag, 0, 1);
+}
+
 int32_t SExplorationHost::MessageWidth(int32_t width, int32_t layoutCode) {
   if (layoutCode == 27 || layoutCode == 29) return 4 * width / 5;
   if (layoutCode == 28 || layoutCode == 30) return 3 * width / 4;

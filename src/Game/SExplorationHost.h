@@ -19,6 +19,7 @@ class SMediaVariant;
 class SItemAnimation;
 class SItemList;
 class SMonster;
+class SNpcType;
 class SSpell;
 struct SRawBitmap;
 struct ViewMonster;
@@ -70,6 +71,10 @@ class SExplorationHost {
   static void WriteBlock(SArchive& archive, SaveBlock& block);
   // With the version gates; the play mode is read and then set to 1.
   static void ReadBlock(SArchive& archive, int version, SaveBlock& block);
+  // A block from a save is outside input: a step direction, weather or jail flag that the game never
+  // writes marks a damaged save. The facing and the cells are judged against the window by the save
+  // check, which knows the map.
+  static bool IsValidBlock(const SaveBlock& block);
   // The width that message texts wrap to: a share of the view width by the screen layout code.
   static int32_t MessageWidth(int32_t viewWidth, int32_t layoutCode);
 
@@ -116,8 +121,10 @@ class SExplorationHost {
   uint8_t movementFlag = 0;            // set while a step between cells is under way
   int32_t spellHighlightCounter = 0;   // frames left of a door's spell highlight
   uint16_t doorFramePictures[4] = {};  // the door-frame overlays, one per door mode
-  // The total weight, in hundredths, of the items lying in the cell.
-  virtual int32_t GetCellItemWeight(const SMapEntry* entry, const SMapCell* cell) const = 0;
+  // The total weight, in hundredths, of the items lying in the cell of the map (or on the entry's
+  // own pile).
+  virtual int32_t GetCellItemWeight(const SDungeonMap* map, const SMapEntry* entry,
+                                    const SMapCell* cell) const = 0;
   // Shows damage the player took and refreshes the health gauge; direction -1 for none.
   virtual void ShowPlayerDamage(int32_t amount, int32_t direction) = 0;
   // The trap spikes' four corner positions (x, y) by facing quarter (0 north, 1 east, 2 south, 3 west).
@@ -125,7 +132,7 @@ class SExplorationHost {
   // ---- End of the map objects' block.
 
   // --- What a map's cell loaders and monster turns ask of the window. The window grids belong to
-  // the state; (x, y) is the window cell. The least form records nothing.
+  // the state; (x, y) is the window cell. Without a state (the base) nothing is recorded.
   virtual void PlaceMonster(SMonster& monster, SDungeonMap& map, int32_t x, int32_t y);
   virtual void PlaceItemList(SItemList& pile, SDungeonMap& map, int32_t x, int32_t y);
   // Sets mark bits on the display record of a monster, with the mark's size in percent and the
@@ -162,8 +169,8 @@ class SExplorationHost {
   // The amount of an index, 0 outside the table.
   static int64_t GetAmount(int index);
 
-  // ---- What the player's spells, potions and monster attacks ask of the state. The least forms
-  // pass the clock alone and record nothing.
+  // ---- What the player's spells, potions and monster attacks ask of the state. Without a state (the
+  // base) the clock alone passes and nothing is recorded.
   // Advances the clock by the time given (the state also ticks the player's effects).
   virtual void PassTime(int32_t days, int32_t hours, int32_t minutes);
   // Damage the player took from an effect (poison, illness).
@@ -212,7 +219,7 @@ class SExplorationHost {
 
   // ---- shop requests
   // Pauses the area music (music) and stops the looping ambient sound (ambient); queued one-shot
-  // voices always stop. Nothing until the exploration state pauses its sounds.
+  // voices always stop. The base has no sounds to pause; the exploration state pauses its own.
   virtual void PauseSounds(bool music, bool ambient) {
     (void)music;
     (void)ambient;
@@ -258,8 +265,8 @@ class SExplorationHost {
   // "stairup" 7 (the last four also with a space), anything else 0.
   static int32_t ParseMoveMode(const char* word);
   // ---- End of the script requests.
-  // ---- Monster rules requests: what monsters' attacks, reactions and deaths ask of the state. The
-  // least forms record nothing and find no active-monster record.
+  // ---- Monster rules requests: what monsters' attacks, reactions and deaths ask of the state.
+  // Without a state (the base) nothing is recorded and no active-monster record is found.
   // Set when monsters appeared, went or changed, and when their hostility changed.
   uint8_t monstersChanged = 0;
   uint8_t hostilityChanged = 0;
@@ -289,18 +296,22 @@ class SExplorationHost {
   virtual void StopTownsperson(SMonster& monster);
   // Starts the talk; answers the next state code (0 stays).
   virtual int32_t TalkToMonster(SDungeonMap& map, SMapEntry* entry, SMonster& monster);
+  // The conversation states take their partner by its number in the NPC type table; this number
+  // stands for the exploration state's scratch NPC type, which a monster without an NPC talks as.
+  static constexpr int32_t kScratchNpcNumber = -2;
+  virtual SNpcType* ScratchNpcType() { return nullptr; }
   // Takes the monster out of its cell and the state's lists.
   virtual void RemoveMonster(SDungeonMap& map, SMonster& monster);
   // True when the map is the one shown or a surface section of the window.
   virtual bool FindWindowMap(const SDungeonMap* map) const;
   // ---- End of the monster rules requests.
   // ---- Front end requests: the menus stop and restart the music around loads and new games. The
-  // exploration state plays the music; until it does, these do nothing.
+  // exploration state plays the music; without it these do nothing.
   virtual void StopMusic() {}
   virtual void UpdateMusic() {}
   // ---- End of the front end's block.
-  // ---- Maps and journeys requests. Queues a teleport to a cell of a map (facing 0..3); the least
-  // form queues nothing.
+  // ---- Maps and journeys requests. Queues a teleport to a cell of a map (facing 0..3); the base
+  // queues nothing.
   virtual void QueueTeleport(SDungeonWorld* world, SDungeonMap* map, int32_t x, int32_t y, int32_t facing,
                              int32_t moveMode) {
     (void)world;
@@ -312,7 +323,7 @@ class SExplorationHost {
   }
   // ---- End of the maps and journeys requests.
   // ---- Events and travel (h42): a script's move to a map object waits in the state's event queue
-  // until the script has ended; the least form moves at once.
+  // until the script has ended; without the state's queue (the base) it moves at once.
   virtual void QueueMoveToMapObject(const char* target, int moveMode) { MoveToMapObject(target, moveMode); }
   // ---- End of events and travel.
 };

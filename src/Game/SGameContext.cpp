@@ -156,6 +156,10 @@ SNpcTypes& SGameContext::NpcTypes() const {
   return game_->npcTypes;
 }
 
+SNpcConversations& SGameContext::NpcConversations() const {
+  return game_->npcConversations;
+}
+
 int32_t SGameContext::CardDeckChoice() const {
   return game_->cardDeckChoice;
 }

@@ -31,6 +31,7 @@ class SItemAnimation;
 class SItemClass;
 class SItemTypes;
 class SNpcTypes;
+class SNpcConversations;
 class SPlayer;
 class SMediaStore;
 class SMonsterAppearance;
@@ -125,6 +126,7 @@ class SGameContext {
   // The card rules, the NPC types a match is played against and the deck the player chose.
   SCards& Cards() const;
   SNpcTypes& NpcTypes() const;
+  SNpcConversations& NpcConversations() const;
   int32_t CardDeckChoice() const;
   // Milliseconds the clock advanced over the last frame.
   uint64_t FrameTime() const;

@@ -43,6 +43,7 @@ struct SGameEvent {
   static constexpr int32_t kStepBack = 7;
   static constexpr int32_t kMessage = 8;
   static constexpr int32_t kTalk = 10;
+  static constexpr int32_t kLockQuestion = 11;
   static constexpr int32_t kCampQuestion = 12;
   static constexpr int32_t kMonsterInfo = 20;
   static constexpr int32_t kPlayScene = 21;
@@ -65,7 +66,7 @@ struct SGameEvent {
   uint8_t stepBack = 0;  // kMoveQuestion: step back when the answer is no
   uint8_t teleportSoundPlayed = 0;
   SDungeonWorld* world = nullptr;  // kTravel without a target
-  SDungeonMap* map = nullptr;  // kTravel without a target, kMonsterInfo
+  SDungeonMap* map = nullptr;      // kTravel without a target, kMonsterInfo
   // kMessage with two or more buttons: a script's question.
   bool hasScriptContext = false;
   SScriptCallContext scriptContext;
@@ -82,4 +83,7 @@ struct SGameEvent {
   // entry and the monster.
   static constexpr int32_t kPickpocket = 19;
   SMapEntry* entry = nullptr;
+  // kLockQuestion: the lock's entry (above), its map object and the answers offered.
+  SMapObject* object = nullptr;
+  uint8_t offerDisarm = 0, offerForce = 0, offerOpen = 0;
 };

@@ -22,8 +22,8 @@ class SInventoryHost {
     int32_t spellPage = 1;
   };
   static void SerializeBlock(SArchive& archive, SaveBlock& block);
-  // A block from a save is outside input: modes past the tabs, the sub-page that does not exist and
-  // a filter past its choices are refused before the running game is touched.
+  // A block from a save is outside input: modes past the tabs, the sub-page that does not exist, a
+  // filter or spell page past its choices are refused before the running game is touched.
   static bool IsValidBlock(const SaveBlock& block);
 
   virtual ~SInventoryHost() = default;

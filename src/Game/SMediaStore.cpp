@@ -214,7 +214,8 @@ SMediaObject* SMediaStore::GetImage(uint32_t index) const {
 }
 
 SMediaVariant* SMediaStore::GetVariant(uint32_t index) const {
-  if (index >= variants.size()) FATAL_ERROR("Game/SMediaStore", 681);
+  // Slots past the count are capacity only: no variant was ever stored there.
+  if (index >= variantCount || index >= variants.size()) FATAL_ERROR("Game/SMediaStore", 681);
   return variants[index];
 }
 

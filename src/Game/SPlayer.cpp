@@ -221,7 +221,10 @@ void SPlayer::Save(SArchive& archive, SSaveManager& saveManager) {
   archive.SerializeShort(skillPoints);
   for (int i = 1; i <= kSkillCount; ++i) archive.SerializeShort(skillRaisesLeft[i]);
   for (int i = 1; i <= kSkillCount; ++i) archive.SerializeShort(skills[i]);
-  for (int i = 1; i <= kSkillCount; ++i) archive.SerializeShort(practice[i]);
+  for (int i = 1; i <= kSkillCount; ++i) {
+    archive.SerializeShort(practice[i]);
+    if (practice[i] > kPracticeLimit) archive.Reject();
+  }
   archive.SerializeTag(kTagSpells);
   for (int school = 1; school <= kSavedSchools; ++school) {
     const std::vector<const SSpell*>& list = spellsBySchool[school];
@@ -352,7 +355,9 @@ void SPlayer::Load(SArchive& archive, int version, SSaveManager& saveManager) {
   permanentPotions = 0;
   if (version >= kFirstPotionCountVersion) archive.SerializeByte(permanentPotions);
   if (archive.HasFailed()) return;
-  if (race < 0 || race >= kRaceCount || level < 1 || level > kLastLevel) {
+  // Values past what the rules let them reach were never written by the game.
+  if (race < 0 || race >= kRaceCount || level < 1 || level > kLastLevel || male > 1 || gold > kMaxGold ||
+      fame < -100 || fame > 100 || crime > 1000) {
     archive.Reject();
     return;
   }
@@ -366,16 +371,24 @@ void SPlayer::Load(SArchive& archive, int version, SSaveManager& saveManager) {
   for (uint16_t& left : attributeRaisesLeft) SerializeValue(archive, left, wide);
   archive.SerializeTag(kTagSkills);
   archive.SerializeBytes(skillOrder, kSkillCount);
+  // The order holds every skill once, or nothing at all in a player never reset for a game.
+  const bool unset =
+      std::all_of(std::begin(skillOrder), std::end(skillOrder), [](uint8_t s) { return s == 0; });
+  bool listed[kSkillCount + 1] = {};
   for (uint8_t skill : skillOrder) {
-    if (skill > kSkillCount) {
+    if (!unset && (skill < 1 || skill > kSkillCount || listed[skill])) {
       archive.Reject();
       return;
     }
+    listed[skill] = true;
   }
   SerializeValue(archive, skillPoints, wide);
   for (int i = 1; i <= kSkillCount; ++i) SerializeValue(archive, skillRaisesLeft[i], wide);
   for (int i = 1; i <= kSkillCount; ++i) SerializeValue(archive, skills[i], wide);
-  for (int i = 1; i <= kSkillCount; ++i) archive.SerializeShort(practice[i]);
+  for (int i = 1; i <= kSkillCount; ++i) {
+    archive.SerializeShort(practice[i]);
+    if (practice[i] > kPracticeLimit) archive.Reject();
+  }
 
   archive.SerializeTag(kTagSpells);
   for (auto& list : spellsBySchool) list.clear();
@@ -385,7 +398,8 @@ void SPlayer::Load(SArchive& archive, int version, SSaveManager& saveManager) {
     for (uint16_t i = 0; i < count && !archive.HasFailed(); ++i) {
       uint16_t index = 0;
       archive.SerializeShort(index);
-      const auto* spell = static_cast<const SSpell*>(SSaveManager::ResolveIndex(saveManager.spells, index));
+      const auto* spell =
+          static_cast<const SSpell*>(SSaveManager::ResolveSavedIndex(saveManager.spells, index, archive));
       if (spell != nullptr) spellsBySchool[school].push_back(spell);
     }
   }
@@ -399,6 +413,8 @@ void SPlayer::Load(SArchive& archive, int version, SSaveManager& saveManager) {
     archive.SerializeString(key);
     uint8_t state = 0;
     archive.SerializeByte(state);
+    // Known, solved or failed.
+    if (state > 2) archive.Reject();
     if (tables == nullptr || tables->quests.Find(key.c_str()) == nullptr) continue;
     // Each quest once: a later entry with the key of an earlier one goes.
     const bool known = std::any_of(quests.begin(), quests.end(),
@@ -460,7 +476,7 @@ void SPlayer::Load(SArchive& archive, int version, SSaveManager& saveManager) {
     uint16_t index = 0;
     archive.SerializeShort(index);
     const auto* type =
-        static_cast<const SItemType*>(SSaveManager::ResolveIndex(saveManager.itemTypes, index));
+        static_cast<const SItemType*>(SSaveManager::ResolveSavedIndex(saveManager.itemTypes, index, archive));
     if (type != nullptr && type->name.name != nullptr) readItems.emplace_back(type->name.name);
   }
   marks.clear();
@@ -513,10 +529,10 @@ void SPlayer::Load(SArchive& archive, int version, SSaveManager& saveManager) {
         return;
       }
       if (effect->sourceKind == kSourceUsed) {
-        effect->source = SSaveManager::ResolveIndex(saveManager.itemTypes, source);
+        effect->source = SSaveManager::ResolveSavedIndex(saveManager.itemTypes, source, archive);
         if (effect->source == nullptr) continue;
       } else if (effect->sourceKind == kSourceSpell) {
-        effect->source = SSaveManager::ResolveIndex(saveManager.spells, source);
+        effect->source = SSaveManager::ResolveSavedIndex(saveManager.spells, source, archive);
         if (effect->source == nullptr) continue;
       }
       if (!effectName.empty()) effect->name.SetName(effectName.c_str());
@@ -585,17 +601,18 @@ void SPlayer::AddEffect(uint8_t sourceKind, const void* source, int16_t value, u
       existing->value = value;
       existing->minutes = minutes;
     }
-    return;
+  } else {
+    auto effect = std::make_unique<SPlayerEffect>();
+    effect->sourceKind = sourceKind;
+    effect->category = static_cast<uint8_t>(category);
+    effect->source = source;
+    effect->value = value;
+    effect->minutes = minutes;
+    effect->parameter = parameter;
+    effect->name.SetName(effectName);
+    effects[category].push_back(std::move(effect));
   }
-  auto effect = std::make_unique<SPlayerEffect>();
-  effect->sourceKind = sourceKind;
-  effect->category = static_cast<uint8_t>(category);
-  effect->source = source;
-  effect->value = value;
-  effect->minutes = minutes;
-  effect->parameter = parameter;
-  effect->name.SetName(effectName);
-  effects[category].push_back(std::move(effect));
+  // A raised effect may lift the outfit as much as a new one.
   StatsAndAchievements* stats = StatsAndAchievements::instance;
   if (stats != nullptr && !stats->achieved[StatsAndAchievements::kALaMode]) {
     bool changed = false;

@@ -98,8 +98,17 @@ int SPlayer::CallScriptFunction(int id, SScriptValue& first, SScriptValue& secon
     case 154:
       AddSpell(text(first), true);
       break;
+    case 155:
+      RemoveSpell(text(first));
+      break;
     case 156:
       truth(KnowsSpell(text(first)));
+      break;
+    case 157:
+      AddAbility(text(first), true);
+      break;
+    case 158:
+      RemoveAbility(text(first));
       break;
     case 159:
       truth(HasAbility(text(first)));
@@ -136,6 +145,12 @@ int SPlayer::CallScriptFunction(int id, SScriptValue& first, SScriptValue& secon
       break;
     case 167:
       number(GetPosY() & 0xFF);
+      break;
+    case 173:
+      InfectDisease(text(first));
+      break;
+    case 174:
+      CureDisease(text(first));
       break;
     case 175:
       truth(IsDiseased(text(first)));
@@ -239,8 +254,7 @@ int SPlayer::CallScriptFunction(int id, SScriptValue& first, SScriptValue& secon
       MoveByShip(text(first), text(second));
       break;
     default:
-      // Learning and forgetting spells and abilities, catching and curing diseases wait for the
-      // player's rules for them; until then those ids, like unknown ones, give nothing.
+      // Ids outside the table give nothing.
       break;
   }
   return 0;

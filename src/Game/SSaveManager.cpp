@@ -355,7 +355,9 @@ bool SSaveManager::CheckSave(PdbFile& file, uint8_t& version) {
   if (!record) return false;
   SExplorationHost::SaveBlock exploration;
   SExplorationHost::ReadBlock(archive, version, exploration);
-  if (archive.HasFailed()) return false;
+  if (archive.HasFailed() || !SExplorationHost::IsValidBlock(exploration)) return false;
+  // The header's day and time are written from the same clock.
+  if (read.timeText != FormatDayAndTime(exploration.gameMinutes)) return false;
   // ---- Living world and saves (h45): the exploration block's place must be one the window holds.
   {
     const int32_t facing = exploration.facing;
@@ -462,7 +464,7 @@ bool SSaveManager::RestoreGame(PdbFile& file, uint8_t version) {
   record = file.ReadRecord(kInventoryRecord);
   archive.AttachRecord(*record);
   if (SInventoryHost* inventory = game->Inventory()) inventory->LoadState(archive);
-  // The inventory pictures of the player's items come with the inventory.
+  // The pictures of the player's items stay as the worlds' item types loaded them.
 
   SDungeonWorld* world = game->worldList.FindWorld(list.currentWorldId.c_str());
   SDungeonMap* map = nullptr;
@@ -594,7 +596,7 @@ bool SSaveManager::StartNewGame() {
   game->ResolveMedia();
   game->player.Reset();
   game->player.NewCharacter();
-  // The new player's inventory pictures come with the inventory.
+  // The new player's item pictures were loaded with the item types above.
   game->itemTypes.BuildRandomTables();
   return true;
 }
@@ -604,4 +606,13 @@ const void* SSaveManager::ResolveIndex(const Dictionary& dictionary, uint16_t in
     if (entry->index == index) return entry->record;
   }
   return nullptr;
+}
+
+const void* SSaveManager::ResolveSavedIndex(const Dictionary& dictionary, uint16_t index, SArchive& archive) {
+  // A full dictionary writes its last index for every further name.
+  if (index >= dictionary.count && !(dictionary.count == 0xFFFF && index == 0xFFFF)) {
+    archive.Reject();
+    return nullptr;
+  }
+  return ResolveIndex(dictionary, index);
 }

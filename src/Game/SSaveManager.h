@@ -102,6 +102,9 @@ class SSaveManager {
   // The record a read dictionary index resolves to; null for an index the dictionary lacks or a
   // name no loaded world defines.
   static const void* ResolveIndex(const Dictionary& dictionary, uint16_t index);
+  // The same for an index read from a save: one the dictionary cannot hold was never written by the
+  // game and rejects the record as damaged.
+  static const void* ResolveSavedIndex(const Dictionary& dictionary, uint16_t index, SArchive& archive);
 
  private:
   struct SavedWorld {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "Core/Preferences.h"
+#include "Daxo/Memory/FatalError.h"
 #include "Game/SGameContext.h"
 #include "Objects/SSound.h"
 #include "hss/hssSound.h"
@@ -28,7 +29,8 @@ void SSoundManager::Init(SGame* owner) {
 void SSoundManager::Open(bool stereo, int soundLevel, int musicLevel, MusicChannelSet* musicChannels) {
   musicChannels_ = musicChannels;
   speaker_ = std::make_unique<hssSpeaker>(30);
-  speaker_->Open(stereo);  // closed on failure: every later play is refused
+  // Closed on failure: every later play is refused and the game goes on silent.
+  if (speaker_->Open(stereo) != 0) Daxo::LogNotice("No audio device was found; the game runs without sound.");
   SetVolumes(soundLevel, musicLevel);
 }
 

@@ -14,6 +14,7 @@
 #include "Daxo/OS/Path.h"
 #include "Display/Display.h"
 #include "Game/CreatureSprites.h"
+#include "Game/SDungeonWorld.h"
 #include "Game/SEngineManager.h"
 #include "Game/SGame.h"
 #include "Game/SSoundManager.h"
@@ -147,6 +148,8 @@ void SGame::StartUp(int32_t layoutCode, const int32_t* logicalSize, Platform::Wi
 
   worldList.OpenWorld("OrvaneRes");
   worldList.OpenWorld("OrvaneBase");
+  // The scan lists a database only when the world loader reads its header.
+  PdbFile::SetWorldInfoReader(&SDungeonWorld::ReadFileInfo);
   worldList.ScanWorldFiles();
 
   tickTime = 0;

@@ -16,7 +16,7 @@ int SMapObjectFloorSwitch::FillSectionView(SMapEntry* entry, SMapCell* cell, Vie
   return 17;
 }
 
-int SMapObjectFloorSwitch::OnEvent(int event, SDungeonMap*, SMapEntry* entry, SMapCell* cell, int, int,
+int SMapObjectFloorSwitch::OnEvent(int event, SDungeonMap* map, SMapEntry* entry, SMapCell* cell, int, int,
                                    bool& changed) {
   if (entry == nullptr) return 0;
   if (event == kEventStepOn) {
@@ -27,7 +27,7 @@ int SMapObjectFloorSwitch::OnEvent(int event, SDungeonMap*, SMapEntry* entry, SM
     changed = true;
   } else if (event == kEventStepOff) {
     const SExplorationHost* host = Host();
-    const int32_t weight = host != nullptr ? host->GetCellItemWeight(entry, cell) : 0;
+    const int32_t weight = host != nullptr ? host->GetCellItemWeight(map, entry, cell) : 0;
     if (weight / 100 < kHoldingWeight) {
       entry->flags |= kEntryOff;
       PlaySound("bsnd_switchflooroff", 10);

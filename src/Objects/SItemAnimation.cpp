@@ -44,3 +44,11 @@ void SItemAnimation::LoadImages(SGame& game) const {
 void SItemAnimation::PlaySound(SGame& game) const {
   SGameContext(&game).Sounds().Play(soundName, 10, false);
 }
+
+uint16_t SItemAnimation::GetFirstImageSize(const SGame& game) const {
+  if (imageIndexes.empty() || imageIndexes.front() < 0) return 0;
+  const SMediaObject* image = SGameContext::Media(game).GetImage(uint32_t(imageIndexes.front()));
+  if (image == nullptr) return 0;
+  const int32_t width = image->GetWidth();
+  return width > 0 && width <= 0xFFFF ? uint16_t(width) : 0;
+}

@@ -31,6 +31,9 @@ class SItemAnimation : public SNamedRecord {
   void LoadImages(SGame& game) const;
   // Plays the animation's sound at level 10.
   void PlaySound(SGame& game) const;
+  // The width of the first frame's picture (its loaded image's, else its stored header's); 0 without
+  // a first frame.
+  uint16_t GetFirstImageSize(const SGame& game) const;
 
   uint8_t kind = 0;
   const char* text3 = nullptr;

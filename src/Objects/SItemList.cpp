@@ -165,13 +165,14 @@ void SItemList::LoadState(SArchive& archive, SSaveManager& saveManager, std::spa
     archive.SerializeByte(x);
     archive.SerializeByte(y);
   }
-  if (!(presence & kHasEntries)) return;
-  const uint16_t count = STypeTable::SerializeCount(archive, 0, kItemListMinimumSavedEntrySize);
+  const uint16_t count =
+      presence & kHasEntries ? STypeTable::SerializeCount(archive, 0, kItemListMinimumSavedEntrySize) : 0;
   for (uint16_t i = 0; i < count && !archive.HasFailed(); ++i) {
     auto entry = std::make_unique<SItemEntry>();
     uint16_t number = 0;
     archive.SerializeShort(number);
-    entry->type = static_cast<const SItemType*>(SSaveManager::ResolveIndex(saveManager.itemTypes, number));
+    entry->type = static_cast<const SItemType*>(
+        SSaveManager::ResolveSavedIndex(saveManager.itemTypes, number, archive));
     uint8_t entryFlags = 0;
     archive.SerializeByte(entryFlags);
     if (entryFlags & kEntryHasValue) archive.SerializeShort(entry->value);
@@ -187,5 +188,9 @@ void SItemList::LoadState(SArchive& archive, SSaveManager& saveManager, std::spa
       slotPositions[slot] = 0xFFFF;
     }
     entries.Add(std::move(entry));
+  }
+  // An equipped place names an entry of the list; one past its end was never written.
+  for (uint16_t position : slotPositions) {
+    if (position != 0xFFFF && position >= count) archive.Reject();
   }
 }

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "Daxo/Memory/FatalBox.h"
+#include "Platform/ErrorBoxX11.h"
 
 namespace Platform {
 
@@ -21,7 +22,11 @@ bool DisplayAvailable() {
 
 void ErrorBox::Show(const char* caption, const char* text) {
   if (!DisplayAvailable()) return;
-  SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, caption, text, nullptr);
+  if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, caption, text, nullptr) == 0) return;
+  // SDL's X11 box needs core fonts that are often not installed, and its fallback a helper program:
+  // under X the box is drawn with the server's own font instead. Without X the report stays in the
+  // log and on stderr.
+  if (std::getenv("DISPLAY") != nullptr) ErrorBoxX11::Show(caption, text);
 }
 
 void ErrorBox::Register() {

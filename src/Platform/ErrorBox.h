@@ -2,7 +2,8 @@
 
 namespace Platform {
 
-// The fatal report's box: an SDL message box when a display is there.
+// The fatal report's box: an SDL message box when a display is there, else under X a plain box of
+// its own (ErrorBoxX11).
 class ErrorBox {
  public:
   // Blocks until the user closes the box; returns at once without a display.

@@ -304,8 +304,8 @@ void SEngineRun::DropAbove(size_t size) {
 int SEngineRun::ExecuteBlock(int mode) {
   SEngineRunNesting nesting(*this);
   if (nesting.TooDeep()) {
-    Record(kInvalidToken, currentLine);
-    return kInvalidToken;
+    Record(kNotImplemented, currentLine);
+    return kNotImplemented;
   }
   if (NextToken() == nullptr) {
     if (mode == kModeProgram) {
@@ -409,6 +409,11 @@ int SEngineRun::ExecuteStatement() {
 
 int SEngineRun::ExecuteKeywordStatement() {
   const int keyword = token.code;
+  // A keyword code with no keyword behind it is no statement at all.
+  if (keyword != SScriptCode::kIf && keyword != SScriptCode::kElse && keyword != SScriptCode::kReturn) {
+    Record(kInvalidToken, token.line);
+    return kInvalidToken;
+  }
   Consume();
   if (NextToken() == nullptr) {
     Record(kUnexpectedEnd, currentLine);
@@ -428,7 +433,8 @@ int SEngineRun::ExecuteKeywordStatement() {
       if (r != kSuccess) return r;
       if (!stack.empty()) condition.Assign(Pop().value);
     }
-  } else if (token.code != SScriptCode::kStatementEnd) {
+  } else if (token.code != SScriptCode::kStatementEnd || keyword == SScriptCode::kIf) {
+    // Only return and else may stand without a parenthesis; an if needs its condition.
     Record(kParenRequired, currentLine);
     return kParenRequired;
   }
@@ -466,12 +472,9 @@ int SEngineRun::ExecuteKeywordStatement() {
     case SScriptCode::kElse:
       Record(kElseWithoutIf, currentLine);
       return kElseWithoutIf;
-    case SScriptCode::kReturn:
+    default:
       Record(kReturn, currentLine);
       return kReturn;
-    default:
-      RecordSuccess();
-      return kSuccess;
   }
 }
 
@@ -548,8 +551,8 @@ int SEngineRun::SkipBlock() {
 int SEngineRun::EvaluateExpression(int terminator, bool closes) {
   SEngineRunNesting nesting(*this);
   if (nesting.TooDeep()) {
-    Record(kInvalidToken, currentLine);
-    return kInvalidToken;
+    Record(kNotImplemented, currentLine);
+    return kNotImplemented;
   }
   bool afterLiteral = false;
   for (;;) {

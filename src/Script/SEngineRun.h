@@ -33,6 +33,7 @@ class SEngineRun {
     kUnexpectedEnd = 11,
     kNotAnObject = 12,
     kMethodRequired = 13,
+    kNotImplemented = 17,
     kRvalueRequired = 19,
     kReturn = 20,
   };
@@ -58,7 +59,7 @@ class SEngineRun {
   static constexpr int kModeBraces = 51;
 
   // Nesting of blocks and expressions that a program may reach; deeper programs end with
-  // kInvalidToken instead of exhausting the machine stack.
+  // kNotImplemented instead of exhausting the machine stack.
   static constexpr int kMaxNesting = 256;
 
   SEngineRun() = default;

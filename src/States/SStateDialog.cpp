@@ -13,6 +13,7 @@
 #include "Daxo/ResourceSystem/ResourceSystem.h"
 #include "Game/SControlPictures.h"
 #include "Game/SEngineManager.h"
+#include "Game/SExplorationHost.h"
 #include "Game/SGameContext.h"
 #include "Game/SGameEvent.h"
 #include "Game/SPlayer.h"
@@ -109,6 +110,9 @@ int32_t SStateDialog::Enter(int32_t p1, int32_t p2, int32_t p3, int32_t p4) {
   // The NPC type comes as its index in the NPC type table.
   SNpcTypes& types = Context().NpcTypes();
   npcType = p2 >= 0 && p2 < types.records.Size() ? types.records[p2] : nullptr;
+  // A monster without an NPC of its own talks as the exploration state's scratch NPC type.
+  if (p2 == SExplorationHost::kScratchNpcNumber && Context().Exploration() != nullptr)
+    npcType = Context().Exploration()->ScratchNpcType();
   if (npcType == nullptr) Daxo::FatalError(kDialogSource, 835);
   npcTypeParam = p2;
   startParam = p3;

@@ -17,10 +17,12 @@
 #include "Game/SControlPictures.h"
 #include "Game/SDungeonMap.h"
 #include "Game/SDungeonWorld.h"
+#include "Game/SEngineManager.h"
 #include "Game/SGameContext.h"
 #include "Game/SMapEntry.h"
 #include "Game/SPlayer.h"
 #include "Game/SPlayerEffect.h"
+#include "Objects/SNpcConversations.h"
 #include "Objects/SNpcType.h"
 
 SStateGame::SStateGame() = default;
@@ -108,9 +110,16 @@ void SStateGame::Leave() {
 }
 
 int32_t SStateGame::Resume() {
+  SEngineManager* engine = game != nullptr ? SGameContext(game).EngineManager() : nullptr;
+  // Whatever ran while the state was away (a conversation, a scene), scripts are the game's again.
+  if (engine != nullptr) engine->callContextKind = SEngineManager::kContextGame;
   ReleaseHeldInput();
+  if (scratchNpc != nullptr && scratchNpc->conversations != nullptr) scratchNpc->conversations->named.clear();
   BuildLayout();
+  ReleaseMoveButtons(true);
   UpdateOccupantPositions();
+  // The cells that scripts changed while another state ran are drawn anew now.
+  FlushCellRefreshes();
   UpdateAmbientSounds(true);
   UpdateHandSprites();
   return 0;
@@ -175,9 +184,10 @@ void SStateGame::Draw() {
     return;
   }
   DrawView();
-  DrawTargetPanels();  // combat (h43)
   UpdateStatusIcons();
   SWindow::Draw();
+  // A turn shows no target panels: what is faced changes as the view swings.
+  if (!turning) DrawTargetPanels();
   if (activeDialog != nullptr) activeDialog->Draw();
 }
 
@@ -189,8 +199,16 @@ void SStateGame::DrawView() {
   dungeonView.playerY = cellY * 65536 + shakeY + sub(subY);
   dungeonView.facing = facing * 65536;
   dungeonView.gameMinutes = gameMinutes;
-  ++later.renderView;
   RenderView();
+  if (rainStrength == 0 || map == nullptr || !map->IsSurfaceTile()) return;
+  Display* display = game != nullptr ? SGameContext(game).GetDisplay() : nullptr;
+  if (display == nullptr) return;
+  // The drops fall by the time since the last frame; after a pause they move as one short frame.
+  const uint32_t now = Now();
+  uint32_t elapsed = now - lastRainStep;
+  if (elapsed > 200) elapsed = 50;
+  display->UpdateRain(int32_t((elapsed / 1000) * 65536 + (elapsed % 1000) * 65536 / 1000));
+  lastRainStep = now;
 }
 
 void SStateGame::UpdateStatusIcons() {
@@ -311,6 +329,18 @@ bool SStateGame::IsBusy() const {
 void SStateGame::ReleaseHeldInput() {
   std::fill(std::begin(heldKeys), std::end(heldKeys), uint8_t(0));
   pressedArrow = 0;
+  ReleaseMoveButtons(false);
+  blockedKey = 0;
+  blockedUntil = 0;
+}
+
+void SStateGame::ReleaseMoveButtons(bool dropPressedControl) {
+  const Button moves[] = {kAttack, kTurnLeft, kForward, kTurnRight, kStrafeLeft, kBack, kStrafeRight};
+  SCtrl** pressed = dropPressedControl && game != nullptr ? &SGameContext(game).PressedControl() : nullptr;
+  for (Button b : moves) {
+    buttons[b].state &= static_cast<uint16_t>(~SCtrl::kPressed);
+    if (pressed != nullptr && *pressed == &buttons[b]) *pressed = nullptr;
+  }
 }
 
 Rect SStateGame::GetViewRect() const {

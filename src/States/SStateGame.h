@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -86,6 +87,9 @@ class SStateGame : public SState, public SExplorationHost {
   // A step or turn animates, a dialog is open, something is pending or the state is not in play.
   bool IsBusy() const;
   void ReleaseHeldInput();
+  // The attack button and the six arrows shown released; the game forgets them as its pressed control
+  // when asked.
+  void ReleaseMoveButtons(bool dropPressedControl);
   int32_t GetMessageWidth() const override;
   Rect GetViewRect() const override;
   void LookUpSpecialPictures() override;
@@ -126,12 +130,6 @@ class SStateGame : public SState, public SExplorationHost {
   bool earlyTurn = false;
   int32_t inventoryPage = 0;
   Rect viewRect;
-  // Operations of later work that the state already calls; each counts its calls.
-  struct LaterCalls {
-    uint32_t updateSky = 0, invalidateView = 0, lightPasses = 0, updateShelter = 0;
-    uint32_t collectAnimated = 0, rebuildTownsfolk = 0, ambientSounds = 0, updateRain = 0;
-    uint32_t targetPanels = 0, renderView = 0;
-  } later;
   void UpdateSky(bool rebuildTownsfolk);
   void InvalidateView();
   void UpdateShelter();
@@ -141,10 +139,7 @@ class SStateGame : public SState, public SExplorationHost {
   void PlaceDayTownsfolk();
   void PlaceNightTownsfolk();
   void RemoveTownsfolk(bool clearLists);
-  void UpdateAmbientSounds(bool restartRainLoop) {
-    ++later.ambientSounds;
-    RefreshAmbientSounds(restartRainLoop);
-  }
+  void UpdateAmbientSounds(bool restartRainLoop) { RefreshAmbientSounds(restartRainLoop); }
   void UpdateRain(bool start);
 
   // ---- The state's dialogs; the active one takes input and draws over the state.
@@ -182,7 +177,7 @@ class SStateGame : public SState, public SExplorationHost {
   void UpdateWeaponSetButtons();
   SImageCtrl panelPicture, compassFrame, mapFrame, portraitFrame, healthFrame, manaFrame, arrowsPicture;
   SCompassCtrl compass;
-  // Where the automap goes; the automap control itself comes with the automap.
+  // Where the side panel's automap goes, and its tooltip.
   Rect automapRect{};
   std::string automapTooltip;
   SPortraitCtrl portrait;
@@ -312,7 +307,8 @@ class SStateGame : public SState, public SExplorationHost {
   void QueueTravel(const char* target, int moveMode) override;
   bool IsPlayerCell(const SMapCell* cell) const override;
   bool HasSideOpening() const override;
-  int32_t GetCellItemWeight(const SMapEntry* entry, const SMapCell* cell) const override;
+  int32_t GetCellItemWeight(const SDungeonMap* source, const SMapEntry* entry,
+                            const SMapCell* cell) const override;
   void ShowPlayerDamage(int32_t amount, int32_t direction) override;
   std::vector<std::string> pendingTexts;
   // ---- End of the map objects' block.
@@ -338,7 +334,6 @@ class SStateGame : public SState, public SExplorationHost {
   void PassTime(int32_t days, int32_t hours, int32_t minutes) override;
   int32_t SetMonstersAggressive(int32_t radius, bool attract) override;
   std::string pendingTalk;
-  uint32_t skyUpdates = 0;
   // ---- End of the script requests.
 
   // ---- View: the first-person view records of the window, their pools, sky and fog, animation.
@@ -378,6 +373,8 @@ class SStateGame : public SState, public SExplorationHost {
   std::string viewMapName;
   bool rebuildingView = false;
   bool viewOverflow = false;
+  // The window cell whose centre is being built, for the map objects' side-opening question.
+  int32_t builtCellX = 0, builtCellY = 0;
   // Kind-3 surfaces found at the last window load, with their current frames.
   std::vector<SMapObject*> animatedSurfaces;
   std::vector<uint16_t> animatedFrames;
@@ -405,6 +402,15 @@ class SStateGame : public SState, public SExplorationHost {
   void AdvanceMonsterFrames();
   void UpdateMonsterActions();
   ViewMonster* GetMonsterDisplay(uint16_t displaySlot) override;
+  void MarkMonsterSprite(uint16_t displaySlot, uint8_t markBits, int32_t sizePercent,
+                         const char* pictureName) override;
+  // The frame tables of the marks over monsters, by effect name; the view records point into them.
+  struct MarkFrames {
+    static constexpr int kCapacity = 32;
+    uint16_t images[kCapacity] = {};
+    int count = 0;
+  };
+  std::map<std::string, MarkFrames> markFrames;
   // The 47 masks that survive the corner rule: tile number and border ordinal of every 8-bit mask.
   static int32_t CornerRule(int32_t mask);
   static int32_t TileOfMask(int32_t mask);
@@ -420,7 +426,6 @@ class SStateGame : public SState, public SExplorationHost {
                                                            950, 50, 50,  30,  12,  10000};
   int64_t tickTime = 0;  // the state's accumulated milliseconds
   int64_t tickerLast[kTickerCount] = {};
-  int32_t tickerCounters[kTickerCount] = {};
   // The passes of the last frame, each as the letters of the tickers it ran, in their order (T the
   // thunder's end, a the deferred monster planning), for checks.
   std::vector<std::string> lastPasses;
@@ -478,13 +483,11 @@ class SStateGame : public SState, public SExplorationHost {
   // Set when a creature changed cells; the 30 ms ticker lays the occupants out again.
   bool occupantsMoved = false;
   void TickTargetsAndOccupants(std::string& ran);
-  uint32_t stepCount = 0;
   uint32_t footsteps = 0;
   // ---- End of walking.
 
   // ---- World (h40)
-  // The side panel's automap, made with the first layout (its pictures come with the interface), and
-  // the map window as it reads it.
+  // The side panel's automap, made with the first layout, and the map window as it reads it.
   std::unique_ptr<SGameMapCtrl> automap;
   SAutomapWindow automapWindow{*this};
   void PlaceAutomap(const Rect& r);
@@ -520,6 +523,8 @@ class SStateGame : public SState, public SExplorationHost {
   bool OpenItemPileAt(SDungeonMap* pileMap, int32_t x, int32_t y);
   void StartConversation(const char* npcName);
   int32_t TalkToMonster(SDungeonMap& where, SMapEntry* entry, SMonster& monster) override;
+  // Made with its own conversation list the first time a monster talks as it.
+  SNpcType* ScratchNpcType() override;
   int32_t StartTalk(SDungeonMap* talkMap, SNpcType* npc, SMapEntry* entry);
   void AskLockQuestion(const char* text, SMapEntry* entry, SMapObject* object, SMapObjectDoor* door,
                        bool offerDisarm, bool offerForce, bool offerOpen);
@@ -547,7 +552,6 @@ class SStateGame : public SState, public SExplorationHost {
   SDungeonMap* talkMap = nullptr;
   // The threat counter: 4 while an enemy threatens, counted down by the monster turns; 0 none.
   int32_t threatCounter = 0;
-  uint32_t spellsCast = 0;
   // Spell casting: the gesture, then the cast and the pictures it leaves as first-person actions.
   void StartSpellCast(const SSpell& spell);
   void StartItemCast(SItemEntry* item);
@@ -619,6 +623,7 @@ class SStateGame : public SState, public SExplorationHost {
   int32_t rainChannel = -1;
   uint8_t rainHeavy = 0;
   uint8_t roofFlag = 0;
+  uint32_t lastRainStep = 0;  // the game clock's ms when the rain last fell a step
   // Music and ambient sounds: one stream at a time, restarted only when the choice changes; looping
   // voices of the map objects around the player, one per sound and level.
   void UpdateMusic() override;
@@ -764,6 +769,8 @@ class SStateGame : public SState, public SExplorationHost {
   // A question asked by a script keeps the script's call context for its answer.
   void CaptureQuestionContext(SGameEvent& event) const;
   void ShowQueuedMessage(SGameEvent& event);
+  // Hands over to the cut-scene state with the event's scene; a scene the game lacks plays nothing.
+  void PlayScene(const SGameEvent& event);
   void AskMoveQuestion(const SGameEvent& event);
   int32_t OnDialogResult(int32_t result);
   int32_t RouteDialogResult(int32_t result);

@@ -30,6 +30,7 @@
 #include "Objects/SSounds.h"
 #include "Objects/SSpells.h"
 #include "States/SStateGame.h"
+#include "Steam/StatsAndAchievements.h"
 
 namespace {
 
@@ -143,7 +144,8 @@ void SStateGame::OpenSpellbook() {
   }
   context.Sounds().Play("bsnd_bookopen", 10, false);
   playMode = 6;
-  spellbookDialog.Attach(game);
+  // Entering the state attaches the book; it opens on the tab last shown.
+  if (spellbookDialog.game != game) spellbookDialog.Attach(game);
   spellbookDialog.parent = this;
   spellbookDialog.Fill();
   activeDialog = &spellbookDialog;
@@ -186,13 +188,15 @@ void SStateGame::CastFromSpellbook() {
         if (skill > 0) player.PracticeSkill(skill);
         context.LastCastPaidWithMana() = 1;
         StartSpellCast(*spell);
-        if (spellsCast < UINT32_MAX) ++spellsCast;
+        StatsAndAchievements::OnSpellCast();
         cast = true;
       }
     }
   }
-  // A cast takes a minute; the monsters' answer to it comes with their turns.
-  if (cast) AdvanceMinute();
+  // A cast is a turn: the monsters answer it, and a minute passes.
+  if (!cast) return;
+  PlanMonsterTurn(false, 0, 0);
+  AdvanceMinute();
 }
 
 void SStateGame::OpenPotions() {
@@ -207,7 +211,8 @@ void SStateGame::OpenPotions() {
   }
   if (context.GetPreferences().clickSoundIsEnabled) context.Sounds().Play("bsnd_click", 8, false);
   playMode = 8;
-  potionDialog.Attach(game);
+  // Entering the state attaches the list; it opens on the category last shown.
+  if (potionDialog.game != game) potionDialog.Attach(game);
   potionDialog.parent = this;
   potionDialog.Fill();
   activeDialog = &potionDialog;
@@ -242,6 +247,7 @@ void SStateGame::DrinkSelectedPotion() {
       player.RemoveEntry(potion).reset();
     }
   }
+  PlanMonsterTurn(false, 0, 0);
   AdvanceMinute();
 }
 
@@ -293,8 +299,8 @@ void SStateGame::Camp() {
   const bool rainedBefore = rainStrength > 0;
   AdvanceHours(8);
   player.ConsumeFoodAndWater();
-  // The hours change the light; the view is rebuilt rather than the whole window reloaded.
-  InvalidateView();
+  // Eight hours move the monsters and the townsfolk: the window is loaded anew around the camp.
+  LoadWindow();
   RebuildTownsfolk();
   const bool wet = surface && (rainedBefore || rainStrength > 0);
   restDialog.rain = wet ? 1 : 0;
@@ -458,7 +464,8 @@ int32_t SStateGame::StartTalk(SDungeonMap* where, SNpcType* npc, SMapEntry* entr
   int32_t number = -1;
   for (int32_t i = 0; i < types.records.Size(); ++i)
     if (types.records[i] == npc) number = i;
-  if (number < 0) {
+  if (npc == scratchNpc.get()) number = kScratchNpcNumber;
+  if (number < 0 && number != kScratchNpcNumber) {
     QueueMessage(kNoAnswer, 1, nullptr);
     return 0;
   }
@@ -521,20 +528,48 @@ int32_t SStateGame::TalkToMonster(SDungeonMap& where, SMapEntry* entry, SMonster
       engine->SetMonsterContext(32, entry, &where, &monster, SEngineManager::kContextConversation);
     return StartTalk(&where, npc, entry);
   }
-  // A monster without an NPC record talks through its own conversation, which the conversation
-  // states cannot take by number yet: it does not answer.
-  QueueMessage(kNoAnswer, 1, nullptr);
-  return 0;
+  // A monster without an NPC of its own talks through the conversation named after its type, as the
+  // scratch NPC type.
+  SNpcConversation* conversation = context.NpcConversations().Find(type.name.name);
+  if (conversation == nullptr) {
+    QueueMessage(kNoAnswer, 1, nullptr);
+    return 0;
+  }
+  SNpcType& scratch = *ScratchNpcType();
+  scratch.displayName = type.displayName;
+  scratch.conversations->named.clear();
+  scratch.conversations->topics.clear();
+  scratch.conversations->named.push_back(conversation);
+  if (engine != nullptr)
+    engine->SetMonsterContext(32, entry, &where, &monster, SEngineManager::kContextConversation);
+  return StartTalk(&where, &scratch, entry);
+}
+
+SNpcType* SStateGame::ScratchNpcType() {
+  if (scratchNpc == nullptr) {
+    scratchNpc = std::make_unique<SNpcType>();
+    // The list refers to the world's conversations and owns none of them.
+    scratchNpc->conversations = std::make_unique<SNpcConversations>(false);
+  }
+  scratchNpc->game = game;
+  scratchNpc->conversations->SetGame(game);
+  return scratchNpc.get();
 }
 
 // ---- Locks and traps.
 
 void SStateGame::QueueLockQuestion(const char* text, SDungeonMap*, SMapEntry* entry, SMapCell*,
                                    SMapObject* object, bool offerDisarm, bool offerForce, bool offerOpen) {
-  pendingTexts.emplace_back(text != nullptr ? text : "");
-  // A door passes itself as map object and door.
-  AskLockQuestion(text, entry, object, dynamic_cast<SMapObjectDoor*>(object), offerDisarm, offerForce,
-                  offerOpen);
+  // The question waits behind what was queued before it.
+  SGameEvent event;
+  event.kind = SGameEvent::kLockQuestion;
+  event.text = text != nullptr ? text : "";
+  event.entry = entry;
+  event.object = object;
+  event.offerDisarm = offerDisarm ? 1 : 0;
+  event.offerForce = offerForce ? 1 : 0;
+  event.offerOpen = offerOpen ? 1 : 0;
+  events.push_back(std::move(event));
 }
 
 void SStateGame::AskLockQuestion(const char* text, SMapEntry* entry, SMapObject* object, SMapObjectDoor* door,

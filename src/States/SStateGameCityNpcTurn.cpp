@@ -96,7 +96,6 @@ void SStateGame::ForgetTownsperson(const SMonster& monster) {
 }
 
 void SStateGame::RebuildTownsfolk() {
-  ++later.rebuildTownsfolk;
   if (cells.empty() || GetCell(0, 0) == nullptr) return;
   if (map == nullptr) return;  // no game runs yet
   for (auto& person : townsfolk) person->seen = 0;

@@ -13,6 +13,7 @@
 #include "Game/SMonster.h"
 #include "Game/SPlayer.h"
 #include "Game/SSoundManager.h"
+#include "MapObjects/SMapObject.h"
 #include "Objects/SMonsterType.h"
 #include "Objects/SSounds.h"
 #include "States/SStateGame.h"
@@ -23,6 +24,9 @@ constexpr uint32_t kClockMinutesPerDay = 1440;
 constexpr uint16_t kSnowFlag = 0x800;
 constexpr uint8_t kRandomWeather = 255;
 constexpr uint8_t kClockPersonCategory = 4;
+// The map objects a player stands in that keep a roof's shelter: doors and gates.
+constexpr int32_t kShelterDoorKind = 20;
+constexpr int32_t kShelterGateKind = 22;
 constexpr uint16_t kRoofViewFlag = 1u << 3;
 constexpr int32_t kHeavyRain = 500;
 // A target that keeps landing on the strength (clamped at an end of the range) counts as reached.
@@ -67,7 +71,7 @@ void SStateGame::AdvanceMinute() {
         player.AddHealth(-illness, false);
       else
         player.SetHealth(0, false);
-      ShowEffectDamage(illness);
+      ShowTimedDamage(illness);
     }
     player.WearBoots();
     player.TickEffects(1);
@@ -107,7 +111,7 @@ void SStateGame::AdvanceHours(int32_t hours) {
         player.AddHealth(-int32_t(damage), false);
       else
         player.SetHealth(0, false);
-      ShowEffectDamage(int32_t(std::min<int64_t>(damage, std::numeric_limits<int32_t>::max())));
+      ShowTimedDamage(int32_t(std::min<int64_t>(damage, std::numeric_limits<int32_t>::max())));
     }
   }
   TickMonsterEffectsAround(uint32_t(minutes));
@@ -269,11 +273,21 @@ void SStateGame::StopRainSound() {
 }
 
 void SStateGame::UpdateShelter() {
-  ++later.updateShelter;
   roofFlag = 0;
   if (map == nullptr || !map->IsSurfaceTile()) return;
   const SMapCellLayer* layer = GetLayerCell(cellX, cellY);
-  roofFlag = layer != nullptr && layer->section1Object != SMapCellLayer::kNone ? 1 : 0;
+  if (layer != nullptr && layer->section1Object != SMapCellLayer::kNone) {
+    if (SMapEntry::IsPresent(CellEntry(cellX, cellY, layer->section3Entry))) {
+      roofFlag = 1;
+    } else {
+      // A roof taken away still shelters a player standing in a door or gate that is there.
+      const SMapCell* cell = GetCell(cellX, cellY);
+      const SMapObject* centre = cell != nullptr ? cell->GetSection3Object() : nullptr;
+      const bool doorway =
+          centre != nullptr && (centre->kind == kShelterDoorKind || centre->kind == kShelterGateKind);
+      roofFlag = doorway && SMapEntry::IsPresent(CellEntry(cellX, cellY, cell->section3Entry)) ? 1 : 0;
+    }
+  }
   if (roofFlag != 0)
     dungeonView.flags = uint16_t(dungeonView.flags | kRoofViewFlag);
   else

@@ -8,9 +8,12 @@
 #include "Game/SControlPictures.h"
 #include "Game/SDungeonWorld.h"
 #include "Game/SEngineManager.h"
+#include "Game/SGame.h"
 #include "Game/SGameContext.h"
+#include "MapObjects/SMapObjectDoor.h"
 #include "Objects/SSounds.h"
 #include "States/SStateGame.h"
+#include "States/SStateScene.h"
 
 namespace {
 
@@ -186,6 +189,15 @@ void SStateGame::ProcessEvent(bool newest) {
     case SGameEvent::kTalk:
       StartConversation(event.target.c_str());
       break;
+    case SGameEvent::kLockQuestion:
+      // A door passes itself as map object and door.
+      AskLockQuestion(event.text.c_str(), event.entry, event.object,
+                      dynamic_cast<SMapObjectDoor*>(event.object), event.offerDisarm != 0,
+                      event.offerForce != 0, event.offerOpen != 0);
+      break;
+    case SGameEvent::kPlayScene:
+      PlayScene(event);
+      break;
     case SGameEvent::kPickpocket:
       AskPickpocketQuestion(event);
       break;
@@ -198,6 +210,19 @@ void SStateGame::ProcessEvent(bool newest) {
       ProcessSpellEvent(event);
       break;
   }
+}
+
+void SStateGame::PlayScene(const SGameEvent& event) {
+  if (game == nullptr) return;
+  const int32_t scene = SStateScene::SceneParam(game->scenes, event.target.c_str());
+  if (scene == 0) return;
+  entryParams[0] = 1;
+  entryParams[1] = scene;
+  entryParams[2] = entryParams[3] = 0;
+  SState::suspended = 1;
+  // A scene that ends as it is entered hands back at once.
+  const int32_t next = SGameContext(game).SwitchState(SGame::kStateScene);
+  if (next != 0) SGameContext(game).SwitchState(next);
 }
 
 void SStateGame::ShowQueuedMessage(SGameEvent& event) {

@@ -749,9 +749,7 @@ void SStateGame::StepWeaponHand(SFpsAction& a) {
 }
 
 uint16_t SStateGame::FirstImageSize(const SItemAnimation* animation) const {
-  (void)animation;
-  // The least form: the hand pictures of the sample data are square, 128 units.
-  return 128;
+  return animation != nullptr && game != nullptr ? animation->GetFirstImageSize(*game) : 0;
 }
 
 void SStateGame::LaunchPlayerMissile(const SFpsAction& swing) {

@@ -15,5 +15,5 @@ void SStateGame::MarkEnteredThroughDoor() {
 }
 
 SMapCell* SStateGame::GetPlayerMapCell() {
-  return nullptr;
+  return GetCell(cellX, cellY);
 }

@@ -137,23 +137,10 @@ int32_t SStateGame::OnChar(uint32_t character) {
   return 0;
 }
 
-// The boxes' answers go to the answer handling of the play mode; the dialogs that close by command
-// (the spellbook and its kin) keep their results.
+// Whatever the active dialog answers goes to the answer handling of the play mode.
 int32_t SStateGame::RouteDialogResult(int32_t result) {
   if (result == 0) return 0;
-  switch (playMode) {
-    case 2:
-    case 3:
-    case 9:
-    case 11:
-    case 13:
-    case 14:
-    case 15:
-    case 16:
-      return OnDialogResult(result);
-    default:
-      return activeDialog == &messageBox ? OnDialogResult(result) : result;
-  }
+  return OnDialogResult(result);
 }
 
 int32_t SStateGame::OnPointerDown(int32_t x, int32_t y) {

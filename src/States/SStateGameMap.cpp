@@ -10,6 +10,7 @@
 #include "Game/SGameContext.h"
 #include "Game/SMapEntry.h"
 #include "Game/SMonster.h"
+#include "Game/SWorldList.h"
 #include "MapObjects/SMapObject.h"
 #include "MapObjects/SMapObjects.h"
 #include "Objects/SItemList.h"
@@ -406,7 +407,9 @@ void SStateGame::LoadWindow() {
     cellY = std::clamp(cellY, radius, windowSize - radius - 1);
   }
   UpdateOccupantPositions();
-  later.lightPasses += 2;
+  // The lights of the new window burn at once rather than at the next light tick.
+  UpdateLights(true, true);
+  AnimateLightSources(true, true);
   if (surfaceWindow != 0) world->SetPartyPosition(*map, cellX, cellY, int32_t(gameMinutes), radius);
   UpdateShelter();
 }
@@ -465,7 +468,6 @@ void SStateGame::UpdateMapResources() {
 }
 
 void SStateGame::UpdateSky(bool rebuildTownsfolk) {
-  ++later.updateSky;
   ApplySkySettings();
   if (rebuildTownsfolk && map != nullptr) {
     // By day the townsfolk already in the window walk on and only the missing are placed: taking
@@ -553,8 +555,8 @@ bool SStateGame::PlaceItemListAt(SDungeonMap& source, SItemList& pile, int32_t m
 bool SStateGame::IsCentreObjectBlocking(const SDungeonMap& source, const SMapCell& cell) const {
   const SMapObject* centre = cell.GetSection3Object();
   if (centre == nullptr || !IsEntryIdPresent(&source, cell.section3Entry)) return false;
-  // Only walls bar a monster until the passability rules come.
-  return centre->kind == kMapKindWall;
+  const SMapEntry* entry = cell.section3Entry != 0 ? source.FindEntryById(cell.section3Entry) : nullptr;
+  return centre->IsBlocking(entry);
 }
 
 SMapCell* SStateGame::GetMonsterFreeCell(const SDungeonMap& source, int32_t x, int32_t y) {
@@ -717,5 +719,10 @@ bool SStateGame::IsViewBlockingWall(int32_t x, int32_t y) const {
 }
 
 void SStateGame::ClearAllEntryMarks() {
-  if (world != nullptr) world->ClearEntryMarks();
+  // A new day comes to every world at once, not only to the one the player stands in.
+  if (game == nullptr) {
+    if (world != nullptr) world->ClearEntryMarks();
+    return;
+  }
+  for (const auto& loaded : SGameContext(game).Worlds().worlds) loaded->ClearEntryMarks();
 }

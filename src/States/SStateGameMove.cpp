@@ -19,6 +19,7 @@
 #include "Objects/SSounds.h"
 #include "States/ExplorationFootsteps.h"
 #include "States/SStateGame.h"
+#include "Steam/StatsAndAchievements.h"
 
 namespace {
 
@@ -470,7 +471,7 @@ void SStateGame::AnimateStep() {
   UpdateAmbientSounds(false);
   UpdateTargetInfo();  // combat (h43)
   viewRefreshRequest = false;
-  ++stepCount;
+  StatsAndAchievements::OnStepCompleted();
 }
 
 void SStateGame::AnimateBump() {

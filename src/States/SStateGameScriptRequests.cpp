@@ -9,7 +9,6 @@
 #include "States/SStateGame.h"
 
 void SStateGame::UpdateSky() {
-  ++skyUpdates;
   UpdateSky(false);
 }
 

@@ -28,8 +28,8 @@ constexpr const char* kNoMarkHere = "Vous ne pouvez pas m$moriser cet endroit.";
 constexpr const char* kNoTeleportHere = "La magie de t$l$portation est sans effet ici.";
 constexpr const char* kNoMarks = "Vous n'avez m$moris$ aucun endroit avec le sort de marque.";
 constexpr const char* kNoPortal = "Aucun portail de ville n'a $t$ trouv$.";
-constexpr const char* kNoRecharge = "Vous ne pouvez recharger un b=ton tant qu'un ennemi vous menace.";
-constexpr const char* kNoEnchant = "Vous ne pouvez enchanter un objet tant qu'un ennemi vous menace.";
+constexpr const char* kNoRecharge = "Impossible de recharger une baguette pendant une menace ennemie.";
+constexpr const char* kNoEnchant = "Impossible d'enchanter des objets pendant une menace ennemie.";
 constexpr const char* kLevelLabel = "Niveau";
 constexpr const char* kEffectsLabel = "Effets: ";
 
@@ -120,7 +120,7 @@ void SStateGame::OpenRecall() {
   if (game == nullptr) return;
   const SPlayer& player = SGameContext(game).Player();
   const bool marked = std::any_of(player.marks.begin(), player.marks.end(),
-                                  [](const auto& slot) { return slot != nullptr && !slot->mapName.empty(); });
+                                  [](const auto& slot) { return slot != nullptr && !slot->worldId.empty(); });
   if (!marked) {
     QueueMessage(kNoMarks, 1, nullptr);
     return;

@@ -136,7 +136,6 @@ void SStateGame::UpdateTargetInfo() {
 }
 
 void SStateGame::LayoutTargetPanels() {
-  ++later.targetPanels;
   target1 = target2 = nullptr;
   npcTarget = nullptr;
   if (game == nullptr) return;

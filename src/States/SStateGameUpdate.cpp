@@ -1,6 +1,7 @@
 // The exploration state's frame: fixed-period tickers replayed from the frame's elapsed time.
 #include <algorithm>
 
+#include "Game/SGame.h"
 #include "Game/SGameContext.h"
 #include "Game/SPlayer.h"
 #include "Objects/SSounds.h"
@@ -36,7 +37,8 @@ int32_t SStateGame::Update() {
   for (int t = 0; t < kTickerCount; ++t) {
     while (tickerLast[t] + kTickerPeriods[t] <= tickTime) {
       tickerLast[t] += kTickerPeriods[t];
-      if (t >= kC && t <= kF) ++tickerCounters[t];
+      // Tickers C to F count the phases of the map objects' animations A to D.
+      if (t >= kC && t <= kF && game != nullptr) ++game->animationCounters[t - kC];
       ++owed[t];
     }
   }

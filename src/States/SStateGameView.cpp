@@ -344,7 +344,6 @@ void SStateGame::LoadWindowPictures() {
 }
 
 void SStateGame::InvalidateView() {
-  ++later.invalidateView;
   if (map == nullptr || viewCells.size() != cells.size() || cells.empty()) return;
   LoadWindowPictures();
   floorPool.Empty();
@@ -496,6 +495,10 @@ uint16_t SStateGame::BuildCellView(int32_t x, int32_t y) {
   // Centre.
   SMapObject* object = cell.GetSection3Object();
   SMapEntry* entry = cell.section3Entry != 0 ? holder->FindEntryById(cell.section3Entry) : nullptr;
+  if (object != nullptr) {
+    builtCellX = x;
+    builtCellY = y;
+  }
   if (object != nullptr && SMapEntry::IsPresent(entry)) {
     mapView.centre = CentreMapIcon(x, y, *object, entry);
     if (IsBuiltInCentre(cell)) {

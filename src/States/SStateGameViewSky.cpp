@@ -73,7 +73,6 @@ void SStateGame::ApplySkySettings() {
 }
 
 void SStateGame::UpdateRain(bool start) {
-  ++later.updateRain;
   const bool day = IsDayHour(GetHour());
   const uint16_t colour = map != nullptr ? (day ? map->colourA : map->colourB) : (day ? 0xA534 : 0x6B4D);
   const bool snow = map != nullptr && (map->flags & kSnowMap) != 0;
@@ -153,7 +152,6 @@ void SStateGame::RefreshLayerSide(int32_t x, int32_t y, int32_t) {
 // ---- Animation on the tickers.
 
 void SStateGame::CollectAnimatedSurfaces() {
-  ++later.collectAnimated;
   animatedSurfaces.clear();
   animatedFrames.clear();
   const SMapObjects* table = game != nullptr ? SGameContext(game).MapObjects() : nullptr;

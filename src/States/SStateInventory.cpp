@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "Controls/GameKey.h"
 #include "Core/Preferences.h"
 #include "Core/SArchive.h"
 #include "Daxo/Memory/FatalError.h"
@@ -141,7 +142,7 @@ void SStateInventory::SwitchTab(int32_t tab, bool secondSound) {
 int32_t SStateInventory::OnCommand(int32_t command) {
   if (command >= kCommandItemsTab && command < kCommandItemsTab + 4) {
     SwitchTab(command - kCommandItemsTab, false);
-    // The page sees the tab's command too; no page answers it yet.
+    // The page sees the tab's command too; no page answers it.
     return 0;
   }
   if (command == kCommandClose) {
@@ -193,6 +194,23 @@ int32_t SStateInventory::OnKeyDown(int32_t gameKey) {
       return SGameContext::kStateBack;
     }
     SwitchTab(tab, true);
+  }
+  if (mode == kModeItems && (gameKey == kKeyPageUp || gameKey == kKeyPageDown)) {
+    const int32_t before = itemGrid.selection;
+    if (gameKey == kKeyPageUp)
+      itemGrid.PageUp();
+    else
+      itemGrid.PageDown();
+    if (itemGrid.selection != before) {
+      UpdateGridPageButtons();
+      ShowItemDescription();
+      PlayClick(false);
+    }
+  }
+  if (mode == kModeItems && gameKey == kKeySwitchWeapons) {
+    Context().Sounds().Play("bsnd_wear", 10, false);
+    Context().Player().SwapWeaponSet();
+    UpdateWeaponSetButtons();
   }
   if (mode == kModeSpells) TurnSpellPage(gameKey);
   return SWindow::OnKeyDown(gameKey);

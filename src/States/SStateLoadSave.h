@@ -38,7 +38,8 @@ class SStateLoadSave : public SState {
   static constexpr const char* kLoadTitle = "Load a game";
   static constexpr const char* kSaveTitle = "Save the game";
   static constexpr const char* kEmptySlot = "Empty slot";
-  static constexpr const char* kOpenFolderCaption = "Open folder";
+  // Short enough to fit the button with the page font.
+  static constexpr const char* kOpenFolderCaption = "Folder";
   static constexpr const char* kLoadingText = "Loading...";
   static constexpr const char* kOverwriteQuestion = "Overwrite this saved game?";
   static constexpr const char* kDeleteQuestion = "Delete this saved game?";

@@ -123,6 +123,7 @@ class ItemControlsGoldenTest : public GameGLFixture {
   void AddClass(const char* name, const char* icon, const RgbaImage& picture) {
     auto itemClass = std::make_unique<SItemClass>();
     itemClass->name.SetName(name);
+    itemClass->pictureName = icon;
     itemClass->iconName = icon;
     game->itemTypes.classes.Add(std::move(itemClass));
     AddToMediaStore(game->mediaStore, icon, NewRawPicture(picture, true));

@@ -36,9 +36,12 @@ class ItemControls : public ControlsFixture {
     for (int i = 0; i < 8; ++i) selectSet.pieces[i] = MakeImage(6, 5);
     auto* itemClass = new SItemClass;
     itemClass->name.SetName("base_things");
+    // The grid and the doll show the class's inventory picture; its icon (the picture on the floor)
+    // is not in the store, so a control that took it would draw nothing.
+    itemClass->pictureName = "base_thingpicture";
     itemClass->iconName = "base_thingicon";
     game->itemTypes.classes.Add(std::unique_ptr<SItemClass>(itemClass));
-    icon = StorePicture("base_thingicon", 80, 80);
+    icon = StorePicture("base_thingpicture", 80, 80);
     game->itemEquippedMark = ControlPicture(20, 20);
     game->itemEquippableMark = ControlPicture(21, 21);
     game->itemCannotEquipMark = ControlPicture(22, 22);

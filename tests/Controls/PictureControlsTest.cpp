@@ -67,6 +67,7 @@ TEST_F(PictureControlsTest, PortraitsByFaceOrLookAndOverlays) {
   // An overlay playing over the portrait keeps it from firing.
   auto* variant = new SMediaVariant;
   game->mediaStore.variants[3] = variant;
+  game->mediaStore.variantCount = 4;  // stored as the world loader stores it
   SMediaObject* spark = StorePicture("base_spark", 64, 64);
   game->preferences.touchActionIsEnabled = false;
   EXPECT_EQ(portrait.OnPointerUp(5, 5), 12);
@@ -83,6 +84,7 @@ TEST_F(PictureControlsTest, PortraitsByFaceOrLookAndOverlays) {
   EXPECT_EQ(portrait.overlayVariant, nullptr);
   EXPECT_EQ(portrait.OnPointerUp(5, 5), 12);
   EXPECT_FATAL_AT(portrait.SetOverlay(SMediaStore::kInitialImages, 0), "Game/SMediaStore", 595);
+  EXPECT_FATAL_AT(portrait.SetOverlay(1, 4), "Game/SMediaStore", 681);  // past the variants stored
   EXPECT_FATAL_AT(portrait.SetOverlay(1, SMediaStore::kInitialVariants), "Game/SMediaStore", 681);
 }
 

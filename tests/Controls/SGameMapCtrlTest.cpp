@@ -325,8 +325,6 @@ TEST_F(Automap, DraggingMovesTheLargeMapAndOnlyTheSmallMapFiresItsId) {
 }
 
 TEST_F(Automap, SideObjectsOfKindEighteenDrawTheirSecondPictureBeside) {
-  FakeMapWindow window(21);
-  window.px = window.py = 10;
   SMediaObject* beside = StorePicture("bres_signboard", 28, 28);
   game->mapObjects.Init(game.get());
   std::unique_ptr<SMapObject> object = game->mapObjects.CreateObject(18);
@@ -334,20 +332,39 @@ TEST_F(Automap, SideObjectsOfKindEighteenDrawTheirSecondPictureBeside) {
   object->imageIndexes = {0, beside->tableIndex};
   game->mapObjects.objects.Add(std::move(object));
   SGame::mapObjectTable = &game->mapObjects;
-  window.cells[window.Index(10, 10)].sideObject[1] = 0;  // east
-  auto map = MakeMap(window, false);
-  driver->ClearCalls();
-  map->Draw();
-  SGame::mapObjectTable = nullptr;
-  bool drawn = false;
-  const void* image = nullptr;
-  for (const auto& call : driver->Calls()) {
-    if (call.name == "GetImageTexture") image = call.pointers[0];
-    if (call.name == "DrawQuad" && image == beside->image)
-      drawn = call.numbers[0] == map->viewX + 28 && call.numbers[1] == map->viewY;
+  // The map area shows columns 6 .. 14 and rows 7 .. 13; the hidden cells just outside it still
+  // put their side pictures on the edge cells beside them.
+  struct Case {
+    const char* what;
+    int32_t col, row, side;
+    int32_t dx, dy;  // cells from the player's where the picture lands
+  };
+  const Case cases[] = {
+      {"east side of the player's cell", 10, 10, 1, 1, 0},
+      {"west side of the cell right of the area", 15, 10, 3, 4, 0},
+      {"north side of the cell below the area", 10, 14, 0, 0, 3},
+      {"east side of the cell left of the area", 5, 10, 1, -4, 0},
+      {"south side of the cell above the area", 10, 6, 2, 0, -3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    FakeMapWindow window(21);
+    window.px = window.py = 10;
+    window.cells[window.Index(c.col, c.row)].sideObject[c.side] = 0;
+    auto map = MakeMap(window, false);
+    driver->ClearCalls();
+    map->Draw();
+    bool drawn = false;
+    const void* image = nullptr;
+    for (const auto& call : driver->Calls()) {
+      if (call.name == "GetImageTexture") image = call.pointers[0];
+      if (call.name == "DrawQuad" && image == beside->image)
+        drawn = call.numbers[0] == map->viewX + 28 * c.dx && call.numbers[1] == map->viewY + 28 * c.dy;
+    }
+    EXPECT_TRUE(drawn);
+    EXPECT_TRUE(map->deferred.empty());
   }
-  EXPECT_TRUE(drawn);
-  EXPECT_TRUE(map->deferred.empty());
+  SGame::mapObjectTable = nullptr;
 }
 
 }  // namespace

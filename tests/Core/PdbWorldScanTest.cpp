@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -10,24 +12,22 @@
 #include "Core/SFileStore.h"
 #include "Daxo/ResourceSystem/Blob.h"
 #include "Daxo/ResourceSystem/ResourceSystem.h"
+#include "Game/SDungeonWorld.h"
+#include "common/WorldRecordWriter.h"
 #include "support/FatalHook.h"
 #include "support/TempDir.h"
 
 namespace {
 
-// Stands in for the world loader: record 3999 holds the short name, the title and the two bytes.
-bool ReadTestHeader(SGame*, PdbFile& database, SWorldFileEntry& entry) {
-  std::unique_ptr<PdbRecord> record = database.ReadRecord(PdbFile::kWorldHeaderRecord);
-  if (!record) return false;
-  SArchive archive(nullptr);
-  archive.AttachRecord(*record);
-  if (!archive.CheckTag(0x9E)) return false;
-  archive.SerializeString(entry.worldId);
-  archive.SerializeString(entry.title);
-  archive.SerializeByte(entry.kind);
-  archive.SerializeByte(entry.secondKind);
-  return true;
-}
+using OrvaneTools::WorldRecordWriter;
+using Bytes = std::vector<uint8_t>;
+
+// A header record of version 133 laid out by hand: value 7, the three tags, version, bytes A and B,
+// the title "Isle", the id "isle", an empty further text, kind 2, second kind 5, one byte of padding
+// before the surface's 16-bit width 9 and height 3, and the prefix "isle_s".
+const Bytes kHandLaidHeader = {7,   0,   0, 0,   0x9E, 0x49, 0x11, 133, 1,   40,  'I', 's',
+                               'l', 'e', 0, 'i', 's',  'l',  'e',  0,   0,   2,   5,   0,
+                               9,   0,   3, 0,   'i',  's',  'l',  'e', '_', 's', 0};
 
 class WorldScan : public ::testing::Test {
  protected:
@@ -36,7 +36,7 @@ class WorldScan : public ::testing::Test {
     Resources().RemovePaths();
     Resources().ClearCache();
     Resources().RegisterFactory(".pdb", &Daxo::Blob::Create);
-    PdbFile::SetWorldInfoReader(&ReadTestHeader);
+    PdbFile::SetWorldInfoReader(&SDungeonWorld::ReadFileInfo);
   }
   void TearDown() override {
     Resources().RemovePaths();
@@ -51,31 +51,33 @@ class WorldScan : public ::testing::Test {
     uint32_t date;
     const char* type = "OrvW";
     const char* creator = "Orva";
-    bool withHeader = true;
+    uint8_t version = 133;
+    uint8_t kind = 2;
+    // Changes the header record's bytes before the database is built (null: the writer's as they are).
+    std::function<void(Bytes&)> damage = nullptr;
   };
 
-  // Writes the worlds as "<location>/pdbs/<file>.pdb".
+  // A real world database from the world writer, as "<location>/pdbs/<file>.pdb".
   void Write(const std::string& location, const World& world) {
-    SFileStore store(nullptr, dir / location);
-    PdbWriter writer(nullptr, &store);
+    WorldRecordWriter::Header header;
+    header.worldId = world.worldId;
+    header.title = std::string("Title of ") + world.file;
+    header.version = world.version;
+    header.kind = world.kind;
+    header.secondKind = 5;
+    PdbWriter writer(nullptr, nullptr);
+    writer.header.SetName(world.file);
     std::memcpy(writer.header.type, world.type, 4);
     std::memcpy(writer.header.creator, world.creator, 4);
     writer.header.modificationDate = world.date;
-    const uint8_t other[4] = {1, 2, 3, 4};
-    writer.AddRecord(1, other, 4);
-    if (world.withHeader) {
-      SArchive archive(nullptr);
-      archive.BeginWrite();
-      uint8_t kind = 2, second = 5;
-      std::string id = world.worldId, title = std::string("Title of ") + world.file;
-      archive.SerializeTag(0x9E);
-      archive.SerializeString(id);
-      archive.SerializeString(title);
-      archive.SerializeByte(kind);
-      archive.SerializeByte(second);
-      writer.AddRecord(PdbFile::kWorldHeaderRecord, archive.GetBuffer(), archive.GetSize());
+    for (WorldRecordWriter::Record record : WorldRecordWriter(header).Records()) {
+      if (record.id == WorldRecordWriter::kHeaderRecord && world.damage) {
+        world.damage(record.bytes);
+        if (record.bytes.empty()) continue;  // no header record at all
+      }
+      writer.AddRecord(record.id, record.bytes.data(), uint32_t(record.bytes.size()));
     }
-    std::vector<uint8_t> image;
+    Bytes image;
     writer.BuildImage(image);
     dir.WriteFile(location + "/pdbs/" + world.file + ".pdb", std::string(image.begin(), image.end()));
   }
@@ -117,6 +119,28 @@ TEST_F(WorldScan, ListsEachWorldOnceWithItsNewestDatabase) {
   EXPECT_EQ(list[2].fileName, "delta");
 }
 
+// The kind byte exists from version 119 (else 1), the second kind byte from version 122 (else 0).
+TEST_F(WorldScan, OlderHeadersGiveTheDefaultKinds) {
+  Write("one", {"v118", "v118", 1, "OrvW", "Orva", 118, 3});
+  Write("one", {"v119", "v119", 1, "OrvW", "Orva", 119, 3});
+  Write("one", {"v122", "v122", 1, "OrvW", "Orva", 122, 3});
+  Resources().AddPath(dir / "one");
+  std::vector<SWorldFileEntry> list = Scan();
+  ASSERT_EQ(list.size(), 3u);
+  struct Case {
+    const char* id;
+    int kind;
+    int secondKind;
+  };
+  for (const Case& c : {Case{"v118", 1, 0}, Case{"v119", 3, 0}, Case{"v122", 3, 5}}) {
+    SCOPED_TRACE(c.id);
+    auto found = std::find_if(list.begin(), list.end(), [&](const auto& e) { return e.worldId == c.id; });
+    ASSERT_NE(found, list.end());
+    EXPECT_EQ(found->kind, c.kind);
+    EXPECT_EQ(found->secondKind, c.secondKind);
+  }
+}
+
 TEST_F(WorldScan, SkipsBuiltInPackagesOtherCodesAndUnreadableHeaders) {
   Write("one", {"OrvaneBase", "base", 1});
   Write("one", {"OrvaneRes", "bres", 1});
@@ -125,7 +149,13 @@ TEST_F(WorldScan, SkipsBuiltInPackagesOtherCodesAndUnreadableHeaders) {
   Write("one", {"save", "save", 1, "OrvS", "OrvS"});
   Write("one", {"creator", "crea", 1, "OrvW", "Orvx"});
   Write("one", {"type", "type", 1, "OrvD", "Orva"});
-  Write("one", {"noheader", "none", 1, "OrvW", "Orva", false});
+  // Headers that do not read are passed over quietly: a stranger's file must not stop the game.
+  Write("one", {"noheader", "none", 1, "OrvW", "Orva", 133, 2, [](Bytes& b) { b.clear(); }});
+  Write("one", {"tag", "tagx", 1, "OrvW", "Orva", 133, 2, [](Bytes& b) { b[5] = 0x48; }});
+  Write("one", {"cut", "cutx", 1, "OrvW", "Orva", 133, 2, [](Bytes& b) { b.resize(b.size() - 3); }});
+  Write("one", {"unended", "unen", 1, "OrvW", "Orva", 133, 2, [](Bytes& b) { b.resize(14); }});
+  Write("one", {"shortid", "ab", 1});
+  Write("one", {"noid", "", 1});
   Write("one", {"good", "good", 1});
   Resources().AddPath(dir / "one");
 
@@ -137,13 +167,66 @@ TEST_F(WorldScan, SkipsBuiltInPackagesOtherCodesAndUnreadableHeaders) {
   EXPECT_TRUE(Scan().empty());
 }
 
+// The header read by hand-laid bytes, and the writer lays the same bytes: a layout mistake shared by
+// writer and reader cannot pass.
+TEST_F(WorldScan, TheHeaderRecordByItsBytes) {
+  WorldRecordWriter::Header header;
+  header.headerValue = 7;
+  header.title = "Isle";
+  header.worldId = "isle";
+  header.kind = 2;
+  header.secondKind = 5;
+  header.surfaceWidth = 9;
+  header.surfaceHeight = 3;
+  header.surfacePrefix = "isle_s";
+  EXPECT_EQ(WorldRecordWriter::HeaderRecord(header), kHandLaidHeader);
+
+  PdbWriter writer(nullptr, nullptr);
+  std::memcpy(writer.header.type, "OrvW", 4);
+  std::memcpy(writer.header.creator, "Orva", 4);
+  writer.AddRecord(PdbFile::kWorldHeaderRecord, kHandLaidHeader.data(), uint32_t(kHandLaidHeader.size()));
+  Bytes image;
+  writer.BuildImage(image);
+  SFileStore store(nullptr, dir.path());
+  PdbFile database(nullptr, &store);
+  ASSERT_TRUE(database.OpenBytes("hand", image));
+
+  SWorldFileEntry entry;
+  ASSERT_TRUE(SDungeonWorld::ReadFileInfo(nullptr, database, entry));
+  EXPECT_EQ(entry.worldId, "isle");
+  EXPECT_EQ(entry.title, "Isle");
+  EXPECT_EQ(entry.kind, 2);
+  EXPECT_EQ(entry.secondKind, 5);
+
+  SDungeonWorld world;
+  ASSERT_TRUE(world.ReadInfo(database));
+  EXPECT_EQ(world.headerValue, 7);
+  EXPECT_EQ(world.version, 133);
+  EXPECT_EQ(world.headerByteA, 1);
+  EXPECT_EQ(world.headerByteB, 40);
+  EXPECT_EQ(world.furtherText, "");
+  EXPECT_EQ(world.surfaceWidth, 9);
+  EXPECT_EQ(world.surfaceHeight, 3);
+  EXPECT_EQ(world.surfacePrefix, "isle_s");
+}
+
+// A world not yet read holds header value 0, header bytes 1 and 40, world kind 1 and second kind 0.
+TEST(WorldHeader, ANewWorldIsOfKindOne) {
+  SDungeonWorld world;
+  EXPECT_EQ(world.headerValue, 0);
+  EXPECT_EQ(world.headerByteA, 1);
+  EXPECT_EQ(world.headerByteB, 40);
+  EXPECT_EQ(world.startLocation, 1);
+  EXPECT_EQ(world.secondKind, 0);
+}
+
 TEST_F(WorldScan, DatabasesOpenFromTheResources) {
   Write("one", {"OrvaneData", "data", 7, "OrvD", "Orva"});
   Resources().AddPath(dir / "one");
   SFileStore store(nullptr, dir.path());
   PdbFile file(nullptr, &store);
   ASSERT_TRUE(file.Open("OrvaneData"));
-  EXPECT_NE(file.ReadRecord(1), nullptr);
+  EXPECT_NE(file.ReadRecord(PdbFile::kWorldHeaderRecord), nullptr);
   EXPECT_FALSE(file.Open("OrvaneData", "OrvS"));
 
   SWorldFileEntry entry;

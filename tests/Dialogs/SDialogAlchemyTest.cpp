@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "Dialogs/DrawnText.h"
 #include "Dialogs/ExplorationDialogFixture.h"
 #include "Objects/SAlchemy.h"
 #include "Objects/SEnchantment.h"
@@ -198,6 +199,8 @@ TEST_F(SDialogAlchemyTest, EqualIngredientsCountOnceAndOneMeetingTwoConditionsGo
 }
 
 TEST_F(SDialogAlchemyTest, TheChanceAgainstTheRequiredLevel) {
+  EXPECT_NE(DrawnText(SDialogAlchemy::kTooLowQuestion).find(U"Essayer quand m\u00eame ?"),
+            std::u32string::npos);
   Recipe("Mana", 40, {{9, 0, nullptr}});
   struct Case {
     int skill, chance;

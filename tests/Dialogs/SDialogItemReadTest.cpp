@@ -157,6 +157,8 @@ TEST_F(SDialogItemReadTest, LayoutsOfTheWideScreen) {
 TEST_F(SDialogItemReadTest, NoticeAndRelayout) {
   const int32_t n = PageLines();
   Read(2, "Spells", ReadPageLines(2 * n));
+  const int32_t pages = dialog.textPanel.PageCount();
+  ASSERT_GT(pages, 1);
   dialog.OnKeyDown(kKeyBack);
   ASSERT_EQ(dialog.textPanel.page, 1);
   dialog.ShowMessageBox("You learn a spell.");
@@ -167,10 +169,12 @@ TEST_F(SDialogItemReadTest, NoticeAndRelayout) {
   dialog.OnKeyDown(kKeyUse);
   EXPECT_EQ(dialog.modalChild, nullptr);
   EXPECT_EQ(owner.received.size(), 0u);
-  const std::string body = dialog.body;
+  // A relayout opens the book again on its first page, with the whole text.
+  HeardNamed();
   dialog.Relayout();
   EXPECT_EQ(dialog.textPanel.page, 0);
-  EXPECT_EQ(dialog.body, body);
+  EXPECT_EQ(dialog.textPanel.PageCount(), pages);
+  EXPECT_EQ(HeardNamed(), "bsnd_bookopen");
 }
 
 }  // namespace

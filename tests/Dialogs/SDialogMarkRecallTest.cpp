@@ -2,14 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "Core/SFont.h"
 #include "Dialogs/DialogFixture.h"
 #include "Game/SDungeonMap.h"
 #include "Game/SDungeonWorld.h"
 #include "Game/SMarkSlot.h"
+#include "Game/SWorldList.h"
 #include "Objects/SSpell.h"
 #include "support/ExplorationRecorder.h"
 
@@ -60,18 +63,59 @@ class SDialogMarkRecallTest : public DialogFixture {
 };
 
 TEST_F(SDialogMarkRecallTest, RowsShowTheFourFormsOfASlot) {
+  // The shipped worlds' titles are the loaded packages' own.
+  for (const auto& [id, title] : {std::pair{"base", "Green Hollow"}, std::pair{"isle", "The Ember Isle"}}) {
+    SDungeonWorld* shipped = game->worldList.AddWorld(std::make_unique<SDungeonWorld>());
+    std::memcpy(shipped->id, id, 4);
+    shipped->title = title;
+  }
   AddSlot("", "-", "");
-  AddSlot("base", SDialogMarkRecall::kMainWorldTitle, "Market Square");
-  AddSlot("isle", SDialogMarkRecall::kIsleWorldTitle, "Harbour");
+  AddSlot("base", "Green Hollow", "Market Square");
+  AddSlot("isle", "The Ember Isle", "Harbour");
   AddSlot("wrld", "Far Marches", "Old Mine");
-  AddSlot("wrld", "the vale of orvane", "Case Counts");
+  AddSlot("wrld", "green hollow", "Case Counts");
+  AddSlot("wrld", "The Vale of Orvane", "Elsewhere");
   Open(0);
-  const std::vector<std::string> expected = {"1. -", "2. Market Square", "3. Isle, Harbour",
+  const std::vector<std::string> expected = {"1. -",
+                                             "2. Market Square",
+                                             "3. Isle, Harbour",
                                              "4. Far Marches, Old Mine",
-                                             "5. the vale of orvane, Case Counts"};
+                                             "5. green hollow, Case Counts",
+                                             "6. The Vale of Orvane, Elsewhere"};
   ASSERT_EQ(dialog.list.rows.size(), expected.size());
   for (size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(dialog.list.rows[i].text, expected[i]) << i;
   EXPECT_EQ(dialog.list.selection, 0);
+}
+
+TEST_F(SDialogMarkRecallTest, TheWideScreensPlaceTheListOverTheButtons) {
+  AddSlot("", "-", "");
+  const int32_t t = dialog.font != nullptr ? dialog.font->GetTextHeight() : 0;
+  auto box = [](const SCtrl& c) {
+    return std::to_string(c.x) + "," + std::to_string(c.y) + " " + std::to_string(c.width) + "x" +
+           std::to_string(c.height);
+  };
+  struct Case {
+    int32_t code, screenW;
+  };
+  for (const Case& c : {Case{19, 1920}, Case{20, 1728}}) {
+    SCOPED_TRACE(c.code);
+    game->screenLayoutCode = c.code;
+    game->logicalWidth = c.screenW;
+    game->logicalHeight = 1080;
+    Open(1);
+    const int32_t X = (c.screenW - 1100) / 2, Y = (1080 - 800) / 2;
+    auto at = [&](int32_t dx, int32_t dy, int32_t w, int32_t h) {
+      return std::to_string(X + dx) + "," + std::to_string(Y + dy) + " " + std::to_string(w) + "x" +
+             std::to_string(h);
+    };
+    EXPECT_EQ(box(dialog.panel), at(0, 0, 1100, 800));
+    EXPECT_EQ(box(dialog.title), at(40, 40, 1020, t));
+    EXPECT_EQ(box(dialog.list), at(40, 60 + t, 958, 604 - t));
+    EXPECT_EQ(box(dialog.pageDownButton), at(1008, 612, 52, 52));
+    EXPECT_EQ(box(dialog.pageUpButton), at(1008, 550, 52, 52));
+    EXPECT_EQ(box(dialog.okButton), at(449, 684, 96, 76));
+    EXPECT_EQ(box(dialog.cancelButton), at(555, 684, 96, 76));
+  }
 }
 
 TEST_F(SDialogMarkRecallTest, MarkStoresThePlaceWithItsQuarterFacingAndQueuesTheConfirmation) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "Dialogs/DialogFixture.h"
+#include "Dialogs/DrawnText.h"
 #include "Dialogs/SDialogRepairShop.h"
 #include "Game/SPlayer.h"
 #include "Objects/SItemEntry.h"
@@ -146,6 +147,7 @@ TEST_F(RepairShop, RepairingTheLastRowSelectsTheNewLastAndARelayoutKeepsTheRow) 
   dialog->Relayout();
   EXPECT_EQ(dialog->itemList.selection, 1);
   EXPECT_EQ(dialog->x, (1728 - 1000) / 2);
+  EXPECT_EQ(DrawnText(dialog->promptLabel.text), U"Choisissez l'objet \u00e0 r\u00e9parer :");
 }
 
 TEST_F(RepairShop, CloseClicksAndAnswersTheOwnerPagesScroll) {

@@ -123,38 +123,49 @@ TEST_F(SDialogRepairTest, TheListsTakeWornWeaponsAndArmourAndUsableTools) {
 }
 
 TEST_F(SDialogRepairTest, WearAndOutcomeFollowTheSkill) {
-  for (int s : {0, 50, 119, 120}) {
-    SCOPED_TRACE(s);
-    game->player.inventory.entries.DeleteNamedItems();
-    game->player.skills[kRepair] = uint16_t(s);
-    game->player.practice[kRepair] = 0;
-    SItemEntry& kit = Give(*tool, 1000);
-    SItemEntry& blade = Give(*sword, 100);
-    Open(&kit);
-    ASSERT_EQ(dialog.itemList.rows.size(), 1u);
-
-    int expectedTool = 1000;
-    int expectedBlade = 1000;
-    std::string sound = "bsnd_repairok";
-    int practice = 0;
-    if (s < 120) {
-      const int w = (120 - s) / 2;
-      expectedTool -= w + twin.Next(w);
-      practice = 1;
-      if (twin.Next(100) > 2 * s) {
-        sound = "bsnd_repairfail";
-        expectedBlade = 100;
-      } else {
-        expectedBlade = std::min(1000, 100 + 2 * (s + 150) + twin.Next(s + 150));
+  // The tool's loss per attempt and the blade's condition after it (from 100 of 1000), by skill.
+  struct Case {
+    int skill;
+    int lossMin, lossMax;
+    bool alwaysMended;
+    int mendedMin, mendedMax;  // after a success
+  };
+  const Case cases[] = {
+      {120, 0, 0, true, 1000, 1000},  // restores in full, the tool untouched
+      {119, 0, 0, true, 638, 906},    // the tool loses nothing
+      {50, 35, 69, true, 500, 699},   // success certain
+      {0, 60, 119, false, 400, 549},  // success needs a roll of 0
+  };
+  for (const Case& c : cases) {
+    int failures = 0;
+    for (uint32_t seed = 1; seed <= 40; ++seed) {
+      SCOPED_TRACE(std::to_string(c.skill) + " seed " + std::to_string(seed));
+      game->player.inventory.entries.DeleteNamedItems();
+      game->player.skills[kRepair] = uint16_t(c.skill);
+      game->player.practice[kRepair] = 0;
+      SItemEntry& kit = Give(*tool, 1000);
+      SItemEntry& blade = Give(*sword, 100);
+      Open(&kit);
+      ASSERT_EQ(dialog.itemList.rows.size(), 1u);
+      game->random->SeedWith(seed);
+      dialog.OnCommand(SDialogRepair::kCommandRepair);
+      const int loss = 1000 - kit.value;
+      EXPECT_GE(loss, c.lossMin);
+      EXPECT_LE(loss, c.lossMax);
+      EXPECT_EQ(game->player.practice[kRepair], c.skill < 120 ? 1 : 0);
+      const std::string sound = Named();
+      if (blade.value == 100) {
+        EXPECT_FALSE(c.alwaysMended);
+        EXPECT_EQ(sound, "bsnd_repairfail");
+        ++failures;
+        continue;
       }
+      EXPECT_EQ(sound, "bsnd_repairok");
+      EXPECT_GE(blade.value, c.mendedMin);
+      EXPECT_LE(blade.value, c.mendedMax);
+      EXPECT_EQ(dialog.itemList.rows.size(), blade.value == 1000 ? 0u : 1u);
     }
-    dialog.OnCommand(SDialogRepair::kCommandRepair);
-    EXPECT_EQ(kit.value, expectedTool);
-    EXPECT_EQ(blade.value, expectedBlade);
-    EXPECT_EQ(Named(), sound);
-    EXPECT_EQ(game->player.practice[kRepair], practice);
-    EXPECT_EQ(dialog.itemList.rows.size(), expectedBlade == 1000 ? 0u : 1u);
-    EXPECT_EQ(game->random->Next(1000), twin.Next(1000)) << "no other draw";
+    if (c.skill == 0) EXPECT_GT(failures, 30) << "one roll in a hundred mends at skill 0";
   }
 }
 

@@ -5,6 +5,7 @@
 
 #include "Controls/GameKey.h"
 #include "Dialogs/DialogFixture.h"
+#include "Dialogs/DrawnText.h"
 #include "Dialogs/SDialogRest.h"
 #include "Game/SPlayer.h"
 #include "Objects/SNpcType.h"
@@ -81,9 +82,9 @@ TEST_F(RestDialog, HoursStepOnlyAfterMoreThan700msUpToEightAndOkComesWithTheLast
 
 TEST_F(RestDialog, OutcomesOfTheInnAndOfCamping) {
   SPlayer& p = game->player;
-  p.attributes[SPlayer::kAttributeEndurance] = 10;
-  const int32_t maxHealth = p.GetMaxHealth();
-  const int32_t maxMana = p.GetMaxMana();
+  p.race = 2;  // a living race: fortified health counts
+  p.attributes[SPlayer::kAttributeEndurance] = 9;
+  p.attributes[SPlayer::kAttributeIntelligence] = 9;
   struct Case {
     const char* name;
     bool inn, poisoned, rain;
@@ -98,6 +99,9 @@ TEST_F(RestDialog, OutcomesOfTheInnAndOfCamping) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     p.ClearEffects();
+    p.AddEffect(SPlayer::kSourceUsed, nullptr, 2, 0, 5, 0, nullptr);  // maximum health 36 + 2
+    ASSERT_EQ(p.GetMaxHealth(), 38);
+    ASSERT_EQ(p.GetMaxMana(), 45);
     p.health = 5;
     p.mana = 1;
     if (c.poisoned) p.AddEffect(2, nullptr, 3, 60, 26, 0, nullptr);
@@ -110,8 +114,10 @@ TEST_F(RestDialog, OutcomesOfTheInnAndOfCamping) {
     EXPECT_EQ(text.find("poison") != std::string::npos, c.curedLine) << text;
     EXPECT_EQ(text.find("pluie") != std::string::npos, c.rainLine) << text;
     if (c.inn) {
-      EXPECT_EQ(p.health, maxHealth * 5 / 4);
-      EXPECT_EQ(p.mana, maxMana * 5 / 4);
+      EXPECT_NE(DrawnText(text).find(U"Vous voil\u00e0 compl\u00e8tement repos\u00e9 : votre sant\u00e9"),
+                std::u32string::npos);
+      EXPECT_EQ(p.health, 47) << "a quarter above the maximum, rounded down";
+      EXPECT_EQ(p.mana, 56);
       EXPECT_LE(p.GetPoisonDamage(), 0);
     } else {
       EXPECT_EQ(p.health, 5) << "the camping owner restores, not the dialog";

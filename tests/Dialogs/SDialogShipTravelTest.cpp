@@ -21,13 +21,13 @@ class SDialogShipTravelTest : public DialogFixture {
  protected:
   void SetUp() override {
     DialogFixture::SetUp();
-    for (const char* id :
-         {"controls/inventory/background16x9", "controls/inventory/background16x10", "controls/inventory/background3x4",
-          "controls/inventory/background4x3", "controls/inventory/background9x16", "controls/inventory/background10x16",
-          "controls/inventory/backgroundI9x16", "controls/inventory/backgroundI16x9"})
+    for (const char* id : {"controls/inventory/background16x9", "controls/inventory/background16x10",
+                           "controls/inventory/background3x4", "controls/inventory/background4x3",
+                           "controls/inventory/background9x16", "controls/inventory/background10x16",
+                           "controls/inventory/backgroundI9x16", "controls/inventory/backgroundI16x9"})
       Picture(id, 4, 4);
-    for (int i = 1; i <= 16; ++i) Picture(("controls/travel/travel" + std::string(i < 10 ? "0" : "") +
-                                           std::to_string(i)).c_str(), 8, 8);
+    for (int i = 1; i <= 16; ++i)
+      Picture(("controls/travel/travel" + std::string(i < 10 ? "0" : "") + std::to_string(i)).c_str(), 8, 8);
     std::unique_ptr<SSound> sea = WaveEntry(300, 10);
     sea->name.SetName("bsnd_shiptravel");
     game->sounds.game = game.get();
@@ -77,8 +77,14 @@ TEST_F(SDialogShipTravelTest, TheSeaLoopsFromOpenUntilTheContinueCommandWhichMov
   host.requests.clear();
   EXPECT_EQ(LoopsPlaying(), 1);
 
-  // Any number of frames, a relayout and every key but the use key leave the voyage running.
-  for (int i = 0; i < 30; ++i) dialog.Update();
+  // Any number of frames, a relayout and every key but the use key leave the voyage running; the
+  // ship moves on one picture every 166 ms and starts again after the sixteenth.
+  EXPECT_EQ(dialog.ship.frame, 0);
+  for (int i = 0; i < 30; ++i) {
+    game->gameTime += 166;
+    dialog.Update();
+  }
+  EXPECT_EQ(dialog.ship.frame, 14);
   dialog.Relayout();
   EXPECT_EQ(LoopsPlaying(), 1) << "a relayout does not start the sea again";
   for (int32_t key : {10, 1, 2, 3, 4, 16, 17, 21}) EXPECT_EQ(dialog.OnKeyDown(key), 0) << key;

@@ -498,6 +498,32 @@ TEST_F(CellBuilders, StandingSpriteIsPlacedOnItsAnchorAndSplitAtTheStoreyLine) {
   EXPECT_EQ(Count(), 0u);
 }
 
+// A sprite's picture name may carry a size factor: a smaller goblin, a larger blood mark; a name
+// without one keeps the picture's size.
+TEST_F(CellBuilders, StandingSpritesTakeTheSizeFactorOfTheirPictureName) {
+  ViewObject object = Object(ViewKindStanding, kSprite);
+  object.x[0] = 0x8000;
+  object.y[0] = 0x8000;
+  Cell(2, 2).centreObject = Add(object);
+  const struct {
+    const char* name;
+    float factor;
+  } cases[] = {{nullptr, 1.0f},         {"bres_wolf0", 1.0f},           {"bres_goblin-hurt", 0.8f},
+               {"bres_flower06", 0.4f}, {"bres_villagem-step3", 0.95f}, {"bres_bleed02", 1.2f}};
+  for (const auto& c : cases) {
+    media[kSprite - 1]->name = c.name;
+    Place(2, 4, 0);
+    display.view.BuildCentreObject(2, 2);
+    ASSERT_GE(Count(), 1u) << (c.name != nullptr ? c.name : "no name");
+    const ViewCamera& camera = display.view.camera;
+    const float z = camera.cameraPos[1] - 2.5f;
+    const float s = (camera.focalDistance + 0.5f) * 380.0f / camera.viewWidth / z;
+    EXPECT_NEAR(Point(0, 2).x - Point(0, 0).x, 100.0f * s * c.factor, 1e-3)
+        << (c.name != nullptr ? c.name : "");
+  }
+  media[kSprite - 1]->name = nullptr;
+}
+
 TEST_F(CellBuilders, HangingObjectHangsFromTheCeilingOfItsStorey) {
   ViewObject object = Object(ViewKindHanging, kTall);
   object.x[0] = 0x8000;

@@ -17,7 +17,9 @@
 #include "Game/SSaveManager.h"
 #include "MapObjects/SMapObject.h"
 #include "Objects/SItemList.h"
+#include "Objects/SLootSpec.h"
 #include "Objects/SMonsterType.h"
+#include "Objects/TablesGame.h"
 #include "support/ExplorationRecorder.h"
 #include "support/FatalHook.h"
 #include "support/WorldFixtures.h"
@@ -421,6 +423,33 @@ TEST(DungeonMap, ASurfaceRectangleThroughItsOffsets) {
                       "Townsperson 1 has no goods pile in map \"base_d1\" of \"OrvaneBase\"");
 }
 
+// A tile with a free trader (pile 1 its goods) and a rat, over a game with item types.
+class DungeonMapGoods : public OrvaneTest::TablesGame {};
+
+TEST_F(DungeonMapGoods, ATownspersonsPileIsFilledFromItsTypesGoods) {
+  AddItemType("base_bread", 5);
+  const Bytes people = {2, 0, 0, 0, 3, 0, 2, 0, 1, 0, 0, 1, 1, 1, 1, 0, 2, 0, 0, 1, 1, 0};
+  LoadedMap m({{kBase, kTileCells}, {kBase + 1, kTileOffsets}, {kBase + 2, people}},
+              SDungeonMap::kFlagSurfaceTile);
+  m.map.game = game.get();
+  m.map.areaW = m.map.areaH = 2;
+  auto bread = std::make_unique<SLootSpec>();
+  bread->typeNumber = 1;
+  bread->typeName = "base_bread";
+  bread->count = 3;
+  m.small.trader.loot.lootSpecs.Add(std::move(bread));
+  SItemList* goods = m.map.NewItemPile();
+  std::vector<SMapCell> cells(25 * 25);
+  std::vector<SMapCellLayer> layers(25 * 25);
+  m.map.LoadSurfaceTile(0, 0, 1, 1, 3, 3, cells.data(), layers.data(), 25);
+  ASSERT_EQ(goods->Count(), 3) << "what a pickpocket finds";
+  EXPECT_STREQ(goods->entries[0]->type->name.name, "base_bread");
+  EXPECT_TRUE(goods->flags & SItemList::kFlagLootGenerated);
+  goods->entries.DeleteAllAndFree();
+  m.map.LoadSurfaceTile(0, 0, 1, 1, 3, 3, cells.data(), layers.data(), 25);
+  EXPECT_EQ(goods->Count(), 0) << "goods are made once";
+}
+
 TEST(DungeonMap, TheExploredBitmap) {
   SDungeonMap map;
   map.flags = SDungeonMap::kFlagSurfaceTile;
@@ -549,6 +578,10 @@ TEST(DungeonMap, StateRoundTripsAndGates) {
   SSaveManager other;
   other.ResetDictionaries();
   SDungeonMap dropped(nullptr, &small.world);
+  // An index past the save's dictionary was never written.
+  EXPECT_FALSE(LoadInto(dropped, saved, 133, other));
+  // The dictionary names a type that no loaded world defines.
+  other.GetMonsterTypeIndex("gone_rat", nullptr);
   ASSERT_TRUE(LoadInto(dropped, saved, 133, other));
   EXPECT_TRUE(dropped.monsters.empty());
 }

@@ -9,6 +9,7 @@
 #include "Game/SMonsterEffect.h"
 #include "Game/SMonsterEffectList.h"
 #include "Objects/SDiseaseType.h"
+#include "Objects/SMonsterType.h"
 #include "support/ExplorationRecorder.h"
 #include "support/WorldFixtures.h"
 
@@ -131,7 +132,7 @@ TEST(MonsterEffects, PoisonLeavesOneHitPointAndMarksTheSprite) {
     EXPECT_EQ(m.monster().actionTimer, 1u);
     ASSERT_EQ(m.host.marks.size(), 1u);
     EXPECT_EQ(m.host.marks[0].slot, 9);
-    EXPECT_EQ(m.host.marks[0].bits, 2);
+    EXPECT_EQ(m.host.marks[0].bits, 1 << 2) << "mark bit 2";
     EXPECT_EQ(m.host.marks[0].size, c.expectSize);
     EXPECT_EQ(m.host.marks[0].picture, "bres_poisonbleed");
   }
@@ -152,28 +153,69 @@ TEST(MonsterEffects, TheCountdownRemovesWhatRunsOut) {
   EXPECT_EQ(effects[1]->duration, 4u);
   EXPECT_EQ(effects[2]->effectClass, SMonsterEffect::kClassDisease);
   EXPECT_TRUE(m.host.marks.empty()) << "no poison, no mark";
-  m.map.TickMonsterEffects(kId, 4);
+  // The monster shows its paralysed picture until the paralysis runs out.
+  SMonsterType wolf;
+  wolf.category = 1;
+  wolf.variantIndex = 3;
+  wolf.paralysedVariantIndex = 5;
+  m.monster().type = &wolf;
+  m.host.displays.resize(10);
+  m.host.displays[9].variant = 5;
+  m.map.TickMonsterEffects(kId, 3);
+  EXPECT_EQ(m.host.displays[9].variant, 5) << "still paralysed";
+  m.map.TickMonsterEffects(kId, 1);
   EXPECT_EQ(m.map.SumMonsterEffect(kId, 28), 0);
+  EXPECT_EQ(m.host.displays[9].variant, 3);
   m.map.TickMonsterEffects(kId + 1, 4);  // no list: nothing happens
 }
 
 TEST(MonsterEffects, InformationLines) {
-  SDungeonMap map;
+  SDungeonMap empty;
   std::string text;
-  map.DescribeMonsterEffects(kId, text);
+  empty.DescribeMonsterEffects(kId, text);
   EXPECT_EQ(text, "\rNo active effects\r");
-  map.AddMonsterEffect(kId, 3, 1, 8, 0, nullptr);
-  map.AddMonsterEffect(kId, 125, 4, 15, 0, nullptr);
-  map.AddMonsterEffect(kId, 7, 0, 26, 0, nullptr);
+  // Each kind names its own effect: strengths signed, percentages decoded, one turn singular.
+  struct Case {
+    int16_t strength;
+    uint32_t duration;
+    uint8_t kind;
+    const char* line;
+  };
+  const std::vector<Case> cases = {
+      {-4, 3, 5, "-4 Maximum health (3 turns)"},
+      {6, 2, 8, "+6 Maximum health of the undead (2 turns)"},
+      {9, 1, 10, "+9 Maximum mana (1 turn)"},
+      {3, 4, 11, "+3 Armour (4 turns)"},
+      {20, 5, 20, "+20 Carrying capacity (5 turns)"},
+      {2, 5, 58, "+2 Workmanship (5 turns)"},
+      {125, 4, 15, "+25% Poison resistance (4 turns)"},
+      {-130, 4, 16, "-30% Paralysis resistance (4 turns)"},
+      {110, 2, 18, "+10% Creature trait (2 turns)"},
+      {140, 2, 22, "+40% Magic resistance (2 turns)"},
+      {115, 2, 33, "+15% Disease resistance (2 turns)"},
+      {150, 2, 36, "+50% Magic power (2 turns)"},
+      {120, 1, 38, "+20% Melee damage (1 turn)"},
+      {7, 0, 26, "Poisoned (7 hit points)"},
+      {1, 3, 27, "Cursed (3 turns left)"},
+      {1, 2, 28, "Paralysed (2 turns left)"},
+      {1, 1, 39, "Spell shield (1 turn left)"},
+      {1, 5, 53, "Drains experience"},
+  };
+  for (const Case& c : cases) {
+    SDungeonMap map;
+    map.AddMonsterEffect(kId, c.strength, c.duration, c.kind, 0, nullptr);
+    text.clear();
+    map.DescribeMonsterEffects(kId, text);
+    EXPECT_EQ(text, "\r" + std::string(c.line) + "\r") << int(c.kind);
+  }
+  // Lines follow the list's order; a kind without a line adds nothing.
+  SDungeonMap map;
+  map.AddMonsterEffect(kId, 3, 1, 11, 0, nullptr);
+  map.AddMonsterEffect(kId, 1, 3, 99, 0, nullptr);
   map.AddMonsterEffect(kId, 1, 2, 28, 0, nullptr);
-  map.AddMonsterEffect(kId, 1, 1, 39, 0, nullptr);
-  map.AddMonsterEffect(kId, -4, 3, 5, 0, nullptr);
-  map.AddMonsterEffect(kId, 1, 3, 99, 0, nullptr);  // a kind without a line
   text.clear();
   map.DescribeMonsterEffects(kId, text);
-  EXPECT_EQ(text,
-            "\r+3 Damage (1 turn)\r+25% Fire resistance (4 turns)\rPoisoned (7 hit points)\r"
-            "Paralysed (2 turns left)\rBlinded (1 turn left)\r-4 Armour (3 turns)\r");
+  EXPECT_EQ(text, "\r+3 Armour (1 turn)\rParalysed (2 turns left)\r");
 }
 
 TEST(MonsterEffects, ListsMoveBetweenMaps) {

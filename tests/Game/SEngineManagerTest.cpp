@@ -17,6 +17,8 @@
 #include "Game/SMonster.h"
 #include "MapObjects/MapObjectsGame.h"
 #include "MapObjects/SMapObject.h"
+#include "Objects/SAbility.h"
+#include "Objects/SDiseaseType.h"
 #include "Objects/SMonsterType.h"
 #include "Objects/SNpcType.h"
 #include "Objects/SQuest.h"
@@ -235,6 +237,22 @@ TEST_F(ScriptGame, MonsterEntriesGoToTheirTypeOrTheDefaultType) {
   EXPECT_EQ(Run("base_rat.setaggressive();"), 0);
   ASSERT_NE(engine().defaultMonsterType, nullptr) << "made for an entry without a monster";
   EXPECT_EQ(Run("base_rat.open();"), 0) << "ids below 109 do nothing";
+}
+
+TEST_F(ScriptGame, DefaultRunsTheMonsterTypesOwnHandling) {
+  SMapEntry& entry = AddEntry(Map(0), "base_guard", SMapEntry::kFlagMonster, 3, 3);
+  SMonsterType& guard = AddMonsterType("base_guard");
+  guard.category = SMonsterType::kCategoryPerson;
+  SMonster monster;
+  monster.type = &guard;
+  monster.x = monster.y = 3;
+  monster.hitPoints = 50;
+  game->player.crime = 0;
+  engine().eventDamage = 10;
+  engine().SetMonsterContext(SEngineManager::kEventHit, &entry, &Map(0), &monster, 1);
+  EXPECT_EQ(Run("default();"), 0);
+  EXPECT_EQ(game->player.crime, 5u) << "hitting a townsperson is a crime";
+  EXPECT_EQ(monster.hitPoints, 50);
 }
 
 TEST_F(ScriptGame, EventTestsFollowTheContext) {
@@ -616,6 +634,12 @@ TEST_F(ScriptGame, TextVariables) {
     game->player.gold = a.gold;
     EXPECT_EQ(Expand("%PCGold%"), a.shown);
   }
+  auto fever = std::make_unique<SDiseaseType>();
+  fever->name.SetName("base_fever");
+  fever->displayName = "Fever";
+  game->player.diseases.push_back(fever.get());
+  game->diseaseTypes.records.Add(std::move(fever));
+  EXPECT_EQ(Expand("Sick with %PCDisease%."), "Sick with Fever.") << "the name the player reads";
   game->player.race = 6;
   EXPECT_FATAL_AT(Expand("%PCRace%"), "Objects/SRaces", 123);
 }
@@ -657,6 +681,35 @@ TEST_F(ScriptGame, PlayerFunctions) {
   EXPECT_EQ(Text("player.getrace()"), "base_seiry");
   EXPECT_EQ(Run("player.addhp(-5); player.movetojail(\"base_jail\");"), 0);
   EXPECT_EQ(Requests("jail").size(), 0u) << "the player asks the game's own exploration state";
+}
+
+TEST_F(ScriptGame, PlayerFunctionsLearnForgetCatchAndCure) {
+  AddSpell("base_bolt", 3, 10);
+  auto ability = std::make_unique<SAbility>();
+  ability->name.SetName("base_nightsight");
+  ability->displayName = "Night sight";
+  game->abilities.records.Add(std::move(ability));
+  auto fever = std::make_unique<SDiseaseType>();
+  fever->name.SetName("base_fever");
+  fever->displayName = "Fever";
+  game->diseaseTypes.records.Add(std::move(fever));
+  struct Case {
+    const char* call;
+    const char* query;
+    int32_t answer;
+  };
+  const Case cases[] = {
+      {"player.addspell(\"base_bolt\")", "player.knowsspell(\"base_bolt\")", 1},
+      {"player.removespell(\"base_bolt\")", "player.knowsspell(\"base_bolt\")", 0},
+      {"player.addability(\"base_nightsight\")", "player.hasability(\"base_nightsight\")", 1},
+      {"player.removeability(\"base_nightsight\")", "player.hasability(\"base_nightsight\")", 0},
+      {"player.infectdisease(\"base_fever\")", "player.isdiseased(\"base_fever\")", 1},
+      {"player.curedisease(\"base_fever\")", "player.isdiseased(\"\")", 0},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Run(std::string(c.call) + ";"), 0) << c.call;
+    EXPECT_EQ(Int(c.query), c.answer) << c.call;
+  }
 }
 
 TEST_F(ScriptGame, PlayerPositionOnASurfaceTileIsTheCellWithinIt) {

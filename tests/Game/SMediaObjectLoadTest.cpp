@@ -119,9 +119,11 @@ TEST_F(SMediaObjectLoadTest, SlotsOutsideTheTablesAreFatal) {
   SMediaStore& store = game->mediaStore;
   store.Init(game.get());
   EXPECT_EQ(store.GetImage(0), nullptr);
-  EXPECT_EQ(store.GetVariant(SMediaStore::kInitialVariants - 1), nullptr);
+  EXPECT_EQ(store.GetVariant(0), nullptr);
   EXPECT_FATAL_AT(store.GetImage(SMediaStore::kInitialImages), "Game/SMediaStore", 595);
-  EXPECT_FATAL_AT(store.GetVariant(SMediaStore::kInitialVariants), "Game/SMediaStore", 681);
+  // A variant index counts against the variants stored, not the table's room.
+  EXPECT_FATAL_AT(store.GetVariant(1), "Game/SMediaStore", 681);
+  EXPECT_FATAL_AT(store.GetVariant(SMediaStore::kInitialVariants - 1), "Game/SMediaStore", 681);
 }
 
 }  // namespace

@@ -53,6 +53,18 @@ struct RecordSpec {
   uint32_t level = 3;
   uint32_t health = 55;
   uint8_t firstSkill = 4;
+  uint8_t secondSkill = 2;  // another value repeats a skill of the order
+  uint8_t male = 0;
+  uint32_t gold = 777;
+  uint16_t fame = 0xFFEC;  // -20
+  uint32_t crime = 30;
+  uint16_t firstPractice = 1;
+  uint8_t questState = 1;
+  // One known spell of school 1 and one read item by their dictionary index, none when 0xFFFF.
+  uint16_t spellIndex = 0xFFFF;
+  uint16_t readItemIndex = 0xFFFF;
+  // Where equipment slot 1 points into the (empty) inventory list.
+  uint16_t firstSlot = 0xFFFF;
   std::vector<std::string> quests;
   // One effect of the kind and category, of the monster source.
   bool withEffect = false;
@@ -74,19 +86,19 @@ Bytes LayRecord(const RecordSpec& spec) {
   if (v >= 124) r.U32(5000);  // experience total
   r.Text("Mira");
   r.Text("bres_head07");
-  r.U8(0);  // female
+  r.U8(spec.male);
   r.U16(spec.health);
   if (v < 87) r.U16(999);
   r.U16(61);  // mana
   if (v < 87) r.U16(999);
   r.U8(spec.level);
-  r.U32(1200);    // experience
-  r.U32(1300);    // peak
-  r.U32(40);      // saved
-  r.U32(1500);    // next level
-  r.U32(777);     // gold
-  r.U16(0xFFEC);  // fame -20
-  r.U32(30);      // crime
+  r.U32(1200);  // experience
+  r.U32(1300);  // peak
+  r.U32(40);    // saved
+  r.U32(1500);  // next level
+  r.U32(spec.gold);
+  r.U16(spec.fame);
+  r.U32(spec.crime);
   r.U32(spec.race);
   if (v >= 115) r.U8(1);  // permanent potions
   r.U8('Z');
@@ -101,21 +113,23 @@ Bytes LayRecord(const RecordSpec& spec) {
   for (int i = 0; i <= 5; ++i) value(i);       // raises left 0..5
   r.U8('[');
   r.U8(spec.firstSkill);
-  for (int i = 2; i <= 20; ++i) r.U8(i == spec.firstSkill ? 1 : i);
-  value(7);                                     // skill points
-  for (int i = 1; i <= 20; ++i) value(2);       // raises left
-  for (int i = 1; i <= 20; ++i) value(20 + i);  // skills
-  for (int i = 1; i <= 20; ++i) r.U16(i);       // practice
+  for (int i = 2; i <= 20; ++i) r.U8(i == spec.firstSkill ? 1 : i == 2 ? spec.secondSkill : i);
+  value(7);                                                              // skill points
+  for (int i = 1; i <= 20; ++i) value(2);                                // raises left
+  for (int i = 1; i <= 20; ++i) value(20 + i);                           // skills
+  for (int i = 1; i <= 20; ++i) r.U16(i == 1 ? spec.firstPractice : i);  // practice
   r.U8('\\');
-  for (int i = 0; i < 7; ++i) r.U16(0);
+  r.U16(spec.spellIndex != 0xFFFF ? 1 : 0);
+  if (spec.spellIndex != 0xFFFF) r.U16(spec.spellIndex);
+  for (int i = 1; i < 7; ++i) r.U16(0);
   r.U8(']');
   r.U16(static_cast<uint32_t>(spec.quests.size()));
   for (const std::string& quest : spec.quests) {
     r.Text(quest);
-    r.U8(1);
+    r.U8(spec.questState);
   }
   r.U8('^');
-  for (int i = 0; i < 13; ++i) r.U16(0xFFFF);
+  for (int i = 0; i < 13; ++i) r.U16(i == 0 ? spec.firstSlot : 0xFFFF);
   if (v >= 130) {
     for (int i = 0; i < 13; ++i) r.U16(0xFFFF);
     r.U8(0);
@@ -129,7 +143,8 @@ Bytes LayRecord(const RecordSpec& spec) {
   r.U8('a');
   r.U16(0);
   r.U8('b');
-  r.U16(0);
+  r.U16(spec.readItemIndex != 0xFFFF ? 1 : 0);
+  if (spec.readItemIndex != 0xFFFF) r.U16(spec.readItemIndex);
   if (v >= 90) {
     r.U8('f');
     r.U16(1);
@@ -382,13 +397,38 @@ TEST_F(PlayerRecord, CheckingReadRefusesWhatTheGameCannotTake) {
     return spec;
   };
   const RecordSpec refused[] = {
-      with([](RecordSpec& s) { s.startTag = '3'; }),     with([](RecordSpec& s) { s.effectKind = 1; }),
-      with([](RecordSpec& s) { s.effectKind = 4; }),     with([](RecordSpec& s) { s.effectKind = 5; }),
-      with([](RecordSpec& s) { s.effectKind = 0; }),     with([](RecordSpec& s) { s.effectKind = 7; }),
-      with([](RecordSpec& s) { s.effectCategory = 0; }), with([](RecordSpec& s) { s.effectCategory = 25; }),
-      with([](RecordSpec& s) { s.race = 6; }),           with([](RecordSpec& s) { s.race = 0xFFFFFFFF; }),
-      with([](RecordSpec& s) { s.level = 0; }),          with([](RecordSpec& s) { s.level = 100; }),
+      with([](RecordSpec& s) { s.startTag = '3'; }),
+      with([](RecordSpec& s) { s.effectKind = 1; }),
+      with([](RecordSpec& s) { s.effectKind = 4; }),
+      with([](RecordSpec& s) { s.effectKind = 5; }),
+      with([](RecordSpec& s) { s.effectKind = 0; }),
+      with([](RecordSpec& s) { s.effectKind = 7; }),
+      with([](RecordSpec& s) { s.effectCategory = 0; }),
+      with([](RecordSpec& s) { s.effectCategory = 25; }),
+      with([](RecordSpec& s) { s.race = 6; }),
+      with([](RecordSpec& s) { s.race = 0xFFFFFFFF; }),
+      with([](RecordSpec& s) { s.level = 0; }),
+      with([](RecordSpec& s) { s.level = 100; }),
       with([](RecordSpec& s) { s.firstSkill = 21; }),
+      // Values the rules never let the game write.
+      with([](RecordSpec& s) { s.firstSkill = 0; }),
+      with([](RecordSpec& s) { s.secondSkill = 4; }),  // skill 4 twice, skill 2 missing
+      with([](RecordSpec& s) { s.male = 2; }),
+      with([](RecordSpec& s) { s.gold = 1000000001; }),
+      with([](RecordSpec& s) { s.fame = 101; }),
+      with([](RecordSpec& s) { s.fame = uint16_t(-101); }),
+      with([](RecordSpec& s) { s.fame = 0x8000; }),
+      with([](RecordSpec& s) { s.crime = 1001; }),
+      with([](RecordSpec& s) { s.firstPractice = 256; }),
+      with([](RecordSpec& s) {
+        s.quests = {"base_quest1"};
+        s.questState = 3;
+      }),
+      // Indexes past the save's dictionaries, and an equipped place past the inventory.
+      with([](RecordSpec& s) { s.spellIndex = 1; }),
+      with([](RecordSpec& s) { s.spellIndex = 0x7FFF; }),
+      with([](RecordSpec& s) { s.readItemIndex = 5; }),
+      with([](RecordSpec& s) { s.firstSlot = 0; }),
   };
   for (size_t i = 0; i < std::size(refused); ++i) {
     SPlayer q;
@@ -402,8 +442,26 @@ TEST_F(PlayerRecord, CheckingReadRefusesWhatTheGameCannotTake) {
                      s.firstSkill = 20;
                      s.effectKind = 2;
                      s.effectCategory = 24;
+                     s.male = 1;
+                     s.gold = 1000000000;
+                     s.fame = 100;
+                     s.crime = 1000;
+                     s.firstPractice = 255;
+                     s.quests = {"base_quest1"};
+                     s.questState = 2;
                    })),
                    133, q));
+  SPlayer low;
+  EXPECT_TRUE(Read(LayRecord(with([](RecordSpec& s) {
+                     s.fame = uint16_t(-100);
+                     s.crime = 0;
+                     s.firstSkill = 1;
+                     // The empty name every dictionary begins with: nothing to resolve, dropped.
+                     s.spellIndex = 0;
+                     s.readItemIndex = 0;
+                   })),
+                   133, low));
+  EXPECT_TRUE(low.spellsBySchool[1].empty());
 }
 
 TEST_F(PlayerRecord, AnUnsavedKindIsFatalOutsideACheck) {

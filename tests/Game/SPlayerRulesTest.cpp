@@ -507,6 +507,16 @@ TEST_F(PlayerRules, OutfitRatingAndItsAchievement) {
   EXPECT_TRUE(changed);
 }
 
+TEST_F(PlayerRules, ARaisedEffectRatesTheOutfitToo) {
+  StartStats();
+  Unlocked();
+  p().AddEffect(SPlayer::kSourceUsed, nullptr, 90, 10, 58, 0, nullptr);
+  EXPECT_EQ(Unlocked(), Strings{});
+  p().AddEffect(SPlayer::kSourceUsed, nullptr, 91, 10, 58, 0, nullptr);  // merges into the 90
+  ASSERT_EQ(p().effects[SPlayer::kCategoryWorkmanship].size(), 1u);
+  EXPECT_EQ(Unlocked(), Strings{"ALaMode"});
+}
+
 TEST_F(PlayerRules, AttributeAchievements) {
   StartStats();
   Unlocked();

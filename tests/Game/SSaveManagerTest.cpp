@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -396,6 +397,40 @@ TEST_F(SaveTest, BrokenSavesFailWithTheGameUntouched) {
       std::copy(with.begin(), with.end(), bytes.begin() + start + offsets[field]);
     };
   };
+  // The first two maps of the base world listed with each other's state record.
+  auto swapMapRecords = [](Bytes& bytes) {
+    const uint32_t start = Locate(bytes, 3010).offset;
+    uint32_t at = 18;  // tag, padding, party x, y and time, the count
+    uint32_t numbers[2];
+    for (uint32_t& number : numbers) {
+      while (bytes[start + at++] != 0) {
+      }
+      at = (at + 1) / 2 * 2;
+      number = start + at;
+      at += 2;
+    }
+    std::swap_ranges(bytes.begin() + numbers[0], bytes.begin() + numbers[0] + 2, bytes.begin() + numbers[1]);
+  };
+  cases.push_back({"map state records swapped", swapMapRecords, true});
+  cases.push_back({"inventory item filter 255", patch(3005, 20, {255}), true});
+  cases.push_back({"inventory spell page 0", patch(3005, 32, {0}), true});
+  cases.push_back({"exploration rain strength", patch(3004, 56, {0, 0, 0, 0x80}), true});
+  cases.push_back({"exploration jail flag", patch(3004, 76, {0, 0, 0, 0x80}), true});
+  cases.push_back({"exploration clock", patch(3004, 32, {0x84, 0, 0xFF, 0xFF}), true});
+  // The skill order with its first skill again in the second place.
+  cases.push_back({"player skill order repeats a skill",
+                   [&](Bytes& bytes) {
+                     Bytes first = bytes;
+                     playerValue(2, {0})(first);
+                     const uint32_t start = Locate(bytes, 3003).offset;
+                     for (uint32_t i = 0; i < bytes.size() - start; ++i) {
+                       if (first[start + i] != bytes[start + i]) {
+                         bytes[start + i + 1] = bytes[start + i];
+                         return;
+                       }
+                     }
+                   },
+                   false});
   cases.push_back({"player level 0", playerValue(0, {0}), false});
   cases.push_back({"player level 100", playerValue(0, {100}), false});
   cases.push_back({"player race 6", playerValue(1, {6}), false});
@@ -465,7 +500,7 @@ Bytes OldSave(uint8_t version) {
     a.SerializeBuffer16(data, length);
   }
   text("Old Quarter");
-  text("Jour: 3, 4:05 am");
+  text("Jour: 1, 10:00 am");  // the clock of the exploration block below
   add(3000);
 
   u32(1);
@@ -570,7 +605,8 @@ Bytes OldSave(uint8_t version) {
   add(3004);
 
   u8('X');
-  for (int i = 0; i < 8; ++i) u32(0);
+  for (int i = 0; i < 7; ++i) u32(0);
+  u32(1);  // the spell page
   add(3005);
 
   u8('U');
@@ -593,7 +629,7 @@ TEST_F(SaveTest, OlderVersionsFollowTheirGates) {
     EXPECT_EQ(info->version, version);
     EXPECT_EQ(info->slot, 6);
     EXPECT_EQ(info->mapTitle, "Old Quarter");
-    EXPECT_EQ(info->timeText, "Jour: 3, 4:05 am");
+    EXPECT_EQ(info->timeText, "Jour: 1, 10:00 am");
     EXPECT_EQ(info->playerName, "Old Hero");
     EXPECT_EQ(info->thumbnailWidth, version >= 127 ? 256 : 80);
     EXPECT_EQ(info->thumbnailHeight, version >= 127 ? 144 : 50);
@@ -875,6 +911,22 @@ TEST_F(SaveTest, TheExplorationBlockIsVettedBeforeTheGameIsTouched) {
       {"cell y before the window", 12, -1},
       {"a saved draw distance far off", 24, 100},
       {"a saved draw distance below", 24, -30},
+      // Values the game never writes.
+      {"last step direction 4", 28, 4},
+      {"a clock the header's time does not show", 32, int32_t(4294902660u)},
+      {"the clock a minute on", 32, 1501},
+      {"cloud level past a weather byte", 36, 300},
+      {"cloud level below 0", 36, -1},
+      {"rain strength past 999", 56, 5000},
+      {"rain strength of the lowest integer", 56, INT32_MIN},
+      {"rain target below 0", 60, -7},
+      {"rain target past 999", 60, 1000},
+      {"rain countdown below 0", 64, -7},
+      {"rain countdown past a dry spell", 64, 65536},
+      {"rain direction 7", 68, 7},
+      {"rain direction -2", 68, -2},
+      {"jail flag 2", 76, 2},
+      {"jail flag of the lowest integer", 76, INT32_MIN},
   };
   for (const Case& c : refused) {
     SCOPED_TRACE(c.what);
@@ -902,11 +954,12 @@ TEST_F(SaveTest, TheExplorationBlockIsVettedBeforeTheGameIsTouched) {
          EXPECT_EQ(s.previousCellX, -1);
          EXPECT_EQ(s.previousCellY, -1);
        }},
-      {"cloud above 100", 36, 300, [](const SStateGame& s) { EXPECT_EQ(s.cloudLevel, 100); }},
-      {"rain strength past 999", 56, 5000, [](const SStateGame& s) { EXPECT_EQ(s.rainStrength, 999); }},
-      {"rain target below 0", 60, -7, [](const SStateGame& s) { EXPECT_EQ(s.rainTarget, 0); }},
-      {"rain countdown below 0", 64, -7, [](const SStateGame& s) { EXPECT_EQ(s.rainCountdown, 0); }},
-      {"rain direction 7", 68, 7, [](const SStateGame& s) { EXPECT_EQ(s.rainDirection, 1); }},
+      // The edges of what the game writes.
+      {"rain strength 999", 56, 999, [](const SStateGame& s) { EXPECT_EQ(s.rainStrength, 999); }},
+      {"rain countdown of a dry spell", 64, 65535,
+       [](const SStateGame& s) { EXPECT_EQ(s.rainCountdown, 65535); }},
+      {"rain direction -1", 68, -1, [](const SStateGame& s) { EXPECT_EQ(s.rainDirection, -1); }},
+      {"jail flag 0", 76, 0, [](const SStateGame& s) { EXPECT_EQ(s.jailFlag, 0); }},
   };
   for (const Loaded& c : loaded) {
     SCOPED_TRACE(c.what);

@@ -5,10 +5,12 @@
 #include <cstring>
 
 #include "Core/Preferences.h"
+#include "Daxo/OS/Folders.h"
 #include "Objects/SSound.h"
 #include "Platform/Audio/ManualAudioDevice.h"
 #include "hss/hssSound.h"
 #include "hss/hssSpeaker.h"
+#include "support/TempDir.h"
 #include "support/TestSounds.h"
 
 namespace {
@@ -38,6 +40,26 @@ TEST(SoundManagerVolume, FollowsThePowerCurve) {
   EXPECT_EQ(SSoundManager::MixerVolume(-3), 0u);
   EXPECT_GT(SSoundManager::MixerVolume(15), 256u);  // the mixer caps it
   EXPECT_EQ(SSoundManager::MixerVolume(2000000000), 65536u);
+}
+
+// With no device to open, the game goes on silent and says so once in its log.
+TEST(SoundManagerWithoutDevice, LogsOneLineAndRefusesToPlay) {
+  OrvaneTest::TempDir dir;
+  Daxo::Folders::SetSavedGamesOverride(dir.path());
+  hssDevice::SetFactory([]() { return std::unique_ptr<hssDevice>(); });
+  {
+    SSoundManager::MusicChannelSet musicChannels;
+    SSoundManager manager;
+    manager.Open(true, 10, 10, &musicChannels);
+    EXPECT_FALSE(manager.GetSpeaker()->IsOpen());
+    std::unique_ptr<SSound> entry = WaveEntry(1000, 10);
+    EXPECT_EQ(manager.PlaySound(entry.get(), 8, false, false), hssSpeaker::kRefused);
+  }
+  hssDevice::SetFactory(nullptr);
+  Daxo::Folders::SetSavedGamesOverride("");
+  EXPECT_EQ(dir.ReadFile("Orvane/logs/errorlog.txt"),
+            "Orvane v1.9.4: No audio device was found; the game runs without sound.\n");
+  EXPECT_EQ(dir.ReadFile("Orvane/logs/stackdump.dmp"), "");  // not a crash: no record
 }
 
 TEST_F(SoundManager, OpensFromThePreferencesAndClampsLevels) {

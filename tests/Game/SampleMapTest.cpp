@@ -109,7 +109,7 @@ TEST_F(SampleMaps, TheFirstDungeonLevelDecodesToItsSource) {
     EXPECT_EQ(r.x, e.x);
     EXPECT_EQ(r.y, e.y);
   }
-  EXPECT_EQ(read.nextEntryId, 16);
+  EXPECT_EQ(read.nextEntryId, 17);
 
   // The rat in the corridor and the wolf in its den.
   struct MonsterCase {
@@ -126,8 +126,9 @@ TEST_F(SampleMaps, TheFirstDungeonLevelDecodesToItsSource) {
     EXPECT_EQ(read.monsters[i]->flags, 0x02);
   }
 
-  // Two chests: the first room's and the den's, each kept when the level is restocked.
-  ASSERT_EQ(read.piles.size(), 2u);
+  // Two chests, the first room's and the den's, each kept when the level is restocked; and the chain
+  // mail lying on the plate behind the trapped door.
+  ASSERT_EQ(read.piles.size(), 3u);
   const SItemList& chest = *read.piles[0];
   EXPECT_EQ(chest.flags, SItemList::kFlagPersistent);
   ASSERT_EQ(chest.lootSpecs.Size(), 2);
@@ -136,8 +137,11 @@ TEST_F(SampleMaps, TheFirstDungeonLevelDecodesToItsSource) {
   EXPECT_EQ(chest.lootSpecs[1]->typeNumber, 0) << "a random item";
   EXPECT_EQ(read.piles[1]->flags, SItemList::kFlagPersistent);
   EXPECT_EQ(read.piles[1]->lootSpecs.Size(), 3);
-  EXPECT_EQ(source.names.items, (std::vector<std::string>{"base_dagger", "base_potionhealing",
-                                                          "base_shortsword", "base_letterhome"}));
+  EXPECT_EQ(read.piles[2]->x, 4);
+  EXPECT_EQ(read.piles[2]->y, 10);
+  EXPECT_EQ(source.names.items,
+            (std::vector<std::string>{"base_dagger", "base_potionhealing", "base_shortsword",
+                                      "base_letterhome", "base_chainmail"}));
 
   // The planter shows the red flower, and the chest's entry holds the pile.
   const size_t planter = 2 * 24 + 2;

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -62,7 +63,7 @@ TEST_F(SampleWorldGame, ANewGameLoadsTheFirstDungeonLevelIntoAGrid) {
   EXPECT_EQ(recorder.placedMonsters, (std::vector<uint8_t>{1, 2}));
   EXPECT_EQ(cells[6 * map->width + 10].occupantSlots, 1);
   EXPECT_EQ(cells[2 * map->width + 19].occupantSlots, 2);
-  EXPECT_EQ(recorder.placedPiles, (std::vector<uint8_t>{1, 2}));
+  EXPECT_EQ(recorder.placedPiles, (std::vector<uint8_t>{1, 2, 3}));
   EXPECT_EQ(cells[4 * map->width + 3].pileSlot, 1);
   EXPECT_EQ(cells[1 * map->width + 17].pileSlot, 2);
   EXPECT_GE(map->FindItemPileById(1)->entries.Size(), 1) << "the chest's loot is generated on entry";
@@ -162,6 +163,28 @@ TEST_F(SampleWorldGame, AVisitedMapSaveIsTheFuzzSeedAndReloadsEqual) {
   std::vector<uint8_t> againBytes{std::istreambuf_iterator<char>(again), std::istreambuf_iterator<char>()};
   EXPECT_TRUE(OrvaneTest::WithFixedDates(againBytes) == OrvaneTest::WithFixedDates(bytes));
   g.fileStore->DeleteFile("fuzzseed.save");
+}
+
+// The saves the game wrote on the sample data (the fuzz seeds) pass every check of a load: the
+// checks refuse only what the game never writes.
+TEST_F(SampleWorldGame, EverySampleSaveTheGameWroteLoads) {
+  StartGame();
+  SGame& g = game();
+  for (const char* name : {"visited.save", "newgame.save", "quicksave.save"}) {
+    SCOPED_TRACE(name);
+    const std::filesystem::path seed =
+        std::filesystem::path(ORVANE_SOURCE_DIR) / "fuzz/corpus/fuzz_save" / name;
+    std::ifstream in(seed, std::ios::binary);
+    ASSERT_TRUE(in) << seed;
+    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    {
+      std::ofstream out(g.fileStore->GetPath("sample.save"), std::ios::binary | std::ios::trunc);
+      out.write(bytes.data(), std::streamsize(bytes.size()));
+    }
+    EXPECT_TRUE(g.saveManager.LoadSave("sample.save"));
+    EXPECT_NE(g.currentWorld, nullptr);
+  }
+  g.fileStore->DeleteFile("sample.save");
 }
 
 }  // namespace

@@ -181,12 +181,21 @@ TEST_F(StartUpTest, StartsOnTheSampleDataIntoTheMainMenu) {
   EXPECT_EQ(g.saveManager.summaryPlayer.flags, 0x11);
   EXPECT_EQ(SGame::mediaStoreTable, &g.mediaStore);
 
-  // The built-in packages: "OrvaneRes" then "OrvaneBase", the last one current; no world files.
+  // The built-in packages: "OrvaneRes" then "OrvaneBase", the last one current. The scan lists the
+  // sample's one extra world from its header, to be opened with a game, and none of the packages.
   ASSERT_EQ(g.worldList.worlds.size(), 2u);
   EXPECT_EQ(std::string(g.worldList.worlds[0]->id, 4), "bres");
   EXPECT_EQ(std::string(g.worldList.worlds[1]->id, 4), "base");
   EXPECT_EQ(g.currentWorld, g.worldList.worlds[1].get());
-  EXPECT_TRUE(g.worldList.fileEntries.empty());
+  ASSERT_EQ(g.worldList.fileEntries.size(), 1u);
+  const SWorldFileEntry& isle = g.worldList.fileEntries[0];
+  EXPECT_EQ(isle.fileName, "OrvaneIsle");
+  EXPECT_EQ(isle.worldId, "isle");
+  EXPECT_EQ(isle.title, "The Isle of Gulls");
+  EXPECT_EQ(isle.kind, 1);
+  EXPECT_EQ(isle.secondKind, 0);
+  EXPECT_EQ(isle.loadWithGame, 1);
+  EXPECT_NE(isle.date, 0u);
 
   // Tables of the start-up.
   const int32_t dx[8] = {0, 1, 1, 1, 0, -1, -1, -1};

@@ -356,6 +356,16 @@ TEST_F(WorldLoad, BrokenWorldsAreFatal) {
     fatal = true;
   }
   EXPECT_TRUE(fatal);
+  // A map whose five records would pass the last record id; the last base that fits loads.
+  WorldRecordWriter high = Writer(133, "");
+  high.SetChunk(WorldChunk::kMaps, MapsChunk({{"test_d1", 0, 65532}}));
+  const std::string mapsRecord =
+      "OrvaneTest record " + std::to_string(high.ChunkStarts().at(WorldChunk::kMaps));
+  EXPECT_FATAL_DETAIL(Load(high), FatalHead("Game/SDungeonWorld", 522),
+                      "Map records from 65532 pass the last record id in \"" + mapsRecord + "\"");
+  WorldRecordWriter highest = Writer(133, "");
+  highest.SetChunk(WorldChunk::kMaps, MapsChunk({{"test_d1", 0, 65531}}));
+  EXPECT_EQ(Load(highest).maps.at(0)->recordBase, 65531);
   // Maps in a game whose map objects hold no wall texture.
   WorldRecordWriter bare = Writer(133, "");
   bare.SetChunk(WorldChunk::kMapObjects, [](ChunkRecords& out) { out.AddBytes({25, 0, 0, 0, 0, 0}); });
@@ -499,7 +509,8 @@ TEST(WorldState, TheWorldRecordAcrossItsVersions) {
         a.SerializeInt(y);
       }
       if (c.version >= 100) a.SerializeInt(time);
-      uint16_t count = 2, gone = 4002, kept = 4001;
+      // Each map's record follows the world's in the order of the list.
+      uint16_t count = 2, gone = 4001, kept = 4002;
       a.SerializeShort(count);
       std::string name = "gone";
       a.SerializeString(name);
@@ -511,13 +522,13 @@ TEST(WorldState, TheWorldRecordAcrossItsVersions) {
     if (c.version == 100) {
       const Bytes byHand = {'V',  0,    0,   0,   40,  0,   0,   0,   0xFD, 0xFF, 0xFF, 0xFF,
                             0x28, 0x23, 0,   0,   2,   0,   'g', 'o', 'n',  'e',  0,    0,
-                            0xA2, 0x0F, 't', 'e', 's', 't', '_', 'd', '1',  0,    0xA1, 0x0F};
+                            0xA1, 0x0F, 't', 'e', 's', 't', '_', 'd', '1',  0,    0xA2, 0x0F};
       EXPECT_EQ(world, byHand);
     }
     Bytes map = {2, 0, 0, 0, 0, 0, 0, 0};  // never visited
     if (c.version >= 93) map.insert(map.end(), {5, 1});
     map.insert(map.end(), {0, 0, 0});
-    OrvaneTest::OpenedWorld save(OrvaneTest::DatabaseImage({world, map, {9}}), "Save");
+    OrvaneTest::OpenedWorld save(OrvaneTest::DatabaseImage({world, {9}, map}), "Save");
     SDungeonWorld loaded;
     loaded.maps.push_back(std::make_unique<SDungeonMap>());
     loaded.maps[0]->name = "test_d1";

@@ -67,7 +67,7 @@ TEST_F(SampleMapObjects, ThePackagesReadAndEveryPictureResolves) {
   };
   const Row rows[] = {
       {"bres_door01", 20, 0, 0, 1},      {"bres_gate01", 22, 0, 0, 1},  {"bres_teleport", 25, 3, 0, 1},
-      {"bres_torch", 9, 2, 2, 1},        {"bres_brazier", 40, 3, 0, 1}, {"bres_walllamp", 10, 2, 1, 1},
+      {"bres_torch", 9, 3, 3, 1},        {"bres_brazier", 40, 3, 0, 1}, {"bres_walllamp", 10, 2, 1, 1},
       {"bres_wallofforce", 37, 4, 0, 1}, {"bres_stair02", 33, 0, 0, 1}, {"bres_ladder", 7, 0, 0, 0},
   };
   for (const Row& row : rows) {

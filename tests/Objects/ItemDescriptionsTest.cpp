@@ -300,8 +300,16 @@ TEST_F(Descriptions, DescriptionLinesInTheirOrder) {
     auto entry = Entry(mail, condition);
     return Description(mail, entry.get(), numbers);
   };
-  const std::set<std::string> grades{at(95, false), at(999, false), at(1000, false), at(290, false)};
-  EXPECT_EQ(grades.size(), 4u) << "broken, good, perfect and damaged differ";
+  // Each grade boundary from both sides.
+  struct Grade {
+    uint16_t value;
+    const char* line;
+  };
+  for (const Grade& g :
+       {Grade{99, "Condition: broken"}, Grade{100, "Condition: damaged"}, Grade{299, "Condition: damaged"},
+        Grade{300, "Condition: average"}, Grade{699, "Condition: average"}, Grade{700, "Condition: good"},
+        Grade{999, "Condition: good"}, Grade{1000, "Condition: perfect"}})
+    EXPECT_TRUE(InOrder(at(g.value, false), {g.line})) << g.value << ": " << at(g.value, false);
   EXPECT_TRUE(InOrder(at(95, true), {"95/1000"}));
   mail.maxCondition = 0;
   const std::string full = at(0, false);
@@ -314,9 +322,11 @@ TEST_F(Descriptions, DescriptionLinesInTheirOrder) {
     return at(1000, numbers);
   };
   EXPECT_TRUE(InOrder(workmanship(5, true), {"(50)"}));
-  EXPECT_EQ(workmanship(5, false), workmanship(3, false));
-  EXPECT_NE(workmanship(5, false), workmanship(2, false));
-  EXPECT_NE(workmanship(5, false), workmanship(6, false));
+  // At full condition w is ten times the workmanship: 28, 58 and 89 part the four grades.
+  for (const Grade& g :
+       {Grade{2, "Workmanship: crude"}, Grade{3, "Workmanship: fair"}, Grade{5, "Workmanship: fair"},
+        Grade{6, "Workmanship: fine"}, Grade{8, "Workmanship: fine"}, Grade{9, "Workmanship: masterly"}})
+    EXPECT_TRUE(InOrder(workmanship(uint8_t(g.value), false), {g.line})) << int(g.value);
 }
 
 TEST_F(Descriptions, EnchantabilityGradesAndEffects) {

@@ -593,21 +593,32 @@ TEST_F(MonsterRules, SpellsThatReachThePlayerAndTheState) {
 
 TEST_F(MonsterRules, TheFinishingBlow) {
   SSpell& blow = Spell("base_blow", One(Effect(40, 0, 4)));
-  struct Case {
-    int32_t hp;
-    int32_t max;
-  };
-  const Case cases[] = {{20, 100}, {26, 100}, {0, 0}, {1, 4}};
-  for (const Case& c : cases) {
-    type.maxHitPoints = static_cast<uint16_t>(c.max);
-    for (uint32_t seed = 1; seed <= 40; ++seed) {
-      monster().hitPoints = static_cast<int16_t>(c.hp);
-      const int32_t draw = NextDraw(100, seed);
-      type.ApplySpell(*map, monster(), blow, 0);
-      const int32_t p = c.max > 0 ? c.hp * 100 / c.max : 100;
-      const bool dies = p <= 25 && p * 3 < draw;
-      EXPECT_EQ(monster().hitPoints, dies ? 0 : c.hp) << c.hp << "/" << c.max << " draw " << draw;
+  // A seed whose first draw of 100 is the one wanted.
+  auto seedFor = [](int32_t wanted) {
+    for (uint32_t seed = 1; seed < 100000; ++seed) {
+      Random twin;
+      twin.SeedWith(seed);
+      if (twin.Next(100) == wanted) return seed;
     }
+    return 0u;
+  };
+  struct Case {
+    int32_t hp, max, draw;
+    bool dies;
+  };
+  const Case cases[] = {
+      {20, 100, 60, false}, {20, 100, 61, true},  {20, 100, 99, true}, {25, 100, 75, false},
+      {25, 100, 76, true},  {1, 4, 75, false},    {1, 4, 76, true},    {1, 100, 3, false},
+      {1, 100, 4, true},    {26, 100, 99, false}, {0, 0, 99, false},
+  };
+  for (const Case& c : cases) {
+    const uint32_t seed = seedFor(c.draw);
+    ASSERT_NE(seed, 0u) << c.draw;
+    type.maxHitPoints = static_cast<uint16_t>(c.max);
+    monster().hitPoints = static_cast<int16_t>(c.hp);
+    game->random->SeedWith(seed);
+    type.ApplySpell(*map, monster(), blow, 0);
+    EXPECT_EQ(monster().hitPoints, c.dies ? 0 : c.hp) << c.hp << "/" << c.max << " draw " << c.draw;
   }
 }
 

@@ -142,8 +142,10 @@ TEST_F(ItemLists, DamagedOrMisplacedSavesAreRefused) {
   EXPECT_TRUE(LoadChecked(read, {1, 2, 255, 255}, map)) << "no cell, spelled out";
   EXPECT_FALSE(LoadChecked(read, {1, 4, 0xFF, 0xFF, 1, 0, 0})) << "more entries than bytes";
   EXPECT_FALSE(LoadChecked(read, {1, 4, 1, 0, 1, 0, 4, 0, 0, 0, 0, 0, 0xFF, 0xFF})) << "effects cut short";
-  // An index the dictionary never had reads as an unknown type.
-  EXPECT_TRUE(LoadChecked(read, {1, 4, 1, 0, 40, 0, 0}));
+  // An index the dictionary never had was never written; one whose name no world defines reads as
+  // an unknown type.
+  EXPECT_FALSE(LoadChecked(read, {1, 4, 1, 0, 40, 0, 0})) << "an index past the dictionary";
+  EXPECT_TRUE(LoadChecked(read, {1, 4, 1, 0, 0, 0, 0}));
   EXPECT_EQ(read.Count(), 0);
 }
 

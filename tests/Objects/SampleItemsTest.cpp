@@ -81,6 +81,8 @@ TEST_F(SampleItems, ThePackagesReadAndTheirPicturesResolve) {
   ASSERT_NE(swing, nullptr);
   EXPECT_NE(game->mediaStore.GetImage(uint32_t(swing->imageIndexes[0]))->image, nullptr)
       << "loaded with the world";
+  EXPECT_EQ(swing->GetFirstImageSize(*game), 592) << "the width of bres_fpsswing1";
+  EXPECT_EQ(items.FindAnimation("bres_fpsbow")->GetFirstImageSize(*game), 160) << "the width of bres_fpsbow1";
   const SItemAnimation* fist = items.FindAnimation("bres_fpsfist");
   ASSERT_NE(fist, nullptr);
   EXPECT_NE(game->mediaStore.GetImage(uint32_t(fist->imageIndexes[1]))->image, nullptr)

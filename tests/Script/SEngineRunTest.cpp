@@ -171,11 +171,21 @@ TEST_F(SEngineRunTest, ProgramsThatCannotGoOnEndWithAnError) {
       {"x = (1;", 6},
       {"gettime;", 5},
       {"door1.x;", 13},
+      // An if needs its condition; return and else may stand alone.
+      {"if;", 5},
+      {"x = 1; if; y = 2;", 5},
+      // Keyword codes that no keyword has.
+      {".raw\ncode 99\ncode 3\nend", 1},
+      {".raw\ncode 98\ncode 3\nend", 1},
+      {".raw\ncode 1\ncode 3\nend", 1},
+      {".raw\ncode 99\nend", 1},
   };
   for (const Case& c : cases) {
     FreshRun fresh(c.source);
     EXPECT_FALSE(fresh.ended) << c.source;
     EXPECT_EQ(fresh.run.lastOutcome, c.outcome) << c.source;
+    // Each of these is recorded, so its caller can read why the program stopped.
+    if (c.outcome != 4 && c.outcome != 19) EXPECT_EQ(fresh.run.errorCode, c.outcome) << c.source;
   }
   EXPECT_FALSE(Run("x = y = 3;"));
   EXPECT_EQ(Var("y").GetInt(), 3) << "what ran before the error stays done";
@@ -205,11 +215,17 @@ TEST_F(SEngineRunTest, ProgramsThatCannotGoOnEndWithAnError) {
 TEST_F(SEngineRunTest, DeepNestingEndsWithAnErrorInsteadOfExhaustingTheStack) {
   const std::string deep = "x = " + std::string(2000, '(') + "1" + std::string(2000, ')') + ";";
   EXPECT_FALSE(Run(deep));
-  EXPECT_EQ(run.lastOutcome, 1);
+  // Every token is valid: the interpreter refuses the depth, not the program's tokens.
+  EXPECT_EQ(run.lastOutcome, 17);
+  EXPECT_EQ(run.errorText, "not implemented");
   std::string ifs;
   for (int i = 0; i < 2000; ++i) ifs += "if (1) ";
   EXPECT_FALSE(Run(ifs + "x = 2;"));
-  EXPECT_EQ(run.lastOutcome, 1);
+  EXPECT_EQ(run.lastOutcome, 17);
+  std::string blocks;
+  for (int i = 0; i < 2000; ++i) blocks += "if (1) { ";
+  EXPECT_FALSE(Run(blocks + "x = 2;" + std::string(2000, '}')));
+  EXPECT_EQ(run.lastOutcome, 17);
   const std::string nested = "x = " + std::string(100, '(') + "7" + std::string(100, ')') + ";";
   EXPECT_TRUE(Run(nested));
   EXPECT_EQ(Var("x").GetInt(), 7);

@@ -30,14 +30,15 @@ TEST_F(SampleScriptsTest, TheBaseWorldHasItsPrograms) {
   for (const auto& entry : std::filesystem::directory_iterator(kScripts))
     names.push_back(entry.path().stem().string());
   std::sort(names.begin(), names.end());
-  EXPECT_EQ(names, (std::vector<std::string>{
-                       "base_d1_lever",        "base_d1_plaque",        "base_d1_supplies",
-                       "base_d1_trap",         "base_s0804_shaft",      "base_s0804_stocks",
-                       "base_s0804_well",      "base_s0805_stone",      "base_s0904_hourglass",
-                       "base_startgamederth",  "base_startgameetherim", "base_startgamenogur",
-                       "base_startgamerasvim", "base_startgameseiry",   "base_vault_books",
-                       "base_vault_picks",     "base_welcome",          "base_wharf_captain",
-                       "base_wharf_craftkit",  "base_wharf_enchantkit", "base_wharf_travelkit"}));
+  EXPECT_EQ(
+      names,
+      (std::vector<std::string>{
+          "base_d1_lever",         "base_d1_plaque",       "base_d1_supplies",    "base_d1_trap",
+          "base_s0804_shaft",      "base_s0804_stocks",    "base_s0804_well",     "base_s0805_stone",
+          "base_s0805_talestone",  "base_s0904_hourglass", "base_startgamederth", "base_startgameetherim",
+          "base_startgamenogur",   "base_startgamerasvim", "base_startgameseiry", "base_vault_books",
+          "base_vault_picks",      "base_welcome",         "base_wharf_captain",  "base_wharf_craftkit",
+          "base_wharf_enchantkit", "base_wharf_travelkit"}));
 }
 
 TEST_F(SampleScriptsTest, EveryProgramDisassemblesToTheSameTokensAtAnyOffset) {
@@ -163,6 +164,9 @@ TEST_F(SampleScriptsTest, TheDungeonProgramsActOnTheirEvent) {
     std::vector<std::string> calls;
   } cases[] = {
       {"base_d1_lever", "evtuse", {"(this).evtuse(\"\", \"\", \"\")", "base_d1_door.open(\"\", \"\", \"\")"}},
+      {"base_s0805_talestone",
+       "evtuse",
+       {"(this).evtuse(\"\", \"\", \"\")", "(this).playscene(\"bres_credits\", \"\", \"\")"}},
       {"base_d1_trap",
        "evtstepon",
        {"(this).evtstepon(\"\", \"\", \"\")",
@@ -218,8 +222,8 @@ TEST_F(SampleScriptsTest, TheBuiltBasePackageHoldsThem) {
   scripts.engineManager = &manager;
   SArchive archive(nullptr);
   scripts.Load(world.file(), cursor, archive, version);
-  ASSERT_EQ(scripts.programs.Size(), 21);
-  EXPECT_STREQ(scripts.programs[16]->GetName(), "base_welcome");
+  ASSERT_EQ(scripts.programs.Size(), 22);
+  EXPECT_STREQ(scripts.programs[17]->GetName(), "base_welcome");
 
   recorder.results["gettime"] = SScriptValue(1);
   recorder.results["answer"] = SScriptValue(0);

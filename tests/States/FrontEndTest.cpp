@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "Controls/SState.h"
+#include "Core/SFont.h"
 #include "Daxo/OS/AtomicFile.h"
 #include "Game/SGame.h"
 #include "Game/SSoundManager.h"
@@ -374,6 +375,15 @@ class SaveScreenTest : public FrontEndTest {
   SStateLoadSave& screen() { return *game().stateLoadSave; }
   int32_t Slot() { return screen().SlotIndex(screen().selectedRow) + 1; }
 };
+
+TEST_F(SaveScreenTest, TheOpenFolderCaptionFitsItsButton) {
+  Start();
+  Open(false);
+  const SButtonCtrl& button = screen().openFolderButton;
+  ASSERT_NE(button.font, nullptr);
+  // A rim's width and a little air on each side.
+  EXPECT_LE(button.font->GetTextWidth(button.caption.c_str()) + 2 * 12, button.width);
+}
 
 TEST_F(SaveScreenTest, KeysAndTheWheelWalkTheTwentySlots) {
   Start();

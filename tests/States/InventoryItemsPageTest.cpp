@@ -360,6 +360,31 @@ TEST_F(ItemsPage, MessagesExpire) {
   EXPECT_EQ(state->itemDescription.title.find("Vase") != std::string::npos, true);
 }
 
+// The page keys page the grid; the weapon key switches the set, on the items page only.
+TEST_F(ItemsPage, PageKeysAndTheWeaponKey) {
+  std::vector<std::string> names;
+  for (int i = 0; i < 200; ++i) names.push_back("Vase " + std::to_string(1000 + i));
+  for (const std::string& name : names) Give(Type(name.c_str(), 13, 0));  // one cell each
+  state->Open(true, nullptr, nullptr, nullptr);
+  const int32_t page = state->itemGrid.columns * state->itemGrid.rows;
+  ASSERT_GT(page, 0);
+  ASSERT_LT(page, 200);
+  state->itemGrid.SetSelection(0);
+  state->OnKeyDown(kKeyPageDown);
+  EXPECT_EQ(state->itemGrid.selection, page);
+  state->OnKeyDown(kKeyPageUp);
+  EXPECT_EQ(state->itemGrid.selection, 0);
+
+  const uint8_t set = game->player.activeWeaponSet;
+  state->OnKeyDown(kKeySwitchWeapons);
+  EXPECT_NE(game->player.activeWeaponSet, set);
+  state->OnKeyDown(kKeySwitchWeapons);
+  EXPECT_EQ(game->player.activeWeaponSet, set);
+  state->OnKeyDown(SStateInventory::kKeyItemsTab + 3);  // the spells page
+  state->OnKeyDown(kKeySwitchWeapons);
+  EXPECT_EQ(game->player.activeWeaponSet, set) << "not on another page";
+}
+
 // A relayout keeps the selected cell, also under an open question.
 TEST_F(ItemsPage, RelayoutKeepsTheCell) {
   const SItemType& vase = Type("Vase", 13, 0);

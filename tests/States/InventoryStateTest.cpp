@@ -210,8 +210,18 @@ TEST(InventorySaveCheckTest, RefusesWhatNoPageCanShow) {
       {with([](Block& b) { b.characterSubPage = -1; }), false},
       {with([](Block& b) { b.characterSubPage = 9; }), true},  // becomes the main page
       {with([](Block& b) { b.effectFilter = 3; }), false},
-      {with([](Block& b) { b.questFilter = 9; }), true},  // no rows
-      {with([](Block& b) { b.spellPage = 0; }), true},    // "?" title
+      // Only what the pages write: nine item filters, four quest filters, spell pages 1 to 8.
+      {with([](Block& b) { b.itemFilter = 8; }), true},
+      {with([](Block& b) { b.itemFilter = 9; }), false},
+      {with([](Block& b) { b.itemFilter = 255; }), false},
+      {with([](Block& b) { b.itemFilter = -1; }), false},
+      {with([](Block& b) { b.questFilter = 3; }), true},
+      {with([](Block& b) { b.questFilter = 9; }), false},
+      {with([](Block& b) { b.spellPage = 8; }), true},
+      {with([](Block& b) { b.spellPage = 0; }), false},
+      {with([](Block& b) { b.spellPage = 9; }), false},
+      {with([](Block& b) { b.equipmentHidden = 1; }), true},
+      {with([](Block& b) { b.equipmentHidden = 2; }), false},
   };
   for (size_t i = 0; i < cases.size(); ++i)
     EXPECT_EQ(SInventoryHost::IsValidBlock(cases[i].block), cases[i].valid) << "case " << i;

@@ -180,13 +180,17 @@ TEST_F(SStateDialogInteriorTest, RoomPriceAndRenting) {
   EXPECT_EQ(game->stateGame->gameMinutes - before, 16u * 60u) << "two nights of eight hours";
 
   // The sky, the townsfolk and the view are refreshed once on leaving, only after a rental.
-  const auto skies = game->stateGame->later.updateSky;
+  // A redone sky sets the view's fog anew, even for a surface window without a map.
+  game->stateGame->surfaceWindow = 1;
+  int32_t& fogEnd = game->stateGame->dungeonView.fogEnd;
+  fogEnd = -1;
   EXPECT_EQ(room.OnCommand(SStateDialogInterior::kLeave), 99);
-  EXPECT_EQ(game->stateGame->later.updateSky, skies + 1);
+  EXPECT_NE(fogEnd, -1) << "the sky is redone";
   room.Leave();
   Enter();
+  fogEnd = -1;
   EXPECT_EQ(room.OnCommand(SStateDialogInterior::kLeave), 99);
-  EXPECT_EQ(game->stateGame->later.updateSky, skies + 1);
+  EXPECT_EQ(fogEnd, -1) << "no rental, no refresh";
 }
 
 TEST_F(SStateDialogInteriorTest, ASeriouslyIllPlayerIsRefusedARoom) {

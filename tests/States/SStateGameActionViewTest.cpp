@@ -7,12 +7,17 @@
 #include <cstdlib>
 
 #include "Core/View/ViewCell.h"
+#include "Core/View/ViewMonster.h"
 #include "Display/Display.h"
 #include "Game/SDungeonMap.h"
+#include "Game/SEngineManager.h"
 #include "Game/SGame.h"
 #include "Game/SGameContext.h"
 #include "Game/SMapCell.h"
+#include "Game/SMediaObject.h"
+#include "Game/SMediaStore.h"
 #include "Game/SMonster.h"
+#include "Objects/SMonsterType.h"
 #include "Objects/SSpell.h"
 #include "Objects/SSpells.h"
 #include "States/SStateGame.h"
@@ -138,6 +143,55 @@ TEST_F(ActionsInView, AMonsterPlacedIntoTheWindowIsDrawn) {
   ASSERT_EQ(view->monster[0], rat->displaySlot) << "the cell's view record names it";
   ASSERT_TRUE(driver->RunFrames(1));
   EXPECT_GT(DrawnWithPicture(s.monsterViews[rat->displaySlot].image), 0);
+}
+
+// A hit marks the monster with its blood from the first frame, a poison tick with green blood; both
+// are drawn over it at the mark's size.
+TEST_F(ActionsInView, AHurtMonsterBleedsAndAPoisonedOneBleedsGreen) {
+  SStateGame& s = FacingTheCorridor();
+  SMonster* rat = PlaceNewMonster(s, "base_rat", s.cellX + 2, s.cellY);
+  ASSERT_NE(rat, nullptr);
+  rat->hitPoints = 1000;
+  const SMediaObject* blood = SGameContext(&game()).Media().FindImage("bres_bleed01");
+  const SMediaObject* green = SGameContext(&game()).Media().FindImage("bres_poisonbleed01");
+  ASSERT_NE(blood, nullptr);
+  ASSERT_NE(green, nullptr);
+  const ViewMonster& display = s.monsterViews[rat->displaySlot];
+
+  game().engineManager->eventDamage = 20;
+  bool changed = false;
+  rat->type->OnHit(*s.map, *rat, nullptr, s.cellX + 2, s.cellY, changed);
+  ASSERT_NE(display.effectAnimation, nullptr);
+  EXPECT_EQ(display.effectAnimation[display.effectFrame], blood->tableIndex);
+  EXPECT_EQ(display.effectSize, 70) << "a hit of 20";
+  ASSERT_TRUE(driver->RunFrames(1));
+  EXPECT_GT(DrawnWithPicture(uint16_t(blood->tableIndex)), 0) << "the blood over the rat";
+
+  s.map->AddMonsterEffect(rat->id, 12, 0, 26, 0, nullptr);
+  s.map->TickMonsterEffects(rat->id, 1);
+  ASSERT_NE(display.effectAnimation, nullptr);
+  EXPECT_EQ(display.effectAnimation[display.effectFrame], green->tableIndex);
+  EXPECT_EQ(display.effectSize, 54) << "a poison of 12";
+  EXPECT_NE(display.flags & (1 << 2), 0) << "mark bit 2";
+  ASSERT_TRUE(driver->RunFrames(1));
+  EXPECT_GT(DrawnWithPicture(uint16_t(green->tableIndex)), 0) << "the green blood over the rat";
+}
+
+// A paralysed creature is drawn in its paralysed colours until the paralysis runs out.
+TEST_F(ActionsInView, AParalysisThatRunsOutGivesTheCreatureItsColoursBack) {
+  SStateGame& s = FacingTheCorridor();
+  SMonster* cyclops = PlaceNewMonster(s, "base_cyclops", s.cellX + 2, s.cellY);
+  ASSERT_NE(cyclops, nullptr);
+  const SMonsterType& type = *cyclops->type;
+  ASSERT_NE(type.paralysedVariantIndex, type.variantIndex) << "stone while paralysed";
+  const ViewMonster& display = s.monsterViews[cyclops->displaySlot];
+  s.map->AddMonsterEffect(cyclops->id, 1, 2, 28, 0, nullptr);
+  type.UpdateSprite(*s.map, *cyclops);
+  ASSERT_EQ(display.variant, type.paralysedVariantIndex);
+  s.map->TickMonsterEffects(cyclops->id, 1);
+  EXPECT_EQ(display.variant, type.paralysedVariantIndex) << "one turn left";
+  s.map->TickMonsterEffects(cyclops->id, 1);
+  EXPECT_EQ(display.variant, type.variantIndex) << "free again";
 }
 
 }  // namespace

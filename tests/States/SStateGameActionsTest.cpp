@@ -10,10 +10,14 @@
 #include "Core/Preferences.h"
 #include "Core/Random.h"
 #include "Game/SDungeonMap.h"
+#include "Game/SDungeonWorld.h"
 #include "Game/SEngineManager.h"
 #include "Game/SGame.h"
+#include "Game/SGameContext.h"
 #include "Game/SMapCell.h"
 #include "Game/SMapEntry.h"
+#include "Game/SMarkSlot.h"
+#include "Game/SMonster.h"
 #include "Game/SPlayer.h"
 #include "Game/SPlayerEffect.h"
 #include "MapObjects/SMapObject.h"
@@ -24,9 +28,14 @@
 #include "Objects/SItemList.h"
 #include "Objects/SItemType.h"
 #include "Objects/SItemTypes.h"
+#include "Objects/SMonsterType.h"
+#include "Objects/SMonsterTypes.h"
+#include "Objects/SNpcConversation.h"
+#include "Objects/SNpcConversations.h"
 #include "Objects/SNpcType.h"
 #include "Objects/SNpcTypes.h"
 #include "Objects/SSpells.h"
+#include "States/SStateDialog.h"
 #include "States/SStateDialogInterior.h"
 #include "States/SStateGame.h"
 #include "States/SStateInventory.h"
@@ -47,6 +56,8 @@ class Actions : public OrvaneTest::SampleGameTest {
     effect->category = uint8_t(category);
     game().player.effects[category].push_back(std::move(effect));
   }
+  // The casts the statistics counted.
+  int32_t SpellsCast() const { return stats->stats[StatsAndAchievements::kSpellCastCount]; }
   // The last queued message, or "" without one.
   std::string LastText(const SStateGame& s) { return s.events.empty() ? "" : s.events.back().text; }
   // Frames of 10 ms until the first-person actions are over; whether the portrait showed a picture.
@@ -104,7 +115,7 @@ TEST_F(Actions, HealingFromTheSpellbookCostsItsManaOnlyWhenPaid) {
   EXPECT_EQ(LastText(s), "You do not have enough mana to cast this spell.");
   EXPECT_EQ(player.mana, cost - 1) << "no mana taken";
   EXPECT_EQ(player.health, 5);
-  EXPECT_EQ(s.spellsCast, 0u);
+  EXPECT_EQ(SpellsCast(), 0);
 
   s.events.clear();
   player.mana = uint16_t(cost + 3);
@@ -114,7 +125,7 @@ TEST_F(Actions, HealingFromTheSpellbookCostsItsManaOnlyWhenPaid) {
   EXPECT_EQ(player.health, 5) << "the hands rise first";
   EXPECT_TRUE(RunActions(s)) << "the spell's picture over the portrait";
   EXPECT_GT(player.health, 5) << "the spell healed";
-  EXPECT_EQ(s.spellsCast, 1u);
+  EXPECT_EQ(SpellsCast(), 1);
   EXPECT_EQ(s.gameMinutes, minutes + 1) << "only the cast takes a minute";
 }
 
@@ -133,13 +144,13 @@ TEST_F(Actions, WhileParalysedOnlySpellsOnOneselfAreCast) {
   s.CastFromSpellbook();
   EXPECT_EQ(LastText(s), "While paralysed you can only cast spells on yourself.");
   EXPECT_EQ(player.mana, 100);
-  EXPECT_EQ(s.spellsCast, 0u);
+  EXPECT_EQ(SpellsCast(), 0);
   s.events.clear();
   s.spellbookDialog.tab = 1;
   s.spellbookDialog.Fill();
   s.CastFromSpellbook();
   EXPECT_TRUE(s.events.empty());
-  EXPECT_EQ(s.spellsCast, 1u) << "healing is cast on oneself";
+  EXPECT_EQ(SpellsCast(), 1) << "healing is cast on oneself";
 }
 
 TEST_F(Actions, ASecondPermanentPotionWaitsForTheNextLevel) {
@@ -162,6 +173,7 @@ TEST_F(Actions, ASecondPermanentPotionWaitsForTheNextLevel) {
   player.AddItems(&permanent, 2);
 
   auto drinkFirst = [&] {
+    Settle(s);  // the monsters' answer to the last drink
     s.events.clear();
     s.activeDialog = nullptr;
     s.playMode = 1;
@@ -186,6 +198,44 @@ TEST_F(Actions, ASecondPermanentPotionWaitsForTheNextLevel) {
   EXPECT_EQ(player.inventory.Count(), count - 2);
 }
 
+// A cast from the book and a drink are turns: the monsters near plan their answer, as after a step.
+TEST_F(Actions, ACastOrADrinkLetsTheMonstersPlan) {
+  SStateGame& s = Start();
+  SPlayer& player = game().player;
+  for (bool drink : {false, true}) {
+    SCOPED_TRACE(drink ? "a drink" : "a cast");
+    Settle(s);
+    ASSERT_NE(PlaceNewMonster(s, "base_rat", s.cellX + 2, s.cellY), nullptr);
+    ASSERT_TRUE(s.activeMonsterList.empty());
+    ASSERT_FALSE(s.monsterTurnPending);
+    if (drink) {
+      SItemType potion;
+      potion.itemClass = SItemType::kClassPotion;
+      potion.subclass = 1;
+      player.AddItems(&potion, 1);
+      s.OpenPotions();
+      for (int tab = 1; tab <= SDialogPotion::kCategories && s.potionDialog.GetChosenItem() == nullptr;
+           ++tab) {
+        s.potionDialog.tab = tab;
+        s.potionDialog.Fill();
+      }
+      ASSERT_NE(s.potionDialog.GetChosenItem(), nullptr);
+      s.activeDialog = nullptr;
+      s.playMode = 1;
+      s.DrinkSelectedPotion();
+    } else {
+      ASSERT_NE(ChooseHealing(s), nullptr);
+      player.mana = 100;
+      s.activeDialog = nullptr;
+      s.playMode = 1;
+      s.CastFromSpellbook();
+    }
+    EXPECT_TRUE(!s.activeMonsterList.empty() || s.monsterTurnPending) << "the rat answers";
+    RunActions(s);
+    Settle(s);
+  }
+}
+
 TEST_F(Actions, WithoutPotionsTheListDoesNotOpen) {
   SStateGame& s = Start();
   SPlayer& player = game().player;
@@ -197,6 +247,47 @@ TEST_F(Actions, WithoutPotionsTheListDoesNotOpen) {
   s.OpenPotions();
   EXPECT_EQ(LastText(s), "You have no potion.");
   EXPECT_EQ(s.activeDialog, nullptr);
+}
+
+TEST_F(Actions, TheBookAndThePotionsOpenWhereTheyWereLeft) {
+  SStateGame& s = Start();
+  s.OpenSpellbook();
+  s.spellbookDialog.tab = 3;
+  s.activeDialog = nullptr;
+  s.playMode = 1;
+  s.OpenSpellbook();
+  EXPECT_EQ(s.spellbookDialog.tab, 3) << "the tab last shown";
+  s.activeDialog = nullptr;
+  s.playMode = 1;
+  s.OpenPotions();
+  ASSERT_EQ(s.activeDialog, &s.potionDialog);
+  s.potionDialog.tab = 4;
+  s.activeDialog = nullptr;
+  s.playMode = 1;
+  s.OpenPotions();
+  EXPECT_EQ(s.potionDialog.tab, 4) << "the category last shown";
+  // Entering the exploration state again starts both on their first page.
+  s.activeDialog = nullptr;
+  s.Enter(0, 0, 0, 0);
+  EXPECT_EQ(s.spellbookDialog.tab, 1);
+  EXPECT_EQ(s.potionDialog.tab, 1);
+}
+
+TEST_F(Actions, RecallNeedsASlotWithAWorld) {
+  SStateGame& s = Start();
+  SPlayer& player = game().player;
+  player.marks.clear();
+  auto slot = std::make_unique<SMarkSlot>();
+  slot->mapName = "base_d1";  // a map without its world is no mark
+  player.marks.push_back(std::move(slot));
+  s.OpenRecall();
+  EXPECT_EQ(LastText(s), "Vous n'avez m$moris$ aucun endroit avec le sort de marque.");
+  EXPECT_EQ(s.activeDialog, nullptr);
+  s.events.clear();
+  player.marks[0]->worldId = "base";
+  s.OpenRecall();
+  EXPECT_TRUE(s.events.empty());
+  EXPECT_EQ(s.activeDialog, &s.markRecallDialog);
 }
 
 TEST_F(Actions, RestingRefusalsComeInOrder) {
@@ -233,10 +324,9 @@ TEST_F(Actions, RestingRefusalsComeInOrder) {
 }
 
 TEST_F(Actions, CampingInTheRainOnTheSurfaceRestoresHalfOfWhatIsMissing) {
-  SStateGame& s = Start();
+  SStateGame& s = StartExploring();
+  GoTo("base_s0804", 10, 16);
   SPlayer& player = game().player;
-  const uint16_t flags = s.map->flags;
-  s.map->flags |= SDungeonMap::kFlagSurfaceTile;
   const int32_t maxHealth = player.GetMaxHealth();
   const int32_t maxMana = player.GetMaxMana();
   player.SetHealth(10, false);
@@ -251,15 +341,31 @@ TEST_F(Actions, CampingInTheRainOnTheSurfaceRestoresHalfOfWhatIsMissing) {
 
   s.activeDialog = nullptr;
   s.playMode = 1;
+  GoTo("base_d1", 2, 3);  // under a dungeon roof
   s.rainStrength = 0;
-  s.map->flags = uint16_t(flags & ~SDungeonMap::kFlagSurfaceTile);  // as under a dungeon roof
   player.SetHealth(10, false);
   player.SetMana(0, false);
   s.Camp();
   EXPECT_EQ(s.restDialog.rain, 0);
   EXPECT_EQ(player.health, player.GetMaxHealth());
   EXPECT_EQ(player.mana, player.GetMaxMana());
-  s.map->flags = flags;
+}
+
+// Eight hours of camping load the window anew: a creature that came near while the player slept
+// stands in its cell.
+TEST_F(Actions, CampingLoadsTheWindowAnew) {
+  SStateGame& s = Start();
+  const SMonsterType* type = game().monsterTypes.FindType("base_wolf");
+  ASSERT_NE(type, nullptr);
+  const int32_t x = s.cellX + 2, y = s.cellY;
+  ASSERT_EQ(s.GetCell(x, y)->occupantSlots, 0u);
+  SMonster* wolf = s.map->SpawnMonster(type, s.WindowToMapX(x, y), s.WindowToMapY(x, y));
+  ASSERT_NE(wolf, nullptr);
+  EXPECT_EQ(s.GetCell(x, y)->occupantSlots, 0u) << "not in the window yet";
+  s.Camp();
+  EXPECT_NE(s.GetCell(x, y)->occupantSlots, 0u);
+  s.activeDialog = nullptr;
+  s.playMode = 1;
 }
 
 TEST_F(Actions, YesToTheCampQuestionMakesCampAndNoLeavesThePlayerAwake) {
@@ -302,6 +408,41 @@ TEST_F(Actions, TheInventoryMakesNoFloorPileUnderAnObjectThatForbidsIt) {
   EXPECT_EQ(s.entryParams[0], 1);
   EXPECT_NE(s.inventoryPile, nullptr) << "a bare cell gets an empty floor pile";
   EXPECT_EQ(s.entryParams[1], s.inventoryPile->id);
+}
+
+// A creature without an NPC of its own talks through the conversation named after its type, as the
+// state's scratch NPC; one without such a conversation does not answer.
+TEST_F(Actions, AMonsterWithoutAnNpcTalksThroughItsOwnConversation) {
+  SStateGame& s = StartExploring();
+  SGame& g = game();
+  g.currentState = &s;
+  GoTo("base_yewcrypt", 2, 4, 1);
+  SMonster* rat = g.currentWorld->FindMap("base_yewcrypt")->FindMonsterById(2);
+  ASSERT_NE(rat, nullptr);
+  ASSERT_STREQ(rat->type->name.name, "base_oldrat");
+  s.OnKeyDown(kKeyUse);
+  ASSERT_EQ(g.currentState, static_cast<SState*>(g.stateDialog.get()));
+  ASSERT_NE(s.scratchNpc, nullptr);
+  EXPECT_EQ(g.stateDialog->npcType, s.scratchNpc.get());
+  EXPECT_STREQ(s.scratchNpc->displayName, "Old Grey");
+  ASSERT_EQ(s.scratchNpc->conversations->named.size(), 1u);
+  EXPECT_STREQ(s.scratchNpc->conversations->named[0]->name.name, "base_oldrat");
+  ASSERT_NE(g.stateDialog->currentConversation, nullptr);
+  EXPECT_EQ(g.stateDialog->currentConversation, s.scratchNpc->conversations->named[0]);
+  EXPECT_EQ(SGameContext(&g).EngineManager()->contextMonster, rat);
+  // Farewell: the exploration comes back and the scratch NPC's list is emptied.
+  g.SwitchState(SGameContext::kStateBack);
+  EXPECT_EQ(g.currentState, static_cast<SState*>(&s));
+  EXPECT_TRUE(s.scratchNpc->conversations->named.empty());
+
+  // The plain rat of the first room has no conversation of its name.
+  SMonster* plain = PlaceNewMonster(s, "base_rat", 3, 3);
+  ASSERT_NE(plain, nullptr);
+  s.events.clear();
+  s.TalkToMonster(*s.map, nullptr, *plain);
+  ASSERT_EQ(s.events.size(), 1u);
+  EXPECT_EQ(s.events[0].kind, SGameEvent::kMessage);
+  EXPECT_EQ(g.currentState, static_cast<SState*>(&s));
 }
 
 TEST_F(Actions, AContainerWithoutAPileDoesNothing) {
@@ -410,6 +551,7 @@ TEST_F(Actions, TheLockQuestionsAnswersAreCarriedOut) {
     SMapEntry* door = s.map->FindEntryByName("base_d1_trappeddoor");
     ASSERT_NE(door, nullptr);
     s.OnKeyDown(kKeyUse);
+    Frame(20);  // the question's turn in the queue
     ASSERT_EQ(s.playMode, 9) << "the lock question";
     ASSERT_EQ(s.activeDialog, &s.messageBox);
     EXPECT_EQ(s.messageBox.buttonMask & (SMessageBox::kOpen | SMessageBox::kDisarm),
@@ -619,6 +761,7 @@ TEST_F(Actions, ForceAtTheLockQuestionOpensTheLockpickOnThatDoor) {
     SCOPED_TRACE(c.answer);
     GoTo("base_vault", c.x, 3, 0);
     s.UseFront(-1, s.selectedTarget);
+    s.ProcessEvent(false);
     ASSERT_EQ(s.activeDialog, &s.messageBox);
     ASSERT_EQ(s.playMode, 9);
     EXPECT_EQ(s.RouteDialogResult(c.answer), 0);

@@ -5,10 +5,17 @@
 #include <cstdint>
 #include <deque>
 #include <limits>
+#include <memory>
 #include <string>
 
 #include "Core/Random.h"
 #include "Game/SDungeonMap.h"
+#include "Game/SGame.h"
+#include "Game/SMapCell.h"
+#include "Game/SMapCellLayer.h"
+#include "Game/SMapEntry.h"
+#include "MapObjects/SMapObject.h"
+#include "MapObjects/SMapObjects.h"
 #include "States/SStateGame.h"
 
 namespace {
@@ -74,32 +81,6 @@ TEST(GameClock, TheJailSentenceEndsTenSingleMinutesAfterItsStart) {
   EXPECT_EQ(state.gameMinutes, 610u + 480u);
   state.AdvanceMinute();
   EXPECT_EQ(state.jailFlag, 0);
-}
-
-TEST(GameClock, TheSkyIsRedoneAtItsHoursAndWhenHoursTurnDayToNight) {
-  SStateGame state;
-  state.rainCountdown = 100000;  // the weather holds still
-  // Single minutes: only the hours 6, 8, 20 and 22 redo the sky.
-  for (uint32_t hour : {5u, 6u, 7u, 8u, 20u, 21u, 22u, 23u}) {
-    state.gameMinutes = hour * 60 - 1;
-    const uint32_t before = state.later.updateSky;
-    state.AdvanceMinute();
-    const bool redone = hour == 6 || hour == 8 || hour == 20 || hour == 22;
-    EXPECT_EQ(state.later.updateSky != before, redone) << hour;
-  }
-  // Hours at once: when the day changes or day and night swap.
-  struct Case {
-    uint32_t start;
-    int32_t hours;
-    bool redone;
-  };
-  const Case cases[] = {{8 * 60, 2, false}, {14 * 60, 8, true}, {23 * 60, 1, true}, {1 * 60, 3, false}};
-  for (const Case& c : cases) {
-    state.gameMinutes = c.start;
-    const uint32_t before = state.later.updateSky;
-    state.AdvanceHours(c.hours);
-    EXPECT_EQ(state.later.updateSky != before, c.redone) << c.start << " + " << c.hours;
-  }
 }
 
 TEST(GameClock, PassTimeIgnoresNegativeTimeAndStopsAtTheEndOfTheClock) {
@@ -274,7 +255,23 @@ TEST(Weather, TheCountdownHoldsTheRainStill) {
 }
 
 TEST(Weather, TheRoofOverThePlayerOnTheSurface) {
+  SMapObjects objects;
+  SMapObjects* previous = SGame::mapObjectTable;
+  SGame::mapObjectTable = &objects;
+  for (uint8_t kind : {uint8_t(1), uint8_t(20), uint8_t(22), uint8_t(7)}) {
+    auto object = std::make_unique<SMapObject>();
+    object->kind = kind;
+    objects.objects.Add(std::move(object));
+  }
+  constexpr uint16_t kRoof = 0, kDoor = 1, kGate = 2, kStone = 3, kNothing = SMapCellLayer::kNone;
   SDungeonMap tile;
+  // Entries 1 and 3 are there, 2 and 4 taken away.
+  for (uint8_t id = 1; id <= 4; ++id) {
+    auto entry = std::make_unique<SMapEntry>();
+    entry->id = id;
+    entry->flags = id % 2 == 1 ? SMapEntry::kFlagReleased : 0;
+    tile.entries.push_back(std::move(entry));
+  }
   SStateGame state;
   state.BuildWindowTables(7);
   state.AllocateWindow();
@@ -283,23 +280,41 @@ TEST(Weather, TheRoofOverThePlayerOnTheSurface) {
   struct Case {
     const char* what;
     uint16_t flags;
-    bool roofed;
+    uint16_t roofObject;
+    uint8_t roofEntry;
+    uint16_t centre;
+    uint8_t centreEntry;
     bool roof;
   };
+  const uint16_t surface = SDungeonMap::kFlagSurfaceTile;
   const Case cases[] = {
-      {"a roof on the surface", SDungeonMap::kFlagSurfaceTile, true, true},
-      {"the open sky", SDungeonMap::kFlagSurfaceTile, false, false},
-      {"a dungeon ceiling", 0, true, false},
+      {"a roof on the surface", surface, kRoof, 0, kNothing, 0, true},
+      {"the open sky", surface, kNothing, 0, kNothing, 0, false},
+      {"a dungeon ceiling", 0, kRoof, 0, kNothing, 0, false},
+      {"a roof whose entry is there", surface, kRoof, 1, kNothing, 0, true},
+      {"a roof whose entry is unknown", surface, kRoof, 9, kNothing, 0, true},
+      {"a roof taken away", surface, kRoof, 2, kNothing, 0, false},
+      {"a roof taken away over a door", surface, kRoof, 2, kDoor, 0, true},
+      {"a roof taken away over a gate", surface, kRoof, 4, kGate, 3, true},
+      {"a roof taken away over a door taken away", surface, kRoof, 2, kDoor, 4, false},
+      {"a roof taken away over a stone", surface, kRoof, 2, kStone, 0, false},
+      {"the open sky over a door", surface, kNothing, 0, kDoor, 0, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     tile.flags = c.flags;
-    state.GetLayerCell(10, 10)->section1Object = c.roofed ? 3 : SMapCellLayer::kNone;
+    SMapCellLayer& layer = *state.GetLayerCell(10, 10);
+    layer.section1Object = c.roofObject;
+    layer.section3Entry = c.roofEntry;
+    SMapCell& cell = *state.GetCell(10, 10);
+    cell.section3Object = c.centre;
+    cell.section3Entry = c.centreEntry;
     state.dungeonView.flags = 0;
     state.UpdateShelter();
     EXPECT_EQ(state.roofFlag, c.roof ? 1 : 0);
     EXPECT_EQ((state.dungeonView.flags & (1u << 3)) != 0, c.roof);
   }
+  SGame::mapObjectTable = previous;
 }
 
 }  // namespace

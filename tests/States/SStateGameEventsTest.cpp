@@ -15,7 +15,9 @@
 #include "Game/SGame.h"
 #include "Game/SMapEntry.h"
 #include "Game/SPlayer.h"
+#include "MapObjects/SMapObject.h"
 #include "States/SStateGame.h"
+#include "States/SStateScene.h"
 #include "support/SampleGameTest.h"
 
 namespace {
@@ -247,7 +249,11 @@ TEST_F(GameEvents, QueueRulesAndDiscardedKinds) {
   EXPECT_EQ(s.cellX, leverX);
   EXPECT_EQ(s.cellY, leverY);
 
-  // Kinds without a handler go without effect.
+  // Kinds without a handler go without effect, and so does a scene the game does not have.
+  SGameEvent noScene;
+  noScene.kind = SGameEvent::kPlayScene;
+  noScene.target = "bres_nosuchscene";
+  s.QueueEvent(noScene);
   for (int32_t kind : {9, 13, 0, 23, -1}) {
     SGameEvent event;
     event.kind = kind;
@@ -256,6 +262,7 @@ TEST_F(GameEvents, QueueRulesAndDiscardedKinds) {
   Frame(100);
   EXPECT_TRUE(s.events.empty());
   EXPECT_EQ(s.playMode, 1);
+  EXPECT_NE(game().currentState, static_cast<SState*>(game().stateScene.get()));
 
   // Nothing runs while a first-person action runs.
   s.QueueMessage("wait", 0, nullptr);
@@ -277,6 +284,65 @@ TEST_F(GameEvents, QueueRulesAndDiscardedKinds) {
   // An answer in a mode that takes none is a fatal error.
   s.playMode = 5;
   EXPECT_THROW(s.OnDialogResult(SMessageBox::kOk), std::exception);
+}
+
+// A script's scene (event kind 21) plays over the suspended exploration state from its first page;
+// its end brings the exploration back.
+TEST_F(GameEvents, ASceneEventPlaysTheSceneAndComesBack) {
+  SStateGame& s = Start();
+  SGame& g = game();
+  g.currentState = &s;
+  s.QueueMessage("first", 0, nullptr);
+  s.QueuePlayScene("bres_credits");
+  ASSERT_EQ(s.events.size(), 2u);
+  EXPECT_EQ(s.events[1].kind, 21);
+  // The scene waits behind the box queued before it.
+  Frame(20);
+  EXPECT_EQ(s.activeDialog, &s.messageBox);
+  s.OnKeyDown(kKeyUse);
+  Frame(20);
+  ASSERT_EQ(g.currentState, static_cast<SState*>(g.stateScene.get()));
+  EXPECT_EQ(g.stateScene->scene, g.scenes.Find("bres_credits"));
+  EXPECT_EQ(g.stateScene->pageIndex, 0);
+  EXPECT_EQ(g.stateScene->entryParams[0], 1) << "a scene of a running game hands back";
+  ASSERT_FALSE(g.suspendedStates.empty());
+  EXPECT_EQ(g.suspendedStates.back(), static_cast<SState*>(&s));
+  EXPECT_TRUE(s.events.empty());
+  // Its two pages, then back to exploring.
+  int32_t next = 0;
+  for (int i = 0; i < 4 && next == 0; ++i) next = g.stateScene->NextPage();
+  g.SwitchState(next);
+  EXPECT_EQ(g.currentState, static_cast<SState*>(&s));
+  EXPECT_EQ(s.suspended, 0);
+}
+
+// The doors' lock question waits behind what was queued before it, with its lock.
+TEST_F(GameEvents, TheLockQuestionWaitsItsTurn) {
+  SStateGame& s = Start();
+  SDungeonMap* where = nullptr;
+  SMapEntry* entry = game().currentWorld->FindEntry("base_d1_trappeddoor", &where);
+  ASSERT_NE(entry, nullptr);
+  int32_t x = 0, y = 0, side = -1, layer = 1;
+  s.LocateMapObject(where, entry, x, y, side, layer);
+  SMapObject* door = s.GetCell(x, y)->GetSection3Object();
+  ASSERT_NE(door, nullptr);
+  s.QueueMessage("first", 0, nullptr);
+  s.QueueLockQuestion("The door is locked.", where, entry, s.GetCell(x, y), door, true, true, false);
+  ASSERT_EQ(s.events.size(), 2u);
+  EXPECT_EQ(s.events[1].kind, 11);
+  EXPECT_EQ(s.playMode, 1) << "nothing shows before its turn";
+  EXPECT_EQ(s.lockEntry, nullptr);
+  Frame(20);
+  EXPECT_EQ(s.playMode, 2) << "the earlier box first";
+  s.OnKeyDown(kKeyUse);
+  Frame(20);
+  EXPECT_EQ(s.playMode, 9);
+  EXPECT_EQ(s.activeDialog, &s.messageBox);
+  EXPECT_EQ(s.lockEntry, entry);
+  EXPECT_EQ(s.lockObject, door);
+  EXPECT_EQ(s.messageBox.buttonMask, SMessageBox::kCancel | SMessageBox::kDisarm | SMessageBox::kForce);
+  s.OnDialogResult(SMessageBox::kCancel);
+  EXPECT_EQ(s.playMode, 1);
 }
 
 TEST_F(GameEvents, MovePosStaysInsideTheWindow) {

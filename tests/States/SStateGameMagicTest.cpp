@@ -215,6 +215,8 @@ TEST(SpellEvents, EnchantAndRechargeWaitUntilNothingThreatens) {
     d.state.OpenRechargeFromSpell();
     d.state.OpenEnchantFromSpell(40);
     ASSERT_EQ(d.state.events.size(), 2u);
+    EXPECT_EQ(d.state.events[0].text, "Impossible de recharger une baguette pendant une menace ennemie.");
+    EXPECT_EQ(d.state.events[1].text, "Impossible d'enchanter des objets pendant une menace ennemie.");
     EXPECT_EQ(d.state.activeDialog, nullptr);
     EXPECT_EQ(d.state.playMode, 1);
   }
@@ -329,6 +331,10 @@ TEST(LockQuestion, KeepsTheLockAndOffersTheAnswersAsked) {
   chest.kind = 7;
   SMapEntry& entry = d.AddEntry(4, SMapEntry::kFlagReleased);
   d.state.QueueLockQuestion("Locked.", d.state.map, &entry, &d.Cell(17, 16), &chest, true, false, true);
+  ASSERT_EQ(d.state.events.size(), 1u);
+  EXPECT_EQ(d.state.events[0].kind, SGameEvent::kLockQuestion);
+  EXPECT_EQ(d.state.lockEntry, nullptr) << "the question waits its turn";
+  d.state.ProcessEvent(false);
   EXPECT_EQ(d.state.lockEntry, &entry);
   EXPECT_EQ(d.state.lockObject, &chest);
   EXPECT_EQ(d.state.lockDoor, nullptr) << "only a door is a door";

@@ -17,6 +17,7 @@
 #include "MapObjects/SMapObject.h"
 #include "MapObjects/SMapObjects.h"
 #include "Objects/SItemList.h"
+#include "Objects/SItemType.h"
 #include "Objects/SMonsterType.h"
 #include "Objects/SMonsterTypes.h"
 #include "Objects/SSound.h"
@@ -34,9 +35,7 @@ constexpr uint16_t kWallObject = 0;
 // window over them with the player in the middle of the current tile.
 struct Window {
   explicit Window(int r, bool surface = true) {
-    auto wall = std::make_unique<SMapObject>();
-    wall->kind = 5;
-    objects.objects.Add(std::move(wall));
+    objects.objects.Add(objects.CreateObject(5));
     previousTable = SGame::mapObjectTable;
     SGame::mapObjectTable = &objects;
     world.surfacePrefix = "base_s";
@@ -287,6 +286,96 @@ TEST(SStateGameWindow, PlacingAndRemovingMonsters) {
   EXPECT_FALSE(s.PlaceMonsterAt(level, e, 10, 10));
 }
 
+// A centre object bars a monster by its own blocking test: a closed door, a visible web, a blocking
+// decoration; an open door or a plain decoration lets it in.
+TEST(SStateGameWindow, CentreObjectsBarMonstersByTheirBlockingTest) {
+  Window w(7, false);
+  SStateGame& s = w.state;
+  SDungeonMap& level = *w.world.currentMap;
+  struct Case {
+    const char* what;
+    int kind;
+    uint16_t objectFlags;
+    uint8_t entryFlags;  // with an entry when non-zero
+    bool blocks;
+  };
+  const Case cases[] = {
+      {"wall", 5, 0, 0, true},
+      {"closed door", 20, 0, SMapObject::kEntryVisible | SMapObject::kEntryOff, true},
+      {"open door", 20, 0, SMapObject::kEntryVisible, false},
+      {"visible web", 35, 0, SMapObject::kEntryVisible, true},
+      {"torn web", 35, 0, SMapObject::kEntryVisible | SMapObject::kEntryOff, false},
+      {"plain decoration", 7, 0, 0, false},
+      {"blocking decoration", 7, 0x40, 0, true},
+  };
+  uint8_t id = 0;
+  for (const Case& c : cases) {
+    w.objects.objects.Add(w.objects.CreateObject(c.kind));
+    w.objects.objects.Back()->flags = c.objectFlags;
+    SMapCell& cell = *s.GetCell(12, 12);
+    cell.Clear();
+    cell.section3Object = uint16_t(w.objects.objects.Size() - 1);
+    if (c.entryFlags != 0) {
+      auto entry = std::make_unique<SMapEntry>();
+      entry->id = ++id;
+      entry->flags = c.entryFlags;
+      level.entries.push_back(std::move(entry));
+      cell.section3Entry = id;
+    }
+    EXPECT_EQ(s.IsCentreObjectBlocking(level, cell), c.blocks) << c.what;
+    EXPECT_EQ(s.GetMonsterFreeCell(level, 12, 12) == nullptr, c.blocks) << c.what;
+  }
+}
+
+// What map objects ask of the window: the weight lying in a cell (a plate under goods), the side
+// openings of the cell being built, and the player's own cell.
+TEST(SStateGameWindow, CellWeightsSideOpeningsAndThePlayersCell) {
+  Window w(7, false);
+  SStateGame& s = w.state;
+  SDungeonMap& level = *w.world.currentMap;
+  SItemType anvil, dagger;
+  anvil.weight = 750;  // hundredths
+  dagger.weight = 125;
+  SItemList& floor = *level.NewItemPile();
+  floor.AddItems(&anvil, 1);
+  floor.AddItems(&dagger, 2);
+  SItemList& shelf = *level.NewItemPile();
+  shelf.AddItems(&dagger, 1);
+  SMapCell& cell = *s.GetCell(12, 12);
+  cell.pileSlot = floor.id;
+  SMapEntry entry;
+  EXPECT_EQ(s.GetCellItemWeight(&level, nullptr, &cell), 1000) << "the pile in the cell";
+  EXPECT_EQ(s.GetCellItemWeight(&level, &entry, &cell), 1000) << "an entry without a pile of its own";
+  entry.pileId = shelf.id;
+  EXPECT_EQ(s.GetCellItemWeight(&level, &entry, &cell), 125) << "the entry's own pile";
+  entry.pileId = 0;
+  cell.pileSlot = 0;
+  EXPECT_EQ(s.GetCellItemWeight(&level, &entry, &cell), 0) << "nothing lies there";
+  cell.pileSlot = 200;
+  EXPECT_EQ(s.GetCellItemWeight(&level, nullptr, &cell), 0) << "a pile the map does not have";
+
+  struct Opening {
+    int x, y;
+    bool westWall, eastWall, open;
+  };
+  const Opening openings[] = {{12, 12, true, true, false},
+                              {12, 12, true, false, true},
+                              {12, 12, false, true, true},
+                              {0, 12, false, true, true}};  // the west neighbour lies outside the window
+  for (const Opening& o : openings) {
+    for (int x = 0; x < s.windowSize; ++x) s.GetCell(x, o.y)->section3Object = SMapCell::kNone;
+    if (o.westWall && o.x > 0) w.SetWall(o.x - 1, o.y);
+    if (o.eastWall) w.SetWall(o.x + 1, o.y);
+    s.builtCellX = o.x;
+    s.builtCellY = o.y;
+    EXPECT_EQ(s.HasSideOpening(), o.open) << o.x << " " << o.westWall << o.eastWall;
+  }
+
+  s.cellX = 9;
+  s.cellY = 11;
+  EXPECT_EQ(s.GetPlayerMapCell(), s.GetCell(9, 11));
+}
+
 TEST(SStateGameWindow, ADisplacedMonsterStaysOnItsTile) {
   Window w(7);
   SDungeonMap& tile = w.Tile("base_s0804");
@@ -434,6 +523,10 @@ TEST(SStateGameWindow, LoadingASurfaceWindow) {
   s.cellX = 3;
   s.cellY = s.windowSize - 1;
   s.gameMinutes = 1234;
+  // What the load must redo: the sky flags, a stale view record and the roof flag.
+  s.dungeonView.flags = 0;
+  s.viewCells[0].pile = 77;
+  s.roofFlag = 1;
   s.LoadWindow();
   EXPECT_EQ(s.surfaceWindow, 1);
   EXPECT_EQ(s.sectionMaps[4], &w.Tile("base_s0804"));
@@ -444,9 +537,9 @@ TEST(SStateGameWindow, LoadingASurfaceWindow) {
   EXPECT_EQ(w.world.partyX, 21 * 7 + 0);
   EXPECT_EQ(w.world.partyY, 21 * 3 + 20);
   EXPECT_EQ(w.world.partyTime, 1234);
-  EXPECT_EQ(s.later.updateSky, 1u);
-  EXPECT_EQ(s.later.invalidateView, 1u);
-  EXPECT_EQ(s.later.updateShelter, 1u);
+  EXPECT_EQ(s.dungeonView.flags & 5, 5) << "the surface's sky is chosen";
+  EXPECT_EQ(s.viewCells[0].pile, 0) << "every view record is rebuilt";
+  EXPECT_EQ(s.roofFlag, 0) << "the shelter is looked at again: no roof over the road";
 }
 
 // Water (kind 3) in two ponds told apart by their second object, and a walk-through object (kind 4

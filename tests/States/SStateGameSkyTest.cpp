@@ -95,6 +95,42 @@ TEST_F(SurfaceSky, RainAndSnowTakeTheirOwnDrops) {
   s.map->flags = mapFlags;
 }
 
+// The sky is chosen anew at the hours 6, 8, 20 and 22 of single minutes, and when hours passed at
+// once change the day or swap day and night; otherwise the view keeps the sky it has.
+TEST_F(SurfaceSky, TheSkyIsChosenAgainAtItsHoursAndWhenHoursTurnDayToNight) {
+  SStateGame& s = StartExploring();
+  GoTo("base_s0804", 10, 16);
+  constexpr uint16_t kKept = 0xBEEF;
+  auto chosen = [&] {
+    SSkies::Choice choice;
+    game().skies.SelectForHour(s.GetHour(), s.cloudLevel, choice);
+    return choice.pictureIndex;
+  };
+  s.skyName.clear();
+  for (uint32_t hour : {5u, 6u, 7u, 8u, 20u, 21u, 22u, 23u}) {
+    SCOPED_TRACE(hour);
+    s.rainCountdown = 100000;  // the weather holds still
+    s.gameMinutes = hour * 60 - 1;
+    s.dungeonView.ceilingImage = kKept;
+    s.AdvanceMinute();
+    const bool redone = hour == 6 || hour == 8 || hour == 20 || hour == 22;
+    EXPECT_EQ(s.dungeonView.ceilingImage, redone ? chosen() : kKept);
+  }
+  struct Case {
+    uint32_t start;
+    int32_t hours;
+    bool redone;
+  };
+  const Case cases[] = {{8 * 60, 2, false}, {14 * 60, 8, true}, {23 * 60, 1, true}, {1 * 60, 3, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.start << " + " << c.hours);
+    s.gameMinutes = c.start;
+    s.dungeonView.ceilingImage = kKept;
+    s.AdvanceHours(c.hours);
+    EXPECT_EQ(s.dungeonView.ceilingImage, c.redone ? chosen() : kKept);
+  }
+}
+
 using ViewMonsterPasses = OrvaneTest::SampleGameTest;
 
 TEST_F(ViewMonsterPasses, TheCountdownChoosesTheFramePassOrTheActionPass) {

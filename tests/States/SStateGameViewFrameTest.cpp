@@ -4,6 +4,8 @@
 // the update loop driving the view's animation passes.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "Display/Display.h"
 #include "Game/SDungeonMap.h"
 #include "Game/SGame.h"
@@ -210,6 +212,69 @@ TEST_F(ExplorationViewFrame, TheUpdateLoopTurnsADriftingSky) {
   s.skyPresetFlags = 0;
   Frame(200);
   EXPECT_EQ(s.dungeonView.skyAngle, 360 * 65536 - 4 * 1024) << "a still sky stays";
+}
+
+}  // namespace
+
+namespace {
+
+class ExplorationAnimation : public OrvaneTest::SampleGameTest {};
+
+TEST_F(ExplorationAnimation, AReloadedWindowIsLitAtOnce) {
+  // In the crypt's corridor, its view records rebuilt as a loaded game rebuilds them: the load's own
+  // light passes light the torches' cells, before any light tick.
+  SStateGame& s = StartExploring();
+  s.MoveToMapObject("base_yewcrypt_corridor", 0);
+  Settle(s);
+  ASSERT_STREQ(s.map->name.c_str(), "base_yewcrypt");
+  auto light = [&](int32_t x, int32_t y) {
+    return s.viewCells[size_t(y) * size_t(s.windowSize) + size_t(x)].light;
+  };
+  const uint16_t plain = light(4, 10);
+  s.LoadWindow();
+  EXPECT_GT(light(4, 8), light(4, 10)) << "a torch's cell outshines the plain floor";
+  EXPECT_EQ(light(4, 10), plain);
+}
+
+TEST_F(ExplorationAnimation, TheCryptTorchesFlickerAsTimePasses) {
+  // The torches of the dark crypt's corridor step through their three flames at the light passes.
+  SStateGame& s = StartExploring();
+  s.MoveToMapObject("base_yewcrypt_corridor", 0);
+  s.viewRefreshRequest = true;
+  Settle(s);
+  game().currentState = &s;
+  const SMapObject* torch = SGame::mapObjectTable->Find("bres_torch");
+  ASSERT_NE(torch, nullptr);
+  // The flames drawn, in the draw list's order: 1 to 3 for the torch's first to third flame.
+  auto flames = [&] {
+    std::vector<int> shown;
+    const ViewRenderer& view = SGameContext(&game()).GetDisplay()->view;
+    for (const ViewPolygon& polygon : view.drawList.polygons) {
+      if ((polygon.flags & ViewPolygon::kVisible) == 0 || polygon.image[0] == 0) continue;
+      for (int k = 1; k <= 3; ++k)
+        if (polygon.image[0] == torch->ImageAt(k)) shown.push_back(k);
+    }
+    return shown;
+  };
+  // The first light pass sets the flames.
+  std::vector<int> last;
+  for (int frame = 0; frame < 30 && last.empty(); ++frame) {
+    EXPECT_TRUE(driver->RunFrames(1));
+    last = flames();
+  }
+  ASSERT_FALSE(last.empty()) << "the torches burn in view";
+  // Half a second: every change moves every torch to another flame at once.
+  int changes = 0;
+  for (int frame = 0; frame < 30; ++frame) {
+    EXPECT_TRUE(driver->RunFrames(1));
+    const std::vector<int> now = flames();
+    ASSERT_EQ(now.size(), last.size()) << frame;
+    if (now == last) continue;
+    ++changes;
+    for (size_t i = 0; i < now.size(); ++i) EXPECT_NE(now[i], last[i]) << "flame " << i << " at " << frame;
+    last = now;
+  }
+  EXPECT_GT(changes, 0) << "the flames change";
 }
 
 }  // namespace

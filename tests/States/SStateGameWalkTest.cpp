@@ -30,6 +30,8 @@ namespace {
 
 class Walking : public OrvaneTest::SampleGameTest {
  protected:
+  // The steps the statistics counted.
+  uint32_t Steps() const { return uint32_t(stats->stats[StatsAndAchievements::kStepCount]); }
   // The first room of the level below the village, facing north.
   SStateGame& Start() {
     SStateGame& s = StartExploring();
@@ -311,14 +313,14 @@ TEST_F(Walking, AStepArrivesInOrder) {
     const int32_t event = engine.eventCode;
     if ((event == SEngineManager::kEventStepOn || event == SEngineManager::kEventStepOff) &&
         (heard.empty() || heard.back().event != event)) {
-      heard.push_back({event, engine.contextCell, s.stepCount, toView.ground != kUnbuilt});
+      heard.push_back({event, engine.contextCell, Steps(), toView.ground != kUnbuilt});
       // What the step-on sees of the door must have been built after this.
       if (event == SEngineManager::kEventStepOff) toView.ground = kUnbuilt;
     }
     result = SScriptValue(0);
     return 0;
   });
-  const uint32_t steps = s.stepCount;
+  const uint32_t steps = Steps();
   s.TryStep(0, 1);
   ASSERT_TRUE(s.stepping);
   to = door;  // the decision is made: the door stands in the cell the player is arriving in
@@ -338,7 +340,7 @@ TEST_F(Walking, AStepArrivesInOrder) {
   EXPECT_EQ(heard[1].cell, &to);
   EXPECT_TRUE(heard[1].doorBuilt) << "the door is drawn from inside before the step-on";
   EXPECT_EQ(heard[1].steps, steps) << "counted after the step-on";
-  EXPECT_EQ(s.stepCount, steps + 1);
+  EXPECT_EQ(Steps(), steps + 1);
 }
 
 // The 30 ms ticker brings the target panels up to date between moves, when the view asked for it or

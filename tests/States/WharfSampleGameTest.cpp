@@ -51,6 +51,7 @@ class WharfSampleGameTest : public SampleGameTest {
   void Cast(SStateGame& s, const char* spellName) {
     const SSpell* spell = game().spells.Find(spellName);
     ASSERT_NE(spell, nullptr) << spellName;
+    Play(s);  // the creatures near answer the last cast first
     s.OpenSpellbook();
     ASSERT_EQ(s.activeDialog, &s.spellbookDialog);
     s.spellbookDialog.tab = spell->school;

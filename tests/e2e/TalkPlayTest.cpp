@@ -12,7 +12,10 @@
 #include "Game/SGame.h"
 #include "Game/SMonster.h"
 #include "Game/SPlayerJournalEntry.h"
+#include "Objects/SNpcType.h"
 #include "PlayScripts.h"
+#include "PlayStates.h"
+#include "States/SStateDialog.h"
 #include "States/SStateGame.h"
 #include "common/PlayDriver.h"
 #include "common/PlayScript.h"
@@ -72,6 +75,45 @@ TEST(TalkPlay, TheElderGreetsTheNewcomer) {
   EXPECT_TRUE(solved);
   // She stands facing the player (south).
   EXPECT_EQ(village->FindMonsterById(40)->GetFacing(), 2);
+}
+
+// The old rat in the crypt's hall has no NPC of its own: it talks through the conversation of its
+// kind, and farewell brings the hall back.
+TEST(TalkPlay, TheOldRatTalksAsItsOwnKind) {
+  ASSERT_TRUE(fs::exists(OrvaneTest::SampleDataFolder() + "/pdbs/OrvaneData.pdb"))
+      << "build the sample-data target first";
+  PlayDriver::Options options;
+  options.data = OrvaneTest::SampleDataFolder();
+  PlayDriver driver(options);
+  driver.Start();
+  std::string error;
+  PlayScript start;
+  ASSERT_TRUE(Parse(start, "newgame\nwait 30\n", "start"));
+  ASSERT_TRUE(driver.Run(start, &error)) << error;
+  SGame& game = *driver.game();
+  SStateGame& s = *game.stateGame;
+  PlayScript read;
+  ASSERT_TRUE(Parse(read, "key Space\nwait 10\n", "read"));
+  for (int i = 0; i < 10 && s.activeDialog == &s.messageBox; ++i)
+    ASSERT_TRUE(driver.Run(read, &error)) << error;
+  ASSERT_EQ(s.activeDialog, nullptr);
+  // East of the rat's corner, facing west.
+  SDungeonMap* level = game.currentWorld->FindMap("base_yewcrypt");
+  ASSERT_NE(level, nullptr);
+  s.MoveToMapPosition(game.currentWorld, level, 2, 4, 1, 0);
+  s.MoveToPosition(2, 4);
+  s.facing = 90;
+  s.viewRefreshRequest = true;
+
+  OrvaneTest::PlayRun run;
+  ASSERT_TRUE(run.Run(driver, "oldrat.play")) << run.error;
+  const std::vector<std::string> lines = run.Lines("states.jsonl");
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(OrvaneTest::StateField(lines[0], "code"), 2) << "talking: " << lines[0];
+  EXPECT_EQ(OrvaneTest::StateField(lines[1], "code"), 1) << "back in the hall: " << lines[1];
+  EXPECT_EQ(game.stateDialog->npcType, s.scratchNpc.get());
+  ASSERT_NE(s.scratchNpc, nullptr);
+  EXPECT_STREQ(s.scratchNpc->displayName, "Old Grey");
 }
 
 }  // namespace

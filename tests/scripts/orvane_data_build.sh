@@ -10,7 +10,7 @@ tool="$build/bin/orvane-data"
 
 # The tree's build made the sample data with this tool, as a folder and as a zip.
 data="$build/sampledata-out"
-for file in pdbs/OrvaneData.pdb pdbs/OrvaneRes.pdb pdbs/OrvaneBase.pdb pdbs/OrvaneSound.pdb fonts/orvane.ttf \
+for file in pdbs/OrvaneData.pdb pdbs/OrvaneRes.pdb pdbs/OrvaneBase.pdb pdbs/OrvaneSound.pdb pdbs/OrvaneIsle.pdb fonts/orvane.ttf \
   fonts/orvane-licence.txt fonts/images/gold.bmp controls/main/background16x9.dds controls/main/logo.bmp \
   music/title.ogg music/tavern.ogg; do
   [ -s "$data/$file" ] || { echo "missing $file"; exit 1; }

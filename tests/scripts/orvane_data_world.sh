@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# orvane-data world lists every record of the sample packages' tables and programs, and a broken world ends in the
-# fatal report.
+# orvane-data world lists every record of the sample packages' and extra worlds' tables and programs, and a
+# broken world ends in the fatal report.
 set -eu
 tool="$1/bin/orvane-data"
 data="$1/sampledata-out"
@@ -31,7 +31,17 @@ while read -r package id _; do
     name=$(basename "$script" .ors)
     grep -q "^  program $name " "$work/$id.txt" || { echo "$id: no program $name"; exit 1; }
   done
-done < "$2/sampledata/packages.txt"
+done < <(cat "$2/sampledata/packages.txt" "$2/sampledata/worlds.txt")
+
+# The extra world: its own header, global, item, map with its entries, and program.
+grep -qx 'world isle title="The Isle of Gulls" version=133 kind=1 secondKind=0 surface=0x0 prefix=""' "$work/isle.txt"
+grep -qx '  global isle_pearltaken' "$work/isle.txt"
+grep -q '^  itemtype isle_pearl name="Gull Pearl" class="bres_gem" itemClass=13 ' "$work/isle.txt"
+grep -q '^  map isle_cove "The Gulls'"'"' Cove" dungeon 35x35 area 0,0,9,6$' "$work/isle.txt"
+grep -q '^    entry isle_cove_arrival id=1 x=4 y=3 flags=1$' "$work/isle.txt"
+grep -q '^  program isle_cove_nest ' "$work/isle.txt"
+# The meadow's teleport leads to it.
+grep -q '^    entry base_s0805_toisle id=[0-9]* x=16 y=2 flags=5$' "$work/base.txt"
 
 grep -qx '  global base_wellcoins' "$work/base.txt"
 grep -q '^  sound base_wind external=1$' "$work/base.txt"

@@ -101,7 +101,9 @@ class ExplorationRecorder : public SExplorationHost {
   void UpdateHandSprites() override {}
   bool IsPlayerCell(const SMapCell* cell) const override { return cell != nullptr && cell == playerCell; }
   bool HasSideOpening() const override { return sideOpening; }
-  int32_t GetCellItemWeight(const SMapEntry*, const SMapCell*) const override { return cellItemWeight; }
+  int32_t GetCellItemWeight(const SDungeonMap*, const SMapEntry*, const SMapCell*) const override {
+    return cellItemWeight;
+  }
   void ShowPlayerDamage(int32_t amount, int32_t direction) override {
     shownDamage.push_back({amount, direction});
   }

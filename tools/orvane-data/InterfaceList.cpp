@@ -161,6 +161,10 @@ std::vector<InterfaceList::Picture> InterfaceList::Parse(const std::string& text
       q.piece = pieceCount > 1 ? int(i) : 0;
       q.pieceCount = pieceCount;
       if (shape == "nine") q.pieceCount = parsed[4].empty ? 8 : 9;
+      if (options.count("inset")) {
+        if (!AllDigits(options["inset"]) || options["inset"].size() > 3) fail("bad inset");
+        q.inset = std::stoi(options["inset"]);
+      }
       if (shape == "frames") {
         q.frame = int(i);
         q.frameCount = int(parsed.size());

@@ -537,6 +537,36 @@ void PaintButtonFace(Canvas& c, const Scheme& s, bool pressed, bool idle, float 
   }
 }
 
+// A round button face: the side panel's action buttons are round, so that what lies beside them on the
+// panel shows past their corners.
+void PaintRoundButtonFace(Canvas& c, const Scheme& s, bool pressed) {
+  const float w = float(c.Width()), h = float(c.Height());
+  const float r = std::min(w, h) / 2 - 0.5f;
+  const Sdf disc = Canvas::Circle(w / 2, h / 2, r);
+  c.Fill(disc, [&](float, float y) {
+    const float t = y / h;
+    return pressed ? s.dark.Mix(s.base, t) : s.light.Mix(s.base, std::min(1.0f, t * 1.4f));
+  });
+  const float rim = std::max(1.5f, r * 0.12f);
+  c.Outline(disc, rim, pressed ? s.accent.Scaled(0.8f) : s.rim);
+  c.Outline(Canvas::Circle(w / 2, h / 2, r - rim * 1.2f), 1.5f,
+            pressed ? Colour(0, 0, 0, 0.35f) : s.light.Mix(Colour(1, 1, 1), 0.25f).WithAlpha(0.5f));
+}
+
+// The weapon-set buttons lie under the round attack button; their face is a tab at the left end of
+// the picture, the part that shows past the round button, and the rest is clear.
+void PaintWeaponTab(Canvas& c, const Scheme& s, bool pressed, const std::string& glyph, float tabWidth) {
+  const float h = float(c.Height());
+  const Sdf tab = Canvas::RoundRect(1, 3, tabWidth, h - 3, tabWidth * 0.35f);
+  c.Fill(tab, [&](float, float y) {
+    const float t = y / h;
+    return pressed ? s.dark.Mix(s.base, t) : s.light.Mix(s.base, std::min(1.0f, t * 1.4f));
+  });
+  c.Outline(tab, 2, pressed ? s.accent.Scaled(0.8f) : s.rim);
+  InterfacePainter::DrawGlyph(c, glyph, tabWidth * 0.5f, h / 2, tabWidth * 0.7f,
+                              pressed ? s.accent : s.accent.Scaled(0.82f));
+}
+
 Colour GlyphColour(const Scheme& s, bool pressed, bool idle) {
   if (idle) return Colour(0.55f, 0.55f, 0.55f);
   return pressed ? s.accent.Scaled(0.82f) : s.accent;
@@ -793,6 +823,54 @@ void PaintBackdrop(Canvas& c) {
          });
 }
 
+// A sky of the first-person view, from the part of the day and the cloud level in its name
+// ("..night50"). The view wraps the picture around the horizon, half of it across the view's width and
+// its height over a band a seventh as tall as that: so everything repeats across the width (the two
+// edges meet) and the moon or sun is drawn narrower in the picture, to look round once stretched.
+void PaintSky(Canvas& c, const std::string& name) {
+  const int w = c.Width(), h = c.Height();
+  const float fw = float(w), fh = float(h), tau = 2 * std::numbers::pi_v<float>;
+  const bool night = name.find("night") != std::string::npos, dawn = name.find("dawn") != std::string::npos;
+  size_t digits = name.size();
+  while (digits > 0 && name[digits - 1] >= '0' && name[digits - 1] <= '9') --digits;
+  const float clouds =
+      digits < name.size() ? std::clamp(std::stof(name.substr(digits)) / 100.0f, 0.0f, 1.0f) : 0;
+  const Colour top = night ? Colour::Hex(0x070b16) : dawn ? Colour::Hex(0x2a3560) : Colour::Hex(0x3a6ec0);
+  const Colour horizon = night ? Colour::Hex(0x2a3558) : dawn ? Colour::Hex(0xe0a070) : Colour::Hex(0xb0d0ee);
+  const Colour cloud = night ? Colour::Hex(0x3a4260) : dawn ? Colour::Hex(0xd8a898) : Colour::Hex(0xf4f6fa);
+  // Picture texels per view unit across and down: 2 x 380 units across, 110 down.
+  const float squash = (fw / 760.0f) / (fh / 110.0f);
+  c.Fill([](float, float) { return -1.0f; },
+         [&](float x, float y) {
+           const float t = std::clamp(y / fh, 0.0f, 1.0f);
+           Colour sky = top.Mix(horizon, t * t);
+           // Whole periods across the width only, so the edges meet.
+           const float u = x / fw;
+           const float billow = 0.5f + 0.28f * std::sin(tau * 3 * u + 2.1f * std::sin(y * 0.09f)) +
+                                0.16f * std::sin(tau * 7 * u + y * 0.23f) +
+                                0.06f * std::sin(tau * 13 * u - y * 0.4f);
+           const float cover = std::clamp((billow - (1.0f - clouds * 0.8f)) * 4.0f, 0.0f, 1.0f) *
+                               std::clamp((t - 0.12f) * 3.0f, 0.0f, 1.0f);
+           return sky.Mix(cloud.Mix(sky, 0.35f * t), cover * (0.35f + 0.5f * clouds));
+         });
+  if (night) {
+    for (int i = 0; i < w * h / 300; ++i) {
+      const float sx = Hash(i, 21) * fw, sy = Hash(i, 22) * fh * 0.75f;
+      c.Blend(int(sx), int(sy), Colour(0.9f, 0.93f, 1.0f),
+              (0.3f + 0.6f * Hash(i, 23)) * (1.0f - clouds * 0.8f));
+    }
+  }
+  if (clouds < 0.9f) {
+    // The moon by night, a pale sun by day and at dawn, low over the picture's left quarter.
+    const float cx = fw * 0.22f, cy = fh * (night ? 0.42f : 0.5f), ry = fh * 0.09f, rx = ry * squash;
+    const Sdf disc = [cx, cy, rx, ry](float x, float y) {
+      return (std::hypot((x - cx) / rx, (y - cy) / ry) - 1.0f) * ry;
+    };
+    const Colour body = night ? Colour::Hex(0xe9e4d2) : Colour::Hex(0xfff4d0);
+    c.Fill(disc, body.WithAlpha(1.0f - clouds * 0.6f));
+  }
+}
+
 // The world map: a 9 x 9 grid of surface tiles; the vale (the 3 x 3 tiles from the seventh column and
 // third row) in meadow green with its woods, the village and the road, the lake to its west; the
 // unknown land beyond on a pale, faded ground.
@@ -1032,6 +1110,30 @@ void PaintChamber(Canvas& c) {
            // Darker towards the corners.
            const float dx = (x - fw / 2) / (fw / 2), dy = (y - fh / 2) / (fh / 2);
            return stone.Scaled(1.0f - 0.35f * std::clamp((dx * dx + dy * dy) * 0.5f, 0.0f, 1.0f));
+         });
+}
+
+// The backdrop of the screens that draw dark ink straight on their picture (the quest log, the map,
+// the cut-scenes, letters, the spell book and books): an aged parchment sheet. Its tone is kept in a
+// narrow band: dark ink reads on it at 5:1 or better, and the few light captions that share the page
+// with dark ones (the quest filters, a book's title) still stand out from it.
+void PaintParchmentPage(Canvas& c) {
+  const int w = c.Width(), h = c.Height();
+  const float fw = float(w), fh = float(h);
+  const Colour sheet = Colour::Hex(0xc0a47a), rim = Colour::Hex(0x6e5430);
+  // Large pictures are laid out in screen pixels; the small ones scale.
+  const float border = std::max(2.0f, 10 * (fh >= 1000 ? 1.0f : fh / 1080.0f));
+  c.Fill([](float, float) { return -1.0f; },
+         [&](float x, float y) {
+           // Slow clouds and fine fibres, each a few percent at most.
+           const float cloud = 0.025f * std::sin(x * 0.006f + 1.3f * std::sin(y * 0.004f)) *
+                               std::sin(y * 0.007f + 0.8f * std::sin(x * 0.003f));
+           const float fibre = 0.012f * std::sin(x * 0.21f + y * 0.05f + 2 * std::sin(y * 0.03f)) +
+                               0.01f * (Hash(int(x) / 2, int(y) / 2) - 0.5f);
+           Colour colour = sheet.Scaled(1.0f + cloud + fibre);
+           const float edge = std::min({x, y, fw - x, fh - y});
+           if (edge < border) colour = colour.Mix(rim, std::clamp(1.0f - edge / border, 0.0f, 1.0f) * 0.8f);
+           return colour;
          });
 }
 
@@ -1280,6 +1382,12 @@ RgbaImage InterfacePainter::Paint(const Request& q) const {
     } else {
       DrawGlyph(c, q.glyph, w / 2 + shift, h / 2 + shift, glyphBox, ink);
     }
+  } else if (q.look == "roundbutton") {
+    PaintRoundButtonFace(c, s, q.pressed);
+    const float shift = q.pressed ? 1.0f : 0.0f;
+    DrawGlyph(c, q.glyph, w / 2 + shift, h / 2 + shift, glyphBox * 0.9f, GlyphColour(s, q.pressed, false));
+  } else if (q.look == "weapontab") {
+    PaintWeaponTab(c, s, q.pressed, q.glyph, 30);
   } else if (q.look == "icon") {
     c.Fill(Canvas::RoundRect(1, 1, w - 1, h - 1, w * 0.16f),
            [&](float, float y) { return s.light.Mix(s.dark, y / h); });
@@ -1319,13 +1427,22 @@ RgbaImage InterfacePainter::Paint(const Request& q) const {
     static const int arms[13][4] = {{0, 0, 1, 1}, {1, 0, 1, 0}, {1, 0, 0, 1}, {0, 1, 0, 1}, {0, 1, 0, 1},
                                     {0, 1, 1, 0}, {1, 0, 1, 0}, {1, 1, 0, 0}, {0, 1, 1, 1}, {1, 0, 1, 1},
                                     {1, 1, 0, 1}, {1, 1, 1, 0}, {1, 1, 1, 1}};
-    const int* a = arms[std::clamp(q.piece, 0, 12)];
-    Sdf shape = Canvas::Circle(m, m, t / 2);
-    const float ends[4][2] = {{m, -1}, {-1, m}, {m, h + 1}, {w + 1, m}};
+    const int piece = std::clamp(q.piece, 0, 12);
+    const int* a = arms[piece];
+    // The line runs along the middle of the pieces, or near the frame's outer edge when set in, so
+    // that what the frame holds comes closer to it.
+    float mx = m, my = m;
+    if (q.inset >= 0 && piece < 8) {
+      const float in = std::min(float(q.inset) + t / 2, m);
+      mx = piece <= 2 ? in : piece >= 5 ? w - in : m;
+      my = piece == 0 || piece == 3 || piece == 5 ? in : piece == 2 || piece == 4 || piece == 7 ? h - in : m;
+    }
+    Sdf shape = Canvas::Circle(mx, my, t / 2);
+    const float ends[4][2] = {{mx, -1}, {-1, my}, {mx, h + 1}, {w + 1, my}};
     for (int i = 0; i < 4; ++i)
-      if (a[i]) shape = Canvas::Union(shape, Canvas::Segment(m, m, ends[i][0], ends[i][1], t / 2));
+      if (a[i]) shape = Canvas::Union(shape, Canvas::Segment(mx, my, ends[i][0], ends[i][1], t / 2));
     c.Fill(shape, [&](float x, float y) {
-      float across = (a[0] || a[2]) && !(a[1] || a[3]) ? std::fabs(x - m) : std::fabs(y - m);
+      float across = (a[0] || a[2]) && !(a[1] || a[3]) ? std::fabs(x - mx) : std::fabs(y - my);
       return s.rim.Mix(s.base, std::clamp(across / (t / 2), 0.0f, 1.0f) * 0.7f);
     });
   } else if (q.look == "checkbox") {
@@ -1451,6 +1568,12 @@ RgbaImage InterfacePainter::Paint(const Request& q) const {
     DitherFor565(image);
   } else if (q.look == "backdrop") {
     PaintBackdrop(c);
+    DitherFor565(image);
+  } else if (q.look == "parchment") {
+    PaintParchmentPage(c);
+    DitherFor565(image);
+  } else if (q.look == "sky") {
+    PaintSky(c, q.name);
     DitherFor565(image);
   } else if (q.look == "chamber") {
     PaintChamber(c);

@@ -25,6 +25,7 @@ class InterfacePainter {
     bool idle = false;  // the third picture of a triple
     int frame = 0;
     int frameCount = 1;
+    int inset = -1;  // borders: the line this far in from the outer edge; -1 along the middle
   };
 
   // `fontPath` is the typeface of captions and the logo.

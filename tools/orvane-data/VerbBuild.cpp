@@ -335,10 +335,10 @@ int RunBuild(const std::vector<std::string>& args) {
       WriteBytes(out / (row[0] + ".ogg"), SoundSynth::MusicStream(row));
     }
 
-    // The built-in packages.
-    for (const auto& row : ReadTable(source / "packages.txt")) {
+    // The built-in packages, then the extra worlds that the game finds by scanning: one database each.
+    const auto buildWorld = [&](const std::vector<std::string>& row, const char* listName) {
       if (row.size() < 3 || row[1].size() != 4)
-        throw std::runtime_error("packages.txt: expected NAME ID TITLE...");
+        throw std::runtime_error(std::string(listName) + ": expected NAME ID TITLE...");
       OrvaneTools::WorldRecordWriter::Header header;
       header.worldId = row[1];
       for (size_t i = 2; i < row.size(); ++i) header.title += (i > 2 ? " " : "") + row[i];
@@ -379,7 +379,10 @@ int RunBuild(const std::vector<std::string>& args) {
           WorldChunk::kPrograms,
           OrvaneTools::ScriptChunkWriter::Chunk(ReadScripts(source / "worlds" / header.worldId / "scripts")));
       WriteBytes(out / ("pdbs/" + row[0] + ".pdb"), writer.Database(row[0]));
-    }
+    };
+    for (const auto& row : ReadTable(source / "packages.txt")) buildWorld(row, "packages.txt");
+    if (fs::exists(source / "worlds.txt"))
+      for (const auto& row : ReadTable(source / "worlds.txt")) buildWorld(row, "worlds.txt");
 
     // The typeface, with its licence beside it.
     fs::create_directories(out / "fonts");

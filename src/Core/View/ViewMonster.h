@@ -6,6 +6,8 @@
 struct ViewMonster {
   static constexpr uint16_t kMirrored = 1u << 0;
   static constexpr uint16_t kSecondSpecial = 1u << 1;
+  // A poison tick's mark.
+  static constexpr uint16_t kPoisonMark = 1u << 2;
   // A walking creature without walk frames keeps its step 0..3 here.
   static constexpr int kStepShift = 8;
   static constexpr uint16_t kStepMask = 7u << kStepShift;
@@ -17,7 +19,7 @@ struct ViewMonster {
   int32_t height;  // storeys above the floor, 16.16
   uint16_t flags;
   uint16_t effectSize;  // percent of the monster's scale; 0: no effect picture
-  uint32_t walkFrame;  // the walk frame of a look with walk frames
+  uint32_t walkFrame;   // the walk frame of a look with walk frames
   // The effect's frame table of image indexes; null: a special picture.
   const uint16_t* effectAnimation;
   int32_t effectFrame;

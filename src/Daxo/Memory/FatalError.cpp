@@ -126,33 +126,50 @@ void ReportFatalError(const char* message, const char* detail) {
   std::abort();
 }
 
-void LogError(const char* message, const char* detail) {
+namespace {
+
+// Appends one line to logs/errorlog.txt (starting the log anew at its limit); the logs folder, or
+// empty when the user data folder cannot be had.
+std::string AppendLogLine(const char* message, const char* detail) {
   std::string savedGames;
-  if (!Daxo::Folders::GetSavedGamesDirectory(savedGames)) return;
+  if (!Daxo::Folders::GetSavedGamesDirectory(savedGames)) return {};
   std::string folder = savedGames + "/" + kProductName;
-  if (!Daxo::Folders::CreateFolder(folder)) return;
+  if (!Daxo::Folders::CreateFolder(folder)) return {};
   folder += "/logs";
-  if (!Daxo::Folders::CreateFolder(folder)) return;
+  if (!Daxo::Folders::CreateFolder(folder)) return {};
 
   std::string logPath = folder + "/errorlog.txt";
   FILE* file = std::fopen(logPath.c_str(), "ab");
-  if (!file) return;
+  if (!file) return {};
   if (std::fseek(file, 0, SEEK_END) != 0) {
     std::fclose(file);
-    return;
+    return {};
   }
   if (std::ftell(file) >= kLogLimit) {
     std::fclose(file);
     file = std::fopen(logPath.c_str(), "wb");
-    if (!file) return;
+    if (!file) return {};
   }
   if (detail)
     std::fprintf(file, "%s [%s]\n", message, detail);
   else
     std::fprintf(file, "%s\n", message);
   std::fclose(file);
+  return folder;
+}
 
-  WriteCrashRecord((folder + "/stackdump.dmp").c_str());
+}  // namespace
+
+void LogError(const char* message, const char* detail) {
+  const std::string folder = AppendLogLine(message, detail);
+  if (!folder.empty()) WriteCrashRecord((folder + "/stackdump.dmp").c_str());
+}
+
+void LogNotice(const char* text) {
+  char line[512];
+  std::snprintf(line, sizeof(line), "%s v%s: %s", kProductName, kVersion, text);
+  AppendLogLine(line, nullptr);
+  WriteLine(line, nullptr);
 }
 
 }  // namespace Daxo

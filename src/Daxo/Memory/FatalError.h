@@ -21,6 +21,10 @@ struct FatalErrorReport {
 // Appends the log line to logs/errorlog.txt in the user data folder and writes the crash record.
 void LogError(const char* message, const char* detail);
 
+// A line about something the program goes on without (no crash record, no box): logged with the
+// product and version in front, and written to stderr.
+void LogNotice(const char* text);
+
 // Set while the display runs in exclusive full screen; read by the error box.
 extern std::atomic<bool> useErrorDesktop;
 

@@ -4,6 +4,7 @@
 #include "Core/View/ViewObject.h"
 #include "Core/View/ViewUpperCell.h"
 #include "Display/View/SDungeonView.h"
+#include "Display/View/SpriteScaleFactors.h"
 #include "Display/View/ViewBuild.h"
 #include "Display/View/ViewHost.h"
 #include "Display/View/ViewRenderer.h"
@@ -99,10 +100,9 @@ void ViewRenderer::BuildUpperObject(int32_t column, int32_t row) {
 }
 
 float ViewRenderer::GetSpriteScaleFactor(uint16_t image) const {
-  // The size factors of world sprites come with the view tables; until a name has one, sprites keep
-  // their size.
-  (void)image;
-  return 1.0f;
+  const SDungeonView& view = *host.ViewState();
+  const SMediaObject* media = view.images != nullptr ? view.images[image] : nullptr;
+  return media != nullptr ? SpriteScaleFactors::Lookup(media->name) : 1.0f;
 }
 
 bool ViewRenderer::IsHangingDecoration(uint16_t image) const {

@@ -1,13 +1,20 @@
 #include "Display/View/SpriteScaleFactors.h"
 
 #include <cstdio>
+#include <functional>
 #include <initializer_list>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 
 namespace {
 
-using SpriteScaleFactorsTable = std::unordered_map<std::string, float>;
+// Looked up by the view for every sprite of a frame: a name is found without making a string.
+struct NameHash {
+  using is_transparent = void;
+  size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
+};
+using SpriteScaleFactorsTable = std::unordered_map<std::string, float, NameHash, std::equal_to<>>;
 
 std::string TwoDigits(int n) {
   char text[8];
@@ -138,7 +145,7 @@ const SpriteScaleFactorsTable& Factors() {
 
 bool SpriteScaleFactors::Find(const char* name, float* factor) {
   if (name == nullptr) return false;
-  const auto found = Factors().find(name);
+  const auto found = Factors().find(std::string_view(name));
   if (found == Factors().end()) return false;
   *factor = found->second;
   return true;

@@ -1,0 +1,60 @@
+// A world script's cut-scene in the running game: the tale stone in the south meadow plays the
+// credits over the suspended exploration, and the meadow comes back after the last page.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "Game/SDungeonMap.h"
+#include "Game/SDungeonWorld.h"
+#include "Game/SGame.h"
+#include "Objects/SScenes.h"
+#include "PlayStates.h"
+#include "States/SStateGame.h"
+#include "States/SStateScene.h"
+#include "common/PlayDriver.h"
+#include "common/PlayScript.h"
+#include "support/SampleGame.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(ScenePlay, TheTaleStonePlaysTheCredits) {
+  ASSERT_TRUE(fs::exists(OrvaneTest::SampleDataFolder() + "/pdbs/OrvaneData.pdb"))
+      << "build the sample-data target first";
+  OrvaneTools::PlayDriver::Options options;
+  options.data = OrvaneTest::SampleDataFolder();
+  OrvaneTools::PlayDriver driver(options);
+  driver.Start();
+  std::string error;
+  OrvaneTools::PlayScript start;
+  ASSERT_TRUE(start.Parse("newgame\nwait 30\n", "start", &error)) << error;
+  ASSERT_TRUE(driver.Run(start, &error)) << error;
+  SGame& game = *driver.game();
+  SStateGame& s = *game.stateGame;
+  OrvaneTools::PlayScript read;
+  ASSERT_TRUE(read.Parse("key Space\nwait 10\n", "read", &error)) << error;
+  for (int i = 0; i < 10 && s.activeDialog == &s.messageBox; ++i)
+    ASSERT_TRUE(driver.Run(read, &error)) << error;
+  ASSERT_EQ(s.activeDialog, nullptr);
+  // South of the stone, facing it.
+  SDungeonMap* meadow = game.currentWorld->FindMap("base_s0805");
+  ASSERT_NE(meadow, nullptr);
+  s.MoveToMapPosition(game.currentWorld, meadow, 14, 19, 0, 0);
+  s.MoveToPosition(14, 19);
+  s.facing = 0;
+  s.viewRefreshRequest = true;
+
+  OrvaneTest::PlayRun run;
+  ASSERT_TRUE(run.Run(driver, "talestone.play")) << run.error;
+  const std::vector<std::string> lines = run.Lines("states.jsonl");
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(OrvaneTest::StateField(lines[0], "code"), 11) << "the scene: " << lines[0];
+  EXPECT_EQ(OrvaneTest::StateField(lines[1], "code"), 1) << "back in the meadow: " << lines[1];
+  EXPECT_EQ(game.stateScene->scene, game.scenes.Find("bres_credits"));
+  EXPECT_EQ(s.map, meadow);
+}
+
+}  // namespace
