@@ -115,8 +115,8 @@ void ExpectGoldenShots(const OrvaneTest::PlayRun& run, const std::vector<const c
 
 // whole_game.play on a fresh user folder: the options, a new game through every screen of the front
 // end, the camp, the elder, the smith's shop, the inn's cards and room, the stairs down to the
-// supplies, the inventory, the character sheet and a spell, and back up; a save into slot 1, a quick save and
-// a quick load.
+// supplies, the inventory, the character sheet, a spell and the map, and back up; a save into slot 1, a quick
+// save and a quick load.
 TEST(WholeGamePlay, FirstRunFromTheMenuThroughTheVillage) {
   ASSERT_TRUE(OrvaneTest::SampleDataIsBuilt()) << "build the sample-data target first";
   fs::remove_all(UserFolder());
@@ -126,7 +126,7 @@ TEST(WholeGamePlay, FirstRunFromTheMenuThroughTheVillage) {
   std::unique_ptr<PlayDriver> driver = StartOnTheKeptFolder();
   ASSERT_TRUE(run.Run(*driver, "whole_game.play")) << run.error;
   const std::vector<std::string> s = run.Lines("states.jsonl");
-  ASSERT_EQ(s.size(), 22u) << run.folder.ReadFile("states.jsonl");
+  ASSERT_EQ(s.size(), 23u) << run.folder.ReadFile("states.jsonl");
 
   // Where each step of the run stands: walked with K alone, a step a cell.
   struct Stop {
@@ -148,11 +148,12 @@ TEST(WholeGamePlay, FirstRunFromTheMenuThroughTheVillage) {
       {12, "base_s0904 19,24 facing 0", 1, "out of the inn"},
       {13, "base_d1 19,8 facing 180", 1, "the foot of the stairs down"},
       {14, "base_d1 19,8 facing 270", 1, "the supplies' sack"},
-      {16, "base_s0804 30,26 facing 180", 1, "up again, beside the stairs down"},
-      {17, "base_s0804 31,27 facing 270", 1, "west of the trapdoor"},
-      {18, "base_s0804 31,27 facing 270", 1, "back from the save"},
-      {20, "base_s0804 30,27 facing 90", 1, "a step west of the quick save"},
-      {21, "base_s0804 31,27 facing 270", 1, "the quick load"},
+      {16, "base_d1 19,8 facing 270", 1, "the map closed"},
+      {17, "base_s0804 30,26 facing 180", 1, "up again, beside the stairs down"},
+      {18, "base_s0804 31,27 facing 270", 1, "west of the trapdoor"},
+      {19, "base_s0804 31,27 facing 270", 1, "back from the save"},
+      {21, "base_s0804 30,27 facing 90", 1, "a step west of the quick save"},
+      {22, "base_s0804 31,27 facing 270", 1, "the quick load"},
   };
   for (const Stop& stop : stops) {
     EXPECT_EQ(Place(s[stop.line]), stop.place) << stop.what;
@@ -169,14 +170,14 @@ TEST(WholeGamePlay, FirstRunFromTheMenuThroughTheVillage) {
   EXPECT_GT(StateField(s[6], "gold"), StateField(s[5], "gold")) << "sold";
   EXPECT_EQ(StateField(s[10], "gold"), StateField(s[6], "gold") - 10) << "the stake";
   EXPECT_LT(StateField(s[11], "gold"), StateField(s[10], "gold")) << "the room";
-  const long goldSaved = StateField(s[18], "gold");
-  const long manaSaved = StateField(s[18], "mana");
+  const long goldSaved = StateField(s[19], "gold");
+  const long manaSaved = StateField(s[19], "mana");
   // Stoneskin from the spellbook spends mana.
   EXPECT_LT(StateField(s[15], "mana"), StateField(s[14], "mana"));
   EXPECT_EQ(Place(s[15]), "base_d1 19,8 facing 270");
   // The quick load brings back the time of the quick save, not the step after it.
-  EXPECT_EQ(StateField(s[21], "minutes"), StateField(s[19], "minutes"));
-  EXPECT_GT(StateField(s[20], "minutes"), StateField(s[19], "minutes"));
+  EXPECT_EQ(StateField(s[22], "minutes"), StateField(s[20], "minutes"));
+  EXPECT_GT(StateField(s[21], "minutes"), StateField(s[20], "minutes"));
 
   ExpectGoldenShots(run, {"main_menu",
                           "options_controls",
@@ -211,6 +212,8 @@ TEST(WholeGamePlay, FirstRunFromTheMenuThroughTheVillage) {
                           "character_sheet",
                           "spellbook",
                           "spell_cast",
+                          "map_hint",
+                          "map",
                           "before_trapdoor",
                           "menu_over_game",
                           "save_screen",
