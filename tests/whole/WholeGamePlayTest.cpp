@@ -1,0 +1,298 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "Controls/SState.h"
+#include "Game/SGame.h"
+#include "States/SStateMain.h"
+#include "common/PlayDriver.h"
+#include "common/PngReader.h"
+#include "e2e/PlayStates.h"
+#include "support/Golden.h"
+#include "support/SampleGame.h"
+
+// The whole game as a player plays it from the menu, in three runs on one kept user folder: each run
+// is a ctest entry of its own that needs the one before (tests/CMakeLists.txt).
+namespace {
+
+namespace fs = std::filesystem;
+using OrvaneTest::StateField;
+using OrvaneTools::PlayDriver;
+using OrvaneTools::RgbaImage;
+
+// The user folder the three runs share, and beside its own folders the first run's last view.
+std::string UserFolder() {
+  return std::string(ORVANE_BINARY_DIR) + "/whole-game-user";
+}
+std::string ExitViewFile() {
+  return UserFolder() + "/exit_view.png";
+}
+std::string SaveFile(const char* name) {
+  return UserFolder() + "/saved/Orvane/" + name;
+}
+
+std::unique_ptr<PlayDriver> StartOnTheKeptFolder() {
+  PlayDriver::Options options;
+  options.data = OrvaneTest::SampleDataFolder();
+  options.user = UserFolder();
+  auto driver = std::make_unique<PlayDriver>(options);
+  driver->Start();
+  return driver;
+}
+
+std::string MapOf(const std::string& line) {
+  const std::string tag = "\"map\": \"";
+  const size_t at = line.find(tag);
+  if (at == std::string::npos) return "";
+  const size_t start = at + tag.size();
+  return line.substr(start, line.find('"', start) - start);
+}
+
+// Where a state line puts the player: the map, the view's cell and the facing.
+std::string Place(const std::string& line) {
+  return MapOf(line) + " " + std::to_string(StateField(line, "x")) + "," +
+         std::to_string(StateField(line, "y")) + " facing " + std::to_string(StateField(line, "facing"));
+}
+
+std::string Output(const std::string& command) {
+  std::string out;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (pipe == nullptr) return out;
+  char buffer[4096];
+  for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
+  pclose(pipe);
+  return out;
+}
+
+// The lines of `orvane-data save` on a save file.
+std::string SaveListing(const std::string& save) {
+  return Output(std::string(ORVANE_BINARY_DIR) + "/bin/orvane-data save '" + save + "'");
+}
+
+bool HasLine(const std::string& text, const std::string& line) {
+  return ("\n" + text).find("\n" + line + "\n") != std::string::npos;
+}
+
+RgbaImage Shot(const OrvaneTest::PlayRun& run, const std::string& name) {
+  return OrvaneTools::PngReader::Read(run.folder / name);
+}
+
+// Pixels of a rectangle that differ by more than 2 in a channel.
+int Differing(const RgbaImage& a, const RgbaImage& b, int x0, int y0, int x1, int y1) {
+  if (a.width != b.width || a.height != b.height) return -1;
+  int count = 0;
+  for (int y = y0; y < y1; ++y)
+    for (int x = x0; x < x1; ++x)
+      for (int c = 0; c < 3; ++c)
+        if (std::abs(int(a.At(x, y)[c]) - int(b.At(x, y)[c])) > 2) {
+          ++count;
+          break;
+        }
+  return count;
+}
+
+// The same view of the square: the side panel (its map shows the cell and the facing) as it was, and
+// the floor and the cottage's wall but for the rain's streaks, which fall anew after a load.
+void ExpectSameView(const RgbaImage& before, const RgbaImage& after, const char* what) {
+  EXPECT_EQ(Differing(before, after, 1560, 0, 1920, 1080), 0) << what << ": the side panel";
+  const int floor = Differing(before, after, 0, 300, 1550, 995);
+  EXPECT_GE(floor, 0) << what;
+  EXPECT_LT(floor, 1550 * 695 / 10) << what << ": the floor and the wall";
+}
+
+void ExpectGoldenShots(const OrvaneTest::PlayRun& run, const std::vector<const char*>& shots) {
+  for (const char* shot : shots)
+    EXPECT_TRUE(OrvaneTest::MatchesGoldenFrame(Shot(run, std::string(shot) + ".png"),
+                                               std::string("whole_game_") + shot))
+        << shot;
+}
+
+// whole_game.play on a fresh user folder: the options, a new game through every screen of the front
+// end, the camp, the elder, the smith's shop, the inn's cards and room, the stairs down to the
+// supplies, the inventory, the character sheet, a spell and the map, and back up; a save into slot 1, a quick
+// save and a quick load.
+TEST(WholeGamePlay, FirstRunFromTheMenuThroughTheVillage) {
+  ASSERT_TRUE(OrvaneTest::SampleDataIsBuilt()) << "build the sample-data target first";
+  fs::remove_all(UserFolder());
+  fs::create_directories(UserFolder());
+
+  OrvaneTest::PlayRun run;
+  std::unique_ptr<PlayDriver> driver = StartOnTheKeptFolder();
+  ASSERT_TRUE(run.Run(*driver, "whole_game.play")) << run.error;
+  const std::vector<std::string> s = run.Lines("states.jsonl");
+  ASSERT_EQ(s.size(), 23u) << run.folder.ReadFile("states.jsonl");
+
+  // Where each step of the run stands: walked with K alone, a step a cell.
+  struct Stop {
+    size_t line;
+    const char* place;
+    int code;
+    const char* what;
+  };
+  const Stop stops[] = {
+      {0, "base_s0804 30,27 facing 0", 1, "the start, the welcome box closed"},
+      {1, "base_s0804 30,27 facing 0", 1, "after the camp"},
+      {2, "base_s0804 22,23 facing 0", 1, "south of the elder"},
+      {4, "base_s0904 29,24 facing 0", 1, "before the smithy's door"},
+      {5, "base_s0904 29,24 facing 0", 5, "the smith's shop, bought"},
+      {7, "base_s0904 29,24 facing 0", 1, "out of the smithy"},
+      {8, "base_s0904 19,24 facing 0", 1, "before the inn's door"},
+      {9, "base_s0904 19,24 facing 0", 12, "the cards dealt"},
+      {10, "base_s0904 19,24 facing 0", 3, "the inn after the cards"},
+      {12, "base_s0904 19,24 facing 0", 1, "out of the inn"},
+      {13, "base_d1 19,8 facing 180", 1, "the foot of the stairs down"},
+      {14, "base_d1 19,8 facing 270", 1, "the supplies' sack"},
+      {16, "base_d1 19,8 facing 270", 1, "the map closed"},
+      {17, "base_s0804 30,26 facing 180", 1, "up again, beside the stairs down"},
+      {18, "base_s0804 31,27 facing 270", 1, "west of the trapdoor"},
+      {19, "base_s0804 31,27 facing 270", 1, "back from the save"},
+      {21, "base_s0804 30,27 facing 90", 1, "a step west of the quick save"},
+      {22, "base_s0804 31,27 facing 270", 1, "the quick load"},
+  };
+  for (const Stop& stop : stops) {
+    EXPECT_EQ(Place(s[stop.line]), stop.place) << stop.what;
+    EXPECT_EQ(StateField(s[stop.line], "code"), stop.code) << stop.what;
+  }
+  // A new game begins at night; the camp is eight hours, the inn's room the night.
+  EXPECT_EQ(StateField(s[1], "minutes") - StateField(s[0], "minutes"), 8 * 60);
+  EXPECT_EQ(StateField(s[11], "minutes") - StateField(s[10], "minutes"), 8 * 60);
+  EXPECT_NE(s[2].find("\"name\": \"Elder Maren\""), std::string::npos) << "she stands ahead: " << s[2];
+  // The gold: a purchase costs, a sale pays, the abandoned game loses the stake of 10, the room costs.
+  const long gold0 = StateField(s[0], "gold");
+  EXPECT_EQ(gold0, 500);
+  EXPECT_LT(StateField(s[5], "gold"), gold0) << "bought";
+  EXPECT_GT(StateField(s[6], "gold"), StateField(s[5], "gold")) << "sold";
+  EXPECT_EQ(StateField(s[10], "gold"), StateField(s[6], "gold") - 10) << "the stake";
+  EXPECT_LT(StateField(s[11], "gold"), StateField(s[10], "gold")) << "the room";
+  const long goldSaved = StateField(s[19], "gold");
+  const long manaSaved = StateField(s[19], "mana");
+  // Stoneskin from the spellbook spends mana.
+  EXPECT_LT(StateField(s[15], "mana"), StateField(s[14], "mana"));
+  EXPECT_EQ(Place(s[15]), "base_d1 19,8 facing 270");
+  // The quick load brings back the time of the quick save, not the step after it.
+  EXPECT_EQ(StateField(s[22], "minutes"), StateField(s[20], "minutes"));
+  EXPECT_GT(StateField(s[21], "minutes"), StateField(s[20], "minutes"));
+
+  ExpectGoldenShots(run, {"main_menu",
+                          "options_controls",
+                          "intro_page",
+                          "intro_page2",
+                          "character_creation",
+                          "rename_entry",
+                          "race_picker",
+                          "class_picker",
+                          "character_chosen",
+                          "welcome",
+                          "camp",
+                          "camp_end",
+                          "elder",
+                          "talk_topic",
+                          "talk_answer",
+                          "smithy_door",
+                          "smithy_interior",
+                          "smithy_talk",
+                          "shop_buy",
+                          "shop_sold",
+                          "inn_interior",
+                          "cards_deck",
+                          "cards_deal",
+                          "cards_three_turns",
+                          "cards_result",
+                          "inn_room",
+                          "inn_rested",
+                          "stairs_question",
+                          "supplies",
+                          "inventory",
+                          "character_sheet",
+                          "spellbook",
+                          "spell_cast",
+                          "map_hint",
+                          "map",
+                          "before_trapdoor",
+                          "menu_over_game",
+                          "save_screen",
+                          "save_notice",
+                          "menu_with_load",
+                          "quick_loaded"});
+  SGame& game = *driver->game();
+  EXPECT_EQ(game.player.name, "Voyageur");
+  driver->Close();
+  driver.reset();
+  fs::copy_file(run.folder / "quick_loaded.png", ExitViewFile(), fs::copy_options::overwrite_existing);
+
+  // The saves as the tool reads them, and the binding kept in config.ini.
+  const std::string slot1 = SaveListing(SaveFile("Save1.save"));
+  EXPECT_TRUE(HasLine(slot1, "player.name: Voyageur")) << slot1;
+  EXPECT_TRUE(HasLine(slot1, "player.race: 1")) << "Rasvim";
+  EXPECT_TRUE(HasLine(slot1, "player.portrait: bres_head01")) << "the next portrait";
+  EXPECT_TRUE(HasLine(slot1, "player.gold: " + std::to_string(goldSaved))) << slot1;
+  EXPECT_TRUE(HasLine(slot1, "player.mana: " + std::to_string(manaSaved))) << "after the spell";
+  // The pack holds the smith's dagger and the sack's bread and water.
+  const std::string tag = "\nplayer.inventory: ";
+  const size_t at = slot1.find(tag);
+  const std::string pack =
+      at == std::string::npos
+          ? ""
+          : " " + slot1.substr(at + tag.size(), slot1.find('\n', at + 1) - at - tag.size()) + " ";
+  for (const char* item : {"base_dagger", "base_bread", "base_water"})
+    EXPECT_NE((pack + " ").find(" " + std::string(item) + " "), std::string::npos) << item << ": " << pack;
+  const std::string exit = SaveListing(SaveFile("Save0.save"));
+  EXPECT_TRUE(HasLine(exit, "player.name: Voyageur")) << "closing saved the living game: " << exit;
+  EXPECT_TRUE(HasLine(exit, "player.gold: " + std::to_string(goldSaved)));
+  const std::string ini = OrvaneTest::ReadWholeFile(SaveFile("config.ini"));
+  EXPECT_NE(("\n" + ini).find("\nkeyForward=75\n"), std::string::npos) << ini;
+}
+
+// whole_game_2.play on the first run's folder: Continue shows the view the first run left, Load game
+// brings slot 1 back before the trapdoor, a step with K falls down the shaft: the death screen, OK,
+// the menu.
+TEST(WholeGamePlay, SecondRunContinuesLoadsAndDiesInTheShaft) {
+  ASSERT_TRUE(fs::exists(SaveFile("Save1.save"))) << "the first run saves slot 1";
+  OrvaneTest::PlayRun run;
+  std::unique_ptr<PlayDriver> driver = StartOnTheKeptFolder();
+  ASSERT_TRUE(run.Run(*driver, "whole_game_2.play")) << run.error;
+  const std::vector<std::string> s = run.Lines("states.jsonl");
+  ASSERT_EQ(s.size(), 3u);
+  EXPECT_EQ(Place(s[0]), "base_s0804 31,27 facing 270") << "Continue: where the first run ended";
+  EXPECT_EQ(Place(s[1]), "base_s0804 31,27 facing 270") << "slot 1";
+  EXPECT_EQ(Place(s[2]), "base_s0804 32,27 facing 270") << "on the trapdoor";
+  EXPECT_EQ(StateField(s[2], "health"), 0);
+  SGame& game = *driver->game();
+  EXPECT_EQ(game.currentState, static_cast<SState*>(game.stateMain.get())) << "OK on the death screen";
+  EXPECT_EQ(game.player.name, "Voyageur");
+
+  ASSERT_TRUE(fs::exists(ExitViewFile()));
+  const RgbaImage exitView = OrvaneTools::PngReader::Read(ExitViewFile());
+  ExpectSameView(exitView, Shot(run, "continued.png"), "Continue");
+  ExpectSameView(exitView, Shot(run, "loaded.png"), "slot 1");
+  ExpectGoldenShots(run, {"menu", "load_screen", "death_screen", "menu_after_death"});
+}
+
+// whole_game_3.play on the same folder after the death: a new game from the menu, a step, and a new
+// game again over the running one, a step.
+TEST(WholeGamePlay, ThirdRunStartsANewGameTwice) {
+  ASSERT_TRUE(fs::exists(SaveFile("Save0.save"))) << "the runs before leave their exit save";
+  OrvaneTest::PlayRun run;
+  std::unique_ptr<PlayDriver> driver = StartOnTheKeptFolder();
+  ASSERT_TRUE(run.Run(*driver, "whole_game_3.play")) << run.error;
+  const std::vector<std::string> s = run.Lines("states.jsonl");
+  ASSERT_EQ(s.size(), 4u);
+  for (size_t game : {0u, 2u}) {
+    EXPECT_EQ(Place(s[game]), "base_s0804 30,27 facing 0") << "the start of game " << game / 2 + 1;
+    EXPECT_EQ(Place(s[game + 1]), "base_s0804 30,26 facing 0") << "a step north with K";
+    EXPECT_GT(StateField(s[game], "health"), 0);
+  }
+  SGame& game = *driver->game();
+  EXPECT_EQ(game.player.name, "Joueur") << "the creation's default";
+  ExpectGoldenShots(run, {"new_game_question", "second_game"});
+  driver->Close();
+  EXPECT_FALSE(driver->IsRunning());
+}
+
+}  // namespace
