@@ -6,6 +6,7 @@
 
 #include "Core/NumberText.h"
 #include "Core/SFont.h"
+#include "Dialogs/DrawnText.h"
 #include "Dialogs/ExplorationDialogFixture.h"
 #include "Dialogs/SDialogEnchant.h"
 #include "Dialogs/SDialogEnchantItem.h"
@@ -447,16 +448,7 @@ TEST_F(EnchantingTest, TheWandAndScrollEntry) {
 
 // The refusals read as French once the font draws its code page's signs.
 TEST_F(EnchantingTest, MessagesAreInTheFontsCodePage) {
-  auto drawn = [](const std::string& text) {
-    std::u32string out;
-    for (char c : text) {
-      char32_t code = static_cast<unsigned char>(c);
-      for (const SFont::CodePageSign& sign : SFont::kCodePage)
-        if (sign.stored == c) code = sign.drawn;
-      out.push_back(code);
-    }
-    return out;
-  };
+  const auto drawn = OrvaneTest::DrawnText;
   const std::u32string cannot = U"Cette baguette ne peut pas \u00eatre recharg\u00e9e.";
   EXPECT_EQ(drawn(SDialogEnchantItem::kCannotRechargeMessage), cannot);
   EXPECT_EQ(drawn(SDialogEnchantRechargeWand::kRefusedMessage), cannot);

@@ -8,6 +8,10 @@
 #include <gtest/gtest.h>
 
 #include "Controls/SItemGridCtrl.h"
+#include "Game/SDungeonMap.h"
+#include "Game/SDungeonWorld.h"
+#include "Game/SGame.h"
+#include "States/SStateGame.h"
 #include "common/PlayDriver.h"
 #include "common/PlayScript.h"
 #include "support/TempDir.h"
@@ -38,6 +42,30 @@ struct PlayRun {
     return lines;
   }
 };
+
+// A new game with the start's boxes read away, then the player put on a map cell of the current world
+// facing a way (0 north .. 3 east): where a run about one place of the sample world starts.
+inline ::testing::AssertionResult StartAndPlace(OrvaneTools::PlayDriver& driver, const char* mapName,
+                                                int32_t x, int32_t y, int32_t facingCode) {
+  std::string error;
+  OrvaneTools::PlayScript start;
+  OrvaneTools::PlayScript read;
+  if (!start.Parse("newgame\nwait 30\n", "start", &error) ||
+      !read.Parse("key Space\nwait 10\n", "read", &error) || !driver.Run(start, &error))
+    return ::testing::AssertionFailure() << error;
+  SGame& game = *driver.game();
+  SStateGame& s = *game.stateGame;
+  for (int i = 0; i < 10 && s.activeDialog == &s.messageBox; ++i)
+    if (!driver.Run(read, &error)) return ::testing::AssertionFailure() << error;
+  if (s.activeDialog != nullptr) return ::testing::AssertionFailure() << "a box of the start stays open";
+  SDungeonMap* map = game.currentWorld->FindMap(mapName);
+  if (map == nullptr) return ::testing::AssertionFailure() << "no map " << mapName;
+  if (s.map != map) s.MoveToMapPosition(game.currentWorld, map, x, y, facingCode, 0);
+  s.MoveToPosition(x, y);
+  s.facing = (facingCode & 3) * 90;
+  s.viewRefreshRequest = true;
+  return ::testing::AssertionSuccess();
+}
 
 // Plays script lines on a running game ("@STATES@" names the state file in `folder`); the state
 // lines written so far.

@@ -28,24 +28,11 @@ TEST(ScenePlay, TheTaleStonePlaysTheCredits) {
   options.data = OrvaneTest::SampleDataFolder();
   OrvaneTools::PlayDriver driver(options);
   driver.Start();
-  std::string error;
-  OrvaneTools::PlayScript start;
-  ASSERT_TRUE(start.Parse("newgame\nwait 30\n", "start", &error)) << error;
-  ASSERT_TRUE(driver.Run(start, &error)) << error;
+  // South of the stone, facing it.
+  ASSERT_TRUE(OrvaneTest::StartAndPlace(driver, "base_s0805", 14, 19, 0));
   SGame& game = *driver.game();
   SStateGame& s = *game.stateGame;
-  OrvaneTools::PlayScript read;
-  ASSERT_TRUE(read.Parse("key Space\nwait 10\n", "read", &error)) << error;
-  for (int i = 0; i < 10 && s.activeDialog == &s.messageBox; ++i)
-    ASSERT_TRUE(driver.Run(read, &error)) << error;
-  ASSERT_EQ(s.activeDialog, nullptr);
-  // South of the stone, facing it.
   SDungeonMap* meadow = game.currentWorld->FindMap("base_s0805");
-  ASSERT_NE(meadow, nullptr);
-  s.MoveToMapPosition(game.currentWorld, meadow, 14, 19, 0, 0);
-  s.MoveToPosition(14, 19);
-  s.facing = 0;
-  s.viewRefreshRequest = true;
 
   OrvaneTest::PlayRun run;
   ASSERT_TRUE(run.Run(driver, "talestone.play")) << run.error;

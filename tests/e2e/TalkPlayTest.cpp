@@ -42,26 +42,14 @@ TEST(TalkPlay, TheElderGreetsTheNewcomer) {
   options.data = OrvaneTest::SampleDataFolder();
   PlayDriver driver(options);
   driver.Start();
-  std::string error;
-  PlayScript start;
-  ASSERT_TRUE(Parse(start, "newgame\nwait 30\n", "start"));
-  ASSERT_TRUE(driver.Run(start, &error)) << error;
+  // The player reads the start's boxes away, then stands south of the elder (8, 8), facing her.
+  ASSERT_TRUE(OrvaneTest::StartAndPlace(driver, "base_s0804", 8, 9, 0));
   SGame& game = *driver.game();
   SStateGame& s = *game.stateGame;
   ASSERT_EQ(game.currentState, static_cast<SState*>(&s));
-  // The player reads the start's boxes away, then stands south of the elder (8, 8), facing her.
-  PlayScript read;
-  ASSERT_TRUE(Parse(read, "key Space\nwait 10\n", "read"));
-  for (int i = 0; i < 10 && s.activeDialog == &s.messageBox; ++i)
-    ASSERT_TRUE(driver.Run(read, &error)) << error;
-  ASSERT_EQ(s.activeDialog, nullptr);
   SDungeonMap* village = game.currentWorld->FindMap("base_s0804");
-  ASSERT_NE(village, nullptr);
-  if (s.map != village) s.MoveToMapPosition(game.currentWorld, village, s.cellX, s.cellY, 0, 0);
-  s.MoveToPosition(8, 9);
-  s.facing = 0;
-  s.viewRefreshRequest = true;
 
+  std::string error;
   PlayScript talk;
   const std::string name = OrvaneTest::PlayScriptsFolder() + "/talk.play";
   ASSERT_TRUE(Parse(talk, OrvaneTest::ReadWholeFile(name), name));
@@ -86,24 +74,10 @@ TEST(TalkPlay, TheOldRatTalksAsItsOwnKind) {
   options.data = OrvaneTest::SampleDataFolder();
   PlayDriver driver(options);
   driver.Start();
-  std::string error;
-  PlayScript start;
-  ASSERT_TRUE(Parse(start, "newgame\nwait 30\n", "start"));
-  ASSERT_TRUE(driver.Run(start, &error)) << error;
+  // East of the rat's corner, facing west.
+  ASSERT_TRUE(OrvaneTest::StartAndPlace(driver, "base_yewcrypt", 2, 4, 1));
   SGame& game = *driver.game();
   SStateGame& s = *game.stateGame;
-  PlayScript read;
-  ASSERT_TRUE(Parse(read, "key Space\nwait 10\n", "read"));
-  for (int i = 0; i < 10 && s.activeDialog == &s.messageBox; ++i)
-    ASSERT_TRUE(driver.Run(read, &error)) << error;
-  ASSERT_EQ(s.activeDialog, nullptr);
-  // East of the rat's corner, facing west.
-  SDungeonMap* level = game.currentWorld->FindMap("base_yewcrypt");
-  ASSERT_NE(level, nullptr);
-  s.MoveToMapPosition(game.currentWorld, level, 2, 4, 1, 0);
-  s.MoveToPosition(2, 4);
-  s.facing = 90;
-  s.viewRefreshRequest = true;
 
   OrvaneTest::PlayRun run;
   ASSERT_TRUE(run.Run(driver, "oldrat.play")) << run.error;
