@@ -209,7 +209,8 @@ TEST_F(Actions, ACastOrADrinkLetsTheMonstersPlan) {
     ASSERT_TRUE(s.activeMonsterList.empty());
     ASSERT_FALSE(s.monsterTurnPending);
     if (drink) {
-      SItemType potion;
+      // What the turn leaves behind may still name the potion's type after this block: it outlives the test.
+      static SItemType potion;
       potion.itemClass = SItemType::kClassPotion;
       potion.subclass = 1;
       player.AddItems(&potion, 1);
