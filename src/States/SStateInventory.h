@@ -399,7 +399,7 @@ class SStateInventory : public SState, public SInventoryHost {
   void UpdateQuestDescriptionArrows();
   int32_t OnQuestsCommand(int32_t command);
   void ToggleQuestSort();
-  // The page's least refresh until the page dispatcher lands: layout, list, remembered row.
+  // Fills the page the dispatcher laid out: the list, its remembered row, the description.
   void RefreshQuestsPage();
   struct QuestRow {
     std::string key;

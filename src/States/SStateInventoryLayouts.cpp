@@ -193,7 +193,12 @@ void SStateInventory::LayoutPage() {
         FATAL_ERROR("States/SStateInventory", 608);
       return;
     case kModeQuests:
+      LayoutQuestsPage();
+      return;
     case kModeSpells:
+      // The list's row is taken before its controls are placed anew.
+      spellRowToRestore = spellList.selection;
+      LayoutSpells();
       return;
     default:
       FATAL_ERROR("States/SStateInventory", 618);

@@ -438,7 +438,6 @@ void SStateInventory::ToggleQuestSort() {
 }
 
 void SStateInventory::RefreshQuestsPage() {
-  LayoutQuestsPage();
   FillQuestList();
   questList.SetSelection(questListRow);
   ShowQuestDescription();

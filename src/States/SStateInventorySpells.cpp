@@ -215,8 +215,6 @@ void SStateInventory::LayoutSpells() {
 }
 
 void SStateInventory::RefreshSpellsPage() {
-  spellRowToRestore = spellList.selection;
-  LayoutSpells();
   RebuildSpellList();
 }
 
