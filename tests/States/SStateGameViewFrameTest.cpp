@@ -4,12 +4,14 @@
 // the update loop driving the view's animation passes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "Display/Display.h"
 #include "Game/SDungeonMap.h"
 #include "Game/SGame.h"
 #include "Game/SGameContext.h"
+#include "Game/SMonster.h"
 #include "MapObjects/SMapObject.h"
 #include "MapObjects/SMapObjects.h"
 #include "States/SStateGame.h"
@@ -137,6 +139,71 @@ TEST_F(ExplorationViewFrame, ACreatureInViewIsDrawnWithItsLooksPictures) {
   }
   EXPECT_GT(drawn, 0);
   EXPECT_TRUE(OrvaneTest::MatchesGoldenFrame(driver->Capture(), "exploration_dungeon_creature"));
+}
+
+// The screen rectangle (left, top, right, bottom in window pixels) of the visible polygons that
+// show a monster's current picture; all zero when none is drawn.
+struct SpriteBox {
+  float left = 0, top = 0, right = 0, bottom = 0;
+  float Width() const { return right - left; }
+  float Height() const { return bottom - top; }
+};
+
+SpriteBox DrawnBoxOf(const ViewRenderer& view, uint16_t image) {
+  SpriteBox box;
+  bool any = false;
+  for (const ViewPolygon& polygon : view.drawList.polygons) {
+    if (polygon.drawMode != 11 || polygon.image[0] != image || (polygon.flags & ViewPolygon::kVisible) == 0)
+      continue;
+    for (int k = 0; k < 4; ++k) {
+      const ViewPoint& p = view.drawList.positionStore[size_t(polygon.firstPosition + k)];
+      if (!any) box = {p.x, p.y, p.x, p.y};
+      box.left = std::min(box.left, p.x);
+      box.right = std::max(box.right, p.x);
+      box.top = std::min(box.top, p.y);
+      box.bottom = std::max(box.bottom, p.y);
+      any = true;
+    }
+  }
+  return box;
+}
+
+// The first level's first room, four cells from its north wall, looking north; a wolf `ahead` cells
+// in front. A creature in the next cell stands as large as one: the wolf's picture spans more than half
+// a cell and of a storey (196 x 147 view units), so in front it covers about half the view's width and
+// height; three cells away it is a third of that, standing near the horizon.
+class WolfInView : public ExplorationViewFrame {
+ protected:
+  SpriteBox WolfAhead(int32_t ahead, const char* golden) {
+    SStateGame& s = StandAt("base_d1", 4, 4);
+    SMonster* wolf = PlaceNewMonster(s, "base_wolf", s.cellX, s.cellY - ahead);
+    EXPECT_NE(wolf, nullptr);
+    if (wolf == nullptr) return {};
+    EXPECT_TRUE(driver->RunFrames(2));
+    const Display& display = *SGameContext(&game()).GetDisplay();
+    const uint16_t number = CellAt(s, s.cellX, s.cellY - ahead).monster[0];
+    const uint16_t image = number != 0 ? s.monsterViews[number].image : 0;
+    EXPECT_NE(image, 0) << "the wolf has a view record";
+    const SpriteBox box = DrawnBoxOf(display.view, image);
+    EXPECT_TRUE(OrvaneTest::MatchesGoldenFrame(driver->Capture(), golden));
+    return box;
+  }
+  float ViewWidth() { return SGameContext(&game()).GetDisplay()->view.camera.viewPixelWidth; }
+  float ViewHeight() { return SGameContext(&game()).GetDisplay()->view.camera.viewPixelHeight; }
+};
+
+TEST_F(WolfInView, InTheNextCellItStandsAsLargeAsACreatureInFront) {
+  const SpriteBox box = WolfAhead(1, "exploration_wolf_near");
+  EXPECT_GE(box.Width(), ViewWidth() * 0.4f);
+  EXPECT_GE(box.Height(), ViewHeight() * 0.3f);
+  EXPECT_GE(box.bottom, ViewHeight() * 0.75f) << "it stands on the floor near the view's bottom";
+}
+
+TEST_F(WolfInView, ThreeCellsAwayItIsAThirdOfThatNearTheHorizon) {
+  const SpriteBox box = WolfAhead(3, "exploration_wolf_far");
+  EXPECT_GE(box.Width(), ViewWidth() * 0.1f);
+  EXPECT_LE(box.Width(), ViewWidth() * 0.25f);
+  EXPECT_LE(box.bottom, ViewHeight() * 0.6f) << "it stands on the floor far ahead, near the horizon";
 }
 
 TEST_F(ExplorationViewFrame, TheVillageGroundReachesTheSkyWithoutABand) {
