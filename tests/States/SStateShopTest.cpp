@@ -2,6 +2,7 @@
 // sample item types and pictures, and item types priced for the cases.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -19,6 +20,7 @@
 #include "Game/SExplorationHost.h"
 #include "Game/SGame.h"
 #include "Game/SMapEntry.h"
+#include "Game/SMediaObject.h"
 #include "Game/SPlayer.h"
 #include "Game/SSaveManager.h"
 #include "Objects/SItemList.h"
@@ -738,13 +740,15 @@ class ShopScreenTest : public ShopTest {
  protected:
   void SetUp() override { SampleGameTest::SetUp(); }
 
-  // The sample merchant's wares: a plain item, a book, arrows and an enchanted weapon.
+  // The sample merchant's wares: a plain item, a book, arrows, an enchanted weapon and a dear potion.
   void Wares() {
     SGame& g = game();
     for (const char* name :
          {"base_dagger", "base_flamesword", "base_bookfireball", "base_mace", "base_buckler"})
       Put(Stock(), *g.itemTypes.FindType(name), 100);
     Put(Stock(), *g.itemTypes.FindType("base_arrows"), 24);
+    // A price of four figures.
+    Put(Stock(), *g.itemTypes.FindType("base_potionresistpoison"), 1000);
     Put(Stock(), *g.itemTypes.FindType("base_potionhealing"), 1);
     Put(Stock(), *g.itemTypes.FindType("base_potionhealing"), 1);
     SItemEntry* sword = Put(Pack(), *g.itemTypes.FindType("base_shortsword"), 100);
@@ -754,6 +758,38 @@ class ShopScreenTest : public ShopTest {
     g.player.equipment[1] = sword;
     g.player.gold = 350;
   }
+  // The price line of an item's cell, of `figures` figures and the gold picture after them, lies inside
+  // the cell: as the font measures it, and as drawn (the figures' pale ink starts no further left than
+  // the cell, and the line is centred). The frame is at 1920x1080, a logical pixel a window pixel.
+  void PriceFitsItsCell(const OrvaneTools::RgbaImage& frame, const char* typeName, size_t figures) {
+    const SItemGridCtrl& grid = Shop().itemGrid;
+    const SItemType* type = game().itemTypes.FindType(typeName);
+    int32_t index = -1;
+    for (size_t i = 0; i < grid.entries.size(); ++i)
+      if (grid.entries[i]->type == type) index = int32_t(i);
+    ASSERT_GE(index, 0) << typeName;
+    const SItemGridEntry& entry = *grid.entries[size_t(index)];
+    std::string plain = entry.priceText;
+    plain.pop_back();
+    ASSERT_EQ(plain.size(), figures) << "a price of " << entry.price;
+    ASSERT_EQ(entry.priceText.back(), '\t') << "the gold picture closes the price";
+    EXPECT_LE(game().font->GetTextWidth(entry.priceText.c_str()), grid.innerW) << "a price of " << entry.price;
+
+    const int32_t page = index - grid.pageStart;
+    const int32_t x = grid.originX + page % grid.columns * (grid.lineW + grid.innerW);
+    const int32_t y = grid.originY + page / grid.columns * (grid.lineH + grid.innerH);
+    const int32_t pictureW = entry.picture->GetWidth(), pictureH = entry.picture->GetHeight();
+    const int32_t below = y + (grid.innerW - pictureW) + pictureH;
+    int32_t leftmost = frame.width;
+    for (int32_t row = below; row < below + game().font->GetTextHeight(); ++row)
+      for (int32_t column = x - grid.lineW - 20; column < x + grid.innerW; ++column) {
+        const uint8_t* p = frame.At(column, row);
+        if (p[0] > 230 && p[1] > 225 && p[2] > 120 && p[2] < 200) leftmost = std::min(leftmost, column);
+      }
+    ASSERT_LT(leftmost, x + grid.innerW) << "the figures are drawn";
+    EXPECT_GE(leftmost, x) << "the price line starts inside its cell";
+  }
+
   void ShowShop() {
     game().currentState = &Shop();
     Shop().messageShown = false;
@@ -773,7 +809,9 @@ TEST_F(ShopScreenTest, BuyingSellingAndThePursePrompt) {
     Shop().itemGrid.SetSelection(1);
     Shop().ShowSelection();
     ShowShop();
-    EXPECT_TRUE(MatchesGoldenFrame(driver->Capture(), std::string("shop_buying_") + s.suffix));
+    const OrvaneTools::RgbaImage buying = driver->Capture();
+    if (s.width == 1920) PriceFitsItsCell(buying, "base_potionresistpoison", 4);
+    EXPECT_TRUE(MatchesGoldenFrame(buying, std::string("shop_buying_") + s.suffix));
 
     Selling();
     Shop().itemGrid.SelectItem(game().player.equipment[1]);
