@@ -773,7 +773,8 @@ class ShopScreenTest : public ShopTest {
     plain.pop_back();
     ASSERT_EQ(plain.size(), figures) << "a price of " << entry.price;
     ASSERT_EQ(entry.priceText.back(), '\t') << "the gold picture closes the price";
-    EXPECT_LE(game().font->GetTextWidth(entry.priceText.c_str()), grid.innerW) << "a price of " << entry.price;
+    EXPECT_LE(game().font->GetTextWidth(entry.priceText.c_str()), grid.innerW)
+        << "a price of " << entry.price;
 
     const int32_t page = index - grid.pageStart;
     const int32_t x = grid.originX + page % grid.columns * (grid.lineW + grid.innerW);

@@ -9,6 +9,7 @@
 #include "Daxo/ResourceSystem/Typeface.h"
 #include "Main/GameSetup.h"
 #include "common/BmpWriter.h"
+#include "common/FontFigures.h"
 
 namespace OrvaneTest {
 
@@ -27,7 +28,8 @@ FontResources::FontResources() {
   resources.RegisterFactory(".ttf", &Daxo::Typeface::Create);
   resources.RegisterFactory(".bmp", &Daxo::Image::Create);
   std::filesystem::create_directories(dir / "fonts/images");
-  std::filesystem::copy_file(std::string(kFonts) + "DejaVuSans.ttf", dir / "fonts/orvane.ttf");
+  const std::vector<uint8_t> typeface = OrvaneTools::FontFigures::SampleTypeface();
+  dir.WriteFile("fonts/orvane.ttf", std::string(typeface.begin(), typeface.end()));
   std::filesystem::copy_file(std::string(kFonts) + "DejaVuSansMono.ttf", dir / "fonts/mono.ttf");
   OrvaneTools::RgbaImage picture(4, 4);
   for (const char* name : {"gold", "cube", "wand", "scroll"}) {

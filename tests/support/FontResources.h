@@ -7,7 +7,7 @@
 
 namespace OrvaneTest {
 
-// A resource folder with what the text drawer loads: "fonts/orvane" (DejaVu Sans), "fonts/mono"
+// A resource folder with what the text drawer loads: "fonts/orvane" (the sample typeface), "fonts/mono"
 // (DejaVu Sans Mono) and the four inline pictures; the resource system set up with the typeface and
 // picture factories and nothing mounted yet. The process-wide font builder gets its basic range once.
 class FontResources {

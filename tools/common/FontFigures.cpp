@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <stdexcept>
 #include <string>
@@ -27,7 +29,8 @@ struct Reader {
   int16_t S16(size_t at) const { return int16_t(U16(at)); }
   uint32_t U32(size_t at) const {
     Need(at, 4);
-    return uint32_t(data[at]) << 24 | uint32_t(data[at + 1]) << 16 | uint32_t(data[at + 2]) << 8 | data[at + 3];
+    return uint32_t(data[at]) << 24 | uint32_t(data[at + 1]) << 16 | uint32_t(data[at + 2]) << 8 |
+           data[at + 3];
   }
 };
 
@@ -165,7 +168,8 @@ std::vector<uint8_t> FontFigures::Narrow(const std::vector<uint8_t>& font, float
     file.Need(record, 16);
     const std::string tag(font.begin() + long(record), font.begin() + long(record) + 4);
     const uint32_t offset = file.U32(record + 8), length = file.U32(record + 12);
-    if (offset > font.size() || length > font.size() - offset) Fail("table " + tag + " lies outside the file");
+    if (offset > font.size() || length > font.size() - offset)
+      Fail("table " + tag + " lies outside the file");
     tables.emplace(tag, Reader{font, offset, size_t(offset) + length});
     order.push_back(tag);
   }
@@ -226,11 +230,16 @@ std::vector<uint8_t> FontFigures::Narrow(const std::vector<uint8_t>& font, float
   for (const std::string& tag : order) {
     if (tag == "hdmx" || tag == "LTSH" || tag == "DSIG") continue;
     const Reader& t = tables.at(tag);
-    if (tag == "glyf") out.emplace_back(tag, newGlyf);
-    else if (tag == "loca") out.emplace_back(tag, newLoca);
-    else if (tag == "hmtx") out.emplace_back(tag, newHmtx);
-    else if (tag == "head") out.emplace_back(tag, newHead);
-    else out.emplace_back(tag, std::vector<uint8_t>(font.begin() + long(t.begin), font.begin() + long(t.end)));
+    if (tag == "glyf")
+      out.emplace_back(tag, newGlyf);
+    else if (tag == "loca")
+      out.emplace_back(tag, newLoca);
+    else if (tag == "hmtx")
+      out.emplace_back(tag, newHmtx);
+    else if (tag == "head")
+      out.emplace_back(tag, newHead);
+    else
+      out.emplace_back(tag, std::vector<uint8_t>(font.begin() + long(t.begin), font.begin() + long(t.end)));
   }
   std::sort(out.begin(), out.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
 
@@ -259,6 +268,13 @@ std::vector<uint8_t> FontFigures::Narrow(const std::vector<uint8_t>& font, float
   }
   Set32(result, headAt + 8, 0xB1B0AFBAu - Checksum(result));
   return result;
+}
+
+std::vector<uint8_t> FontFigures::SampleTypeface() {
+  std::ifstream in(kSampleSource, std::ios::binary);
+  if (!in) Fail(std::string("cannot read ") + kSampleSource);
+  const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  return Narrow(bytes, kSampleFigureWidth);
 }
 
 }  // namespace OrvaneTools

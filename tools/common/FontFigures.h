@@ -14,6 +14,14 @@ namespace OrvaneTools {
 class FontFigures {
  public:
   static std::vector<uint8_t> Narrow(const std::vector<uint8_t>& font, float factor);
+
+  // The sample data's typeface: DejaVu Sans with its figures narrowed. A shop cell is 116 to 120 wide
+  // (by its lines), and a four-figure price with its gold picture after it (0.86 em) fits in it only
+  // with figures of about half an em at the game's text size. Tests that stand in their own font
+  // folder for the game's use the same bytes: the built font is cached by its name.
+  static constexpr const char* kSampleSource = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+  static constexpr float kSampleFigureWidth = 0.8f;
+  static std::vector<uint8_t> SampleTypeface();
 };
 
 }  // namespace OrvaneTools

@@ -1488,21 +1488,24 @@ RgbaImage InterfacePainter::Paint(const Request& q) const {
     const float swing = 0.14f * std::sin(float(frame) * std::numbers::pi_v<float> / 4);
     const Colour fur = Colour::Hex(0x8a8478), belly = Colour::Hex(0x3c3a36);
     Frame2 f{w / 2, h / 2, h / 2, 0};
-    c.Fill(Unit(f,
-                [swing](float x, float y) {
-                  return Min({Box(x, y, -0.05f, -0.08f, 0.72f, 0.27f, 0.25f), Circle(x, y, 0.52f, -0.12f, 0.33f),
-                              Circle(x, y, -0.55f, -0.02f, 0.29f),
-                              Segment(x, y, 0.62f, -0.22f, 0.92f, -0.52f, 0.2f), Circle(x, y, 0.98f, -0.52f, 0.23f),
-                              Polygon(x, y, {0.98f, -0.64f, 1.31f, -0.42f, 1.3f, -0.33f, 0.98f, -0.34f}),
-                              Polygon(x, y, {0.8f, -0.64f, 0.86f, -0.98f, 1.02f, -0.68f}),
-                              Polygon(x, y, {-0.68f, -0.3f, -1.1f, -0.02f, -1.3f, 0.42f, -1.12f, 0.3f, -0.7f, -0.04f}),
-                              Segment(x, y, 0.58f, 0.08f, 0.62f + swing, 0.93f, 0.075f),
-                              Segment(x, y, 0.4f, 0.08f, 0.36f - swing, 0.93f, 0.075f),
-                              Segment(x, y, -0.52f, 0.05f, -0.6f - swing, 0.93f, 0.085f),
-                              Segment(x, y, -0.36f, 0.08f, -0.4f + swing, 0.93f, 0.08f)});
-                }),
-           [&](float, float y) { return fur.Mix(belly, std::clamp(y / h, 0.0f, 1.0f)); });
-    c.Fill(Unit(f, [](float x, float y) { return Circle(x, y, 1.06f, -0.55f, 0.045f); }), Colour::Hex(0xf0d060));
+    c.Fill(
+        Unit(f,
+             [swing](float x, float y) {
+               return Min(
+                   {Box(x, y, -0.05f, -0.08f, 0.72f, 0.27f, 0.25f), Circle(x, y, 0.52f, -0.12f, 0.33f),
+                    Circle(x, y, -0.55f, -0.02f, 0.29f), Segment(x, y, 0.62f, -0.22f, 0.92f, -0.52f, 0.2f),
+                    Circle(x, y, 0.98f, -0.52f, 0.23f),
+                    Polygon(x, y, {0.98f, -0.64f, 1.31f, -0.42f, 1.3f, -0.33f, 0.98f, -0.34f}),
+                    Polygon(x, y, {0.8f, -0.64f, 0.86f, -0.98f, 1.02f, -0.68f}),
+                    Polygon(x, y, {-0.68f, -0.3f, -1.1f, -0.02f, -1.3f, 0.42f, -1.12f, 0.3f, -0.7f, -0.04f}),
+                    Segment(x, y, 0.58f, 0.08f, 0.62f + swing, 0.93f, 0.075f),
+                    Segment(x, y, 0.4f, 0.08f, 0.36f - swing, 0.93f, 0.075f),
+                    Segment(x, y, -0.52f, 0.05f, -0.6f - swing, 0.93f, 0.085f),
+                    Segment(x, y, -0.36f, 0.08f, -0.4f + swing, 0.93f, 0.08f)});
+             }),
+        [&](float, float y) { return fur.Mix(belly, std::clamp(y / h, 0.0f, 1.0f)); });
+    c.Fill(Unit(f, [](float x, float y) { return Circle(x, y, 1.06f, -0.55f, 0.045f); }),
+           Colour::Hex(0xf0d060));
   } else if (q.look == "head" || q.look == "headunknown") {
     // A head and shoulders in a round frame; nobody in particular is a shadow with a question mark.
     const bool unknown = q.look == "headunknown";

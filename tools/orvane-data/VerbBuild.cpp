@@ -45,13 +45,9 @@ namespace OrvaneData {
 namespace {
 
 constexpr const char* kMarker = ".orvane-sample-data";
-constexpr const char* kFontFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+constexpr const char* kFontFile = OrvaneTools::FontFigures::kSampleSource;
 constexpr const char* kCaptionFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 constexpr const char* kFontLicence = "/usr/share/doc/fonts-dejavu-core/copyright";
-// The typeface's figures narrowed across: a shop cell is 116 to 120 wide (by its lines), and a
-// four-figure price with its gold picture after it (0.86 em) fits in it only with figures of about
-// half an em at the game's text size.
-constexpr float kFigureWidth = 0.8f;
 
 std::string ReadText(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -391,9 +387,7 @@ int RunBuild(const std::vector<std::string>& args) {
 
     // The typeface, with its licence beside it.
     fs::create_directories(out / "fonts");
-    const std::string typeface = ReadText(kFontFile);
-    WriteBytes(out / "fonts/orvane.ttf",
-               OrvaneTools::FontFigures::Narrow(std::vector<uint8_t>(typeface.begin(), typeface.end()), kFigureWidth));
+    WriteBytes(out / "fonts/orvane.ttf", OrvaneTools::FontFigures::SampleTypeface());
     fs::copy_file(kFontLicence, out / "fonts/orvane-licence.txt", fs::copy_options::overwrite_existing);
 
     if (!previews.empty()) {
