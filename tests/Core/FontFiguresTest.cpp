@@ -17,14 +17,14 @@ namespace {
 const char kDejaVuSans[] = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
 // The unscaled measures of a character's glyph, and the font's glyph count.
-class Face {
+class OpenedFace {
  public:
-  explicit Face(const std::vector<uint8_t>& bytes) : bytes_(bytes) {
+  explicit OpenedFace(const std::vector<uint8_t>& bytes) : bytes_(bytes) {
     if (FT_Init_FreeType(&library_) != 0) throw std::runtime_error("FreeType");
     if (FT_New_Memory_Face(library_, bytes_.data(), FT_Long(bytes_.size()), 0, &face_) != 0)
       throw std::runtime_error("the face does not open");
   }
-  ~Face() {
+  ~OpenedFace() {
     if (face_ != nullptr) FT_Done_Face(face_);
     FT_Done_FreeType(library_);
   }
@@ -41,16 +41,16 @@ class Face {
   FT_Face face_ = nullptr;
 };
 
-std::vector<uint8_t> DejaVu() {
+std::vector<uint8_t> DejaVuSansBytes() {
   const std::string bytes = OrvaneTest::ReadWholeFile(kDejaVuSans);
   return std::vector<uint8_t>(bytes.begin(), bytes.end());
 }
 
 TEST(FontFigures, TheFiguresAreFourFifthsAsWideAndAllElseStays) {
-  const std::vector<uint8_t> original = DejaVu();
+  const std::vector<uint8_t> original = DejaVuSansBytes();
   ASSERT_FALSE(original.empty());
-  const Face before(original);
-  const Face after(OrvaneTools::FontFigures::Narrow(original, 0.8f));
+  const OpenedFace before(original);
+  const OpenedFace after(OrvaneTools::FontFigures::Narrow(original, 0.8f));
   EXPECT_EQ(after.Glyphs(), before.Glyphs());
   for (char figure = '0'; figure <= '9'; ++figure) {
     const Daxo::GlyphMetrics was = before.Of(figure), is = after.Of(figure);
@@ -77,7 +77,7 @@ TEST(FontFigures, TheFiguresAreFourFifthsAsWideAndAllElseStays) {
 }
 
 TEST(FontFigures, WhatIsNoTrueTypeFontIsRefusedByName) {
-  const std::vector<uint8_t> original = DejaVu();
+  const std::vector<uint8_t> original = DejaVuSansBytes();
   const struct {
     std::vector<uint8_t> bytes;
     float factor;
