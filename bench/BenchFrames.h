@@ -26,6 +26,9 @@ inline double ThreadSeconds() {
 // of the calling (game) thread alone is reported per frame as "game_ms".
 template <class Frame>
 double TimeFrames(benchmark::State& state, Frame&& frame) {
+  // One frame first, untimed: the software rasteriser compiles a program for each new state at its first
+  // draw, which a run of one long frame would otherwise count.
+  frame();
   const double threadStart = ThreadSeconds();
   const auto start = std::chrono::steady_clock::now();
   for (auto _ : state) frame();

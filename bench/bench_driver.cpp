@@ -65,56 +65,83 @@ BENCHMARK(EmptyFrame)->Apply(BenchFrames::Frame);
 
 enum Family { kPlain, kSharp, kColourised, kFillRect, kFan1, kFan2, kFan3, kFan4, kFan5 };
 
+// Each unit gets its first `active` ranges, each over the whole hue circle.
+void SetRanges(Bench& b, int active) {
+  for (auto& unit : b.driver->colourisation.ranges) {
+    for (int k = 0; k < 3; ++k) unit[k] = {0.1f, 0.1f, 0.0f, 0.0f, 1.0f, k < active ? 1.0f : 0.0f};
+  }
+}
+
+void DrawLayers(Bench& b, Family family) {
+  b.driver->BeginScene();
+  // The view draws its fans unblended; the quads and the rectangle set blending themselves. Where an
+  // unblended layer covers a whole tile the software rasteriser drops what lies under it, so those
+  // families shade their last layer and the tiles the fan's diagonal splits; the translucent rectangle
+  // shades all eight.
+  b.driver->SetAlphaBlend(false);
+  for (int i = 0; i < kLayers; ++i) {
+    switch (family) {
+      case kPlain:
+      case kSharp:
+        b.driver->DrawQuad(b.texture, 0, 0, kWidth, kHeight, 0, 0, 256, 256, 0xFFFFFFFFu);
+        break;
+      case kColourised:
+        b.driver->DrawQuadColourised(b.texture, 0, 0, kWidth, kHeight, 0, 0, 256, 256, 0xFFFFFFFFu);
+        break;
+      case kFillRect:
+        b.driver->FillRect(0x80FF8040u, 0, 0, kWidth, kHeight);
+        break;
+      case kFan1:
+        b.FullScreenFan();
+        b.driver->DrawFan1(b.texture);
+        break;
+      case kFan2:
+        b.FullScreenFan();
+        b.driver->DrawFan2(b.texture, b.overlay);
+        break;
+      case kFan3:
+        b.FullScreenFan();
+        b.driver->DrawFan3(b.texture, b.overlay, b.mask);
+        break;
+      case kFan4:
+        b.FullScreenFan();
+        b.driver->DrawFan4(b.texture, b.overlay, b.texture, b.mask);
+        break;
+      case kFan5:
+        b.FullScreenFan();
+        b.driver->DrawFan5(b.texture, b.overlay, b.texture, b.mask, b.mask);
+        break;
+    }
+  }
+  b.Finish();
+}
+
 void FullScreenQuads(benchmark::State& state) {
   Bench& b = Get();
   const auto family = static_cast<Family>(state.range(0));
   b.display->settings.sharper2D = family == kSharp;
-  for (auto& unit : b.driver->colourisation.ranges) {
-    for (auto& range : unit) range = {0.1f, 0.1f, 0.0f, 0.0f, 1.0f, 1.0f};
-  }
+  SetRanges(b, 3);
   b.driver->SetSampling2D();
-  BenchFrames::Measure(state, [&] {
-    b.driver->BeginScene();
-    for (int i = 0; i < kLayers; ++i) {
-      switch (family) {
-        case kPlain:
-        case kSharp:
-          b.driver->DrawQuad(b.texture, 0, 0, kWidth, kHeight, 0, 0, 256, 256, 0xFFFFFFFFu);
-          break;
-        case kColourised:
-          b.driver->DrawQuadColourised(b.texture, 0, 0, kWidth, kHeight, 0, 0, 256, 256, 0xFFFFFFFFu);
-          break;
-        case kFillRect:
-          b.driver->FillRect(0x80FF8040u, 0, 0, kWidth, kHeight);
-          break;
-        case kFan1:
-          b.FullScreenFan();
-          b.driver->DrawFan1(b.texture);
-          break;
-        case kFan2:
-          b.FullScreenFan();
-          b.driver->DrawFan2(b.texture, b.overlay);
-          break;
-        case kFan3:
-          b.FullScreenFan();
-          b.driver->DrawFan3(b.texture, b.overlay, b.mask);
-          break;
-        case kFan4:
-          b.FullScreenFan();
-          b.driver->DrawFan4(b.texture, b.overlay, b.texture, b.mask);
-          break;
-        case kFan5:
-          b.FullScreenFan();
-          b.driver->DrawFan5(b.texture, b.overlay, b.texture, b.mask, b.mask);
-          break;
-      }
-    }
-    b.Finish();
-  });
+  BenchFrames::Measure(state, [&] { DrawLayers(b, family); });
   b.display->settings.sharper2D = false;
   state.SetLabel(std::to_string(kLayers) + " full-screen layers");
 }
 BENCHMARK(FullScreenQuads)->ArgName("family")->DenseRange(kPlain, kFan5)->Apply(BenchFrames::Frame);
+
+// The fans of three pictures with fewer active ranges than all nine: pictures without a colour variant
+// draw with none.
+void NineRangeFans(benchmark::State& state) {
+  Bench& b = Get();
+  const auto family = static_cast<Family>(state.range(0));
+  SetRanges(b, static_cast<int>(state.range(1)));
+  b.driver->SetSampling2D();
+  BenchFrames::Measure(state, [&] { DrawLayers(b, family); });
+  state.SetLabel(std::to_string(kLayers) + " full-screen layers");
+}
+BENCHMARK(NineRangeFans)
+    ->ArgNames({"family", "ranges_per_unit"})
+    ->ArgsProduct({{kFan4, kFan5}, {0, 1, 3}})
+    ->Apply(BenchFrames::Frame);
 
 // Glyph-sized quads from an alpha atlas, as a page of text draws them.
 void GlyphQuads(benchmark::State& state) {

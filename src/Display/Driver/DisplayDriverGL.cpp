@@ -147,7 +147,7 @@ void DisplayDriverGL::SetDefaultStates() {
   blend_ = false;
   glEnable(GL_SCISSOR_TEST);
   ResetViewport();
-  program_ = -1;
+  program_ = nullptr;
   glUseProgram(0);
   for (uint32_t& bound : boundTextures_) bound = 0;
   boundSampler_ = 0;
@@ -241,7 +241,7 @@ void DisplayDriverGL::ReleaseDevice() {
   ReleaseAllTextures();
   ReleaseCaptureSurfaces();
   ReleaseTargets();
-  program_ = -1;
+  program_ = nullptr;
   glUseProgram(0);
   // The programs stay: they belong to the process's one context.
   Daxo::useErrorDesktop = false;
@@ -695,11 +695,11 @@ void DisplayDriverGL::ReleaseBitmapTexture(const void* pixels) {
 
 // ---- Drawing ----
 
-void DisplayDriverGL::UseProgram(int32_t index) {
-  PixelPrograms::Program& p = Programs().Get(index);
-  if (program_ != index) {
+void DisplayDriverGL::UseProgram(int32_t index, uint32_t activeRanges) {
+  PixelPrograms::Program& p = Programs().Get(index, {activeRanges, blend_});
+  if (program_ != &p) {
     glUseProgram(p.name);
-    program_ = index;
+    program_ = &p;
   }
   lastProgram_ = index;
   if (p.loadedTargetWidth != static_cast<float>(backWidth_) ||
@@ -715,7 +715,7 @@ void DisplayDriverGL::UseProgram(int32_t index) {
 }
 
 void DisplayDriverGL::LoadColourRanges(int32_t units) {
-  const PixelPrograms::Program& p = Programs().Get(program_);
+  const PixelPrograms::Program& p = *program_;
   if (p.colourisation < 0 || units == 0) return;
   float registers[PixelPrograms::kColourRegisters * 4];
   int32_t count = 0;
@@ -739,7 +739,7 @@ void DisplayDriverGL::LoadColourRanges(int32_t units) {
 }
 
 void DisplayDriverGL::LoadTexSize(const Texture* texture) {
-  PixelPrograms::Program& p = Programs().Get(program_);
+  PixelPrograms::Program& p = *program_;
   if (p.texSize < 0) return;
   const float w = static_cast<float>(texture->width);
   const float h = static_cast<float>(texture->height);
@@ -760,6 +760,16 @@ int32_t DisplayDriverGL::ActiveRanges(int32_t unit) const {
   int32_t count = 0;
   for (const ColourRange& range : colourisation.ranges[unit]) count += range.active != 0.0f ? 1 : 0;
   return count;
+}
+
+uint32_t DisplayDriverGL::ActiveRangeSet(int32_t units) const {
+  uint32_t set = 0;
+  for (int32_t unit = 0; unit < units; ++unit) {
+    for (int32_t k = 0; k < ColourisationBlock::kRanges; ++k) {
+      if (colourisation.ranges[unit][k].active != 0.0f) set |= 1u << (3 * unit + k);
+    }
+  }
+  return set;
 }
 
 void DisplayDriverGL::DrawVertices(uint32_t mode, int32_t count) {
@@ -959,7 +969,7 @@ void DisplayDriverGL::DrawFan3(TextureHandle t0, TextureHandle t1, TextureHandle
 void DisplayDriverGL::DrawFan4(TextureHandle t0, TextureHandle t1, TextureHandle t2, TextureHandle mask) {
   if (reserved_ < 3) return;
   const Texture* textures[4] = {CheckTexture(t0), CheckTexture(t1), CheckTexture(t2), CheckTexture(mask)};
-  UseProgram(PixelPrograms::Index(PixelPrograms::kBlendOverlayFan, 3, 3));
+  UseProgram(PixelPrograms::Index(PixelPrograms::kBlendOverlayFan, 3, 3), ActiveRangeSet(3));
   LoadColourRanges(3);
   for (int32_t unit = 0; unit < 4; ++unit) BindTexture(unit, textures[unit]);
   DrawVertices(GL_TRIANGLE_FAN, reserved_);
@@ -970,7 +980,7 @@ void DisplayDriverGL::DrawFan5(TextureHandle t0, TextureHandle t1, TextureHandle
   if (reserved_ < 3) return;
   const Texture* textures[5] = {CheckTexture(t0), CheckTexture(t1), CheckTexture(t2), CheckTexture(mask0),
                                 CheckTexture(mask1)};
-  UseProgram(PixelPrograms::Index(PixelPrograms::kDoubleBlendFan, 3, 3));
+  UseProgram(PixelPrograms::Index(PixelPrograms::kDoubleBlendFan, 3, 3), ActiveRangeSet(3));
   LoadColourRanges(3);
   for (int32_t unit = 0; unit < 5; ++unit) BindTexture(unit, textures[unit]);
   DrawVertices(GL_TRIANGLE_FAN, reserved_);

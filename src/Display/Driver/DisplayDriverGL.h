@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "Display/Driver/DisplayDriver.h"
+#include "Display/Driver/PixelPrograms.h"
 
 namespace Daxo {
 class Font;
@@ -189,12 +190,15 @@ class DisplayDriverGL : public DisplayDriver {
   void GetBitmap(TextureHandle* out, const void* pixels, const uint16_t* palette, uint8_t format,
                  int32_t width, int32_t height, bool transposed, bool keyed);
 
-  void UseProgram(int32_t index);
+  // The form of the program for the blending state and, for a nine-range program, `activeRanges`.
+  void UseProgram(int32_t index, uint32_t activeRanges = PixelPrograms::kAllRanges);
   // Loads the ranges of the first `units` texture units into the bound program.
   void LoadColourRanges(int32_t units);
   void LoadTexSize(const Texture* texture);
   void BindTexture(int32_t unit, const Texture* texture);
   int32_t ActiveRanges(int32_t unit) const;
+  // The active ranges of the first `units` units as a set (bit 3u + k).
+  uint32_t ActiveRangeSet(int32_t units) const;
   // Copies the first `count` reserved vertices to the streaming buffer at ringFirst_.
   void StreamVertices(int32_t count);
   void DrawVertices(uint32_t mode, int32_t count);
@@ -236,7 +240,7 @@ class DisplayDriverGL : public DisplayDriver {
 
   // State that the driver switched last, so that nothing is sent twice and nothing is queried.
   bool blend_ = false;
-  int32_t program_ = -1;
+  PixelPrograms::Program* program_ = nullptr;
   int32_t lastProgram_ = -1;
   uint32_t boundTextures_[5] = {0, 0, 0, 0, 0};
   uint32_t boundSampler_ = 0;

@@ -105,8 +105,10 @@ vec4 SharpSample(sampler2D tex) {
 }
 )";
 
-void AppendColourise(std::string& s, const char* var, int32_t unit, int32_t n, bool byFlag) {
+void AppendColourise(std::string& s, const char* var, int32_t unit, int32_t n, bool byFlag,
+                     uint32_t activeRanges = PixelPrograms::kAllRanges) {
   for (int32_t k = 0; k < n; ++k) {
+    if ((activeRanges >> (3 * unit + k) & 1u) == 0) continue;
     const int32_t shift = 6 * unit + 2 * k;
     const std::string call = std::string(var) + ".rgb = ApplyRange(" + var + ".rgb, colourisation[" +
                              std::to_string(shift) + "], colourisation[" + std::to_string(shift + 1) +
@@ -143,6 +145,10 @@ GLuint Compile(GLenum kind, const std::string& source, int32_t index) {
 
 PixelPrograms::~PixelPrograms() {
   // The GL context may already be gone at process end; names are dropped with it.
+}
+
+bool PixelPrograms::IsNineRange(int32_t index) {
+  return index == kBlendOverlay || index == kDoubleBlend;
 }
 
 int32_t PixelPrograms::Index(Family family, int32_t n0, int32_t n1) {
@@ -186,7 +192,7 @@ void main() {
 )";
 }
 
-std::string PixelPrograms::FragmentSource(int32_t index) {
+std::string PixelPrograms::FragmentSource(int32_t index, Form form) {
   const Member m = Decode(index);
   std::string s = "#version 330 core\n";
   s += kCommon;
@@ -250,9 +256,10 @@ std::string PixelPrograms::FragmentSource(int32_t index) {
       body =
           "  vec4 c0 = texture(texture0, vTexCoord);\n  vec4 c1 = texture(texture1, vTexCoord);\n"
           "  vec4 c2 = texture(texture2, vTexCoord);\n";
-      AppendColourise(body, "c0", 0, 3, true);
-      AppendColourise(body, "c1", 1, 3, true);
-      AppendColourise(body, "c2", 2, 3, true);
+      // The flags are still tested: a form only leaves out ranges that cannot apply.
+      AppendColourise(body, "c0", 0, 3, true, form.activeRanges);
+      AppendColourise(body, "c1", 1, 3, true, form.activeRanges);
+      AppendColourise(body, "c2", 2, 3, true, form.activeRanges);
       if (m.family == kBlendOverlayFan) {
         body +=
             "  vec4 base = Mix(c0, c1, texture(bitmap, vTexCoord).a);\n"
@@ -266,56 +273,77 @@ std::string PixelPrograms::FragmentSource(int32_t index) {
   }
   s += "void main() {\n" + body;
   // The alpha test of the blended draws: what would store as alpha 0 is not drawn.
-  s += "  if (alphaTest != 0.0 && result.a < 0.5 / 255.0) discard;\n  fragColour = result;\n}\n";
+  if (form.alphaTest) s += "  if (alphaTest != 0.0 && result.a < 0.5 / 255.0) discard;\n";
+  s += "  fragColour = result;\n}\n";
   return s;
 }
 
 void PixelPrograms::Create() {
   if (IsCreated()) return;
-  const GLuint vertex = Compile(GL_VERTEX_SHADER, VertexSource(), -1);
-  for (int32_t i = 0; i < kCount; ++i) {
-    const GLuint fragment = Compile(GL_FRAGMENT_SHADER, FragmentSource(i), i);
-    Program& p = programs_[i];
-    p = Program{};
-    p.name = glCreateProgram();
-    glAttachShader(p.name, vertex);
-    glAttachShader(p.name, fragment);
-    glLinkProgram(p.name);
-    glDetachShader(p.name, vertex);
-    glDetachShader(p.name, fragment);
-    glDeleteShader(fragment);
-    GLint ok = GL_FALSE;
-    glGetProgramiv(p.name, GL_LINK_STATUS, &ok);
-    if (ok != GL_TRUE) {
-      char log[1024] = {};
-      glGetProgramInfoLog(p.name, sizeof(log), nullptr, log);
-      FATAL_ERROR_DETAIL("Display/Driver/PixelPrograms", 239, "OpenGL: Failed to link pixel program %d: %s",
-                         static_cast<int>(i), log);
-    }
-    p.targetSize = glGetUniformLocation(p.name, "targetSize");
-    p.texSize = glGetUniformLocation(p.name, "texSize");
-    p.alphaTest = glGetUniformLocation(p.name, "alphaTest");
-    p.colourisation = glGetUniformLocation(p.name, "colourisation");
-    glUseProgram(p.name);
-    // Units as the driver binds them: pictures on 0-2, masks after them.
-    const Member m = Decode(i);
-    const struct {
-      const char* name;
-      GLint unit;
-    } units[] = {{"texture0", 0}, {"texture1", 1}, {"texture2", 2}, {"bitmap", m.family == kBlendFan ? 2 : 3},
-                 {"bitmap0", 3},  {"bitmap1", 4}};
-    for (const auto& u : units) {
-      const GLint location = glGetUniformLocation(p.name, u.name);
-      if (location >= 0) glUniform1i(location, u.unit);
-    }
-  }
-  glDeleteShader(vertex);
+  vertex_ = Compile(GL_VERTEX_SHADER, VertexSource(), -1);
+  for (int32_t i = 0; i < kCount; ++i) Link(programs_[i], i, Form{});
   glUseProgram(0);
 }
 
+PixelPrograms::Program& PixelPrograms::Get(int32_t index, Form form) {
+  form.activeRanges = IsNineRange(index) ? form.activeRanges & kAllRanges : kAllRanges;
+  if (form.activeRanges == kAllRanges && form.alphaTest) return programs_[index];
+  const uint32_t key =
+      static_cast<uint32_t>(index) | form.activeRanges << 8 | (form.alphaTest ? 1u << 17 : 0u);
+  Program& p = forms_[key];
+  if (p.name == 0) {
+    GLint current = 0;
+    glGetIntegerv(GL_CURRENT_PROGRAM, &current);
+    Link(p, index, form);
+    glUseProgram(static_cast<GLuint>(current));
+  }
+  return p;
+}
+
+void PixelPrograms::Link(Program& p, int32_t index, Form form) {
+  const GLuint fragment = Compile(GL_FRAGMENT_SHADER, FragmentSource(index, form), index);
+  p = Program{};
+  p.name = glCreateProgram();
+  glAttachShader(p.name, vertex_);
+  glAttachShader(p.name, fragment);
+  glLinkProgram(p.name);
+  glDetachShader(p.name, vertex_);
+  glDetachShader(p.name, fragment);
+  glDeleteShader(fragment);
+  GLint ok = GL_FALSE;
+  glGetProgramiv(p.name, GL_LINK_STATUS, &ok);
+  if (ok != GL_TRUE) {
+    char log[1024] = {};
+    glGetProgramInfoLog(p.name, sizeof(log), nullptr, log);
+    FATAL_ERROR_DETAIL("Display/Driver/PixelPrograms", 239, "OpenGL: Failed to link pixel program %d: %s",
+                       static_cast<int>(index), log);
+  }
+  p.targetSize = glGetUniformLocation(p.name, "targetSize");
+  p.texSize = glGetUniformLocation(p.name, "texSize");
+  p.alphaTest = glGetUniformLocation(p.name, "alphaTest");
+  p.colourisation = glGetUniformLocation(p.name, "colourisation");
+  glUseProgram(p.name);
+  // Units as the driver binds them: pictures on 0-2, masks after them.
+  const Member m = Decode(index);
+  const struct {
+    const char* name;
+    GLint unit;
+  } units[] = {{"texture0", 0}, {"texture1", 1}, {"texture2", 2}, {"bitmap", m.family == kBlendFan ? 2 : 3},
+               {"bitmap0", 3},  {"bitmap1", 4}};
+  for (const auto& u : units) {
+    const GLint location = glGetUniformLocation(p.name, u.name);
+    if (location >= 0) glUniform1i(location, u.unit);
+  }
+}
+
 void PixelPrograms::Release() {
-  for (Program& p : programs_) {
+  auto release = [](Program& p) {
     if (p.name != 0) glDeleteProgram(p.name);
     p = Program{};
-  }
+  };
+  for (Program& p : programs_) release(p);
+  for (auto& entry : forms_) release(entry.second);
+  forms_.clear();
+  if (vertex_ != 0) glDeleteShader(vertex_);
+  vertex_ = 0;
 }

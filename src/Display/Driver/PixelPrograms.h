@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 
 // The 48 pixel programs of the driver in GLSL, generated per family. Each family computes one formula
 // (colour ranges, the sharper 2D filter, the blends of the view's fans) and ends in one output mode.
@@ -24,6 +25,8 @@ class PixelPrograms {
 
   static constexpr int32_t kCount = 48;
   static constexpr int32_t kColourRegisters = 18;
+  // Range k of unit u is bit 3u + k of an active-range set.
+  static constexpr uint32_t kAllRanges = 0x1FF;
 
   // One linked program with the locations the driver loads.
   struct Program {
@@ -52,12 +55,28 @@ class PixelPrograms {
 
   // The member of a family; n0 and n1 are ignored where the family has no such choice.
   static int32_t Index(Family family, int32_t n0, int32_t n1);
-  Program& Get(int32_t index) { return programs_[index]; }
+  static bool IsNineRange(int32_t index);
+
+  // What a program is compiled for beyond its family member. The 48 programs are the full forms; a
+  // draw's state can make parts of them dead code, which the other forms leave out. A software rasteriser
+  // runs both sides of a per-pixel branch, so each untaken range still costs in full; and it takes a
+  // program that may discard for one that lets what lies under it show, so it keeps shading every draw
+  // that a later opaque draw covers.
+  struct Form {
+    uint32_t activeRanges = kAllRanges;  // of the nine-range programs: ranges whose flag may be set
+    bool alphaTest = true;               // false for unblended draws, where the test never discards
+  };
+  // A form other than the full one is compiled when first asked for.
+  Program& Get(int32_t index, Form form);
 
   // The GLSL texts, generated from the family and its range counts.
   static std::string VertexSource();
-  static std::string FragmentSource(int32_t index);
+  static std::string FragmentSource(int32_t index, Form form);
 
  private:
+  void Link(Program& p, int32_t index, Form form);
+
+  uint32_t vertex_ = 0;
   Program programs_[kCount];
+  std::unordered_map<uint32_t, Program> forms_;  // by index, active ranges and alpha test
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "Display/Driver/DriverGLFixture.h"
 #include "Display/Driver/PixelPrograms.h"
@@ -263,6 +264,51 @@ TEST_F(DisplayDriverGLTest, ColourisedQuadAppliesTheFormula) {
   EXPECT_EQ(Pixel(3, 0).r, 255);  // stopped at hue 1: still red
   EXPECT_EQ(Pixel(3, 0).g, 0);
   EXPECT_EQ(Pixel(6, 0), (Rgba{128, 128, 128, 255}));  // white, lightness 0.5
+}
+
+// The double blend fan shows one picture per pixel when its masks are 0 or 1; each of the nine ranges
+// alone must recolour its own picture and leave the two others, blended or not.
+TEST_F(DisplayDriverGLTest, NineRangeFanAppliesEachRangeToItsOwnPicture) {
+  const uint32_t texels[3] = {0xFFC04020u, 0xFF40C020u, 0xFF2040C0u};
+  TextureHandle pictures[3];
+  for (int u = 0; u < 3; ++u) pictures[u] = ImageTexture({texels[u]}, 1, 1, false);
+  TextureHandle off = ImageTexture({0x00000000u}, 1, 1, true);
+  TextureHandle on = ImageTexture({0xFF000000u}, 1, 1, true);
+  // Masks that pick picture 0, 1 or 2.
+  const TextureHandle masks[3][2] = {{off, off}, {on, off}, {off, on}};
+  for (int blended = 0; blended < 2; ++blended) {
+    for (int range = 0; range < 9; ++range) {
+      ClearRanges();
+      SetRange(range / 3, range % 3, 0.5f, 0, 0, 0, 1, true);
+      driver_->SetAlphaBlend(blended != 0);
+      for (int shown = 0; shown < 3; ++shown) {
+        const float x = static_cast<float>(range * 3 + shown);
+        const float y = static_cast<float>(blended);
+        ScreenVertex* v = driver_->ReserveVertices(4);
+        v[0] = {x, y, 0, 1, 0xFF000000u, 0, 0};
+        v[1] = {x + 1, y, 0, 1, 0xFF000000u, 1, 0};
+        v[2] = {x + 1, y + 1, 0, 1, 0xFF000000u, 1, 1};
+        v[3] = {x, y + 1, 0, 1, 0xFF000000u, 0, 1};
+        driver_->DrawFan5(pictures[0], pictures[1], pictures[2], masks[shown][0], masks[shown][1]);
+      }
+    }
+  }
+  ReadBack();
+  for (int blended = 0; blended < 2; ++blended) {
+    for (int range = 0; range < 9; ++range) {
+      for (int shown = 0; shown < 3; ++shown) {
+        const uint32_t c = texels[shown];
+        Colour3 want{((c >> 16) & 255) / 255.0, ((c >> 8) & 255) / 255.0, (c & 255) / 255.0};
+        if (range / 3 == shown) want = ColouriseReference(want, 0.5, 0, 0, 0, 1);
+        const Rgba p = Pixel(range * 3 + shown, blended);
+        const std::string what = "range " + std::to_string(range) + ", picture " + std::to_string(shown) +
+                                 (blended ? ", blended" : "");
+        EXPECT_NEAR(p.r, want.r * 255, 1.01) << what;
+        EXPECT_NEAR(p.g, want.g * 255, 1.01) << what;
+        EXPECT_NEAR(p.b, want.b * 255, 1.01) << what;
+      }
+    }
+  }
 }
 
 TEST_F(DisplayDriverGLTest, LitFanAddsFogAndScalesByLight) {
