@@ -115,7 +115,8 @@ void ExpectGoldenShots(const OrvaneTest::PlayRun& run, const std::vector<const c
 
 // whole_game.play on a fresh user folder: the options, a new game through every screen of the front
 // end, the camp, the elder, the smith's shop, the inn's cards and room, the stairs down to the
-// supplies, the inventory, the character sheet, a spell and the map, and back up; a save into slot 1, a quick
+// supplies, the inventory, the character sheet, a spell and the map, the wolf's den fought, its chest
+// and a potion, and back up; the tale stone's scene in the south meadow; a save into slot 1, a quick
 // save and a quick load.
 TEST(WholeGamePlay, FirstRunFromTheMenuThroughTheVillage) {
   ASSERT_TRUE(OrvaneTest::SampleDataIsBuilt()) << "build the sample-data target first";
@@ -126,7 +127,7 @@ TEST(WholeGamePlay, FirstRunFromTheMenuThroughTheVillage) {
   std::unique_ptr<PlayDriver> driver = StartOnTheKeptFolder();
   ASSERT_TRUE(run.Run(*driver, "whole_game.play")) << run.error;
   const std::vector<std::string> s = run.Lines("states.jsonl");
-  ASSERT_EQ(s.size(), 23u) << run.folder.ReadFile("states.jsonl");
+  ASSERT_EQ(s.size(), 32u) << run.folder.ReadFile("states.jsonl");
 
   // Where each step of the run stands: walked with K alone, a step a cell.
   struct Stop {
@@ -149,11 +150,19 @@ TEST(WholeGamePlay, FirstRunFromTheMenuThroughTheVillage) {
       {13, "base_d1 19,8 facing 180", 1, "the foot of the stairs down"},
       {14, "base_d1 19,8 facing 270", 1, "the supplies' sack"},
       {16, "base_d1 19,8 facing 270", 1, "the map closed"},
-      {17, "base_s0804 30,26 facing 180", 1, "up again, beside the stairs down"},
-      {18, "base_s0804 31,27 facing 270", 1, "west of the trapdoor"},
-      {19, "base_s0804 31,27 facing 270", 1, "back from the save"},
-      {21, "base_s0804 30,27 facing 90", 1, "a step west of the quick save"},
-      {22, "base_s0804 31,27 facing 270", 1, "the quick load"},
+      {17, "base_d1 19,6 facing 0", 1, "before the den's door"},
+      {19, "base_d1 19,6 facing 0", 1, "the wolf fallen"},
+      {20, "base_d1 18,1 facing 90", 4, "the den's chest opened"},
+      {21, "base_d1 18,1 facing 90", 1, "the potion drunk"},
+      {22, "base_d1 19,8 facing 180", 1, "back at the foot of the stairs"},
+      {23, "base_s0804 30,26 facing 180", 1, "up again, beside the stairs down"},
+      {24, "base_s0805 28,33 facing 0", 1, "south of the tale stone"},
+      {25, "base_s0805 28,33 facing 0", 11, "the stone's scene"},
+      {26, "base_s0805 28,33 facing 0", 1, "the meadow after the scene"},
+      {27, "base_s0804 31,27 facing 270", 1, "west of the trapdoor"},
+      {28, "base_s0804 31,27 facing 270", 1, "back from the save"},
+      {30, "base_s0804 30,27 facing 90", 1, "a step west of the quick save"},
+      {31, "base_s0804 31,27 facing 270", 1, "the quick load"},
   };
   for (const Stop& stop : stops) {
     EXPECT_EQ(Place(s[stop.line]), stop.place) << stop.what;
@@ -170,14 +179,24 @@ TEST(WholeGamePlay, FirstRunFromTheMenuThroughTheVillage) {
   EXPECT_GT(StateField(s[6], "gold"), StateField(s[5], "gold")) << "sold";
   EXPECT_EQ(StateField(s[10], "gold"), StateField(s[6], "gold") - 10) << "the stake";
   EXPECT_LT(StateField(s[11], "gold"), StateField(s[10], "gold")) << "the room";
-  const long goldSaved = StateField(s[19], "gold");
-  const long manaSaved = StateField(s[19], "mana");
+  const long goldSaved = StateField(s[28], "gold");
+  const long manaSaved = StateField(s[28], "mana");
   // Stoneskin from the spellbook spends mana.
   EXPECT_LT(StateField(s[15], "mana"), StateField(s[14], "mana"));
   EXPECT_EQ(Place(s[15]), "base_d1 19,8 facing 270");
+  // The use key at the den's door is pressed once the prowling wolf has settled: a use key pressed
+  // while the state is busy is dropped, and the door would stay shut.
+  EXPECT_NE(s[17].find("\"busy\": false"), std::string::npos) << s[17];
+  // The wolf comes to the doorway and bites; thirty blows later it has fallen, and the minutes passed.
+  EXPECT_NE(s[18].find("\"name\": \"Wolf\""), std::string::npos) << "the wolf in the doorway: " << s[18];
+  EXPECT_LT(StateField(s[18], "health"), StateField(s[17], "health")) << "its bite";
+  EXPECT_NE(s[19].find("\"targets\": []"), std::string::npos) << "the wolf fallen: " << s[19];
+  EXPECT_GE(StateField(s[19], "minutes") - StateField(s[17], "minutes"), 30);
+  // The potion heals the bites.
+  EXPECT_GT(StateField(s[21], "health"), StateField(s[19], "health"));
   // The quick load brings back the time of the quick save, not the step after it.
-  EXPECT_EQ(StateField(s[22], "minutes"), StateField(s[20], "minutes"));
-  EXPECT_GT(StateField(s[21], "minutes"), StateField(s[20], "minutes"));
+  EXPECT_EQ(StateField(s[31], "minutes"), StateField(s[29], "minutes"));
+  EXPECT_GT(StateField(s[30], "minutes"), StateField(s[29], "minutes"));
 
   ExpectGoldenShots(run, {"main_menu",
                           "options_controls",
@@ -214,6 +233,11 @@ TEST(WholeGamePlay, FirstRunFromTheMenuThroughTheVillage) {
                           "spell_cast",
                           "map_hint",
                           "map",
+                          "wolf_fight",
+                          "wolf_fallen",
+                          "den_chest",
+                          "potions",
+                          "credits",
                           "before_trapdoor",
                           "menu_over_game",
                           "save_screen",
@@ -233,14 +257,14 @@ TEST(WholeGamePlay, FirstRunFromTheMenuThroughTheVillage) {
   EXPECT_TRUE(HasLine(slot1, "player.portrait: bres_head01")) << "the next portrait";
   EXPECT_TRUE(HasLine(slot1, "player.gold: " + std::to_string(goldSaved))) << slot1;
   EXPECT_TRUE(HasLine(slot1, "player.mana: " + std::to_string(manaSaved))) << "after the spell";
-  // The pack holds the smith's dagger and the sack's bread and water.
+  // The pack holds the smith's dagger, the sack's bread and water and the den chest's sword and potion.
   const std::string tag = "\nplayer.inventory: ";
   const size_t at = slot1.find(tag);
   const std::string pack =
       at == std::string::npos
           ? ""
           : " " + slot1.substr(at + tag.size(), slot1.find('\n', at + 1) - at - tag.size()) + " ";
-  for (const char* item : {"base_dagger", "base_bread", "base_water"})
+  for (const char* item : {"base_dagger", "base_bread", "base_water", "base_shortsword", "base_potionhealing"})
     EXPECT_NE((pack + " ").find(" " + std::string(item) + " "), std::string::npos) << item << ": " << pack;
   const std::string exit = SaveListing(SaveFile("Save0.save"));
   EXPECT_TRUE(HasLine(exit, "player.name: Voyageur")) << "closing saved the living game: " << exit;
