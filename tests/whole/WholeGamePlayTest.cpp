@@ -274,19 +274,29 @@ TEST(WholeGamePlay, FirstRunFromTheMenuThroughTheVillage) {
 }
 
 // whole_game_2.play on the first run's folder: Continue shows the view the first run left, Load game
-// brings slot 1 back before the trapdoor, a step with K falls down the shaft: the death screen, OK,
-// the menu.
-TEST(WholeGamePlay, SecondRunContinuesLoadsAndDiesInTheShaft) {
+// brings slot 1 back before the trapdoor; from there down to the south meadow's teleport and the Isle
+// of Gulls, a quick save there and back through the isle's teleport; slot 1 again, a step with K falls
+// down the shaft: the death screen, OK, the menu.
+TEST(WholeGamePlay, SecondRunContinuesLoadsVisitsTheIsleAndDiesInTheShaft) {
   ASSERT_TRUE(fs::exists(SaveFile("Save1.save"))) << "the first run saves slot 1";
   OrvaneTest::PlayRun run;
   std::unique_ptr<PlayDriver> driver = StartOnTheKeptFolder();
   ASSERT_TRUE(run.Run(*driver, "whole_game_2.play")) << run.error;
   const std::vector<std::string> s = run.Lines("states.jsonl");
-  ASSERT_EQ(s.size(), 3u);
+  ASSERT_EQ(s.size(), 7u) << run.folder.ReadFile("states.jsonl");
   EXPECT_EQ(Place(s[0]), "base_s0804 31,27 facing 270") << "Continue: where the first run ended";
   EXPECT_EQ(Place(s[1]), "base_s0804 31,27 facing 270") << "slot 1";
-  EXPECT_EQ(Place(s[2]), "base_s0804 32,27 facing 270") << "on the trapdoor";
-  EXPECT_EQ(StateField(s[2], "health"), 0);
+  // The isle's cove, a cell north of its own teleport, facing south; the save keeps the place.
+  EXPECT_EQ(MapOf(s[2]), "isle_cove") << s[2];
+  EXPECT_EQ(StateField(s[2], "facing"), 180) << s[2];
+  EXPECT_EQ(Place(s[3]), Place(s[2])) << "saving moves nothing";
+  EXPECT_EQ(StateField(s[3], "minutes"), StateField(s[2], "minutes"));
+  // Back on the meadow beside the teleport that leads out: (16, 1), window cells 14 on.
+  EXPECT_EQ(Place(s[4]), "base_s0805 30,15 facing 180") << "back from the isle";
+  EXPECT_EQ(Place(s[5]), "base_s0804 31,27 facing 270") << "slot 1 again";
+  EXPECT_EQ(StateField(s[5], "minutes"), StateField(s[1], "minutes")) << "the saved time, not the isle's";
+  EXPECT_EQ(Place(s[6]), "base_s0804 32,27 facing 270") << "on the trapdoor";
+  EXPECT_EQ(StateField(s[6], "health"), 0);
   SGame& game = *driver->game();
   EXPECT_EQ(game.currentState, static_cast<SState*>(game.stateMain.get())) << "OK on the death screen";
   EXPECT_EQ(game.player.name, "Voyageur");
@@ -295,7 +305,16 @@ TEST(WholeGamePlay, SecondRunContinuesLoadsAndDiesInTheShaft) {
   const RgbaImage exitView = OrvaneTools::PngReader::Read(ExitViewFile());
   ExpectSameView(exitView, Shot(run, "continued.png"), "Continue");
   ExpectSameView(exitView, Shot(run, "loaded.png"), "slot 1");
-  ExpectGoldenShots(run, {"menu", "load_screen", "death_screen", "menu_after_death"});
+  ExpectGoldenShots(run, {"menu", "load_screen", "isle_arrival", "meadow_back", "death_screen",
+                          "menu_after_death"});
+  driver->Close();
+  driver.reset();
+
+  // The quick save made on the isle names the isle's world and map.
+  const std::string quick = SaveListing(SaveFile("QuickSave.save"));
+  EXPECT_TRUE(HasLine(quick, "map: The Gulls' Cove")) << quick;
+  EXPECT_NE(("\n" + quick).find("\ncurrent: isle / isle_cove,"), std::string::npos) << quick;
+  EXPECT_TRUE(HasLine(quick, "player.name: Voyageur")) << quick;
 }
 
 // whole_game_3.play on the same folder after the death: a new game from the menu, a step, and a new
