@@ -127,7 +127,7 @@ TEST(WholeGamePlay, FirstRunFromTheMenuThroughTheVillage) {
   std::unique_ptr<PlayDriver> driver = StartOnTheKeptFolder();
   ASSERT_TRUE(run.Run(*driver, "whole_game.play")) << run.error;
   const std::vector<std::string> s = run.Lines("states.jsonl");
-  ASSERT_EQ(s.size(), 32u) << run.folder.ReadFile("states.jsonl");
+  ASSERT_EQ(s.size(), 33u) << run.folder.ReadFile("states.jsonl");
 
   // Where each step of the run stands: walked with K alone, a step a cell.
   struct Stop {
@@ -139,30 +139,31 @@ TEST(WholeGamePlay, FirstRunFromTheMenuThroughTheVillage) {
   const Stop stops[] = {
       {0, "base_s0804 30,27 facing 0", 1, "the start, the welcome box closed"},
       {1, "base_s0804 30,27 facing 0", 1, "after the camp"},
-      {2, "base_s0804 22,23 facing 0", 1, "south of the elder"},
-      {4, "base_s0904 29,24 facing 0", 1, "before the smithy's door"},
-      {5, "base_s0904 29,24 facing 0", 5, "the smith's shop, bought"},
-      {7, "base_s0904 29,24 facing 0", 1, "out of the smithy"},
-      {8, "base_s0904 19,24 facing 0", 1, "before the inn's door"},
-      {9, "base_s0904 19,24 facing 0", 12, "the cards dealt"},
-      {10, "base_s0904 19,24 facing 0", 3, "the inn after the cards"},
-      {12, "base_s0904 19,24 facing 0", 1, "out of the inn"},
-      {13, "base_d1 19,8 facing 180", 1, "the foot of the stairs down"},
-      {14, "base_d1 19,8 facing 270", 1, "the supplies' sack"},
-      {16, "base_d1 19,8 facing 270", 1, "the map closed"},
-      {17, "base_d1 19,6 facing 0", 1, "before the den's door"},
-      {19, "base_d1 19,6 facing 0", 1, "the wolf fallen"},
-      {20, "base_d1 18,1 facing 90", 4, "the den's chest opened"},
-      {21, "base_d1 18,1 facing 90", 1, "the potion drunk"},
-      {22, "base_d1 19,8 facing 180", 1, "back at the foot of the stairs"},
-      {23, "base_s0804 30,26 facing 180", 1, "up again, beside the stairs down"},
-      {24, "base_s0805 28,33 facing 0", 1, "south of the tale stone"},
-      {25, "base_s0805 28,33 facing 0", 11, "the stone's scene"},
-      {26, "base_s0805 28,33 facing 0", 1, "the meadow after the scene"},
-      {27, "base_s0804 31,27 facing 270", 1, "west of the trapdoor"},
-      {28, "base_s0804 31,27 facing 270", 1, "back from the save"},
-      {30, "base_s0804 30,27 facing 90", 1, "a step west of the quick save"},
-      {31, "base_s0804 31,27 facing 270", 1, "the quick load"},
+      {2, "base_s0804 29,29 facing 0", 2, "the trainer's training"},
+      {3, "base_s0804 22,23 facing 0", 1, "south of the elder"},
+      {5, "base_s0904 29,24 facing 0", 1, "before the smithy's door"},
+      {6, "base_s0904 29,24 facing 0", 5, "the smith's shop, bought"},
+      {8, "base_s0904 29,24 facing 0", 1, "out of the smithy"},
+      {9, "base_s0904 19,24 facing 0", 1, "before the inn's door"},
+      {10, "base_s0904 19,24 facing 0", 12, "the cards dealt"},
+      {11, "base_s0904 19,24 facing 0", 3, "the inn after the cards"},
+      {13, "base_s0904 19,24 facing 0", 1, "out of the inn"},
+      {14, "base_d1 19,8 facing 180", 1, "the foot of the stairs down"},
+      {15, "base_d1 19,8 facing 270", 1, "the supplies' sack"},
+      {17, "base_d1 19,8 facing 270", 1, "the map closed"},
+      {18, "base_d1 19,6 facing 0", 1, "before the den's door"},
+      {20, "base_d1 19,6 facing 0", 1, "the wolf fallen"},
+      {21, "base_d1 18,1 facing 90", 4, "the den's chest opened"},
+      {22, "base_d1 18,1 facing 90", 1, "the potion drunk"},
+      {23, "base_d1 19,8 facing 180", 1, "back at the foot of the stairs"},
+      {24, "base_s0804 30,26 facing 180", 1, "up again, beside the stairs down"},
+      {25, "base_s0805 28,33 facing 0", 1, "south of the tale stone"},
+      {26, "base_s0805 28,33 facing 0", 11, "the stone's scene"},
+      {27, "base_s0805 28,33 facing 0", 1, "the meadow after the scene"},
+      {28, "base_s0804 31,27 facing 270", 1, "west of the trapdoor"},
+      {29, "base_s0804 31,27 facing 270", 1, "back from the save"},
+      {31, "base_s0804 30,27 facing 90", 1, "a step west of the quick save"},
+      {32, "base_s0804 31,27 facing 270", 1, "the quick load"},
   };
   for (const Stop& stop : stops) {
     EXPECT_EQ(Place(s[stop.line]), stop.place) << stop.what;
@@ -170,33 +171,34 @@ TEST(WholeGamePlay, FirstRunFromTheMenuThroughTheVillage) {
   }
   // A new game begins at night; the camp is eight hours, the inn's room the night.
   EXPECT_EQ(StateField(s[1], "minutes") - StateField(s[0], "minutes"), 8 * 60);
-  EXPECT_EQ(StateField(s[11], "minutes") - StateField(s[10], "minutes"), 8 * 60);
-  EXPECT_NE(s[2].find("\"name\": \"Elder Maren\""), std::string::npos) << "she stands ahead: " << s[2];
-  // The gold: a purchase costs, a sale pays, the abandoned game loses the stake of 10, the room costs.
+  EXPECT_EQ(StateField(s[12], "minutes") - StateField(s[11], "minutes"), 8 * 60);
+  EXPECT_NE(s[3].find("\"name\": \"Elder Maren\""), std::string::npos) << "she stands ahead: " << s[3];
+  // The gold: the training costs, a purchase costs, a sale pays, the abandoned game loses the stake of 10, the room costs.
   const long gold0 = StateField(s[0], "gold");
   EXPECT_EQ(gold0, 500);
-  EXPECT_LT(StateField(s[5], "gold"), gold0) << "bought";
-  EXPECT_GT(StateField(s[6], "gold"), StateField(s[5], "gold")) << "sold";
-  EXPECT_EQ(StateField(s[10], "gold"), StateField(s[6], "gold") - 10) << "the stake";
-  EXPECT_LT(StateField(s[11], "gold"), StateField(s[10], "gold")) << "the room";
-  const long goldSaved = StateField(s[28], "gold");
-  const long manaSaved = StateField(s[28], "mana");
+  EXPECT_LT(StateField(s[2], "gold"), gold0) << "a level of Repair trained";
+  EXPECT_LT(StateField(s[6], "gold"), StateField(s[5], "gold")) << "bought";
+  EXPECT_GT(StateField(s[7], "gold"), StateField(s[6], "gold")) << "sold";
+  EXPECT_EQ(StateField(s[11], "gold"), StateField(s[7], "gold") - 10) << "the stake";
+  EXPECT_LT(StateField(s[12], "gold"), StateField(s[11], "gold")) << "the room";
+  const long goldSaved = StateField(s[29], "gold");
+  const long manaSaved = StateField(s[29], "mana");
   // Stoneskin from the spellbook spends mana.
-  EXPECT_LT(StateField(s[15], "mana"), StateField(s[14], "mana"));
-  EXPECT_EQ(Place(s[15]), "base_d1 19,8 facing 270");
+  EXPECT_LT(StateField(s[16], "mana"), StateField(s[15], "mana"));
+  EXPECT_EQ(Place(s[16]), "base_d1 19,8 facing 270");
   // The use key at the den's door is pressed once the prowling wolf has settled: a use key pressed
   // while the state is busy is dropped, and the door would stay shut.
-  EXPECT_NE(s[17].find("\"busy\": false"), std::string::npos) << s[17];
-  // The wolf comes to the doorway and bites; thirty blows later it has fallen, and the minutes passed.
-  EXPECT_NE(s[18].find("\"name\": \"Wolf\""), std::string::npos) << "the wolf in the doorway: " << s[18];
-  EXPECT_LT(StateField(s[18], "health"), StateField(s[17], "health")) << "its bite";
-  EXPECT_NE(s[19].find("\"targets\": []"), std::string::npos) << "the wolf fallen: " << s[19];
-  EXPECT_GE(StateField(s[19], "minutes") - StateField(s[17], "minutes"), 30);
+  EXPECT_NE(s[18].find("\"busy\": false"), std::string::npos) << s[18];
+  // The wolf comes to the doorway and bites; blow for blow it falls, a minute a blow.
+  EXPECT_NE(s[19].find("\"name\": \"Wolf\""), std::string::npos) << "the wolf in the doorway: " << s[19];
+  EXPECT_LT(StateField(s[19], "health"), StateField(s[18], "health")) << "its bite";
+  EXPECT_NE(s[20].find("\"targets\": []"), std::string::npos) << "the wolf fallen: " << s[20];
+  EXPECT_GE(StateField(s[20], "minutes") - StateField(s[18], "minutes"), 30);
   // The potion heals the bites.
-  EXPECT_GT(StateField(s[21], "health"), StateField(s[19], "health"));
+  EXPECT_GT(StateField(s[22], "health"), StateField(s[20], "health"));
   // The quick load brings back the time of the quick save, not the step after it.
-  EXPECT_EQ(StateField(s[31], "minutes"), StateField(s[29], "minutes"));
-  EXPECT_GT(StateField(s[30], "minutes"), StateField(s[29], "minutes"));
+  EXPECT_EQ(StateField(s[32], "minutes"), StateField(s[30], "minutes"));
+  EXPECT_GT(StateField(s[31], "minutes"), StateField(s[30], "minutes"));
 
   ExpectGoldenShots(run, {"main_menu",
                           "options_controls",
@@ -210,6 +212,7 @@ TEST(WholeGamePlay, FirstRunFromTheMenuThroughTheVillage) {
                           "welcome",
                           "camp",
                           "camp_end",
+                          "trainer_trained",
                           "elder",
                           "talk_topic",
                           "talk_answer",
