@@ -9,7 +9,11 @@
 #include <vector>
 
 #include "Controls/SState.h"
+#include "Game/SDungeonMap.h"
+#include "Game/SDungeonWorld.h"
+#include "Game/SMapEntry.h"
 #include "Game/SGame.h"
+#include "MapObjects/SMapObject.h"
 #include "States/SStateMain.h"
 #include "common/PlayDriver.h"
 #include "common/PngReader.h"
@@ -116,9 +120,9 @@ void ExpectGoldenShots(const OrvaneTest::PlayRun& run, const std::vector<const c
 // whole_game.play on a fresh user folder: the options, a new game through every screen of the front
 // end, the camp, the elder, the smith's shop, the inn's cards and room, the stairs down to the
 // supplies, the inventory, the character sheet, a spell and the map, the wolf's den fought, its chest
-// and a potion, and back up; down the stairs beside the yew to the crypt's burning torch and its
-// talking rat, and the tale stone's scene in the south meadow; a save into slot 1, a quick save and a
-// quick load.
+// and a potion, and back up; down the stairs beside the yew to the crypt's burning torch, its talking
+// rat and a plate held down by a dropped chain mail, and the tale stone's scene in the south meadow;
+// a save into slot 1, a quick save and a quick load.
 TEST(WholeGamePlay, FirstRunFromTheMenuThroughTheVillage) {
   ASSERT_TRUE(OrvaneTest::SampleDataIsBuilt()) << "build the sample-data target first";
   fs::remove_all(UserFolder());
@@ -128,7 +132,7 @@ TEST(WholeGamePlay, FirstRunFromTheMenuThroughTheVillage) {
   std::unique_ptr<PlayDriver> driver = StartOnTheKeptFolder();
   ASSERT_TRUE(run.Run(*driver, "whole_game.play")) << run.error;
   const std::vector<std::string> s = run.Lines("states.jsonl");
-  ASSERT_EQ(s.size(), 36u) << run.folder.ReadFile("states.jsonl");
+  ASSERT_EQ(s.size(), 37u) << run.folder.ReadFile("states.jsonl");
 
   // Where each step of the run stands: walked with K alone, a step a cell.
   struct Stop {
@@ -160,14 +164,15 @@ TEST(WholeGamePlay, FirstRunFromTheMenuThroughTheVillage) {
       {24, "base_s0804 30,26 facing 180", 1, "up again, beside the stairs down"},
       {25, "base_yewcrypt 4,10 facing 90", 1, "down the stairs beside the yew"},
       {26, "base_yewcrypt 2,4 facing 90", 2, "Old Grey talks"},
-      {27, "base_s0805 31,30 facing 180", 1, "up again, east of the yew's stairs"},
-      {28, "base_s0805 28,33 facing 0", 1, "south of the tale stone"},
-      {29, "base_s0805 28,33 facing 0", 11, "the stone's scene"},
-      {30, "base_s0805 28,33 facing 0", 1, "the meadow after the scene"},
-      {31, "base_s0804 31,27 facing 270", 1, "west of the trapdoor"},
-      {32, "base_s0804 31,27 facing 270", 1, "back from the save"},
-      {34, "base_s0804 30,27 facing 90", 1, "a step west of the quick save"},
-      {35, "base_s0804 31,27 facing 270", 1, "the quick load"},
+      {27, "base_yewcrypt 4,4 facing 180", 1, "off the plate under the mail"},
+      {28, "base_s0805 31,30 facing 180", 1, "up again, east of the yew's stairs"},
+      {29, "base_s0805 28,33 facing 0", 1, "south of the tale stone"},
+      {30, "base_s0805 28,33 facing 0", 11, "the stone's scene"},
+      {31, "base_s0805 28,33 facing 0", 1, "the meadow after the scene"},
+      {32, "base_s0804 31,27 facing 270", 1, "west of the trapdoor"},
+      {33, "base_s0804 31,27 facing 270", 1, "back from the save"},
+      {35, "base_s0804 30,27 facing 90", 1, "a step west of the quick save"},
+      {36, "base_s0804 31,27 facing 270", 1, "the quick load"},
   };
   for (const Stop& stop : stops) {
     EXPECT_EQ(Place(s[stop.line]), stop.place) << stop.what;
@@ -185,8 +190,8 @@ TEST(WholeGamePlay, FirstRunFromTheMenuThroughTheVillage) {
   EXPECT_GT(StateField(s[7], "gold"), StateField(s[6], "gold")) << "sold";
   EXPECT_EQ(StateField(s[11], "gold"), StateField(s[7], "gold") - 10) << "the stake";
   EXPECT_LT(StateField(s[12], "gold"), StateField(s[11], "gold")) << "the room";
-  const long goldSaved = StateField(s[32], "gold");
-  const long manaSaved = StateField(s[32], "mana");
+  const long goldSaved = StateField(s[33], "gold");
+  const long manaSaved = StateField(s[33], "mana");
   // Stoneskin from the spellbook spends mana.
   EXPECT_LT(StateField(s[16], "mana"), StateField(s[15], "mana"));
   EXPECT_EQ(Place(s[16]), "base_d1 19,8 facing 270");
@@ -205,8 +210,8 @@ TEST(WholeGamePlay, FirstRunFromTheMenuThroughTheVillage) {
   // The torch on the crypt hall's north wall burns: its flame is another picture a few frames later.
   EXPECT_GT(Differing(Shot(run, "torch_1.png"), Shot(run, "torch_2.png"), 760, 320, 790, 370), 0);
   // The quick load brings back the time of the quick save, not the step after it.
-  EXPECT_EQ(StateField(s[35], "minutes"), StateField(s[33], "minutes"));
-  EXPECT_GT(StateField(s[34], "minutes"), StateField(s[33], "minutes"));
+  EXPECT_EQ(StateField(s[36], "minutes"), StateField(s[34], "minutes"));
+  EXPECT_GT(StateField(s[35], "minutes"), StateField(s[34], "minutes"));
 
   ExpectGoldenShots(run, {"main_menu",
                           "options_controls",
@@ -250,6 +255,7 @@ TEST(WholeGamePlay, FirstRunFromTheMenuThroughTheVillage) {
                           "potions",
                           "torch_1",
                           "old_grey",
+                          "plate_held",
                           "credits",
                           "before_trapdoor",
                           "menu_over_game",
@@ -259,6 +265,12 @@ TEST(WholeGamePlay, FirstRunFromTheMenuThroughTheVillage) {
                           "quick_loaded"});
   SGame& game = *driver->game();
   EXPECT_EQ(game.player.name, "Voyageur");
+  // The chain mail dropped on the crypt's plate keeps it down after the player stepped off.
+  SDungeonMap* crypt = game.currentWorld != nullptr ? game.currentWorld->FindMap("base_yewcrypt") : nullptr;
+  ASSERT_NE(crypt, nullptr);
+  const SMapEntry* plate = crypt->FindEntryByName("base_yewcrypt_plate");
+  ASSERT_NE(plate, nullptr);
+  EXPECT_EQ(plate->flags & SMapObject::kEntryOff, 0) << "the mail holds the plate down";
   driver->Close();
   driver.reset();
   fs::copy_file(run.folder / "quick_loaded.png", ExitViewFile(), fs::copy_options::overwrite_existing);
