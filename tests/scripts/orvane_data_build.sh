@@ -46,3 +46,25 @@ if "$tool" build "$out/bad" --source "$out/broken" 2>"$out/err.txt"; then
   exit 1
 fi
 grep -q "interface.txt line" "$out/err.txt" || { cat "$out/err.txt"; exit 1; }
+
+# The frames of a fire are painted apart, so that a burning torch is seen to move.
+for fire in torchfire animfire; do
+  if cmp -s "$data/worlds/bres/${fire}1.bmp" "$data/worlds/bres/${fire}2.bmp" ||
+    cmp -s "$data/worlds/bres/${fire}2.bmp" "$data/worlds/bres/${fire}3.bmp"; then
+    echo "the frames of $fire are one picture"
+    exit 1
+  fi
+done
+
+# A picture's frame past its count is refused, naming its line.
+for frame in 3/3 1/0 x/3 1; do
+  rm -rf "$out/broken" "$out/bad"
+  cp -r "$source/sampledata" "$out/broken"
+  sed -i "s|^picture bres_torchfire1 .*|picture bres_torchfire1 32x48 campfire file frame=$frame|" \
+    "$out/broken/worlds/bres/pictures.txt"
+  if "$tool" build "$out/bad" --source "$out/broken" 2>"$out/err.txt"; then
+    echo "the frame $frame was accepted"
+    exit 1
+  fi
+  grep -q "pictures.txt line" "$out/err.txt" || { cat "$out/err.txt"; exit 1; }
+done

@@ -9,7 +9,11 @@
 #include <vector>
 
 #include "Controls/SState.h"
+#include "Game/SDungeonMap.h"
+#include "Game/SDungeonWorld.h"
+#include "Game/SMapEntry.h"
 #include "Game/SGame.h"
+#include "MapObjects/SMapObject.h"
 #include "States/SStateMain.h"
 #include "common/PlayDriver.h"
 #include "common/PngReader.h"
@@ -115,8 +119,10 @@ void ExpectGoldenShots(const OrvaneTest::PlayRun& run, const std::vector<const c
 
 // whole_game.play on a fresh user folder: the options, a new game through every screen of the front
 // end, the camp, the elder, the smith's shop, the inn's cards and room, the stairs down to the
-// supplies, the inventory, the character sheet, a spell and the map, and back up; a save into slot 1, a quick
-// save and a quick load.
+// supplies, the inventory, the character sheet, a spell and the map, the wolf's den fought, its chest
+// and a potion, and back up; down the stairs beside the yew to the crypt's burning torch, its talking
+// rat and a plate held down by a dropped chain mail, and the tale stone's scene in the south meadow;
+// a save into slot 1, a quick save and a quick load.
 TEST(WholeGamePlay, FirstRunFromTheMenuThroughTheVillage) {
   ASSERT_TRUE(OrvaneTest::SampleDataIsBuilt()) << "build the sample-data target first";
   fs::remove_all(UserFolder());
@@ -126,7 +132,7 @@ TEST(WholeGamePlay, FirstRunFromTheMenuThroughTheVillage) {
   std::unique_ptr<PlayDriver> driver = StartOnTheKeptFolder();
   ASSERT_TRUE(run.Run(*driver, "whole_game.play")) << run.error;
   const std::vector<std::string> s = run.Lines("states.jsonl");
-  ASSERT_EQ(s.size(), 23u) << run.folder.ReadFile("states.jsonl");
+  ASSERT_EQ(s.size(), 37u) << run.folder.ReadFile("states.jsonl");
 
   // Where each step of the run stands: walked with K alone, a step a cell.
   struct Stop {
@@ -138,22 +144,35 @@ TEST(WholeGamePlay, FirstRunFromTheMenuThroughTheVillage) {
   const Stop stops[] = {
       {0, "base_s0804 30,27 facing 0", 1, "the start, the welcome box closed"},
       {1, "base_s0804 30,27 facing 0", 1, "after the camp"},
-      {2, "base_s0804 22,23 facing 0", 1, "south of the elder"},
-      {4, "base_s0904 29,24 facing 0", 1, "before the smithy's door"},
-      {5, "base_s0904 29,24 facing 0", 5, "the smith's shop, bought"},
-      {7, "base_s0904 29,24 facing 0", 1, "out of the smithy"},
-      {8, "base_s0904 19,24 facing 0", 1, "before the inn's door"},
-      {9, "base_s0904 19,24 facing 0", 12, "the cards dealt"},
-      {10, "base_s0904 19,24 facing 0", 3, "the inn after the cards"},
-      {12, "base_s0904 19,24 facing 0", 1, "out of the inn"},
-      {13, "base_d1 19,8 facing 180", 1, "the foot of the stairs down"},
-      {14, "base_d1 19,8 facing 270", 1, "the supplies' sack"},
-      {16, "base_d1 19,8 facing 270", 1, "the map closed"},
-      {17, "base_s0804 30,26 facing 180", 1, "up again, beside the stairs down"},
-      {18, "base_s0804 31,27 facing 270", 1, "west of the trapdoor"},
-      {19, "base_s0804 31,27 facing 270", 1, "back from the save"},
-      {21, "base_s0804 30,27 facing 90", 1, "a step west of the quick save"},
-      {22, "base_s0804 31,27 facing 270", 1, "the quick load"},
+      {2, "base_s0804 29,29 facing 0", 2, "the trainer's training"},
+      {3, "base_s0804 22,23 facing 0", 1, "south of the elder"},
+      {5, "base_s0904 29,24 facing 0", 1, "before the smithy's door"},
+      {6, "base_s0904 29,24 facing 0", 5, "the smith's shop, bought"},
+      {8, "base_s0904 29,24 facing 0", 1, "out of the smithy"},
+      {9, "base_s0904 19,24 facing 0", 1, "before the inn's door"},
+      {10, "base_s0904 19,24 facing 0", 12, "the cards dealt"},
+      {11, "base_s0904 19,24 facing 0", 3, "the inn after the cards"},
+      {13, "base_s0904 19,24 facing 0", 1, "out of the inn"},
+      {14, "base_d1 19,8 facing 180", 1, "the foot of the stairs down"},
+      {15, "base_d1 19,8 facing 270", 1, "the supplies' sack"},
+      {17, "base_d1 19,8 facing 270", 1, "the map closed"},
+      {18, "base_d1 19,6 facing 0", 1, "before the den's door"},
+      {20, "base_d1 19,6 facing 0", 1, "the wolf fallen"},
+      {21, "base_d1 18,1 facing 90", 4, "the den's chest opened"},
+      {22, "base_d1 18,1 facing 90", 1, "the potion drunk"},
+      {23, "base_d1 19,8 facing 180", 1, "back at the foot of the stairs"},
+      {24, "base_s0804 30,26 facing 180", 1, "up again, beside the stairs down"},
+      {25, "base_yewcrypt 4,10 facing 90", 1, "down the stairs beside the yew"},
+      {26, "base_yewcrypt 2,4 facing 90", 2, "Old Grey talks"},
+      {27, "base_yewcrypt 4,4 facing 180", 1, "off the plate under the mail"},
+      {28, "base_s0805 31,30 facing 180", 1, "up again, east of the yew's stairs"},
+      {29, "base_s0805 28,33 facing 0", 1, "south of the tale stone"},
+      {30, "base_s0805 28,33 facing 0", 11, "the stone's scene"},
+      {31, "base_s0805 28,33 facing 0", 1, "the meadow after the scene"},
+      {32, "base_s0804 31,27 facing 270", 1, "west of the trapdoor"},
+      {33, "base_s0804 31,27 facing 270", 1, "back from the save"},
+      {35, "base_s0804 30,27 facing 90", 1, "a step west of the quick save"},
+      {36, "base_s0804 31,27 facing 270", 1, "the quick load"},
   };
   for (const Stop& stop : stops) {
     EXPECT_EQ(Place(s[stop.line]), stop.place) << stop.what;
@@ -161,23 +180,38 @@ TEST(WholeGamePlay, FirstRunFromTheMenuThroughTheVillage) {
   }
   // A new game begins at night; the camp is eight hours, the inn's room the night.
   EXPECT_EQ(StateField(s[1], "minutes") - StateField(s[0], "minutes"), 8 * 60);
-  EXPECT_EQ(StateField(s[11], "minutes") - StateField(s[10], "minutes"), 8 * 60);
-  EXPECT_NE(s[2].find("\"name\": \"Elder Maren\""), std::string::npos) << "she stands ahead: " << s[2];
-  // The gold: a purchase costs, a sale pays, the abandoned game loses the stake of 10, the room costs.
+  EXPECT_EQ(StateField(s[12], "minutes") - StateField(s[11], "minutes"), 8 * 60);
+  EXPECT_NE(s[3].find("\"name\": \"Elder Maren\""), std::string::npos) << "she stands ahead: " << s[3];
+  // The gold: the training costs, a purchase costs, a sale pays, the abandoned game loses the stake of 10, the room costs.
   const long gold0 = StateField(s[0], "gold");
   EXPECT_EQ(gold0, 500);
-  EXPECT_LT(StateField(s[5], "gold"), gold0) << "bought";
-  EXPECT_GT(StateField(s[6], "gold"), StateField(s[5], "gold")) << "sold";
-  EXPECT_EQ(StateField(s[10], "gold"), StateField(s[6], "gold") - 10) << "the stake";
-  EXPECT_LT(StateField(s[11], "gold"), StateField(s[10], "gold")) << "the room";
-  const long goldSaved = StateField(s[19], "gold");
-  const long manaSaved = StateField(s[19], "mana");
+  EXPECT_LT(StateField(s[2], "gold"), gold0) << "a level of Repair trained";
+  EXPECT_LT(StateField(s[6], "gold"), StateField(s[5], "gold")) << "bought";
+  EXPECT_GT(StateField(s[7], "gold"), StateField(s[6], "gold")) << "sold";
+  EXPECT_EQ(StateField(s[11], "gold"), StateField(s[7], "gold") - 10) << "the stake";
+  EXPECT_LT(StateField(s[12], "gold"), StateField(s[11], "gold")) << "the room";
+  const long goldSaved = StateField(s[33], "gold");
+  const long manaSaved = StateField(s[33], "mana");
   // Stoneskin from the spellbook spends mana.
-  EXPECT_LT(StateField(s[15], "mana"), StateField(s[14], "mana"));
-  EXPECT_EQ(Place(s[15]), "base_d1 19,8 facing 270");
+  EXPECT_LT(StateField(s[16], "mana"), StateField(s[15], "mana"));
+  EXPECT_EQ(Place(s[16]), "base_d1 19,8 facing 270");
+  // The use key at the den's door is pressed once the prowling wolf has settled: a use key pressed
+  // while the state is busy is dropped, and the door would stay shut.
+  EXPECT_NE(s[18].find("\"busy\": false"), std::string::npos) << s[18];
+  // The wolf comes to the doorway and bites; blow for blow it falls, a minute a blow.
+  EXPECT_NE(s[19].find("\"name\": \"Wolf\""), std::string::npos) << "the wolf in the doorway: " << s[19];
+  EXPECT_LT(StateField(s[19], "health"), StateField(s[18], "health")) << "its bite";
+  EXPECT_NE(s[20].find("\"targets\": []"), std::string::npos) << "the wolf fallen: " << s[20];
+  EXPECT_GE(StateField(s[20], "minutes") - StateField(s[18], "minutes"), 30);
+  // The potion heals the bites.
+  EXPECT_GT(StateField(s[22], "health"), StateField(s[20], "health"));
+  // The old rat talks as its own kind.
+  EXPECT_NE(s[26].find("\"name\": \"Old Grey\""), std::string::npos) << s[26];
+  // The torch on the crypt hall's north wall burns: its flame is another picture a few frames later.
+  EXPECT_GT(Differing(Shot(run, "torch_1.png"), Shot(run, "torch_2.png"), 760, 320, 790, 370), 0);
   // The quick load brings back the time of the quick save, not the step after it.
-  EXPECT_EQ(StateField(s[22], "minutes"), StateField(s[20], "minutes"));
-  EXPECT_GT(StateField(s[21], "minutes"), StateField(s[20], "minutes"));
+  EXPECT_EQ(StateField(s[36], "minutes"), StateField(s[34], "minutes"));
+  EXPECT_GT(StateField(s[35], "minutes"), StateField(s[34], "minutes"));
 
   ExpectGoldenShots(run, {"main_menu",
                           "options_controls",
@@ -191,6 +225,7 @@ TEST(WholeGamePlay, FirstRunFromTheMenuThroughTheVillage) {
                           "welcome",
                           "camp",
                           "camp_end",
+                          "trainer_trained",
                           "elder",
                           "talk_topic",
                           "talk_answer",
@@ -214,6 +249,14 @@ TEST(WholeGamePlay, FirstRunFromTheMenuThroughTheVillage) {
                           "spell_cast",
                           "map_hint",
                           "map",
+                          "wolf_fight",
+                          "wolf_fallen",
+                          "den_chest",
+                          "potions",
+                          "torch_1",
+                          "old_grey",
+                          "plate_held",
+                          "credits",
                           "before_trapdoor",
                           "menu_over_game",
                           "save_screen",
@@ -222,6 +265,12 @@ TEST(WholeGamePlay, FirstRunFromTheMenuThroughTheVillage) {
                           "quick_loaded"});
   SGame& game = *driver->game();
   EXPECT_EQ(game.player.name, "Voyageur");
+  // The chain mail dropped on the crypt's plate keeps it down after the player stepped off.
+  SDungeonMap* crypt = game.currentWorld != nullptr ? game.currentWorld->FindMap("base_yewcrypt") : nullptr;
+  ASSERT_NE(crypt, nullptr);
+  const SMapEntry* plate = crypt->FindEntryByName("base_yewcrypt_plate");
+  ASSERT_NE(plate, nullptr);
+  EXPECT_EQ(plate->flags & SMapObject::kEntryOff, 0) << "the mail holds the plate down";
   driver->Close();
   driver.reset();
   fs::copy_file(run.folder / "quick_loaded.png", ExitViewFile(), fs::copy_options::overwrite_existing);
@@ -233,14 +282,14 @@ TEST(WholeGamePlay, FirstRunFromTheMenuThroughTheVillage) {
   EXPECT_TRUE(HasLine(slot1, "player.portrait: bres_head01")) << "the next portrait";
   EXPECT_TRUE(HasLine(slot1, "player.gold: " + std::to_string(goldSaved))) << slot1;
   EXPECT_TRUE(HasLine(slot1, "player.mana: " + std::to_string(manaSaved))) << "after the spell";
-  // The pack holds the smith's dagger and the sack's bread and water.
+  // The pack holds the smith's dagger, the sack's bread and water and the den chest's sword and potion.
   const std::string tag = "\nplayer.inventory: ";
   const size_t at = slot1.find(tag);
   const std::string pack =
       at == std::string::npos
           ? ""
           : " " + slot1.substr(at + tag.size(), slot1.find('\n', at + 1) - at - tag.size()) + " ";
-  for (const char* item : {"base_dagger", "base_bread", "base_water"})
+  for (const char* item : {"base_dagger", "base_bread", "base_water", "base_shortsword", "base_potionhealing"})
     EXPECT_NE((pack + " ").find(" " + std::string(item) + " "), std::string::npos) << item << ": " << pack;
   const std::string exit = SaveListing(SaveFile("Save0.save"));
   EXPECT_TRUE(HasLine(exit, "player.name: Voyageur")) << "closing saved the living game: " << exit;

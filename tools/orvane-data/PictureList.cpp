@@ -8,6 +8,14 @@ namespace OrvaneData {
 
 namespace {
 
+// One or two decimal digits, as a frame number or count is written.
+bool SmallNumber(const std::string& text) {
+  if (text.empty() || text.size() > 2) return false;
+  for (char c : text)
+    if (c < '0' || c > '9') return false;
+  return true;
+}
+
 // "128" or "64x40".
 bool ParseSize(const std::string& text, int& width, int& height) {
   try {
@@ -79,9 +87,11 @@ PictureList::List PictureList::Parse(const std::string& text, const std::string&
       }
     }
     for (const auto& [key, value] : options)
-      if (kind != "picture" || (key != "scale" && key != "scheme")) fail("unknown option \"" + key + "\"");
+      if (kind != "picture" || (key != "scale" && key != "scheme" && key != "frame"))
+        fail("unknown option \"" + key + "\"");
     if (kind == "picture") {
-      if (words.size() != 4) fail("expected picture NAME SIZE LOOK SOURCE [scale=S] [scheme=NAME]");
+      if (words.size() != 4)
+        fail("expected picture NAME SIZE LOOK SOURCE [scale=S] [scheme=NAME] [frame=I/N]");
       Picture picture;
       picture.name = words[0];
       picture.line = number;
@@ -100,6 +110,17 @@ PictureList::List PictureList::Parse(const std::string& text, const std::string&
           fail("bad scale \"" + options["scale"] + "\"");
         }
         if (!(picture.scale > 0.0f)) fail("the scale must be positive");
+      }
+      // One frame of an animation: the looks that move paint frame I of N, so that the frames differ.
+      if (options.count("frame")) {
+        const std::string& value = options["frame"];
+        const size_t slash = value.find('/');
+        const std::string first = value.substr(0, slash);
+        const std::string second = slash == std::string::npos ? "" : value.substr(slash + 1);
+        if (!SmallNumber(first) || !SmallNumber(second)) fail("bad frame \"" + value + "\"");
+        request.frame = std::stoi(first);
+        request.frameCount = std::stoi(second);
+        if (request.frameCount < 1 || request.frame >= request.frameCount) fail("bad frame \"" + value + "\"");
       }
       list.pictures.push_back(picture);
     } else if (kind == "variant") {
