@@ -53,12 +53,7 @@ class FrontEndGoldenTest : public ::testing::TestWithParam<int32_t> {
 };
 
 TEST_P(FrontEndGoldenTest, TheScreensOfANewGame) {
-  PlayDriver::Options options;
-  options.data = OrvaneTest::SampleDataFolder();
-  options.width = GetParam();
-  options.height = 1080;
-  driver = std::make_unique<PlayDriver>(options);
-  driver->Start();
+  driver = OrvaneTest::StartSampleGame(GetParam(), 1080);
   ASSERT_TRUE(driver->RunFrames(1));
   SGame& game = *driver->game();
 

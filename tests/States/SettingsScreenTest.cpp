@@ -28,12 +28,7 @@ class SettingsScreenTest : public ::testing::Test {
 
   void Start(int32_t width, int32_t height) {
     driver.reset();
-    PlayDriver::Options options;
-    options.data = OrvaneTest::SampleDataFolder();
-    options.width = width;
-    options.height = height;
-    driver = std::make_unique<PlayDriver>(options);
-    driver->Start();
+    driver = OrvaneTest::StartSampleGame(width, height);
     SGame& game = *driver->game();
     game.stateMain->suspended = 1;
     game.SwitchState(SGame::kStateSettings);

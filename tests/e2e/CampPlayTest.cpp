@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -23,7 +22,6 @@
 
 namespace {
 
-namespace fs = std::filesystem;
 using OrvaneTest::StateField;
 
 int Carried(const SPlayer& player, const char* typeName) {
@@ -36,12 +34,9 @@ int Carried(const SPlayer& player, const char* typeName) {
 }
 
 TEST(CampPlay, SuppliesFromTheSackThenANightsCampInTheSquare) {
-  ASSERT_TRUE(fs::exists(OrvaneTest::SampleDataFolder() + "/pdbs/OrvaneData.pdb"))
-      << "build the sample-data target first";
-  OrvaneTools::PlayDriver::Options options;
-  options.data = OrvaneTest::SampleDataFolder();
-  OrvaneTools::PlayDriver driver(options);
-  driver.Start();
+  ASSERT_TRUE(OrvaneTest::SampleDataIsBuilt()) << "build the sample-data target first";
+  const auto started = OrvaneTest::StartSampleGame();
+  OrvaneTools::PlayDriver& driver = *started;
   // Played in two halves, the first up to the state line after the sack, to count what it gave.
   OrvaneTest::PlayRun run;
   OrvaneTools::PlayScript script;

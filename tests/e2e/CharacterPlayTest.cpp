@@ -1,7 +1,6 @@
 // Renaming the character as a player does it: the sheet's name, the text entry, Enter and Escape.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -15,16 +14,12 @@
 
 namespace {
 
-namespace fs = std::filesystem;
 using OrvaneTest::StateField;
 
 TEST(CharacterPlay, TheSheetsNameIsTypedAgainAndEscapeKeepsIt) {
-  ASSERT_TRUE(fs::exists(OrvaneTest::SampleDataFolder() + "/pdbs/OrvaneData.pdb"))
-      << "build the sample-data target first";
-  OrvaneTools::PlayDriver::Options options;
-  options.data = OrvaneTest::SampleDataFolder();
-  OrvaneTools::PlayDriver driver(options);
-  driver.Start();
+  ASSERT_TRUE(OrvaneTest::SampleDataIsBuilt()) << "build the sample-data target first";
+  const auto started = OrvaneTest::StartSampleGame();
+  OrvaneTools::PlayDriver& driver = *started;
   OrvaneTest::PlayRun run;
   ASSERT_TRUE(run.Run(driver, "character.play")) << run.error;
   const std::vector<std::string> lines = run.Lines("states.jsonl");

@@ -49,10 +49,8 @@ TEST(DescendPlay, DownTheVillageStairsAndBackUp) {
   first.steps.assign(script.steps.begin(), down + 1);
   second.steps.assign(down + 1, script.steps.end());
 
-  PlayDriver::Options options;
-  options.data = OrvaneTest::SampleDataFolder();
-  PlayDriver driver(options);
-  driver.Start();
+  const auto started = OrvaneTest::StartSampleGame();
+  OrvaneTools::PlayDriver& driver = *started;
   ASSERT_TRUE(driver.Run(first, &error)) << error;
   SGame& game = *driver.game();
   ASSERT_EQ(game.currentState, static_cast<SState*>(game.stateGame.get())) << "playing";

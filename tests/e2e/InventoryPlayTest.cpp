@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -12,18 +11,14 @@
 
 namespace {
 
-namespace fs = std::filesystem;
 using OrvaneTest::StateField;
 
 // A new game, the inventory opened and closed with its key and the right button, a tab switched by
 // its key, the spellbook opened and closed: every screen hands back to play.
 TEST(InventoryPlay, TheKeysOpenAndCloseTheInventoryAndTheSpellbook) {
-  ASSERT_TRUE(fs::exists(OrvaneTest::SampleDataFolder() + "/pdbs/OrvaneData.pdb"))
-      << "build the sample-data target first";
-  OrvaneTools::PlayDriver::Options options;
-  options.data = OrvaneTest::SampleDataFolder();
-  OrvaneTools::PlayDriver driver(options);
-  driver.Start();
+  ASSERT_TRUE(OrvaneTest::SampleDataIsBuilt()) << "build the sample-data target first";
+  const auto started = OrvaneTest::StartSampleGame();
+  OrvaneTools::PlayDriver& driver = *started;
   OrvaneTest::PlayRun run;
   ASSERT_TRUE(run.Run(driver, "inventory.play")) << run.error;
   const std::vector<std::string> lines = run.Lines("states.jsonl");

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -16,7 +15,6 @@
 
 namespace {
 
-namespace fs = std::filesystem;
 using OrvaneTest::StateField;
 
 // The townsfolk array of a state line, as written.
@@ -37,12 +35,8 @@ OrvaneTools::RgbaImage View(OrvaneTools::PlayDriver& driver) {
 
 struct LivingWorldPlay : ::testing::Test {
   void SetUp() override {
-    ASSERT_TRUE(fs::exists(OrvaneTest::SampleDataFolder() + "/pdbs/OrvaneData.pdb"))
-        << "build the sample-data target first";
-    OrvaneTools::PlayDriver::Options options;
-    options.data = OrvaneTest::SampleDataFolder();
-    driver = std::make_unique<OrvaneTools::PlayDriver>(options);
-    driver->Start();
+    ASSERT_TRUE(OrvaneTest::SampleDataIsBuilt()) << "build the sample-data target first";
+    driver = OrvaneTest::StartSampleGame();
   }
   std::unique_ptr<OrvaneTools::PlayDriver> driver;
   OrvaneTest::PlayRun run;

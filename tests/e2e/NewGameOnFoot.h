@@ -16,6 +16,7 @@
 #include "common/PlayScript.h"
 #include "common/PngReader.h"
 #include "support/Golden.h"
+#include "support/SampleGame.h"
 
 namespace OrvaneTest {
 
@@ -24,13 +25,8 @@ namespace OrvaneTest {
 class NewGameOnFoot : public ::testing::Test {
  protected:
   void SetUp() override {
-    const std::string data = std::string(ORVANE_BINARY_DIR) + "/sampledata-out";
-    ASSERT_TRUE(std::filesystem::exists(data + "/pdbs/OrvaneData.pdb"))
-        << "build the sample-data target first";
-    OrvaneTools::PlayDriver::Options options;
-    options.data = data;
-    driver = std::make_unique<OrvaneTools::PlayDriver>(options);
-    driver->Start();
+    ASSERT_TRUE(SampleDataIsBuilt()) << "build the sample-data target first";
+    driver = StartSampleGame();
     Play("newgame Joueur 2 2,5,1,8,15,14\nwait 30\n");
     SStateGame& s = State();
     ASSERT_EQ(driver->game()->currentState, static_cast<SState*>(&s));

@@ -30,11 +30,8 @@ using OrvaneTools::RgbaImage;
 
 std::unique_ptr<PlayDriver> StartOn(const std::string& user) {
   PlayDriver::Options options;
-  options.data = OrvaneTest::SampleDataFolder();
   options.user = user;
-  auto driver = std::make_unique<PlayDriver>(options);
-  driver->Start();
-  return driver;
+  return OrvaneTest::StartSampleGame(options);
 }
 
 RgbaImage Shot(const OrvaneTest::PlayRun& run, const std::string& name) {

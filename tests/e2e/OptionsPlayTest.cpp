@@ -37,10 +37,8 @@ TEST(OptionsPlay, RebindsSetsVolumesAndClearsAnOption) {
   std::string error;
   const std::string name = OrvaneTest::PlayScriptsFolder() + "/options.play";
   ASSERT_TRUE(script.Parse(OrvaneTest::ReadWholeFile(name), name, &error)) << error;
-  PlayDriver::Options options;
-  options.data = OrvaneTest::SampleDataFolder();
-  PlayDriver driver(options);
-  driver.Start();
+  const auto started = OrvaneTest::StartSampleGame();
+  OrvaneTools::PlayDriver& driver = *started;
   ASSERT_TRUE(driver.Run(script, &error)) << error;
   SGame& game = *driver.game();
   EXPECT_EQ(game.currentState, static_cast<SState*>(game.stateMain.get())) << "back on the menu";

@@ -18,12 +18,9 @@ using OrvaneTest::StateField;
 
 // F5 saves, a turn and a step move on, F9 brings back the saved place, facing and time.
 TEST(QuicksavePlay, QuickLoadBringsBackWhatQuickSaveKept) {
-  ASSERT_TRUE(fs::exists(OrvaneTest::SampleDataFolder() + "/pdbs/OrvaneData.pdb"))
-      << "build the sample-data target first";
-  OrvaneTools::PlayDriver::Options options;
-  options.data = OrvaneTest::SampleDataFolder();
-  OrvaneTools::PlayDriver driver(options);
-  driver.Start();
+  ASSERT_TRUE(OrvaneTest::SampleDataIsBuilt()) << "build the sample-data target first";
+  const auto started = OrvaneTest::StartSampleGame();
+  OrvaneTools::PlayDriver& driver = *started;
   OrvaneTest::PlayRun run;
   ASSERT_TRUE(run.Run(driver, "quicksave.play")) << run.error;
   const std::vector<std::string> lines = run.Lines("states.jsonl");

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -15,7 +14,6 @@
 
 namespace {
 
-namespace fs = std::filesystem;
 using OrvaneTools::RgbaImage;
 
 // The relative luminance of an sRGB pixel.
@@ -39,12 +37,9 @@ double InkContrast(const RgbaImage& frame, int x, int y, int width, int height) 
 }
 
 TEST(ReadablePlay, DarkInkReadsOnThePicturesUnderIt) {
-  ASSERT_TRUE(fs::exists(OrvaneTest::SampleDataFolder() + "/pdbs/OrvaneData.pdb"))
-      << "build the sample-data target first";
-  OrvaneTools::PlayDriver::Options options;
-  options.data = OrvaneTest::SampleDataFolder();
-  OrvaneTools::PlayDriver driver(options);
-  driver.Start();
+  ASSERT_TRUE(OrvaneTest::SampleDataIsBuilt()) << "build the sample-data target first";
+  const auto started = OrvaneTest::StartSampleGame();
+  OrvaneTools::PlayDriver& driver = *started;
   OrvaneTest::PlayRun run;
   ASSERT_TRUE(run.Run(driver, "readable.play")) << run.error;
 

@@ -2,7 +2,6 @@
 // credits over the suspended exploration, and the meadow comes back after the last page.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -19,15 +18,10 @@
 
 namespace {
 
-namespace fs = std::filesystem;
-
 TEST(ScenePlay, TheTaleStonePlaysTheCredits) {
-  ASSERT_TRUE(fs::exists(OrvaneTest::SampleDataFolder() + "/pdbs/OrvaneData.pdb"))
-      << "build the sample-data target first";
-  OrvaneTools::PlayDriver::Options options;
-  options.data = OrvaneTest::SampleDataFolder();
-  OrvaneTools::PlayDriver driver(options);
-  driver.Start();
+  ASSERT_TRUE(OrvaneTest::SampleDataIsBuilt()) << "build the sample-data target first";
+  const auto started = OrvaneTest::StartSampleGame();
+  OrvaneTools::PlayDriver& driver = *started;
   // South of the stone, facing it.
   ASSERT_TRUE(OrvaneTest::StartAndPlace(driver, "base_s0805", 14, 19, 0));
   SGame& game = *driver.game();

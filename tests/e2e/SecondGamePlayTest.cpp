@@ -37,10 +37,8 @@ class SecondGamePlay : public ::testing::Test {
  protected:
   void SetUp() override {
     PlayDriver::Options options;
-    options.data = OrvaneTest::SampleDataFolder();
     options.user = user.path();
-    driver = std::make_unique<PlayDriver>(options);
-    driver->Start();
+    driver = OrvaneTest::StartSampleGame(options);
   }
   void Play(const char* script) { ASSERT_TRUE(run.Run(*driver, script)) << run.error; }
   SGame& game() { return *driver->game(); }

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <filesystem>
 #include <string>
 
 #include "Controls/SState.h"
@@ -24,7 +23,6 @@
 
 namespace {
 
-namespace fs = std::filesystem;
 using OrvaneTools::PlayDriver;
 using OrvaneTools::PlayScript;
 
@@ -36,12 +34,9 @@ bool Parse(PlayScript& script, const std::string& text, const std::string& name)
 }
 
 TEST(TalkPlay, TheElderGreetsTheNewcomer) {
-  ASSERT_TRUE(fs::exists(OrvaneTest::SampleDataFolder() + "/pdbs/OrvaneData.pdb"))
-      << "build the sample-data target first";
-  PlayDriver::Options options;
-  options.data = OrvaneTest::SampleDataFolder();
-  PlayDriver driver(options);
-  driver.Start();
+  ASSERT_TRUE(OrvaneTest::SampleDataIsBuilt()) << "build the sample-data target first";
+  const auto started = OrvaneTest::StartSampleGame();
+  OrvaneTools::PlayDriver& driver = *started;
   // The player reads the start's boxes away, then stands south of the elder (8, 8), facing her.
   ASSERT_TRUE(OrvaneTest::StartAndPlace(driver, "base_s0804", 8, 9, 0));
   SGame& game = *driver.game();
@@ -68,12 +63,9 @@ TEST(TalkPlay, TheElderGreetsTheNewcomer) {
 // The old rat in the crypt's hall has no NPC of its own: it talks through the conversation of its
 // kind, and farewell brings the hall back.
 TEST(TalkPlay, TheOldRatTalksAsItsOwnKind) {
-  ASSERT_TRUE(fs::exists(OrvaneTest::SampleDataFolder() + "/pdbs/OrvaneData.pdb"))
-      << "build the sample-data target first";
-  PlayDriver::Options options;
-  options.data = OrvaneTest::SampleDataFolder();
-  PlayDriver driver(options);
-  driver.Start();
+  ASSERT_TRUE(OrvaneTest::SampleDataIsBuilt()) << "build the sample-data target first";
+  const auto started = OrvaneTest::StartSampleGame();
+  OrvaneTools::PlayDriver& driver = *started;
   // East of the rat's corner, facing west.
   ASSERT_TRUE(OrvaneTest::StartAndPlace(driver, "base_yewcrypt", 2, 4, 1));
   SGame& game = *driver.game();

@@ -3,7 +3,6 @@
 // greeting and question, and the road over the tile's edge.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -15,17 +14,12 @@
 
 namespace {
 
-namespace fs = std::filesystem;
 using OrvaneTest::StateField;
 
 struct WalkPlay : ::testing::Test {
   void SetUp() override {
-    ASSERT_TRUE(fs::exists(OrvaneTest::SampleDataFolder() + "/pdbs/OrvaneData.pdb"))
-        << "build the sample-data target first";
-    OrvaneTools::PlayDriver::Options options;
-    options.data = OrvaneTest::SampleDataFolder();
-    driver = std::make_unique<OrvaneTools::PlayDriver>(options);
-    driver->Start();
+    ASSERT_TRUE(OrvaneTest::SampleDataIsBuilt()) << "build the sample-data target first";
+    driver = OrvaneTest::StartSampleGame();
   }
   // The shot of that name against its golden frame.
   void ExpectShot(const std::string& shot) {
