@@ -11,8 +11,8 @@
 #include "Controls/SState.h"
 #include "Game/SDungeonMap.h"
 #include "Game/SDungeonWorld.h"
-#include "Game/SMapEntry.h"
 #include "Game/SGame.h"
+#include "Game/SMapEntry.h"
 #include "MapObjects/SMapObject.h"
 #include "States/SStateMain.h"
 #include "common/PlayDriver.h"
@@ -43,11 +43,8 @@ std::string SaveFile(const char* name) {
 
 std::unique_ptr<PlayDriver> StartOnTheKeptFolder() {
   PlayDriver::Options options;
-  options.data = OrvaneTest::SampleDataFolder();
   options.user = UserFolder();
-  auto driver = std::make_unique<PlayDriver>(options);
-  driver->Start();
-  return driver;
+  return OrvaneTest::StartSampleGame(options);
 }
 
 std::string MapOf(const std::string& line) {
@@ -182,7 +179,8 @@ TEST(WholeGamePlay, FirstRunFromTheMenuThroughTheVillage) {
   EXPECT_EQ(StateField(s[1], "minutes") - StateField(s[0], "minutes"), 8 * 60);
   EXPECT_EQ(StateField(s[12], "minutes") - StateField(s[11], "minutes"), 8 * 60);
   EXPECT_NE(s[3].find("\"name\": \"Elder Maren\""), std::string::npos) << "she stands ahead: " << s[3];
-  // The gold: the training costs, a purchase costs, a sale pays, the abandoned game loses the stake of 10, the room costs.
+  // The gold: the training costs, a purchase costs, a sale pays, the abandoned game loses the stake of 10,
+  // the room costs.
   const long gold0 = StateField(s[0], "gold");
   EXPECT_EQ(gold0, 500);
   EXPECT_LT(StateField(s[2], "gold"), gold0) << "a level of Repair trained";
@@ -289,7 +287,8 @@ TEST(WholeGamePlay, FirstRunFromTheMenuThroughTheVillage) {
       at == std::string::npos
           ? ""
           : " " + slot1.substr(at + tag.size(), slot1.find('\n', at + 1) - at - tag.size()) + " ";
-  for (const char* item : {"base_dagger", "base_bread", "base_water", "base_shortsword", "base_potionhealing"})
+  for (const char* item :
+       {"base_dagger", "base_bread", "base_water", "base_shortsword", "base_potionhealing"})
     EXPECT_NE((pack + " ").find(" " + std::string(item) + " "), std::string::npos) << item << ": " << pack;
   const std::string exit = SaveListing(SaveFile("Save0.save"));
   EXPECT_TRUE(HasLine(exit, "player.name: Voyageur")) << "closing saved the living game: " << exit;
@@ -330,8 +329,8 @@ TEST(WholeGamePlay, SecondRunContinuesLoadsVisitsTheIsleAndDiesInTheShaft) {
   const RgbaImage exitView = OrvaneTools::PngReader::Read(ExitViewFile());
   ExpectSameView(exitView, Shot(run, "continued.png"), "Continue");
   ExpectSameView(exitView, Shot(run, "loaded.png"), "slot 1");
-  ExpectGoldenShots(run, {"menu", "load_screen", "isle_arrival", "meadow_back", "death_screen",
-                          "menu_after_death"});
+  ExpectGoldenShots(
+      run, {"menu", "load_screen", "isle_arrival", "meadow_back", "death_screen", "menu_after_death"});
   driver->Close();
   driver.reset();
 

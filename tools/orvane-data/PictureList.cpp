@@ -120,7 +120,8 @@ PictureList::List PictureList::Parse(const std::string& text, const std::string&
         if (!SmallNumber(first) || !SmallNumber(second)) fail("bad frame \"" + value + "\"");
         request.frame = std::stoi(first);
         request.frameCount = std::stoi(second);
-        if (request.frameCount < 1 || request.frame >= request.frameCount) fail("bad frame \"" + value + "\"");
+        if (request.frameCount < 1 || request.frame >= request.frameCount)
+          fail("bad frame \"" + value + "\"");
       }
       list.pictures.push_back(picture);
     } else if (kind == "variant") {
