@@ -39,11 +39,6 @@ class DisplayDriverGL : public DisplayDriver {
     uint64_t handedAt;  // the draw count when the texture was last handed out
   };
 
-  // Tells whether GL ran out of memory making the texture just uploaded; tests replace it to make
-  // texture creation fail.
-  using OutOfMemoryProbe = bool (*)();
-  static void SetOutOfMemoryProbe(OutOfMemoryProbe probe);
-
   // Engine image data as the image cache uploads it (format code, stored size, levels, bytes).
   struct ImageData {
     int32_t formatCode;
@@ -69,7 +64,6 @@ class DisplayDriverGL : public DisplayDriver {
   void GetImageDataTexture(TextureHandle* out, const void* key, const ImageData& image);
   // The program that the last draw used (tests check the choice).
   int32_t LastProgram() const { return lastProgram_; }
-  size_t CachedTextureCount() const;
   // Text drawn unchanged again is drawn from one coverage texture. The budget bounds the bytes of
   // those textures (0 turns the cache off); the least recently drawn texts go first.
   static constexpr size_t kTextImageBudget = size_t{16} << 20;
