@@ -208,7 +208,7 @@ class DisplayDriverGL : public DisplayDriver {
   // Appends the glyph of `code` at the pen; false for a blank glyph.
   static bool PlaceGlyph(const Daxo::Font& font, uint32_t code, float penX, float baseline,
                          const float colour[4], std::vector<GlyphEntry>& list);
-  // One triangle strip for a whole glyph list, textured from the font's atlas.
+  // A whole glyph list, textured from the font's atlas, in as few draws as the vertex array allows.
   void DrawGlyphList(const std::vector<GlyphEntry>& list, const Daxo::Font& font);
 
   const DisplaySettings* settings_;
