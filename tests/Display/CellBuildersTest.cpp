@@ -546,6 +546,32 @@ TEST_F(CellBuilders, HangingObjectHangsFromTheCeilingOfItsStorey) {
   EXPECT_EQ(Key(1).sortClass, ViewSortKey::kUpper);
 }
 
+// A decoration of a group hangs from the ceiling when its picture's name is one of the hanging
+// sprites, matched exactly.
+TEST_F(CellBuilders, DecorationsNamedAsHangingSpritesHang) {
+  ViewObject group = Object(ViewKindDecorations, kSmall);
+  group.image[1] = kSprite;
+  for (int i = 0; i < 2; ++i) {
+    group.x[i] = 0x8000;
+    group.y[i] = 0x8000;
+  }
+  Cell(2, 2).centreObject = Add(group);
+  ViewObject upperBlock = Object(ViewKindWallBlock, kWall);
+  Upper(2, 2).upperObject = Add(upperBlock);
+  const float z = display.view.camera.cameraPos[1] - 2.5f;
+  media[kSmall - 1]->name = "bres_rope";
+  media[kSprite - 1]->name = "bres_ropes";
+  Place(2, 4, 0);
+  display.view.BuildCentreObject(2, 2);
+  ASSERT_EQ(Count(), 2u);
+  // The rope's top at the ceiling of the lower storey; the other stands on the floor.
+  EXPECT_NEAR(Point(0, 0).y, Row(display.view.camera.levelHeights[3], z), 1e-3);
+  EXPECT_GT(Point(1, 2).y, Row(display.view.camera.levelHeights[2], z) - 1e-3);
+  EXPECT_LT(Point(1, 0).y, Point(1, 2).y);
+  media[kSmall - 1]->name = nullptr;
+  media[kSprite - 1]->name = nullptr;
+}
+
 TEST_F(CellBuilders, CornerSpritesMirrorTheCopiesLeftOfTheSightLine) {
   Cell(2, 1).centreObject = Add(Object(ViewKindCornerSprites, kSmall));
   struct Case {
