@@ -735,6 +735,38 @@ TEST_F(CellBuilders, SideDecorationsFrontalGrazingAndStandingOut) {
   EXPECT_EQ(Key(1).sortClass, ViewSortKey::kLower);
 }
 
+// A decoration with a shelf that stands out from the wall on the far half of the view is left out, in
+// either storey; an upper-storey one reaching below level 3 is left out whole.
+TEST_F(CellBuilders, AStandingShelfOnTheFarHalfOfTheViewIsLeftOut) {
+  auto packed = [](int x, int z, int y) {
+    return static_cast<uint16_t>((x + 1) | (z + 1) << 5 | (y + 1) << 10);
+  };
+  piles.push_back(ViewItemPile{});
+  ViewSide shelf{};
+  shelf.image[3] = kBanner;
+  shelf.panel[3] = kSide;
+  shelf.shelf[3] = 1;
+  // On the west wall of the cell right of the sight line, seen edge-on: it stands out into the cell.
+  for (int storey = 0; storey < 2; ++storey) {
+    SCOPED_TRACE(storey);
+    // The upper one starts a thirtieth of a storey below level 3.
+    shelf.position[3] = packed(0, 15, storey == 0 ? 6 : -1) | ViewSide::kStandsOut;
+    const uint16_t record = AddSide(shelf);
+    Cell(3, 2).side = storey == 0 ? record : 0;
+    Upper(3, 2).upperSide = storey == 1 ? record : 0;
+    Place(2, 4, 0);
+    display.view.BuildSideDecorations(3, 2, storey);
+    EXPECT_EQ(Count(), 0u);
+    // Without its shelf it is drawn: the upper one in two parts.
+    sides.back().shelf[3] = 0;
+    Place(2, 4, 0);
+    display.view.BuildSideDecorations(3, 2, storey);
+    ASSERT_EQ(Count(), storey == 0 ? 1u : 2u);
+    EXPECT_EQ(Polygon(0).image[0], kSide);
+    EXPECT_GT(Point(0, 0).x, display.view.camera.viewPixelWidth * 0.5f);
+  }
+}
+
 TEST_F(CellBuilders, SpriteDecorationsSplitAndShelvesStackTenItems) {
   auto packed = [](int x, int z, int y) {
     return static_cast<uint16_t>((x + 1) | (z + 1) << 5 | (y + 1) << 10);
