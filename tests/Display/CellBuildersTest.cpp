@@ -364,6 +364,14 @@ TEST_F(CellBuilders, WallBlockFacesTheOpenSideWithOverlayAndNeighbourLight) {
   Place(2, 4, 0);
   display.view.BuildWallBlock(2, 1);
   EXPECT_EQ(Polygon(0).drawMode, 7);
+  // A painted overlay without a picture: the face keeps its wall texture alone (with none for the
+  // second texture it could not be drawn at all).
+  sides.back().overlayPosition[0] = -1;
+  sides.back().overlayImage[0] = 0;
+  Place(2, 4, 0);
+  display.view.BuildWallBlock(2, 1);
+  EXPECT_EQ(Polygon(0).drawMode, 7);
+  EXPECT_EQ(Polygon(0).image[1], 0);
 
   // A neighbouring block hides the face between them; an upper block adds its own face, class 5.
   Cell(2, 2).centreObject = block;
