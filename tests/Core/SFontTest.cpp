@@ -180,6 +180,7 @@ TEST(SFontWithoutEngineFont, MeasuresWithTheBitmapFont) {
   EXPECT_FATAL_AT(font.GetAscent(), "Core/SFont", 538);
   EXPECT_FATAL_AT(font.GetDescent(), "Core/SFont", 545);
   EXPECT_FATAL_AT(font.GetLineHeight(), "Core/SFont", 531);
+  EXPECT_FATAL_AT(font.GetAdvanceWidth("a"), "Core/SFont", 552);
   // The first line draws; the second needs the line height.
   EXPECT_FATAL_AT(font.DrawTextInRect(0, 0, 500, 500, "a\rb", 0), "Core/SFont", 531);
 }

@@ -364,6 +364,14 @@ TEST_F(CellBuilders, WallBlockFacesTheOpenSideWithOverlayAndNeighbourLight) {
   Place(2, 4, 0);
   display.view.BuildWallBlock(2, 1);
   EXPECT_EQ(Polygon(0).drawMode, 7);
+  // A painted overlay without a picture: the face keeps its wall texture alone (with none for the
+  // second texture it could not be drawn at all).
+  sides.back().overlayPosition[0] = -1;
+  sides.back().overlayImage[0] = 0;
+  Place(2, 4, 0);
+  display.view.BuildWallBlock(2, 1);
+  EXPECT_EQ(Polygon(0).drawMode, 7);
+  EXPECT_EQ(Polygon(0).image[1], 0);
 
   // A neighbouring block hides the face between them; an upper block adds its own face, class 5.
   Cell(2, 2).centreObject = block;
@@ -546,6 +554,32 @@ TEST_F(CellBuilders, HangingObjectHangsFromTheCeilingOfItsStorey) {
   EXPECT_EQ(Key(1).sortClass, ViewSortKey::kUpper);
 }
 
+// A decoration of a group hangs from the ceiling when its picture's name is one of the hanging
+// sprites, matched exactly.
+TEST_F(CellBuilders, DecorationsNamedAsHangingSpritesHang) {
+  ViewObject group = Object(ViewKindDecorations, kSmall);
+  group.image[1] = kSprite;
+  for (int i = 0; i < 2; ++i) {
+    group.x[i] = 0x8000;
+    group.y[i] = 0x8000;
+  }
+  Cell(2, 2).centreObject = Add(group);
+  ViewObject upperBlock = Object(ViewKindWallBlock, kWall);
+  Upper(2, 2).upperObject = Add(upperBlock);
+  const float z = display.view.camera.cameraPos[1] - 2.5f;
+  media[kSmall - 1]->name = "bres_rope";
+  media[kSprite - 1]->name = "bres_ropes";
+  Place(2, 4, 0);
+  display.view.BuildCentreObject(2, 2);
+  ASSERT_EQ(Count(), 2u);
+  // The rope's top at the ceiling of the lower storey; the other stands on the floor.
+  EXPECT_NEAR(Point(0, 0).y, Row(display.view.camera.levelHeights[3], z), 1e-3);
+  EXPECT_GT(Point(1, 2).y, Row(display.view.camera.levelHeights[2], z) - 1e-3);
+  EXPECT_LT(Point(1, 0).y, Point(1, 2).y);
+  media[kSmall - 1]->name = nullptr;
+  media[kSprite - 1]->name = nullptr;
+}
+
 TEST_F(CellBuilders, CornerSpritesMirrorTheCopiesLeftOfTheSightLine) {
   Cell(2, 1).centreObject = Add(Object(ViewKindCornerSprites, kSmall));
   struct Case {
@@ -707,6 +741,38 @@ TEST_F(CellBuilders, SideDecorationsFrontalGrazingAndStandingOut) {
   ASSERT_EQ(Count(), 2u);
   EXPECT_EQ(Key(0).sortClass, ViewSortKey::kUpper);
   EXPECT_EQ(Key(1).sortClass, ViewSortKey::kLower);
+}
+
+// A decoration with a shelf that stands out from the wall on the far half of the view is left out, in
+// either storey; an upper-storey one reaching below level 3 is left out whole.
+TEST_F(CellBuilders, AStandingShelfOnTheFarHalfOfTheViewIsLeftOut) {
+  auto packed = [](int x, int z, int y) {
+    return static_cast<uint16_t>((x + 1) | (z + 1) << 5 | (y + 1) << 10);
+  };
+  piles.push_back(ViewItemPile{});
+  ViewSide shelf{};
+  shelf.image[3] = kBanner;
+  shelf.panel[3] = kSide;
+  shelf.shelf[3] = 1;
+  // On the west wall of the cell right of the sight line, seen edge-on: it stands out into the cell.
+  for (int storey = 0; storey < 2; ++storey) {
+    SCOPED_TRACE(storey);
+    // The upper one starts a thirtieth of a storey below level 3.
+    shelf.position[3] = packed(0, 15, storey == 0 ? 6 : -1) | ViewSide::kStandsOut;
+    const uint16_t record = AddSide(shelf);
+    Cell(3, 2).side = storey == 0 ? record : 0;
+    Upper(3, 2).upperSide = storey == 1 ? record : 0;
+    Place(2, 4, 0);
+    display.view.BuildSideDecorations(3, 2, storey);
+    EXPECT_EQ(Count(), 0u);
+    // Without its shelf it is drawn: the upper one in two parts.
+    sides.back().shelf[3] = 0;
+    Place(2, 4, 0);
+    display.view.BuildSideDecorations(3, 2, storey);
+    ASSERT_EQ(Count(), storey == 0 ? 1u : 2u);
+    EXPECT_EQ(Polygon(0).image[0], kSide);
+    EXPECT_GT(Point(0, 0).x, display.view.camera.viewPixelWidth * 0.5f);
+  }
 }
 
 TEST_F(CellBuilders, SpriteDecorationsSplitAndShelvesStackTenItems) {

@@ -17,11 +17,6 @@ namespace {
 
 constexpr uint32_t kTextureMagic = 0x54584752;  // "RGXT"
 
-bool GlRanOutOfMemory() {
-  return glGetError() == GL_OUT_OF_MEMORY;
-}
-
-DisplayDriverGL::OutOfMemoryProbe outOfMemoryProbe = &GlRanOutOfMemory;
 constexpr int32_t kRingVertices = 1 << 17;
 constexpr int32_t kUnits = 5;
 
@@ -71,10 +66,6 @@ size_t DisplayDriverGL::KeyHash::operator()(const Key& key) const {
   seed ^= (static_cast<size_t>(key.kind) << 1 | static_cast<size_t>(key.transposed)) + 0x9e3779b9 +
           (seed << 6) + (seed >> 2);
   return seed;
-}
-
-void DisplayDriverGL::SetOutOfMemoryProbe(OutOfMemoryProbe probe) {
-  outOfMemoryProbe = probe != nullptr ? probe : &GlRanOutOfMemory;
 }
 
 DisplayDriverGL::DisplayDriverGL(const DisplaySettings* settings)
@@ -498,7 +489,7 @@ bool DisplayDriverGL::FillLevels(Texture& texture, const void* data, size_t size
                  info.type, bytes);
   }
   // Uploads are rare, so asking here costs no frame time.
-  return !outOfMemoryProbe();
+  return glGetError() != GL_OUT_OF_MEMORY;
 }
 
 void DisplayDriverGL::DestroyTexture(std::unique_ptr<Texture>& texture) {
@@ -519,10 +510,6 @@ DisplayDriverGL::Texture* DisplayDriverGL::CheckTexture(TextureHandle handle) co
   if (texture == nullptr || texture->magic != kTextureMagic)
     FATAL_ERROR("Display/Driver/DisplayDriverGL", 449);
   return texture;
-}
-
-size_t DisplayDriverGL::CachedTextureCount() const {
-  return opaqueCache_.size() + keyedCache_.size() + imageCache_.size();
 }
 
 TextureHandle DisplayDriverGL::Hand(Texture* texture) {

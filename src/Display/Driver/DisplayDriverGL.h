@@ -39,11 +39,6 @@ class DisplayDriverGL : public DisplayDriver {
     uint64_t handedAt;  // the draw count when the texture was last handed out
   };
 
-  // Tells whether GL ran out of memory making the texture just uploaded; tests replace it to make
-  // texture creation fail.
-  using OutOfMemoryProbe = bool (*)();
-  static void SetOutOfMemoryProbe(OutOfMemoryProbe probe);
-
   // Engine image data as the image cache uploads it (format code, stored size, levels, bytes).
   struct ImageData {
     int32_t formatCode;
@@ -69,7 +64,6 @@ class DisplayDriverGL : public DisplayDriver {
   void GetImageDataTexture(TextureHandle* out, const void* key, const ImageData& image);
   // The program that the last draw used (tests check the choice).
   int32_t LastProgram() const { return lastProgram_; }
-  size_t CachedTextureCount() const;
   // Text drawn unchanged again is drawn from one coverage texture. The budget bounds the bytes of
   // those textures (0 turns the cache off); the least recently drawn texts go first.
   static constexpr size_t kTextImageBudget = size_t{16} << 20;
@@ -214,7 +208,7 @@ class DisplayDriverGL : public DisplayDriver {
   // Appends the glyph of `code` at the pen; false for a blank glyph.
   static bool PlaceGlyph(const Daxo::Font& font, uint32_t code, float penX, float baseline,
                          const float colour[4], std::vector<GlyphEntry>& list);
-  // One triangle strip for a whole glyph list, textured from the font's atlas.
+  // A whole glyph list, textured from the font's atlas, in as few draws as the vertex array allows.
   void DrawGlyphList(const std::vector<GlyphEntry>& list, const Daxo::Font& font);
 
   const DisplaySettings* settings_;

@@ -5,7 +5,8 @@
 void DisplayDriverGL::GetImageTexture(TextureHandle* out, const Daxo::Image* image) {
   auto found = imageCache_.find(image);
   if (found != imageCache_.end()) {
-    *out = found->second.get();
+    // Found or made, the texture now belongs to the coming draw.
+    *out = Hand(found->second.get());
     return;
   }
   // Textures use the stored (padded) size; the quads address texels of that size.

@@ -58,21 +58,24 @@ bool DisplayDriverGL::PlaceGlyph(const Daxo::Font& font, uint32_t code, float pe
 }
 
 void DisplayDriverGL::DrawGlyphList(const std::vector<GlyphEntry>& list, const Daxo::Font& font) {
-  const int32_t n = static_cast<int32_t>(list.size());
-  if (n < 1) return;
-  // Four vertices a glyph: a longer line than the vertex array holds is the reservation's fatal report.
-  ScreenVertex* v = ReserveVertices(4 * n);
-  for (int32_t i = 0; i < n; ++i) {
-    const GlyphEntry& e = list[static_cast<size_t>(i)];
-    const Daxo::GlyphTexture& t = font.glyphTextures[static_cast<size_t>(e.image)];
-    const uint32_t colour = ToArgb(e.colour);
-    ScreenVertex* q = v + 4 * i;
-    q[0] = {e.x0, e.y0, 0.0f, 1.0f, colour, t.left, t.top};
-    q[1] = {e.x1, e.y0, 0.0f, 1.0f, colour, t.right, t.top};
-    q[2] = {e.x0, e.y1, 0.0f, 1.0f, colour, t.left, t.bottom};
-    q[3] = {e.x1, e.y1, 0.0f, 1.0f, colour, t.right, t.bottom};
+  // Four vertices a glyph, in strips of as many glyphs as the vertex array holds, so that no line is
+  // too long to draw; the strips go in order, so overlapping glyphs blend as in one draw.
+  const size_t n = list.size();
+  for (size_t first = 0; first < n; first += kMaxQuads) {
+    const int32_t count = static_cast<int32_t>(std::min(n - first, static_cast<size_t>(kMaxQuads)));
+    ScreenVertex* v = ReserveVertices(4 * count);
+    for (int32_t i = 0; i < count; ++i) {
+      const GlyphEntry& e = list[first + static_cast<size_t>(i)];
+      const Daxo::GlyphTexture& t = font.glyphTextures[static_cast<size_t>(e.image)];
+      const uint32_t colour = ToArgb(e.colour);
+      ScreenVertex* q = v + 4 * i;
+      q[0] = {e.x0, e.y0, 0.0f, 1.0f, colour, t.left, t.top};
+      q[1] = {e.x1, e.y0, 0.0f, 1.0f, colour, t.right, t.top};
+      q[2] = {e.x0, e.y1, 0.0f, 1.0f, colour, t.left, t.bottom};
+      q[3] = {e.x1, e.y1, 0.0f, 1.0f, colour, t.right, t.bottom};
+    }
+    DrawQuads(count);
   }
-  DrawQuads(n);
 }
 
 void DisplayDriverGL::DrawText(const char* text, float x, float y, const SFontFace* face,

@@ -1,8 +1,7 @@
-#include <cstring>
-
 #include "Core/View/ViewCell.h"
 #include "Core/View/ViewObject.h"
 #include "Core/View/ViewUpperCell.h"
+#include "Display/View/HangingSprites.h"
 #include "Display/View/SDungeonView.h"
 #include "Display/View/SpriteScaleFactors.h"
 #include "Display/View/ViewBuild.h"
@@ -108,11 +107,5 @@ float ViewRenderer::GetSpriteScaleFactor(uint16_t image) const {
 bool ViewRenderer::IsHangingDecoration(uint16_t image) const {
   const SDungeonView& view = *host.ViewState();
   const SMediaObject* media = view.images != nullptr ? view.images[image] : nullptr;
-  if (media == nullptr || media->name == nullptr) return false;
-  static const char* const kHanging[] = {"bres_dripstone03", "bres_root01", "bres_root02", "bres_rope",
-                                         "bres_ropelong"};
-  for (const char* name : kHanging) {
-    if (std::strcmp(media->name, name) == 0) return true;
-  }
-  return false;
+  return media != nullptr && HangingSprites::Contains(media->name);
 }

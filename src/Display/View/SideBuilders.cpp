@@ -115,15 +115,15 @@ struct WallQuadStyle {
 };
 
 // Clips the four emitted corners and commits them; grazing quads take substituted depths for the
-// texture's perspective and their true depths for the shades.
-void CommitWallQuad(ViewRenderer& renderer, const SideCell& at, const QuadCorner (&q)[4],
+// texture's perspective and their true depths for the shades. False when a standing shelf was dropped.
+bool CommitWallQuad(ViewRenderer& renderer, const SideCell& at, const QuadCorner (&q)[4],
                     const WallQuadStyle& style) {
   const ViewCamera& camera = renderer.camera;
   ViewClip& clip = renderer.clip;
   for (int32_t i = 0; i < 4; ++i)
     ViewBuild::SetLocalPoint(renderer, i, at.dx, at.dy, q[i].x, q[i].h, q[i].z, q[i].u, q[i].v);
   const int32_t count = renderer.ClipPolygonUV(4);
-  if (count < 3) return;
+  if (count < 3) return true;
   if (style.standingShelf) {
     float minX = clip.projected[0].x;
     float maxX = clip.projected[0].x;
@@ -132,7 +132,7 @@ void CommitWallQuad(ViewRenderer& renderer, const SideCell& at, const QuadCorner
       maxX = std::max(maxX, clip.projected[static_cast<size_t>(i)].x);
     }
     const float middle = camera.viewPixelWidth * 0.5f;
-    if (style.viewer ? minX > middle : maxX < middle) return;
+    if (style.viewer ? minX > middle : maxX < middle) return false;
   }
   float trueDepths[ViewClip::kCapacity];
   for (int32_t i = 0; i < count; ++i) trueDepths[i] = clip.projected[static_cast<size_t>(i)].z;
@@ -164,6 +164,7 @@ void CommitWallQuad(ViewRenderer& renderer, const SideCell& at, const QuadCorner
           ShadeAt(camera, trueDepths[i], style.light);
     }
   }
+  return true;
 }
 
 // The wall a decoration's position lies on.
@@ -341,8 +342,8 @@ void CommitAcrossStoreyLine(ViewRenderer& renderer, const SideCell& at, const Qu
     below[tops[i]].v = cutV;
     below[tops[i]].u = cutU;
   }
-  style.standingShelf = false;
-  CommitWallQuad(renderer, at, above, style);
+  // A standing shelf dropped above the line is dropped whole.
+  if (!CommitWallQuad(renderer, at, above, style)) return;
   style.light = at.cell.light;
   style.sortClass = ViewSortKey::kLower;
   CommitWallQuad(renderer, at, below, style);
@@ -396,12 +397,12 @@ void BuildSidePanel(ViewRenderer& renderer, const SideCell& at, int32_t k, Wall 
   QuadCorner emitted[4];
   EmittedCorners(p, corners, emitted);
 
-  WallQuadStyle style{drawn, side.variant[k], mode, at.light, at.sortClass, false, p.viewer};
+  const bool standingShelf = p.standsOut && !p.frontal && p.hasShelf;
+  WallQuadStyle style{drawn, side.variant[k], mode, at.light, at.sortClass, standingShelf, p.viewer};
   const float line = camera.levelHeights[3];
   if (at.storey == 1 && line > corners[3].h) {
     CommitAcrossStoreyLine(renderer, at, emitted, line, style);
   } else {
-    style.standingShelf = p.standsOut && !p.frontal && p.hasShelf;
     CommitWallQuad(renderer, at, emitted, style);
   }
 

@@ -1,6 +1,8 @@
 #include "Display/View/ViewDrawList.h"
 
 #include <algorithm>
+#include <cmath>
+#include <numeric>
 
 #include "Daxo/Memory/FatalError.h"
 #include "Display/View/ViewCamera.h"
@@ -12,6 +14,10 @@ ViewDrawList::ViewDrawList() {
   shadeStore.reserve(2048);
   polygons.reserve(512);
   sortKeys.reserve(512);
+  byNear_.reserve(512);
+  score_.reserve(512);
+  rank_.reserve(512);
+  sorted_.reserve(512);
 }
 
 void ViewDrawList::Clear() {
@@ -127,5 +133,60 @@ ViewPolygon& ViewDrawList::AddScreenQuad(const ViewPoint points[4], const ViewTe
 }
 
 void ViewDrawList::Sort() {
-  std::sort(sortKeys.begin(), sortKeys.end(), ViewSortKey::DrawsBefore);
+  std::sort(sortKeys.begin(), sortKeys.end(), ViewSortKey::ByClassThenDepth);
+  // Classes 3 and 4 share one place in the class order: one run.
+  auto isMixed = [](const ViewSortKey& key) {
+    return key.sortClass == ViewSortKey::kLower || key.sortClass == ViewSortKey::kTerrain;
+  };
+  const auto first = std::find_if(sortKeys.begin(), sortKeys.end(), isMixed);
+  const auto last = std::find_if_not(first, sortKeys.end(), isMixed);
+  OrderLowerAndTerrain(static_cast<size_t>(first - sortKeys.begin()),
+                       static_cast<size_t>(last - sortKeys.begin()));
+}
+
+void ViewDrawList::OrderLowerAndTerrain(size_t first, size_t last) {
+  const size_t n = last - first;
+  if (n < 2) return;
+  const ViewSortKey* run = sortKeys.data() + first;
+  // Each key starts with the score of the depth order: the number of keys after it.
+  score_.resize(n);
+  for (size_t p = 0; p < n; ++p) score_[p] = static_cast<int32_t>(n - 1 - p);
+  // The pairs that the exception turns round: a lower-storey and a terrain key whose near depths meet,
+  // the first of them in the depth order not the one the exception draws first. Found by near depth,
+  // within the window; NaN last, meeting nothing.
+  byNear_.resize(n);
+  std::iota(byNear_.begin(), byNear_.end(), 0);
+  std::sort(byNear_.begin(), byNear_.end(), [run](int32_t a, int32_t b) {
+    const float x = run[a].nearDepth;
+    const float y = run[b].nearDepth;
+    return std::isnan(y) ? !std::isnan(x) : x < y;
+  });
+  bool turned = false;
+  for (size_t i = 0; i < n; ++i) {
+    const ViewSortKey& a = run[byNear_[i]];
+    for (size_t j = i + 1; j < n && ViewSortKey::NearDepthsMeet(a.nearDepth, run[byNear_[j]].nearDepth);
+         ++j) {
+      const ViewSortKey& b = run[byNear_[j]];
+      if (!ViewSortKey::IsMixedPair(a, b)) continue;
+      const int32_t p = std::min(byNear_[i], byNear_[j]);
+      const int32_t q = std::max(byNear_[i], byNear_[j]);
+      if (ViewSortKey::DrawsBefore(run[p], run[q])) continue;
+      --score_[static_cast<size_t>(p)];
+      ++score_[static_cast<size_t>(q)];
+      turned = true;
+    }
+  }
+  if (!turned) return;
+  // Ranked by score, then by the depth order. Without a cycle the scores are n - 1 down to 0 in the
+  // exception's order; a cycle's keys lose to every key ranked before them and beat every one after,
+  // so they stay together where the rule puts the cycle.
+  rank_.resize(n);
+  std::iota(rank_.begin(), rank_.end(), 0);
+  std::sort(rank_.begin(), rank_.end(), [this](int32_t a, int32_t b) {
+    const int32_t x = score_[static_cast<size_t>(a)];
+    const int32_t y = score_[static_cast<size_t>(b)];
+    return x != y ? x > y : a < b;
+  });
+  sorted_.assign(run, run + n);
+  for (size_t k = 0; k < n; ++k) sortKeys[first + k] = sorted_[static_cast<size_t>(rank_[k])];
 }

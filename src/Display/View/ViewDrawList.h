@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -38,7 +39,10 @@ class ViewDrawList {
   ViewPolygon& AddScreenQuad(const ViewPoint points[4], const ViewTexCoord* texCoords, const float* shades,
                              int8_t drawMode);
 
-  // Back to front.
+  // Back to front, as ViewSortKey::DrawsBefore orders each pair wherever the keys allow: where its
+  // exception for lower-storey and terrain polygons closes a cycle, the polygons of that cycle keep
+  // their place against all others and are ranked among themselves by how many of the others they
+  // draw before, then by the depth rule.
   void Sort();
 
   std::vector<ViewPoint> positionStore;
@@ -48,6 +52,15 @@ class ViewDrawList {
   std::vector<ViewSortKey> sortKeys;
 
  private:
+  // Orders sortKeys[first, last), the lower storey and the terrain sorted by the depth rule.
+  void OrderLowerAndTerrain(size_t first, size_t last);
+
   void Commit(const ViewClip& clip, const ViewCamera& camera, int32_t count, int8_t drawMode, uint16_t light,
               int8_t sortClass, int32_t tie, bool lit);
+
+  // Scratch of the sort, kept between frames.
+  std::vector<int32_t> byNear_;
+  std::vector<int32_t> score_;
+  std::vector<int32_t> rank_;
+  std::vector<ViewSortKey> sorted_;
 };

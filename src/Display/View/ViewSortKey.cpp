@@ -25,22 +25,6 @@ int64_t DepthOrder(double value) {
   return bits >= 0 ? bits : -(bits & INT64_MAX);
 }
 
-// Where a polygon of class 3 or 4 stands in their shared order, farthest first. A lower-storey
-// polygon stands at its far depth, as the depth rule has it, so that the lower storey keeps its own
-// order. A terrain polygon sits on the floor in front of what it touches, so it stands at its near
-// depth pushed back by the window: a sloped lower-storey polygon whose near depth lies within the
-// window of the terrain's then draws first, and a flat one (a sprite standing on the terrain) after.
-int64_t MixedPlace(const ViewSortKey& key) {
-  if (key.sortClass == ViewSortKey::kTerrain) return DepthOrder(double(key.nearDepth) + kNearWindow);
-  return DepthOrder(key.farDepth);
-}
-
-// At the same place: sloped lower-storey polygons, then terrain, then flat lower-storey polygons.
-int MixedRank(const ViewSortKey& key) {
-  if (key.sortClass == ViewSortKey::kTerrain) return 1;
-  return DepthOrder(key.nearDepth) == DepthOrder(key.farDepth) ? 2 : 0;
-}
-
 }  // namespace
 
 int ViewSortKey::CompareDepth(const ViewSortKey& a, const ViewSortKey& b) {
@@ -54,24 +38,31 @@ int ViewSortKey::CompareDepth(const ViewSortKey& a, const ViewSortKey& b) {
   return 0;
 }
 
+bool ViewSortKey::NearDepthsMeet(float a, float b) {
+  return std::fabs(double(a) - double(b)) < kNearWindow;
+}
+
+bool ViewSortKey::IsMixedPair(const ViewSortKey& a, const ViewSortKey& b) {
+  return (a.sortClass == kLower && b.sortClass == kTerrain) ||
+         (a.sortClass == kTerrain && b.sortClass == kLower);
+}
+
 bool ViewSortKey::DrawsBefore(const ViewSortKey& a, const ViewSortKey& b) {
   const int orderA = ClassOrder(a.sortClass);
   const int orderB = ClassOrder(b.sortClass);
   if (orderA != orderB) return orderA < orderB;
   if (a.sortClass == kBackground || !IsValidClass(a.sortClass)) return false;
-  if (a.sortClass != kLower && a.sortClass != kTerrain) return CompareDepth(a, b) < 0;
-  // Classes 3 and 4 share one derived key, so that the order stays strict and weak across both.
-  const int64_t placeA = MixedPlace(a);
-  const int64_t placeB = MixedPlace(b);
-  if (placeA != placeB) return placeA > placeB;
-  const int64_t farA = DepthOrder(a.farDepth);
-  const int64_t farB = DepthOrder(b.farDepth);
-  if (farA != farB) return farA > farB;
-  const int64_t nearA = DepthOrder(a.nearDepth);
-  const int64_t nearB = DepthOrder(b.nearDepth);
-  if (nearA != nearB) return nearA > nearB;
-  const int rankA = MixedRank(a);
-  const int rankB = MixedRank(b);
-  if (rankA != rankB) return rankA < rankB;
-  return a.tie < b.tie;
+  if (IsMixedPair(a, b) && NearDepthsMeet(a.nearDepth, b.nearDepth)) {
+    const ViewSortKey& lower = a.sortClass == kLower ? a : b;
+    return (&a == &lower) != IsFlat(lower);
+  }
+  return CompareDepth(a, b) < 0;
+}
+
+bool ViewSortKey::ByClassThenDepth(const ViewSortKey& a, const ViewSortKey& b) {
+  const int orderA = ClassOrder(a.sortClass);
+  const int orderB = ClassOrder(b.sortClass);
+  if (orderA != orderB) return orderA < orderB;
+  if (a.sortClass == kBackground || !IsValidClass(a.sortClass)) return false;
+  return CompareDepth(a, b) < 0;
 }

@@ -25,11 +25,21 @@ struct ViewSortKey {
   // is, 0 when all three are equal.
   static int CompareDepth(const ViewSortKey& a, const ViewSortKey& b);
 
-  // The sort predicate: true when `a` draws before `b`. A strict weak ordering for any keys: depths
-  // are compared in a total order (NaN included), and classes 3 and 4 share one derived key in place
-  // of a pairwise rule that need not be transitive: lower-storey polygons stand at their far depth,
-  // terrain polygons at their near depth plus 1/1024, so that a sloped lower-storey polygon whose near
-  // depth lies within 1/1024 of a terrain polygon's draws before it and a flat one after it. Classes
-  // outside 0..6 (refused when committed) come last, unordered.
+  // Whether two near depths lie within the window in which a lower-storey polygon and a terrain
+  // polygon count as standing together.
+  static bool NearDepthsMeet(float a, float b);
+
+  // True when `a` draws before `b`, pair by pair: the class order, then the depth rule, except that a
+  // lower-storey and a terrain polygon whose near depths meet draw the lower-storey one first unless it
+  // is flat. That exception can close cycles, so this is no ordering to hand std::sort:
+  // ViewDrawList::Sort follows it wherever a set of keys allows.
   static bool DrawsBefore(const ViewSortKey& a, const ViewSortKey& b);
+
+  // A strict weak ordering for any keys: the class order with classes 3 and 4 together, then the depth
+  // rule (background keys and classes outside 0..6 unordered among themselves, the latter last).
+  static bool ByClassThenDepth(const ViewSortKey& a, const ViewSortKey& b);
+
+  // Whether `a` and `b` belong to classes 3 and 4, one each.
+  static bool IsMixedPair(const ViewSortKey& a, const ViewSortKey& b);
+  static bool IsFlat(const ViewSortKey& key) { return key.nearDepth == key.farDepth; }
 };

@@ -7,6 +7,7 @@
 #include "Display/Driver/DriverGLFixture.h"
 #include "Display/Driver/PixelPrograms.h"
 #include "support/FatalHook.h"
+#include "support/GLTextureSpy.h"
 
 namespace OrvaneTest {
 namespace {
@@ -387,12 +388,15 @@ TEST_F(DisplayDriverGLTest, ViewportClipsAndResetRestoresTheWholeTarget) {
 }
 
 TEST_F(DisplayDriverGLTest, DeviceComesBackOnANewWindow) {
-  TextureHandle t = ImageTexture({0xFF00FF00u}, 1, 1, false);
-  (void)t;
-  EXPECT_EQ(driver_->CachedTextureCount(), 1u);
-  driver_->ReleaseDevice();
-  EXPECT_FALSE(driver_->HasDevice());
-  EXPECT_EQ(driver_->CachedTextureCount(), 0u);
+  {
+    const GLTextureSpy spy;
+    TextureHandle t = ImageTexture({0xFF00FF00u}, 1, 1, false);
+    (void)t;
+    EXPECT_EQ(spy.LiveTextures(), 1u);
+    driver_->ReleaseDevice();
+    EXPECT_FALSE(driver_->HasDevice());
+    EXPECT_EQ(spy.LiveTextures(), 0u);
+  }
   window_ = std::make_unique<Platform::Window>("again", 32, 16, Platform::Window::kWindowed);
   driver_->CreateDeviceOnWindow(window_.get(), false);
   EXPECT_TRUE(driver_->HasDevice());

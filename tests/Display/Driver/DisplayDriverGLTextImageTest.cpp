@@ -150,5 +150,35 @@ TEST_F(TextImageTest, TheBudgetBoundsTheImagesAndKeepsTheLatest) {
   EXPECT_EQ(Driver().TextImageCount(), 0u);
 }
 
+// A line longer than one draw of the vertex array holds is drawn in strips: all of it shows, its last
+// glyphs included, from the glyphs and from its image alike.
+TEST_F(TextImageTest, ALineOfSixHundredGlyphsDrawsToItsEnd) {
+  const std::string line(600, 'l');
+  auto frame = [&] {
+    EXPECT_TRUE(Driver().BeginScene());
+    Driver().SetSampling2D();
+    screen_->display().FillRect565(0x0000, 0, 0, 640, 400);
+    // Right-aligned on one line: the line's end lands at x = 630, its first glyphs far off the left.
+    font_.DrawTextInRect(-100000, 100, 630, 120, line.c_str(), SFont::kSingleLine | SFont::kRightAligned);
+    return OrvaneTools::EndFrame(Driver());
+  };
+  const OrvaneTools::RgbaImage glyphs = frame();
+  // One ink run per glyph: the 'l's stand apart.
+  int32_t rightmost = -1;
+  int32_t runs = 0;
+  for (int32_t x = 0; x < 640; ++x) {
+    bool ink = false;
+    for (int32_t y = 95; y < 125 && !ink; ++y)
+      ink = glyphs.pixels[(static_cast<size_t>(y) * 640 + x) * 4] > 64;
+    if (ink && x > rightmost + 1) ++runs;
+    if (ink) rightmost = x;
+  }
+  EXPECT_GE(rightmost, 624);
+  EXPECT_LE(rightmost, 631);
+  EXPECT_GE(runs, 120);  // the screen's width of them: the last strip's 88 and the first strip's end
+  EXPECT_TRUE(frame().pixels == glyphs.pixels);
+  EXPECT_EQ(Driver().TextImageCount(), 1u);
+}
+
 }  // namespace
 }  // namespace OrvaneTest

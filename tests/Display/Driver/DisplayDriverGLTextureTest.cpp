@@ -1,17 +1,35 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 
+#include "Daxo/Graphics/Image.h"
 #include "Display/Display.h"
 #include "Display/Driver/DriverGLFixture.h"
 #include "Display/Driver/PixelPrograms.h"
 #include "common/OffscreenDisplay.h"
 #include "support/FatalHook.h"
+#include "support/GLTextureSpy.h"
 
 namespace OrvaneTest {
 namespace {
 
-class DisplayDriverGLTextureTest : public DriverGLFixture {};
+// The spy sees the driver's texture names come and go.
+class DisplayDriverGLTextureTest : public DriverGLFixture {
+ protected:
+  void SetUp() override {
+    DriverGLFixture::SetUp();
+    spy_.emplace();
+  }
+  void TearDown() override {
+    spy_.reset();
+    DriverGLFixture::TearDown();
+  }
+
+  size_t CachedTextures() const { return spy_->LiveTextures(); }
+
+  std::optional<GLTextureSpy> spy_;
+};
 
 TEST_F(DisplayDriverGLTextureTest, CachesByKeyKindAndTransposedFlag) {
   const uint16_t palette[4] = {0xF800, 0x07E0, 0x001F, 0xFFFF};
@@ -34,37 +52,18 @@ TEST_F(DisplayDriverGLTextureTest, CachesByKeyKindAndTransposedFlag) {
   const uint16_t* thumbnail = reinterpret_cast<const uint16_t*>(pixels);
   TextureHandle rgb = nullptr;
   driver_->GetRgb565Texture(&rgb, thumbnail, 1, 3);
-  EXPECT_EQ(driver_->CachedTextureCount(), 4u);
+  EXPECT_EQ(CachedTextures(), 4u);
   driver_->ReleaseBitmapTexture(palette);  // never cached: nothing happens
-  EXPECT_EQ(driver_->CachedTextureCount(), 4u);
+  EXPECT_EQ(CachedTextures(), 4u);
   driver_->ReleaseBitmapTexture(thumbnail);
-  EXPECT_EQ(driver_->CachedTextureCount(), 3u);
+  EXPECT_EQ(CachedTextures(), 3u);
   driver_->ReleaseAllTextures();
-  EXPECT_EQ(driver_->CachedTextureCount(), 0u);
+  EXPECT_EQ(CachedTextures(), 0u);
   driver_->GetBitmapTexture(&again, pixels, palette, 0, 3, 2, false);
-  EXPECT_EQ(driver_->CachedTextureCount(), 1u);
+  EXPECT_EQ(CachedTextures(), 1u);
 }
 
-// Texture creation that runs out of memory the given number of times, then succeeds.
-int outOfMemoryAnswers = 0;
-bool InjectedOutOfMemory() {
-  if (outOfMemoryAnswers == 0) return false;
-  --outOfMemoryAnswers;
-  return true;
-}
-
-class OutOfMemoryTest : public DisplayDriverGLTextureTest {
- protected:
-  void SetUp() override {
-    DisplayDriverGLTextureTest::SetUp();
-    DisplayDriverGL::SetOutOfMemoryProbe(&InjectedOutOfMemory);
-  }
-  void TearDown() override {
-    DisplayDriverGL::SetOutOfMemoryProbe(nullptr);
-    outOfMemoryAnswers = 0;
-    DisplayDriverGLTextureTest::TearDown();
-  }
-};
+using OutOfMemoryTest = DisplayDriverGLTextureTest;
 
 TEST_F(OutOfMemoryTest, FirstFailureFreesTheCachesAndTriesAgainSecondIsFatal) {
   const uint16_t palette[4] = {0xF800, 0x07E0, 0x001F, 0xFFFF};
@@ -74,24 +73,24 @@ TEST_F(OutOfMemoryTest, FirstFailureFreesTheCachesAndTriesAgainSecondIsFatal) {
   driver_->GetBitmapTexture(&first, pixels[0], palette, 0, 4, 1, false);
   driver_->GetBitmapTextureKeyed(&second, pixels[1], palette, 0, 4, 1, false);
   driver_->DrawQuad(second, 0, 0, 4, 1, 0, 0, 4, 1, 0xFFFFFFFFu);
-  EXPECT_EQ(driver_->CachedTextureCount(), 2u);
+  EXPECT_EQ(CachedTextures(), 2u);
 
   // Once: the caches are emptied and the texture is made on the second try.
-  outOfMemoryAnswers = 1;
+  spy_->RunOutOfMemory(1);
   TextureHandle third = nullptr;
   driver_->GetBitmapTexture(&third, pixels[2], palette, 0, 4, 1, false);
-  EXPECT_EQ(outOfMemoryAnswers, 0);
-  EXPECT_EQ(driver_->CachedTextureCount(), 1u);
+  EXPECT_EQ(spy_->OutOfMemoryAnswersLeft(), 0);
+  EXPECT_EQ(CachedTextures(), 1u);
   driver_->FillRect(0xFF000000u, 0, 0, 64, 48);
   driver_->DrawQuad(third, 0, 0, 4, 1, 0, 0, 4, 1, 0xFFFFFFFFu);
   ReadBack();
   EXPECT_EQ(Pixel(0, 0), (Rgba{0, 255, 0, 255}));
   // What was freed is made again on its next call.
   driver_->GetBitmapTexture(&first, pixels[0], palette, 0, 4, 1, false);
-  EXPECT_EQ(driver_->CachedTextureCount(), 2u);
+  EXPECT_EQ(CachedTextures(), 2u);
 
   // Twice: the fatal report.
-  outOfMemoryAnswers = 2;
+  spy_->RunOutOfMemory(2);
   TextureHandle fourth = nullptr;
   EXPECT_FATAL_DETAIL(driver_->GetRgb565Texture(&fourth, reinterpret_cast<const uint16_t*>(pixels[1]), 2, 1),
                       FatalHead("Display/Driver/DisplayDriverGL", 429),
@@ -99,25 +98,45 @@ TEST_F(OutOfMemoryTest, FirstFailureFreesTheCachesAndTriesAgainSecondIsFatal) {
 }
 
 // The view fetches a polygon's textures one after another and then draws: a texture fetched for that
-// draw stays usable when a later fetch runs out of memory.
+// draw stays usable when a later fetch runs out of memory, whether it was made for the draw or found in a
+// cache (an engine picture drawn before and fetched again).
 TEST_F(OutOfMemoryTest, TexturesFetchedForTheComingDrawSurviveTheRetry) {
   const uint16_t palette[4] = {0xF800, 0x07E0, 0x001F, 0xFFFF};
   const uint8_t pixels[3][4] = {{0, 0, 0, 0}, {2, 2, 2, 2}, {1, 1, 1, 1}};
+  Daxo::Image picture;  // white, four texels of blue, green, red and an unused byte
+  picture.format = Daxo::kImageBgrx8;
+  picture.width = picture.storedWidth = 4;
+  picture.height = picture.storedHeight = 1;
+  picture.pixels.assign(16, 255);
   TextureHandle drawnBefore = nullptr;
+  TextureHandle pictureBefore = nullptr;
   TextureHandle base = nullptr;
+  TextureHandle again = nullptr;
   TextureHandle overlay = nullptr;
   driver_->GetBitmapTexture(&drawnBefore, pixels[2], palette, 0, 4, 1, false);
   driver_->DrawQuad(drawnBefore, 0, 0, 4, 1, 0, 0, 4, 1, 0xFFFFFFFFu);
+  driver_->GetImageTexture(&pictureBefore, &picture);
+  driver_->DrawQuad(pictureBefore, 0, 0, 4, 1, 0, 0, 4, 1, 0xFFFFFFFFu);
+  ASSERT_EQ(CachedTextures(), 2u);
+
   driver_->GetBitmapTexture(&base, pixels[0], palette, 0, 4, 1, false);
-  outOfMemoryAnswers = 1;
+  driver_->GetImageTexture(&again, &picture);
+  ASSERT_EQ(again, pictureBefore);
+  const uint32_t pictureName = static_cast<DisplayDriverGL::Texture*>(again)->name;
+  spy_->RunOutOfMemory(1);
   driver_->GetBitmapTextureKeyed(&overlay, pixels[1], palette, 0, 4, 1, false);
-  EXPECT_EQ(driver_->CachedTextureCount(), 2u);
+  EXPECT_EQ(spy_->OutOfMemoryAnswersLeft(), 0);
+  // Only the texture drawn before and not fetched again went.
+  EXPECT_EQ(CachedTextures(), 3u);
+  ASSERT_TRUE(spy_->IsLive(pictureName));
   driver_->FillRect(0xFF000000u, 0, 0, 64, 48);
   driver_->DrawQuad(base, 0, 0, 4, 1, 0, 0, 4, 1, 0xFFFFFFFFu);
   driver_->DrawQuad(overlay, 0, 1, 4, 1, 0, 0, 4, 1, 0xFFFFFFFFu);
+  driver_->DrawQuad(again, 0, 2, 4, 1, 0, 0, 4, 1, 0xFFFFFFFFu);
   ReadBack();
   EXPECT_EQ(Pixel(0, 0), (Rgba{255, 0, 0, 255}));
   EXPECT_EQ(Pixel(0, 1), (Rgba{0, 0, 255, 255}));
+  EXPECT_EQ(Pixel(0, 2), (Rgba{255, 255, 255, 255}));
 }
 
 TEST_F(DisplayDriverGLTextureTest, ConvertsEachKindOnTheScreen) {
