@@ -514,7 +514,9 @@ TEST_F(Actions, DisarmingWithSkillThirtyAgainstLevelThreeNeedsAFourOrFive) {
   EXPECT_EQ(player.practice[19], 24);
 }
 
-TEST_F(Actions, ATrapWithoutLevelOrKindDoesNothing) {
+// A trap without a level does nothing (a plain locked door is forced through the same call); a
+// level on an object that names no trap kind is broken data.
+TEST_F(Actions, ATrapWithoutLevelDoesNothingAndOneWithoutKindIsFatal) {
   SStateGame& s = Start();
   SPlayer& player = game().player;
   const uint16_t health = player.health;
@@ -524,11 +526,25 @@ TEST_F(Actions, ATrapWithoutLevelOrKindDoesNothing) {
   entry.state = 0;
   door.flags = 1 << 4;  // a fire trap with no level left
   s.FireTrap(&entry, &door);
-  entry.state = 3 << 10;
-  door.flags = 0;  // a level without a trap kind
+  door.flags = 0;  // no trap at all
   s.FireTrap(&entry, &door);
   EXPECT_EQ(player.health, health);
   EXPECT_TRUE(s.events.empty());
+
+  // The sample's trapped door with its trap kind taken away: Open to its lock question.
+  GoTo("base_d1", 1, 10, 3);
+  SMapCell* cell = s.GetCell(s.cellX + 1, s.cellY);
+  ASSERT_NE(cell, nullptr);
+  SMapObject* trapped = cell->GetSection3Object();
+  ASSERT_NE(trapped, nullptr);
+  const uint16_t flags = trapped->flags;
+  trapped->flags = uint16_t(flags & ~(7u << 4));
+  s.OnKeyDown(kKeyUse);
+  Frame(20);
+  EXPECT_EQ(s.playMode, 9) << "the lock question";
+  EXPECT_FATAL_DETAIL(s.OnDialogResult(SMessageBox::kOpen), OrvaneTest::FatalHead("States/SStateGame", 3783),
+                      "The trap of the map object \"base_doortrapped\" has no kind in the world \"base\"");
+  trapped->flags = flags;
 }
 
 // The sample's trapped door asks, and each answer of the lock question is carried out: Cancel leaves
