@@ -224,6 +224,8 @@ class SStateGame : public SState, public SExplorationHost {
   void LoadWindow();
   void UpdateMapResources();
   void NumberViewEntities();
+  static uint16_t NextViewNumber(uint16_t& counter);
+  uint16_t NextMonsterDisplaySlot() override;
   bool PlaceItemListAt(SDungeonMap& source, SItemList& pile, int32_t mapX, int32_t mapY);
   bool PlaceMonsterAt(SDungeonMap& source, SMonster& monster, int32_t mapX, int32_t mapY);
   void RemoveMonster(SDungeonMap& source, SMonster& monster) override;
