@@ -492,7 +492,7 @@ TEST_F(Actions, DisarmingWithSkillThirtyAgainstLevelThreeNeedsAFourOrFive) {
   ASSERT_EQ(player.GetSkillValue(19), 30);
   SMapObject trapped;
   trapped.kind = 20;
-  trapped.flags = 0;  // no trap kind: a failure fires nothing
+  trapped.flags = 7 << 4;  // a curse: a failure fires it and harms nothing that is counted here
   for (uint32_t seed = 1; seed <= 24; ++seed) {
     SCOPED_TRACE(seed);
     Random roll, expected;
