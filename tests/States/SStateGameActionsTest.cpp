@@ -595,6 +595,30 @@ TEST_F(Actions, TheWorldMapWaitsForTheStepToEnd) {
   EXPECT_EQ(s.playMode, 7);
 }
 
+// A spell on the scarecrow of the warden's yard reaches its entry's program, which answers in the
+// monster's own context: it takes the damage and says so; the spell that takes the last straw brings
+// the program's word on its fall and the fall itself.
+TEST_F(Actions, ASpellOnTheScarecrowReachesItsProgram) {
+  SStateGame& s = StartExploring();
+  GoTo("base_yewyard", 2, 2, 0);
+  SMonster* scarecrow = s.map->FindMonsterById(1);
+  ASSERT_NE(scarecrow, nullptr);
+  const SSpell* spell = SGameContext::Spells(game()).Find("base_spellfirebolt");
+  ASSERT_NE(spell, nullptr);
+  const int32_t straw = scarecrow->hitPoints;
+  s.events.clear();
+  s.CastSpell(*spell, 0, true, false, s.cellX, s.cellY - 1, -1);
+  EXPECT_EQ(game().engineManager->contextMonster, scarecrow) << "the program ran for the scarecrow";
+  EXPECT_EQ(scarecrow->hitPoints, straw - game().engineManager->eventDamage);
+  ASSERT_FALSE(s.events.empty());
+  EXPECT_EQ(s.events.back().text, "The spell singes the scarecrow's straw.");
+  s.events.clear();
+  s.CastSpell(*spell, 100, true, false, s.cellX, s.cellY - 1, -1);
+  EXPECT_EQ(s.map->FindMonsterById(1), nullptr) << "fallen";
+  ASSERT_FALSE(s.events.empty());
+  EXPECT_EQ(s.events.back().text, "The scarecrow falls apart in a heap of straw.");
+}
+
 // ---- Casts of each target kind on the live window, north of the player.
 
 class Casting : public Actions {
