@@ -49,7 +49,7 @@ struct CombatBench {
           SMonster* m = level->SpawnMonster(rat, state->WindowToMapX(x, y), state->WindowToMapY(x, y));
           if (m == nullptr) break;
           m->flags |= SMonster::kFlagAggressive;
-          m->displaySlot = state->nextDisplaySlot++;
+          m->displaySlot = state->NextMonsterDisplaySlot();
           SStateGame::SetOccupant(*cell, slot + 1, m->id);
           monsters.push_back(m);
         }

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Writes the seeds of fuzz_script: each sample program of the base world, and each program of
-# script_seeds/ (programs the interpreter must refuse), as a program record of a version-52 world
-# (the first byte, 1, picks the version), assembled where it lies in that record.
+# script_seeds/ (edge programs: nesting too deep, keywords standing alone), as a program record of a
+# version-52 world (the first byte, 1, picks the version), assembled where it lies in that record.
 # Run from this folder: bash make_script_seeds.sh BUILD_DIR
 set -eu
 tool="$1/bin/orvane-data"

@@ -479,11 +479,7 @@ NamedEntry FindNamed(const SGame* game, const char* name) {
 
 bool SEngineManager::IsNamedMonsterAggressive(const char* name) const {
   const NamedEntry found = FindNamed(game, name);
-  if (found.monster == nullptr) return false;
-  const SMonster& monster = *found.monster;
-  if (monster.flags & SMonster::kFlagAggressive) return true;
-  return (monster.flags & SMonster::kFlagAggressionFromType) && monster.type != nullptr &&
-         (monster.type->flags & SMonsterType::kFlagAggressive);
+  return found.monster != nullptr && found.monster->IsAggressiveByFlags();
 }
 
 bool SEngineManager::IsNamedEntryDead(const char* name) const {
@@ -517,8 +513,8 @@ bool SEngineManager::IsNamedMonsterCursed(const char* name) const {
 
 bool SEngineManager::IsPartnerSpriteSet(const char* appearanceName) const {
   if (contextMonster == nullptr || contextMonster->type == nullptr || appearanceName == nullptr) return false;
-  const SMonsterAppearance* look = contextMonster->type->appearance;
-  return look != nullptr && look->GetName() != nullptr && std::strcmp(look->GetName(), appearanceName) == 0;
+  const char* look = contextMonster->type->GetAppearanceName();
+  return look != nullptr && std::strcmp(look, appearanceName) == 0;
 }
 
 void SEngineManager::SetRain(int32_t strength) {

@@ -80,6 +80,10 @@ void SExplorationHost::PlaceMonster(SMonster&, SDungeonMap&, int32_t, int32_t) {
 
 void SExplorationHost::PlaceItemList(SItemList&, SDungeonMap&, int32_t, int32_t) {}
 
+uint16_t SExplorationHost::NextMonsterDisplaySlot() {
+  return 0;
+}
+
 void SExplorationHost::MarkMonsterSprite(uint16_t, uint8_t, int32_t, const char*) {}
 ViewMonster* SExplorationHost::GetMonsterDisplay(uint16_t) {
   return nullptr;

@@ -272,8 +272,9 @@ class SExplorationHost {
   uint8_t hostilityChanged = 0;
   // Set while the spell being applied was cast by the player.
   uint8_t spellCastByPlayer = 0;
-  // The display slot the next monster shown takes.
-  uint16_t nextDisplaySlot = 1;
+  // The view record a monster shown anew takes: the next one of the state's numbering, 0 (not
+  // drawn) once they are all taken or without a state.
+  virtual uint16_t NextMonsterDisplaySlot();
   // Where an active monster stood when its record was taken: window cell, facing 0..3 and map.
   struct ActivePlace {
     int32_t x = 0;

@@ -124,6 +124,11 @@ int SMonster::GetHealthPercent() const {
 
 bool SMonster::IsAggressive() const {
   if (type == nullptr || type->category == SMonsterType::kCategoryPerson) return false;
+  return IsAggressiveByFlags();
+}
+
+bool SMonster::IsAggressiveByFlags() const {
   if (flags & kFlagAggressive) return true;
-  return (flags & kFlagAggressionFromType) && (type->flags & SMonsterType::kFlagAggressive);
+  return (flags & kFlagAggressionFromType) && type != nullptr &&
+         (type->flags & SMonsterType::kFlagAggressive);
 }

@@ -49,6 +49,9 @@ class SMonster {
   int GetHealthPercent() const;
   // Townsfolk never are; others by their own flag or, when told to, by their type's nature.
   bool IsAggressive() const;
+  // The flags' own word on hostility, persons not set apart: flag 0x04, or flag 0x02 with the type's
+  // aggressive nature.
+  bool IsAggressiveByFlags() const;
 
   int16_t MaxHitPoints() const;
 

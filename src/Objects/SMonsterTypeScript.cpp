@@ -15,11 +15,15 @@
 int SMonsterType::ScriptMethod(SMapEntry* entry, SDungeonMap* map, SMonster* monster, SScriptValue& first,
                                SScriptValue& second, std::optional<SScriptValue>& result, bool& changed,
                                int methodIndex) const {
-  SExplorationHost* host = map != nullptr ? map->Exploration() : game != nullptr ? game->Exploration() : nullptr;
+  SExplorationHost* host = map != nullptr    ? map->Exploration()
+                           : game != nullptr ? game->Exploration()
+                                             : nullptr;
   // A monster goes with its map; without one it is as good as absent.
   if (map == nullptr) monster = nullptr;
   auto give = [&result](int32_t value) { result = SScriptValue(value); };
-  auto has = [&](uint8_t kind) { return monster != nullptr && MonsterRules::Carries(*map, monster->id, kind); };
+  auto has = [&](uint8_t kind) {
+    return monster != nullptr && MonsterRules::Carries(*map, monster->id, kind);
+  };
   switch (methodIndex + 109) {
     case 109:
       give(entry != nullptr && (entry->flags & SMapEntry::kFlagReleased) != 0 ? 1 : 0);
@@ -28,8 +32,9 @@ int SMonsterType::ScriptMethod(SMapEntry* entry, SDungeonMap* map, SMonster* mon
       if (entry != nullptr && (entry->flags & SMapEntry::kFlagReleased) == 0) {
         entry->flags |= SMapEntry::kFlagReleased;
         if (monster != nullptr && host != nullptr && host->FindWindowMap(map)) {
-          monster->displaySlot = host->nextDisplaySlot++;
-          host->PlaceMonster(*monster, *map, monster->x + map->windowOffsetX, monster->y + map->windowOffsetY);
+          monster->displaySlot = host->NextMonsterDisplaySlot();
+          host->PlaceMonster(*monster, *map, monster->x + map->windowOffsetX,
+                             monster->y + map->windowOffsetY);
           host->monstersChanged = 1;
         }
       }
@@ -123,7 +128,8 @@ int SMonsterType::ScriptMethod(SMapEntry* entry, SDungeonMap* map, SMonster* mon
     case 215:
     case 216:
       if (monster == nullptr) break;
-      monster->flags = static_cast<uint8_t>(monster->flags & ~(SMonster::kFlagAggressionFromType | SMonster::kFlagAggressive));
+      monster->flags = static_cast<uint8_t>(monster->flags &
+                                            ~(SMonster::kFlagAggressionFromType | SMonster::kFlagAggressive));
       if (methodIndex + 109 == 215) monster->flags |= SMonster::kFlagAggressive;
       if (host != nullptr) host->monstersChanged = 1;
       break;

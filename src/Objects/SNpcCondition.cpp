@@ -80,13 +80,6 @@ bool TextIs(const char* text, const char* other) {
   return other != nullptr && std::strcmp(text, other) == 0;
 }
 
-// Aggressive by its own flag, or by its type's nature when told to take it from there.
-bool IsAggressive(const SMonster& monster) {
-  if ((monster.flags & SMonster::kFlagAggressive) != 0) return true;
-  return (monster.flags & SMonster::kFlagAggressionFromType) != 0 && monster.type != nullptr &&
-         (monster.type->flags & SMonsterType::kFlagAggressive) != 0;
-}
-
 bool HasQuestState(const SPlayer& player, const char* key, int state) {
   for (const auto& quest : player.quests)
     if (quest->key.Equals(key)) return state == 0 || (quest->state & state) != 0;
@@ -102,16 +95,7 @@ bool SNpcCondition::Evaluate(const SNpcType* npc, SGame& game) const {
   const SEngineManager* engine = game.engineManager.get();
   const SExplorationHost* exploration = game.Exploration();
   SDungeonWorld* world = game.currentWorld;
-  // The first entry of the name in the current world, with its map and monster.
-  SDungeonMap* namedMap = nullptr;
-  SMonster* namedMonster = nullptr;
-  auto namedEntry = [&]() -> SMapEntry* {
-    return world != nullptr ? world->FindEntryAndMonster(name, &namedMonster, &namedMap) : nullptr;
-  };
-  auto namedHasMonster = [&]() {
-    namedEntry();
-    return namedMonster != nullptr && namedMap != nullptr;
-  };
+  // The named entries and monsters are the script-engine manager's to look up.
   SMonster* contextMonster = engine != nullptr ? engine->contextMonster : nullptr;
   SDungeonMap* contextMap = engine != nullptr ? engine->contextMap : nullptr;
   const bool hasContext = contextMonster != nullptr && contextMap != nullptr;
@@ -180,10 +164,10 @@ bool SNpcCondition::Evaluate(const SNpcType* npc, SGame& game) const {
                       [&](const SDiseaseType* disease) { return *name == 0 || disease->name.Equals(name); });
       break;
     case 20:
-      g = namedHasMonster() && namedMap->MonsterHasDisease(namedMonster->id, nullptr);
+      g = engine != nullptr && engine->NamedMonsterHasDisease(name);
       break;
     case 22:
-      g = namedHasMonster() ? namedMap->GetMonsterPoison(namedMonster->id) : 0;
+      g = engine != nullptr ? engine->GetNamedMonsterPoison(name) : 0;
       break;
     case 23:
       g = player.KnowsSpell(name);
@@ -202,7 +186,7 @@ bool SNpcCondition::Evaluate(const SNpcType* npc, SGame& game) const {
       g = 0;
       break;
     case 28: {
-      const SMapEntry* entry = namedEntry();
+      const SMapEntry* entry = world != nullptr ? world->FindEntry(name, nullptr) : nullptr;
       g = entry != nullptr ? entry->scriptByte : 0;
       break;
     }
@@ -240,19 +224,17 @@ bool SNpcCondition::Evaluate(const SNpcType* npc, SGame& game) const {
     case 39:
       g = engine != nullptr ? engine->GetGlobalInt(name) : 0;
       break;
-    case 40: {
-      const SMapEntry* entry = namedEntry();
-      g = entry != nullptr && (entry->flags & SMapEntry::kFlagDead) != 0;
+    case 40:
+      g = engine != nullptr && engine->IsNamedEntryDead(name);
       break;
-    }
     case 41:
-      g = namedHasMonster() && IsAggressive(*namedMonster);
+      g = engine != nullptr && engine->IsNamedMonsterAggressive(name);
       break;
     case 48:
-      g = namedHasMonster() && namedMap->SumMonsterEffect(namedMonster->id, kParalysisEffect) != 0;
+      g = engine != nullptr && engine->IsNamedMonsterParalysed(name);
       break;
     case 50:
-      g = namedHasMonster() && namedMap->SumMonsterEffect(namedMonster->id, kCurseEffect) != 0;
+      g = engine != nullptr && engine->IsNamedMonsterCursed(name);
       break;
     case 55:
       g = hasContext && contextMap->SumMonsterEffect(contextMonster->id, kParalysisEffect) != 0;
@@ -287,7 +269,7 @@ bool SNpcCondition::Evaluate(const SNpcType* npc, SGame& game) const {
       g = player.male != 0;
       break;
     case 54:
-      g = contextMonster != nullptr && IsAggressive(*contextMonster);
+      g = contextMonster != nullptr && contextMonster->IsAggressiveByFlags();
       break;
     case 56:
       g = hasContext && contextMap->MonsterHasDisease(contextMonster->id, nullptr);
@@ -296,8 +278,7 @@ bool SNpcCondition::Evaluate(const SNpcType* npc, SGame& game) const {
       g = hasContext ? contextMap->GetMonsterPoison(contextMonster->id) : 0;
       break;
     case 59:
-      g = contextMonster != nullptr && contextMonster->type != nullptr &&
-          TextIs(name, contextMonster->type->GetAppearanceName());
+      g = engine != nullptr && engine->IsPartnerSpriteSet(name);
       break;
     case 60:
       g = contextMonster != nullptr && contextMonster->type != nullptr &&

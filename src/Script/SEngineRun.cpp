@@ -409,11 +409,6 @@ int SEngineRun::ExecuteStatement() {
 
 int SEngineRun::ExecuteKeywordStatement() {
   const int keyword = token.code;
-  // A keyword code with no keyword behind it is no statement at all.
-  if (keyword != SScriptCode::kIf && keyword != SScriptCode::kElse && keyword != SScriptCode::kReturn) {
-    Record(kInvalidToken, token.line);
-    return kInvalidToken;
-  }
   Consume();
   if (NextToken() == nullptr) {
     Record(kUnexpectedEnd, currentLine);
@@ -433,8 +428,8 @@ int SEngineRun::ExecuteKeywordStatement() {
       if (r != kSuccess) return r;
       if (!stack.empty()) condition.Assign(Pop().value);
     }
-  } else if (token.code != SScriptCode::kStatementEnd || keyword == SScriptCode::kIf) {
-    // Only return and else may stand without a parenthesis; an if needs its condition.
+  } else if (token.code != SScriptCode::kStatementEnd) {
+    // A keyword stands alone before its statement end (an if then tests 0) or takes a condition.
     Record(kParenRequired, currentLine);
     return kParenRequired;
   }
@@ -472,9 +467,13 @@ int SEngineRun::ExecuteKeywordStatement() {
     case SScriptCode::kElse:
       Record(kElseWithoutIf, currentLine);
       return kElseWithoutIf;
-    default:
+    case SScriptCode::kReturn:
       Record(kReturn, currentLine);
       return kReturn;
+    default:
+      // The keyword codes that no statement has are passed over: compiled programs may hold them.
+      RecordSuccess();
+      return kSuccess;
   }
 }
 

@@ -106,6 +106,8 @@ int32_t SStateGame::Enter(int32_t p0, int32_t p1, int32_t p2, int32_t p3) {
     RebuildTownsfolk();
     UpdateAmbientSounds(true);
   }
+  // The layout dropped the target panels: the next tick finds what the player faces.
+  viewRefreshRequest = true;
   UpdateHandSprites();
   return 0;
 }
@@ -124,7 +126,8 @@ int32_t SStateGame::Resume() {
   if (scratchNpc != nullptr && scratchNpc->conversations != nullptr) scratchNpc->conversations->named.clear();
   BuildLayout();
   ReleaseMoveButtons(true);
-  UpdateOccupantPositions();
+  // The occupants are laid out again and the target panels, which the layout dropped, found anew.
+  occupantsMoved = true;
   // The cells that scripts changed while another state ran are drawn anew now.
   FlushCellRefreshes();
   UpdateAmbientSounds(true);
@@ -135,6 +138,7 @@ int32_t SStateGame::Resume() {
 void SStateGame::Relayout() {
   BuildLayout();
   if (activeDialog != nullptr) activeDialog->Relayout();
+  UpdateTargetInfo();
   UpdateHandSprites();
   if (modalChild != nullptr) modalChild->Relayout();
 }

@@ -224,6 +224,8 @@ class SStateGame : public SState, public SExplorationHost {
   void LoadWindow();
   void UpdateMapResources();
   void NumberViewEntities();
+  static uint16_t NextViewNumber(uint16_t& counter);
+  uint16_t NextMonsterDisplaySlot() override;
   bool PlaceItemListAt(SDungeonMap& source, SItemList& pile, int32_t mapX, int32_t mapY);
   bool PlaceMonsterAt(SDungeonMap& source, SMonster& monster, int32_t mapX, int32_t mapY);
   void RemoveMonster(SDungeonMap& source, SMonster& monster) override;
@@ -448,6 +450,9 @@ class SStateGame : public SState, public SExplorationHost {
   int32_t StartKeyAction(int32_t key);
   int32_t FireCellEvent(int32_t event, int32_t flags, SDungeonMap* cellMap, SMapCell* cell, int32_t x,
                         int32_t y, int32_t side, bool query, bool* answered);
+  // The occupant that a cell event with these flags reaches: the second with flag 8, else the first
+  // with flag 4; 0 for none.
+  static uint16_t OccupantOfFlags(const SMapCell& cell, int32_t flags);
   void FireStepOn();
   int32_t UseFront(int32_t direction, int32_t target);
   // A townsperson in the first slot of the player's own cell, in its half towards the direction
@@ -720,6 +725,7 @@ class SStateGame : public SState, public SExplorationHost {
   void PlayStrikeSounds();
   void ResolvePlayerHit(SDungeonMap* cellMap, SMapCell* cell, int32_t x, int32_t y, int32_t side,
                         int32_t penalty);
+  // The monster type's own handling of a cell event, for an occupant whose entry names no program.
   void FireMonsterEvent(int32_t event, SDungeonMap& holder, SMonster& monster, int32_t x, int32_t y);
   SItemEntry* WeaponHandItem() const;
   SItemEntry* OffHandItem() const;

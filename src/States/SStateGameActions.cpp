@@ -2,11 +2,13 @@
 // the inventory, containers and piles, talking, locks and traps, weapon sets and the world map.
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <string>
 
 #include "Core/Preferences.h"
 #include "Core/Random.h"
 #include "Core/String.h"
+#include "Daxo/Memory/FatalError.h"
 #include "Display/Display.h"
 #include "Game/SDungeonMap.h"
 #include "Game/SDungeonWorld.h"
@@ -631,13 +633,21 @@ void SStateGame::OpenLockpick() {
   lockpickDialog.ShowChance();
 }
 
-// A trap without a level or a kind does nothing: a disarmed trap keeps its kind, and a locked door
-// without a trap is forced with the same call.
+// A trap without a level does nothing: a locked door without a trap is forced with the same call.
+// A trap level on an object that names no trap is broken world data.
 void SStateGame::FireTrap(SMapEntry* entry, const SMapObject* object) {
   if (game == nullptr || entry == nullptr || object == nullptr) return;
   const int32_t level = (entry->state >> 10) & 15;
   const int32_t kind = (object->flags >> 4) & 7;
-  if (level == 0 || kind == 0) return;
+  if (level == 0) return;
+  if (kind == 0) {
+    const SDungeonWorld* current = SGameContext(game).CurrentWorld();
+    const std::string world = current != nullptr ? std::string(current->id, strnlen(current->id, 4)) : "";
+    const char* name = object->GetName() != nullptr ? object->GetName() : "";
+    FATAL_ERROR_DETAIL("States/SStateGame", 3783,
+                       "The trap of the map object \"%s\" has no kind in the world \"%s\"", name,
+                       world.c_str());
+  }
   const SSpell* spell = SGameContext::Spells(*game).Find(kTrapSpells[kind]);
   if (spell == nullptr) return;
   ShowSpellEffect(*spell, kind == 2 ? level * 5 : level * 10);

@@ -837,17 +837,19 @@ void SStateGame::ResolvePlayerHit(SDungeonMap* cellMap, SMapCell* cell, int32_t 
   } else {
     PlayCombatSound("bsnd_hitmiss", GetProximityVolume(x, y));
   }
-  FireMonsterEvent(SMonsterType::kEventHit, *cellMap, *monster, x, y);
-  // The monster may be gone already; look again by its id.
+  // Through the cell: the entry's program when it names one, else the type's own handling.
+  const int32_t flags = slot == 1 ? 12 : 4;
+  FireCellEvent(SMonsterType::kEventHit, flags, cellMap, cell, x, y, -1, false, nullptr);
+  // The monster may be gone already, or have left the slot; look again by its id.
   monster = cellMap->FindMonsterById(uint8_t(id));
-  if (monster == nullptr) {
+  if (monster == nullptr || OccupantOfFlags(*cell, flags) != id) {
     UpdateTargetInfo();
     return;
   }
   const SMapEntry* entry = monster->entryId != 0 ? cellMap->FindEntryById(monster->entryId) : nullptr;
   if (monster->hitPoints <= 0 || (entry != nullptr && (entry->flags & SMapEntry::kFlagDead) != 0)) {
     monster->hitPoints = 1;
-    FireMonsterEvent(SMonsterType::kEventKilled, *cellMap, *monster, x, y);
+    FireCellEvent(SMonsterType::kEventKilled, flags, cellMap, cell, x, y, -1, false, nullptr);
   }
   UpdateTargetInfo();
 }

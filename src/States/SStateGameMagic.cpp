@@ -437,17 +437,17 @@ bool SStateGame::TickCellEffect(SFpsAction& a) {
 
 namespace {
 
-// The spell on one occupant: damage, the spell-hit event and, when it fell, the killed event.
-// The occupant's type answers the events itself, as it does for a blow.
+// The spell on the occupant that the event flags reach (4 the first, 12 the second): damage, the
+// spell-hit event and, when it fell, the killed event, both through the cell as a blow's are.
 void StrikeOccupant(SStateGame& state, const SSpell& spell, int32_t power, SDungeonMap* cellMap,
-                    SMonster& monster, int32_t x, int32_t y) {
+                    SMapCell& cell, SMonster& monster, int32_t flags, int32_t x, int32_t y) {
   if (cellMap == nullptr || monster.type == nullptr) return;
   const uint8_t id = monster.id;
   TellEngine(state.game, spell, power, spell.GetDamage(power, cellMap, &monster));
-  state.FireMonsterEvent(SMonsterType::kEventSpell, *cellMap, monster, x, y);
+  state.FireCellEvent(SMonsterType::kEventSpell, flags, cellMap, &cell, x, y, -1, false, nullptr);
   SMonster* after = cellMap->FindMonsterById(id);
-  if (after != nullptr && after->hitPoints <= 0)
-    state.FireMonsterEvent(SMonsterType::kEventKilled, *cellMap, *after, x, y);
+  if (after != nullptr && after->hitPoints <= 0 && SStateGame::OccupantOfFlags(cell, flags) == id)
+    state.FireCellEvent(SMonsterType::kEventKilled, flags, cellMap, &cell, x, y, -1, false, nullptr);
 }
 
 SMonster& OccupantMonster(SDungeonMap* cellMap, uint16_t id) {
@@ -467,11 +467,13 @@ void SStateGame::ApplySpellToCell(const SSpell& spell, int32_t power, SDungeonMa
   } else if (Occupant(*cell, 1) != 0) {
     if (selectedTarget == 1 && Occupant(*cell, 2) == 0) selectedTarget = 0;
     const uint16_t firstId = Occupant(*cell, 1);
-    StrikeOccupant(*this, spell, power, cellMap, OccupantMonster(cellMap, firstId), x, y);
+    StrikeOccupant(*this, spell, power, cellMap, *cell, OccupantMonster(cellMap, firstId), 4, x, y);
     if (Occupant(*cell, 2) != 0)
-      StrikeOccupant(*this, spell, power, cellMap, OccupantMonster(cellMap, Occupant(*cell, 2)), x, y);
+      StrikeOccupant(*this, spell, power, cellMap, *cell, OccupantMonster(cellMap, Occupant(*cell, 2)), 12, x,
+                     y);
     else if (Occupant(*cell, 1) != 0 && Occupant(*cell, 1) != firstId)
-      StrikeOccupant(*this, spell, power, cellMap, OccupantMonster(cellMap, Occupant(*cell, 1)), x, y);
+      StrikeOccupant(*this, spell, power, cellMap, *cell, OccupantMonster(cellMap, Occupant(*cell, 1)), 4, x,
+                     y);
   } else {
     TellEngine(game, spell, power, ObjectDamage(spell, power));
     FireCellEvent(16, kObjectEvents, cellMap, cell, x, y, side, false, nullptr);
@@ -499,7 +501,9 @@ void SStateGame::ApplySplashToCell(const SSpell& spell, int32_t power, SDungeonM
     return;
   }
   if (Occupant(*cell, 1) != 0)
-    StrikeOccupant(*this, spell, power, cellMap, OccupantMonster(cellMap, Occupant(*cell, 1)), x, y);
+    StrikeOccupant(*this, spell, power, cellMap, *cell, OccupantMonster(cellMap, Occupant(*cell, 1)), 4, x,
+                   y);
   if (Occupant(*cell, 2) != 0)
-    StrikeOccupant(*this, spell, power, cellMap, OccupantMonster(cellMap, Occupant(*cell, 2)), x, y);
+    StrikeOccupant(*this, spell, power, cellMap, *cell, OccupantMonster(cellMap, Occupant(*cell, 2)), 12, x,
+                   y);
 }

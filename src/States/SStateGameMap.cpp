@@ -483,13 +483,19 @@ void SStateGame::UpdateSky(bool rebuildTownsfolk) {
   NumberViewEntities();
 }
 
+// Past the last record an entity keeps number 0 and is not drawn; a busy window reaches it.
+uint16_t SStateGame::NextViewNumber(uint16_t& counter) {
+  if (counter >= kViewRecords) return 0;
+  return counter++;
+}
+
+uint16_t SStateGame::NextMonsterDisplaySlot() {
+  return NextViewNumber(monsterViewCounter);
+}
+
 void SStateGame::NumberViewEntities() {
   monsterViewCounter = pileViewCounter = 1;
-  // Past the last record an entity keeps number 0 and is not drawn; a busy window reaches it.
-  auto next = [](uint16_t& counter) -> uint16_t {
-    if (counter >= kViewRecords) return 0;
-    return counter++;
-  };
+  auto next = [](uint16_t& counter) { return NextViewNumber(counter); };
   // Before the window is allocated there is nothing to number.
   if (GetCell(0, 0) == nullptr) return;
   for (int32_t y = 0; y < windowSize; ++y) {

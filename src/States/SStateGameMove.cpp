@@ -551,14 +551,18 @@ void SStateGame::AnimateShake() {
 
 // ---- Cell events.
 
+uint16_t SStateGame::OccupantOfFlags(const SMapCell& cell, int32_t flags) {
+  if ((flags & 8) != 0 && Occupant(cell, 2) != 0) return Occupant(cell, 2);
+  if ((flags & 4) != 0 && Occupant(cell, 1) != 0) return Occupant(cell, 1);
+  return 0;
+}
+
 int32_t SStateGame::FireCellEvent(int32_t event, int32_t flags, SDungeonMap* cellMap, SMapCell* cell,
                                   int32_t x, int32_t y, int32_t side, bool query, bool* answered) {
   if (cell == nullptr) return 0;
   if (query && answered != nullptr) *answered = false;
   // An occupant the flags name answers before the cell's objects, for the events its type handles.
-  const uint16_t id = (flags & 8) != 0 && Occupant(*cell, 2) != 0   ? Occupant(*cell, 2)
-                      : (flags & 4) != 0 && Occupant(*cell, 1) != 0 ? Occupant(*cell, 1)
-                                                                    : 0;
+  const uint16_t id = OccupantOfFlags(*cell, flags);
   SMonster* monster =
       id != 0 && id < 256 && cellMap != nullptr ? cellMap->FindMonsterById(uint8_t(id)) : nullptr;
   if (monster != nullptr && monster->type != nullptr && !IsAbsent(cellMap, monster->entryId) &&

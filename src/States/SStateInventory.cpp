@@ -140,11 +140,9 @@ void SStateInventory::SwitchTab(int32_t tab, bool secondSound) {
 }
 
 int32_t SStateInventory::OnCommand(int32_t command) {
-  if (command >= kCommandItemsTab && command < kCommandItemsTab + 4) {
+  // The page of the new tab sees the tab's command too.
+  if (command >= kCommandItemsTab && command < kCommandItemsTab + 4)
     SwitchTab(command - kCommandItemsTab, false);
-    // The page sees the tab's command too; no page answers it.
-    return 0;
-  }
   if (command == kCommandClose) {
     Close();
     return SGameContext::kStateBack;

@@ -287,7 +287,8 @@ void SStateScene::ShowPage(bool runScript) {
   text.speed = float(text.endPosition) * 1000.0f / float(text.duration);
 
   if (runScript && page->thirdText != nullptr && page->thirdText[0] != 0) {
-    if (SEngineManager* engine = SGameContext(game).EngineManager()) engine->callContextKind = kContextScene;
+    // No entry, map or event of whatever ran last reaches a scene's script.
+    if (SEngineManager* engine = SGameContext(game).EngineManager()) engine->SetSceneContext();
     game->scripts.Run(page->thirdText);
     ++scriptsRun;
   }

@@ -114,6 +114,15 @@ TEST_F(SEngineRunTest, ControlFlow) {
       {"if (1) { a = 1;", true, 0, {"a"}, {}},
       {"a = 1; }", false, 9, {"a"}, {}},
       {"a = 1", false, 11, {}, {}},
+      // A keyword before its statement end reads no condition: an if tests 0 and skips the empty
+      // statement, and the program goes on.
+      {"x = 1; if; y = 2;", true, 0, {"x", "y"}, {}},
+      {"if; else b = 2; c = 3;", true, 0, {"b", "c"}, {}},
+      // Keyword codes that no statement has are passed over.
+      {".raw\ncode 99\ncode 3\nend", true, 0, {}, {}},
+      {".raw\ncode 98\ncode 3\nend", true, 0, {}, {}},
+      {".raw\ncode 1\ncode 3\nend", true, 0, {}, {}},
+      {".raw\ncode 99\nend", false, 11, {}, {}},
   };
   for (const Case& c : cases) {
     FreshRun fresh(c.source);
@@ -171,14 +180,8 @@ TEST_F(SEngineRunTest, ProgramsThatCannotGoOnEndWithAnError) {
       {"x = (1;", 6},
       {"gettime;", 5},
       {"door1.x;", 13},
-      // An if needs its condition; return and else may stand alone.
-      {"if;", 5},
-      {"x = 1; if; y = 2;", 5},
-      // Keyword codes that no keyword has.
-      {".raw\ncode 99\ncode 3\nend", 1},
-      {".raw\ncode 98\ncode 3\nend", 1},
-      {".raw\ncode 1\ncode 3\nend", 1},
-      {".raw\ncode 99\nend", 1},
+      // A keyword takes a parenthesis or its statement end, nothing else.
+      {"if x;", 5},
   };
   for (const Case& c : cases) {
     FreshRun fresh(c.source);
@@ -189,6 +192,9 @@ TEST_F(SEngineRunTest, ProgramsThatCannotGoOnEndWithAnError) {
   }
   EXPECT_FALSE(Run("x = y = 3;"));
   EXPECT_EQ(Var("y").GetInt(), 3) << "what ran before the error stays done";
+  EXPECT_TRUE(Run("x = 1; if; y = 2;"));
+  EXPECT_EQ(run.errorCode, 0);
+  EXPECT_EQ(Var("y").GetInt(), 2) << "the statement after an if without a condition runs";
 
   // Raw codes: an operator without an operation, and a parenthesis nothing handles.
   OrvaneTools::ScriptBlockWriter noOperation(0);

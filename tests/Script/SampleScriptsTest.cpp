@@ -33,12 +33,12 @@ TEST_F(SampleScriptsTest, TheBaseWorldHasItsPrograms) {
   EXPECT_EQ(
       names,
       (std::vector<std::string>{
-          "base_d1_lever",         "base_d1_plaque",       "base_d1_supplies",    "base_d1_trap",
-          "base_s0804_shaft",      "base_s0804_stocks",    "base_s0804_well",     "base_s0805_stone",
-          "base_s0805_talestone",  "base_s0904_hourglass", "base_startgamederth", "base_startgameetherim",
-          "base_startgamenogur",   "base_startgamerasvim", "base_startgameseiry", "base_vault_books",
-          "base_vault_picks",      "base_welcome",         "base_wharf_captain",  "base_wharf_craftkit",
-          "base_wharf_enchantkit", "base_wharf_travelkit"}));
+          "base_d1_lever",         "base_d1_plaque",       "base_d1_supplies",      "base_d1_trap",
+          "base_s0804_shaft",      "base_s0804_stocks",    "base_s0804_well",       "base_s0805_stone",
+          "base_s0805_talestone",  "base_s0904_hourglass", "base_startgamederth",   "base_startgameetherim",
+          "base_startgamenogur",   "base_startgamerasvim", "base_startgameseiry",   "base_vault_books",
+          "base_vault_picks",      "base_welcome",         "base_wharf_captain",    "base_wharf_craftkit",
+          "base_wharf_enchantkit", "base_wharf_travelkit", "base_yewyard_scarecrow"}));
 }
 
 TEST_F(SampleScriptsTest, EveryProgramDisassemblesToTheSameTokensAtAnyOffset) {
@@ -222,13 +222,14 @@ TEST_F(SampleScriptsTest, TheBuiltBasePackageHoldsThem) {
   scripts.engineManager = &manager;
   SArchive archive(nullptr);
   scripts.Load(world.file(), cursor, archive, version);
-  ASSERT_EQ(scripts.programs.Size(), 22);
+  ASSERT_EQ(scripts.programs.Size(), 23);
   EXPECT_STREQ(scripts.programs[17]->GetName(), "base_welcome");
 
   recorder.results["gettime"] = SScriptValue(1);
   recorder.results["answer"] = SScriptValue(0);
   recorder.results["evtuse"] = SScriptValue(1);
   recorder.results["evtstepon"] = SScriptValue(1);
+  for (const char* event : {"evthit", "evtspell", "evtdie"}) recorder.results[event] = SScriptValue(0);
   recorder.results["getglobal"] = SScriptValue(0);
   for (const SScriptProgram* program : scripts.programs) {
     recorder.calls.clear();

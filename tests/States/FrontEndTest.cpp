@@ -9,7 +9,9 @@
 #include "Controls/SState.h"
 #include "Core/SFont.h"
 #include "Daxo/OS/AtomicFile.h"
+#include "Game/SEngineManager.h"
 #include "Game/SGame.h"
+#include "Game/SMapEntry.h"
 #include "Game/SSaveManager.h"
 #include "Game/SSoundManager.h"
 #include "Objects/SScene.h"
@@ -266,9 +268,21 @@ TEST_F(FrontEndTest, ANewGameIsMadeSavedAndContinued) {
   EXPECT_EQ(scene.text.y, 40 + 632 + 30);
   EXPECT_EQ(scene.text.height, 1080 - 40 - 632 - 130);
   const int32_t scriptsBefore = scene.scriptsRun;
+  // What the last script left: an object's use, with a blow's damage.
+  SEngineManager& engine = *game().engineManager;
+  SMapEntry stale;
+  engine.SetObjectContext(32, &stale, nullptr, nullptr, nullptr, 3, 4, 1, 1, SEngineManager::kContextGame);
+  engine.eventDamage = 42;
   Press("Space");
   EXPECT_EQ(scene.animation.frameCount, 10) << "the second intro list";
   EXPECT_EQ(scene.scriptsRun, scriptsBefore + 1) << "the second page's script ran once";
+  // It ran in the scene's own context.
+  EXPECT_EQ(engine.callContextKind, SEngineManager::kContextScene);
+  EXPECT_EQ(engine.eventCode, 0);
+  EXPECT_EQ(engine.contextEntry, nullptr);
+  EXPECT_EQ(engine.callContextX, -1);
+  EXPECT_EQ(engine.eventDamage, 0);
+  EXPECT_EQ(engine.GetGlobalInt("base_introseen"), 1);
   game().RelayoutStates();
   EXPECT_EQ(scene.scriptsRun, scriptsBefore + 1) << "a relayout shows the page without running it again";
   Press("Space");

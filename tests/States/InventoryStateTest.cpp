@@ -7,10 +7,13 @@
 
 #include "Controls/GameKey.h"
 #include "Core/SArchive.h"
+#include "Game/SSoundManager.h"
 #include "States/InventoryFixture.h"
 #include "States/SStateGame.h"
 #include "States/SStateInventory.h"
 #include "common/PlayDriver.h"
+#include "hss/hssChannel.h"
+#include "hss/hssSpeaker.h"
 #include "support/FatalHook.h"
 
 namespace OrvaneTest {
@@ -69,6 +72,26 @@ TEST_F(InventoryStateTest, TabKeysCommandsAndTheRightButton) {
   state->OnKeyDown(kKeyCancel);
   EXPECT_EQ(state->modalChild, nullptr);
   EXPECT_EQ(state->OnRightDown(10, 10), SGameContext::kStateBack);
+}
+
+// A tab's command goes on to the page it shows: the character sheet answers every command with its
+// click, beside the tab's own; the quests page takes no command it does not know.
+TEST_F(InventoryStateTest, ATabsCommandReachesItsPage) {
+  state->Open(true, nullptr, nullptr, nullptr);
+  hssSpeaker& speaker = *game->soundManager->GetSpeaker();
+  auto playing = [&] {
+    int count = 0;
+    for (int i = 0; i < speaker.GetChannelCount(); ++i) count += speaker.GetChannel(i)->IsActive() ? 1 : 0;
+    game->soundManager->StopSoundEffects();
+    return count;
+  };
+  game->soundManager->StopSoundEffects();
+  EXPECT_EQ(state->OnCommand(SStateInventory::kCommandItemsTab + 1), 0);
+  EXPECT_EQ(state->mode, SStateInventory::kModeCharacter);
+  EXPECT_EQ(playing(), 2) << "the tab's click and the sheet's";
+  EXPECT_EQ(state->OnCommand(SStateInventory::kCommandItemsTab + 2), 0);
+  EXPECT_EQ(state->mode, SStateInventory::kModeQuests);
+  EXPECT_EQ(playing(), 1) << "the tab's click alone";
 }
 
 // The dialogs of the items page end only on their own closing id.

@@ -492,7 +492,7 @@ TEST_F(Actions, DisarmingWithSkillThirtyAgainstLevelThreeNeedsAFourOrFive) {
   ASSERT_EQ(player.GetSkillValue(19), 30);
   SMapObject trapped;
   trapped.kind = 20;
-  trapped.flags = 0;  // no trap kind: a failure fires nothing
+  trapped.flags = 7 << 4;  // a curse: a failure fires it and harms nothing that is counted here
   for (uint32_t seed = 1; seed <= 24; ++seed) {
     SCOPED_TRACE(seed);
     Random roll, expected;
@@ -514,7 +514,9 @@ TEST_F(Actions, DisarmingWithSkillThirtyAgainstLevelThreeNeedsAFourOrFive) {
   EXPECT_EQ(player.practice[19], 24);
 }
 
-TEST_F(Actions, ATrapWithoutLevelOrKindDoesNothing) {
+// A trap without a level does nothing (a plain locked door is forced through the same call); a
+// level on an object that names no trap kind is broken data.
+TEST_F(Actions, ATrapWithoutLevelDoesNothingAndOneWithoutKindIsFatal) {
   SStateGame& s = Start();
   SPlayer& player = game().player;
   const uint16_t health = player.health;
@@ -524,11 +526,25 @@ TEST_F(Actions, ATrapWithoutLevelOrKindDoesNothing) {
   entry.state = 0;
   door.flags = 1 << 4;  // a fire trap with no level left
   s.FireTrap(&entry, &door);
-  entry.state = 3 << 10;
-  door.flags = 0;  // a level without a trap kind
+  door.flags = 0;  // no trap at all
   s.FireTrap(&entry, &door);
   EXPECT_EQ(player.health, health);
   EXPECT_TRUE(s.events.empty());
+
+  // The sample's trapped door with its trap kind taken away: Open to its lock question.
+  GoTo("base_d1", 1, 10, 3);
+  SMapCell* cell = s.GetCell(s.cellX + 1, s.cellY);
+  ASSERT_NE(cell, nullptr);
+  SMapObject* trapped = cell->GetSection3Object();
+  ASSERT_NE(trapped, nullptr);
+  const uint16_t flags = trapped->flags;
+  trapped->flags = uint16_t(flags & ~(7u << 4));
+  s.OnKeyDown(kKeyUse);
+  Frame(20);
+  EXPECT_EQ(s.playMode, 9) << "the lock question";
+  EXPECT_FATAL_DETAIL(s.OnDialogResult(SMessageBox::kOpen), OrvaneTest::FatalHead("States/SStateGame", 3783),
+                      "The trap of the map object \"base_doortrapped\" has no kind in the world \"base\"");
+  trapped->flags = flags;
 }
 
 // The sample's trapped door asks, and each answer of the lock question is carried out: Cancel leaves
@@ -577,6 +593,30 @@ TEST_F(Actions, TheWorldMapWaitsForTheStepToEnd) {
   s.OpenGameMap();
   EXPECT_EQ(s.activeDialog, &s.gameMapDialog);
   EXPECT_EQ(s.playMode, 7);
+}
+
+// A spell on the scarecrow of the warden's yard reaches its entry's program, which answers in the
+// monster's own context: it takes the damage and says so; the spell that takes the last straw brings
+// the program's word on its fall and the fall itself.
+TEST_F(Actions, ASpellOnTheScarecrowReachesItsProgram) {
+  SStateGame& s = StartExploring();
+  GoTo("base_yewyard", 2, 2, 0);
+  SMonster* scarecrow = s.map->FindMonsterById(1);
+  ASSERT_NE(scarecrow, nullptr);
+  const SSpell* spell = SGameContext::Spells(game()).Find("base_spellfirebolt");
+  ASSERT_NE(spell, nullptr);
+  const int32_t straw = scarecrow->hitPoints;
+  s.events.clear();
+  s.CastSpell(*spell, 0, true, false, s.cellX, s.cellY - 1, -1);
+  EXPECT_EQ(game().engineManager->contextMonster, scarecrow) << "the program ran for the scarecrow";
+  EXPECT_EQ(scarecrow->hitPoints, straw - game().engineManager->eventDamage);
+  ASSERT_FALSE(s.events.empty());
+  EXPECT_EQ(s.events.back().text, "The spell singes the scarecrow's straw.");
+  s.events.clear();
+  s.CastSpell(*spell, 100, true, false, s.cellX, s.cellY - 1, -1);
+  EXPECT_EQ(s.map->FindMonsterById(1), nullptr) << "fallen";
+  ASSERT_FALSE(s.events.empty());
+  EXPECT_EQ(s.events.back().text, "The scarecrow falls apart in a heap of straw.");
 }
 
 // ---- Casts of each target kind on the live window, north of the player.

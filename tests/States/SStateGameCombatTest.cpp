@@ -62,7 +62,7 @@ class Combat : public OrvaneTest::SampleGameTest {
     if (type == nullptr || holder == nullptr) return nullptr;
     SMonster* m = holder->SpawnMonster(type, s.WindowToMapX(x, y), s.WindowToMapY(x, y));
     if (m == nullptr) return nullptr;
-    m->displaySlot = s.nextDisplaySlot++;
+    m->displaySlot = s.NextMonsterDisplaySlot();
     s.PlaceMonster(*m, *holder, x, y);
     s.UpdateOccupantPositions();
     return m;

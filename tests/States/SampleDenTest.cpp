@@ -2,14 +2,18 @@
 // teleport pair; and the village's prison and its town portal spot.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 #include "Controls/GameKey.h"
 #include "Game/SDungeonMap.h"
+#include "Game/SEngineManager.h"
 #include "Game/SGame.h"
 #include "Game/SGameEvent.h"
+#include "Game/SMapCell.h"
 #include "Game/SMapEntry.h"
 #include "Game/SMonster.h"
+#include "Script/SScriptValue.h"
 #include "States/SStateGame.h"
 #include "support/SampleGameTest.h"
 
@@ -165,6 +169,32 @@ TEST_F(SampleDen, AMoveToAnotherLevelClearsTheTargetPanels) {
   GoTo("base_d1", 19, 8, 0);
   EXPECT_EQ(s.target1, nullptr);
   EXPECT_EQ(s.target2, nullptr);
+}
+
+// A script hides the rat and shows it again: it comes back in a view record of its own, the next of
+// the state's numbering, not one the wolf already holds.
+TEST_F(SampleDen, AMonsterShownAgainTakesAViewRecordOfItsOwn) {
+  SStateGame& s = StartExploring();
+  GoTo("base_d1", 12, 6, 1);
+  SMonster* rat = s.map->FindMonsterById(1);
+  SMonster* wolf = s.map->FindMonsterById(2);
+  ASSERT_NE(rat, nullptr);
+  ASSERT_NE(wolf, nullptr);
+  ASSERT_NE(wolf->displaySlot, 0);
+  SEngineManager& engine = *game().engineManager;
+  SScriptValue first, second, third;
+  std::optional<SScriptValue> result;
+  SMapCell* cell = s.GetCell(rat->x + s.map->windowOffsetX, rat->y + s.map->windowOffsetY);
+  ASSERT_NE(cell, nullptr);
+  ASSERT_NE(cell->occupantSlots, 0);
+  EXPECT_EQ(engine.CallFunction("base_d1_rat", 111, first, second, third, result), 0);  // sethidden
+  EXPECT_EQ(cell->occupantSlots, 0) << "the rat leaves its cell";
+  const uint16_t next = s.monsterViewCounter;
+  EXPECT_EQ(engine.CallFunction("base_d1_rat", 110, first, second, third, result), 0);  // setvisible
+  EXPECT_EQ(rat->displaySlot, next);
+  EXPECT_NE(rat->displaySlot, wolf->displaySlot);
+  EXPECT_EQ(s.monsterViewCounter, next + 1);
+  EXPECT_NE(cell->occupantSlots, 0) << "and stands in it again";
 }
 
 }  // namespace

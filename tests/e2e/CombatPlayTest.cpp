@@ -132,5 +132,52 @@ TEST_F(CombatPlayTest, TheVillageSquareForbidsAttacking) {
   EXPECT_EQ(StateField(lines.back(), "mode"), 1);
 }
 
+// The scarecrow in the warden's yard answers the blows through its entry's program: no refusal for a
+// creature that waits peacefully, but straw shed and said for each blow that lands, and when the straw
+// is gone it falls through the program's default, which gives the player its experience.
+TEST_F(CombatPlayTest, TheScarecrowsProgramAnswersEachBlow) {
+  SStateGame& s = StartExploring(1920, 1080);
+  game().currentState = &s;
+  GoTo("base_yewyard", 2, 2, 0);
+  const auto scarecrow = [&] { return s.map->FindMonsterById(1); };
+  ASSERT_NE(scarecrow(), nullptr) << "on its post";
+  ASSERT_FALSE(scarecrow()->IsAggressive());
+  const uint32_t experience = game().player.experience;
+  const auto boxText = [&] {
+    std::string shown;
+    if (s.activeDialog != &s.messageBox || s.messageBox.body == nullptr) return shown;
+    for (const auto& line : s.messageBox.body->visibleLines) shown += line.text + " ";
+    for (const auto& line : s.messageBox.body->pendingLines) shown += line.text + " ";
+    return shown;
+  };
+  int answers = 0;
+  bool fell = false;
+  for (int swing = 0; swing < 40 && scarecrow() != nullptr; ++swing) {
+    const int32_t straw = scarecrow()->hitPoints;
+    Play("key Left Shift\nwait 3\n");
+    PlayUntil([&] { return s.activeDialog == &s.messageBox || !s.IsBusy(); }, 200);
+    const std::string shown = boxText();
+    EXPECT_EQ(shown.find("must not"), std::string::npos) << shown;
+    if (shown.find("Straw flies from the scarecrow.") != std::string::npos) {
+      ASSERT_NE(scarecrow(), nullptr);
+      EXPECT_LT(scarecrow()->hitPoints, straw) << "the program took the blow's damage";
+      ++answers;
+    } else if (shown.find("The scarecrow falls apart") != std::string::npos) {
+      fell = true;
+    } else {
+      EXPECT_EQ(shown, "") << "a box of another kind";
+      if (scarecrow() != nullptr) EXPECT_EQ(scarecrow()->hitPoints, straw) << "a miss";
+    }
+    if (!shown.empty()) Play("key Return\nwait 3\n");
+    PlayUntil([&] { return !s.IsBusy(); }, 200);
+  }
+  EXPECT_GT(answers, 0) << "the program answered a blow";
+  EXPECT_TRUE(fell) << "the program's word on its fall";
+  EXPECT_EQ(scarecrow(), nullptr) << "and the fall itself, through default";
+  EXPECT_EQ(game().player.experience, experience + 15);
+  const std::vector<std::string> lines = Play("wait 5\nstate @STATES@\n");
+  EXPECT_NE(lines.back().find("\"targets\": []"), std::string::npos) << lines.back();
+}
+
 }  // namespace
 }  // namespace OrvaneTest

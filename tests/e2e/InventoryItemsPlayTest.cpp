@@ -245,8 +245,12 @@ void InventoryItemsPlayTest::PlayInTheDungeon(SStateGame& s, const std::string& 
   ASSERT_NE(arrow, nullptr);
   EXPECT_EQ(arrow->offAnimation, game().itemTypes.FindAnimation("bres_fpsarrow"));
   EXPECT_EQ(quiver->value, arrows - 1);
-  // The frame the arrow is drawn in: the view draws what the last update placed.
+  // The frame the arrow is drawn in: the view draws what the last update placed. The rat it flies at
+  // has its target panel, found again when the inventory closed.
   Play("wait 1\n");
+  ASSERT_NE(s.target1, nullptr);
+  EXPECT_EQ(s.targetName[0], "Rat");
+  EXPECT_NE(s.targetHostile[0], 0);
   EXPECT_TRUE(MatchesGoldenFrame(driver->Capture(), "inventory_items_arrow_" + suffix));
   Play("wait 30\n");
   EXPECT_TRUE(std::none_of(s.fpsActions.begin(), s.fpsActions.end(),

@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "Game/SGame.h"
+#include "Game/SMonster.h"
+#include "Objects/SMonsterTypes.h"
 #include "PlayStates.h"
 #include "States/SStateGame.h"
 #include "common/PlayDriver.h"
@@ -46,6 +48,30 @@ TEST(InventoryPlay, TheKeysOpenAndCloseTheInventoryAndTheSpellbook) {
   SGame& game = *driver.game();
   EXPECT_EQ(game.stateGame->activeDialog, nullptr);
   EXPECT_EQ(game.stateGame->inventoryPage, 1) << "the sheet was the tab shown last";
+}
+
+// Facing the old rat in the crypt's hall: its target panel shows after the inventory, the menu, a
+// quick load and a change of the screen layout as before them, without a step or a turn.
+TEST(InventoryPlay, TheFacedCreaturesPanelComesBackAfterEachScreen) {
+  ASSERT_TRUE(OrvaneTest::SampleDataIsBuilt()) << "build the sample-data target first";
+  const auto started = OrvaneTest::StartSampleGame();
+  OrvaneTools::PlayDriver& driver = *started;
+  ASSERT_TRUE(OrvaneTest::StartAndPlace(driver, "base_yewcrypt", 2, 4, 1));
+  OrvaneTest::PlayRun run;
+  ASSERT_TRUE(run.Run(driver, "faced.play")) << run.error;
+  std::vector<std::string> lines = run.Lines("states.jsonl");
+  ASSERT_EQ(lines.size(), 4u);
+  const char* after[] = {"arrived", "the inventory", "the menu", "a quick load"};
+  for (size_t i = 0; i < lines.size(); ++i) {
+    EXPECT_EQ(StateField(lines[i], "code"), 1) << after[i] << ": " << lines[i];
+    EXPECT_NE(lines[i].find("\"name\": \"Old Grey\""), std::string::npos) << after[i] << ": " << lines[i];
+  }
+  // Another screen shape lays the state out anew.
+  SGame& game = *driver.game();
+  SStateGame& s = *game.stateGame;
+  game.RelayoutStates();
+  ASSERT_NE(s.target1, nullptr) << "the panel after the relayout";
+  EXPECT_EQ(s.target1->type, game.monsterTypes.FindType("base_oldrat"));
 }
 
 }  // namespace

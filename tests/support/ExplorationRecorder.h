@@ -247,6 +247,8 @@ class ExplorationRecorder : public SExplorationHost {
   void PauseSounds(bool music, bool ambient) override {
     requests.push_back(Make("pause", "", "", (music ? 2 : 0) + (ambient ? 1 : 0)));
   }
+  uint16_t NextMonsterDisplaySlot() override { return nextDisplaySlot++; }
+  uint16_t nextDisplaySlot = 1;
   bool FindWindowMap(const SDungeonMap* shown) const override {
     return shown != nullptr && shown == windowMap;
   }

@@ -91,7 +91,7 @@ SMonster* SampleGameTest::PlaceNewMonster(SStateGame& s, const char* typeName, i
   if (type == nullptr || holder == nullptr) return nullptr;
   SMonster* m = holder->SpawnMonster(type, s.WindowToMapX(x, y), s.WindowToMapY(x, y));
   if (m == nullptr) return nullptr;
-  m->displaySlot = s.nextDisplaySlot++;
+  m->displaySlot = s.NextMonsterDisplaySlot();
   s.PlaceMonster(*m, *holder, x, y);
   s.UpdateOccupantPositions();
   // The view records are built from the cells: the new occupant is drawn once its cell's is rebuilt
