@@ -5,8 +5,10 @@
 #include <signal.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <string>
+#include <thread>
 
 #include "Daxo/Memory/FatalError.h"
 
@@ -21,6 +23,9 @@ int32_t g_minor = 0;
 bool g_desktopOverridden = false;
 WindowMode g_desktopOverride{};
 const std::vector<Window::ListedMode>* g_listedModesOverride = nullptr;
+// The window in exclusive full screen and the thread that made it, for the fatal report's box.
+std::atomic<SDL_Window*> g_fullScreenWindow{nullptr};
+std::atomic<std::thread::id> g_fullScreenThread{};
 
 // True when SDL_VIDEODRIVER (a name or a comma-separated list of them) names the driver.
 bool DriverAskedFor(const char* driver) {
@@ -109,11 +114,17 @@ Window::Window(const char* title, int32_t width, int32_t height, uint32_t style)
   if (window_ == nullptr) {
     FATAL_ERROR_DETAIL("Platform/Window", 52, "SDL: %s", SDL_GetError());
   }
+  if (IsExclusiveFullScreen()) {
+    g_fullScreenThread = std::this_thread::get_id();
+    g_fullScreenWindow = window_;
+  }
   // Typed text arrives as text events.
   SDL_StartTextInput();
 }
 
 Window::~Window() {
+  SDL_Window* self = window_;
+  g_fullScreenWindow.compare_exchange_strong(self, nullptr);
   // SDL releases the context from the window first; the context itself lives on.
   if (window_ != nullptr) SDL_DestroyWindow(window_);
 }
@@ -297,6 +308,14 @@ void Window::SetListedModesOverride(const std::vector<ListedMode>* modes) {
 const char* Window::GetVideoDriver() {
   const char* name = SDL_GetCurrentVideoDriver();
   return name != nullptr ? name : "";
+}
+
+void Window::StepAsideForFatalBox() {
+  SDL_Window* window = g_fullScreenWindow.load();
+  // SDL's windows are not to be touched from two threads at once.
+  if (window == nullptr || g_fullScreenThread.load() != std::this_thread::get_id()) return;
+  SDL_SetWindowFullscreen(window, 0);
+  SDL_MinimizeWindow(window);
 }
 
 }  // namespace Platform

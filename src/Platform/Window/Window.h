@@ -82,6 +82,11 @@ class Window {
   // The name of SDL's video driver in use, e.g. "x11" or "offscreen".
   static const char* GetVideoDriver();
 
+  // Makes room for the fatal report's box: the window in exclusive full screen leaves it (the desktop's
+  // own mode comes back) and is minimised. Only the thread that made that window may move it: on any
+  // other thread nothing happens.
+  static void StepAsideForFatalBox();
+
  private:
   bool Accepts(const SDL_Event& event) const;
 

@@ -1,5 +1,6 @@
 #include "Platform/Window/Window.h"
 
+#include <SDL.h>
 #include <epoxy/gl.h>
 #include <gtest/gtest.h>
 
@@ -10,6 +11,9 @@
 #include <memory>
 #include <thread>
 #include <vector>
+
+#include "Daxo/Memory/FatalError.h"
+#include "Platform/ErrorBox.h"
 
 namespace {
 
@@ -94,6 +98,23 @@ TEST(WindowTest, HangUpAndQuitSignalsBecomeTheQuitRequest) {
     }
     EXPECT_TRUE(quit);
   }
+}
+
+// The fatal box shows over the desktop: a game in exclusive full screen leaves it first, when the
+// display says so and the report comes from the window's own thread.
+TEST(WindowTest, AFullScreenGameStepsAsideForTheFatalBox) {
+  Platform::Window window("full screen", 64, 48, Platform::Window::kPopup | Platform::Window::kTopmost);
+  auto fullScreen = [&] { return (SDL_GetWindowFlags(window.GetSdlWindow()) & SDL_WINDOW_FULLSCREEN) != 0; };
+  ASSERT_TRUE(fullScreen());
+  Platform::ErrorBox::MakeRoom();
+  EXPECT_TRUE(fullScreen()) << "not without the display's word";
+  Daxo::useErrorDesktop = true;
+  std::thread other(&Platform::ErrorBox::MakeRoom);
+  other.join();
+  EXPECT_TRUE(fullScreen()) << "another thread leaves the window alone";
+  Platform::ErrorBox::MakeRoom();
+  Daxo::useErrorDesktop = false;
+  EXPECT_FALSE(fullScreen());
 }
 
 }  // namespace
