@@ -93,10 +93,8 @@ class MainWindow : public SWindowHost {
   // Stores a new client size, chooses the logical size for it and saves it as the window size.
   void SetWindowSize(int32_t width, int32_t height);
 
-  // Pages on the web and the program's own files and folders, with the desktop's handler; anything
-  // else is refused. False when refused or when the handler cannot start.
-  bool ShellOpen(const std::string& pathOrAddress) const;
-  bool ShellExplore(const std::string& folder) const;
+  bool ShellOpen(const std::string& pathOrAddress) const override;
+  bool ShellExplore(const std::string& folder) const override;
 
   std::unique_ptr<Platform::Window> window;
   int32_t modeWidth = 0;
