@@ -10,6 +10,7 @@
 #include <string>
 #include <thread>
 
+#include "Daxo/Graphics/Image.h"
 #include "Daxo/Memory/FatalError.h"
 
 namespace Platform {
@@ -26,6 +27,8 @@ const std::vector<Window::ListedMode>* g_listedModesOverride = nullptr;
 // The window in exclusive full screen and the thread that made it, for the fatal report's box.
 std::atomic<SDL_Window*> g_fullScreenWindow{nullptr};
 std::atomic<std::thread::id> g_fullScreenThread{};
+// The program's pointer: one for the process, as SDL's cursor is.
+SDL_Cursor* g_cursor = nullptr;
 
 // True when SDL_VIDEODRIVER (a name or a comma-separated list of them) names the driver.
 bool DriverAskedFor(const char* driver) {
@@ -82,6 +85,24 @@ void InitVideo() {
                        "No display: neither DISPLAY nor WAYLAND_DISPLAY names a display that answers");
   }
   ForwardQuitSignals();
+}
+
+// A surface of SDL's 32-bit ARGB (B, G, R, A in memory) copied from a picture of 32-bit pixels; null
+// for any other kind. Pixels without alpha come out opaque.
+SDL_Surface* SurfaceOf(const Daxo::Image& picture) {
+  if (picture.format != Daxo::kImageBgra8 && picture.format != Daxo::kImageBgrx8) return nullptr;
+  const int32_t width = picture.storedWidth;
+  const int32_t height = picture.storedHeight;
+  if (width <= 0 || height <= 0 || picture.pixels.size() < size_t(width) * size_t(height) * 4) return nullptr;
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (surface == nullptr) return nullptr;
+  for (int32_t y = 0; y < height; ++y) {
+    uint8_t* row = static_cast<uint8_t*>(surface->pixels) + size_t(y) * size_t(surface->pitch);
+    std::memcpy(row, picture.pixels.data() + size_t(y) * size_t(width) * 4, size_t(width) * 4);
+    if (picture.format == Daxo::kImageBgrx8)
+      for (int32_t x = 0; x < width; ++x) row[size_t(x) * 4 + 3] = 0xFF;
+  }
+  return surface;
 }
 
 void RequestCoreContext() {
@@ -181,6 +202,29 @@ void Window::SetSize(int32_t width, int32_t height) {
 
 void Window::Show() {
   SDL_ShowWindow(window_);
+}
+
+bool Window::SetIcon(const Daxo::Image& picture) {
+  SDL_Surface* surface = SurfaceOf(picture);
+  if (surface == nullptr) return false;
+  SDL_SetWindowIcon(window_, surface);
+  SDL_FreeSurface(surface);
+  return true;
+}
+
+bool Window::SetCursor(const Daxo::Image& picture, int32_t hotX, int32_t hotY) {
+  if (hotX < 0 || hotY < 0 || hotX >= picture.storedWidth || hotY >= picture.storedHeight) return false;
+  SDL_Surface* surface = SurfaceOf(picture);
+  if (surface == nullptr) return false;
+  InitVideo();
+  SDL_Cursor* cursor = SDL_CreateColorCursor(surface, hotX, hotY);
+  SDL_FreeSurface(surface);
+  if (cursor == nullptr) return false;
+  SDL_SetCursor(cursor);
+  // SDL lets go of a cursor only when asked; the one it replaced is no longer shown.
+  if (g_cursor != nullptr) SDL_FreeCursor(g_cursor);
+  g_cursor = cursor;
+  return true;
 }
 
 void Window::SetFullScreenMode(const WindowMode& mode) {
