@@ -99,8 +99,13 @@ class SDungeonMap {
   // The tile's source rectangle into a window of windowSize x windowSize cells at (dstX, dstY).
   void LoadSurfaceTile(int srcX, int srcY, int cw, int ch, int dstX, int dstY, SMapCell* cells,
                        SMapCellLayer* layers, int windowSize);
+  // The map's townsfolk that are free and stand in the rectangle (map cells), placed through the
+  // exploration state: all of them, or only those abroad at night.
   void PlaceNpcMonstersInRect(int x, int y, int w, int h);
   void PlaceScheduledNpcsInRect(int x, int y, int w, int h);
+  // A monster without a map entry of its own, or whose entry is missing or released, lives the map's
+  // life; one held by its present entry stays out of it.
+  bool IsFree(const SMonster& monster) const;
   // A townsperson whose NPC type keeps night hours: it walks on at night.
   bool IsAbroadAtNight(const SMonster& monster) const;
 
@@ -185,7 +190,6 @@ class SDungeonMap {
   int windowOffsetY = 0;
 
  private:
-  bool IsFree(const SMonster& monster) const;
   bool IsTownsperson(const SMonster& monster) const;
   void ApplyResetRule();
   void GenerateLoot(SItemList& pile, bool fromMonsterType, const SMonster* monster);

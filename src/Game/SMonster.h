@@ -65,6 +65,7 @@ class SMonster {
   uint32_t actionTimer = 0;
   int32_t x = 0;
   int32_t y = 0;
-  int32_t runtimeValue = 0;
+  // The level (1..10) of the attack sound, as near as the player was when the attack began.
+  int32_t attackSoundLevel = 0;
   uint8_t runtimeByte = 0;
 };

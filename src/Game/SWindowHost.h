@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "Platform/Window/Window.h"
 
@@ -13,4 +14,9 @@ class SWindowHost {
   // for mode 2 `desired` becomes the nearest mode the display has. The mode and the sizes used are
   // stored in config.ini.
   virtual void RecreateWindow(int32_t mode, Platform::WindowMode& desired) = 0;
+  // A page on the web or one of the program's own files, opened with the desktop's handler, and one of
+  // its own folders shown; anything else is refused. False when refused or when the handler cannot
+  // start.
+  virtual bool ShellOpen(const std::string& pathOrAddress) const = 0;
+  virtual bool ShellExplore(const std::string& folder) const = 0;
 };

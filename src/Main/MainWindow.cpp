@@ -6,7 +6,9 @@
 #include "Controls/SState.h"
 #include "Core/Preferences.h"
 #include "Core/SFont.h"
+#include "Daxo/Graphics/Image.h"
 #include "Daxo/OS/Folders.h"
+#include "Daxo/ResourceSystem/ResourceSystem.h"
 #include "Display/Display.h"
 #include "Game/SGame.h"
 #include "Game/SSoundManager.h"
@@ -45,6 +47,7 @@ MainWindow::~MainWindow() {
 
 void MainWindow::Create() {
   CreateGame();
+  RegisterWindowClass();
   const Preferences& p = game->preferences;
   Platform::WindowMode desired{uint32_t(p.fullscreenWidth), uint32_t(p.fullscreenHeight),
                                uint32_t(p.fullscreenRefreshRate)};
@@ -59,6 +62,11 @@ void MainWindow::CreateGame() {
   game->preferences.Load();
   // Written back at once, so that a missing or incomplete file is completed.
   game->SavePreferences();
+}
+
+void MainWindow::RegisterWindowClass() {
+  if (const auto* cursor = Daxo::ResourceSystem::Instance().Load<Daxo::Image>(kCursorId))
+    Platform::Window::SetCursor(*cursor, 0, 0);
 }
 
 void MainWindow::CreateWindowForMode(int32_t mode, Platform::WindowMode& desired) {
@@ -106,6 +114,8 @@ void MainWindow::CreateWindowForMode(int32_t mode, Platform::WindowMode& desired
   p.videoMode = mode;
   game->SavePreferences();
   window->Show();
+  // Without the picture, or with one of another kind, the desktop's own icon stays.
+  if (const auto* icon = Daxo::ResourceSystem::Instance().Load<Daxo::Image>(kIconId)) window->SetIcon(*icon);
   busy = false;
 }
 

@@ -23,6 +23,10 @@ class MainWindow : public SWindowHost {
   static constexpr int32_t kMinimumWidth = 640;
   static constexpr int32_t kMinimumHeight = 480;
   static constexpr const char* kTitle = "Orvane";
+  // The program's own icon and pointer, the pictures "program/128" and "program/129" of its resources.
+  // The pointer's active point is its top-left pixel.
+  static constexpr const char* kIconId = "program/128";
+  static constexpr const char* kCursorId = "program/129";
 
   // The process-wide window (set while one exists).
   static MainWindow* instance;
@@ -37,6 +41,8 @@ class MainWindow : public SWindowHost {
   void Create();
   // The first part of Create: the game object with its preferences loaded and saved back.
   void CreateGame();
+  // The pointer of the program's windows, from its cursor picture; without one the desktop's stays.
+  static void RegisterWindowClass();
   // Opens the window for a video mode; `desired` is the full-screen mode asked for and becomes the one
   // used. Sets the mode size, the logical size and the layout code, and stores the mode in config.ini.
   void CreateWindowForMode(int32_t mode, Platform::WindowMode& desired);
@@ -93,10 +99,8 @@ class MainWindow : public SWindowHost {
   // Stores a new client size, chooses the logical size for it and saves it as the window size.
   void SetWindowSize(int32_t width, int32_t height);
 
-  // Pages on the web and the program's own files and folders, with the desktop's handler; anything
-  // else is refused. False when refused or when the handler cannot start.
-  bool ShellOpen(const std::string& pathOrAddress) const;
-  bool ShellExplore(const std::string& folder) const;
+  bool ShellOpen(const std::string& pathOrAddress) const override;
+  bool ShellExplore(const std::string& folder) const override;
 
   std::unique_ptr<Platform::Window> window;
   int32_t modeWidth = 0;

@@ -136,17 +136,13 @@ int32_t SMonsterType::RollDamage(const SDungeonMap& map, const SMonster& monster
 // ---- The attack cycle.
 
 void SMonsterType::UpdateAttack(SDungeonMap& map, SMonster& monster, ViewMonster& display) const {
-  if (monster.actionTimer > 0) --monster.actionTimer;
   SExplorationHost* host = map.Exploration();
-  if (monster.actionTimer == 0) {
+  // A countdown that runs out now ends its phase; one that had already run out is not started again
+  // (it is unsigned: one less than zero would be four billion ticks), and only the picture is chosen.
+  if (monster.actionTimer > 0 && --monster.actionTimer == 0) {
     if (monster.IsWindingUp()) {
-      if (appearance != nullptr && appearance->attackSound != nullptr && game != nullptr) {
-        // The level of the monster's cell as the player hears it.
-        const int32_t level = host != nullptr ? host->GetProximityVolume(monster.x + map.windowOffsetX,
-                                                                         monster.y + map.windowOffsetY)
-                                              : 10;
-        game->sounds.Play(appearance->attackSound, level, false);
-      }
+      if (appearance != nullptr && appearance->attackSound != nullptr && game != nullptr)
+        game->sounds.Play(appearance->attackSound, monster.attackSoundLevel, false);
       monster.flags = static_cast<uint8_t>(
           (monster.flags & ~(SMonster::kActionWalk | SMonster::kActionHurt)) | SMonster::kActionStrike);
       const bool fast = game != nullptr && game->preferences.fastMonsterAttackAnimIsEnabled;
@@ -157,7 +153,7 @@ void SMonsterType::UpdateAttack(SDungeonMap& map, SMonster& monster, ViewMonster
     }
     display.effectSize = 0;
   }
-  if (host != nullptr && category != kCategoryPerson) UpdateCreatureSprite(*host, monster, display);
+  if (host != nullptr) UpdateCreatureSprite(*host, monster, display);
 }
 
 void SMonsterType::PerformAttack(SDungeonMap& map, SMonster& monster) const {

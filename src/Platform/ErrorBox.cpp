@@ -6,7 +6,9 @@
 #include <cstring>
 
 #include "Daxo/Memory/FatalBox.h"
+#include "Daxo/Memory/FatalError.h"
 #include "Platform/ErrorBoxX11.h"
+#include "Platform/Window/Window.h"
 
 namespace Platform {
 
@@ -29,8 +31,13 @@ void ErrorBox::Show(const char* caption, const char* text) {
   if (std::getenv("DISPLAY") != nullptr) ErrorBoxX11::Show(caption, text);
 }
 
+void ErrorBox::MakeRoom() {
+  if (Daxo::useErrorDesktop) Window::StepAsideForFatalBox();
+}
+
 void ErrorBox::Register() {
   Daxo::SetFatalBox(&ErrorBox::Show);
+  Daxo::SetFatalBoxPreparation(&ErrorBox::MakeRoom);
 }
 
 }  // namespace Platform

@@ -8,6 +8,9 @@ class ErrorBox {
  public:
   // Blocks until the user closes the box; returns at once without a display.
   static void Show(const char* caption, const char* text);
+  // On the reporting thread before the box: a game in exclusive full screen (Daxo::useErrorDesktop)
+  // leaves it, so that the box shows over the desktop where the player sees it.
+  static void MakeRoom();
   // Makes it the engine's fatal box; each program runs this first.
   static void Register();
 };

@@ -87,6 +87,19 @@ void SetAtomProperty(Display* display, Window window, const char* property, cons
                   reinterpret_cast<unsigned char*>(&atom), 1);
 }
 
+int IgnoreError(Display*, XErrorEvent*) {
+  return 0;
+}
+
+// The box takes the keyboard: the game's window held it, and a key must answer the box.
+void TakeFocus(Display* display, Window window) {
+  XErrorHandler previous = XSetErrorHandler(IgnoreError);
+  XRaiseWindow(display, window);
+  XSetInputFocus(display, window, RevertToPointerRoot, CurrentTime);
+  XSync(display, False);
+  XSetErrorHandler(previous);
+}
+
 }  // namespace
 
 bool ErrorBoxX11::Show(const char* caption, const char* text) {
@@ -137,7 +150,8 @@ bool ErrorBoxX11::Show(const char* caption, const char* text) {
   }
   Atom deleteWindow = XInternAtom(display, "WM_DELETE_WINDOW", False);
   XSetWMProtocols(display, window, &deleteWindow, 1);
-  XSelectInput(display, window, ExposureMask | KeyPressMask | ButtonPressMask | ButtonReleaseMask);
+  XSelectInput(display, window,
+               ExposureMask | KeyPressMask | ButtonPressMask | ButtonReleaseMask | StructureNotifyMask);
   GC gc = XCreateGC(display, window, 0, nullptr);
   XSetFont(display, gc, font->fid);
   XMapRaised(display, window);
@@ -147,6 +161,9 @@ bool ErrorBoxX11::Show(const char* caption, const char* text) {
     XEvent event;
     XNextEvent(display, &event);
     switch (event.type) {
+      case MapNotify:
+        TakeFocus(display, window);
+        break;
       case Expose:
         if (event.xexpose.count == 0) Draw(display, window, gc, font, lines, layout);
         break;

@@ -260,31 +260,6 @@ void SStateGame::UpdateStatusIcons() {
   statusIcons[3].tooltipText = text;
 }
 
-bool SStateGame::MoveNow(const char* target, int) {
-  SDungeonWorld* current = game != nullptr ? SGameContext(game).CurrentWorld() : world;
-  if (current == nullptr || target == nullptr) return false;
-  SDungeonMap* destination = nullptr;
-  SMapEntry* entry = current->FindEntry(target, &destination);
-  if (entry == nullptr || destination == nullptr) return false;
-  current->SetCurrentMap(destination);
-  world = current;
-  LoadWindow();
-  int32_t x = 0, y = 0, side = -1, layer = 1;
-  LocateMapObject(destination, entry, x, y, side, layer);
-  cellX = x;
-  cellY = y;
-  if (destination->IsSurfaceTile())
-    current->SetPartyPosition(*destination, x, y, int32_t(gameMinutes), radius);
-  MarkExploredAround();
-  RebuildTownsfolk();
-  UpdateAmbientSounds(true);
-  activeMonsterList.clear();
-  UpdateOccupantPositions();
-  UpdateTargetInfo();
-  stepping = bumping = turning = false;
-  return true;
-}
-
 // ---- The event queue and the gauges
 
 void SStateGame::QueueMessage(const char* text, int32_t buttonMask, const char* sound) {

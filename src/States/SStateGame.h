@@ -109,9 +109,6 @@ class SStateGame : public SState, public SExplorationHost {
   void DrawView();
   void UpdateStatusIcons();
   void BuildLayout();
-  // Moves the player at once to the cell of the entry of that name (the start entry of a new game).
-  // False, with nothing changed, when no loaded world has the entry.
-  bool MoveNow(const char* target, int moveMode);
   // The light arrays: (2r + 2)^2 entries each, allocated at the first Attach.
   std::vector<uint16_t> lightA;
   std::vector<uint16_t> lightB;
@@ -312,7 +309,6 @@ class SStateGame : public SState, public SExplorationHost {
   int32_t GetCellItemWeight(const SDungeonMap* source, const SMapEntry* entry,
                             const SMapCell* cell) const override;
   void ShowPlayerDamage(int32_t amount, int32_t direction) override;
-  std::vector<std::string> pendingTexts;
   // ---- End of the map objects' block.
   // ---- Furnishings requests. Until conversations, shops and the container view are the state's,
   // nobody answers, nothing opens and the window has no cell under the player.
@@ -428,9 +424,6 @@ class SStateGame : public SState, public SExplorationHost {
                                                            950, 50, 50,  30,  12,  10000};
   int64_t tickTime = 0;  // the state's accumulated milliseconds
   int64_t tickerLast[kTickerCount] = {};
-  // The passes of the last frame, each as the letters of the tickers it ran, in their order (T the
-  // thunder's end, a the deferred monster planning), for checks.
-  std::vector<std::string> lastPasses;
   int32_t StepForward();
   int32_t StepBackward();
   int32_t StrafeLeft();
@@ -487,7 +480,7 @@ class SStateGame : public SState, public SExplorationHost {
   bool viewRefreshRequest = false;
   // Set when a creature changed cells; the 30 ms ticker lays the occupants out again.
   bool occupantsMoved = false;
-  void TickTargetsAndOccupants(std::string& ran);
+  void TickTargetsAndOccupants();
   uint32_t footsteps = 0;
   // ---- End of walking.
 
@@ -770,7 +763,6 @@ class SStateGame : public SState, public SExplorationHost {
   void QueueTravelFirst(const char* target, int32_t moveMode);
   void QueueTeleport(SDungeonWorld* world, SDungeonMap* map, int32_t x, int32_t y, int32_t facing,
                      int32_t moveMode) override;
-  void QueueCampQuestion();
   bool IsCurrentWorldId(const char* id) const;
   // A question asked by a script keeps the script's call context for its answer.
   void CaptureQuestionContext(SGameEvent& event) const;

@@ -269,7 +269,7 @@ void SStateGame::TryRest() {
   else if (player.HasFoodAndWater()) {
     // The camp question; its Yes makes camp.
     SGameEvent question;
-    question.kind = 12;
+    question.kind = SGameEvent::kCampQuestion;
     question.text = "Do you want to camp here?";
     QueueEvent(question);
   } else

@@ -42,13 +42,6 @@ bool IsTownsfolk(const SMonster* monster) {
          monster->type->category == SMonsterType::kCategoryPerson;
 }
 
-// A monster whose named map entry exists and is not released stays out of the town's life.
-bool IsNpcAbsent(const SDungeonMap& holder, const SMonster& monster) {
-  if (monster.entryId == 0) return false;
-  const SMapEntry* entry = holder.FindEntryById(monster.entryId);
-  return entry != nullptr && (entry->flags & SMapEntry::kFlagReleased) == 0;
-}
-
 void SetShownFacing(SMonster& monster, int32_t code) {
   monster.flags = uint8_t((monster.flags & ~kFacingBits) | ((code & 3) << SMonster::kFacingShift));
 }
@@ -110,7 +103,7 @@ void SStateGame::RebuildTownsfolk() {
         const uint16_t id = Occupant(cell, slot);
         if (id == 0 || id > 255) continue;
         SMonster* monster = holder->FindMonsterById(uint8_t(id));
-        if (!IsTownsfolk(monster) || IsNpcAbsent(*holder, *monster)) continue;
+        if (!IsTownsfolk(monster) || !holder->IsFree(*monster)) continue;
         if (std::abs(x - cellX) <= 2 && std::abs(y - cellY) <= 2 &&
             (creatureSoundType == nullptr || CombatRandom(100) > 50)) {
           creatureSoundType = monster->type;
@@ -485,7 +478,7 @@ int32_t SStateGame::CountTownsfolkNear() {
         const uint16_t id = Occupant(*cell, slot);
         const SMonster* monster = id != 0 && id < 256 ? holder->FindMonsterById(uint8_t(id)) : nullptr;
         // Townsfolk whose entry is switched off are not about.
-        if (IsTownsfolk(monster) && !IsNpcAbsent(*holder, *monster)) ++count;
+        if (IsTownsfolk(monster) && holder->IsFree(*monster)) ++count;
       }
     }
   }
@@ -579,7 +572,7 @@ void SStateGame::RemoveTownsfolk(bool clearLists) {
       for (int slot = 1; slot <= 2;) {
         const uint16_t id = Occupant(*GetCell(x, y), slot);
         SMonster* monster = id != 0 && id < 256 ? holder->FindMonsterById(uint8_t(id)) : nullptr;
-        if (!IsTownsfolk(monster) || IsNpcAbsent(*holder, *monster)) {
+        if (!IsTownsfolk(monster) || !holder->IsFree(*monster)) {
           ++slot;
           continue;
         }
@@ -591,30 +584,29 @@ void SStateGame::RemoveTownsfolk(bool clearLists) {
 
 namespace {
 
-// Puts the townsfolk of the window's maps that the filter keeps into their cells; one already in
-// its cell stays where it walks.
-template <typename Keep>
-void PlaceTownsfolk(SStateGame& state, Keep keep) {
+// Each map of the window places its own townsfolk in the part of it that the window shows (all of a
+// dungeon's): everyone free by day, only those abroad at night.
+void PlaceTownsfolk(SStateGame& state, bool night) {
   for (int i = 0; i < 9; ++i) {
     // In a dungeon every section is the current map: it is placed once.
     if (state.surfaceWindow == 0 && i != 4) continue;
     SDungeonMap* holder = state.sectionMaps[i];
     if (holder == nullptr) continue;
-    const SStateGame::WindowSection& section = state.sections[i];
-    for (const auto& monster : holder->monsters) {
-      if (!IsTownsfolk(monster.get()) || IsNpcAbsent(*holder, *monster) || !keep(*holder, *monster)) continue;
-      if (state.surfaceWindow != 0 &&
-          (monster->x < section.sourceX || monster->y < section.sourceY ||
-           monster->x >= section.sourceX + section.width || monster->y >= section.sourceY + section.height))
-        continue;
-      int32_t x = 0, y = 0;
-      if (!state.MapToWindow(holder, monster->x, monster->y, x, y)) continue;
-      const SMapCell* cell = state.GetCell(x, y);
-      if (cell == nullptr || SStateGame::Occupant(*cell, 1) == monster->id ||
-          SStateGame::Occupant(*cell, 2) == monster->id)
-        continue;
-      state.PlaceMonsterAt(*holder, *monster, monster->x, monster->y);
+    int32_t x = 0, y = 0, width = state.windowSize, height = state.windowSize;
+    if (state.surfaceWindow != 0) {
+      const SStateGame::WindowSection& section = state.sections[i];
+      x = section.sourceX;
+      y = section.sourceY;
+      width = section.width;
+      height = section.height;
     }
+    SExplorationHost* previous = holder->exploration;
+    holder->exploration = &state;
+    if (night)
+      holder->PlaceScheduledNpcsInRect(x, y, width, height);
+    else
+      holder->PlaceNpcMonstersInRect(x, y, width, height);
+    holder->exploration = previous;
   }
 }
 
@@ -622,12 +614,10 @@ void PlaceTownsfolk(SStateGame& state, Keep keep) {
 
 void SStateGame::PlaceDayTownsfolk() {
   if (map == nullptr || GetCell(0, 0) == nullptr) return;
-  PlaceTownsfolk(*this, [](const SDungeonMap&, const SMonster&) { return true; });
+  PlaceTownsfolk(*this, false);
 }
 
 void SStateGame::PlaceNightTownsfolk() {
   if (map == nullptr || GetCell(0, 0) == nullptr) return;
-  PlaceTownsfolk(*this, [](const SDungeonMap& holder, const SMonster& monster) {
-    return holder.IsAbroadAtNight(monster);
-  });
+  PlaceTownsfolk(*this, true);
 }

@@ -135,13 +135,6 @@ void SStateGame::QueuePlayScene(const char* scene) {
   events.push_back(std::move(event));
 }
 
-void SStateGame::QueueCampQuestion() {
-  SGameEvent event;
-  event.kind = SGameEvent::kCampQuestion;
-  event.text = "Do you want to camp here?";
-  events.push_back(std::move(event));
-}
-
 // ---- Processing
 
 void SStateGame::ProcessEvent(bool newest) {

@@ -531,10 +531,16 @@ void SStateGame::NumberViewEntities() {
 }
 
 void SStateGame::PlaceMonster(SMonster& monster, SDungeonMap& source, int32_t, int32_t) {
-  if (deferPlacement)
+  if (deferPlacement) {
     deferredMonsters.push_back(&monster);
-  else
-    PlaceMonsterAt(source, monster, monster.x, monster.y);
+    return;
+  }
+  // One already in its cell stays where it is: placing the townsfolk again by day must not take the
+  // walkers out of their walks, nor put anyone in the window twice.
+  int32_t x = 0, y = 0;
+  const SMapCell* cell = MapToWindow(&source, monster.x, monster.y, x, y) ? GetCell(x, y) : nullptr;
+  if (cell != nullptr && (Occupant(*cell, 1) == monster.id || Occupant(*cell, 2) == monster.id)) return;
+  PlaceMonsterAt(source, monster, monster.x, monster.y);
 }
 
 void SStateGame::PlaceItemList(SItemList& pile, SDungeonMap& source, int32_t, int32_t) {

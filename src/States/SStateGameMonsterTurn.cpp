@@ -298,6 +298,7 @@ void SStateGame::MonsterTurn() {
       case 2:
       case 8: {
         SMonster& m = *r.monster;
+        m.attackSoundLevel = GetProximityVolume(r.startX, r.startY);
         m.flags = uint8_t((m.flags & 0x1F) | SMonster::kActionWindUp);
         const bool fast =
             game != nullptr && SGameContext(game).GetPreferences().fastMonsterAttackAnimIsEnabled;

@@ -68,7 +68,6 @@ void SStateGame::Reset() {
   footstepDelay = 0;
 
   events.clear();
-  pendingTexts.clear();
   pendingTalk.clear();
   questionHasScriptContext = false;
   ClearMonsterTurns();

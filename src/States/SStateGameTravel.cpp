@@ -75,10 +75,7 @@ void SStateGame::MoveToMapObject(const char* target, int mode) {
     QueueTravel(target, mode);
     return;
   }
-  if (game == nullptr) {
-    MoveNow(target, 0);
-    return;
-  }
+  if (game == nullptr) return;
   const SGameContext context(game);
   SDungeonWorld* destinationWorld = IsCurrentWorldId(target) ? context.CurrentWorld() : nullptr;
   if (destinationWorld == nullptr) destinationWorld = context.Worlds().FindWorld(target);

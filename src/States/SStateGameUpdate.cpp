@@ -50,7 +50,6 @@ int32_t SStateGame::Update() {
     AnimateTurn();
   else if (shaking)
     AnimateShake();
-  lastPasses.clear();
   // Monsters move before townsfolk, and the event queue comes last, so that an event sees the
   // world after the movement it may depend on. The pickpocket question holds every creature still.
   const bool creaturesStill = playMode == 13;
@@ -58,52 +57,35 @@ int32_t SStateGame::Update() {
     bool any = false;
     for (int64_t n : owed) any = any || n > 0;
     if (!any) break;
-    std::string& ran = lastPasses.emplace_back();
-    if (owed[kM] > 0) {
-      PlayRandomAmbientSound();
-      ran += 'M';
-    }
-    if (owed[kH] > 0 && !creaturesStill) {
-      AdvanceMonsterFrames();
-      ran += 'H';
-    }
+    if (owed[kM] > 0) PlayRandomAmbientSound();
+    if (owed[kH] > 0 && !creaturesStill) AdvanceMonsterFrames();
     // ---- Combat (h43): monster actions and turns.
     if (owed[kA] > 0 && !creaturesStill) {
       UpdateMonsterActions();
       if (!activeMonsterList.empty()) MonsterTurn();
       SyncCombatCounts();
-      ran += 'A';
     }
     // ---- End of combat.
     if (owed[kL] > 0 && !creaturesStill) {
       TickTownsfolk();
       UpdateTownsfolkSprites();
-      ran += 'L';
     }
     if (thunderFlash != 0 && lastThunderSecond < tickTime / 1000) {
       if (farThunder != 0 && game != nullptr) SGameContext(game).Sounds().Play("bsnd_thunderfar", 10, false);
       thunderFlash = 0;
       UpdateSky(false);
-      ran += 'T';
     }
-    ran += SStateGameViewTickers::RunLightPasses(*this, owed);  // ---- View animation (h61)
+    SStateGameViewTickers::RunLightPasses(*this, owed);  // ---- View animation (h61)
     // ---- Combat (h43): deferred planning.
-    if (owed[kA] > 0 && monsterTurnPending) {
-      PlanMonsterTurn(false, 0, 0);
-      ran += 'a';
-    }
+    if (owed[kA] > 0 && monsterTurnPending) PlanMonsterTurn(false, 0, 0);
     // ---- End of combat.
-    ran += SStateGameViewTickers::RunDoorAndSkyPasses(*this, owed);  // ---- View animation (h61)
+    SStateGameViewTickers::RunDoorAndSkyPasses(*this, owed);  // ---- View animation (h61)
     // ---- Combat (h43): the hand bob and the first-person actions.
-    if (owed[kK] > 0 && stepping) {
-      TickHandBob();
-      ran += 'K';
-    }
-    if (owed[kK] > 0) TickTargetsAndOccupants(ran);
+    if (owed[kK] > 0 && stepping) TickHandBob();
+    if (owed[kK] > 0) TickTargetsAndOccupants();
     if (owed[kB] > 0 && playMode == 1 && activeDialog == nullptr) TickFpsActions();
     // ---- End of combat.
     if (owed[kB] > 0) {
-      ran += 'B';
       if (playMode == 4) TickTransition();
       if (playMode == 1 && activeDialog == nullptr && fpsActions.empty()) ProcessEvent(false);
     }
@@ -122,12 +104,11 @@ int32_t SStateGame::Update() {
 
 // Between moves the target panels follow what changed in front; while the player or the creatures
 // move, the occupants' places in their cells are laid out again.
-void SStateGame::TickTargetsAndOccupants(std::string& ran) {
+void SStateGame::TickTargetsAndOccupants() {
   const bool moving = turning || stepping || bumping;
   if (!moving && (occupantsMoved || viewRefreshRequest)) {
     UpdateTargetInfo();
     viewRefreshRequest = false;
-    ran += 'k';
   }
   if ((turning || stepping || occupantsMoved) && !earlyTurn) {
     occupantsMoved = false;

@@ -275,44 +275,28 @@ void SStateGame::RenderView() {
 
 namespace SStateGameViewTickers {
 
-std::string RunLightPasses(SStateGame& state, const Owed& owed) {
-  std::string ran;
-  if (owed[SStateGame::kG] > 0) {
-    state.AnimateSurfaces();
-    ran += 'G';
-  }
+void RunLightPasses(SStateGame& state, const Owed& owed) {
+  if (owed[SStateGame::kG] > 0) state.AnimateSurfaces();
   const bool centres = owed[SStateGame::kC] > 0, sides = owed[SStateGame::kE] > 0;
-  if (centres || sides) {
-    state.UpdateLights(centres, sides);
-    ran += 'C';
-  }
+  if (centres || sides) state.UpdateLights(centres, sides);
   const bool centreSources = owed[SStateGame::kD] > 0, sideSources = owed[SStateGame::kF] > 0;
-  if (centreSources || sideSources) {
-    state.AnimateLightSources(centreSources, sideSources);
-    ran += 'D';
-  }
-  return ran;
+  if (centreSources || sideSources) state.AnimateLightSources(centreSources, sideSources);
 }
 
-std::string RunDoorAndSkyPasses(SStateGame& state, const Owed& owed) {
-  std::string ran;
-  if (owed[SStateGame::kI] > 0) {
-    state.AnimateDoors();
-    ran += 'I';
-  }
+void RunDoorAndSkyPasses(SStateGame& state, const Owed& owed) {
+  if (owed[SStateGame::kI] > 0) state.AnimateDoors();
   if (owed[SStateGame::kJ] > 0 && state.skyPresetFlags != 0) {
     // A drifting sky turns 1/64 degree a tick, kept within one turn.
     constexpr int32_t kTurn = 360 * 65536;
     int32_t angle = state.dungeonView.skyAngle - 1024;
     if (angle < 0) angle += kTurn;
     state.dungeonView.skyAngle = angle % kTurn;
-    ran += 'J';
   }
-  return ran;
 }
 
-std::string RunViewAnimationPasses(SStateGame& state, const Owed& owed) {
-  return RunLightPasses(state, owed) + RunDoorAndSkyPasses(state, owed);
+void RunViewAnimationPasses(SStateGame& state, const Owed& owed) {
+  RunLightPasses(state, owed);
+  RunDoorAndSkyPasses(state, owed);
 }
 
 }  // namespace SStateGameViewTickers

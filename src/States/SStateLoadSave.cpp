@@ -18,7 +18,7 @@
 #include "Game/SGameContext.h"
 #include "Game/SSaveManager.h"
 #include "Game/SSoundManager.h"
-#include "Platform/Shell/Shell.h"
+#include "Game/SWindowHost.h"
 #include "States/SStateMain.h"
 
 namespace {
@@ -357,7 +357,7 @@ int32_t SStateLoadSave::OnCommand(int32_t command) {
       RefreshPage();
       return 0;
     case kOpenFolder:
-      Platform::Shell::Explore(game->userDataFolder);
+      if (SWindowHost* host = SGameContext(game).WindowHost()) host->ShellExplore(game->userDataFolder);
       return 0;
     default:
       return 0;

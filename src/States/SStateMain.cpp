@@ -14,7 +14,7 @@
 #include "Game/SGameContext.h"
 #include "Game/SSaveManager.h"
 #include "Game/SSoundManager.h"
-#include "Platform/Shell/Shell.h"
+#include "Game/SWindowHost.h"
 #include "Platform/Window/Window.h"
 #include "States/SStateScene.h"
 
@@ -274,6 +274,10 @@ int32_t SStateMain::OpenLoadScreen() {
   return SGame::kStateLoadSave;
 }
 
+void SStateMain::OpenWithShell(const std::string& pathOrAddress) const {
+  if (SWindowHost* host = SGameContext(game).WindowHost()) host->ShellOpen(pathOrAddress);
+}
+
 void SStateMain::AskQuit() {
   std::string text = kQuitQuestion;
   if (IsPlaying()) text += kQuitSavesLine;
@@ -304,7 +308,7 @@ int32_t SStateMain::OnCommand(int32_t command) {
       break;
   }
   if (command == kHomeLinkId) {
-    Platform::Shell::Open(kHomeAddress);
+    OpenWithShell(kHomeAddress);
     return 0;
   }
   if (command != kMenuId) return 0;
@@ -357,10 +361,10 @@ int32_t SStateMain::OnCommand(int32_t command) {
       suspended = 1;
       return SGame::kStateScene;
     case kManual:
-      Platform::Shell::Open(Daxo::Path(SGameContext(game).ExecutableFolder()).JoinString(kManualFile).Text());
+      OpenWithShell(Daxo::Path(SGameContext(game).ExecutableFolder()).JoinString(kManualFile).Text());
       return 0;
     case kForums:
-      Platform::Shell::Open(kForumAddress);
+      OpenWithShell(kForumAddress);
       return 0;
     case kQuit:
       AskQuit();

@@ -101,4 +101,7 @@ class SStateMain : public SState {
  private:
   void PlayClick();
   void CloseBox();
+  // The manual, the forum and the home page, through the main window (which refuses anything but the
+  // program's own files and pages on the web).
+  void OpenWithShell(const std::string& pathOrAddress) const;
 };

@@ -204,6 +204,28 @@ TEST_F(Descriptions, IngredientsRevealEffectsWithAlchemy) {
   }
 }
 
+// An effect with nothing to say in a context leaves no blank line in the middle of the description and
+// no line break at its end.
+TEST_F(Descriptions, EffectsWithoutALineLeaveNoGap) {
+  SEnchantmentList potion;
+  potion.entries.Add(Effect(3, 10));        // heal: a potion's line
+  potion.entries.Add(Effect(1, 5, 3, 18));  // a skill bonus: nothing for a potion
+  potion.entries.Add(Effect(9, 4));         // restore mana: a potion's line
+  potion.entries.Add(Effect(58, 2));        // workmanship: nothing for a potion
+  std::string heal;
+  std::string silent;
+  std::string mana;
+  potion.entries[0]->Describe(*game, SEnchantment::kPotion, 0, heal);
+  potion.entries[1]->Describe(*game, SEnchantment::kPotion, 0, silent);
+  potion.entries[2]->Describe(*game, SEnchantment::kPotion, 0, mana);
+  ASSERT_FALSE(heal.empty());
+  ASSERT_TRUE(silent.empty());
+  ASSERT_FALSE(mana.empty());
+  std::string whole;
+  potion.Describe(*game, SEnchantment::kPotion, 0, whole);
+  EXPECT_EQ(whole, heal + "\r" + mana);
+}
+
 TEST_F(Descriptions, DiseasesAndAbilitiesDescribeTheirLists) {
   SAbility ability;
   ability.effects.entries.Add(Effect(1, 5, 3, 18));

@@ -467,7 +467,7 @@ TEST_F(ItemRules, CreatingItems) {
   wand.effects->entries.Add(Effect(31, 12, 2, 0, "base_spellheal"));
   EXPECT_EQ(wand.CreateItem(-1)->value, 12);
   wand.effects->entries[0]->strength = -4;
-  EXPECT_EQ(wand.CreateItem(-1)->value, 0);
+  EXPECT_EQ(wand.CreateItem(-1)->value, 0) << "no charges, not 65,532";
   for (auto [itemClass, subclass] :
        std::vector<std::pair<uint8_t, uint8_t>>{{8, 1}, {10, 1}, {9, 1}, {4, 2}, {15, 1}})
     EXPECT_EQ(AddType("x", itemClass, subclass).CreateItem(-1)->value, 0);
@@ -807,6 +807,9 @@ TEST_F(ItemRules, KindsSkillsChargesAndWear) {
   charged.effects->entries.Add(Effect(31, 8, 2));
   wand.ResetCharges(charged);
   EXPECT_EQ(charged.value, 8);
+  charged.effects->entries[0]->strength = -4;
+  wand.ResetCharges(charged);
+  EXPECT_EQ(charged.value, 0) << "a negative strength recharges to none, not to 65,532";
 
   SItemEntry shield;
   shield.value = 1500;

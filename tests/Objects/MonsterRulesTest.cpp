@@ -19,6 +19,7 @@
 #include "Game/SMonsterEffect.h"
 #include "Game/SMonsterEffectList.h"
 #include "Game/SPlayer.h"
+#include "Game/SSoundManager.h"
 #include "Objects/SDiseaseType.h"
 #include "Objects/SItemEntry.h"
 #include "Objects/SItemList.h"
@@ -27,12 +28,18 @@
 #include "Objects/SLootSpec.h"
 #include "Objects/SMonsterAppearance.h"
 #include "Objects/SMonsterType.h"
+#include "Objects/SSound.h"
 #include "Objects/TablesGame.h"
+#include "Platform/Audio/ManualAudioDevice.h"
 #include "Script/SScriptValue.h"
 #include "Steam/StatsAndAchievements.h"
+#include "hss/hssChannel.h"
+#include "hss/hssDevice.h"
+#include "hss/hssSpeaker.h"
 #include "support/ExplorationRecorder.h"
 #include "support/FakeSteamClient.h"
 #include "support/FatalHook.h"
+#include "support/TestSounds.h"
 
 namespace {
 
@@ -322,6 +329,49 @@ TEST_F(MonsterRules, AttackCycle) {
   type.UpdateAttack(*map, monster(), display);
   EXPECT_EQ(monster().flags & SMonster::kActionWalk, 0);
   EXPECT_TRUE(host.requests.empty());
+
+  // A countdown that has already run out starts nothing: only the picture is chosen, and the
+  // countdown does not wrap round to four billion ticks.
+  type.attackKind = 1;
+  player().health = 100;
+  monster().flags = SMonster::kActionWindUp;
+  monster().actionTimer = 0;
+  type.UpdateAttack(*map, monster(), display);
+  EXPECT_TRUE(monster().IsWindingUp());
+  EXPECT_EQ(monster().actionTimer, 0u);
+  EXPECT_EQ(player().health, 100);
+
+  // Townsfolk have no attack cycle: the picture of a creature is not theirs to choose.
+  type.category = SMonsterType::kCategoryPerson;
+  monster().actionTimer = 3;
+  EXPECT_FATAL_AT(type.UpdateAttack(*map, monster(), display), "Objects/SMonsterType", 302);
+}
+
+// The strike sounds at the level its attack began with, however near the player has come since.
+TEST_F(MonsterRules, TheAttackSoundsAtTheLevelItsAttackBeganWith) {
+  hssDevice::SetFactory(&Platform::ManualAudioDevice::Create);
+  game->soundManager = std::make_unique<SSoundManager>(game.get());
+  game->soundManager->Open(true, 10, 10, &game->musicChannels);
+  game->sounds.SetGame(game.get());
+  auto bite = OrvaneTest::WaveEntry(100, 480);
+  bite->name.SetName("bsnd_bite");
+  game->sounds.entries.Add(std::move(bite));
+  look.attackSound = "bsnd_bite";
+  look.imageIndexes.assign(12, 1);
+  type.attackKind = 2;
+  host.cellX = 5;
+  host.cellY = 5;  // next to the monster at (5, 6) now
+  monster().attackSoundLevel = 5;
+  monster().flags = SMonster::kActionWindUp;
+  monster().actionTimer = 1;
+  ViewMonster display{};
+  type.UpdateAttack(*map, monster(), display);
+  ASSERT_TRUE(monster().IsStriking());
+  const hssChannel* channel = game->soundManager->GetSpeaker()->GetChannel(0);
+  ASSERT_TRUE(channel->IsActive());
+  EXPECT_EQ(channel->volume, 48u) << "level 5, not the 9 of the player's cell next to it";
+  game->soundManager.reset();
+  hssDevice::SetFactory(nullptr);
 }
 
 TEST_F(MonsterRules, MeleeHitsOnPersonsPeacefulAndHostileMonsters) {

@@ -14,6 +14,7 @@
 #include "Game/SMapEntry.h"
 #include "Game/SSaveManager.h"
 #include "Game/SSoundManager.h"
+#include "Game/SWindowHost.h"
 #include "Objects/SScene.h"
 #include "Platform/Shell/Shell.h"
 #include "States/SStateDeath.h"
@@ -399,6 +400,56 @@ class SaveScreenTest : public FrontEndTest {
   SStateLoadSave& screen() { return *game().stateLoadSave; }
   int32_t Slot() { return screen().SlotIndex(screen().selectedRow) + 1; }
 };
+
+// The main window as the screens reach it: each shell request noted, then handed to the real one.
+struct ShellRequests : SWindowHost {
+  explicit ShellRequests(SWindowHost* main) : main(main) {}
+  void RecreateWindow(int32_t mode, Platform::WindowMode& desired) override {
+    main->RecreateWindow(mode, desired);
+  }
+  bool ShellOpen(const std::string& target) const override {
+    seen.push_back("open " + target);
+    return main->ShellOpen(target);
+  }
+  bool ShellExplore(const std::string& folder) const override {
+    seen.push_back("explore " + folder);
+    return main->ShellExplore(folder);
+  }
+  SWindowHost* main;
+  mutable std::vector<std::string> seen;
+};
+
+// The manual, the forum, the home page and the saves folder go through the main window, which lets
+// only the program's own files and folders and pages on the web through.
+TEST_F(SaveScreenTest, TheShellRequestsGoThroughTheMainWindow) {
+  Start();
+  ShellRequests requests(game().windowHost);
+  game().windowHost = &requests;
+  std::vector<std::vector<std::string>> started;
+  Platform::Shell::SetProgramOverride("/bin/true");
+  Platform::Shell::SetObserver([&](const std::vector<std::string>& argv, bool ok) {
+    if (ok) started.push_back(argv);
+  });
+  Activate(SStateMain::kManual);
+  Activate(SStateMain::kForums);
+  menu().OnCommand(SStateMain::kHomeLinkId);
+  Open(false);
+  screen().OnCommand(SStateLoadSave::kOpenFolder);
+  Platform::Shell::SetObserver(nullptr);
+  Platform::Shell::SetProgramOverride("");
+  game().windowHost = requests.main;
+
+  const std::string manual = game().executableFolder + "/manual.pdf";
+  ASSERT_EQ(requests.seen.size(), 4u);
+  EXPECT_EQ(requests.seen[0], "open " + manual);
+  EXPECT_EQ(requests.seen[1].rfind("open ", 0), 0u) << "the forum";
+  EXPECT_EQ(requests.seen[2].rfind("open ", 0), 0u) << "the home page";
+  EXPECT_EQ(requests.seen[3], "explore " + game().userDataFolder);
+  // The addresses are build settings, empty unless the build names them.
+  ASSERT_GE(started.size(), 2u);
+  EXPECT_EQ(started.front(), (std::vector<std::string>{"/bin/true", manual}));
+  EXPECT_EQ(started.back(), (std::vector<std::string>{"/bin/true", game().userDataFolder}));
+}
 
 TEST_F(SaveScreenTest, TheOpenFolderCaptionFitsItsButton) {
   Start();

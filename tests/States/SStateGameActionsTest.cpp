@@ -376,7 +376,11 @@ TEST_F(Actions, YesToTheCampQuestionMakesCampAndNoLeavesThePlayerAwake) {
     s.events.clear();
     s.activeDialog = nullptr;
     s.playMode = 1;
-    s.QueueCampQuestion();
+    // The rest key with food and water in the pack and nobody near asks first.
+    if (!game().player.HasFoodAndWater()) game().player.CreateFood();
+    ASSERT_TRUE(game().player.HasFoodAndWater());
+    s.TryRest();
+    ASSERT_EQ(s.events.size(), 1u);
     s.ProcessEvent(false);
     ASSERT_EQ(s.activeDialog, &s.messageBox);
     const uint32_t minutes = s.gameMinutes;

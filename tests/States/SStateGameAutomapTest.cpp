@@ -185,8 +185,7 @@ TEST_F(ExplorationAutomap, TheVillageSquareIsAWholeSurfaceWindow) {
   ASSERT_TRUE(driver->Run(script, &error)) << error;
   SStateGame& s = *game().stateGame;
   // As a new game starts at its entry: the move, then the sky and the view.
-  ASSERT_TRUE(s.MoveNow("base_village", 0));
-  s.UpdateSky(true);
+  s.MoveToMapObject("base_village", 0);
   ASSERT_NE(s.map, nullptr);
   EXPECT_EQ(s.map->name, "base_s0804");
   for (const SDungeonMap* section : s.sectionMaps) EXPECT_NE(section, nullptr);

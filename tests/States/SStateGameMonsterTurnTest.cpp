@@ -284,6 +284,7 @@ TEST(MonsterTurns, AnAttackWaitsInTheListUntilItsBlowLands) {
   EXPECT_EQ(s.activeMonsterList[0]->kind, 5);
   EXPECT_EQ(m.flags & 0xE0, SMonster::kActionWindUp);
   EXPECT_EQ(m.actionTimer, 41u);
+  EXPECT_EQ(m.attackSoundLevel, 9) << "one cell from the player";
   s.MonsterTurn();
   EXPECT_EQ(s.activeMonsterList.size(), 1u);
   EXPECT_EQ(s.RemoveActiveMonster(m), 0);

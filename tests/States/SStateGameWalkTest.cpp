@@ -13,6 +13,7 @@
 #include "Game/SDungeonMap.h"
 #include "Game/SEngineManager.h"
 #include "Game/SGame.h"
+#include "Game/SGameEvent.h"
 #include "Game/SMapCell.h"
 #include "Game/SMapEntry.h"
 #include "Game/SMonster.h"
@@ -24,6 +25,7 @@
 #include "Script/SScriptFunction.h"
 #include "Script/SScriptValue.h"
 #include "States/SStateGame.h"
+#include "States/STownsperson.h"
 #include "support/SampleGameTest.h"
 
 namespace {
@@ -66,32 +68,18 @@ class Walking : public OrvaneTest::SampleGameTest {
   }
 };
 
-TEST_F(Walking, AFrameRunsTheOwedPassesWithTheEventTickerLast) {
+TEST_F(Walking, AFrameRunsTheEventQueueOnceForEachTickItOwes) {
   SStateGame& s = Start();
   Frame(1);  // settle the tickers at the entry time
-  s.lastPasses.clear();
+  // Events that do nothing but leave the queue, one for each tick of the event ticker (15 ms): six
+  // or seven in a frame of 100 ms.
+  s.events.clear();
+  for (int i = 0; i < 12; ++i) s.QueueEvent(SGameEvent{});
   Frame(100);
-  // Ticker L (12 ms) owes eight or nine ticks; B (15 ms) six or seven of them.
-  EXPECT_GE(s.lastPasses.size(), 8u);
-  EXPECT_LE(s.lastPasses.size(), 9u);
-  std::string all;
-  for (const std::string& pass : s.lastPasses) all += pass + " ";
-  size_t eventPasses = 0;
-  while (eventPasses < s.lastPasses.size() && s.lastPasses[eventPasses].find('B') != std::string::npos)
-    ++eventPasses;
-  EXPECT_GE(eventPasses, 6u) << all;
-  // Every pass runs its tickers in the one order, the event queue last.
-  const std::string order = "MHALTGCDaIJKkB";
-  for (const std::string& pass : s.lastPasses) {
-    size_t at = 0;
-    for (char c : pass) {
-      const size_t found = order.find(c, at);
-      ASSERT_NE(found, std::string::npos) << all;
-      at = found + 1;
-    }
-  }
-  EXPECT_EQ(s.lastPasses[0].substr(0, 3), "ALG") << "the first pass of a 100 ms frame: " << all;
-  EXPECT_EQ(s.lastPasses[0].back(), 'B') << all;
+  const size_t taken = 12 - s.events.size();
+  EXPECT_GE(taken, 6u);
+  EXPECT_LE(taken, 7u);
+  s.events.clear();
 
   // Time in a full-screen dialog is not added to the state's clock.
   const int64_t before = s.tickTime;
@@ -116,36 +104,43 @@ TEST_F(Walking, ThePickpocketQuestionHoldsOnlyTheCreatures) {
   SStateGame& s = StartExploring();
   GoTo("base_s0804", 16, 13);
   Frame(1);
-  auto ran = [&](uint32_t ms) {
-    std::string all;
-    for (uint32_t t = 0; t < ms; t += 20) {
-      Frame(20);
-      for (const std::string& pass : s.lastPasses) all += pass;
-    }
-    return all;
+  auto run = [&](uint32_t ms) {
+    for (uint32_t t = 0; t < ms; t += 20) Frame(20);
   };
   struct Where {
-    int32_t x, y;
+    int32_t x, y, timer;
   };
+  // Where the townsfolk stand and how far their walks and waits have run.
   auto townsfolk = [&] {
     std::vector<Where> at;
-    for (const auto& m : s.map->monsters) at.push_back({m->x, m->y});
+    for (const auto& m : s.map->monsters) {
+      int32_t timer = 0;
+      for (const auto& person : s.townsfolk)
+        if (person->monster == m.get()) timer = person->timer;
+      at.push_back({m->x, m->y, timer});
+    }
     return at;
   };
   const std::vector<Where> before = townsfolk();
   ASSERT_FALSE(before.empty());
+  ASSERT_FALSE(s.townsfolk.empty());
+  ASSERT_NE(s.skyPresetFlags, 0) << "the village's sky drifts";
+  const int32_t sky = s.dungeonView.skyAngle;
   s.playMode = 13;
-  const std::string held = ran(3000);
-  for (char c : std::string("HAL")) EXPECT_EQ(held.find(c), std::string::npos) << c;
-  for (char c : std::string("GCDIB")) EXPECT_NE(held.find(c), std::string::npos) << c;
+  run(3000);
   const std::vector<Where> after = townsfolk();
   for (size_t i = 0; i < before.size(); ++i) {
     EXPECT_EQ(after[i].x, before[i].x) << i;
     EXPECT_EQ(after[i].y, before[i].y) << i;
+    EXPECT_EQ(after[i].timer, before[i].timer) << i;
   }
+  EXPECT_NE(s.dungeonView.skyAngle, sky) << "the sky goes on";
   s.playMode = 1;
-  const std::string moving = ran(3000);
-  for (char c : std::string("HAL")) EXPECT_NE(moving.find(c), std::string::npos) << c;
+  run(3000);
+  const std::vector<Where> moving = townsfolk();
+  bool changed = false;
+  for (size_t i = 0; i < before.size(); ++i) changed = changed || moving[i].timer != before[i].timer;
+  EXPECT_TRUE(changed) << "the townsfolk go on";
 }
 
 TEST_F(Walking, StepsBumpsAndTurnsTakeTheirTime) {

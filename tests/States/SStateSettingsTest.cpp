@@ -38,6 +38,8 @@ struct FakeWindowHost : SWindowHost {
     calls.push_back(std::to_string(mode) + " " + std::to_string(desired.width) + "x" +
                     std::to_string(desired.height) + "@" + std::to_string(desired.refreshRate));
   }
+  bool ShellOpen(const std::string&) const override { return false; }
+  bool ShellExplore(const std::string&) const override { return false; }
   Strings calls;
 };
 

@@ -190,7 +190,8 @@ TEST_F(Townsfolk, LargeTurnsShowAFacingBetween) {
     int32_t from, to;
     bool large;
   };
-  const Case cases[] = {{0, 1, false}, {2, 3, false}, {1, 0, false}, {0, 2, true}, {0, 3, true}, {3, 0, true}};
+  const Case cases[] = {{0, 1, false}, {2, 3, false}, {1, 0, false},
+                        {0, 2, true},  {0, 3, true},  {3, 0, true}};
   for (const Case& c : cases) {
     monster.flags = uint8_t((monster.flags & ~0x18) | (c.from << SMonster::kFacingShift));
     person.state = STownsperson::kWait;
@@ -377,7 +378,8 @@ TEST_F(Townsfolk, TheRandomSoundObjectFollowsTheHour) {
     uint32_t hour;
     bool chosen;
   };
-  const Case cases[] = {{1, 0, 12, true}, {1, 0, 23, false}, {0, 1, 23, true}, {0, 1, 5, true}, {0, 1, 6, false}};
+  const Case cases[] = {
+      {1, 0, 12, true}, {1, 0, 23, false}, {0, 1, 23, true}, {0, 1, 5, true}, {0, 1, 6, false}};
   for (const Case& c : cases) {
     post->place0 = c.day;
     post->place1 = c.night;
@@ -457,18 +459,33 @@ TEST_F(TownsfolkByHour, PopulationsSwapAtTheHourRefreshes) {
   }
 }
 
-// The map's own night placement puts only the townsfolk whose NPC type keeps night hours.
+// The maps place their townsfolk: at night only those whose NPC type keeps night hours, by day the
+// others too, and one already in the window stays in its one cell.
 TEST_F(TownsfolkByHour, TheMapPlacesOnlyItsNightWalkersAtNight) {
   SStateGame& s = Village();
   s.RemoveTownsfolk(true);
   EXPECT_TRUE(s.townsfolk.empty());
   for (uint8_t id : {kElder, kPouchVillager, kVillager}) EXPECT_FALSE(InWindow(s, id)) << int(id);
-  VillageMap()->PlaceScheduledNpcsInRect(0, 0, 21, 21);
+  s.PlaceNightTownsfolk();
   EXPECT_FALSE(InWindow(s, kElder));
   EXPECT_TRUE(InWindow(s, kPouchVillager));
   EXPECT_TRUE(InWindow(s, kVillager));
-  VillageMap()->PlaceNpcMonstersInRect(0, 0, 21, 21);
+  auto where = [&](uint8_t id) {
+    std::vector<std::pair<int32_t, int32_t>> cells;
+    for (int32_t y = 0; y < s.windowSize; ++y)
+      for (int32_t x = 0; x < s.windowSize; ++x)
+        for (int slot = 1; slot <= 2; ++slot)
+          if (SStateGame::Occupant(*s.GetCell(x, y), slot) == id) cells.emplace_back(x, y);
+    return cells;
+  };
+  const auto villager = where(kVillager);
+  ASSERT_EQ(villager.size(), 1u);
+  s.PlaceDayTownsfolk();
   EXPECT_TRUE(InWindow(s, kElder));
+  // The map's own service keeps the rule too, for every caller.
+  VillageMap()->PlaceNpcMonstersInRect(0, 0, 21, 21);
+  for (uint8_t id : {kElder, kPouchVillager}) EXPECT_EQ(where(id).size(), 1u) << int(id);
+  EXPECT_EQ(where(kVillager), villager) << "the villager stays in its cell";
 }
 
 // Stepping over the tile's edge reloads the window under the walkers: their pictures go on from where

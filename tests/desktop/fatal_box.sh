@@ -1,19 +1,17 @@
 #!/usr/bin/env bash
 # A fatal report on a desktop: a real X server (Xvfb, which has none of the core fonts that SDL's own
-# box asks for) and the game started beside a damaged data.pak. The report's box must show, stay until
-# it is answered, and the game must then end in its report, logged and on stderr.
+# box asks for). Two games fail: one beside a damaged data.pak, before it has a window; one in
+# exclusive full screen, whose data lacks the main menu's logo. Each report's box must show where the
+# player sees it, above everything, take the keyboard and stay until it is answered with Return; the
+# game must then end in its report, logged and on stderr.
 set -u
 build="$1"
-for tool in xvfb-run xdotool; do
+for tool in xvfb-run xdotool xwininfo xwd convert zip; do
   command -v "$tool" >/dev/null || { echo "$tool is missing: run scripts/install-deps"; exit 1; }
 done
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-mkdir -p "$work/home" "$work/data" "$work/game"
-# The game reads the data.pak beside its executable.
-cp "$build/bin/orvane" "$work/game/orvane"
-printf 'not an archive at all' > "$work/game/data.pak"
 
 cat > "$work/inside.sh" <<'INSIDE'
 set -u
@@ -50,14 +48,26 @@ if ! running; then
   echo "the game ended while its error box was still open"
   exit 1
 fi
-# Return into the box (the pointer gives it the focus: Xvfb runs no window manager).
-xdotool mousemove --window "$box" 20 20 key Return
+# The player sees it: the screen shows the box's white face inside its corner.
+eval "$(xwininfo -id "$box" | awk '/Absolute upper-left X/ {print "x=" $NF} /Absolute upper-left Y/ {print "y=" $NF}')"
+xwd -root -silent | convert xwd:- "PNG32:$work/screen.png"
+pixel=$(convert "$work/screen.png" -crop "1x1+$((x + 4))+$((y + 4))" -depth 8 txt:- | tail -1)
+case "$pixel" in
+  *"#FFFFFFFF"*) ;;
+  *)
+    echo "the screen does not show the error box at ($x, $y): $pixel"
+    kill -KILL "$game"
+    exit 1
+    ;;
+esac
+# Return answers it wherever the pointer is (Xvfb runs no window manager that would give it the focus).
+xdotool mousemove 0 0 key Return
 for _ in $(seq 100); do
   running || break
   sleep 0.1
 done
 if running; then
-  echo "the game did not end within 10 s of closing its error box"
+  echo "the game did not end within 10 s of Return in its error box"
   kill -KILL "$game"
   exit 1
 fi
@@ -65,21 +75,50 @@ wait "$game"
 echo "$?" > "$work/status"
 INSIDE
 
-env -u SDL_VIDEODRIVER -u WAYLAND_DISPLAY -u XDG_DOCUMENTS_DIR -u XDG_CONFIG_HOME \
-  HOME="$work/home" XDG_DATA_HOME="$work/data" \
-  SDL_AUDIODRIVER=dummy LIBGL_ALWAYS_SOFTWARE=1 GALLIUM_DRIVER=llvmpipe \
-  xvfb-run -a -s "-screen 0 1280x720x24" bash "$work/inside.sh" "$work" || exit 1
+# One failing game: its data.pak, its config.ini (or none) and the source id its report names.
+run_case() {
+  local name="$1" config="$2" source="$3"
+  local case="$work/$name"
+  mkdir -p "$case/home" "$case/data/Orvane" "$case/game"
+  # The game reads the data.pak beside its executable.
+  cp "$build/bin/orvane" "$case/game/orvane"
+  if [ "$name" = damaged ]; then
+    printf 'not an archive at all' > "$case/game/data.pak"
+  else
+    cp "$build/bin/data.pak" "$case/game/data.pak"
+    zip -q -d "$case/game/data.pak" controls/main/logo.bmp || { echo "$name: no logo to take out"; return 1; }
+  fi
+  [ -n "$config" ] && printf '%s\n' "$config" > "$case/data/Orvane/config.ini"
+  cp "$work/inside.sh" "$case/inside.sh"
 
-status=$(cat "$work/status" 2>/dev/null)
-# The report ends the process by abort.
-[ "$status" = 134 ] || { echo "the game ended with status $status"; cat "$work/game.out"; exit 1; }
-grep -q 'Error in Daxo/ResourceSystem/ZipFile at line ' "$work/game.out" || {
-  echo "no report on stderr:"
-  cat "$work/game.out"
-  exit 1
+  env -u SDL_VIDEODRIVER -u WAYLAND_DISPLAY -u XDG_DOCUMENTS_DIR -u XDG_CONFIG_HOME \
+    HOME="$case/home" XDG_DATA_HOME="$case/data" \
+    SDL_AUDIODRIVER=dummy LIBGL_ALWAYS_SOFTWARE=1 GALLIUM_DRIVER=llvmpipe \
+    xvfb-run -a -s "-screen 0 1280x720x24" bash "$case/inside.sh" "$case" || { echo "($name)"; return 1; }
+
+  local status
+  status=$(cat "$case/status" 2>/dev/null)
+  # The report ends the process by abort.
+  [ "$status" = 134 ] || { echo "$name: the game ended with status $status"; cat "$case/game.out"; return 1; }
+  grep -q "Error in $source at line " "$case/game.out" || {
+    echo "$name: no report on stderr:"
+    cat "$case/game.out"
+    return 1
+  }
+  grep -q "Error in $source at line " "$case/data/Orvane/logs/errorlog.txt" || {
+    echo "$name: no report in the error log"
+    return 1
+  }
 }
-grep -q 'Error in Daxo/ResourceSystem/ZipFile at line ' "$work/data/Orvane/logs/errorlog.txt" || {
-  echo "no report in the error log"
+
+run_case damaged "" "Daxo/ResourceSystem/ZipFile" || exit 1
+# Exclusive full screen at the screen's own size; the main menu fails once the window and its
+# device are up.
+run_case full_screen $'videoMode=2\nfullscreenWidth=1280\nfullscreenHeight=720' \
+  "Daxo/ResourceSystem/ResourceSystem.h" ||
+  exit 1
+grep -q '^videoMode=2' "$work/full_screen/data/Orvane/config.ini" || {
+  echo "the game did not open in exclusive full screen"
   exit 1
 }
 echo ok

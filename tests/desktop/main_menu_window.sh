@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
 # The real game in a real window: Xvfb at 1920x1080, the default config (a borderless window at the
 # desktop's size), no sound device. The screen must show the golden main menu within 120 s (a loaded
-# machine starts it slowly); SIGTERM must end the game cleanly within 10 s with config.ini written in full.
+# machine starts it slowly); the window must carry the program's icon and the pointer over it be the
+# program's, both as the data holds them; SIGTERM must end the game cleanly within 10 s with config.ini
+# written in full.
 set -eu
 build="$1"
 source="$2"
 golden="$source/tests/golden/main_menu_1920x1080.png"
 diff="$build/golden-diff/main_menu_1920x1080.diff.png"
-for tool in xvfb-run xwd convert; do
+for tool in xvfb-run xwd convert xdotool; do
   command -v "$tool" >/dev/null || { echo "$tool is missing: run scripts/install-deps"; exit 1; }
 done
 [ -f "$golden" ] || { echo "no reference frame $golden"; exit 1; }
@@ -49,6 +51,25 @@ if [ "$shown" -ne 1 ]; then
   kill -KILL "$game"
   exit 1
 fi
+# What the desktop shows of the window: its icon, and the pointer once it is over the window.
+window=$(xdotool search --name '^Orvane$' | head -1)
+if ! "$build/bin/desktop_probe" icon "$window" "$work/icon.pam" > /dev/null; then
+  kill -KILL "$game"
+  exit 1
+fi
+pointer=""
+for step in $(seq 20); do
+  xdotool mousemove $((900 + step)) 500
+  sleep 0.5
+  "$build/bin/desktop_probe" cursor "$work/cursor.pam" > "$work/cursor.out" || continue
+  pointer=$(cat "$work/cursor.out")
+  [ "$pointer" = "cursor 32x32 hot 0 0" ] && break
+done
+if [ "$pointer" != "cursor 32x32 hot 0 0" ]; then
+  echo "the pointer over the window is not the program's: $pointer"
+  kill -KILL "$game"
+  exit 1
+fi
 # SDL turns the signal into the quit request, as closing the window does.
 kill -TERM "$game"
 for _ in $(seq 100); do
@@ -73,6 +94,17 @@ env -u SDL_VIDEODRIVER -u XDG_DOCUMENTS_DIR -u XDG_CONFIG_HOME \
   HOME="$work/home" XDG_DATA_HOME="$work/data" \
   SDL_AUDIODRIVER=dummy LIBGL_ALWAYS_SOFTWARE=1 GALLIUM_DRIVER=llvmpipe \
   xvfb-run -a -s "-screen 0 1920x1080x24" bash "$work/inside.sh" "$build" "$golden" "$diff" "$work"
+
+# The icon is the picture "program/128" and the pointer "program/129" of the data.
+for picture in icon:128 cursor:129; do
+  name=${picture%%:*}
+  convert "$work/$name.pam" "PNG32:$work/$name.png"
+  "$build/bin/orvane-data" image "$build/bin/data.pak" "program/${picture#*:}" "$work/$name-data.png" > /dev/null
+  if ! "$build/bin/orvane-data" compare "$work/$name.png" "$work/$name-data.png" "$work/$name-diff.png"; then
+    echo "the window's $name is not the data's picture program/${picture#*:}"
+    exit 1
+  fi
+done
 
 config="$work/data/Orvane/config.ini"
 [ -f "$config" ] || { echo "config.ini was not written"; exit 1; }

@@ -19,6 +19,7 @@
 #include "InterfaceList.h"
 #include "InterfacePainter.h"
 #include "PictureList.h"
+#include "ProgramPainter.h"
 #include "SampleCreatures.h"
 #include "SampleItems.h"
 #include "SampleWorld.h"
@@ -309,6 +310,13 @@ int RunBuild(const std::vector<std::string>& args) {
       if (!previews.empty()) AddToSheet(sheets, image, sheetX, sheetY, sheetRow);
       if (!previews.empty() && image.width >= 900)
         OrvaneTools::PngWriter::Write((previews / (picture.request.name + ".png")).string(), image);
+    }
+
+    // The program's own icon and pointer.
+    for (const auto& [resource, image] :
+         {std::pair{"program/128", PaintProgramIcon()}, std::pair{"program/129", PaintProgramCursor()}}) {
+      WritePictureFile(out, resource, image);
+      if (!previews.empty()) AddToSheet(sheets, image, sheetX, sheetY, sheetRow);
     }
 
     // The text drawer's glyph strip (loaded, not drawn): the printable characters on one row.

@@ -7,4 +7,9 @@ namespace Daxo {
 using FatalBox = void (*)(const char* caption, const char* text);
 void SetFatalBox(FatalBox box);
 
+// Runs on the reporting thread just before the box is shown: the platform makes room for the box (a
+// game in exclusive full screen leaves it). Without one nothing happens.
+using FatalBoxPreparation = void (*)();
+void SetFatalBoxPreparation(FatalBoxPreparation prepare);
+
 }  // namespace Daxo

@@ -24,6 +24,7 @@ constexpr long kLogLimit = 102400;
 std::atomic<int> reporterCounter{0};
 std::atomic<FatalReportHook> reportHook{nullptr};
 std::atomic<FatalBox> fatalBox{nullptr};
+std::atomic<FatalBoxPreparation> fatalBoxPreparation{nullptr};
 
 // Each leading ".." component goes together with its separator.
 const char* StripSourcePath(const char* path) {
@@ -64,6 +65,10 @@ void SetFatalReportHook(FatalReportHook hook) {
 
 void SetFatalBox(FatalBox box) {
   fatalBox.store(box);
+}
+
+void SetFatalBoxPreparation(FatalBoxPreparation prepare) {
+  fatalBoxPreparation.store(prepare);
 }
 
 void FatalError(const char* sourcePath, int line) {
@@ -120,6 +125,7 @@ void ReportFatalError(const char* message, const char* detail) {
   LogError(message, detail);
   WriteLine(message, detail);
 
+  if (FatalBoxPreparation prepare = fatalBoxPreparation.load()) prepare();
   FatalErrorReport report{message, detail};
   std::thread box(ShowFatalError, &report);
   box.join();

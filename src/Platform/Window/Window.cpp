@@ -5,9 +5,12 @@
 #include <signal.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <string>
+#include <thread>
 
+#include "Daxo/Graphics/Image.h"
 #include "Daxo/Memory/FatalError.h"
 
 namespace Platform {
@@ -21,6 +24,11 @@ int32_t g_minor = 0;
 bool g_desktopOverridden = false;
 WindowMode g_desktopOverride{};
 const std::vector<Window::ListedMode>* g_listedModesOverride = nullptr;
+// The window in exclusive full screen and the thread that made it, for the fatal report's box.
+std::atomic<SDL_Window*> g_fullScreenWindow{nullptr};
+std::atomic<std::thread::id> g_fullScreenThread{};
+// The program's pointer: one for the process, as SDL's cursor is.
+SDL_Cursor* g_cursor = nullptr;
 
 // True when SDL_VIDEODRIVER (a name or a comma-separated list of them) names the driver.
 bool DriverAskedFor(const char* driver) {
@@ -79,6 +87,24 @@ void InitVideo() {
   ForwardQuitSignals();
 }
 
+// A surface of SDL's 32-bit ARGB (B, G, R, A in memory) copied from a picture of 32-bit pixels; null
+// for any other kind. Pixels without alpha come out opaque.
+SDL_Surface* SurfaceOf(const Daxo::Image& picture) {
+  if (picture.format != Daxo::kImageBgra8 && picture.format != Daxo::kImageBgrx8) return nullptr;
+  const int32_t width = picture.storedWidth;
+  const int32_t height = picture.storedHeight;
+  if (width <= 0 || height <= 0 || picture.pixels.size() < size_t(width) * size_t(height) * 4) return nullptr;
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (surface == nullptr) return nullptr;
+  for (int32_t y = 0; y < height; ++y) {
+    uint8_t* row = static_cast<uint8_t*>(surface->pixels) + size_t(y) * size_t(surface->pitch);
+    std::memcpy(row, picture.pixels.data() + size_t(y) * size_t(width) * 4, size_t(width) * 4);
+    if (picture.format == Daxo::kImageBgrx8)
+      for (int32_t x = 0; x < width; ++x) row[size_t(x) * 4 + 3] = 0xFF;
+  }
+  return surface;
+}
+
 void RequestCoreContext() {
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
@@ -109,11 +135,17 @@ Window::Window(const char* title, int32_t width, int32_t height, uint32_t style)
   if (window_ == nullptr) {
     FATAL_ERROR_DETAIL("Platform/Window", 52, "SDL: %s", SDL_GetError());
   }
+  if (IsExclusiveFullScreen()) {
+    g_fullScreenThread = std::this_thread::get_id();
+    g_fullScreenWindow = window_;
+  }
   // Typed text arrives as text events.
   SDL_StartTextInput();
 }
 
 Window::~Window() {
+  SDL_Window* self = window_;
+  g_fullScreenWindow.compare_exchange_strong(self, nullptr);
   // SDL releases the context from the window first; the context itself lives on.
   if (window_ != nullptr) SDL_DestroyWindow(window_);
 }
@@ -170,6 +202,29 @@ void Window::SetSize(int32_t width, int32_t height) {
 
 void Window::Show() {
   SDL_ShowWindow(window_);
+}
+
+bool Window::SetIcon(const Daxo::Image& picture) {
+  SDL_Surface* surface = SurfaceOf(picture);
+  if (surface == nullptr) return false;
+  SDL_SetWindowIcon(window_, surface);
+  SDL_FreeSurface(surface);
+  return true;
+}
+
+bool Window::SetCursor(const Daxo::Image& picture, int32_t hotX, int32_t hotY) {
+  if (hotX < 0 || hotY < 0 || hotX >= picture.storedWidth || hotY >= picture.storedHeight) return false;
+  SDL_Surface* surface = SurfaceOf(picture);
+  if (surface == nullptr) return false;
+  InitVideo();
+  SDL_Cursor* cursor = SDL_CreateColorCursor(surface, hotX, hotY);
+  SDL_FreeSurface(surface);
+  if (cursor == nullptr) return false;
+  SDL_SetCursor(cursor);
+  // SDL lets go of a cursor only when asked; the one it replaced is no longer shown.
+  if (g_cursor != nullptr) SDL_FreeCursor(g_cursor);
+  g_cursor = cursor;
+  return true;
 }
 
 void Window::SetFullScreenMode(const WindowMode& mode) {
@@ -297,6 +352,14 @@ void Window::SetListedModesOverride(const std::vector<ListedMode>* modes) {
 const char* Window::GetVideoDriver() {
   const char* name = SDL_GetCurrentVideoDriver();
   return name != nullptr ? name : "";
+}
+
+void Window::StepAsideForFatalBox() {
+  SDL_Window* window = g_fullScreenWindow.load();
+  // SDL's windows are not to be touched from two threads at once.
+  if (window == nullptr || g_fullScreenThread.load() != std::this_thread::get_id()) return;
+  SDL_SetWindowFullscreen(window, 0);
+  SDL_MinimizeWindow(window);
 }
 
 }  // namespace Platform

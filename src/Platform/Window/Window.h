@@ -8,6 +8,10 @@
 
 struct SDL_Window;
 
+namespace Daxo {
+class Image;
+}
+
 namespace Platform {
 
 // A display mode of the primary display, 32-bit colour.
@@ -47,6 +51,12 @@ class Window {
   void GetDrawableSize(int32_t* width, int32_t* height) const;
   void SetSize(int32_t width, int32_t height);
   void Show();
+  // The window's icon, small and big alike, from a picture of 32-bit pixels (B, G, R with or without
+  // alpha); false for any other kind of picture, which leaves the desktop's own.
+  bool SetIcon(const Daxo::Image& picture);
+  // The pointer over the program's windows, from such a picture, with its active point at (hotX, hotY);
+  // false for any other kind of picture or a point outside it, which leaves the pointer as it is.
+  static bool SetCursor(const Daxo::Image& picture, int32_t hotX, int32_t hotY);
   // The display mode the exclusive full screen uses (SDL's nearest to it).
   void SetFullScreenMode(const WindowMode& mode);
   uint32_t GetId() const;
@@ -81,6 +91,11 @@ class Window {
   static void SetDesktopModeOverride(const WindowMode* mode);
   // The name of SDL's video driver in use, e.g. "x11" or "offscreen".
   static const char* GetVideoDriver();
+
+  // Makes room for the fatal report's box: the window in exclusive full screen leaves it (the desktop's
+  // own mode comes back) and is minimised. Only the thread that made that window may move it: on any
+  // other thread nothing happens.
+  static void StepAsideForFatalBox();
 
  private:
   bool Accepts(const SDL_Event& event) const;

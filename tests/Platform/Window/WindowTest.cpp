@@ -1,5 +1,6 @@
 #include "Platform/Window/Window.h"
 
+#include <SDL.h>
 #include <epoxy/gl.h>
 #include <gtest/gtest.h>
 
@@ -10,6 +11,10 @@
 #include <memory>
 #include <thread>
 #include <vector>
+
+#include "Daxo/Graphics/Image.h"
+#include "Daxo/Memory/FatalError.h"
+#include "Platform/ErrorBox.h"
 
 namespace {
 
@@ -93,6 +98,52 @@ TEST(WindowTest, HangUpAndQuitSignalsBecomeTheQuitRequest) {
       if (!quit) std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     EXPECT_TRUE(quit);
+  }
+}
+
+// The fatal box shows over the desktop: a game in exclusive full screen leaves it first, when the
+// display says so and the report comes from the window's own thread.
+TEST(WindowTest, AFullScreenGameStepsAsideForTheFatalBox) {
+  Platform::Window window("full screen", 64, 48, Platform::Window::kPopup | Platform::Window::kTopmost);
+  auto fullScreen = [&] { return (SDL_GetWindowFlags(window.GetSdlWindow()) & SDL_WINDOW_FULLSCREEN) != 0; };
+  ASSERT_TRUE(fullScreen());
+  Platform::ErrorBox::MakeRoom();
+  EXPECT_TRUE(fullScreen()) << "not without the display's word";
+  Daxo::useErrorDesktop = true;
+  std::thread other(&Platform::ErrorBox::MakeRoom);
+  other.join();
+  EXPECT_TRUE(fullScreen()) << "another thread leaves the window alone";
+  Platform::ErrorBox::MakeRoom();
+  Daxo::useErrorDesktop = false;
+  EXPECT_FALSE(fullScreen());
+}
+
+// The icon and the pointer take pictures of 32-bit pixels; any other kind leaves the desktop's own.
+TEST(WindowTest, IconAndPointerTakeThirtyTwoBitPictures) {
+  Platform::Window window("icon", 32, 32, Platform::Window::kWindowed);
+  // A 16 x 16 picture of a format with that many bytes of pixels.
+  auto fill = [](Daxo::Image& image, int32_t format, size_t bytes) {
+    image.format = format;
+    image.width = image.storedWidth = 16;
+    image.height = image.storedHeight = 16;
+    image.pixels.assign(bytes, 0x80);
+  };
+  struct Case {
+    int32_t format;
+    size_t bytes;
+    bool taken;
+  } cases[] = {
+      {Daxo::kImageBgra8, 16 * 16 * 4, true}, {Daxo::kImageBgrx8, 16 * 16 * 4, true},
+      {Daxo::kImageDxt1, 16 * 16 / 2, false}, {Daxo::kImageGray8, 16 * 16, false},
+      {Daxo::kImageBgra8, 16 * 4, false},  // fewer pixels than its size
+  };
+  for (const Case& c : cases) {
+    Daxo::Image image;
+    fill(image, c.format, c.bytes);
+    EXPECT_EQ(window.SetIcon(image), c.taken) << c.format << " " << c.bytes;
+    // The offscreen display has no pointer at all (the desktop tests look at the real one): only the
+    // refusals show here.
+    if (!c.taken) EXPECT_FALSE(Platform::Window::SetCursor(image, 0, 0)) << c.format << " " << c.bytes;
   }
 }
 
