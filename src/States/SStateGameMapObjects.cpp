@@ -7,6 +7,33 @@
 #include "Objects/SItemType.h"
 #include "States/SStateGame.h"
 
+void SStateGame::BuildTrapCorners() {
+  // Facing north, in cell fractions (x east, y south): two spikes near the far edge and two nearer
+  // the player, all in front of the eye, which stands behind the player's position.
+  static constexpr int32_t kNorth[4][2] = {
+      {0x3000, 0x1000}, {0xD000, 0x1000}, {0xC000, 0x4800}, {0x4000, 0x4800}};
+  constexpr int32_t kMiddle = 0x8000;
+  for (int quarter = 0; quarter < 4; ++quarter) {
+    for (int i = 0; i < 4; ++i) {
+      // Across to the player's right and ahead along the facing.
+      const int32_t right = kNorth[i][0] - kMiddle, ahead = kMiddle - kNorth[i][1];
+      int32_t x = kMiddle + right, y = kMiddle - ahead;  // north
+      if (quarter == 1) {                                // west: ahead is -x, right is -y
+        x = kMiddle - ahead;
+        y = kMiddle - right;
+      } else if (quarter == 2) {  // south
+        x = kMiddle - right;
+        y = kMiddle + ahead;
+      } else if (quarter == 3) {  // east: ahead is +x, right is +y
+        x = kMiddle + ahead;
+        y = kMiddle + right;
+      }
+      trapCorners[quarter][i][0] = uint16_t(x);
+      trapCorners[quarter][i][1] = uint16_t(y);
+    }
+  }
+}
+
 bool SStateGame::HasSideOpening() const {
   auto walled = [this](int32_t x) {
     if (x < 0 || x >= windowSize || builtCellY < 0 || builtCellY >= windowSize) return false;
