@@ -415,8 +415,9 @@ class SStateGame : public SState, public SExplorationHost {
     int count = 0;
   };
   std::map<std::string, MarkFrames> markFrames;
-  // The view's two special pictures, the state's own raw pictures: a blow's mark and poison's, which
-  // a mark takes in a world without the mark's pictures. Painted when the state is attached.
+  // The view's two special pictures, raw pictures of the state's own, painted when it is attached: a
+  // mark whose world has no pictures for it shows the first (red), or the second (green) when its
+  // flags ask for that one.
   std::vector<uint16_t> specialPictures[2];
   void PaintSpecialPictures();
   // The 47 masks that survive the corner rule: tile number and border ordinal of every 8-bit mask.

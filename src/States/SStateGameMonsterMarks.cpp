@@ -3,9 +3,8 @@
 #include <cstring>
 #include <new>
 
-#include "Game/SRawBitmap.h"
-
 #include "Core/View/ViewMonster.h"
+#include "Game/SRawBitmap.h"
 #include "Objects/SSpellEffect.h"
 #include "States/SStateGame.h"
 
