@@ -127,7 +127,8 @@ class SExplorationHost {
                                     const SMapCell* cell) const = 0;
   // Shows damage the player took and refreshes the health gauge; direction -1 for none.
   virtual void ShowPlayerDamage(int32_t amount, int32_t direction) = 0;
-  // The trap spikes' four corner positions (x, y) by facing quarter (0 north, 1 east, 2 south, 3 west).
+  // The trap spikes' four corner positions (x, y, cell fractions) by facing / 90 (0 north, 1 west,
+  // 2 south, 3 east); the exploration state fills them when it is attached.
   uint16_t trapCorners[4][4][2] = {};
   // ---- End of the map objects' block.
 

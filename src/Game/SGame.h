@@ -252,14 +252,17 @@ class SGame : public SControlPictures {
   int32_t logicalWidth = 0;
   int32_t logicalHeight = 0;
   int32_t screenLayoutCode = 0;
-  // Neighbour directions and angles (filled by the start-up).
-  int32_t neighbourDx[8] = {};
-  int32_t neighbourDy[8] = {};
-  int32_t neighbourBits[8] = {};
-  int32_t diagonalMasks[4] = {};
-  int32_t diagonalBits[4] = {};
-  int32_t pairedAngles[7] = {};  // 16-bit angles, 65,536 a full turn
-  int32_t ascendingAngles[7] = {};
+  // Neighbour directions by bit, from north clockwise: the map code joins a cell to every matching
+  // neighbour and keeps a diagonal bit only when both straight bits of its mask are set. Fixed for
+  // the whole run, so built at compile time.
+  static constexpr int32_t neighbourDx[8] = {0, 1, 1, 1, 0, -1, -1, -1};
+  static constexpr int32_t neighbourDy[8] = {-1, -1, 0, 1, 1, 1, 0, -1};
+  static constexpr int32_t neighbourBits[8] = {1, 2, 4, 8, 16, 32, 64, 128};
+  static constexpr int32_t diagonalMasks[4] = {5, 20, 80, 65};
+  static constexpr int32_t diagonalBits[4] = {2, 8, 32, 128};
+  // 16-bit angles, 65,536 a full turn.
+  static constexpr int32_t pairedAngles[7] = {0x2000, 0xA000, 0x6000, 0xE000, 0x4000, 0xC000, 0x8000};
+  static constexpr int32_t ascendingAngles[7] = {0x2000, 0x4000, 0x6000, 0x8000, 0xA000, 0xC000, 0xE000};
 
   Preferences preferences;
   SWorldList worldList;
@@ -298,13 +301,16 @@ class SGame : public SControlPictures {
   int32_t cardDeckChoice = -1;
   SPlayer player;
 
-  // Exploration timing (the start-up sets them).
-  int32_t tickPeriod = 0;
+  // Exploration timing (the start-up sets them). The tickers A to M of the exploration state's
+  // update: the periods of A and L, and the instant of each one's last tick in the state's
+  // accumulated milliseconds (64-bit, so that a game left running for weeks keeps ticking). The
+  // tick counters of C to F are the animation counters below.
+  static constexpr int kTickerCount = 13;
+  int32_t tickPeriod = 0;  // ticker A
   int32_t monsterStepFactor = 0;
   int32_t townsfolkStepFactor = 0;
-  int32_t secondTickPeriod = 0;
-  int32_t tickTime = 0;
-  int32_t tickerTimes[17] = {};
+  int32_t secondTickPeriod = 0;  // ticker L
+  int64_t tickerTimes[kTickerCount] = {};
   // Animation counters A..D the game advances while it runs; map objects take them modulo their
   // frame counts (A fires, B kind 9, C teleports and walls of force, D kind 40).
   uint32_t animationCounters[4] = {};

@@ -40,6 +40,10 @@ int32_t SGameContext::ViewRadius() const {
   return game_->viewRadius;
 }
 
+int32_t SGameContext::ViewWindowSize() const {
+  return game_->viewWindowSize;
+}
+
 SControlPictures& SGameContext::Pictures() const {
   return *game_;
 }

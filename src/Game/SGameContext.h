@@ -77,6 +77,8 @@ class SGameContext {
   int32_t ScreenLayoutCode() const;
   // The first-person view's radius in cells.
   int32_t ViewRadius() const;
+  // The side of the exploration state's map window in cells.
+  int32_t ViewWindowSize() const;
 
   // Pictures: the control catalogue, the media store and the portraits by name.
   SControlPictures& Pictures() const;

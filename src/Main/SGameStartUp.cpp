@@ -62,25 +62,6 @@ void SGame::StartUp(int32_t layoutCode, const int32_t* logicalSize, Platform::Wi
   logicalWidth = logicalSize[0];
   logicalHeight = logicalSize[1];
 
-  static const int32_t dx[8] = {0, 1, 1, 1, 0, -1, -1, -1};
-  static const int32_t dy[8] = {-1, -1, 0, 1, 1, 1, 0, -1};
-  static const int32_t masks[4] = {5, 20, 80, 65};
-  static const int32_t diagonals[4] = {2, 8, 32, 128};
-  static const int32_t paired[7] = {0x2000, 0xA000, 0x6000, 0xE000, 0x4000, 0xC000, 0x8000};
-  for (int i = 0; i < 8; ++i) {
-    neighbourDx[i] = dx[i];
-    neighbourDy[i] = dy[i];
-    neighbourBits[i] = 1 << i;
-  }
-  for (int i = 0; i < 4; ++i) {
-    diagonalMasks[i] = masks[i];
-    diagonalBits[i] = diagonals[i];
-  }
-  for (int i = 0; i < 7; ++i) {
-    pairedAngles[i] = paired[i];
-    ascendingAngles[i] = 0x2000 * (i + 1);
-  }
-
   executableFolder = Daxo::Environment::GetExecutableDirectory();
   Daxo::Path userData(Daxo::Environment::GetSavedGamesDirectory());
   userData.Append("Orvane");
@@ -152,8 +133,7 @@ void SGame::StartUp(int32_t layoutCode, const int32_t* logicalSize, Platform::Wi
   PdbFile::SetWorldInfoReader(&SDungeonWorld::ReadFileInfo);
   worldList.ScanWorldFiles();
 
-  tickTime = 0;
-  for (int32_t& t : tickerTimes) t = 0;
+  for (int64_t& t : tickerTimes) t = 0;
   SwitchState(kStateMain);
   if (preferences.fpsDisplayIsEnabled) CreateFrameStatistics();
 }

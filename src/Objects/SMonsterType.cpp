@@ -110,7 +110,8 @@ void SetMirrored(ViewMonster& display, bool mirrored) {
                                                  : display.flags & ~ViewMonster::kMirrored);
 }
 
-// The look's picture is about to be drawn: its flags ask for it whole (large sets keep their own).
+// The look's picture is about to be drawn: its flags are the foot offset it stands on in the view
+// (large sets keep their look's own).
 void MarkShown(SExplorationHost& host, const SMonsterAppearance& look, uint16_t image) {
   if (look.largeSet != 0) return;
   uint32_t count = 0;
@@ -183,7 +184,8 @@ void SMonsterType::UpdatePersonSprite(SExplorationHost& host, SMonster& monster,
   MarkShown(host, look, display.image);
 }
 
-void SMonsterType::UpdateCreatureSprite(SExplorationHost& host, SMonster& monster, ViewMonster& display) const {
+void SMonsterType::UpdateCreatureSprite(SExplorationHost& host, SMonster& monster,
+                                        ViewMonster& display) const {
   if (category == kCategoryPerson) FATAL_ERROR("Objects/SMonsterType", 302);
   if (appearance == nullptr) return;
   const SMonsterAppearance& look = *appearance;

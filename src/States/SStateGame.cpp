@@ -49,7 +49,9 @@ void SStateGame::Attach(SGame* owner) {
     ++lightAllocations;
   }
   gameRunning = 0;
-  BuildWindowTables(drawDistance);
+  BuildWindowTables(drawDistance, owner != nullptr ? context.ViewWindowSize() : windowSize);
+  BuildTrapCorners();
+  PaintSpecialPictures();
   std::fill(thumbnail.begin(), thumbnail.end(), 0);
   AllocateWindow();
   facing = 0;
@@ -340,6 +342,9 @@ void SStateGame::ReceiveMediaTables(const SMediaTables& tables) {
   dungeonView.variantPalettes = tables.variantData;
   pictureFlags = tables.pictureFlags;
   pictureFlagCount = tables.pictureFlags != nullptr ? tables.pictureCount : 0;
+  // A picture's flags are its foot offset in view units: the looks of the monsters write them for
+  // the pictures they show, every other picture stands on its bottom edge.
+  dungeonView.footOffsets = reinterpret_cast<const int16_t*>(tables.pictureFlags);
 }
 
 void SStateGame::ClearHandSprites() {
@@ -347,6 +352,11 @@ void SStateGame::ClearHandSprites() {
   dungeonView.offHandVariant = 0;
   dungeonView.mainHandImage = 0;
   dungeonView.mainHandVariant = 0;
+  // The next game's weapons are drawn anew and rise from the start.
+  std::fill(std::begin(restingHandImages), std::end(restingHandImages), uint16_t{0});
+  std::fill(std::begin(restingHandVariants), std::end(restingHandVariants), uint16_t{0});
+  dungeonView.mainRaise = dungeonView.offRaise = SDungeonView::kRaiseStart;
+  dungeonView.forceFullSize = 0;
 }
 
 int32_t SStateGame::GetMessageWidth() const {

@@ -187,7 +187,8 @@ class SStateGame : public SState, public SExplorationHost {
     int32_t dx, dy, sourceX, sourceY, width, height, windowX, windowY;
   };
   static constexpr int32_t kDirectionOffsets[4][2] = {{0, -1}, {1, 0}, {0, 1}, {-1, 0}};
-  void BuildWindowTables(int32_t drawDistance);
+  // The window of the game object: its draw distance r and its side N = 2 r + 21.
+  void BuildWindowTables(int32_t drawDistance, int32_t size);
   void AllocateWindow();
   void FreeWindow();
   void ClearWindow();
@@ -306,6 +307,9 @@ class SStateGame : public SState, public SExplorationHost {
   void QueueTravel(const char* target, int moveMode) override;
   bool IsPlayerCell(const SMapCell* cell) const override;
   bool HasSideOpening() const override;
+  // The trap spikes' corners for each facing: the same four points of the part of the cell ahead of
+  // the player, turned with the player.
+  void BuildTrapCorners();
   int32_t GetCellItemWeight(const SDungeonMap* source, const SMapEntry* entry,
                             const SMapCell* cell) const override;
   void ShowPlayerDamage(int32_t amount, int32_t direction) override;
@@ -409,6 +413,11 @@ class SStateGame : public SState, public SExplorationHost {
     int count = 0;
   };
   std::map<std::string, MarkFrames> markFrames;
+  // The view's two special pictures, raw pictures of the state's own, painted when it is attached: a
+  // mark whose world has no pictures for it shows the first (red), or the second (green) when its
+  // flags ask for that one.
+  std::vector<uint16_t> specialPictures[2];
+  void PaintSpecialPictures();
   // The 47 masks that survive the corner rule: tile number and border ordinal of every 8-bit mask.
   static int32_t CornerRule(int32_t mask);
   static int32_t TileOfMask(int32_t mask);
@@ -418,12 +427,11 @@ class SStateGame : public SState, public SExplorationHost {
   int32_t Update() override;
   int32_t OnKeyDown(int32_t gameKey) override;
   int32_t OnKeyUp(int32_t gameKey) override;
-  // Tickers A..M; instants are 64-bit so that a long game never stops them.
+  // Tickers A..M. Their last instants and the periods of A and L are the game object's; the
+  // instants are 64-bit so that a long game never stops them.
   enum Ticker { kA, kB, kC, kD, kE, kF, kG, kH, kI, kJ, kK, kL, kM, kTickerCount };
-  static constexpr int32_t kTickerPeriods[kTickerCount] = {17,  15, 200, 100, 200, 100,  75,
-                                                           950, 50, 50,  30,  12,  10000};
+  int32_t TickerPeriod(int ticker) const;
   int64_t tickTime = 0;  // the state's accumulated milliseconds
-  int64_t tickerLast[kTickerCount] = {};
   int32_t StepForward();
   int32_t StepBackward();
   int32_t StrafeLeft();
@@ -700,6 +708,8 @@ class SStateGame : public SState, public SExplorationHost {
   void EaseHands();
   void StartHandBobStep();
   void TickHandBob();
+  // The hands rise into view: a weapon drawn anew starts low, and every 30-ms tick lifts it.
+  void RaiseHands();
   void ShowDamageGauge();
   void ShowEffectDamage(int32_t amount) override;
   void ShowTimedDamage(int32_t amount);
@@ -738,6 +748,10 @@ class SStateGame : public SState, public SExplorationHost {
   uint32_t shakesRequested = 0, shakesGranted = 0;
   int32_t bobStep = 0, bobFrame = 0;
   int32_t bobMainX = 0, bobMainY = 0, bobOffX = 0, bobOffY = 0;
+  // The resting picture and variant each hand (weapon hand, off hand) last showed: another one is a
+  // weapon drawn or swapped, which rises into view.
+  uint16_t restingHandImages[2] = {};
+  uint16_t restingHandVariants[2] = {};
   // Target panels: what the player faces.
   SMonster* target1 = nullptr;
   SMonster* target2 = nullptr;

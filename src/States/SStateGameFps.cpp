@@ -248,7 +248,19 @@ void SStateGame::UpdateHandSprites(bool skipOffHand, bool skipWeaponHand) {
   const bool paralysed = IsPlayerParalysed();
   v.mainHandFixed = 0;
   SItemEntry* weapon = WeaponHandItem();
+  // A weapon drawn or swapped starts low and rises; a paralysed hand stays where it is.
+  auto restart = [&](int hand, int32_t& raise) {
+    const uint16_t image = hand == 0 ? v.mainHandImage : v.offHandImage;
+    const uint16_t variant = hand == 0 ? v.mainHandVariant : v.offHandVariant;
+    if (paralysed || (image == restingHandImages[hand] && variant == restingHandVariants[hand])) return;
+    restingHandImages[hand] = image;
+    restingHandVariants[hand] = variant;
+    raise = SDungeonView::kRaiseStart;
+    EaseHands();
+  };
   if (!skipWeaponHand) {
+    // Back at rest: the swing or the cast no longer holds the weapon hand up.
+    v.forceFullSize = 0;
     v.mainHandImage = v.mainHandVariant = 0;
     if (!paralysed) v.mainHandTargetWidth = v.mainHandTargetHeight = 0;
     EaseHands();
@@ -271,17 +283,18 @@ void SStateGame::UpdateHandSprites(bool skipOffHand, bool skipWeaponHand) {
       v.mainHandTargetHeight = uint16_t(std::max(0, 96 - InsetY(animation)));
       EaseHands();
     }
+    restart(0, v.mainRaise);
   }
   if (skipOffHand) return;
   v.offHandImage = v.offHandVariant = 0;
   if (!paralysed) v.offHandTargetWidth = v.offHandTargetHeight = 0;
   EaseHands();
   const uint8_t sub = Subclass(weapon);
-  if (sub == kBowA || sub == kBowB || sub == kCrossbow) return;
+  if (sub == kBowA || sub == kBowB || sub == kCrossbow) return restart(1, v.offRaise);
   SItemEntry* off = OffHandItem();
   SItemAnimation* animation = off != nullptr ? AnimationOf(off) : FindHandAnimation("bres_fpsfist");
   SMediaVariant* variant = off != nullptr ? VariantOf(off) : nullptr;
-  if (animation == nullptr || (off != nullptr && variant == nullptr)) return;
+  if (animation == nullptr || (off != nullptr && variant == nullptr)) return restart(1, v.offRaise);
   if (paralysed) variant = ParalysedVariantOf(animation);
   v.offHandImage = ImageAt(animation, animation->restFrame);
   v.offHandVariant = SMediaVariant::IndexOf(variant);
@@ -290,6 +303,16 @@ void SStateGame::UpdateHandSprites(bool skipOffHand, bool skipWeaponHand) {
     v.offHandTargetHeight = uint16_t(std::max(0, 100 - InsetY(animation)));
   }
   v.offHandMirrored = (off == nullptr || ItemClassOf(off) == 1) ? 1 : 0;
+  EaseHands();
+  restart(1, v.offRaise);
+}
+
+void SStateGame::RaiseHands() {
+  SDungeonView& v = dungeonView;
+  if (v.mainRaise >= SDungeonView::kMainRaised && v.offRaise >= SDungeonView::kOffRaised) return;
+  // Ten ticks from the start to the top.
+  v.mainRaise = std::min(v.mainRaise + SDungeonView::kMainRaised / 10, SDungeonView::kMainRaised);
+  v.offRaise = std::min(v.offRaise + SDungeonView::kOffRaised / 10, SDungeonView::kOffRaised);
   EaseHands();
 }
 
@@ -485,6 +508,8 @@ void SStateGame::StartAttack() {
     if (weapon == nullptr) return;
   }
   SFpsAction& a = AppendFpsAction(1);
+  // The swing places the weapon hand itself, at its full size until the hand rests again.
+  dungeonView.forceFullSize = 1;
   a.direction = direction;
   a.mainWeapon = weapon;
   a.frame = 0;

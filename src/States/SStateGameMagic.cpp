@@ -141,6 +141,8 @@ SFpsAction& SStateGame::StartGesture(const SSpell& spell, int32_t power) {
   a.lastStepTime = 0;
   a.offAnimation = FindHandAnimation(casting);
   a.mainAnimation = a.offAnimation;
+  // The gesture places the casting hand itself, at its full size until the hands rest again.
+  dungeonView.forceFullSize = 1;
   return a;
 }
 

@@ -133,9 +133,9 @@ void SStateGame::SetOccupant(SMapCell& cell, int slot, uint16_t id) {
     cell.occupantSlots = (cell.occupantSlots & 0xFFFFu) | (uint32_t(id) << 16);
 }
 
-void SStateGame::BuildWindowTables(int32_t drawDistance) {
+void SStateGame::BuildWindowTables(int32_t drawDistance, int32_t size) {
   radius = std::clamp(drawDistance, 7, 21);
-  windowSize = 2 * radius + kTile;
+  windowSize = size;
   const int32_t r = radius;
   const int32_t source[3] = {kTile - r, 0, 0};
   const int32_t extent[3] = {r, kTile, r};

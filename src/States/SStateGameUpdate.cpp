@@ -13,6 +13,19 @@ uint32_t SStateGame::Now() const {
   return game != nullptr ? SGameContext(game).Milliseconds() : 0;
 }
 
+static_assert(SStateGame::kTickerCount == SGame::kTickerCount, "the game object keeps every ticker");
+
+int32_t SStateGame::TickerPeriod(int ticker) const {
+  // A and L run at the game object's periods.
+  static constexpr int32_t kPeriods[kTickerCount] = {0,   15, 200, 100, 200, 100,  75,
+                                                     950, 50, 50,  30,  0,   10000};
+  int32_t period = kPeriods[ticker];
+  if (ticker == kA) period = game != nullptr ? game->tickPeriod : 0;
+  if (ticker == kL) period = game != nullptr ? game->secondTickPeriod : 0;
+  // A period the game object never set would owe ticks without end: one a millisecond at most.
+  return std::max(period, 1);
+}
+
 uint32_t SStateGame::FrameMilliseconds() const {
   if (game == nullptr) return 0;
   const uint64_t frame = SGameContext(game).FrameTime();
@@ -34,11 +47,13 @@ int32_t SStateGame::Update() {
     if (footstepDelay == 0) PlayFootstep(*this, true);  // the quiet second footstep of a dungeon step
   }
   int64_t owed[kTickerCount] = {};
-  for (int t = 0; t < kTickerCount; ++t) {
-    while (tickerLast[t] + kTickerPeriods[t] <= tickTime) {
-      tickerLast[t] += kTickerPeriods[t];
+  for (int t = 0; t < kTickerCount && game != nullptr; ++t) {
+    const int32_t period = TickerPeriod(t);
+    int64_t& last = game->tickerTimes[t];
+    while (last + period <= tickTime) {
+      last += period;
       // Tickers C to F count the phases of the map objects' animations A to D.
-      if (t >= kC && t <= kF && game != nullptr) ++game->animationCounters[t - kC];
+      if (t >= kC && t <= kF) ++game->animationCounters[t - kC];
       ++owed[t];
     }
   }
@@ -82,7 +97,10 @@ int32_t SStateGame::Update() {
     SStateGameViewTickers::RunDoorAndSkyPasses(*this, owed);  // ---- View animation (h61)
     // ---- Combat (h43): the hand bob and the first-person actions.
     if (owed[kK] > 0 && stepping) TickHandBob();
-    if (owed[kK] > 0) TickTargetsAndOccupants();
+    if (owed[kK] > 0) {
+      RaiseHands();
+      TickTargetsAndOccupants();
+    }
     if (owed[kB] > 0 && playMode == 1 && activeDialog == nullptr) TickFpsActions();
     // ---- End of combat.
     if (owed[kB] > 0) {

@@ -5,6 +5,7 @@
 #include "Daxo/Memory/FatalError.h"
 #include "Game/SDungeonMap.h"
 #include "Game/SDungeonWorld.h"
+#include "Game/SGame.h"
 #include "Game/SMapEntry.h"
 #include "Game/SMediaVariant.h"
 #include "Game/SMonster.h"
@@ -25,11 +26,6 @@ constexpr uint16_t kViewDarkMap = 0x100;
 constexpr uint16_t kCodePlain = 54;
 constexpr uint16_t kCodeAnimated = 59;
 constexpr uint16_t kCodeCeiling = 60;
-
-// Neighbour offsets by mask bit: north, north-east, east, south-east, south, south-west, west,
-// north-west.
-constexpr int32_t kViewNeighbours[8][2] = {{0, -1}, {1, -1}, {1, 0},  {1, 1},
-                                           {0, 1},  {-1, 1}, {-1, 0}, {-1, -1}};
 
 constexpr std::array<std::array<int16_t, 2>, 47> kTiles = {{
     {0, 15},   {1, 14},   {4, 7},    {5, 44},   {7, 6},    {16, 11},  {17, 10},  {20, 40},
@@ -159,13 +155,10 @@ ViewMonster* SStateGame::GetMonsterDisplay(uint16_t displaySlot) {
 // ---- Connected tiles.
 
 int32_t SStateGame::CornerRule(int32_t mask) {
-  auto keep = [&](int32_t corner, int32_t needs) {
+  for (int i = 0; i < 4; ++i) {
+    const int32_t corner = SGame::diagonalBits[i], needs = SGame::diagonalMasks[i];
     if ((mask & corner) != 0 && (mask & needs) != needs) mask &= ~corner;
-  };
-  keep(2, 5);
-  keep(8, 20);
-  keep(32, 80);
-  keep(128, 65);
+  }
   return mask;
 }
 
@@ -188,9 +181,9 @@ int32_t SStateGame::SurfaceConnectionMask(bool ceiling, int32_t x, int32_t y) {
   const SMapObject* object = ceiling ? cell->GetSection2Object() : cell->GetSection1Object();
   const SMediaVariant* texture = ceiling ? cell->GetSection2Texture() : cell->GetSection1Texture();
   int32_t mask = 0;
-  for (int bit = 0; bit < 8; ++bit) {
-    const int32_t nx = x + kViewNeighbours[bit][0];
-    const int32_t ny = y + kViewNeighbours[bit][1];
+  for (int n = 0; n < 8; ++n) {
+    const int32_t nx = x + SGame::neighbourDx[n];
+    const int32_t ny = y + SGame::neighbourDy[n];
     const SMapCell* other = GetCell(nx, ny);
     if (other == nullptr) continue;
     bool alike = triple(*other, false) == own || triple(*other, true) == own;
@@ -200,7 +193,7 @@ int32_t SStateGame::SurfaceConnectionMask(bool ceiling, int32_t x, int32_t y) {
       const SMediaVariant* defaultTexture = holder != nullptr ? holder->floorTexture : nullptr;
       alike = object != nullptr && object == defaultObject && texture == defaultTexture;
     }
-    if (alike) mask |= 1 << bit;
+    if (alike) mask |= SGame::neighbourBits[n];
   }
   return CornerRule(mask);
 }
@@ -208,9 +201,9 @@ int32_t SStateGame::SurfaceConnectionMask(bool ceiling, int32_t x, int32_t y) {
 int32_t SStateGame::WallConnectionTile(int32_t x, int32_t y, const SMapCell& cell) {
   const SDungeonMap* holder = GetMapAt(x, y);
   int32_t mask = 0;
-  for (int bit = 0; bit < 8; ++bit) {
-    const int32_t nx = x + kViewNeighbours[bit][0];
-    const int32_t ny = y + kViewNeighbours[bit][1];
+  for (int n = 0; n < 8; ++n) {
+    const int32_t nx = x + SGame::neighbourDx[n];
+    const int32_t ny = y + SGame::neighbourDy[n];
     const SMapCell* other = GetCell(nx, ny);
     if (other == nullptr) continue;
     const SDungeonMap* otherMap = GetMapAt(nx, ny);
@@ -230,7 +223,7 @@ int32_t SStateGame::WallConnectionTile(int32_t x, int32_t y, const SMapCell& cel
                                        : nullptr) &&
               layer->section3Object == cell.section4Object && layer->section3Texture == cell.section4Texture;
     }
-    if (alike) mask |= 1 << bit;
+    if (alike) mask |= SGame::neighbourBits[n];
   }
   (void)holder;
   return TileOfMask(mask);
@@ -242,9 +235,9 @@ int32_t SStateGame::LayerConnectionTile(int32_t x, int32_t y, const SMapCellLaye
   const uint16_t object = textureMode ? layer.section3Object : layer.section4Object;
   const uint16_t texture = textureMode ? layer.section3Texture : layer.section4Texture;
   int32_t mask = 0;
-  for (int bit = 0; bit < 8; ++bit) {
-    const int32_t nx = x + kViewNeighbours[bit][0];
-    const int32_t ny = y + kViewNeighbours[bit][1];
+  for (int n = 0; n < 8; ++n) {
+    const int32_t nx = x + SGame::neighbourDx[n];
+    const int32_t ny = y + SGame::neighbourDy[n];
     const SMapCellLayer* other = GetLayerCell(nx, ny);
     const SMapCell* otherCell = GetCell(nx, ny);
     if (other == nullptr || otherCell == nullptr) continue;
@@ -266,7 +259,7 @@ int32_t SStateGame::LayerConnectionTile(int32_t x, int32_t y, const SMapCellLaye
               centre->kind == kViewKindWall && present(other->section3Entry) &&
               other->section4Object == object && other->section4Texture == texture;
     }
-    if (alike) mask |= 1 << bit;
+    if (alike) mask |= SGame::neighbourBits[n];
   }
   return TileOfMask(mask);
 }

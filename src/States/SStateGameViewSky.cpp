@@ -32,6 +32,8 @@ bool IsDayHour(int32_t hour) {
 void SStateGame::ApplySkySettings() {
   const int32_t hour = GetHour();
   const bool day = IsDayHour(hour);
+  // Weather is shown under the open sky: rain and the night then spoil the monsters' shots.
+  weatherShown = surfaceWindow != 0 ? 1 : 0;
   if (surfaceWindow == 0) {
     if (map == nullptr) return;
     const int32_t v = map->fogDistance;

@@ -9,6 +9,7 @@
 #include "Core/View/ViewCell.h"
 #include "Core/View/ViewMonster.h"
 #include "Display/Display.h"
+#include "Display/View/SDungeonView.h"
 #include "Game/SDungeonMap.h"
 #include "Game/SEngineManager.h"
 #include "Game/SGame.h"
@@ -81,6 +82,9 @@ TEST_F(ActionsInView, TheSwordIsSeenInTheCornerAndSwings) {
   GoTo("base_d1", 2, 3);
   game().currentState = &s;
   ASSERT_TRUE(driver->RunFrames(2));
+  // The new game's sword rises into view first.
+  for (int i = 0; i < 20 && s.dungeonView.mainRaise < SDungeonView::kMainRaised; ++i)
+    ASSERT_TRUE(driver->RunFrames(1));
   ASSERT_NE(s.dungeonView.mainHandImage, 0);
   const OrvaneTools::RgbaImage rest = driver->Capture();
   const uint16_t main = s.dungeonView.mainHandImage;

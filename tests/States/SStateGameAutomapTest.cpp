@@ -39,7 +39,7 @@ struct AutomapDungeon {
     level->floorObject = objects.ObjectAt(floor);
     world.currentMap = level.get();
     world.maps.push_back(std::move(level));
-    state.BuildWindowTables(7);
+    state.BuildWindowTables(7, 35);
     state.AllocateWindow();
     state.world = &world;
     state.map = world.currentMap;

@@ -273,7 +273,7 @@ TEST(Weather, TheRoofOverThePlayerOnTheSurface) {
     tile.entries.push_back(std::move(entry));
   }
   SStateGame state;
-  state.BuildWindowTables(7);
+  state.BuildWindowTables(7, 35);
   state.AllocateWindow();
   state.map = &tile;
   state.cellX = state.cellY = 10;

@@ -41,7 +41,7 @@ struct LightDungeon {
     level->name = "base_d9";
     world.currentMap = level.get();
     world.maps.push_back(std::move(level));
-    state.BuildWindowTables(7);
+    state.BuildWindowTables(7, 35);
     state.AllocateWindow();
     // The light arrays as the first Attach makes them: (2r + 2)^2 each.
     state.lightA.assign(16 * 16, 0);

@@ -36,7 +36,7 @@ struct MagicDungeon {
     level->AllocExploredBits();
     world.currentMap = level.get();
     world.maps.push_back(std::move(level));
-    state.BuildWindowTables(7);
+    state.BuildWindowTables(7, 35);
     state.AllocateWindow();
     state.world = &world;
     state.map = world.currentMap;

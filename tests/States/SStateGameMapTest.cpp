@@ -58,7 +58,7 @@ struct Window {
       world.currentMap = level.get();
       world.maps.push_back(std::move(level));
     }
-    state.BuildWindowTables(r);
+    state.BuildWindowTables(r, 2 * r + 21);
     state.AllocateWindow();
     state.world = &world;
     state.map = world.currentMap;
@@ -737,7 +737,7 @@ TEST_F(WindowResources, PicturesAndSoundsFollowTheNeededFlags) {
 
   SStateGame state;
   state.game = &g;
-  state.BuildWindowTables(7);
+  state.BuildWindowTables(7, 35);
   state.AllocateWindow();
   state.cellX = state.cellY = 17;
   state.LoadWindow();

@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "Core/Random.h"
 #include "Core/View/ViewMonster.h"
 #include "Display/Display.h"
 #include "Game/SDungeonMap.h"
@@ -10,6 +11,7 @@
 #include "Game/SGame.h"
 #include "Game/SGameContext.h"
 #include "Game/SMonster.h"
+#include "Game/SPlayer.h"
 #include "Objects/SSkies.h"
 #include "States/SStateGame.h"
 #include "support/SampleGameTest.h"
@@ -129,6 +131,33 @@ TEST_F(SurfaceSky, TheSkyIsChosenAgainAtItsHoursAndWhenHoursTurnDayToNight) {
     s.AdvanceHours(c.hours);
     EXPECT_EQ(s.dungeonView.ceilingImage, c.redone ? chosen() : kKept);
   }
+}
+
+// A rock thrown at night in the rain loses 70 per cent of its force where the sky and the rain are
+// shown; below ground it keeps all of it.
+TEST_F(SurfaceSky, RainAndNightSpoilAShotOnlyUnderTheSky) {
+  SStateGame& s = StartExploring();
+  auto shots = [&](const char* mapName, int32_t x, int32_t y) {
+    GoTo(mapName, x, y);
+    SMonster* thrower = PlaceNewMonster(s, "base_cyclops", s.cellX, s.cellY - 2);
+    EXPECT_NE(thrower, nullptr) << mapName;
+    int32_t lost = 0;
+    for (uint32_t seed = 1; thrower != nullptr && seed <= 20; ++seed) {
+      s.gameMinutes = 23 * 60;
+      s.rainStrength = 400;
+      game().player.health = 200;
+      game().random->SeedWith(seed);
+      game().player.ReceiveMonsterAttack(*s.map, *thrower, 0, true);
+      lost += 200 - game().player.health;
+    }
+    return lost;
+  };
+  const int32_t below = shots("base_d1", 4, 4);
+  EXPECT_EQ(s.weatherShown, 0);
+  const int32_t above = shots("base_s0804", 10, 16);
+  EXPECT_EQ(s.weatherShown, 1);
+  EXPECT_GT(below, 0);
+  EXPECT_LT(above, below * 6 / 10);
 }
 
 using ViewMonsterPasses = OrvaneTest::SampleGameTest;

@@ -81,7 +81,7 @@ struct ViewDungeon {
     level->floorObject = objects.ObjectAt(kDefault);
     world.currentMap = level.get();
     world.maps.push_back(std::move(level));
-    state.BuildWindowTables(r);
+    state.BuildWindowTables(r, 2 * r + 21);
     state.AllocateWindow();
     state.world = &world;
     state.map = world.currentMap;

@@ -68,6 +68,26 @@ class Walking : public OrvaneTest::SampleGameTest {
   }
 };
 
+// The tickers' last instants are the game object's, and tickers A and L run at its periods.
+TEST_F(Walking, TheTickersKeepTheirInstantsInTheGameObjectAtItsPeriods) {
+  SStateGame& s = Start();
+  Frame(1);
+  for (int t = 0; t < SStateGame::kTickerCount; ++t) {
+    EXPECT_LE(game().tickerTimes[t], s.tickTime) << t;
+    EXPECT_GT(game().tickerTimes[t] + s.TickerPeriod(t), s.tickTime) << t;
+  }
+  game().tickPeriod = 1000;
+  game().secondTickPeriod = 500;
+  Frame(1);
+  const int64_t a = game().tickerTimes[SStateGame::kA], l = game().tickerTimes[SStateGame::kL];
+  Frame(400);
+  EXPECT_EQ(game().tickerTimes[SStateGame::kA], a);
+  EXPECT_EQ(game().tickerTimes[SStateGame::kL], l);
+  Frame(700);
+  EXPECT_EQ(game().tickerTimes[SStateGame::kA], a + 1000);
+  EXPECT_EQ(game().tickerTimes[SStateGame::kL], l + 1000);
+}
+
 TEST_F(Walking, AFrameRunsTheEventQueueOnceForEachTickItOwes) {
   SStateGame& s = Start();
   Frame(1);  // settle the tickers at the entry time

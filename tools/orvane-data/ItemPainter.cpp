@@ -367,12 +367,21 @@ void Hand(Painter& p, bool open) {
   }
 }
 
-// The view shows a hand picture's top-left part, about half of it at rest, against its bottom-right
-// corner: a hand held in the corner is painted into that part, its wrist at the part's lower edge.
-RgbaImage InTopLeftHalf(const RgbaImage& hand, int width, int height) {
+// The view shows a hand picture's top-left part against its bottom-right corner: a little more than
+// half of it while the hand rises, all but its right and lower edges once the hand is up (the sample's
+// animations take 4 to 8 per cent off the width and 10 to 12 off the height). A hand held in the
+// corner is painted into the part shown at rest, its lower right there, and its lowest row (the
+// sleeve) runs on to the picture's lower edge, so that the arm still reaches the view's edge when a
+// swing shows the whole picture.
+RgbaImage InRestingCorner(const RgbaImage& hand, int width, int height) {
   RgbaImage image(width, height);
-  for (int y = 0; y < hand.height && y < height; ++y)
-    std::copy_n(hand.At(0, y), size_t(std::min(hand.width, width)) * 4, image.At(0, y));
+  const int left = std::max(width * 88 / 100 - hand.width, 0);
+  const int top = std::max(height * 84 / 100 - hand.height, 0);
+  const int columns = std::min(hand.width, width - left);
+  for (int y = top; y < height; ++y) {
+    const int row = std::min(y - top, hand.height - 1);
+    std::copy_n(hand.At(0, row), size_t(columns) * 4, image.At(left, y));
+  }
   return image;
 }
 
@@ -441,7 +450,7 @@ RgbaImage PaintHand(const std::string& name, int width, int height) {
   } else {
     throw std::invalid_argument("unknown first-person frame \"" + name + "\"");
   }
-  return held ? InTopLeftHalf(image, width, height) : image;
+  return held ? InRestingCorner(image, width, height) : image;
 }
 
 }  // namespace

@@ -11,20 +11,20 @@ uint16_t Eased(uint16_t target, int32_t numerator, int32_t denominator) {
 }  // namespace
 
 void SDungeonView::ScaleHandSprites() {
-  if (mainRaise >= 380 || forceFullSize != 0) {
+  if (mainRaise >= kMainRaised || forceFullSize != 0) {
     mainHandHeightPercent = mainHandTargetHeight;
     mainHandWidthPercent = mainHandTargetWidth;
   } else {
-    const int32_t a = mainRaise + 7 * (380 - mainRaise) / 12;
-    mainHandHeightPercent = Eased(mainHandTargetHeight, a, 380);
-    mainHandWidthPercent = Eased(mainHandTargetWidth, a, 380);
+    const int32_t a = mainRaise + 7 * (kMainRaised - mainRaise) / 12;
+    mainHandHeightPercent = Eased(mainHandTargetHeight, a, kMainRaised);
+    mainHandWidthPercent = Eased(mainHandTargetWidth, a, kMainRaised);
   }
-  if (offRaise >= 320) {
+  if (offRaise >= kOffRaised) {
     offHandHeightPercent = offHandTargetHeight;
     offHandWidthPercent = offHandTargetWidth;
   } else {
-    const int32_t c = offRaise + (320 - offRaise) / 2;
-    offHandHeightPercent = Eased(offHandTargetHeight, c, 320);
-    offHandWidthPercent = Eased(offHandTargetWidth, c, 320);
+    const int32_t c = offRaise + (kOffRaised - offRaise) / 2;
+    offHandHeightPercent = Eased(offHandTargetHeight, c, kOffRaised);
+    offHandWidthPercent = Eased(offHandTargetWidth, c, kOffRaised);
   }
 }

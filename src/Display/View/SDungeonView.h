@@ -75,9 +75,13 @@ class SDungeonView {
   uint16_t mainHandTargetWidth = 96;
   // The main hand is drawn at its full size at once.
   uint8_t forceFullSize = 0;
-  // Raise counters: the main hand is up at 380, the off hand at 320.
-  int32_t mainRaise = 2;
-  int32_t offRaise = 2;
+  // Raise counters: a hand drawn anew starts at kRaiseStart; the main hand is up at kMainRaised,
+  // the off hand at kOffRaised.
+  static constexpr int32_t kRaiseStart = 2;
+  static constexpr int32_t kMainRaised = 380;
+  static constexpr int32_t kOffRaised = 320;
+  int32_t mainRaise = kRaiseStart;
+  int32_t offRaise = kRaiseStart;
 
   // Eases the drawn hand percentages toward their targets by the raise counters; the counters
   // themselves are left alone.

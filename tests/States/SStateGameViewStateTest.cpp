@@ -1,0 +1,215 @@
+// What the exploration state writes into the first-person view while the sample game is played: the
+// trap spikes' places, the hands rising into view, the feet the creatures stand on and the special
+// pictures of the marks over hurt creatures.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <set>
+#include <vector>
+
+#include "Core/View/ViewMonster.h"
+#include "Core/View/ViewObject.h"
+#include "Display/Display.h"
+#include "Display/View/SDungeonView.h"
+#include "Display/View/ViewTextureRef.h"
+#include "Game/SDungeonMap.h"
+#include "Game/SGame.h"
+#include "Game/SGameContext.h"
+#include "Game/SMapCell.h"
+#include "Game/SMapEntry.h"
+#include "Game/SMapEntryNames.h"
+#include "Game/SMonster.h"
+#include "Game/SPlayer.h"
+#include "Game/SRawBitmap.h"
+#include "MapObjects/SMapObject.h"
+#include "MapObjects/SMapObjectTrap.h"
+#include "MapObjects/SMapObjects.h"
+#include "Objects/SMonsterType.h"
+#include "Objects/SSpellEffect.h"
+#include "Objects/SSpellEffects.h"
+#include "States/SStateGame.h"
+#include "support/SampleGameTest.h"
+
+namespace {
+
+class ExplorationViewState : public OrvaneTest::SampleGameTest {
+ protected:
+  // A new game standing on a cell of a sample map with a facing code (0 north, 3 east).
+  SStateGame& StandAt(const char* mapName, int32_t x, int32_t y, int32_t facingCode) {
+    SStateGame& s = StartExploring();
+    GoTo(mapName, x, y, facingCode);
+    game().currentState = &s;
+    return s;
+  }
+  Display& GetDisplay() { return *SGameContext(&game()).GetDisplay(); }
+  // The drawn rectangles (left, top, right, bottom in window pixels) of the visible sprites of the
+  // frame that show the image, or that carry the polygon flags when the image is 0.
+  struct Box {
+    float left, top, right, bottom;
+  };
+  std::vector<Box> Sprites(uint16_t image, uint32_t flags = 0) {
+    std::vector<Box> boxes;
+    const ViewRenderer& view = GetDisplay().view;
+    for (const ViewPolygon& polygon : view.drawList.polygons) {
+      if (polygon.drawMode != 11 || (polygon.flags & ViewPolygon::kVisible) == 0) continue;
+      if (image != 0 ? polygon.image[0] != image : (polygon.flags & flags) != flags) continue;
+      Box box{1e9f, 1e9f, -1e9f, -1e9f};
+      for (int32_t k = 0; k < polygon.pointCount; ++k) {
+        const ViewPoint& p = view.drawList.positionStore[size_t(polygon.firstPosition + k)];
+        box = {std::min(box.left, p.x), std::min(box.top, p.y), std::max(box.right, p.x),
+               std::max(box.bottom, p.y)};
+      }
+      boxes.push_back(box);
+    }
+    return boxes;
+  }
+  void Frames(int32_t count, uint32_t ms) {
+    for (int32_t i = 0; i < count; ++i) Frame(ms);
+  }
+};
+
+// The first level's corridor runs east to a plate; a floor trap takes the plate's place with the
+// plate's entry (a damage of 20), minus its program. Stepping on it springs the spikes in the player's
+// cell: four of them stand at four places ahead of the player, turned with the player's facing.
+TEST_F(ExplorationViewState, TrapSpikesStandAtFourCornersAheadOfThePlayer) {
+  SStateGame& s = StandAt("base_d1", 13, 3, 3);
+  const int32_t x = s.cellX + 1, y = s.cellY;
+  SMapCell& cell = *s.GetCell(x, y);
+  std::unique_ptr<SMapObject> made = game().mapObjects.CreateObject(42);
+  made->name.SetName("test_floortrap");
+  made->imageNames = {"bres_plate01off", "bres_flower06"};
+  SMapObject& trap = *made;
+  game().mapObjects.objects.Add(std::move(made));
+  game().mapObjects.ResolveImageIndexes();
+  trap.LoadResources();
+  cell.section3Object = uint16_t(game().mapObjects.objects.Size() - 1);
+  SMapEntry* entry = s.map->FindEntryById(cell.section3Entry);
+  ASSERT_NE(entry, nullptr);
+  entry->names->scriptProgram = nullptr;
+  s.ApplyCellRefresh(s.map, 1, x, y, -1);
+
+  const int32_t health = game().player.health;
+  s.StepForward();
+  Settle(s);
+  ASSERT_EQ(s.cellX, x);
+  EXPECT_LT(game().player.health, health) << "the spikes hurt";
+  // The next light pass raises the spikes.
+  Frame(200);
+  ASSERT_GT(SMapObjectTrap::Phase(*entry), 1);
+  const ViewObject& record =
+      s.centrePool.records[s.viewCells[size_t(y) * size_t(s.windowSize) + size_t(x)].centreObject];
+  std::set<std::pair<uint16_t, uint16_t>> places;
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_EQ(record.image[i], trap.ImageAt(1)) << i;
+    EXPECT_GT(record.x[i], 0x8000) << "ahead of the middle, facing east: " << i;
+    places.insert({record.x[i], record.y[i]});
+  }
+  EXPECT_EQ(places.size(), 4u);
+
+  ASSERT_TRUE(driver->RunFrames(1));
+  const std::vector<Box> spikes = Sprites(trap.ImageAt(1));
+  ASSERT_EQ(spikes.size(), 4u) << "all four spikes are in sight";
+  std::set<int> columns;
+  for (const Box& box : spikes) columns.insert(int((box.left + box.right) / 2));
+  EXPECT_EQ(columns.size(), 4u) << "each stands in its own place";
+  // Two stand on either side of the line of sight.
+  const float middle = GetDisplay().view.camera.viewPixelWidth / 2;
+  EXPECT_EQ(std::count_if(columns.begin(), columns.end(), [&](int c) { return float(c) < middle; }), 2);
+}
+
+// The hands rise into view: a new game's weapon comes up to its full size, another weapon drawn
+// starts low again, and a swing is drawn at its full size however far the hand has risen.
+TEST_F(ExplorationViewState, AWeaponDrawnRisesIntoViewAndASwingIsDrawnWhole) {
+  SStateGame& s = StandAt("base_d1", 4, 4, 0);
+  SDungeonView& v = s.dungeonView;
+  Frames(10, 30);
+  EXPECT_EQ(v.mainRaise, 380);
+  EXPECT_EQ(v.offRaise, 320);
+  ASSERT_NE(v.mainHandImage, 0);
+  EXPECT_EQ(v.mainHandHeightPercent, v.mainHandTargetHeight) << "up at its full size";
+  EXPECT_EQ(v.mainHandWidthPercent, v.mainHandTargetWidth);
+  EXPECT_EQ(v.offHandHeightPercent, v.offHandTargetHeight);
+
+  // The second set holds no weapon: the fist is drawn and starts low, the new off hand too.
+  const uint16_t sword = v.mainHandImage;
+  s.SwitchWeapons();
+  ASSERT_NE(v.mainHandImage, sword);
+  EXPECT_EQ(v.mainRaise, 2);
+  EXPECT_EQ(v.mainHandHeightPercent, std::min<int>(v.mainHandTargetHeight, 100) * 222 / 380);
+  Frame(30);
+  const uint16_t rising = v.mainHandHeightPercent;
+  EXPECT_GT(rising, std::min<int>(v.mainHandTargetHeight, 100) * 222 / 380);
+  EXPECT_LT(rising, v.mainHandTargetHeight);
+  Frames(10, 30);
+  EXPECT_EQ(v.mainHandHeightPercent, v.mainHandTargetHeight);
+
+  // Back to the sword, and a swing at once: the swinging hand is drawn as it is placed.
+  s.SwitchWeapons();
+  ASSERT_EQ(v.mainHandImage, sword);
+  s.Attack();
+  EXPECT_EQ(v.forceFullSize, 1);
+  for (int i = 0; i < 10 && v.mainHandImage == sword; ++i) Frame(15);
+  EXPECT_LT(v.mainRaise, 380) << "the hand is still rising";
+  EXPECT_EQ(v.mainHandHeightPercent, v.mainHandTargetHeight) << "the swing is drawn whole";
+  for (int i = 0; i < 200 && !s.fpsActions.empty(); ++i) Frame(15);
+  EXPECT_TRUE(s.fpsActions.empty());
+  EXPECT_EQ(v.forceFullSize, 0) << "at rest the hand eases again";
+}
+
+// The first level's rat along the corridor: its picture stands on a foot above its
+// bottom edge, 15 view units up, so it is drawn that much lower than on its bottom edge.
+TEST_F(ExplorationViewState, ACreatureStandsOnItsFootAboveThePicturesBottom) {
+  SStateGame& s = StandAt("base_d1", 8, 6, 3);
+  ASSERT_TRUE(driver->RunFrames(1));
+  uint16_t number = 0;
+  for (const auto& monster : s.map->monsters)
+    if (monster->type != nullptr && monster->type->name.Equals("base_rat")) number = monster->displaySlot;
+  ASSERT_NE(number, 0) << "the rat";
+  const uint16_t image = s.monsterViews[number].image;
+  ASSERT_NE(s.dungeonView.footOffsets, nullptr);
+  EXPECT_EQ(s.dungeonView.footOffsets[image], 15);
+  const std::vector<Box> standing = Sprites(image);
+  ASSERT_EQ(standing.size(), 1u);
+
+  // The same frame drawn again with every picture on its bottom edge.
+  const int16_t* feet = s.dungeonView.footOffsets;
+  s.dungeonView.footOffsets = nullptr;
+  GetDisplay().RenderDungeonView();
+  s.dungeonView.footOffsets = feet;
+  const std::vector<Box> onEdge = Sprites(image);
+  ASSERT_EQ(onEdge.size(), 1u);
+  ViewTextureRef size{};
+  GetDisplay().view.GetViewImageSize(size, image);
+  ASSERT_GT(size.height, 15);
+  const float height = standing[0].bottom - standing[0].top;
+  EXPECT_NEAR(standing[0].bottom - onEdge[0].bottom, height * 15 / float(size.height), 0.5f);
+  EXPECT_NEAR(onEdge[0].bottom - onEdge[0].top, height, 0.5f);
+}
+
+// In a world without the blood of a blow, a hurt creature's mark is the view's first special
+// picture, the state's own.
+TEST_F(ExplorationViewState, AMarkWithoutItsPicturesShowsTheSpecialPicture) {
+  SStateGame& s = StandAt("base_d1", 4, 4, 0);
+  for (SSpellEffect* effect : game().spellEffects.records)
+    if (effect->name.Equals("bres_bleed")) effect->name.SetName("bres_bleed_gone");
+  SMonster* cyclops = PlaceNewMonster(s, "base_cyclops", s.cellX, s.cellY - 1);
+  ASSERT_NE(cyclops, nullptr);
+  ASSERT_NE(s.dungeonView.polygonPicture, nullptr);
+  EXPECT_EQ(s.dungeonView.polygonPicture->width, 32);
+  ASSERT_NE(s.dungeonView.effectPicture, nullptr);
+
+  // Blows until one lands and marks the cyclops.
+  const ViewMonster* display = s.GetMonsterDisplay(cyclops->displaySlot);
+  ASSERT_NE(display, nullptr);
+  for (int attack = 0; attack < 10 && display->effectSize == 0; ++attack) {
+    s.Attack();
+    for (int i = 0; i < 200 && !s.fpsActions.empty() && display->effectSize == 0; ++i) Frame(15);
+  }
+  ASSERT_NE(display->effectSize, 0) << "a blow landed";
+  EXPECT_EQ(display->effectAnimation, nullptr);
+  ASSERT_TRUE(driver->RunFrames(1));
+  EXPECT_FALSE(Sprites(0, ViewPolygon::kSpecialPicture1).empty()) << "the mark is drawn over the cyclops";
+}
+
+}  // namespace
