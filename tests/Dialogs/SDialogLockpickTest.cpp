@@ -67,9 +67,12 @@ TEST_F(SDialogLockpickTest, OpeningShowsTheFirstUsablePickAndItsChance) {
   Give(*pick, 50);  // 5 percent: broken
   Give(*pick, 1000);
   Give(*pick, 500);
+  const SMediaObject* pickPicture = ClassPictures(*pick);
   Open(3);
   ASSERT_EQ(dialog.entries.size(), 2u);
   EXPECT_EQ(dialog.selection, 0);
+  // The pick shows its class's inventory picture, as the item grid does.
+  EXPECT_EQ(dialog.pickPicture.picture, pickPicture);
   EXPECT_EQ(dialog.pickText.title, "Crochet");
   ASSERT_FALSE(dialog.pickText.pages.empty());
   EXPECT_NE(dialog.pickText.pages[0].find("Durabilit$: parfaite"), std::string::npos);
