@@ -266,7 +266,7 @@ TEST_F(SDialogAlchemyTest, AnUnknownPotionAsksFirstAndTheRebuildKeepsSlotsByType
   dialog.Open(nullptr);
   Put(0, cendre);
   Put(1, mousse);
-  EXPECT_EQ(Rows(), (Names{SAlchemy::kUnknownPotion, "Mana"}));
+  EXPECT_EQ(Rows(), (Names{"? Inconnu", "Mana"}));
   dialog.OnCommand(SDialogAlchemy::kCommandOk);
   EXPECT_EQ(dialog.mode, SDialogAlchemy::kQuestion) << "an unknown potion asks first";
   dialog.OnCommand(8);
