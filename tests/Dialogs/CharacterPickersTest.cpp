@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -258,7 +259,12 @@ TEST_F(CharacterPickersTest, TheSkillPickerLightsTheSelectedSkill) {
   EXPECT_GT(dialog.skillLines[14].x, dialog.skillLines[4].x);
   EXPECT_EQ(dialog.skillLines[14].text, "Repair");
   // Every line carries its skill's hint, not the skill's description.
-  for (int32_t skill = 1; skill <= 20; ++skill) ExpectSkillHint(skill, dialog.skillLines[skill].tooltipText);
+  std::set<std::string> hints;
+  for (int32_t skill = 1; skill <= 20; ++skill) {
+    ExpectSkillHint(skill, dialog.skillLines[skill].tooltipText);
+    hints.insert(dialog.skillLines[skill].tooltipText);
+  }
+  EXPECT_EQ(hints.size(), 20u) << "one hint a skill";
   EXPECT_NE(dialog.skillLines[14].tooltipText, "Keeps arms and armour whole.");
   EXPECT_EQ(dialog.descriptionLabel.text, "Keeps arms and armour whole.");
   EXPECT_EQ(Heard(), "");
