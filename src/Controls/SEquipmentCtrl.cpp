@@ -4,7 +4,6 @@
 #include "Game/SControlPictures.h"
 #include "Game/SMediaStore.h"
 #include "Game/SPlayer.h"
-#include "Objects/SItemClass.h"
 #include "Objects/SItemType.h"
 
 namespace {
@@ -78,9 +77,7 @@ void SEquipmentCtrl::Draw() {
     const bool hand = slot == 5 || slot == 6;
     const SItemEntry* item = layout == 1 && hand ? player.equipmentSetB[slot] : player.equipment[slot];
     if (item == nullptr || item->type == nullptr) continue;
-    const SItemClass* itemClass = context.FindItemClass(item->type->className);
-    const char* shown = itemClass != nullptr ? itemClass->pictureName : nullptr;
-    SMediaObject* picture = shown != nullptr ? media.FindImage(shown) : nullptr;
+    SMediaObject* picture = context.FindItemPicture(item->type->className);
     if (picture == nullptr) continue;
     const SMediaVariant* variant =
         item->type->iconVariantName != nullptr ? media.FindVariant(item->type->iconVariantName) : nullptr;

@@ -213,10 +213,9 @@ void SItemGridCtrl::Fill(const SItemList& list, int32_t category, const SNpcType
     entry->nameKey = NameKey(type->displayName);
     auto found = pictures.find(type->className);
     if (found == pictures.end()) {
-      const SItemClass* itemClass = itemTypes.FindItemClass(type->className);
       // The class's inventory picture; its icon is what a pile on the floor shows.
-      const char* shown = itemClass != nullptr ? itemClass->pictureName : nullptr;
-      ClassPicture looked{shown != nullptr ? media.FindImage(shown) : nullptr,
+      const char* shown = itemTypes.ClassPictureName(type->className);
+      ClassPicture looked{context.FindItemPicture(type->className),
                           shown != nullptr ? itemTypes.FindPicture(shown) : nullptr};
       found = pictures.emplace(type->className, looked).first;
     }

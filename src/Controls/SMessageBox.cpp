@@ -76,9 +76,10 @@ void SMessageBox::Show(DialogText* text, int32_t mask, bool onScreen) {
   const int32_t row = GetButtonRowWidth();
   const int32_t minimum = row + 30;
   const SExplorationHost* exploration = Context().Exploration();
-  const int32_t wrapWidth = exploration != nullptr
-                                ? exploration->GetMessageWidth()
-                                : SExplorationHost::MessageWidth(Context().LogicalWidth(), Context().ScreenLayoutCode());
+  const int32_t wrapWidth =
+      exploration != nullptr
+          ? exploration->GetMessageWidth()
+          : SExplorationHost::MessageWidth(Context().LogicalWidth(), Context().ScreenLayoutCode());
   int32_t widest = 0;
   const int32_t lines = body != nullptr ? std::min(body->MeasureLines(wrapWidth, widest), kMaxLines) : 0;
 
@@ -124,10 +125,11 @@ void SMessageBox::Draw() {
   for (SCtrl* button : children) button->Draw();
 }
 
-void SMessageBox::PlayClick() {
-  if (Context().GetPreferences().clickSoundIsEnabled && Context().Sound() != nullptr &&
-      Context().Pictures().resultClickSound != nullptr)
-    Context().Sound()->PlaySound(Context().Pictures().resultClickSound.get(), 8, false, false);
+void SMessageBox::PlayClick(bool answer) {
+  SSound* click =
+      answer ? Context().Pictures().resultClickSound.get() : Context().Pictures().clickSound.get();
+  if (Context().GetPreferences().clickSoundIsEnabled && Context().Sound() != nullptr && click != nullptr)
+    Context().Sound()->PlaySound(click, 8, false, false);
 }
 
 int32_t SMessageBox::OnCommand(int32_t command) {
@@ -138,7 +140,7 @@ int32_t SMessageBox::OnCommand(int32_t command) {
       for (int i = 0; i < kButtonCount; ++i)
         if (buttonMask & (1 << i)) AddButton(1 << i);
       PlaceButtons((width - GetButtonRowWidth()) / 2, bodyHeight + 69);
-      PlayClick();
+      PlayClick(false);
       if (body != nullptr) body->Start();
       return 0;
     case DialogText::kAllShownCommand:
@@ -149,7 +151,7 @@ int32_t SMessageBox::OnCommand(int32_t command) {
       PlaceButtons(0, bodyHeight + 69);
       return 0;
     default:
-      PlayClick();
+      PlayClick(true);
       if (parent != nullptr) return parent->OnCommand(command);
       return command != 0 ? command : 1;
   }

@@ -64,5 +64,7 @@ class SMessageBox : public SWindow {
   bool IsShown(int32_t flag);
   // Answers with the first of the flags whose button is shown; 0 when none is.
   int32_t AnswerFirstShown(std::initializer_list<int32_t> flags);
-  void PlayClick();
+  // Continue stays inside the box and clicks with the game's first sound; an answer passes to the
+  // owner and clicks with the second.
+  void PlayClick(bool answer);
 };

@@ -16,7 +16,6 @@
 #include "Objects/SAlchemy.h"
 #include "Objects/SAlchemyRecipe.h"
 #include "Objects/SEnchantmentList.h"
-#include "Objects/SItemClass.h"
 #include "Objects/SItemEntry.h"
 #include "Objects/SItemType.h"
 #include "Objects/SSounds.h"
@@ -123,11 +122,8 @@ void SDialogAlchemy::AddToLists(SItemEntry* item) {
   auto entry = std::make_unique<AlchemyListEntry>();
   entry->type = type;
   entry->item = item;
-  SMediaStore& media = Context().Media();
-  const SItemClass* itemClass = Context().FindItemClass(type->className);
-  if (itemClass != nullptr && itemClass->iconName != nullptr)
-    entry->picture = media.FindImage(itemClass->iconName);
-  if (type->iconVariantName != nullptr) entry->variant = media.FindVariant(type->iconVariantName);
+  entry->picture = Context().FindItemPicture(type->className);
+  if (type->iconVariantName != nullptr) entry->variant = Context().Media().FindVariant(type->iconVariantName);
   font->WrapText(type->ShownName(), slotTexts[0].width, entry->title);
   while (!entry->title.empty() && entry->title.back() == '\r') entry->title.pop_back();
   (ingredient ? ingredients : tools).push_back(std::move(entry));

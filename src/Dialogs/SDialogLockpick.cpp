@@ -18,11 +18,9 @@
 #include "Game/SMapEntry.h"
 #include "Game/SMediaStore.h"
 #include "Game/SPlayer.h"
-#include "Objects/SItemClass.h"
 #include "Objects/SItemEntry.h"
 #include "Objects/SItemList.h"
 #include "Objects/SItemType.h"
-#include "Objects/SItemTypes.h"
 #include "Objects/SSounds.h"
 
 namespace {
@@ -147,12 +145,9 @@ void SDialogLockpick::AddToolEntry(const SItemType* type, SItemEntry* item) {
   auto* tool = new ToolEntry;
   tool->type = type;
   tool->item = item;
-  // The picture is named by the type's item class, not by the class's own name.
-  SMediaStore& media = Context().Media();
-  const SItemClass* itemClass = Context().ItemTypes().FindItemClass(type->className);
-  tool->picture =
-      itemClass != nullptr && itemClass->iconName != nullptr ? media.FindImage(itemClass->iconName) : nullptr;
-  tool->variant = type->iconVariantName != nullptr ? media.FindVariant(type->iconVariantName) : nullptr;
+  tool->picture = Context().FindItemPicture(type->className);
+  tool->variant =
+      type->iconVariantName != nullptr ? Context().Media().FindVariant(type->iconVariantName) : nullptr;
   entries.push_back(tool);
   selection = 0;
 }

@@ -17,7 +17,6 @@
 #include "Game/SGameContext.h"
 #include "Game/SMediaStore.h"
 #include "Game/SPlayer.h"
-#include "Objects/SItemClass.h"
 #include "Objects/SItemEntry.h"
 #include "Objects/SItemList.h"
 #include "Objects/SItemType.h"
@@ -102,11 +101,9 @@ void SDialogRepair::AddEntry(SItemEntry* item) {
     items.push_back(entry);
     return;
   }
-  SMediaStore& media = Context().Media();
-  const SItemClass* itemClass = Context().FindItemClass(item->type->className);
-  if (itemClass != nullptr && itemClass->iconName != nullptr)
-    entry->picture = media.FindImage(itemClass->iconName);
-  if (item->type->iconVariantName != nullptr) entry->variant = media.FindVariant(item->type->iconVariantName);
+  entry->picture = Context().FindItemPicture(item->type->className);
+  if (item->type->iconVariantName != nullptr)
+    entry->variant = Context().Media().FindVariant(item->type->iconVariantName);
   font->WrapText(item->type->ShownName(), toolText.width, entry->name);
   while (!entry->name.empty() && entry->name.back() == '\r') entry->name.pop_back();
   tools.push_back(entry);

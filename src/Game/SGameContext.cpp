@@ -3,6 +3,8 @@
 #include "Core/Random.h"
 #include "Game/SEngineManager.h"
 #include "Game/SGame.h"
+#include "Game/SMediaStore.h"
+#include "Objects/SItemTypes.h"
 
 Display* SGameContext::GetDisplay() const {
   return game_->display.get();
@@ -130,6 +132,11 @@ const SItemTypes& SGameContext::ItemTypes() const {
 
 SItemClass* SGameContext::FindItemClass(const char* name) const {
   return game_->FindItemClass(name);
+}
+
+SMediaObject* SGameContext::FindItemPicture(const char* className) const {
+  const char* name = ItemTypes().ClassPictureName(className);
+  return name != nullptr ? Media().FindImage(name) : nullptr;
 }
 
 SItemAnimation* SGameContext::FindItemAnimation(const char* name) const {

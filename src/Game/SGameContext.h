@@ -34,6 +34,7 @@ class SNpcTypes;
 class SNpcConversations;
 class SPlayer;
 class SMediaStore;
+class SMediaObject;
 class SMonsterAppearance;
 class SRaces;
 class SSkills;
@@ -111,6 +112,9 @@ class SGameContext {
   SPlayer& Player() const;
   const SItemTypes& ItemTypes() const;
   SItemClass* FindItemClass(const char* name) const;
+  // The inventory picture of the item class of that name, as the item grid shows it; null when the
+  // class or its picture is missing.
+  SMediaObject* FindItemPicture(const char* className) const;
   SItemAnimation* FindItemAnimation(const char* name) const;
 
   // Lookups for code that holds the game read-only.

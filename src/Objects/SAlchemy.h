@@ -13,7 +13,7 @@ class SItemType;
 // The alchemy recipes of the loaded worlds (chunk 14), and brewing.
 class SAlchemy : public STypeTableOf<SAlchemyRecipe, 14> {
  public:
-  static constexpr const char* kUnknownPotion = "Unknown Potion";
+  static constexpr const char* kUnknownPotion = "? Inconnu";
 
   // Appends, in recipe order, a result for every recipe that up to three ingredients satisfy.
   // Effects an alchemist of less skill cannot see hide the potion's name.

@@ -194,9 +194,14 @@ void SItemTypes::LoadResources() {
   }
 }
 
-void SItemTypes::LoadClassPicture(const char* className) const {
+const char* SItemTypes::ClassPictureName(const char* className) const {
   const SItemClass* itemClass = FindItemClass(className);
-  SItemPicture* picture = itemClass != nullptr ? FindPicture(itemClass->pictureName) : nullptr;
+  return itemClass != nullptr ? itemClass->pictureName : nullptr;
+}
+
+void SItemTypes::LoadClassPicture(const char* className) const {
+  const char* name = ClassPictureName(className);
+  SItemPicture* picture = name != nullptr ? FindPicture(name) : nullptr;
   if (picture != nullptr && game != nullptr) picture->Load(*game);
 }
 

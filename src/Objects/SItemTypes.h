@@ -50,6 +50,8 @@ class SItemTypes : public STypeTable {
   SItemClass* FindItemClass(const char* name) const { return classes.FindItemByName(name); }
   SItemType* FindType(const char* name) const { return types.FindItemByName(name); }
   SItemPicture* FindPicture(const char* name) const { return pictures.FindItemByName(name); }
+  // The inventory picture's name of the named class (its first picture name); null without the class.
+  const char* ClassPictureName(const char* className) const;
   // The animation of that name with its frames loaded, or null.
   SItemAnimation* FindAnimation(const char* name) const;
 

@@ -13,6 +13,7 @@ class SArchive;
 class SDungeonMap;
 class SGame;
 class SMapEntry;
+class SMediaObject;
 
 // A person the player can talk to: names, portrait, the services offered with their numbers, the
 // race and the NPC's own conversations.
@@ -95,4 +96,7 @@ class SNpcType {
   uint8_t byteA = 1;
   uint8_t byteB = 1;
   uint8_t willing = 1;
+  // A picture of the media store; only the exploration state's scratch type for a talking creature
+  // has one ("bres_monster"). No world record holds it.
+  SMediaObject* mediaRecord = nullptr;
 };

@@ -37,6 +37,11 @@ SRace& SRaces::Get(int number) {
   return rows[number];
 }
 
+const std::string& SRaces::GetName(int number) {
+  if (number < 0 || number >= kCount) FATAL_ERROR("Objects/SRaces", 143);
+  return rows[number].name;
+}
+
 void SRaces::LoadFromWorld(PdbFile& database, uint32_t& cursor, SArchive& archive, int version) {
   LoadChunk(*this, database, cursor, archive, version);
 }

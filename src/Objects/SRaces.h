@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "Objects/SRace.h"
 #include "Objects/STypeTable.h"
@@ -21,6 +22,8 @@ class SRaces : public STypeTable {
   SRace* GetRace(int number);
   // Fatal outside 0..5.
   SRace& Get(int number);
+  // The display name; fatal outside 0..5 (a race coming back from character creation's picker).
+  const std::string& GetName(int number);
 
   void LoadFromWorld(PdbFile& database, uint32_t& cursor, SArchive& archive, int version);
   // The chunk in both directions; true when rows were read or written.

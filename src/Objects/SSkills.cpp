@@ -101,6 +101,11 @@ const char* SSkills::GetName(int number) {
   return rows[number].name;
 }
 
+const char* SSkills::GetShortName(int number) {
+  if (number < 1 || number > kCount) FATAL_ERROR("Objects/SSkills", 206);
+  return rows[number].shortName != nullptr ? rows[number].shortName : rows[number].name;
+}
+
 int SSkills::FindByName(const char* text) const {
   for (int number = 1; number <= kCount; ++number) {
     const SSkill& row = rows[number];

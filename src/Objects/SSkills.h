@@ -24,6 +24,8 @@ class SSkills : public STypeTable {
   // Fatal outside 1..20.
   SSkill* GetSkill(int number);
   const char* GetName(int number);
+  // The short name, or the name when a world left the row without one.
+  const char* GetShortName(int number);
   // 1..20: the first row whose key equals the text exactly or whose name equals it ignoring case;
   // 0 when none does.
   int FindByName(const char* text) const;

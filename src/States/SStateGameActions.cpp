@@ -15,6 +15,7 @@
 #include "Game/SEngineManager.h"
 #include "Game/SGameContext.h"
 #include "Game/SMapEntry.h"
+#include "Game/SMediaStore.h"
 #include "Game/SMonster.h"
 #include "Game/SPlayer.h"
 #include "Game/SPlayerEffect.h"
@@ -65,6 +66,8 @@ constexpr const char* kNoFoodUndead =
 constexpr const char* kNoAnswer = "Nobody answers.";
 constexpr const char* kClosedAtNight = "The shop is closed for the night.";
 constexpr const char* kClosedToday = "The shop is closed today.";
+// The media record of the scratch NPC type that a creature talks through.
+constexpr const char* kMonsterMediaRecord = "bres_monster";
 constexpr const char* kSaveFailed = "The game could not be saved.";
 
 // The flags that a lock question and a door answer with.
@@ -542,6 +545,7 @@ int32_t SStateGame::TalkToMonster(SDungeonMap& where, SMapEntry* entry, SMonster
   scratch.conversations->named.clear();
   scratch.conversations->topics.clear();
   scratch.conversations->named.push_back(conversation);
+  scratch.mediaRecord = context.Media().FindImage(kMonsterMediaRecord);
   if (engine != nullptr)
     engine->SetMonsterContext(32, entry, &where, &monster, SEngineManager::kContextConversation);
   return StartTalk(&where, &scratch, entry);

@@ -345,7 +345,8 @@ void SStateGame::ReleaseFromJail() {
     if (firstSkill == 0) firstSkill = skill;
     if (skill != exempt) player.AddSkillValue(skill, -1, false);
     const char* skillName = context.Skills().GetName(skill);
-    std::snprintf(text, sizeof text, i + 1 == count ? "et^ %s " : "%s, ",
+    // Every skill but the last is preceded by the word for skill, in the game font's signs.
+    std::snprintf(text, sizeof text, i + 1 == count ? "et^ %s " : "l'habilet$ %s, ",
                   skillName != nullptr ? skillName : "");
     message += text;
   }

@@ -313,9 +313,8 @@ void SStateGenerate::BuildLayoutI9x16() {
   // The choices show the short names here, and two columns of the long ones would not fit.
   int32_t s = 0;
   for (int32_t skill = 1; skill <= SSkills::kCount; ++skill) {
-    const char* shortName = game->skills.GetSkill(skill)->shortName;
-    const std::string text =
-        std::string("H ") + (shortName != nullptr ? shortName : game->skills.GetName(skill));
+    const char* shortName = game->skills.GetShortName(skill);
+    const std::string text = std::string("H ") + (shortName != nullptr ? shortName : "");
     s = std::max(s, font->GetAdvanceWidth(text.c_str()));
   }
   auto width = [this](const char* text) { return font->GetTextWidth(text); };
@@ -518,11 +517,8 @@ void SStateGenerate::RefreshSkillChoices() {
   const int32_t code = SGameContext(game).ScreenLayoutCode();
   for (int32_t i = 0; i < 6; ++i) {
     const int32_t skill = skills[i];
-    const char* caption = game->skills.GetName(skill);
-    if (code == 27 || code == 29) {
-      const char* shortName = game->skills.GetSkill(skill)->shortName;
-      if (shortName != nullptr) caption = shortName;
-    }
+    const char* caption =
+        code == 27 || code == 29 ? game->skills.GetShortName(skill) : game->skills.GetName(skill);
     skillChoices[i].SetText(caption);
     skillChoices[i].tooltipText =
         SSkills::skillDescriptions[skill] != nullptr ? SSkills::skillDescriptions[skill] : "";
@@ -590,7 +586,7 @@ int32_t SStateGenerate::OnCommand(int32_t command) {
         break;
       case kRacePicker: {
         race = racePicker.selectedRace;
-        raceName = game->races.Get(race).name;
+        raceName = game->races.GetName(race);
         raceLabel.SetTextString(raceName);
         std::string head = "bres_head00_race" + (race == 1 ? std::string("undead") : raceName);
         for (char& c : head) c = char(std::tolower(static_cast<unsigned char>(c)));

@@ -182,8 +182,18 @@ TEST_F(ItemControls, SortIsAStrictWeakOrdering) {
   EXPECT_TRUE(SItemGridCtrl::CompareEntries(cells[4], cells[0])) << "a signed high byte sorts low";
   EXPECT_TRUE(SItemGridCtrl::CompareEntries(cells[6], cells[3])) << "a null name after any other of its key";
   EXPECT_TRUE(SItemGridCtrl::CompareEntries(cells[3], cells[0])) << "a null name has key 0";
-  EXPECT_LT(SItemGridCtrl::NameKey("Ab"), SItemGridCtrl::NameKey("Abc"));
-  EXPECT_EQ(SItemGridCtrl::NameKey("Abcd"), SItemGridCtrl::NameKey("Abcdxyz"));
+  // The first four characters, the first in the highest byte, each a signed byte shifted into place.
+  const std::pair<const char*, int32_t> keys[] = {
+      {"Abcd", 0x41626364},
+      {"Abcdxyz", 0x41626364},
+      {"Ab", 0x41620000},
+      {"", 0},
+      {nullptr, 0},
+      {"\xE9tude", int32_t(0xE9747564u)},  // negative: it sorts before every plain name
+      {"A\xE9", 0x41000000 - 0x170000},    // 0xE9 is -23 in its place
+  };
+  for (const auto& [name, key] : keys)
+    EXPECT_EQ(SItemGridCtrl::NameKey(name), key) << (name != nullptr ? name : "(null)");
 }
 
 TEST_F(ItemControls, ShopPricesByModeFactorAndCap) {

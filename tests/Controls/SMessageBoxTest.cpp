@@ -277,23 +277,30 @@ TEST_F(SMessageBoxTest, ShownInTheViewAndMovedByRelayout) {
   EXPECT_EQ(body->y, bodyY + 20);
 }
 
-// Answers and Continue click with the game's second interface sound at level 8, while the option is on.
-TEST_F(SMessageBoxTest, AnswersClickWithTheClosingSound) {
+// Continue clicks with the game's first interface sound, an answer with the second, at level 8, while
+// the option is on.
+TEST_F(SMessageBoxTest, ContinueAndAnswersClickWithTheirSounds) {
   hssDevice::SetFactory(&Platform::ManualAudioDevice::Create);
   game->soundManager = std::make_unique<SSoundManager>(game.get());
   game->soundManager->Open(true, 10, 10, &game->musicChannels);
   game->clickSound = WaveEntry(100, 10);
   game->resultClickSound = WaveEntry(200, 10);
-  ShowMessage(Lines(12), 1);
+  ShowMessage(Lines(23), 1);
   game->preferences.clickSoundIsEnabled = false;
   window.OnKeyDown(kUse);  // Continue
+  EXPECT_EQ(game->clickSound->mixerSound, nullptr);
   EXPECT_EQ(game->resultClickSound->mixerSound, nullptr);
   game->preferences.clickSoundIsEnabled = true;
+  ASSERT_EQ(ShownFlags(), Commands{16}) << "the second page is full too";
+  window.OnKeyDown(kUse);  // Continue
+  EXPECT_TRUE(window.commands.empty());
+  EXPECT_NE(game->clickSound->mixerSound, nullptr);
+  EXPECT_EQ(game->resultClickSound->mixerSound, nullptr);
+  EXPECT_EQ(game->soundManager->GetSpeaker()->GetChannel(0)->volume, SSoundManager::MixerVolume(8));
   window.OnKeyDown(kUse);  // OK
   EXPECT_EQ(window.commands, Commands{1});
   EXPECT_NE(game->resultClickSound->mixerSound, nullptr);
-  EXPECT_EQ(game->clickSound->mixerSound, nullptr);
-  EXPECT_EQ(game->soundManager->GetSpeaker()->GetChannel(0)->volume, SSoundManager::MixerVolume(8));
+  EXPECT_EQ(game->soundManager->GetSpeaker()->GetChannel(1)->volume, SSoundManager::MixerVolume(8));
   game->soundManager.reset();
   hssDevice::SetFactory(nullptr);
 }

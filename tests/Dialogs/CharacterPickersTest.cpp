@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,20 @@ using Strings = std::vector<std::string>;
 const std::string kEtherimHint =
     "- Dexterity affects melee and ranged damage, armor and encumbrance.\r"
     "- Endurance affects health, resistances and encumbrance.";
+
+// A skill's hover text tells what the skill improves and ends with its governing attribute; the
+// healing and undead schools also say who may learn them.
+void ExpectSkillHint(int32_t skill, const std::string& hint) {
+  static const int kGoverning[21] = {0, 2, 2, 1, 2, 2, 3, 2, 4, 4, 4, 5, 4, 4, 2, 5, 4, 5, 2, 4, 2};
+  static const char* const kAttribute[6] = {"",          "Strength",     "Dexterity",
+                                            "Endurance", "Intelligence", "Personality"};
+  const std::string ending = std::string(kAttribute[kGoverning[skill]]) + ".";
+  EXPECT_TRUE(hint.size() > ending.size() &&
+              hint.compare(hint.size() - ending.size(), ending.size(), ending) == 0)
+      << "skill " << skill << ": " << hint;
+  EXPECT_EQ(hint.find("undead") != std::string::npos, skill == 8 || skill == 12)
+      << "skill " << skill << ": " << hint;
+}
 
 class CharacterPickersTest : public DialogFixture {
  protected:
@@ -199,7 +214,8 @@ TEST_F(CharacterPickersTest, TheClassPickerAlwaysOpensOnTheFirstClass) {
   EXPECT_EQ(ClassSkills(dialog), (std::vector<int32_t>{3, 6, 2, 4, 1, 14}));
   EXPECT_EQ(ClassLines(dialog),
             (Strings{"Heavy Weapons", "Heavy Armour", "Light Weapons", "Dual Wielding", "Block", "Repair"}));
-  EXPECT_EQ(dialog.skillLabels[5].tooltipText, SSkills::skillDescriptions[14]);
+  for (int32_t i = 0; i < SClass::kSkillCount; ++i)
+    ExpectSkillHint(dialog.skillNumbers[i], dialog.skillLabels[i].tooltipText);
 
   // A change sounds and updates the six lines at once.
   EXPECT_EQ(dialog.OnKeyDown(kKeyBack), 0);
@@ -207,7 +223,8 @@ TEST_F(CharacterPickersTest, TheClassPickerAlwaysOpensOnTheFirstClass) {
   EXPECT_EQ(dialog.selectedClass, 2);
   EXPECT_EQ(ClassSkills(dialog), (std::vector<int32_t>{2, 5, 7, 20, 18, 19}));
   EXPECT_EQ(dialog.skillLabels[3].text, "Stealth");
-  EXPECT_EQ(dialog.skillLabels[3].tooltipText, SSkills::skillDescriptions[20]);
+  for (int32_t i = 0; i < SClass::kSkillCount; ++i)
+    ExpectSkillHint(dialog.skillNumbers[i], dialog.skillLabels[i].tooltipText);
 
   // A relayout keeps the row and the class; OK hands over, Cancel too; a new opening starts over.
   dialog.OnKeyDown(kKeyBack);
@@ -241,7 +258,14 @@ TEST_F(CharacterPickersTest, TheSkillPickerLightsTheSelectedSkill) {
   EXPECT_EQ(dialog.skillLines[14].y, dialog.skillLines[4].y);
   EXPECT_GT(dialog.skillLines[14].x, dialog.skillLines[4].x);
   EXPECT_EQ(dialog.skillLines[14].text, "Repair");
-  EXPECT_EQ(dialog.skillLines[14].tooltipText, SSkills::skillDescriptions[14]);
+  // Every line carries its skill's hint, not the skill's description.
+  std::set<std::string> hints;
+  for (int32_t skill = 1; skill <= 20; ++skill) {
+    ExpectSkillHint(skill, dialog.skillLines[skill].tooltipText);
+    hints.insert(dialog.skillLines[skill].tooltipText);
+  }
+  EXPECT_EQ(hints.size(), 20u) << "one hint a skill";
+  EXPECT_NE(dialog.skillLines[14].tooltipText, "Keeps arms and armour whole.");
   EXPECT_EQ(dialog.descriptionLabel.text, "Keeps arms and armour whole.");
   EXPECT_EQ(Heard(), "");
 

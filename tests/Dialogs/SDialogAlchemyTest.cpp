@@ -127,12 +127,18 @@ TEST_F(SDialogAlchemyTest, TheListsComeFromThePack) {
   Give(*ambre, 0);
   Give(*cendre, 0);
   Give(Type(SItemType::kClassPotion, 1, "potion", "Potion"), 0);
+  const SMediaObject* mortarPicture = ClassPictures(*mortar);
+  const SMediaObject* ashPicture = ClassPictures(*cendre);
   dialog.Open(&whole);
 
   ASSERT_EQ(dialog.tools.size(), 2u);
   EXPECT_EQ(dialog.tools[0]->item, &worn);
   EXPECT_EQ(dialog.tools[1]->item, &whole);
   EXPECT_EQ(dialog.chosenTool, 0) << "the first tool of the used type";
+  // Tools and ingredients show their class's inventory picture, as the item grid does.
+  EXPECT_EQ(dialog.tools[0]->picture, mortarPicture);
+  EXPECT_EQ(dialog.toolIcon.picture, mortarPicture);
+  EXPECT_EQ(dialog.ingredients[1]->picture, ashPicture);
   EXPECT_EQ(dialog.toolText.title, "Mortier");
   EXPECT_NE(dialog.toolText.pages[0].find("Durabilit$: ab=m$e"), std::string::npos);
   EXPECT_FALSE(dialog.previousToolButton.state & SCtrl::kVisible);
@@ -260,7 +266,7 @@ TEST_F(SDialogAlchemyTest, AnUnknownPotionAsksFirstAndTheRebuildKeepsSlotsByType
   dialog.Open(nullptr);
   Put(0, cendre);
   Put(1, mousse);
-  EXPECT_EQ(Rows(), (Names{SAlchemy::kUnknownPotion, "Mana"}));
+  EXPECT_EQ(Rows(), (Names{"? Inconnu", "Mana"}));
   dialog.OnCommand(SDialogAlchemy::kCommandOk);
   EXPECT_EQ(dialog.mode, SDialogAlchemy::kQuestion) << "an unknown potion asks first";
   dialog.OnCommand(8);

@@ -9,6 +9,8 @@
 #include "Daxo/ResourceSystem/ResourceSystem.h"
 #include "Dialogs/DialogFixture.h"
 #include "Dialogs/SDialogItemRead.h"
+#include "Game/SEngineManager.h"
+#include "Objects/SNpcType.h"
 #include "common/DdsWriter.h"
 #include "support/FatalHook.h"
 
@@ -161,6 +163,45 @@ TEST_F(SDialogItemReadTest, LayoutsOfTheWideScreen) {
   EXPECT_EQ(dialog.textPanel.x, 460);
   EXPECT_EQ(dialog.textPanel.width, 1200 - 286);
   EXPECT_EQ(dialog.closeButton.x, 360 + 1200 - 156);
+  // Code 20: the book spread and the letter's page both stretched over the screen, the book without
+  // a window background.
+  game->screenLayoutCode = 20;
+  game->logicalWidth = 1728;
+  Daxo::ResourceSystem& resources = Daxo::ResourceSystem::Instance();
+  auto Box = [](const auto& c) {
+    return std::to_string(c.x) + " " + std::to_string(c.y) + " " + std::to_string(c.width) + " " +
+           std::to_string(c.height);
+  };
+  struct Case {
+    int32_t kind;
+    const char* background;  // null: none drawn
+    const char* page;
+    const char *text, *close, *previous, *next;
+  };
+  const Case cases[] = {
+      {1, nullptr, "controls/inventory/background-book16x9", "160 70 1372 940", "1562 954 96 76",
+       "1562 800 52 52", "1562 872 52 52"},
+      {3, "controls/inventory/background16x10", "controls/inventory/background-quests16x9", "100 70 1442 940",
+       "1572 954 96 76", "1572 800 52 52", "1572 872 52 52"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.kind);
+    Read(c.kind, "", "x");
+    EXPECT_EQ(Box(dialog), "0 0 1728 1080");
+    if (c.background == nullptr) {
+      EXPECT_EQ(dialog.drawBackground, 0);
+    } else {
+      EXPECT_EQ(dialog.drawBackground, 1);
+      EXPECT_EQ(dialog.backgroundImage, resources.GetOrFail<Daxo::Image>(c.background));
+    }
+    EXPECT_EQ(dialog.pagePicture.image, resources.GetOrFail<Daxo::Image>(c.page));
+    EXPECT_EQ(Box(dialog.pagePicture), "0 0 1728 1080");
+    EXPECT_EQ(Box(dialog.textPanel), c.text);
+    EXPECT_EQ(Box(dialog.closeButton), c.close);
+    EXPECT_EQ(Box(dialog.previousButton), c.previous);
+    EXPECT_EQ(Box(dialog.nextButton), c.next);
+  }
+  game->logicalWidth = 1920;
   game->screenLayoutCode = 30;
   Read(1, "", "x");
   EXPECT_EQ(dialog.closeButton.y, 1080 - 116);
@@ -193,6 +234,25 @@ TEST_F(SDialogItemReadTest, NoticeAndRelayout) {
   EXPECT_EQ(dialog.textPanel.page, 0);
   EXPECT_EQ(dialog.textPanel.PageCount(), pages);
   EXPECT_EQ(HeardNamed(), "bsnd_bookopen");
+}
+
+// The body is kept as given and expanded once for every showing: a value that itself reads like a
+// variable is shown as it is, after a relayout too.
+TEST_F(SDialogItemReadTest, TheBodyIsExpandedOnceFromTheTextAsGiven) {
+  game->engineManager = std::make_unique<SEngineManager>();
+  game->engineManager->game = game.get();
+  game->player.name = "Ann";
+  SNpcType partner;
+  partner.displayName = "%PCName%";
+  game->engineManager->contextNpc = &partner;
+  Read(3, "", "From %NPCName%.");
+  EXPECT_EQ(dialog.body, "From %NPCName%.");
+  ASSERT_FALSE(dialog.textPanel.pages.empty());
+  EXPECT_EQ(dialog.textPanel.pages[0], "From %PCName%.\r");
+  dialog.Relayout();
+  EXPECT_EQ(dialog.body, "From %NPCName%.");
+  EXPECT_EQ(dialog.textPanel.pages[0], "From %PCName%.\r");
+  game->engineManager->contextNpc = nullptr;
 }
 
 // An opaque book or letter over the whole screen hides the screen it was opened from: drawing that

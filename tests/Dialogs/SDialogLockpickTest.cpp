@@ -67,9 +67,12 @@ TEST_F(SDialogLockpickTest, OpeningShowsTheFirstUsablePickAndItsChance) {
   Give(*pick, 50);  // 5 percent: broken
   Give(*pick, 1000);
   Give(*pick, 500);
+  const SMediaObject* pickPicture = ClassPictures(*pick);
   Open(3);
   ASSERT_EQ(dialog.entries.size(), 2u);
   EXPECT_EQ(dialog.selection, 0);
+  // The pick shows its class's inventory picture, as the item grid does.
+  EXPECT_EQ(dialog.pickPicture.picture, pickPicture);
   EXPECT_EQ(dialog.pickText.title, "Crochet");
   ASSERT_FALSE(dialog.pickText.pages.empty());
   EXPECT_NE(dialog.pickText.pages[0].find("Durabilit$: parfaite"), std::string::npos);
@@ -118,6 +121,8 @@ TEST_F(SDialogLockpickTest, ASuccessWearsTheTrainsAndOpensTheLock) {
   game->player.skills[kLockpicking] = 40;
   SItemEntry& item = Give(*pick, 1000);
   Open(3, 1);
+  game->stateGame->events.clear();
+  game->stateGame->QueueMessage("Quiet.", 1, nullptr);
   const int wear = TwinWear(40);
   const int e = 40 + (1000 - wear) / 500;
   ASSERT_GT(4 * e / 5 + twin.Next(2 * e / 5), 30);
@@ -125,6 +130,10 @@ TEST_F(SDialogLockpickTest, ASuccessWearsTheTrainsAndOpensTheLock) {
   EXPECT_EQ(item.value, 1000 - wear);
   EXPECT_EQ(game->player.practice[kLockpicking], 1);
   EXPECT_EQ(HeardNamed(), "bsnd_lockout");
+  // The news joins the exploration state's newest message box.
+  ASSERT_EQ(game->stateGame->events.size(), 1u);
+  EXPECT_EQ(game->stateGame->events[0].kind, SGameEvent::kMessage);
+  EXPECT_EQ(game->stateGame->events[0].text, "Quiet.Vous avez forc$ la serrure.");
   EXPECT_EQ(door.state, uint16_t((1 << 10) | 0x3)) << "the lock bits cleared, the trap kept";
   EXPECT_EQ(owner.received, (std::vector<std::string>{"104"}));
   EXPECT_EQ(game->random->Next(1000), twin.Next(1000)) << "three draws";

@@ -92,7 +92,10 @@ TEST_F(SDialogRepairTest, TheListsTakeWornWeaponsAndArmourAndUsableTools) {
   const SItemEntry& broken = Give(*tool, 99);  // below 10 percent
   const SItemEntry& tenth = Give(*tool, 100);  // exactly 10 percent
   Give(oddTool, 0);
+  const SMediaObject* toolPicture = ClassPictures(*tool);
   Open(&tenth);
+  // The tool shows its class's inventory picture, as the item grid does.
+  EXPECT_EQ(dialog.toolIcon.picture, toolPicture);
 
   std::vector<std::string> rows;
   for (const SListBoxItem& row : dialog.itemList.rows) rows.push_back(row.text + " / " + row.detail);

@@ -122,11 +122,11 @@ TEST_F(Brewing, AnyHiddenMatchedEffectHidesTheName) {
     ASSERT_EQ(results.size(), 2u) << skill;
     EXPECT_EQ(results[0].ingredients, (std::vector<const SItemType*>{moss, moss}));
     EXPECT_EQ(results[0].unknown, skill < 30 ? 1 : 0);
-    EXPECT_EQ(results[0].name, skill < 30 ? SAlchemy::kUnknownPotion : "Potion of Strength");
+    EXPECT_EQ(results[0].name, skill < 30 ? "? Inconnu" : "Potion of Strength");
     EXPECT_EQ(results[0].recipe, game->alchemy.records[0]);
     EXPECT_EQ(results[1].ingredients, (std::vector<const SItemType*>{moss, ash, moss}));
     EXPECT_EQ(results[1].unknown, skill < 30 ? 1 : 0);
-    EXPECT_EQ(results[1].name, skill < 30 ? SAlchemy::kUnknownPotion : "Potion of Resistance");
+    EXPECT_EQ(results[1].name, skill < 30 ? "? Inconnu" : "Potion of Resistance");
   }
   // A third effect stays hidden up to 59.
   Recipe("base_potionresist", {{17, 0, "base_fever"}});

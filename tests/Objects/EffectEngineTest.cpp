@@ -249,34 +249,47 @@ TEST(EffectEngineTable, InitFillsNamesAndRows) {
       pairs.emplace_back(table.GetAllowedTypes(context)[i], table.GetAllowedModes(context)[i]);
     return pairs;
   };
-  using P = std::vector<std::pair<int, int>>;
-  EXPECT_EQ(row(1), (P{{15, 3},
-                       {16, 3},
-                       {33, 3},
-                       {18, 3},
-                       {22, 3},
-                       {26, 1},
-                       {27, 1},
-                       {28, 1},
-                       {29, 1},
-                       {30, 1},
-                       {31, 2},
-                       {32, 1},
-                       {36, 3},
-                       {38, 3},
-                       {53, 1}}));
-  EXPECT_EQ(row(9).back(), (std::pair<int, int>{25, 4}));
-  EXPECT_EQ(row(5).size(), 43u);
-  EXPECT_EQ(row(6)[8], (std::pair<int, int>{55, 4})) << "restore all mana sits after restore mana";
-  EXPECT_EQ(row(15), (P{{23, 1}, {24, 1}, {25, 1}, {26, 1}, {27, 1}, {28, 1}, {32, 1}}));
+  // Each row as runs of types that share a mode, in the table's order.
+  struct Run {
+    std::vector<int> types;
+    int mode;
+  };
+  auto span = [](int first, int last) {
+    std::vector<int> types;
+    for (int type = first; type <= last; ++type) types.push_back(type);
+    return types;
+  };
+  auto join = [](std::initializer_list<std::vector<int>> parts) {
+    std::vector<int> types;
+    for (const std::vector<int>& part : parts) types.insert(types.end(), part.begin(), part.end());
+    return types;
+  };
+  const std::vector<Run> expected[SEnchantment::kContextCount] = {
+      {},
+      {{{15, 16, 33, 18, 22}, 3}, {{26, 27, 28, 29, 30}, 1}, {{31}, 2}, {{32}, 1}, {{36, 38}, 3}, {{53}, 1}},
+      {{{1, 2, 5, 8, 10, 11, 15, 16, 17, 20, 22, 33, 58}, 3}},
+      {{{1, 2, 5, 8, 10, 11}, 3}, {{23, 24, 25, 26, 27, 29, 30, 32}, 1}, {{58}, 3}},
+      {{{1, 2, 5, 8, 10, 11, 15, 16, 17, 20, 22, 33, 36, 58}, 3}},
+      {{join({span(1, 8), span(11, 17), span(19, 30), {32, 33}, span(38, 41), span(43, 50), {52, 53}}), 4}},
+      {{{2, 3, 4, 5, 6, 7, 8, 9, 55, 10, 12, 13, 14, 15, 16, 17, 19, 20, 22, 26, 33, 36, 38, 56, 57}, 4}},
+      {{{2, 3, 6, 9, 10, 15, 16, 17, 19, 20, 22, 26, 33, 36, 38, 57}, 4}},
+      {{{1, 2, 5, 8, 10, 11, 15, 16, 17, 22}, 3}, {{31}, 2}, {{33, 34, 35, 36, 38}, 3}},
+      {{{1, 2, 5, 8, 10, 11, 15, 16, 17, 22, 33, 34, 35, 36, 38}, 3}, {{25}, 4}},
+      {{{31}, 2}},
+      {{{31}, 2}},
+      {{{31}, 2}},
+      {{{1}, 3}},
+      {{{1, 2, 5, 8, 10, 11, 15, 16, 22}, 3}, {{26, 27, 29, 30, 32}, 1}, {{36, 38, 58}, 3}},
+      {{{23, 24, 25, 26, 27, 28, 32}, 1}},
+      {{{1, 2, 5, 8, 10, 11, 58}, 3}},
+  };
   for (int context = 1; context < SEnchantment::kContextCount; ++context) {
-    for (auto [type, mode] : row(context)) {
-      EXPECT_NE(type, 37);
-      EXPECT_NE(type, 42);
-      EXPECT_NE(type, 54);
-      EXPECT_TRUE(mode >= 1 && mode <= 4);
-    }
+    std::vector<std::pair<int, int>> pairs;
+    for (const Run& run : expected[context])
+      for (int type : run.types) pairs.emplace_back(type, run.mode);
+    EXPECT_EQ(row(context), pairs) << "context " << context;
   }
+  EXPECT_EQ(row(5).size(), 43u);
 }
 
 // World forms: an effect with its range from version 25, a list with a dropped word before 84.

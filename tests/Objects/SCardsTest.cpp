@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
@@ -75,11 +76,120 @@ TEST_F(SCardsTest, FreshPilesHoldEveryCardItsCopiesShuffledByTheSeed) {
     EXPECT_EQ(again, pile);
     EXPECT_FALSE(std::is_sorted(pile.begin(), pile.end()));
   }
-  // The records carry their deck, place and face picture.
-  EXPECT_EQ(Card(kSorcerer, 24).pictureId, 3624);
-  EXPECT_EQ(Card(kNecromancer, 0).pictureId, 3630);
-  EXPECT_EQ(Card(kNecromancer, 20).index, 20);
-  EXPECT_STREQ(Card(kNecromancer, 16).name, Card(kNecromancer, 20).name);
+}
+
+// The 75 cards as the deck tables give them: name, copies, kind, the three values, the face picture's
+// record and the stored description.
+TEST_F(SCardsTest, EveryCardIsAsItsDeckTableGivesIt) {
+  struct Row {
+    int deck, index;
+    const char* name;
+    int copies, kind, x, y, z;
+    uint16_t pictureId;
+    const char* text;
+  };
+  const Row rows[] = {
+      {0, 0, "Entaille", 3, 1, 2, 0, 0, 3570, "Cause^^ %u dommages # l'ennemi."},
+      {0, 1, "Coups", 3, 1, 3, 0, 0, 3571, "Cause^^ %u dommages # l'ennemi."},
+      {0, 2, "Coup de hache", 3, 1, 4, 0, 0, 3572, "Cause %u de dommage, la moiti$ sur les d$fenses."},
+      {0, 3, "Saign$e", 3, 8, 1, 3, 3, 3573,
+       "Cause %u de dommage et l'ennemi perd %u points de vie par tour. %u tours."},
+      {0, 4, "Assaut^", 3, 1, 2, 0, 0, 3574, "Cause %u de dommage et enl*ve un marqueur # l'adversaire."},
+      {0, 5, "Double Lames", 2, 1, 8, 0, 0, 3575, "Cause %u de dommage, la moiti$ sur les d$fenses."},
+      {0, 6, "Traitrise", 3, 1, 5, 0, 0, 3576, "Cause %u de dommage et ignore les d$fenses."},
+      // The block shows the 50 it resolves with, not a fixed 55.
+      {0, 7, "Blocage", 1, 8, 50, 0, 2, 3577, "%u%% de dommage r$sistance. Tour %u."},
+      {0, 8, "Courage", 1, 1, 0, 0, 0, 3578, "Carte combo, vous reprenez une carte avec effets doubl$s."},
+      {0, 9, "Blindage", 2, 2, 20, 0, 8, 3579, "%u%% r$duction dommage par tour. Durabilit$ %u points."},
+      {0, 10, "Ep$e longue", 3, 4, 20, 0, 5, 3580, "Augmente les dommages inflig$es de %u%%. Attaques %u."},
+      {0, 11, "Bouclier du roi", 3, 2, 25, 0, 12, 3581,
+       "%u%% r$duction dommage par tour. Durabilit$ %u points."},
+      {0, 12, "Hache d'arme", 2, 4, 20, 0, 7, 3582, "Augmente les dommages inflig$es de %u%%. Attaques %u."},
+      {0, 13, "Armure du Seigneur", 1, 2, 33, 0, 15, 3583,
+       "%u%% r$duction dommage par tour. Durabilit$ %u points."},
+      {0, 14, "Pleureuse", 1, 8, 50, 0, 2, 3584, "%u%% de bonus de dommage par tour. %u tours."},
+      {0, 15, "Rem*de", 3, 1, 5, 0, 0, 3585, "Soins %u points."},
+      {0, 16, "Potion de soin", 3, 8, 7, 1, 3, 3586, "Soigne %u points plus %u point par tour. %u tours."},
+      {0, 17, "Rajeunissement", 2, 1, 0, 0, 0, 3587, "Soigne tous les points de vie perdus"},
+      {0, 18, "Rem*de h$ro{que", 1, 1, 5, 0, 0, 3588, "Augmente votre sant$ et la sant$ maximum de %u."},
+      {0, 19, "Fl*che de feu", 3, 8, 3, 0, 3, 3589, "Cause %u de dommage^ par tour. Tour %u."},
+      {0, 20, "Fosse", 3, 1, 0, 0, 0, 3590, "Enl*ve un marqueur # l'adversaire."},
+      {0, 21, "Raid", 2, 8, 3, 0, 5, 3591,
+       "Endommage les d$fenses ennemies de %u points par tour. %u tours."},
+      {0, 22, "Arc pr$cis", 1, 8, 5, 0, 3, 3592, "Cause %u de dommage^ par tour. Tour %u."},
+      {0, 23, "Soif de sang", 2, 16, 0, 0, 0, 3593, "Carte Combo, gu$rit la moiti$ de la sant$ manquante."},
+      {0, 24, "Furie", 1, 8, 50, 30, 2, 3594,
+       "+%u%% de dommage mais vous recevez +%u%% de dommage par tour. %u tours."},
+      {1, 0, "Aura de vie", 3, 8, 2, 0, 10, 3600, "R$g$n$re la sant$ de %u points par tour. %u tours."},
+      {1, 1, "Essence d'air", 3, 8, 25, 0, 4, 3601, "%u%% dommage r$duction par tour. %u tours."},
+      {1, 2, "Visage de mort", 3, 8, 25, 0, 4, 3602, "%u%% de bonus de dommage par tour. %u tours."},
+      {1, 3, "Essence d'eau", 2, 8, 33, 0, 4, 3603, "%u%% dommage r$duction par tour. %u tours."},
+      {1, 4, "Lune noire", 3, 8, 25, 0, 4, 3604, "%u%% de bonus de dommage par tour. %u tours."},
+      {1, 5, "Essence de feu", 3, 8, 25, 0, 4, 3605, "Refl*te %u%% des dommages re@us. %u tours."},
+      {1, 6, "Eclat du soleil", 1, 8, 50, 0, 4, 3606, "%u%% de bonus de dommage par tour. %u tours."},
+      {1, 7, "Essence de terre", 1, 8, 50, 0, 4, 3607, "%u%% dommage r$duction par tour. %u tours."},
+      {1, 8, "Jet de froid", 3, 1, 4, 0, 0, 3608, "Cause^^ %u dommages # l'ennemi."},
+      {1, 9, "Electrocution", 3, 1, 5, 0, 0, 3609, "Cause^^ %u dommages # l'ennemi."},
+      {1, 10, "S$isme", 3, 1, 5, 0, 0, 3610, "Cause^^ %u dommages # l'ennemi."},
+      {1, 11, "Tornade", 2, 1, 5, 0, 0, 3611, "Cause %u de dommage # l'adversaire et un de ses marqueurs."},
+      {1, 12, "Mur de flammes", 1, 1, 8, 0, 0, 3612, "Cause^^ %u dommages # l'ennemi."},
+      {1, 13, "M$t$ore", 1, 1, 0, 0, 0, 3613, "D$truit tous les marqueurs de l'ennemi."},
+      {1, 14, "Temp<te de sable", 3, 8, 1, 0, 5, 3614, "Cause %u de dommage^ par tour. Tour %u."},
+      {1, 15, "Blizzard", 3, 8, 1, 0, 6, 3615, "Cause %u de dommage^ par tour. Tour %u."},
+      {1, 16, "Dagues", 3, 8, 3, 0, 2, 3616, "Cause %u de dommage^ par tour. Tour %u."},
+      {1, 17, "Oeil du faucon", 2, 8, 2, 0, 3, 3617,
+       "R$duit l'attaque de l'ennemi de %u par tour. %u tours."},
+      {1, 18, "Feu ardent", 2, 8, 2, 0, 4, 3618, "Cause %u de dommage # l'ennemi par tour. %u tours."},
+      {1, 19, "Nature enrag$e", 1, 8, 4, 0, 3, 3619, "Cause %u de dommage # l'ennemi par tour. %u tours."},
+      {1, 20, "Sang du coeur", 3, 1, 4, 0, 0, 3620, "Soins %u points."},
+      {1, 21, "Sort de soin", 2, 1, 7, 0, 0, 3621, "Soins %u points."},
+      {1, 22, "B$n$diction", 1, 1, 15, 0, 0, 3622, "Soins %u points."},
+      {1, 23, "Mana Explosion", 1, 16, 0, 0, 0, 3623, "Carte Combo, gu$rit la moiti$ de la sant$ manquante."},
+      {1, 24, "Energie", 1, 16, 0, 0, 0, 3624, "Carte combo, vous reprenez une carte avec effets doubl$s."},
+      {2, 0, "Chant du sang", 3, 1, 4, 2, 0, 3630, "Cause %u de dommage, vous perdez %u de souffrance."},
+      {2, 1, "Crocs", 3, 1, 6, 3, 0, 3631, "Cause %u de dommage, vous perdez %u de souffrance."},
+      {2, 2, "Atrophie", 3, 1, 2, 0, 0, 3632, "Cause^^ %u dommages # l'ennemi."},
+      {2, 3, "Sacrifice", 3, 1, 5, 3, 0, 3633, "Cause %u de dommage, vous perdez %u de souffrance."},
+      {2, 4, "Mal$diction", 3, 1, 3, 0, 0, 3634, "Draine %u points de sant$ # l'ennemi."},
+      {2, 5, "Nuage de poison", 3, 1, 4, 1, 0, 3635, "Cause %u de dommage, vous perdez %u de souffrance."},
+      {2, 6, "Drain de sang", 2, 1, 5, 1, 0, 3636, "Cause %u de dommage, vous perdez %u de souffrance."},
+      {2, 7, "Croc de vampire", 2, 1, 6, 0, 0, 3637, "Draine %u points de sant$ # l'ennemi."},
+      {2, 8, "Ame d$chue", 1, 1, 15, 5, 0, 3638, "Cause %u de dommage, vous perdez %u de souffrance."},
+      {2, 9, "Oeil noir", 1, 1, 12, 0, 0, 3639, "Draine %u points de sant$ # l'ennemi."},
+      {2, 10, "Mur d'os", 3, 2, 0, 0, 6, 3640, "Mur d$fensif en os. Sant$ %u."},
+      {2, 11, "Golem", 3, 2, 1, 0, 6, 3641,
+       "L'invoqu$ cause %u de dommage # l'adversaire # chaque tour.\rSant$ %u."},
+      {2, 12, "Muraille d'os", 3, 2, 0, 0, 8, 3642, "Mur d$fensif en os. Sant$ %u."},
+      {2, 13, "Goule", 3, 2, 2, 0, 4, 3643,
+       "L'invoqu$ cause %u de dommage # l'adversaire # chaque tour.\rSant$ %u."},
+      {2, 14, "Cimeti*re", 2, 8, 1, 0, 5, 3644, "R$g$n$re %u de sant$ par tour. %u tours."},
+      {2, 15, "Squelette", 1, 2, 3, 0, 4, 3645,
+       "L'invoqu$ cause %u de dommage # l'adversaire # chaque tour.\rSant$ %u."},
+      {2, 16, "Vampire", 1, 8, 3, 0, 3, 3646, "L'invoqu$ draine %u de sant$ # chaque tour. %u tours."},
+      {2, 17, "Pluie acide", 3, 8, 1, 0, 3, 3647, "Cause %u de dommage^ par tour. Tour %u."},
+      {2, 18, "Parasite", 3, 8, 1, 0, 3, 3648, "Draine %u de sant$ par tour. %u tours."},
+      {2, 19, "Jet de mort", 3, 8, 2, 0, 2, 3649, "Cause %u de dommage^ par tour. Tour %u."},
+      {2, 20, "Vampire", 2, 8, 1, 0, 4, 3650, "Draine %u de sant$ par tour. %u tours."},
+      {2, 21, "Sceau impie", 1, 8, 1, 0, 3, 3651, "Draine %u de sant$ par tour. %u tours."},
+      {2, 22, "Air infect$", 1, 8, 10, 0, 2, 3652, "Cause %u de dommage^ par tour. Tour %u."},
+      {2, 23, "Coeur meurtri", 2, 16, 0, 0, 0, 3653, "Carte Combo, gu$rit la moiti$ de la sant$ manquante."},
+      {2, 24, "D$mon", 1, 16, 0, 0, 0, 3654, "Carte combo, vous reprenez une carte avec effets doubl$s."},
+  };
+  ASSERT_EQ(std::size(rows), 75u);
+  for (const Row& row : rows) {
+    SCOPED_TRACE(testing::Message() << "deck " << row.deck << " card " << row.index);
+    const SCard& card = Card(row.deck, row.index);
+    EXPECT_EQ(card.deckKind, row.deck);
+    EXPECT_EQ(card.index, row.index);
+    EXPECT_STREQ(card.name, row.name);
+    EXPECT_EQ(card.copies, row.copies);
+    EXPECT_EQ(card.kind, row.kind);
+    EXPECT_EQ(card.x, row.x);
+    EXPECT_EQ(card.y, row.y);
+    EXPECT_EQ(card.z, row.z);
+    EXPECT_EQ(card.pictureId, row.pictureId);
+    EXPECT_STREQ(card.description, row.text);
+  }
 }
 
 TEST_F(SCardsTest, TextsFillTheirNumbersByCountAndKind) {

@@ -455,6 +455,9 @@ TEST(Skills, LookupsAndTheirFatalNumbers) {
   EXPECT_FATAL_AT(skills.GetSkill(21), "Objects/SSkills", 151);
   EXPECT_FATAL_AT(skills.GetName(21), "Objects/SSkills", 189);
   EXPECT_FATAL_AT(skills.GetName(-1), "Objects/SSkills", 189);
+  EXPECT_STREQ(skills.GetShortName(8), "Heal Magic");
+  EXPECT_FATAL_AT(skills.GetShortName(21), "Objects/SSkills", 206);
+  EXPECT_FATAL_AT(skills.GetShortName(0), "Objects/SSkills", 206);
   const int grades[] = {0, 9, 8, 9, 10, 9, 9, 10, 11, 11, 11, 11, 11, 11, 9, 9, 10, 10, 9, 9, 9};
   const int attributes[] = {0, 2, 2, 1, 2, 2, 3, 2, 4, 4, 4, 5, 4, 4, 2, 5, 4, 5, 2, 4, 2};
   for (int i = 1; i <= 20; ++i) {

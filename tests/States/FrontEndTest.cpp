@@ -16,6 +16,8 @@
 #include "Game/SSoundManager.h"
 #include "Game/SWindowHost.h"
 #include "Objects/SScene.h"
+#include "Objects/SSkill.h"
+#include "Objects/SSkills.h"
 #include "Platform/Shell/Shell.h"
 #include "States/SStateDeath.h"
 #include "States/SStateGame.h"
@@ -686,6 +688,30 @@ TEST_F(FrontEndTest, EveryScreenIsFatalOutsideItsLayoutCodes) {
   }
   game().screenLayoutCode = code;
   menu().Relayout();
+}
+
+// A race or a skill outside its table is reported where creation reads it: the race picker's race,
+// a skill's name, or its short name on the tall screens.
+TEST_F(FrontEndTest, CreationReportsARaceOrASkillOutsideItsTable) {
+  Start();
+  game().SwitchState(SGame::kStateGenerate);
+  SStateGenerate& creation = *game().stateGenerate;
+  ASSERT_TRUE(IsCurrent(&creation));
+  creation.OnCommand(SStateGenerate::kChangeRace);
+  creation.racePicker.selectedRace = 6;
+  EXPECT_FATAL_AT(creation.OnCommand(25), "Objects/SRaces", 143);
+  creation.skills[2] = 21;
+  EXPECT_FATAL_AT(creation.RefreshSkillChoices(), "Objects/SSkills", 189);
+  game().screenLayoutCode = 27;
+  EXPECT_FATAL_AT(creation.RefreshSkillChoices(), "Objects/SSkills", 206);
+  game().screenLayoutCode = 29;
+  EXPECT_FATAL_AT(creation.RefreshSkillChoices(), "Objects/SSkills", 206);
+  creation.skills[2] = 14;
+  creation.RefreshSkillChoices();
+  EXPECT_EQ(creation.skillChoices[2].text, game().skills.GetSkill(14)->shortName);
+  game().screenLayoutCode = 19;
+  creation.RefreshSkillChoices();
+  EXPECT_EQ(creation.skillChoices[2].text, game().skills.GetName(14));
 }
 
 TEST_F(FrontEndTest, CreationStartsFromItsDefaultsAtEveryEntryAndBackLeadsToTheMenu) {

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
+#include "Controls/SListBoxCtrl.h"
 #include "Dialogs/SDialogAlchemy.h"
 #include "Dialogs/SDialogRepair.h"
 #include "Game/SGame.h"
@@ -93,6 +95,9 @@ TEST_F(InventoryToolsTest, ScreensOfThePotionMakerAndTheRepair) {
     for (int32_t slot = 0; slot < 3; ++slot) alchemy.slots[size_t(slot)] = slot;
     for (int32_t slot = 0; slot < 3; ++slot) alchemy.ShowSlot(slot);
     alchemy.RefreshPotionList();
+    std::vector<std::string> rows;
+    for (const SListBoxItem& row : alchemy.potionList.rows) rows.push_back(row.text);
+    EXPECT_EQ(rows, (std::vector<std::string>{"Healing Potion", "? Inconnu", "? Inconnu"}));
     ASSERT_TRUE(driver->RunFrames(1));
     EXPECT_TRUE(MatchesGoldenFrame(driver->Capture(), "alchemy_" + size));
     alchemy.OpenPicker(1);

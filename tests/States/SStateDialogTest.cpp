@@ -618,13 +618,47 @@ TEST_F(SStateDialogTest, ProportionalLayouts) {
   }
 }
 
+// The telling rows of the other codes, with a 30-pixel line and the 146 x 146 player frame: the
+// speech frame, the speech box inside it, the player frame's corner and the portrait 9 inside it.
 TEST_F(SStateDialogTest, OtherLayoutsAndTheFatalCode) {
-  for (int32_t code = 21; code <= 30; ++code) {
-    SCOPED_TRACE(code);
-    game->screenLayoutCode = code;
+  UseLineHeight(30);
+  const int32_t L = 30;
+  struct Case {
+    int32_t code, w, h;
+    Rect frame;
+    int32_t boxIn, boxNarrower;  // the box is 8 down and 16 shorter everywhere
+    int32_t playerX, playerY;
+  };
+  auto wide = [](int32_t code, int32_t w, int32_t h, int32_t column) {
+    return Case{code, w, h, {5, 5, w - column - 5, h - 10}, 10, 30, w - column + 5, 5};
+  };
+  auto across = [](int32_t code, int32_t w, int32_t h, int32_t lines) {
+    return Case{code, w, h, {5, 5, w - 10, lines * 30 + 21}, 10, 30, 186, lines * 30 + 66};
+  };
+  const Case cases[] = {
+      across(21, 1080, 1440, 16),
+      {22, 1440, 1080, {5, 5, 1080 - L - 145, 1080 - 10}, 10, 30, 1080 - L - 135, 5},
+      wide(23, 1920, 1080, 750),
+      across(24, 1080, 1920, 25),
+      wide(25, 1728, 1080, 640),
+      across(26, 1080, 1728, 21),
+      {27, 1080, 1920, {0, 0, 1080, 1920 - 500}, 8, 24, 76, 1920 - 470},
+      {28, 1920, 1080, {5, 5, 1920 - 505, 1080 - 10}, 8, 24, 1920 - 500, 5},
+      {29, 1080, 1620, {0, 0, 1080, 1620 - 500}, 8, 24, 76, 1620 - 470},
+      {30, 1620, 1080, {5, 5, 1620 - 505, 1080 - 10}, 8, 24, 1620 - 500, 5},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.code);
+    game->screenLayoutCode = c.code;
+    game->logicalWidth = c.w;
+    game->logicalHeight = c.h;
     Enter();
-    EXPECT_EQ(talk.portrait.x, talk.playerFrame.x + 9);
-    EXPECT_GT(talk.speechBox.width, 0);
+    const Rect& f = c.frame;
+    EXPECT_EQ(Str(RectOf(talk.speechFrame)), Str(f));
+    EXPECT_EQ(Str(RectOf(talk.speechBox)),
+              Str(Rect{f.x + c.boxIn, f.y + 8, f.width - c.boxNarrower, f.height - 16}));
+    EXPECT_EQ(Str(RectOf(talk.playerFrame)), Str(Rect{c.playerX, c.playerY, 146, 146}));
+    EXPECT_EQ(Str(RectOf(talk.portrait)), Str(Rect{c.playerX + 9, c.playerY + 9, 128, 128}));
     talk.Leave();
   }
   game->screenLayoutCode = 31;

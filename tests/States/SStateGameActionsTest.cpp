@@ -17,6 +17,7 @@
 #include "Game/SMapCell.h"
 #include "Game/SMapEntry.h"
 #include "Game/SMarkSlot.h"
+#include "Game/SMediaObject.h"
 #include "Game/SMonster.h"
 #include "Game/SPlayer.h"
 #include "Game/SPlayerEffect.h"
@@ -432,6 +433,8 @@ TEST_F(Actions, AMonsterWithoutAnNpcTalksThroughItsOwnConversation) {
   EXPECT_STREQ(s.scratchNpc->displayName, "Old Grey");
   ASSERT_EQ(s.scratchNpc->conversations->named.size(), 1u);
   EXPECT_STREQ(s.scratchNpc->conversations->named[0]->name.name, "base_oldrat");
+  ASSERT_NE(s.scratchNpc->mediaRecord, nullptr);
+  EXPECT_STREQ(s.scratchNpc->mediaRecord->name, "bres_monster");
   ASSERT_NE(g.stateDialog->currentConversation, nullptr);
   EXPECT_EQ(g.stateDialog->currentConversation, s.scratchNpc->conversations->named[0]);
   EXPECT_EQ(SGameContext(&g).EngineManager()->contextMonster, rat);

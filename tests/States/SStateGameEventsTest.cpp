@@ -410,6 +410,20 @@ TEST_F(GameEvents, ReleaseCostsDaysAttributesAndSkillsByCrime) {
     EXPECT_NE(s.events[0].text.find("sont en diminution.^"), std::string::npos);
   }
 
+  // Two skills held and two taken: the first carries its word, the last is joined by "et".
+  for (int k = 1; k <= SPlayer::kSkillCount; ++k) player.skills[k] = 0;
+  player.skills[3] = player.skills[14] = 10;
+  player.crime = 150;
+  s.events.clear();
+  s.ReleaseFromJail();
+  ASSERT_EQ(s.events.size(), 1u);
+  const std::string a = game().skills.GetName(3), b = game().skills.GetName(14);
+  const std::string ab = "l'habilet$ " + a + ", et^ " + b + " sont en diminution.^";
+  const std::string ba = "l'habilet$ " + b + ", et^ " + a + " sont en diminution.^";
+  const std::string& text = s.events[0].text;
+  EXPECT_TRUE(text.find(ab) != std::string::npos || text.find(ba) != std::string::npos) << text;
+  EXPECT_EQ(player.skills[3] + player.skills[14], 18);
+
   // The exempt skill is named but keeps its points: 7 for race 1, 11 for the others.
   struct Exempt {
     int32_t race, skill, loss;

@@ -9,6 +9,7 @@
 
 #include "Controls/SCtrl.h"
 #include "Controls/SItemGridCtrl.h"
+#include "Controls/SListBoxCtrl.h"
 #include "Dialogs/AlchemyIngredient.h"
 #include "Dialogs/SDialogAlchemy.h"
 #include "Dialogs/SDialogRepair.h"
@@ -124,7 +125,9 @@ TEST_F(CraftPlayTest, AMortarBrewsAPotionAndTheHammerMendsASword) {
   EXPECT_EQ(alchemy.slots[0], ashrootAt);
   EXPECT_EQ(alchemy.slots[1], bloodmossAt);
   EXPECT_EQ(alchemy.slots[2], -1);
-  EXPECT_FALSE(alchemy.potionList.rows.empty());
+  std::vector<std::string> rows;
+  for (const SListBoxItem& row : alchemy.potionList.rows) rows.push_back(row.text);
+  EXPECT_EQ(rows, (std::vector<std::string>{"Healing Potion", "? Inconnu", "? Inconnu"}));
   Shot("craft_alchemy_two_slots");
 
   // The third slot's picture opens the picker; a double click on Nightcap's cell chooses it.
