@@ -4,6 +4,7 @@
 #include <string>
 #include <utility>
 
+#include "Controls/SItemGridCtrl.h"
 #include "Daxo/Graphics/Image.h"
 #include "Daxo/ResourceSystem/ResourceSystem.h"
 #include "Game/SGame.h"
@@ -93,6 +94,28 @@ TEST_F(InventoryScreenTest, TheItemDescriptionKeepsClearOfItsFrameLine) {
   EXPECT_LT(left, text.x + text.insetX) << "the frame's left line runs under the text";
   EXPECT_GT(right, text.x + text.width - text.insetX) << "the frame's right line runs under the text";
   game().currentState = nullptr;
+}
+
+// The grid's lines take the pieces' width: ten columns of 116 and eleven lines of 8 fill its 1248
+// pixels, and its bottom line ends above the gold and weight box.
+TEST_F(InventoryScreenTest, TheGridsLinesStayInsideTheGridAboveTheGoldBox) {
+  for (int32_t width : {1920, 1728}) {
+    Begin(width, 1080);
+    SStateInventory& inventory = *game().stateInventory;
+    game().currentState = &inventory;
+    inventory.Open(true, nullptr, nullptr, nullptr);
+    const SItemGridCtrl& grid = inventory.itemGrid;
+    EXPECT_EQ(grid.lineW, 8);
+    EXPECT_EQ(grid.lineH, 8);
+    const int32_t right = grid.x + grid.columns * (grid.lineW + grid.innerW) + grid.lineW;
+    const int32_t bottom = grid.y + grid.rows * (grid.lineH + grid.innerH) + grid.lineH;
+    EXPECT_EQ(right, grid.x + grid.width) << width;
+    EXPECT_EQ(bottom, grid.y + grid.height) << width;
+    EXPECT_LT(bottom, inventory.goldFrame.y) << width;
+    EXPECT_LT(bottom, inventory.pickUpButton.y) << width;
+    EXPECT_LT(right, inventory.equipmentFrame.x) << width;
+    game().currentState = nullptr;
+  }
 }
 
 TEST_F(InventoryScreenTest, TheItemsPageAtBothDesktopShapes) {
