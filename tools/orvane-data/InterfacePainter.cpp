@@ -489,7 +489,6 @@ std::function<float(float, float)> GlyphShape(const std::string& g) {
   throw std::invalid_argument("unknown glyph \"" + g + "\"");
 }
 
-// A hash of two integers into 0..1, for placing stars.
 void PaintTile(Canvas& c, const Scheme& s) {
   // Only periods that divide the size, so the tile repeats seamlessly.
   int w = c.Width(), h = c.Height();

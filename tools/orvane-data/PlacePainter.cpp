@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numbers>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "common/Canvas.h"
@@ -312,6 +313,68 @@ void PaintNest(Canvas& c) {
   c.Outline(bowl, 1, kOutline);
 }
 
+// A signpost: two arrow-shaped boards on a post, the words on them carved too small to read from afar.
+void PaintSignpost(Canvas& c) {
+  const float w = float(c.Width()), h = float(c.Height()), cx = w / 2;
+  const Sdf post = Canvas::RoundRect(cx - w * 0.05f, h * 0.05f, cx + w * 0.05f, h, 1);
+  c.Fill(post,
+         [=](float x, float y) { return WoodAt((x - cx) / (w * 0.05f), y, kWoodDark.Mix(kWood, 0.5f)); });
+  c.Outline(post, 1, kOutline);
+  const float boards[2][3] = {{0.08f, 0.36f, -1}, {0.42f, 0.7f, 1}};
+  for (const auto& b : boards) {
+    const float top = h * b[0], bottom = h * b[1], mid = (top + bottom) / 2, dir = b[2];
+    const float back = cx - dir * w * 0.34f, front = cx + dir * w * 0.3f, tip = cx + dir * w * 0.46f;
+    const Sdf board = Canvas::Polygon({back, top, front, top, tip, mid, front, bottom, back, bottom});
+    c.Fill(board, [=](float, float y) { return WoodAt((y - mid) / (bottom - top), y, kWood); });
+    c.Outline(board, 1, kOutline);
+    for (float line : {0.38f, 0.62f}) {
+      const float y = top + (bottom - top) * line;
+      c.Fill(Canvas::Segment(cx - w * 0.22f, y, cx + w * 0.2f, y, 0.7f), kWoodDark);
+    }
+  }
+}
+
+// The village stocks: two posts and a split board with holes for the head and the hands.
+void PaintStocks(Canvas& c) {
+  const float w = float(c.Width()), h = float(c.Height());
+  for (float x : {w * 0.14f, w * 0.86f}) {
+    const Sdf post = Canvas::RoundRect(x - w * 0.06f, h * 0.28f, x + w * 0.06f, h, 1);
+    c.Fill(post,
+           [=](float px, float y) { return WoodAt((px - x) / (w * 0.06f), y, kWoodDark.Mix(kWood, 0.4f)); });
+    c.Outline(post, 1, kOutline);
+  }
+  const float top = h * 0.36f, split = h * 0.47f, bottom = h * 0.58f;
+  const Sdf holes = [=](float x, float y) {
+    return std::min({Circle(x, y, w / 2, split, h * 0.075f), Circle(x, y, w * 0.28f, split, h * 0.045f),
+                     Circle(x, y, w * 0.72f, split, h * 0.045f)});
+  };
+  const float planks[2][2] = {{top, split}, {split, bottom}};
+  for (const auto& edges : planks) {
+    const float y0 = edges[0], y1 = edges[1];
+    const Sdf plank = Canvas::Subtract(Canvas::RoundRect(w * 0.04f, y0, w * 0.96f, y1, 2), holes);
+    c.Fill(plank,
+           [=](float x, float y) { return WoodAt((y - (y0 + y1) / 2) / (y1 - y0) * 2, x * 0.3f, kWood); });
+    c.Outline(plank, 1, kOutline);
+  }
+  c.Fill(Canvas::Segment(w * 0.93f, split - h * 0.03f, w * 0.93f, split + h * 0.03f, w * 0.025f), kIron);
+  const Sdf foot = Canvas::RoundRect(0, h * 0.93f, w, h, 1);
+  c.Fill(foot, kWoodDark);
+}
+
+// A bronze plaque with rivets and engraved lines.
+void PaintPlaque(Canvas& c, const Scheme& s) {
+  const float w = float(c.Width()), h = float(c.Height());
+  const Sdf plate = Canvas::RoundRect(1, 1, w - 1, h - 1, h * 0.12f);
+  c.Fill(plate, [=](float x, float y) { return s.rim.Mix(s.light, 0.3f + 0.4f * (x / w + y / h) / 2); });
+  c.Outline(plate, std::max(1.5f, h * 0.06f), s.base);
+  for (float x : {w * 0.1f, w * 0.9f})
+    for (float y : {h * 0.2f, h * 0.8f}) c.Fill(Canvas::Circle(x, y, h * 0.05f), s.base);
+  for (int i = 0; i < 3; ++i) {
+    const float y = h * (0.3f + 0.2f * float(i)), length = w * (i == 2 ? 0.4f : 0.6f);
+    c.Fill(Canvas::Segment(w / 2 - length / 2, y, w / 2 + length / 2, y, h * 0.03f), s.dark);
+  }
+}
+
 // Coals and flames, the frames of a hearth's or a forge's fire.
 void PaintHearthFire(Canvas& c, const InterfacePainter::Request& q) {
   const float w = float(c.Width()), h = float(c.Height());
@@ -549,6 +612,12 @@ bool PaintPlaceLook(RgbaImage& image, const InterfacePainter::Request& q, const 
     PaintDoorway(c);
   } else if (q.look == "nest") {
     PaintNest(c);
+  } else if (q.look == "signpost") {
+    PaintSignpost(c);
+  } else if (q.look == "stocks") {
+    PaintStocks(c);
+  } else if (q.look == "plaque") {
+    PaintPlaque(c, s);
   } else if (q.look == "hearthfire") {
     PaintHearthFire(c, q);
   } else if (q.look == "smithy") {
