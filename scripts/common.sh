@@ -4,7 +4,8 @@ export CCACHE_BASEDIR="$ROOT"
 export CCACHE_NOHASHDIR=true
 export CCACHE_DIR="${CCACHE_DIR:-$HOME/.cache/orvane-ccache}"
 export CCACHE_MAXSIZE="${CCACHE_MAXSIZE:-5G}"
-JOBS="$(nproc)"
+# Every core by default; ORVANE_JOBS=2 scripts/run builds and tests with two.
+JOBS="${ORVANE_JOBS:-$(nproc)}"
 
 stage_start() {
   STAGE_NAME="$1"
@@ -22,4 +23,10 @@ stage_end() {
 configure() {
   local dir="$1"; shift
   cmake -S "$ROOT" -B "$dir" -G Ninja -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ "$@" >/dev/null
+}
+
+# The release tree, configured alike by scripts/run and scripts/test: a change of any flag changes
+# every compile command, and the other script would then compile the whole game again.
+configure_release() {
+  configure "$ROOT/build" -DCMAKE_BUILD_TYPE=Release -DORVANE_WERROR=ON
 }

@@ -49,7 +49,8 @@ class SStateGenerate : public SShownState, public SCharacterCreationHost {
   static constexpr const char* kSexCaption = "Sex:";
   static constexpr const char* kRaceCaption = "Race:";
   static constexpr const char* kSkillsCaption = "Skills:";
-  static constexpr const char* kPictureCaption = "Picture:";
+  // Short: the portrait and its arrows follow it in a cell that ends at the panel's right line.
+  static constexpr const char* kPictureCaption = "Face:";
   static constexpr const char* kClassCaption = "Predefined class:";
   static constexpr const char* kSkillsHint = "Click a skill to change your primary skills.";
   static constexpr const char* kRenameCaption = "Rename";

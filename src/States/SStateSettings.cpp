@@ -62,8 +62,8 @@ constexpr const char* kKeysTitle = "Keys";
 constexpr const char* kDefault = "Default";
 constexpr const char* kHelp =
     "To change a key, click its box, then press the new key. These keys are fixed: the Up and Down arrows "
-    "step forward and back, Ctrl with Left or Right "
-    "turns, Enter uses, Escape cancels, and a right click shows the character sheet.";
+    "step forward and back, Left and Right turn, and step aside with Ctrl held (the right Ctrl while the "
+    "left one cancels), Enter uses, Escape cancels, and a right click shows the character sheet.";
 
 }  // namespace
 

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "Controls/SListBoxCtrl.h"
 #include "Controls/SState.h"
 #include "Dialogs/SDialogRaceSelect.h"
 #include "Dialogs/SDialogSelectClass.h"
@@ -11,6 +12,7 @@
 #include "Game/SGame.h"
 #include "States/SStateGenerate.h"
 #include "common/PlayDriver.h"
+#include "support/BorderLine.h"
 #include "support/Golden.h"
 #include "support/SampleGame.h"
 
@@ -86,6 +88,24 @@ TEST_F(CharacterDialogsScreenTest, TheFourDialogsAtBothDesktopShapes) {
     d.skill.Attach(&game());
     d.skill.Open(14);
     Expect(d.skill, "dialog_skill_picker" + size);
+  }
+}
+
+// A list's frame lies 8 pixels around it, drawn with the thin pieces: their line stays clear of the
+// rows' text on every side.
+TEST_F(CharacterDialogsScreenTest, ThePickersListFramesKeepClearOfTheirText) {
+  Start(1920, 1080);
+  Dialogs& d = *dialogs;
+  d.race.Attach(&game());
+  d.race.Open(2);
+  d.cls.Attach(&game());
+  d.cls.Open();
+  const BorderLine left = BorderLineOf("controls/general/border8l");
+  const BorderLine right = BorderLineOf("controls/general/border8r");
+  for (const SListBoxCtrl* list : {&d.race.raceList, &d.cls.classList}) {
+    EXPECT_LT(list->x - 8 + left.last + 2, list->x) << "the left line meets the text";
+    EXPECT_GT(list->x + list->width + 8 - right.width + right.first, list->x + list->width + 1)
+        << "the right line meets the rows";
   }
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "Controls/SButtonCtrl.h"
 #include "Controls/SLabelCtrl.h"
 #include "Core/SFont.h"
 #include "Game/SGame.h"
@@ -85,6 +86,30 @@ TEST_F(CharacterCreation, TheTallScreenPutsEachCaptionAboveItsField) {
       EXPECT_LE(control->x + control->width, 750) << control->id;
     EXPECT_LE(creation.skillChoices[2].y + creation.skillChoices[2].height, 232 + 862) << "inside the panel";
     EXPECT_EQ(creation.skillChoices[0].text, "Light Weap") << "the short name of light weapons";
+  }
+}
+
+// On the desktop shapes the picture cell holds the caption, the portrait frame and its two arrows
+// between the divider and the panel's right line, all on the sample typeface.
+TEST_F(CharacterCreation, ThePictureCellHoldsThePortraitAndItsArrows) {
+  for (int32_t width : {1920, 1728}) {
+    StartGame(width, 1080);
+    SGame& g = game();
+    g.SwitchState(SGame::kStateGenerate);
+    const SStateGenerate& creation = *g.stateGenerate;
+    int32_t divider = 1 << 30, right = 0;
+    for (const auto& segment : creation.gridLines.segments)
+      if (segment.x0 == segment.x1) {
+        right = std::max(right, segment.x0);
+        if (segment.x0 > creation.gridLines.x) divider = std::min(divider, segment.x0);
+      }
+    ASSERT_LT(divider, right);
+    EXPECT_GT(creation.pictureCaption.x, divider + 8) << width;
+    EXPECT_LE(creation.pictureCaption.x + creation.pictureCaption.width, creation.portraitFrame.x) << width;
+    for (const SButtonCtrl* arrow : {&creation.previousPortraitButton, &creation.nextPortraitButton}) {
+      EXPECT_GT(arrow->x, creation.portraitFrame.x + creation.portraitFrame.width) << width;
+      EXPECT_LT(arrow->x + arrow->width, right) << width << ": the arrow runs over the panel's line";
+    }
   }
 }
 

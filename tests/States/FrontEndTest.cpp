@@ -608,6 +608,26 @@ TEST_F(FrontEndTest, TheDeathScreenDriftsItsCloudsAndLeavesOnlyByOk) {
   EXPECT_TRUE(IsCurrent(&menu()));
 }
 
+// The epitaph's two lines lie on the picture, at both desktop shapes: the picture reaches below the
+// second line and is as wide as the epitaph.
+TEST_F(FrontEndTest, TheEpitaphsTwoLinesLieOnThePicture) {
+  for (int32_t width : {1920, 1728}) {
+    Start({}, width);
+    game().SwitchState(SGame::kStateDeath);
+    const SStateDeath& death = *game().stateDeath;
+    ASSERT_TRUE(IsCurrent(&death));
+    ASSERT_NE(death.epitaph.text.find('\r'), std::string::npos) << "two lines";
+    const SFont& font = *game().font;
+    const int32_t textBottom = death.epitaph.textY + font.GetTextHeight() + font.GetLineHeight();
+    const SImageCtrl& picture = death.background;
+    EXPECT_GE(picture.y + picture.height, textBottom + 8) << width;
+    EXPECT_LE(picture.y, death.epitaph.textY) << width;
+    EXPECT_LE(picture.x, death.epitaph.x) << width;
+    EXPECT_GE(picture.x + picture.width, death.epitaph.x + death.epitaph.width) << width;
+    EXPECT_LE(picture.y + picture.height, death.okButton.y) << "the button stands below it";
+  }
+}
+
 TEST_F(FrontEndTest, TheIntroductionsPagesUseTheirListsAndAnEmptySceneEndsAtOnce) {
   const auto* lists = SStateScene::FindScenePictures("bres_intro");
   ASSERT_NE(lists, nullptr);

@@ -1,11 +1,8 @@
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <string>
-#include <utility>
 
-#include "Daxo/Graphics/Image.h"
-#include "Daxo/ResourceSystem/ResourceSystem.h"
+#include "Controls/SItemGridCtrl.h"
 #include "Game/SGame.h"
 #include "Game/SMediaObject.h"
 #include "Game/SPlayer.h"
@@ -15,8 +12,8 @@
 #include "Objects/SItemType.h"
 #include "Objects/SItemTypes.h"
 #include "States/SStateInventory.h"
-#include "common/ImageDecoder.h"
 #include "common/PlayDriver.h"
+#include "support/BorderLine.h"
 #include "support/Golden.h"
 #include "support/SampleGameTest.h"
 
@@ -66,20 +63,6 @@ class InventoryScreenTest : public SampleGameTest {
   }
 };
 
-// The columns of a border piece that its line covers: the first and the last.
-std::pair<int, int> LineColumns(const char* picture) {
-  const OrvaneTools::RgbaImage piece =
-      OrvaneTools::ImageDecoder::ToRgba(*Daxo::ResourceSystem::Instance().GetOrFail<Daxo::Image>(picture));
-  int first = piece.width, last = -1;
-  for (int y = 0; y < piece.height; ++y)
-    for (int x = 0; x < piece.width; ++x)
-      if (piece.At(x, y)[3] > 0) {
-        first = std::min(first, x);
-        last = std::max(last, x);
-      }
-  return {first, last};
-}
-
 TEST_F(InventoryScreenTest, TheItemDescriptionKeepsClearOfItsFrameLine) {
   Begin(1920, 1080);
   SStateInventory& inventory = *game().stateInventory;
@@ -87,12 +70,34 @@ TEST_F(InventoryScreenTest, TheItemDescriptionKeepsClearOfItsFrameLine) {
   inventory.Open(true, nullptr, nullptr, nullptr);
   const SCtrl& frame = inventory.equipmentFrame;
   const STextPanelCtrl& text = inventory.itemDescription;
-  const int32_t left = frame.x + LineColumns("controls/general/border-stone2-l").second;
-  const int32_t right = frame.x + frame.width - 16 + LineColumns("controls/general/border-stone2-r").first;
+  const int32_t left = frame.x + BorderLineOf("controls/general/border-stone2-l").last;
+  const int32_t right = frame.x + frame.width - 16 + BorderLineOf("controls/general/border-stone2-r").first;
   // The text's own inset keeps it off its rectangle's edges; the line stays outside that.
   EXPECT_LT(left, text.x + text.insetX) << "the frame's left line runs under the text";
   EXPECT_GT(right, text.x + text.width - text.insetX) << "the frame's right line runs under the text";
   game().currentState = nullptr;
+}
+
+// The grid's lines take the pieces' width: ten columns of 116 and eleven lines of 8 fill its 1248
+// pixels, and its bottom line ends above the gold and weight box.
+TEST_F(InventoryScreenTest, TheGridsLinesStayInsideTheGridAboveTheGoldBox) {
+  for (int32_t width : {1920, 1728}) {
+    Begin(width, 1080);
+    SStateInventory& inventory = *game().stateInventory;
+    game().currentState = &inventory;
+    inventory.Open(true, nullptr, nullptr, nullptr);
+    const SItemGridCtrl& grid = inventory.itemGrid;
+    EXPECT_EQ(grid.lineW, 8);
+    EXPECT_EQ(grid.lineH, 8);
+    const int32_t right = grid.x + grid.columns * (grid.lineW + grid.innerW) + grid.lineW;
+    const int32_t bottom = grid.y + grid.rows * (grid.lineH + grid.innerH) + grid.lineH;
+    EXPECT_EQ(right, grid.x + grid.width) << width;
+    EXPECT_EQ(bottom, grid.y + grid.height) << width;
+    EXPECT_LT(bottom, inventory.goldFrame.y) << width;
+    EXPECT_LT(bottom, inventory.pickUpButton.y) << width;
+    EXPECT_LT(right, inventory.equipmentFrame.x) << width;
+    game().currentState = nullptr;
+  }
 }
 
 TEST_F(InventoryScreenTest, TheItemsPageAtBothDesktopShapes) {

@@ -586,6 +586,10 @@ TEST_F(SettingsTest, TheFrameAndTabsOn16x9And16x10) {
     EXPECT_EQ(state.defaultButton.x, 393 + n + (k - 232) / 2);
     EXPECT_EQ(state.helpText.x, 443 + n + k);
     EXPECT_EQ(state.helpText.y, y0 + 8 * (Lh() - 1));
+    // The fixed keys as the window maps them: the arrows turn, with Ctrl they step aside.
+    EXPECT_NE(state.helpText.text.find("Left and Right turn, and step aside with Ctrl held"),
+              std::string::npos)
+        << state.helpText.text;
     helpWidth[code - 19] = state.helpText.width;
 
     // Options.

@@ -1,6 +1,8 @@
 // Fights played through the window's input: the wolf's den, the village square's ban on attacking.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -9,6 +11,7 @@
 #include "Controls/SMessageBox.h"
 #include "Game/SDungeonMap.h"
 #include "Game/SGame.h"
+#include "Game/SMediaObject.h"
 #include "Game/SMonster.h"
 #include "Game/SPlayer.h"
 #include "PlayStates.h"
@@ -36,6 +39,23 @@ class CombatPlayTest : public SampleGameTest {
       if (!driver->RunFramesUnseen(1)) return false;
     }
     return done();
+  }
+  // The pixels that differ between two frames, from column `fromX` to the right edge.
+  struct Box {
+    int left = 1 << 30, top = 1 << 30, right = 0, bottom = 0;
+    bool Empty() const { return right == 0; }
+  };
+  static Box ChangedBox(const OrvaneTools::RgbaImage& a, const OrvaneTools::RgbaImage& b, int fromX) {
+    Box box;
+    for (int y = 0; y < a.height && y < b.height; ++y)
+      for (int x = fromX; x < a.width && x < b.width; ++x)
+        if (std::memcmp(a.At(x, y), b.At(x, y), 3) != 0) {
+          box.left = std::min(box.left, x);
+          box.top = std::min(box.top, y);
+          box.right = std::max(box.right, x + 1);
+          box.bottom = std::max(box.bottom, y + 1);
+        }
+    return box;
   }
   // The first panel's health percent of a state line; -1 without a panel.
   static long TargetPercent(const std::string& line) {
@@ -84,7 +104,22 @@ TEST_F(CombatPlayTest, TheWolfsDenIsFoughtUntilTheWolfFalls) {
       EXPECT_NE(s.portrait.overlay, nullptr);
       EXPECT_EQ(StateField(lines.back(), "threat"), 4);
       EXPECT_NE(lines.back().find("\"name\": \"Wolf\""), std::string::npos) << lines.back();
-      EXPECT_TRUE(MatchesGoldenFrame(driver->Capture(), "combat_den_bite_1920x1080"));
+      const OrvaneTools::RgbaImage bitten = driver->Capture();
+      EXPECT_TRUE(MatchesGoldenFrame(bitten, "combat_den_bite_1920x1080"));
+      // The flash lies over the face alone: at the portrait's corner and no larger than it. Against
+      // the frame after it has gone, the side panel changed only within the portrait's square.
+      int32_t flashWidth = 0, flashHeight = 0;
+      s.portrait.overlay->GetSize(flashWidth, flashHeight);
+      EXPECT_LE(flashWidth, s.portrait.width);
+      EXPECT_LE(flashHeight, s.portrait.height);
+      ASSERT_TRUE(PlayUntil([&] { return s.portrait.overlay == nullptr; }, 20)) << "the flash ends";
+      Play("wait 1\n");
+      const Box changed = ChangedBox(bitten, driver->Capture(), s.panelPicture.x);
+      ASSERT_FALSE(changed.Empty()) << "the flash was seen";
+      EXPECT_GE(changed.left, s.portrait.x);
+      EXPECT_GE(changed.top, s.portrait.y);
+      EXPECT_LE(changed.right, s.portrait.x + s.portrait.width);
+      EXPECT_LE(changed.bottom, s.portrait.y + s.portrait.height);
       // The shield hand's reaction outlasts the damage picture: the next swing comes after both.
       ASSERT_TRUE(PlayUntil([&] { return !s.IsBusy(); }, 100));
       lines = Play("key Left Shift\nwait 5\nstate @STATES@\n");

@@ -12,7 +12,8 @@ cat > "$work/stubs/cmake" <<STUB
 #!/bin/sh
 echo "cmake \$*" >> "$work/calls.txt"
 STUB
-printf '#!/bin/sh\necho "install ok installed"\n' > "$work/stubs/dpkg-query"
+# Every package installed: a line per package named after the format.
+printf '#!/bin/sh\nshift 2\nfor p in "$@"; do echo "$p install ok installed"; done\n' > "$work/stubs/dpkg-query"
 printf '#!/bin/sh\necho game started >> "%s/calls.txt"\n' "$work" > "$work/tree/build/bin/orvane"
 chmod +x "$work/stubs/cmake" "$work/stubs/dpkg-query" "$work/tree/build/bin/orvane"
 PATH="$work/stubs:$PATH" "$work/tree/scripts/run" > "$work/out.txt" 2>&1 || {

@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "ItemPainter.h"
+#include "PainterCommon.h"
+#include "PlacePainter.h"
 #include "common/ShapeDistance.h"
 
 namespace OrvaneData {
@@ -18,12 +20,6 @@ using OrvaneTools::Canvas;
 using OrvaneTools::RgbaImage;
 using Colour = Canvas::Colour;
 using Sdf = Canvas::Sdf;
-
-namespace {
-
-struct Scheme {
-  Colour base, light, dark, rim, accent;
-};
 
 const Scheme& SchemeByName(const std::string& name) {
   static const std::map<std::string, Scheme> schemes = {
@@ -53,6 +49,29 @@ const Scheme& SchemeByName(const std::string& name) {
   if (found == schemes.end()) throw std::invalid_argument("unknown scheme \"" + name + "\"");
   return found->second;
 }
+
+float Hash(int a, int b) {
+  uint32_t h = uint32_t(a) * 374761393u + uint32_t(b) * 668265263u;
+  h = (h ^ (h >> 13)) * 1274126177u;
+  return float((h ^ (h >> 16)) & 0xFFFFFF) / float(0x1000000);
+}
+
+// The large backdrops are stored as DXT1, whose colours are 5-6-5: a dark sky's slow gradients would
+// come out as bands. An ordered dither of one such step lets the blocks' in-between colours smooth them.
+void DitherFor565(RgbaImage& image) {
+  static const int kBayer[4][4] = {{0, 8, 2, 10}, {12, 4, 14, 6}, {3, 11, 1, 9}, {15, 7, 13, 5}};
+  for (int y = 0; y < image.height; ++y)
+    for (int x = 0; x < image.width; ++x) {
+      const float offset = (float(kBayer[y & 3][x & 3]) + 0.5f) / 16.0f - 0.5f;
+      uint8_t* p = image.At(x, y);
+      for (int channel = 0; channel < 3; ++channel) {
+        const float step = channel == 1 ? 4.0f : 8.0f;
+        p[channel] = uint8_t(std::clamp(std::lround(float(p[channel]) + offset * step), 0L, 255L));
+      }
+    }
+}
+
+namespace {
 
 // Points of a shape designed in a [-1, 1] box, rotated by quarter turns (0 north, 1 west, 2 south,
 // 3 east) and an extra angle, then scaled into the box around (cx, cy).
@@ -470,13 +489,6 @@ std::function<float(float, float)> GlyphShape(const std::string& g) {
   throw std::invalid_argument("unknown glyph \"" + g + "\"");
 }
 
-// A hash of two integers into 0..1, for placing stars.
-float Hash(int a, int b) {
-  uint32_t h = uint32_t(a) * 374761393u + uint32_t(b) * 668265263u;
-  h = (h ^ (h >> 13)) * 1274126177u;
-  return float((h ^ (h >> 16)) & 0xFFFFFF) / float(0x1000000);
-}
-
 void PaintTile(Canvas& c, const Scheme& s) {
   // Only periods that divide the size, so the tile repeats seamlessly.
   int w = c.Width(), h = c.Height();
@@ -741,21 +753,6 @@ void PaintMapIcon(Canvas& c, const std::string& name) {
     // Anything else: a plain marker, so that the icon still shows.
     fillU([](float x, float y) { return Circle(x, y, 0, 0, 0.35f); }, rim);
   }
-}
-
-// The large backdrops are stored as DXT1, whose colours are 5-6-5: a dark sky's slow gradients would
-// come out as bands. An ordered dither of one such step lets the blocks' in-between colours smooth them.
-void DitherFor565(RgbaImage& image) {
-  static const int kBayer[4][4] = {{0, 8, 2, 10}, {12, 4, 14, 6}, {3, 11, 1, 9}, {15, 7, 13, 5}};
-  for (int y = 0; y < image.height; ++y)
-    for (int x = 0; x < image.width; ++x) {
-      const float offset = (float(kBayer[y & 3][x & 3]) + 0.5f) / 16.0f - 0.5f;
-      uint8_t* p = image.At(x, y);
-      for (int channel = 0; channel < 3; ++channel) {
-        const float step = channel == 1 ? 4.0f : 8.0f;
-        p[channel] = uint8_t(std::clamp(std::lround(float(p[channel]) + offset * step), 0L, 255L));
-      }
-    }
 }
 
 void PaintBackdrop(Canvas& c) {
@@ -1637,7 +1634,7 @@ RgbaImage InterfacePainter::Paint(const Request& q) const {
     c.Outline(Canvas::RoundRect(12, 12, w - 12, h - 12, 4), 1.5f, s.rim.WithAlpha(0.6f));
   } else if (q.look == "clear") {
     // Nothing: a picture that only takes clicks.
-  } else {
+  } else if (!PaintPlaceLook(image, q, s)) {
     throw std::invalid_argument("unknown look \"" + q.look + "\"");
   }
   return image;

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "InterfacePainter.h"
+#include "PainterCommon.h"
+#include "common/RgbaImage.h"
+
+namespace OrvaneData {
+
+// The pictures of places and the things in them, in the look of the interface: the looks "teleport"
+// (a standing arch; its frames swirl), "portalglow" (the light at a teleport's foot), "banner" (a
+// hanging cloth laid over a wall face), "torch" and "lamp" (unlit, or lit when the request is a frame
+// of an animation), "lever" (its handle up when the picture's name ends in "on"), "doorway" (a door
+// filling a stone doorway), "nest", "signpost", "stocks", "plaque", "smithy" and "inn" (the scenes of
+// the two interiors) and "hearthfire" (the frames of their fires). Paints into `image` and answers true for
+// one of these looks; answers false, painting nothing, for any other.
+bool PaintPlaceLook(OrvaneTools::RgbaImage& image, const InterfacePainter::Request& request,
+                    const Scheme& scheme);
+
+}  // namespace OrvaneData
