@@ -707,7 +707,7 @@ TEST_F(Actions, ClosingTheInventoryTellsContainersAndMarkedPilesTheirItemsChange
 
   // The chest, opened by the use key in front of it.
   game().currentState = &s;
-  GoTo("base_d1", 3, 5, 2);
+  GoTo("base_d1", 1, 4, 1);
   Frame(10);
   s.OnKeyDown(kKeyUse);
   ASSERT_TRUE(driver->RunFrames(2));

@@ -24,10 +24,10 @@
 
 namespace {
 
-// In the first level's room: the chest stands against the south wall, on the face of (3, 6) that the
-// cell north of it looks at.
+// In the first level's room: the chest stands against the west wall, on the face of (0, 4) that the
+// cell east of it looks at.
 constexpr const char* kLevel = "base_d1";
-constexpr int32_t kBeforeChestX = 3, kBeforeChestY = 5, kBeforeChestFacing = 2;
+constexpr int32_t kBeforeChestX = 1, kBeforeChestY = 4, kBeforeChestFacing = 1;
 constexpr int32_t kBareX = 5, kBareY = 2;
 
 class ExplorationInput : public OrvaneTest::SampleGameTest {
@@ -277,9 +277,9 @@ TEST_F(ExplorationInput, ClosingAChestFiresItsItemChangeEvent) {
   SStateGame& s = Start();
   GoTo(kLevel, kBeforeChestX, kBeforeChestY, kBeforeChestFacing);
   Settle(s);
-  SMapCell* cell = s.GetCell(s.cellX, s.cellY + 1);
+  SMapCell* cell = s.GetCell(s.cellX - 1, s.cellY);
   ASSERT_NE(cell, nullptr);
-  SMapObject* chest = cell->GetSideObject(0);
+  SMapObject* chest = cell->GetSideObject(1);
   ASSERT_NE(chest, nullptr) << "the chest ahead";
   // The item-change event reaches an object that listens for it.
   const uint32_t mask = chest->eventMask;

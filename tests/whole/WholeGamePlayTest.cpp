@@ -381,6 +381,11 @@ TEST(WholeGamePlay, FirstRunFromTheMenuThroughTheVillage) {
     for (const char* ware :
          {"base_shortsword", "base_longsword", "base_shortbow", "base_arrows", "base_potionhealing"})
       EXPECT_EQ(cell.rfind(ware, 0), std::string::npos) << "the smith's " << ware << " in the pack: " << cell;
+  // Nor is any of it drawn on the road, before the smithy or later before the inn.
+  for (const char* road : {"shop_road", "inn_door"}) {
+    EXPECT_TRUE(Screen(run, road).List("itemsHere").empty()) << road;
+    EXPECT_TRUE(Screen(run, road).List("itemsAhead").empty()) << road;
+  }
   // The supplies in the pack; the den chest's items, and after the sword and a potion are taken the chest
   // against the wall, drawn, with nothing lying before it.
   EXPECT_TRUE(Screen(run, "inventory").Has("grid", "base_bread"));
