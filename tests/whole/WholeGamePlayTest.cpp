@@ -206,11 +206,11 @@ void ExpectGoldenShots(const OrvaneTest::PlayRun& run, const std::vector<const c
 }
 
 // whole_game.play on a fresh user folder: the options, a new game through every screen of the front
-// end, the camp, the elder, the smith's shop, the inn's cards and room, the stairs down to the
-// supplies, the inventory, the character sheet, a spell and the map, the wolf's den fought, its chest
-// and a potion, and back up; down the stairs beside the yew to the crypt's burning torch, its talking
-// rat and a plate held down by a dropped chain mail, and the tale stone's scene in the south meadow;
-// a save into slot 1, a quick save and a quick load.
+// end, the camp, the elder, the smith's shop and the inventory on the road after it, the inn's cards
+// and room, the stairs down to the supplies, the inventory, the character sheet, a spell and the map,
+// the wolf's den fought, its chest and a potion, and back up; down the stairs beside the yew to the crypt's
+// burning torch, its talking rat and a plate held down by a dropped chain mail, and the tale stone's scene in
+// the south meadow; a save into slot 1, a quick save and a quick load.
 TEST(WholeGamePlay, FirstRunFromTheMenuThroughTheVillage) {
   ASSERT_TRUE(OrvaneTest::SampleDataIsBuilt()) << "build the sample-data target first";
   fs::remove_all(UserFolder());
