@@ -260,12 +260,18 @@ SMonster* SDungeonMap::FindMonsterOfEntry(const SMapEntry& entry, int* index) co
 
 namespace {
 
-// Counts 1..254 in order; from 255 on, the lowest id nothing uses.
+// Counts 1..254 in order; from 255 on, the lowest id nothing uses. The count steps over ids in use:
+// a counter stored in a world or a save may lag behind the ids it came with, and a second pile or
+// monster of a taken id would be the first one to every lookup.
 template <class List>
 uint8_t NextId(uint8_t& counter, const List& list) {
-  if (counter != 255) return counter++;
   bool used[256] = {};
+  used[0] = true;
   for (const auto& element : list) used[element->id] = true;
+  while (counter != 255) {
+    const uint8_t id = counter++;
+    if (!used[id]) return id;
+  }
   for (int id = 1; id <= 255; ++id)
     if (!used[id]) return static_cast<uint8_t>(id);
   return 0;

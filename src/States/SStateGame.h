@@ -325,6 +325,9 @@ class SStateGame : public SState, public SExplorationHost {
   // ---- Script requests. Until the state has its map window and event handling, the requests are
   // kept here and no entry is found in the window.
   void FlushCellRefreshes() override;
+  // The same while this state is the current one. A cell event that opened another state (a
+  // container, a talk) leaves its refreshes queued for the return, when the cell has changed.
+  void FlushCellRefreshesIfShown();
   void QueueMoveToJail(const char* prison) override;
   void QueueTalkToNpc(const char* npc) override;
   void QueuePlayScene(const char* scene) override;

@@ -583,7 +583,7 @@ int32_t SStateGame::FireCellEvent(int32_t event, int32_t flags, SDungeonMap* cel
     } else
       FireMonsterEvent(event, *cellMap, *monster, x, y);
     viewRefreshRequest = true;
-    FlushCellRefreshes();
+    FlushCellRefreshesIfShown();
     return 0;
   }
   uint8_t entryId = cell->section3Entry;
@@ -620,10 +620,13 @@ int32_t SStateGame::FireCellEvent(int32_t event, int32_t flags, SDungeonMap* cel
   } else {
     bool changed = false;
     result = object->OnEvent(event, cellMap, entry, cell, x, y, changed);
-    if (changed && engine != nullptr) engine->QueueCellRefresh(cellMap, x, y, side, 1);
+    // A side object is drawn in the side record of the cell that sees it; a centre object, and the
+    // items lying in its cell, in the cell's own record.
+    if (changed && engine != nullptr)
+      engine->QueueCellRefresh(cellMap, x, y, object == centre ? -1 : side, 1);
   }
   viewRefreshRequest = true;
-  FlushCellRefreshes();
+  FlushCellRefreshesIfShown();
   return result;
 }
 

@@ -102,6 +102,10 @@ void SStateGame::FlushCellRefreshes() {
   engine->pendingRefreshes.clear();
 }
 
+void SStateGame::FlushCellRefreshesIfShown() {
+  if (game != nullptr && SGameContext(game).CurrentState() == this) FlushCellRefreshes();
+}
+
 void SStateGame::ApplyCellRefresh(const SDungeonMap* source, int32_t layer, int32_t x, int32_t y,
                                   int32_t side) {
   if (!FindWindowMap(source) || viewCells.size() != cells.size()) return;

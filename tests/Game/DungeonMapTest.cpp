@@ -264,6 +264,36 @@ TEST(DungeonMap, IdsCountThenSearch) {
   EXPECT_TRUE(scripted.monsters.empty());
 }
 
+// A world whose stored counters lag behind its own ids: a new pile or monster never takes an id in use,
+// or a floor pile would be the shop's stock to every lookup.
+TEST(DungeonMap, ANewIdStepsOverTheIdsTheMapHolds) {
+  Bytes piles = kPiles;
+  piles[2] = 1;  // the counter left at 1 beside pile 1
+  LoadedMap m({{kBase + 4, piles}});
+  SItemList* stock = m.map.FindItemPileById(1);
+  ASSERT_NE(stock, nullptr);
+  SItemList* floor = m.map.NewItemPile();
+  ASSERT_NE(floor, nullptr);
+  EXPECT_EQ(floor->id, 2);
+  EXPECT_EQ(m.map.FindItemPileById(1), stock);
+  EXPECT_EQ(m.map.NewItemPile()->id, 3);
+  // A counter of 0 names nothing, and one that runs into 255 searches.
+  m.map.nextPileId = 0;
+  EXPECT_EQ(m.map.NewItemPile()->id, 4);
+  m.map.nextPileId = 254;
+  EXPECT_EQ(m.map.NewItemPile()->id, 254);
+  EXPECT_EQ(m.map.nextPileId, 255);
+  m.map.nextPileId = 253;
+  EXPECT_EQ(m.map.NewItemPile()->id, 253);
+  EXPECT_EQ(m.map.NewItemPile()->id, 5) << "254 is taken: the lowest free id";
+
+  SmallWorld small;
+  SDungeonMap map;
+  ASSERT_EQ(map.SpawnMonster(&small.rat, 1, 1)->id, 1);
+  map.nextMonsterId = 1;
+  EXPECT_EQ(map.SpawnMonster(&small.rat, 1, 1)->id, 2);
+}
+
 TEST(DungeonMap, DungeonCellsIntoTheGrid) {
   LoadedMap m({{kBase, kDungeonCells}, {kBase + 2, kMonsters}, {kBase + 3, kEntries}, {kBase + 4, kPiles}});
   m.map.areaX = 1;

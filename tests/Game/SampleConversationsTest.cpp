@@ -3,16 +3,21 @@
 // spells.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "Core/PdbRecord.h"
 #include "Game/SDungeonWorld.h"
 #include "Game/SEngineManager.h"
 #include "Game/SGame.h"
 #include "Game/SPlayer.h"
-#include "Core/PdbRecord.h"
+#include "Game/SWorldList.h"
 #include "Objects/SMonsterType.h"
+#include "Objects/SNpcCondition.h"
 #include "Objects/SNpcConversation.h"
+#include "Objects/SNpcConversations.h"
 #include "Objects/SNpcDialogAnswer.h"
 #include "Objects/SNpcDialogNode.h"
 #include "Objects/SNpcType.h"
@@ -42,6 +47,57 @@ TEST_F(SampleConversations, EveryNpcGreetsAndOffersATopic) {
     npc->CollectTopics(topics, g);
     EXPECT_FALSE(topics.empty()) << npc->name.name;
   }
+}
+
+// A chosen answer is answered by a later node that reads its number: a reply placed before the node
+// that offers the answer is never found, and the talk stops at the player's question. Every world of
+// the sample is loaded by a new game; each answer of each of their conversations is followed to its
+// reply.
+TEST_F(SampleConversations, EveryAnswerOfEveryWorldHasItsReplyAfterIt) {
+  StartGame();
+  SGame& g = game();
+  ASSERT_TRUE(g.saveManager.StartNewGame());
+  std::set<std::string> folders, loaded;
+  for (const auto& folder :
+       std::filesystem::directory_iterator(std::string(ORVANE_SOURCE_DIR) + "/sampledata/worlds"))
+    if (folder.is_directory()) folders.insert(folder.path().filename().string());
+  for (const auto& world : g.worldList.worlds) loaded.insert(std::string(world->id, 4));
+  EXPECT_EQ(loaded, folders) << "every sample world is loaded";
+
+  std::vector<const SNpcConversation*> conversations;
+  auto gather = [&](const SNpcConversations& from) {
+    for (const auto* list : {&from.topics, &from.named})
+      for (const SNpcConversation* conversation : *list) conversations.push_back(conversation);
+  };
+  gather(g.npcConversations);
+  for (const SNpcType* npc : g.npcTypes.records)
+    if (npc->conversations != nullptr) gather(*npc->conversations);
+
+  int answers = 0;
+  for (const SNpcConversation* conversation : conversations) {
+    const char* name = conversation->name.name != nullptr ? conversation->name.name : "";
+    for (int i = 0; i < conversation->nodes.Size(); ++i) {
+      for (int k = 0; k < SNpcDialogNode::kAnswers; ++k) {
+        const SNpcDialogAnswer* answer = conversation->nodes[i]->answers[k].get();
+        if (answer == nullptr) continue;
+        ++answers;
+        // A later node whose every answer condition accepts the answer's number k + 1.
+        bool replied = false;
+        for (int j = i + 1; j < conversation->nodes.Size() && !replied; ++j) {
+          bool reads = false, accepts = true;
+          for (const auto& condition : conversation->nodes[j]->conditions) {
+            if (condition == nullptr || condition->kind != SNpcCondition::kKindAnswer) continue;
+            reads = true;
+            accepts = accepts && condition->Compare(k + 1);
+          }
+          replied = reads && accepts;
+        }
+        EXPECT_TRUE(replied) << name << " node " << i + 1 << " answer " << k + 1 << " \"" << answer->text
+                             << "\" has no reply after it";
+      }
+    }
+  }
+  EXPECT_GT(answers, 0);
 }
 
 TEST_F(SampleConversations, TheGuardWeighsCrimeAgainstGoldAndTheAnswer) {
@@ -97,7 +153,8 @@ TEST_F(SampleConversations, NodeScriptsAreTheirSourcesAssembledInPlace) {
   // Where the block sits in the kept world record.
   const PdbRecord* holder = nullptr;
   for (const PdbRecord* record : g.npcConversations.keptRecords)
-    if (node.script >= record->data.get() && node.script + node.scriptLength <= record->data.get() + record->size)
+    if (node.script >= record->data.get() &&
+        node.script + node.scriptLength <= record->data.get() + record->size)
       holder = record;
   ASSERT_NE(holder, nullptr);
   const uint32_t offset = uint32_t(node.script - holder->data.get());

@@ -63,9 +63,10 @@ TEST_F(SampleWorldGame, ANewGameLoadsTheFirstDungeonLevelIntoAGrid) {
   EXPECT_EQ(recorder.placedMonsters, (std::vector<uint8_t>{1, 2}));
   EXPECT_EQ(cells[6 * map->width + 10].occupantSlots, 1);
   EXPECT_EQ(cells[2 * map->width + 19].occupantSlots, 2);
-  EXPECT_EQ(recorder.placedPiles, (std::vector<uint8_t>{1, 2, 3}));
-  EXPECT_EQ(cells[4 * map->width + 3].pileSlot, 1);
-  EXPECT_EQ(cells[1 * map->width + 17].pileSlot, 2);
+  // The chests' piles lie in no cell; the chain mail lies on its plate.
+  EXPECT_EQ(recorder.placedPiles, (std::vector<uint8_t>{3}));
+  EXPECT_EQ(cells[10 * map->width + 4].pileSlot, 3);
+  EXPECT_EQ(cells[4 * map->width + 3].pileSlot, 0);
   EXPECT_GE(map->FindItemPileById(1)->entries.Size(), 1) << "the chest's loot is generated on entry";
   map->exploration = nullptr;
 }

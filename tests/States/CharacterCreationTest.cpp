@@ -9,6 +9,7 @@
 #include "Controls/SLabelCtrl.h"
 #include "Core/SFont.h"
 #include "Game/SGame.h"
+#include "Game/SMediaObject.h"
 #include "States/SStateGame.h"
 #include "States/SStateGenerate.h"
 #include "States/SStateInventory.h"
@@ -126,6 +127,56 @@ TEST_F(CharacterCreation, AStartOpensTheInventoryOnItsFirstPage) {
   g.SwitchState(next);
   EXPECT_EQ(g.stateGame->inventoryPage, 0);
   EXPECT_FALSE(g.stateInventory->equipmentHidden);
+}
+
+// Every race takes every portrait the creation screen offers into the game: the side panel and the
+// character sheet draw the chosen picture, not an empty square or a stale one.
+TEST_F(CharacterCreation, EveryRaceShowsEveryPortraitInTheSidePanelAndOnTheSheet) {
+  StartGame();
+  SGame& g = game();
+  g.preferences.canSelectNPCFaces = true;
+  SStateGenerate& creation = *g.stateGenerate;
+  const auto drawn = [](const SPortraitCtrl& portrait) {
+    return portrait.picture != nullptr && portrait.picture->name != nullptr
+               ? std::string(portrait.picture->name)
+               : std::string("(none)");
+  };
+  g.SwitchState(SGame::kStateGenerate);
+  std::vector<std::string> portraits;
+  for (int32_t i = 0; i < creation.portraitNames.Size(); ++i)
+    portraits.push_back(creation.portraitNames.At(i));
+  ASSERT_EQ(portraits.size(), 23u) << "the twenty heads and the sample's three townsfolk faces";
+  for (int32_t race = 1; race <= 5; ++race) {
+    for (const std::string& chosen : portraits) {
+      SCOPED_TRACE(std::to_string(race) + " " + chosen);
+      g.SwitchState(SGame::kStateGenerate);
+      creation.OnCommand(SStateGenerate::kChangeRace);
+      creation.racePicker.selectedRace = race;
+      creation.OnCommand(25);
+      // The arrows, as the player steps them.
+      for (int32_t step = 0; step < 2 * int32_t(portraits.size()) && creation.portraitName != chosen;
+           ++step) {
+        const int32_t at = creation.portraitNames.IndexOf(chosen.c_str());
+        creation.OnCommand(at > creation.portraitIndex ? SStateGenerate::kNextPortrait
+                                                       : SStateGenerate::kPreviousPortrait);
+      }
+      ASSERT_EQ(creation.portraitName, chosen);
+      EXPECT_EQ(drawn(creation.portrait), chosen) << "the creation screen";
+      g.SwitchState(creation.OnCommand(SStateGenerate::kStart));
+      ASSERT_EQ(g.currentState, static_cast<SState*>(g.stateGame.get()));
+      EXPECT_EQ(g.player.race, race);
+      EXPECT_EQ(drawn(g.stateGame->portrait), chosen) << "the side panel";
+      g.stateGame->inventoryPage = 1;
+      g.SwitchState(g.stateGame->OpenInventory());
+      ASSERT_EQ(g.currentState, static_cast<SState*>(g.stateInventory.get()));
+      EXPECT_EQ(drawn(g.stateInventory->portraitControl), chosen) << "the character sheet";
+      g.SwitchState(g.stateInventory->OnCommand(SStateInventory::kCommandClose));
+    }
+  }
+  // A portrait that names no face leaves the side panel black, not with the last game's picture.
+  g.player.portrait = "bres_head34";
+  g.stateGame->Relayout();
+  EXPECT_EQ(drawn(g.stateGame->portrait), "(none)");
 }
 
 }  // namespace

@@ -207,7 +207,7 @@ TEST_F(InventoryStateTest, TheStateLineShowsTheKeptPages) {
   game->player.attributePoints = 5;
   const std::string line = OrvaneTools::PlayDriver::StateLine(*game);
   EXPECT_NE(line.find(", \"inventory\": {\"mode\": 3, \"subPage\": 4, \"spellPage\": 6, \"questFilter\": 2}, "
-                      "\"attributes\": [21, 22, 23, 24, 25], \"attributePoints\": 5}"),
+                      "\"attributes\": [21, 22, 23, 24, 25], \"attributePoints\": 5, "),
             std::string::npos)
       << line;
 }

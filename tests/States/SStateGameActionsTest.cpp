@@ -731,8 +731,8 @@ TEST_F(Casting, AScrollIsUsedUpAndAWandKeepsItsLastEmptyCharge) {
 }
 
 // Closing the inventory tells the cell that its items changed: always over a container, over a floor pile
-// only under a kind-4 object with an entry. The sample has no such object, so the chest's object stands
-// in as one while the player stands on the chest's cell.
+// only under a kind-4 object with an entry. The sample has no such object, so the held plate's object
+// stands in as one while the player stands on the plate, over the chain mail.
 TEST_F(Actions, ClosingTheInventoryTellsContainersAndMarkedPilesTheirItemsChanged) {
   SStateGame& s = StartExploring();
   SEngineManager& engine = *game().engineManager;
@@ -754,7 +754,7 @@ TEST_F(Actions, ClosingTheInventoryTellsContainersAndMarkedPilesTheirItemsChange
 
   // The chest, opened by the use key in front of it.
   game().currentState = &s;
-  GoTo("base_d1", 3, 5, 0);
+  GoTo("base_d1", 1, 4, 1);
   Frame(10);
   s.OnKeyDown(kKeyUse);
   ASSERT_TRUE(driver->RunFrames(2));
@@ -763,11 +763,13 @@ TEST_F(Actions, ClosingTheInventoryTellsContainersAndMarkedPilesTheirItemsChange
   EXPECT_TRUE(closeFires(&told)) << "a container";
   EXPECT_EQ(told, chest);
 
-  // A floor pile on a bare cell, and on the chest's cell under its kind-17 object: no event.
+  // A floor pile on a bare cell, and on the plate's cell under its plate: no event.
   GoTo("base_d1", 2, 3, 0);
   game().SwitchState(s.OpenInventory());
   EXPECT_FALSE(closeFires(nullptr)) << "a bare cell";
-  GoTo("base_d1", 3, 4, 0);
+  const SMapEntry* plate = level->FindEntryByName("base_d1_heldplate");
+  ASSERT_NE(plate, nullptr);
+  GoTo("base_d1", 4, 10, 0);
   SMapCell* cell = s.GetCell(s.cellX, s.cellY);
   ASSERT_NE(cell, nullptr);
   SMapObject* centre = cell->GetSection3Object();
@@ -780,7 +782,7 @@ TEST_F(Actions, ClosingTheInventoryTellsContainersAndMarkedPilesTheirItemsChange
   centre->kind = 4;
   game().SwitchState(s.OpenInventory());
   EXPECT_TRUE(closeFires(&told)) << "a kind-4 object with an entry";
-  EXPECT_EQ(told, chest);
+  EXPECT_EQ(told, plate);
   // Without its entry it is not.
   const uint8_t entryId = cell->section3Entry;
   cell->section3Entry = 0;

@@ -24,9 +24,10 @@
 
 namespace {
 
-// In the first level's room: the chest stands at (3, 4), free floor all round it.
+// In the first level's room: the chest stands against the west wall, on the face of (0, 4) that the
+// cell east of it looks at.
 constexpr const char* kLevel = "base_d1";
-constexpr int32_t kBelowChestX = 3, kBelowChestY = 5;
+constexpr int32_t kBeforeChestX = 1, kBeforeChestY = 4, kBeforeChestFacing = 1;
 constexpr int32_t kBareX = 5, kBareY = 2;
 
 class ExplorationInput : public OrvaneTest::SampleGameTest {
@@ -239,7 +240,7 @@ TEST_F(ExplorationInput, TheArrowsAndTheAttackButtonActOnPress) {
 
 TEST_F(ExplorationInput, AClickLowInTheViewOpensThePileUnderThePlayerElseUsesWhatIsAhead) {
   SStateGame& s = Start();
-  GoTo(kLevel, kBelowChestX, kBelowChestY, 0);
+  GoTo(kLevel, kBeforeChestX, kBeforeChestY, kBeforeChestFacing);
   Settle(s);
   int32_t x = 0, y = 0;
   // Low in the view without a pile: the chest ahead opens.
@@ -274,11 +275,11 @@ TEST_F(ExplorationInput, AClickLowInTheViewOpensThePileUnderThePlayerElseUsesWha
 
 TEST_F(ExplorationInput, ClosingAChestFiresItsItemChangeEvent) {
   SStateGame& s = Start();
-  GoTo(kLevel, kBelowChestX, kBelowChestY, 0);
+  GoTo(kLevel, kBeforeChestX, kBeforeChestY, kBeforeChestFacing);
   Settle(s);
-  SMapCell* cell = s.GetCell(s.cellX, s.cellY - 1);
+  SMapCell* cell = s.GetCell(s.cellX - 1, s.cellY);
   ASSERT_NE(cell, nullptr);
-  SMapObject* chest = cell->GetSection3Object();
+  SMapObject* chest = cell->GetSideObject(1);
   ASSERT_NE(chest, nullptr) << "the chest ahead";
   // The item-change event reaches an object that listens for it.
   const uint32_t mask = chest->eventMask;

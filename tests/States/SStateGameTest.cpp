@@ -123,13 +123,16 @@ TEST_F(SampleExploration, ANewGameStartsOnTheStartEntry) {
     EXPECT_EQ(dialog->parent, &s);
     EXPECT_EQ(dialog->game, &g);
   }
-  // In the level below the rat and the chest's pile are in their cells, with view numbers.
+  // In the level below the rat and the chain mail's pile are in their cells, with view numbers; the
+  // chest stands against the room's west wall, and its pile, in no cell, is numbered for the wall.
   GoTo("base_d1", 2, 3);
   SDungeonMap* level = g.worldList.FindMap("base_d1");
   ASSERT_NE(level, nullptr);
   EXPECT_EQ(SStateGame::Occupant(*s.GetCell(10, 6), 1), 1);
   EXPECT_NE(level->FindMonsterById(1)->displaySlot, 0);
-  EXPECT_EQ(s.GetCell(3, 4)->pileSlot, 1);
+  EXPECT_EQ(s.GetCell(4, 10)->pileSlot, 3);
+  EXPECT_EQ(s.GetCell(3, 4)->pileSlot, 0);
+  EXPECT_EQ(s.GetCell(0, 4)->sideEntry[1], level->FindEntryByName("base_d1_chest")->id);
   EXPECT_NE(level->FindItemPileById(1)->viewNumber, 0);
   EXPECT_EQ(s.GetCell(7, 3)->section3Entry, level->FindEntryByName("base_d1_door")->id);
   // Seen: the start cell and the room to the north, not the wall row's far side.

@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "Controls/GameKey.h"
 #include "Game/SDungeonMap.h"
@@ -12,9 +13,13 @@
 #include "Game/SGameEvent.h"
 #include "Game/SMapCell.h"
 #include "Game/SMapEntry.h"
+#include "Game/SMediaObject.h"
+#include "Game/SMediaStore.h"
 #include "Game/SMonster.h"
+#include "Objects/SItemList.h"
 #include "Script/SScriptValue.h"
 #include "States/SStateGame.h"
+#include "States/SStateInventory.h"
 #include "support/SampleGameTest.h"
 
 namespace {
@@ -30,7 +35,85 @@ class SampleDen : public OrvaneTest::SampleGameTest {
     s.OnKeyDown(key);
     s.OnKeyUp(key);
   }
+  std::string PictureName(uint16_t image) {
+    const SMediaStore& store = game().mediaStore;
+    const SMediaObject* picture = image != 0 && image < store.images.size() ? store.images[image] : nullptr;
+    return picture != nullptr && picture->name != nullptr ? picture->name : "";
+  }
+  const ViewCell& CellView(SStateGame& s, int32_t x, int32_t y) {
+    return s.viewCells[size_t(y) * size_t(s.windowSize) + size_t(x)];
+  }
+  // The pictures of the items the view draws lying in a cell.
+  std::vector<std::string> ItemsDrawn(SStateGame& s, int32_t x, int32_t y) {
+    std::vector<std::string> names;
+    const uint16_t number = CellView(s, x, y).pile;
+    if (number == 0) return names;
+    for (uint16_t image : s.pilePictures[number].image)
+      if (image != 0) names.push_back(PictureName(image));
+    return names;
+  }
+  // The use key on the container ahead, every item taken, the inventory closed.
+  void TakeEverything(SStateGame& s) {
+    Press(s, kKeyUse);
+    ASSERT_TRUE(driver->RunFrames(2));
+    SStateInventory& inventory = *game().stateInventory;
+    ASSERT_EQ(game().currentState, static_cast<SState*>(&inventory));
+    ASSERT_NE(inventory.containerItems, nullptr);
+    ASSERT_GT(inventory.containerItems->Count(), 0);
+    for (int i = 0; i < 20 && inventory.containerItems->Count() > 0; ++i) {
+      inventory.itemGrid.SetSelection(0);
+      inventory.PickUpItem();
+    }
+    EXPECT_EQ(inventory.containerItems->Count(), 0);
+    game().SwitchState(inventory.OnCommand(SStateInventory::kCommandClose));
+    ASSERT_EQ(game().currentState, static_cast<SState*>(&s));
+    Frame(10);
+  }
 };
+
+// The den's chest stands against the wall ahead: its picture is drawn on the wall's face, and what it
+// holds lies in no cell, before it is opened or after.
+TEST_F(SampleDen, TheDenChestStandsAgainstTheWallAndKeepsItsItemsOffTheFloor) {
+  SStateGame& s = StartExploring();
+  game().currentState = &s;
+  GoTo("base_d1", 18, 1, 1);
+  Frame(10);
+  const auto chestDrawn = [&] {
+    const ViewCell& here = CellView(s, 18, 1);
+    return here.side != 0 ? PictureName(s.sidePool.records[here.side].image[3]) : "";
+  };
+  EXPECT_EQ(chestDrawn(), "bres_chest01") << "on the west side of the player's cell";
+  EXPECT_TRUE(ItemsDrawn(s, 17, 1).empty());
+  EXPECT_TRUE(ItemsDrawn(s, 18, 1).empty());
+  const int32_t carried = game().player.inventory.Count();
+  TakeEverything(s);
+  EXPECT_EQ(game().player.inventory.Count(), carried + 4) << "two potions, the sword and the letter";
+  EXPECT_EQ(chestDrawn(), "bres_chest01");
+  EXPECT_TRUE(ItemsDrawn(s, 17, 1).empty());
+  EXPECT_TRUE(ItemsDrawn(s, 18, 1).empty());
+}
+
+// A container standing in the middle of a cell whose items lie there too: taking them through the
+// inventory it opened draws the cell anew once the inventory closes, not when it opens.
+TEST_F(SampleDen, AContainerInItsOwnCellIsDrawnAnewWhenItsItemsAreTaken) {
+  SStateGame& s = StartExploring();
+  game().currentState = &s;
+  GoTo("base_d1", 3, 5, 0);
+  SMapEntry* chest = s.map->FindEntryByName("base_d1_chest");
+  ASSERT_NE(chest, nullptr);
+  SItemList* pile = s.map->FindItemPileById(chest->pileId);
+  ASSERT_NE(pile, nullptr);
+  SMapCell* cell = s.GetCell(3, 4);
+  ASSERT_NE(cell, nullptr);
+  cell->section3Object = game().mapObjects.IndexOf(game().mapObjects.Find("bres_chest"));
+  cell->section3Entry = chest->id;
+  ASSERT_TRUE(s.PlaceItemListAt(*s.map, *pile, 3, 4));
+  s.InvalidateView();
+  Frame(10);
+  ASSERT_FALSE(ItemsDrawn(s, 3, 4).empty()) << "the chest's items in its cell";
+  TakeEverything(s);
+  EXPECT_TRUE(ItemsDrawn(s, 3, 4).empty());
+}
 
 // Before the door, facing it: the use key opens it, the wolf comes through, and blows are traded
 // until it falls.

@@ -178,7 +178,7 @@ TEST_F(InventoryItemsPlayTest, TheChestThenABowAndArrowsFromTheFloorAndAShot) {
 }
 
 void InventoryItemsPlayTest::PlayInTheDungeon(SStateGame& s, const std::string& suffix) {
-  GoTo("base_d1", 3, 5, 0);
+  GoTo("base_d1", 1, 4, 1);
   std::vector<std::string> lines = Play("wait 3\nkey Return\nwait 5\nstate @STATES@\n");
   EXPECT_EQ(StateField(lines.back(), "code"), 4);
   EXPECT_TRUE(Inventory().containerView);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -107,6 +108,96 @@ void ExpectSameView(const RgbaImage& before, const RgbaImage& after, const char*
   EXPECT_LT(floor, 1550 * 695 / 10) << what << ": the floor and the wall";
 }
 
+// What a shot's screen shows: the state line that its script writes beside it, in a file named as the
+// shot, with the screen's texts, pictures, item grid and the view ahead (its "screen" object).
+class Screen {
+ public:
+  Screen(const OrvaneTest::PlayRun& run, const std::string& shot) : shot_(shot) {
+    const std::vector<std::string> lines = run.Lines(shot + ".jsonl");
+    line_ = lines.empty() ? "" : lines[0];
+  }
+
+  long Code() const { return StateField(line_, "code"); }
+  // A list of strings of the screen object.
+  std::vector<std::string> List(const std::string& key) const {
+    std::vector<std::string> items;
+    const size_t screen = line_.find("\"screen\": {");
+    if (screen == std::string::npos) return items;
+    size_t at = line_.find("\"" + key + "\": [", screen);
+    if (at == std::string::npos) return items;
+    at = line_.find('[', at) + 1;
+    while (at < line_.size() && line_[at] != ']') {
+      if (line_[at] != '"') {
+        ++at;
+        continue;
+      }
+      std::string item;
+      for (++at; at < line_.size() && line_[at] != '"'; ++at) {
+        if (line_[at] == '\\' && at + 1 < line_.size()) ++at;
+        item += line_[at];
+      }
+      items.push_back(item);
+      ++at;
+    }
+    return items;
+  }
+  // A string of the screen object.
+  std::string Text(const std::string& key) const {
+    const size_t screen = line_.find("\"screen\": {");
+    const std::string tag = "\"" + key + "\": \"";
+    const size_t at = screen == std::string::npos ? screen : line_.find(tag, screen);
+    if (at == std::string::npos) return "";
+    const size_t start = at + tag.size();
+    return line_.substr(start, line_.find('"', start) - start);
+  }
+  // The texts read one after another, a space between: a text wrapped over lines reads whole.
+  bool Shows(const std::string& text) const {
+    std::string all;
+    for (const std::string& item : List("texts")) all += item + " ";
+    return all.find(text) != std::string::npos;
+  }
+  bool Has(const std::string& key, const std::string& item) const {
+    const std::vector<std::string> items = List(key);
+    return std::find(items.begin(), items.end(), item) != items.end();
+  }
+  const std::string& Line() const { return line_; }
+  const std::string& Name() const { return shot_; }
+
+ private:
+  std::string shot_;
+  std::string line_;
+};
+
+// The state a shot's screen must be in and the texts it must show (and must not).
+struct ScreenCheck {
+  const char* shot;
+  long code;
+  std::vector<const char*> shown;
+  std::vector<const char*> absent = {};
+};
+
+void ExpectScreens(const OrvaneTest::PlayRun& run, const std::vector<ScreenCheck>& checks) {
+  for (const ScreenCheck& check : checks) {
+    const Screen screen(run, check.shot);
+    ASSERT_FALSE(screen.Line().empty()) << check.shot << ": no state beside the shot";
+    EXPECT_EQ(screen.Code(), check.code) << check.shot;
+    for (const char* text : check.shown)
+      EXPECT_TRUE(screen.Shows(text)) << check.shot << " shows \"" << text << "\"";
+    for (const char* text : check.absent)
+      EXPECT_FALSE(screen.Shows(text)) << check.shot << " does not show \"" << text << "\"";
+  }
+}
+
+// The exploration screens of a run show the player's chosen portrait in the side panel.
+void ExpectPortrait(const OrvaneTest::PlayRun& run, const std::vector<const char*>& shots,
+                    const char* portrait) {
+  for (const char* shot : shots) {
+    const Screen screen(run, shot);
+    EXPECT_EQ(screen.Code(), 1) << shot;
+    EXPECT_EQ(screen.Text("portrait"), portrait) << shot;
+  }
+}
+
 void ExpectGoldenShots(const OrvaneTest::PlayRun& run, const std::vector<const char*>& shots) {
   for (const char* shot : shots)
     EXPECT_TRUE(OrvaneTest::MatchesGoldenFrame(Shot(run, std::string(shot) + ".png"),
@@ -115,11 +206,11 @@ void ExpectGoldenShots(const OrvaneTest::PlayRun& run, const std::vector<const c
 }
 
 // whole_game.play on a fresh user folder: the options, a new game through every screen of the front
-// end, the camp, the elder, the smith's shop, the inn's cards and room, the stairs down to the
-// supplies, the inventory, the character sheet, a spell and the map, the wolf's den fought, its chest
-// and a potion, and back up; down the stairs beside the yew to the crypt's burning torch, its talking
-// rat and a plate held down by a dropped chain mail, and the tale stone's scene in the south meadow;
-// a save into slot 1, a quick save and a quick load.
+// end, the camp, the elder, the smith's shop and the inventory on the road after it, the inn's cards
+// and room, the stairs down to the supplies, the inventory, the character sheet, a spell and the map,
+// the wolf's den fought, its chest and a potion, and back up; down the stairs beside the yew to the crypt's
+// burning torch, its talking rat and a plate held down by a dropped chain mail, and the tale stone's scene in
+// the south meadow; a save into slot 1, a quick save and a quick load.
 TEST(WholeGamePlay, FirstRunFromTheMenuThroughTheVillage) {
   ASSERT_TRUE(OrvaneTest::SampleDataIsBuilt()) << "build the sample-data target first";
   fs::remove_all(UserFolder());
@@ -211,6 +302,101 @@ TEST(WholeGamePlay, FirstRunFromTheMenuThroughTheVillage) {
   EXPECT_EQ(StateField(s[36], "minutes"), StateField(s[34], "minutes"));
   EXPECT_GT(StateField(s[35], "minutes"), StateField(s[34], "minutes"));
 
+  // Beside each frame, what its screen shows.
+  ExpectScreens(
+      run,
+      {
+          {"main_menu", 9, {"New game", "Options", "Quit"}, {"Continue"}},
+          {"options_controls", 13, {"Move forward K Move back"}},
+          {"intro_page", 11, {"For a hundred years the Vale of Orvane slept"}},
+          {"intro_page2", 11, {"Now the passes are open again"}},
+          {"character_creation", 10, {"Name: Joueur", "Race: Etherim"}},
+          {"rename_entry", 10, {"Name: Voyageur"}},
+          {"race_picker", 10, {"Choose a race", "The Rasvim walk on after death."}},
+          {"class_picker", 10, {"Choose a class", "Battle Mage", "Undead Magic"}},
+          {"character_chosen",
+           10,
+           {"Name: Voyageur", "Race: Rasvim", "Attack Magic Protection Magic Mind Magic"}},
+          {"welcome", 1, {"Welcome, child of the Rasvim.", "New quest: A Word with the Elder"}},
+          {"camp", 1, {"Repos"}},
+          {"camp_end", 1, {"A votre r$veil, vous mangez et buvez."}},
+          {"trainer_trained", 2, {"Hald the Trainer entra=ne \"Repair\""}},
+          {"talk_topic", 2, {"Orvane grew up around this well.", "Who dug them?", "I see."}},
+          // The chosen answer and its reply.
+          {"talk_answer",
+           2,
+           {"Who dug them? Nobody remembers. The rats do not say, and the lever down there has not moved in "
+            "years."},
+           {"I see."}},
+          {"smithy_interior", 3, {"Bera the Smith", "N$gocier"}},
+          {"smithy_talk", 2, {"Mind the sparks. Need a blade mended?"}},
+          {"shop_buy", 5, {"Achat", "Vente"}},
+          {"shop_sold", 5, {"Vendu:Cheap Short Sword"}},
+          // Outside the smithy the inventory has no floor tab: nothing lies on the road.
+          {"shop_floor", 4, {"Vos objets"}, {"Au sol"}},
+          {"inn_interior", 3, {"Odo the Innkeeper", "Jouer"}},
+          {"cards_deck", 3, {"Quelle mise proposez-vous ?", "Paquet : Guerrier"}},
+          {"cards_deal", 12, {"Vous et votre adversaire jouez un guerrier."}},
+          {"cards_three_turns", 12, {"Entaille"}},
+          {"cards_result", 12, {"Vous perdez votre mise de 10."}},
+          {"inn_room", 3, {"Une chambre"}},
+          {"inn_rested", 3, {"Apr*s votre sommeil, Odo the Innkeeper vous offre eau et nourriture."}},
+          {"stairs_question", 1, {"Go down the stairs under the village?"}},
+          {"supplies", 1, {"You received Bread.", "You received Waterskin."}},
+          {"inventory", 4, {"Vos objets"}},
+          {"character_sheet", 4, {"Voyageur", "Rasvim"}},
+          {"spellbook", 1, {"Stoneskin"}},
+          {"map_hint", 1, {"Besides the map of this region, the World button"}},
+          {"map", 1, {"Under the Village"}, {"Besides the map of this region"}},
+          {"den_chest", 4, {"Container"}},
+          {"potions", 1, {"Small Unholy Draught (2)"}},
+          {"old_grey", 2, {"Squeak! Few come down here, and fewer leave."}},
+          {"credits", 11, {"A small adventure in a small valley."}},
+          {"menu_over_game", 9, {"Continue", "Save game"}, {"Load game"}},
+          {"save_screen", 8, {"Save the game (slots 1 - 4)", "Empty slot"}},
+          {"save_notice", 8, {"The game has been saved.", "Voyageur"}},
+          {"menu_with_load", 9, {"Continue", "Save game", "Load game"}},
+      });
+  // The portrait chosen at the creation: on its screen, in the side panel, on the sheet and at the cards.
+  EXPECT_TRUE(Screen(run, "character_chosen").Has("pictures", "bres_head01"));
+  EXPECT_TRUE(Screen(run, "character_sheet").Has("pictures", "bres_head01"));
+  EXPECT_TRUE(Screen(run, "cards_deal").Has("pictures", "bres_head01"));
+  ExpectPortrait(run,
+                 {"welcome", "camp", "camp_end", "elder", "smithy_door", "stairs_question", "supplies",
+                  "spellbook", "spell_cast", "map_hint", "map", "wolf_fight", "wolf_fallen", "den_taken",
+                  "potions", "torch_1", "plate_held", "before_trapdoor", "quick_loaded"},
+                 "bres_head01");
+  // The view ahead: the smithy's door, the wolf in the den's doorway and fallen, the plate under the mail.
+  EXPECT_EQ(Screen(run, "smithy_door").Text("sideAhead"), "bres_shopdoor01");
+  EXPECT_NE(Screen(run, "elder").Line().find("\"name\": \"Elder Maren\""), std::string::npos);
+  EXPECT_NE(Screen(run, "wolf_fight").Line().find("\"name\": \"Wolf\""), std::string::npos);
+  EXPECT_NE(Screen(run, "wolf_fallen").Line().find("\"targets\": []"), std::string::npos);
+  EXPECT_TRUE(Screen(run, "plate_held").Has("centreAhead", "bres_plate01on"));
+  EXPECT_EQ(Screen(run, "plate_held").List("itemsAhead"), std::vector<std::string>{"bres_iarmour"});
+  // The smith's stock in the shop, and none of it in the pack outside: nothing was taken for free.
+  const std::vector<std::string> stock = Screen(run, "shop_buy").List("grid");
+  ASSERT_FALSE(stock.empty());
+  EXPECT_EQ(stock.front(), "base_dagger x6");
+  for (const std::string& cell : Screen(run, "shop_floor").List("grid"))
+    for (const char* ware :
+         {"base_shortsword", "base_longsword", "base_shortbow", "base_arrows", "base_potionhealing"})
+      EXPECT_EQ(cell.rfind(ware, 0), std::string::npos) << "the smith's " << ware << " in the pack: " << cell;
+  // Nor is any of it drawn on the road, before the smithy or later before the inn.
+  for (const char* road : {"shop_road", "inn_door"}) {
+    EXPECT_TRUE(Screen(run, road).List("itemsHere").empty()) << road;
+    EXPECT_TRUE(Screen(run, road).List("itemsAhead").empty()) << road;
+  }
+  // The supplies in the pack; the den chest's items, and after the sword and a potion are taken the chest
+  // against the wall, drawn, with nothing lying before it.
+  EXPECT_TRUE(Screen(run, "inventory").Has("grid", "base_bread"));
+  EXPECT_TRUE(Screen(run, "inventory").Has("grid", "base_water"));
+  EXPECT_EQ(Screen(run, "den_chest").List("grid"),
+            (std::vector<std::string>{"base_shortsword", "base_letterhome", "base_potionhealing x2"}));
+  const Screen taken(run, "den_taken");
+  EXPECT_EQ(taken.Text("sideAhead"), "bres_chest01");
+  EXPECT_TRUE(taken.List("itemsAhead").empty());
+  EXPECT_TRUE(taken.List("itemsHere").empty());
+
   ExpectGoldenShots(run, {"main_menu",
                           "options_controls",
                           "intro_page",
@@ -232,6 +418,7 @@ TEST(WholeGamePlay, FirstRunFromTheMenuThroughTheVillage) {
                           "smithy_talk",
                           "shop_buy",
                           "shop_sold",
+                          "shop_floor",
                           "inn_interior",
                           "cards_deck",
                           "cards_deal",
@@ -250,6 +437,7 @@ TEST(WholeGamePlay, FirstRunFromTheMenuThroughTheVillage) {
                           "wolf_fight",
                           "wolf_fallen",
                           "den_chest",
+                          "den_taken",
                           "potions",
                           "torch_1",
                           "old_grey",
@@ -329,6 +517,16 @@ TEST(WholeGamePlay, SecondRunContinuesLoadsVisitsTheIsleAndDiesInTheShaft) {
   const RgbaImage exitView = OrvaneTools::PngReader::Read(ExitViewFile());
   ExpectSameView(exitView, Shot(run, "continued.png"), "Continue");
   ExpectSameView(exitView, Shot(run, "loaded.png"), "slot 1");
+  ExpectScreens(run, {
+                         {"menu", 9, {"Continue", "Load game"}, {"Save game"}},
+                         {"load_screen", 8, {"Load a game (slots 1 - 4)", "Voyageur"}},
+                         {"death_screen", 7, {"Our hero died young."}},
+                         {"menu_after_death", 9, {"New game"}, {"Save game"}},
+                     });
+  ExpectPortrait(run, {"continued", "loaded", "isle_arrival", "meadow_back"}, "bres_head01");
+  // The isle's teleport ahead on arrival, and the meadow's on the way back.
+  EXPECT_TRUE(Screen(run, "isle_arrival").Has("centreAhead", "bres_teleport1"));
+  EXPECT_TRUE(Screen(run, "meadow_back").Has("centreAhead", "bres_teleport1"));
   ExpectGoldenShots(
       run, {"menu", "load_screen", "isle_arrival", "meadow_back", "death_screen", "menu_after_death"});
   driver->Close();
@@ -357,6 +555,12 @@ TEST(WholeGamePlay, ThirdRunStartsANewGameTwice) {
   }
   SGame& game = *driver->game();
   EXPECT_EQ(game.player.name, "Joueur") << "the creation's default";
+  ExpectScreens(run, {
+                         {"new_game_question", 9, {"Start a new game? The game in progress will be lost."}},
+                         {"character_creation", 10, {"Name: Joueur", "Race: Etherim"}},
+                     });
+  // The creation's default portrait in both games.
+  ExpectPortrait(run, {"first_game", "second_game"}, "bres_head00_raceetherim");
   ExpectGoldenShots(run, {"new_game_question", "second_game"});
   driver->Close();
   EXPECT_FALSE(driver->IsRunning());

@@ -35,6 +35,7 @@
 #include "States/STownsperson.h"
 #include "common/OffscreenDisplay.h"
 #include "common/PngWriter.h"
+#include "common/ScreenContents.h"
 #include "hss/hssDevice.h"
 #include "hss/hssSpeaker.h"
 
@@ -401,6 +402,8 @@ std::string PlayDriver::StateLine(SGame& running) {
   line << ", \"attributes\": [";
   for (int a = 1; a <= 5; ++a) line << (a > 1 ? ", " : "") << player.attributes[a];
   line << "], \"attributePoints\": " << player.attributePoints;
+  // What the screen shows: its texts and pictures, a shown item grid and the view ahead.
+  line << ", \"screen\": " << ScreenContents::Of(running).Json();
   line << "}";
   return line.str();
 }

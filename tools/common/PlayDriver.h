@@ -46,7 +46,8 @@ class PlayDriver {
 
   explicit PlayDriver(const Options& options);
   // One JSON line about the running game: the state code, where the player stands, the play mode,
-  // the clock, the player's pools and gold, the weather and music, and the townsfolk near.
+  // the clock, the player's pools and gold, the weather and music, the townsfolk near, and what the
+  // screen shows (ScreenContents).
   static std::string StateLine(SGame& running);
   // Closes a game still running, puts back what the driver replaced and removes its folder.
   ~PlayDriver();

@@ -1025,6 +1025,45 @@ void PaintBarrel(Canvas& c, const Scheme& s) {
   c.Outline(body, 1.5f, s.dark);
 }
 
+// A wooden chest seen from the front: planked box, rounded lid, iron bands and a lock plate; open, the
+// lid stands up behind the dark inside.
+void PaintChest(Canvas& c, const Scheme& s, bool open) {
+  const float w = float(c.Width()), h = float(c.Height());
+  const float left = w * 0.08f, right = w * 0.92f, bottom = h * 0.96f, rim = h * (open ? 0.5f : 0.46f);
+  const Colour wood = Colour::Hex(0x8a5a30), iron = s.dark.Mix(Colour::Hex(0x3a3a40), 0.5f);
+  const Canvas::Sdf box = Canvas::RoundRect(left, rim, right, bottom, w * 0.03f);
+  if (open) {
+    // The raised lid behind, then the shadowed inside above the box's front.
+    const Canvas::Sdf lid =
+        Canvas::RoundRect(left + w * 0.03f, h * 0.1f, right - w * 0.03f, rim + h * 0.04f, w * 0.08f);
+    c.Fill(lid, [&](float, float y) { return wood.Scaled(0.7f + 0.2f * (y - h * 0.1f) / (rim - h * 0.1f)); });
+    c.Outline(lid, 1.2f, s.dark);
+    c.Fill(
+        Canvas::RoundRect(left + w * 0.05f, rim - h * 0.06f, right - w * 0.05f, rim + h * 0.08f, w * 0.02f),
+        Colour::Hex(0x1c120a));
+  } else {
+    const Canvas::Sdf lid =
+        Canvas::Subtract(Canvas::RoundRect(left, h * 0.2f, right, rim + h * 0.02f, w * 0.22f),
+                         Canvas::RoundRect(left - w, rim + h * 0.02f, right + w, h * 2, 0));
+    c.Fill(lid,
+           [&](float, float y) { return wood.Scaled(1.15f - 0.3f * (y - h * 0.2f) / (rim - h * 0.2f)); });
+    c.Outline(lid, 1.2f, s.dark);
+  }
+  c.Fill(box, [&](float, float y) {
+    // Three planks, each lit at its top edge.
+    const float t = (y - rim) / (bottom - rim) * 3.0f;
+    return wood.Scaled(1.05f - 0.18f * (t - std::floor(t)) - 0.1f * t / 3.0f);
+  });
+  for (float at : {0.2f, 0.8f})
+    c.Fill([=](float x, float y) { return std::max(box(x, y), std::fabs(x - w * at) - w * 0.045f); }, iron);
+  c.Outline(box, 1.5f, s.dark);
+  // The lock plate under the lid's edge, with its keyhole.
+  const Canvas::Sdf plate = Canvas::RoundRect(w * 0.43f, rim, w * 0.57f, rim + h * 0.17f, w * 0.02f);
+  c.Fill(plate, s.rim);
+  c.Outline(plate, 1.0f, s.dark);
+  c.Fill(Canvas::Circle(w * 0.5f, rim + h * 0.07f, w * 0.018f), Colour::Hex(0x140e0a));
+}
+
 // An hourglass on a stand: two glass bulbs between wooden caps and posts, sand running down.
 void PaintHourglass(Canvas& c) {
   const float w = float(c.Width()), h = float(c.Height());
@@ -1547,6 +1586,8 @@ RgbaImage InterfacePainter::Paint(const Request& q) const {
     PaintSign(c, SchemeByName(q.scheme.empty() ? "bronze" : q.scheme), font_);
   } else if (q.look == "barrel") {
     PaintBarrel(c, s);
+  } else if (q.look == "chest" || q.look == "chestopen") {
+    PaintChest(c, s, q.look == "chestopen");
   } else if (q.look == "hourglass") {
     PaintHourglass(c);
   } else if (q.look == "standingstone") {
