@@ -414,7 +414,7 @@ int RunBuild(const std::vector<std::string>& args) {
     if (fs::exists(source / "worlds.txt"))
       for (const auto& row : ReadTable(source / "worlds.txt")) buildWorld(row, "worlds.txt");
 
-    // The typeface (its figures narrowed), with its licence beside it.
+    // The typeface (narrowed, its figures more), with its licence beside it.
     fs::create_directories(out / "fonts");
     WriteBytes(out / "fonts/orvane.ttf", OrvaneTools::FontFigures::SampleTypeface());
     fs::copy_file(kFontLicence, out / "fonts/orvane-licence.txt", fs::copy_options::overwrite_existing);
