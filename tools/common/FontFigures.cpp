@@ -172,8 +172,8 @@ std::vector<uint8_t> NarrowCompositeGlyph(const Reader& glyph, float factor, Gly
     kInstructions = 0x100,
   };
   const size_t at = glyph.begin;
-  std::vector<uint8_t> out(glyph.data.begin() + long(at), glyph.data.begin() + long(at) + 10);
   glyph.Need(at, 10);
+  std::vector<uint8_t> out(glyph.data.begin() + long(at), glyph.data.begin() + long(at) + 10);
   const int32_t xMin = int32_t(std::floor(float(glyph.S16(at + 2)) * factor));
   const int32_t xMax = int32_t(std::ceil(float(glyph.S16(at + 6)) * factor));
   Set16(out, 2, uint16_t(int16_t(xMin)));
