@@ -136,6 +136,7 @@ int32_t SStateGenerate::Enter(int32_t p1, int32_t p2, int32_t p3, int32_t p4) {
 void SStateGenerate::Relayout() {
   Layout();
   if (modalChild != nullptr) modalChild->Relayout();
+  if (modalChild == &namePicker) FitNamePicker();
 }
 
 int32_t SStateGenerate::OnRawKeyDown(int32_t) {
@@ -541,6 +542,12 @@ void SStateGenerate::OpenPicker(SWindow& picker, int32_t mode) {
   hoveredControl = nullptr;
 }
 
+// The entry's field is wider than the label that the name row leaves beside its caption, which
+// shows one line: a longer name would lose its end there.
+void SStateGenerate::FitNamePicker() {
+  namePicker.entryField.width = std::min(namePicker.entryField.width, nameLabel.width);
+}
+
 void SStateGenerate::ClosePicker() {
   pickerMode = kNoPicker;
   modalChild = nullptr;
@@ -630,6 +637,7 @@ int32_t SStateGenerate::OnCommand(int32_t command) {
     case kRename:
       PlayClick(false);
       namePicker.Open(kNameCaption);
+      FitNamePicker();
       namePicker.SetText(characterName.c_str());
       OpenPicker(namePicker, kNamePicker);
       return 0;

@@ -130,6 +130,8 @@ class SStateGenerate : public SShownState, public SCharacterCreationHost {
   void PlaceControls(const Arrangement& a);
   void OpenPicker(SWindow& picker, int32_t mode);
   void ClosePicker();
+  // The name entry takes no more than the name label shows on its one line.
+  void FitNamePicker();
   void ShowSex();
   void ShowPortrait();
   void PlayClick(bool second);

@@ -1,5 +1,5 @@
-// The sample typeface's narrowed figures: DejaVu Sans with its figures at four fifths of their width,
-// read back through FreeType as the font builder reads it.
+// The sample typeface: DejaVu Sans at nine tenths of its width and its figures at four fifths of
+// theirs, read back through FreeType as the font builder reads it.
 #include "common/FontFigures.h"
 
 #include <gtest/gtest.h>
@@ -28,7 +28,7 @@ class OpenedFace {
     if (face_ != nullptr) FT_Done_Face(face_);
     FT_Done_FreeType(library_);
   }
-  Daxo::GlyphMetrics Of(char character) const {
+  Daxo::GlyphMetrics Of(uint32_t character) const {
     Daxo::GlyphMetrics metrics;
     Daxo::Typeface::GetGlyphMetrics(face_, FT_Get_Char_Index(face_, FT_ULong(character)), metrics);
     return metrics;
@@ -50,7 +50,7 @@ TEST(FontFigures, TheFiguresAreFourFifthsAsWideAndAllElseStays) {
   const std::vector<uint8_t> original = DejaVuSansBytes();
   ASSERT_FALSE(original.empty());
   const OpenedFace before(original);
-  const OpenedFace after(OrvaneTools::FontFigures::Narrow(original, 0.8f));
+  const OpenedFace after(OrvaneTools::FontFigures::Narrow(original, 1.0f, 0.8f));
   EXPECT_EQ(after.Glyphs(), before.Glyphs());
   for (char figure = '0'; figure <= '9'; ++figure) {
     const Daxo::GlyphMetrics was = before.Of(figure), is = after.Of(figure);
@@ -70,8 +70,31 @@ TEST(FontFigures, TheFiguresAreFourFifthsAsWideAndAllElseStays) {
     EXPECT_EQ(is.bearingX, was.bearingX) << letter;
   }
   // The typeface measures as before: the cap height sets the text size.
-  const std::vector<uint8_t> narrowed = OrvaneTools::FontFigures::Narrow(original, 0.8f);
+  const std::vector<uint8_t> narrowed = OrvaneTools::FontFigures::Narrow(original, 1.0f, 0.8f);
   const Daxo::Typeface typeface(narrowed.data(), narrowed.size());
+  EXPECT_EQ(typeface.capHeight, 1493);
+  EXPECT_EQ(typeface.unitsPerEm, 2048);
+}
+
+// The sample typeface: every glyph nine tenths as wide, the accented letters (made of a letter and an
+// accent) as well as the plain ones, the figures four fifths; heights and the cap height kept.
+TEST(FontFigures, TheSampleTypefaceIsNineTenthsAsWideAndItsFiguresFourFifths) {
+  const OpenedFace before(DejaVuSansBytes());
+  const std::vector<uint8_t> sample = OrvaneTools::FontFigures::SampleTypeface();
+  const OpenedFace after(sample);
+  EXPECT_EQ(after.Glyphs(), before.Glyphs());
+  for (uint32_t character : {uint32_t('A'), uint32_t('W'), uint32_t('x'), uint32_t('g'), uint32_t(' '),
+                             uint32_t(':'), 0xE9u, 0xE0u, 0xE7u, 0xEFu, 0xC9u}) {
+    const Daxo::GlyphMetrics was = before.Of(character), is = after.Of(character);
+    EXPECT_NEAR(is.advance, was.advance * 0.9, 0.5) << character;
+    EXPECT_NEAR(is.width, was.width * 0.9, 2.0) << character;
+    EXPECT_NEAR(is.bearingX, was.bearingX * 0.9, 1.0) << character;
+    EXPECT_EQ(is.height, was.height) << character;
+    EXPECT_EQ(is.bearingY, was.bearingY) << character;
+  }
+  for (char figure = '0'; figure <= '9'; ++figure)
+    EXPECT_EQ(after.Of(uint32_t(figure)).advance, 1042) << figure;
+  const Daxo::Typeface typeface(sample.data(), sample.size());
   EXPECT_EQ(typeface.capHeight, 1493);
   EXPECT_EQ(typeface.unitsPerEm, 2048);
 }
@@ -87,12 +110,12 @@ TEST(FontFigures, WhatIsNoTrueTypeFontIsRefusedByName) {
       {std::vector<uint8_t>(original.begin(), original.begin() + 20), 0.8f, "font: a table is cut short"},
       {std::vector<uint8_t>(original.begin(), original.begin() + 4096), 0.8f, "outside"},
       {{'O', 'T', 'T', 'O', 0, 0, 0, 0, 0, 0, 0, 0}, 0.8f, "font: not a TrueType font with outlines"},
-      {original, 0.0f, "font: the figures' factor must lie in (0, 1]"},
-      {original, 1.5f, "font: the figures' factor must lie in (0, 1]"},
+      {original, 0.0f, "font: the factors must lie in (0, 1]"},
+      {original, 1.5f, "font: the factors must lie in (0, 1]"},
   };
   for (const auto& c : cases) {
     try {
-      OrvaneTools::FontFigures::Narrow(c.bytes, c.factor);
+      OrvaneTools::FontFigures::Narrow(c.bytes, 0.9f, c.factor);
       ADD_FAILURE() << "accepted: " << c.message;
     } catch (const std::runtime_error& e) {
       EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();

@@ -109,5 +109,29 @@ TEST_F(CharacterDialogsScreenTest, ThePickersListFramesKeepClearOfTheirText) {
   }
 }
 
+// The race and class lists are as wide as their fixed sample texts: on the sample typeface each list's
+// frame ends before the separator between the list and the picker's other side, at both shapes.
+TEST_F(CharacterDialogsScreenTest, ThePickersListFramesEndBeforeTheirSeparators) {
+  for (int32_t width : {1920, 1728}) {
+    Start(width, 1080);
+    Dialogs& d = *dialogs;
+    d.race.Attach(&game());
+    d.race.Open(2);
+    d.cls.Attach(&game());
+    d.cls.Open();
+    const struct {
+      const char* what;
+      const SListBoxCtrl& list;
+      const SBorderLinesCtrl& separator;
+    } pickers[] = {{"race", d.race.raceList, d.race.separator}, {"class", d.cls.classList, d.cls.separator}};
+    for (const auto& p : pickers) {
+      ASSERT_FALSE(p.separator.segments.empty()) << p.what;
+      EXPECT_EQ(p.separator.segments.front().x0, p.separator.x) << p.what << ": a vertical line at its x";
+      EXPECT_LE(p.list.x + p.list.width + SListBoxCtrl::kFrameInset, p.separator.x)
+          << p.what << " at " << width << ": the list's frame runs into the separator";
+    }
+  }
+}
+
 }  // namespace
 }  // namespace OrvaneTest

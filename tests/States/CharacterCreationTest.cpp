@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "Controls/GameKey.h"
 #include "Controls/SButtonCtrl.h"
 #include "Controls/SLabelCtrl.h"
 #include "Core/SFont.h"
@@ -110,6 +111,37 @@ TEST_F(CharacterCreation, ThePictureCellHoldsThePortraitAndItsArrows) {
     for (const SButtonCtrl* arrow : {&creation.previousPortraitButton, &creation.nextPortraitButton}) {
       EXPECT_GT(arrow->x, creation.portraitFrame.x + creation.portraitFrame.width) << width;
       EXPECT_LT(arrow->x + arrow->width, right) << width << ": the arrow runs over the panel's line";
+    }
+  }
+}
+
+// The longest name that the entry takes shows whole on the creation screen's one name line, at both
+// desktop shapes and after the screen is laid out again with the entry open: the entry stops where
+// the name label ends, before its own wider field does.
+TEST_F(CharacterCreation, TheLongestNameTheEntryTakesShowsWholeOnTheNameLine) {
+  for (int32_t width : {1920, 1728}) {
+    StartGame(width, 1080);
+    SGame& g = game();
+    g.SwitchState(SGame::kStateGenerate);
+    SStateGenerate& creation = *g.stateGenerate;
+    for (bool relayout : {false, true}) {
+      SCOPED_TRACE(std::to_string(width) + (relayout ? " laid out again" : ""));
+      creation.OnCommand(SStateGenerate::kRename);
+      ASSERT_EQ(creation.modalChild, &creation.namePicker);
+      if (relayout) creation.Relayout();
+      for (size_t i = 0; i < creation.characterName.size(); ++i) creation.namePicker.OnKeyDown(kKeyBackspace);
+      const std::string typed = "Wanderer of the Northern Wastes and the Hills of Home";
+      for (char c : typed) creation.namePicker.OnChar(uint32_t(static_cast<unsigned char>(c)));
+      const std::string name = creation.namePicker.GetText();
+      EXPECT_LT(name.size(), typed.size()) << "the entry stopped";
+      EXPECT_GE(name.size(), 24u) << name;
+      creation.namePicker.OnChar(13);
+      ASSERT_EQ(creation.modalChild, nullptr);
+      ASSERT_EQ(creation.characterName, name);
+      int32_t widest = 0, lines = 0;
+      g.font->MeasureTextBlock(creation.nameLabel.text.c_str(), creation.nameLabel.width, widest, lines);
+      EXPECT_EQ(lines, 1) << name;
+      EXPECT_LE(widest, creation.nameLabel.width) << name;
     }
   }
 }

@@ -325,7 +325,7 @@ TEST_F(ItemsPage, WearingAndTakingOff) {
   // Taking off.
   wear(shieldEntry);
   EXPECT_EQ(player.equipment[SPlayer::kOffHandSlot], nullptr);
-  EXPECT_EQ(Message(), "Vous avez retir$\rShield.\r");
+  EXPECT_EQ(Message(), "Vous avez retir$ Shield.\r");
 }
 
 // An item of the wrong alignment cannot be worn; a type flagged 0x10 is refused with a message.

@@ -10,6 +10,7 @@
 
 #include "Core/View/ViewMonster.h"
 #include "Core/View/ViewObject.h"
+#include "Daxo/Graphics/Image.h"
 #include "Display/Display.h"
 #include "Display/View/SDungeonView.h"
 #include "Display/View/ViewTextureRef.h"
@@ -19,12 +20,14 @@
 #include "Game/SMapCell.h"
 #include "Game/SMapEntry.h"
 #include "Game/SMapEntryNames.h"
+#include "Game/SMediaObject.h"
 #include "Game/SMonster.h"
 #include "Game/SPlayer.h"
 #include "Game/SRawBitmap.h"
 #include "MapObjects/SMapObject.h"
 #include "MapObjects/SMapObjectTrap.h"
 #include "MapObjects/SMapObjects.h"
+#include "Objects/SMonsterAppearance.h"
 #include "Objects/SMonsterType.h"
 #include "Objects/SSpellEffect.h"
 #include "Objects/SSpellEffects.h"
@@ -63,6 +66,15 @@ class ExplorationViewState : public OrvaneTest::SampleGameTest {
       boxes.push_back(box);
     }
     return boxes;
+  }
+  // The same frame drawn again with every picture standing on its bottom edge (no foot offsets): the
+  // image's sprites, whose bottom is then the row of the point they stand on.
+  std::vector<Box> SpritesOnTheirBottomEdge(SStateGame& s, uint16_t image) {
+    const int16_t* feet = s.dungeonView.footOffsets;
+    s.dungeonView.footOffsets = nullptr;
+    GetDisplay().RenderDungeonView();
+    s.dungeonView.footOffsets = feet;
+    return Sprites(image);
   }
   void Frames(int32_t count, uint32_t ms) {
     for (int32_t i = 0; i < count; ++i) Frame(ms);
@@ -172,12 +184,7 @@ TEST_F(ExplorationViewState, ACreatureStandsOnItsFootAboveThePicturesBottom) {
   const std::vector<Box> standing = Sprites(image);
   ASSERT_EQ(standing.size(), 1u);
 
-  // The same frame drawn again with every picture on its bottom edge.
-  const int16_t* feet = s.dungeonView.footOffsets;
-  s.dungeonView.footOffsets = nullptr;
-  GetDisplay().RenderDungeonView();
-  s.dungeonView.footOffsets = feet;
-  const std::vector<Box> onEdge = Sprites(image);
+  const std::vector<Box> onEdge = SpritesOnTheirBottomEdge(s, image);
   ASSERT_EQ(onEdge.size(), 1u);
   ViewTextureRef size{};
   GetDisplay().view.GetViewImageSize(size, image);
@@ -185,6 +192,63 @@ TEST_F(ExplorationViewState, ACreatureStandsOnItsFootAboveThePicturesBottom) {
   const float height = standing[0].bottom - standing[0].top;
   EXPECT_NEAR(standing[0].bottom - onEdge[0].bottom, height * 15 / float(size.height), 0.5f);
   EXPECT_NEAR(onEdge[0].bottom - onEdge[0].top, height, 0.5f);
+}
+
+// The lowest row of a picture (4 bytes a pixel, alpha last) that holds a painted pixel; -1 for none.
+int32_t LowestPaintedRow(const Daxo::Image& picture) {
+  for (int32_t y = picture.storedHeight - 1; y >= 0; --y)
+    for (int32_t x = 0; x < picture.storedWidth; ++x)
+      if (picture.pixels[(size_t(y) * size_t(picture.storedWidth) + size_t(x)) * 4 + 3] != 0) return y;
+  return -1;
+}
+
+// Every sample look stands with its feet on the point it is drawn on, two cells ahead: the lowest
+// painted row of its picture meets the anchor's screen row, where the bottom edge of the same picture
+// lies when the frame is drawn with no foot offsets. The looks drawn on a foot above their pictures'
+// bottom edge (the rat, the cyclops, the guard and the villager) and the wolf's large set, which
+// stands on its bottom edge, alike.
+TEST_F(ExplorationViewState, EveryLooksFeetMeetThePointItStandsOn) {
+  for (const char* type : {"base_rat", "base_cyclops", "base_guard", "base_villager", "base_wolf"}) {
+    SCOPED_TRACE(type);
+    SStateGame& s = StandAt("base_d1", 4, 4, 0);
+    SMonster* monster = PlaceNewMonster(s, type, s.cellX, s.cellY - 2);
+    ASSERT_NE(monster, nullptr);
+    ASSERT_TRUE(driver->RunFrames(2));
+    const uint16_t image = s.monsterViews[monster->displaySlot].image;
+    ASSERT_NE(image, 0);
+    const std::vector<Box> standing = Sprites(image);
+    ASSERT_EQ(standing.size(), 1u);
+    const std::vector<Box> onEdge = SpritesOnTheirBottomEdge(s, image);
+    ASSERT_EQ(onEdge.size(), 1u);
+
+    const SMediaObject* media = s.dungeonView.images[image];
+    ASSERT_NE(media, nullptr);
+    ASSERT_NE(media->image, nullptr);
+    const Daxo::Image& picture = *media->image;
+    ASSERT_EQ(picture.format, Daxo::kImageBgra8);
+    const int32_t lowest = LowestPaintedRow(picture);
+    ASSERT_GE(lowest, 0);
+    const float height = standing[0].bottom - standing[0].top;
+    ASSERT_GT(height, 20.0f) << "two cells ahead the picture is large enough to measure";
+    const float feetRow = standing[0].top + float(lowest + 1) * height / float(picture.storedHeight);
+    EXPECT_NEAR(feetRow, onEdge[0].bottom, 1.5f)
+        << "feet at row " << lowest << " of " << picture.storedHeight;
+
+    // Every picture of the look that the view draws, the walk frames included, has as many empty view
+    // units under its feet as it stands above its bottom edge: 15, or none for a large set.
+    const SMonsterAppearance& look = *monster->type->appearance;
+    const float foot = look.largeSet != 0 ? 0.0f : 15.0f;
+    for (size_t slot = 0; slot < look.imageIndexes.size(); ++slot) {
+      if (int32_t(slot) == look.GetPortraitSlot() || look.imageIndexes[slot] == 0) continue;
+      const SMediaObject& frame = *s.dungeonView.images[look.imageIndexes[slot]];
+      ASSERT_EQ(frame.image->format, Daxo::kImageBgra8) << frame.name;
+      ViewTextureRef size{};
+      GetDisplay().view.GetViewImageSize(size, look.imageIndexes[slot]);
+      const int32_t rows = frame.image->storedHeight;
+      const float empty = float(rows - 1 - LowestPaintedRow(*frame.image)) * float(size.height) / float(rows);
+      EXPECT_NEAR(empty, foot, 0.6f) << frame.name;
+    }
+  }
 }
 
 // In a world without the blood of a blow, a hurt creature's mark is the view's first special

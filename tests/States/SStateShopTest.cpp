@@ -733,6 +733,30 @@ TEST_F(ShopTest, Layouts19And20AndEveryOtherCodeInsideTheScreen) {
   game().logicalWidth = 1920;
 }
 
+// The tabs keep their given width of 150: on the sample typeface the bullet and "Achat" end inside the
+// buy tab, before the sell tab's bullet, and each label stays on one line.
+TEST_F(ShopTest, TheTabLabelsFitTheirTabs) {
+  Open();
+  SStateShop& shop = Shop();
+  const SFont& font = *game().font;
+  for (int32_t code : {19, 20}) {
+    game().screenLayoutCode = code;
+    game().logicalWidth = code == 19 ? 1920 : 1728;
+    shop.Relayout();
+    for (const SChoiceCtrl* tab : {&shop.buyTab, &shop.sellTab}) {
+      EXPECT_EQ(tab->width, 150) << code;
+      EXPECT_EQ(tab->lines, 1) << code << " " << tab->text;
+      EXPECT_LE(tab->prefixWidth + font.GetAdvanceWidth(tab->text.c_str()), tab->width)
+          << code << " " << tab->text;
+    }
+    EXPECT_EQ(shop.buyTab.text, "Achat");
+    EXPECT_LT(shop.buyTab.x + shop.buyTab.prefixWidth + font.GetAdvanceWidth("Achat"), shop.sellTab.x)
+        << code;
+  }
+  game().screenLayoutCode = 19;
+  game().logicalWidth = 1920;
+}
+
 // ---------------------------------------------------------------------------------------------------
 // Golden frames
 

@@ -88,15 +88,20 @@ uint16_t GlyphOf(const Reader& cmap, uint16_t character) {
   Fail("no Unicode character map");
 }
 
+// The box of a rewritten glyph, in font units; `empty` when it has no outline.
+struct GlyphBox {
+  bool empty = true;
+  int32_t xMin = 0, xMax = 0;
+};
+
 // A simple glyph with its x coordinates scaled; instructions dropped, every coordinate a 16-bit delta.
-std::vector<uint8_t> NarrowGlyph(const Reader& glyph, float factor, int16_t& xMinOut) {
+std::vector<uint8_t> NarrowSimpleGlyph(const Reader& glyph, float factor, GlyphBox& box) {
   const size_t at = glyph.begin;
   const int16_t contours = glyph.S16(at);
-  if (contours < 0) Fail("a figure is a composite glyph");
   std::vector<uint16_t> ends(static_cast<size_t>(contours));
   for (size_t i = 0; i < ends.size(); ++i) {
     ends[i] = glyph.U16(at + 10 + 2 * i);
-    if (i > 0 && ends[i] <= ends[i - 1]) Fail("a figure's contours are out of order");
+    if (i > 0 && ends[i] <= ends[i - 1]) Fail("a glyph's contours are out of order");
   }
   const size_t points = ends.empty() ? 0 : size_t(ends.back()) + 1;
   size_t p = at + 10 + 2 * ends.size();
@@ -111,7 +116,7 @@ std::vector<uint8_t> NarrowGlyph(const Reader& glyph, float factor, int16_t& xMi
       for (int r = glyph.data[p++]; r > 0; --r) flags.push_back(flag);
     }
   }
-  if (flags.size() != points) Fail("a figure's flags run past its points");
+  if (flags.size() != points) Fail("a glyph's flags run past its points");
   std::vector<int32_t> xs(points), ys(points);
   auto coordinates = [&](std::vector<int32_t>& out, uint8_t shortBit, uint8_t sameBit) {
     int32_t value = 0;
@@ -144,20 +149,82 @@ std::vector<uint8_t> NarrowGlyph(const Reader& glyph, float factor, int16_t& xMi
   for (const auto* values : {&xs, &ys}) {
     int32_t previous = 0;
     for (int32_t v : *values) {
-      if (v - previous < -32768 || v - previous > 32767) Fail("a figure's outline is out of range");
+      if (v - previous < -32768 || v - previous > 32767) Fail("a glyph's outline is out of range");
       Put16(out, uint16_t(int16_t(v - previous)));
       previous = v;
     }
   }
   while (out.size() % 4) out.push_back(0);
-  xMinOut = int16_t(xMin);
+  box = {points == 0, xMin, xMax};
+  return out;
+}
+
+// A composite glyph narrowed as its parts are: the parts' x offsets scaled, a matrix that mixes x and
+// y made to act on the narrowed parts as it acted on the whole ones; instructions dropped.
+std::vector<uint8_t> NarrowCompositeGlyph(const Reader& glyph, float factor, GlyphBox& box) {
+  enum : uint16_t {
+    kWords = 0x1,
+    kXyValues = 0x2,
+    kScale = 0x8,
+    kMore = 0x20,
+    kXyScale = 0x40,
+    kTwoByTwo = 0x80,
+    kInstructions = 0x100,
+  };
+  const size_t at = glyph.begin;
+  glyph.Need(at, 10);
+  std::vector<uint8_t> out(glyph.data.begin() + long(at), glyph.data.begin() + long(at) + 10);
+  const int32_t xMin = int32_t(std::floor(float(glyph.S16(at + 2)) * factor));
+  const int32_t xMax = int32_t(std::ceil(float(glyph.S16(at + 6)) * factor));
+  Set16(out, 2, uint16_t(int16_t(xMin)));
+  Set16(out, 6, uint16_t(int16_t(xMax)));
+  size_t p = at + 10;
+  for (uint16_t flags = kMore; flags & kMore;) {
+    flags = glyph.U16(p);
+    Put16(out, uint16_t(flags & ~kInstructions));
+    Put16(out, glyph.U16(p + 2));
+    p += 4;
+    if (flags & kWords) {
+      const int16_t dx = glyph.S16(p);
+      Put16(out, (flags & kXyValues) ? uint16_t(int16_t(std::lround(float(dx) * factor))) : uint16_t(dx));
+      Put16(out, glyph.U16(p + 2));
+      p += 4;
+    } else {
+      glyph.Need(p, 2);
+      const int8_t dx = int8_t(glyph.data[p]);
+      out.push_back((flags & kXyValues) ? uint8_t(int8_t(std::lround(float(dx) * factor))) : glyph.data[p]);
+      out.push_back(glyph.data[p + 1]);
+      p += 2;
+    }
+    if (flags & kScale) {
+      Put16(out, glyph.U16(p));
+      p += 2;
+    } else if (flags & kXyScale) {
+      Put16(out, glyph.U16(p));
+      Put16(out, glyph.U16(p + 2));
+      p += 4;
+    } else if (flags & kTwoByTwo) {
+      // x' = a x + c y, y' = b x + d y; on parts narrowed by f: c times f, b over f.
+      const float b = float(glyph.S16(p + 2)) / float(factor);
+      const float c = float(glyph.S16(p + 4)) * factor;
+      if (b < -32768.0f || b > 32767.0f) Fail("a composite glyph's matrix is out of range");
+      Put16(out, glyph.U16(p));
+      Put16(out, uint16_t(int16_t(std::lround(b))));
+      Put16(out, uint16_t(int16_t(std::lround(c))));
+      Put16(out, glyph.U16(p + 6));
+      p += 8;
+    }
+  }
+  while (out.size() % 4) out.push_back(0);
+  box = {false, xMin, xMax};
   return out;
 }
 
 }  // namespace
 
-std::vector<uint8_t> FontFigures::Narrow(const std::vector<uint8_t>& font, float factor) {
-  if (!(factor > 0.0f && factor <= 1.0f)) Fail("the figures' factor must lie in (0, 1]");
+std::vector<uint8_t> FontFigures::Narrow(const std::vector<uint8_t>& font, float factor, float figureFactor) {
+  if (!(factor > 0.0f && factor <= 1.0f) || !(figureFactor > 0.0f && figureFactor <= 1.0f))
+    Fail("the factors must lie in (0, 1]");
   const Reader file{font, 0, font.size()};
   if (file.U32(0) != 0x00010000u) Fail("not a TrueType font with outlines");
   std::map<std::string, Reader> tables;
@@ -176,11 +243,12 @@ std::vector<uint8_t> FontFigures::Narrow(const std::vector<uint8_t>& font, float
   for (const char* tag : {"head", "maxp", "hhea", "hmtx", "loca", "glyf", "cmap"})
     if (!tables.count(tag)) Fail(std::string("no ") + tag + " table");
   const Reader& head = tables.at("head");
+  const Reader& hhea = tables.at("hhea");
   const Reader& loca = tables.at("loca");
   const Reader& glyf = tables.at("glyf");
   const Reader& hmtx = tables.at("hmtx");
   const size_t glyphs = tables.at("maxp").U16(tables.at("maxp").begin + 4);
-  const size_t metrics = tables.at("hhea").U16(tables.at("hhea").begin + 34);
+  const size_t metrics = hhea.U16(hhea.begin + 34);
   const bool longOffsets = head.S16(head.begin + 50) != 0;
   if (metrics == 0 || metrics > glyphs) Fail("the horizontal metrics do not match the glyph count");
   auto glyphRange = [&](size_t g) {
@@ -191,40 +259,83 @@ std::vector<uint8_t> FontFigures::Narrow(const std::vector<uint8_t>& font, float
     return std::pair<size_t, size_t>(glyf.begin + from, glyf.begin + to);
   };
 
-  std::map<uint16_t, std::vector<uint8_t>> narrowed;
-  std::vector<uint8_t> newHmtx(font.begin() + long(hmtx.begin), font.begin() + long(hmtx.end));
-  if (newHmtx.size() < metrics * 4 + (glyphs - metrics) * 2) Fail("the horizontal metrics are cut short");
+  // Each glyph's own factor: the figures may be narrowed further than the rest.
+  std::vector<float> factors(glyphs, factor);
   for (char figure = '0'; figure <= '9'; ++figure) {
     const uint16_t g = GlyphOf(tables.at("cmap"), uint16_t(figure));
     if (g == 0 || g >= glyphs) Fail(std::string("no glyph for the figure ") + figure);
-    if (g >= metrics) Fail(std::string("the figure ") + figure + " has no advance of its own");
-    if (narrowed.count(g)) continue;
-    const auto [from, to] = glyphRange(g);
-    int16_t xMin = 0;
-    narrowed[g] = from == to ? std::vector<uint8_t>() : NarrowGlyph(Reader{font, from, to}, factor, xMin);
-    const uint16_t advance = hmtx.U16(hmtx.begin + 4 * size_t(g));
-    Set16(newHmtx, 4 * size_t(g), uint16_t(std::lround(float(advance) * factor)));
-    Set16(newHmtx, 4 * size_t(g) + 2, uint16_t(xMin));
+    if (g >= metrics && figureFactor != factor)
+      Fail(std::string("the figure ") + figure + " has no advance of its own");
+    factors[g] = figureFactor;
   }
 
-  // Every glyph again, the figures rewritten, each on a four-byte boundary; the offsets long.
+  // Every glyph again, each on a four-byte boundary, the offsets long; the narrowed ones rewritten,
+  // with their advances and left side bearings.
+  std::vector<uint8_t> newHmtx(font.begin() + long(hmtx.begin), font.begin() + long(hmtx.end));
+  if (newHmtx.size() < metrics * 4 + (glyphs - metrics) * 2) Fail("the horizontal metrics are cut short");
+  std::vector<GlyphBox> boxes(glyphs);
   std::vector<uint8_t> newGlyf, newLoca;
   for (size_t g = 0; g < glyphs; ++g) {
     Put32(newLoca, uint32_t(newGlyf.size()));
-    auto found = narrowed.find(uint16_t(g));
-    if (found != narrowed.end()) {
-      newGlyf.insert(newGlyf.end(), found->second.begin(), found->second.end());
-    } else {
-      const auto [from, to] = glyphRange(g);
+    const auto [from, to] = glyphRange(g);
+    const Reader glyph{font, from, to};
+    const float f = factors[g];
+    const size_t lsbAt = g < metrics ? 4 * g + 2 : 4 * metrics + 2 * (g - metrics);
+    if (g < metrics) Set16(newHmtx, 4 * g, uint16_t(std::lround(float(hmtx.U16(hmtx.begin + 4 * g)) * f)));
+    if (from == to) continue;
+    const int16_t contours = glyph.S16(from);
+    if (f == 1.0f) {
       newGlyf.insert(newGlyf.end(), font.begin() + long(from), font.begin() + long(to));
       while (newGlyf.size() % 4) newGlyf.push_back(0);
+      boxes[g] = {contours == 0, glyph.S16(from + 2), glyph.S16(from + 6)};
+      continue;
     }
+    const std::vector<uint8_t> rewritten =
+        contours < 0 ? NarrowCompositeGlyph(glyph, f, boxes[g]) : NarrowSimpleGlyph(glyph, f, boxes[g]);
+    newGlyf.insert(newGlyf.end(), rewritten.begin(), rewritten.end());
+    // The bearing keeps its distance to the outline, narrowed as the outline is.
+    const int32_t shift = glyph.S16(from + 2) - int16_t(hmtx.U16(hmtx.begin + lsbAt));
+    Set16(newHmtx, lsbAt, uint16_t(int16_t(boxes[g].xMin - std::lround(float(shift) * f))));
   }
   Put32(newLoca, uint32_t(newGlyf.size()));
+
+  // The font's bounds and extremes, as the narrowed glyphs give them.
+  int32_t xMin = INT32_MAX, xMax = INT32_MIN, widest = 0, minLeft = INT32_MAX, minRight = INT32_MAX,
+          extent = INT32_MIN;
+  for (size_t g = 0; g < glyphs; ++g) {
+    const size_t metric = std::min(g, metrics - 1);
+    const int32_t advance = Reader{newHmtx, 0, newHmtx.size()}.U16(4 * metric);
+    const size_t lsbAt = g < metrics ? 4 * g + 2 : 4 * metrics + 2 * (g - metrics);
+    const int32_t lsb = Reader{newHmtx, 0, newHmtx.size()}.S16(lsbAt);
+    widest = std::max(widest, advance);
+    if (boxes[g].empty) continue;
+    xMin = std::min(xMin, boxes[g].xMin);
+    xMax = std::max(xMax, boxes[g].xMax);
+    minLeft = std::min(minLeft, lsb);
+    minRight = std::min(minRight, advance - lsb - (boxes[g].xMax - boxes[g].xMin));
+    extent = std::max(extent, lsb + (boxes[g].xMax - boxes[g].xMin));
+  }
   std::vector<uint8_t> newHead(font.begin() + long(head.begin), font.begin() + long(head.end));
+  std::vector<uint8_t> newHhea(font.begin() + long(hhea.begin), font.begin() + long(hhea.end));
   if (newHead.size() < 54) Fail("the head table is cut short");
+  if (newHhea.size() < 36) Fail("the hhea table is cut short");
   Set32(newHead, 8, 0);
   Set16(newHead, 50, 1);
+  if (xMin <= xMax) {
+    Set16(newHead, 36, uint16_t(int16_t(xMin)));
+    Set16(newHead, 40, uint16_t(int16_t(xMax)));
+    Set16(newHhea, 12, uint16_t(int16_t(minLeft)));
+    Set16(newHhea, 14, uint16_t(int16_t(minRight)));
+    Set16(newHhea, 16, uint16_t(int16_t(extent)));
+  }
+  Set16(newHhea, 10, uint16_t(widest));
+  std::vector<uint8_t> newOs2;
+  if (tables.count("OS/2")) {
+    const Reader& os2 = tables.at("OS/2");
+    newOs2.assign(font.begin() + long(os2.begin), font.begin() + long(os2.end));
+    if (newOs2.size() < 4) Fail("the OS/2 table is cut short");
+    Set16(newOs2, 2, uint16_t(int16_t(std::lround(float(os2.S16(os2.begin + 2)) * factor))));
+  }
 
   std::vector<std::pair<std::string, std::vector<uint8_t>>> out;
   for (const std::string& tag : order) {
@@ -238,6 +349,10 @@ std::vector<uint8_t> FontFigures::Narrow(const std::vector<uint8_t>& font, float
       out.emplace_back(tag, newHmtx);
     else if (tag == "head")
       out.emplace_back(tag, newHead);
+    else if (tag == "hhea")
+      out.emplace_back(tag, newHhea);
+    else if (tag == "OS/2")
+      out.emplace_back(tag, newOs2);
     else
       out.emplace_back(tag, std::vector<uint8_t>(font.begin() + long(t.begin), font.begin() + long(t.end)));
   }
@@ -274,7 +389,7 @@ std::vector<uint8_t> FontFigures::SampleTypeface() {
   std::ifstream in(kSampleSource, std::ios::binary);
   if (!in) Fail(std::string("cannot read ") + kSampleSource);
   const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  return Narrow(bytes, kSampleFigureWidth);
+  return Narrow(bytes, kSampleWidth, kSampleFigureWidth);
 }
 
 }  // namespace OrvaneTools

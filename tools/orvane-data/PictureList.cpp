@@ -1,8 +1,12 @@
 #include "PictureList.h"
 
+#include <cmath>
 #include <map>
 #include <sstream>
 #include <stdexcept>
+
+#include "Game/CreatureSprites.h"
+#include "Game/SMediaObject.h"
 
 namespace OrvaneData {
 
@@ -56,6 +60,17 @@ bool ParseRange(const std::string& text, SColourRanges& ranges) {
   return true;
 }
 
+// The height a picture is drawn at in the first-person view, in view units: a frame of the game's
+// creature sprite table at the table's nominal size, a raw picture record at its own, a picture file at
+// its scaled size.
+int32_t ViewHeight(const std::string& name, bool record, int height, float scale) {
+  CreatureSprites::BuildTable();
+  for (const auto& entry : CreatureSprites::GetTable())
+    for (const std::string& frame : entry.second->frames)
+      if (frame == name) return entry.second->height;
+  return record ? height : SMediaObject::SpriteExtent(height, scale);
+}
+
 }  // namespace
 
 PictureList::List PictureList::Parse(const std::string& text, const std::string& fileName) {
@@ -87,11 +102,11 @@ PictureList::List PictureList::Parse(const std::string& text, const std::string&
       }
     }
     for (const auto& [key, value] : options)
-      if (kind != "picture" || (key != "scale" && key != "scheme" && key != "frame"))
+      if (kind != "picture" || (key != "scale" && key != "scheme" && key != "frame" && key != "foot"))
         fail("unknown option \"" + key + "\"");
     if (kind == "picture") {
       if (words.size() != 4)
-        fail("expected picture NAME SIZE LOOK SOURCE [scale=S] [scheme=NAME] [frame=I/N]");
+        fail("expected picture NAME SIZE LOOK SOURCE [scale=S] [scheme=NAME] [frame=I/N] [foot=F]");
       Picture picture;
       picture.name = words[0];
       picture.line = number;
@@ -122,6 +137,16 @@ PictureList::List PictureList::Parse(const std::string& text, const std::string&
         request.frameCount = std::stoi(second);
         if (request.frameCount < 1 || request.frame >= request.frameCount)
           fail("bad frame \"" + value + "\"");
+      }
+      // The foot in the picture's rows, by the height the view draws the picture at.
+      if (options.count("foot")) {
+        const std::string& value = options["foot"];
+        if (value.empty() || value.size() > 3 || value.find_first_not_of("0123456789") != std::string::npos)
+          fail("bad foot \"" + value + "\"");
+        picture.foot = std::stoi(value);
+        const int32_t viewHeight = ViewHeight(picture.name, picture.record, request.height, picture.scale);
+        if (picture.foot >= viewHeight) fail("the foot lies above the picture");
+        picture.footRows = int(std::lround(double(picture.foot) * request.height / viewHeight));
       }
       list.pictures.push_back(picture);
     } else if (kind == "variant") {

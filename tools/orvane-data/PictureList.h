@@ -15,6 +15,10 @@ class PictureList {
     std::string name;     // "<id>_<rest>"
     bool record = false;  // a raw picture record; else a picture file "worlds/<id>/<rest>"
     float scale = 1.0f;
+    // A picture that stands on a foot above its bottom edge: the foot in view units (the offset the
+    // first-person view draws it with) and the picture's rows under it, left empty.
+    int foot = 0;
+    int footRows = 0;
     InterfacePainter::Request request;
     int line = 0;
   };

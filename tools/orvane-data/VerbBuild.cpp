@@ -202,6 +202,27 @@ void WritePictureFile(const fs::path& out, const std::string& resource, const Or
   }
 }
 
+// A listed picture as its look paints it; one that stands on a foot has its look painted in the rows
+// above the foot and moved down until its lowest painted row meets them, the rows below left empty.
+OrvaneTools::RgbaImage PaintListed(const InterfacePainter& painter, const PictureList::Picture& picture) {
+  if (picture.footRows == 0) return painter.Paint(picture.request);
+  InterfacePainter::Request above = picture.request;
+  above.height -= picture.footRows;
+  const OrvaneTools::RgbaImage look = painter.Paint(above);
+  int lowest = look.height - 1;
+  auto painted = [&look](int y) {
+    for (int x = 0; x < look.width; ++x)
+      if (look.At(x, y)[3] != 0) return true;
+    return false;
+  };
+  while (lowest > 0 && !painted(lowest)) --lowest;
+  const int shift = look.height - 1 - lowest;
+  OrvaneTools::RgbaImage image(look.width, picture.request.height);
+  for (int y = 0; y + shift < look.height; ++y)
+    std::copy(look.At(0, y), look.At(0, y) + size_t(look.width) * 4, image.At(0, y + shift));
+  return image;
+}
+
 // A package's media chunk: the pictures its list paints (files under worlds/<id>/ or raw records) and
 // its variants, then every other picture file that the build put under worlds/<id>/.
 OrvaneTools::WorldRecordWriter::MediaChunk PackageMedia(
@@ -218,7 +239,7 @@ OrvaneTools::WorldRecordWriter::MediaChunk PackageMedia(
                                  "\" is not named after the package");
       OrvaneTools::RgbaImage image;
       try {
-        image = painter.Paint(picture.request);
+        image = PaintListed(painter, picture);
       } catch (const std::exception& e) {
         throw std::runtime_error(listName + " line " + std::to_string(picture.line) + ": " + e.what());
       }
@@ -393,7 +414,7 @@ int RunBuild(const std::vector<std::string>& args) {
     if (fs::exists(source / "worlds.txt"))
       for (const auto& row : ReadTable(source / "worlds.txt")) buildWorld(row, "worlds.txt");
 
-    // The typeface (its figures narrowed), with its licence beside it.
+    // The typeface (narrowed, its figures more), with its licence beside it.
     fs::create_directories(out / "fonts");
     WriteBytes(out / "fonts/orvane.ttf", OrvaneTools::FontFigures::SampleTypeface());
     fs::copy_file(kFontLicence, out / "fonts/orvane-licence.txt", fs::copy_options::overwrite_existing);
