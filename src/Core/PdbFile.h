@@ -72,9 +72,10 @@ class PdbFile {
 
  private:
   bool OpenSource(std::unique_ptr<SFileHandle> source, const std::string& name, const char* creator);
-  [[noreturn]] void Damaged(int line) const;
+  // The report names the database and says what is wrong with it.
+  [[noreturn]] void Damaged(int line, const std::string& what) const;
   // Damage found while opening: false (and closed) for a quiet open, else the fatal report.
-  bool Reject(int line);
+  bool Reject(int line, const std::string& what);
   void ScanWorldFiles(const std::vector<std::string>& names, std::vector<SWorldFileEntry>& list);
 
   SGame* owner_;

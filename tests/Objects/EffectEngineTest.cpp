@@ -345,7 +345,8 @@ TEST(EffectWorldForm, WrongTagsAndShortRecordsAreFatal) {
   listArchive.AttachRecord(listRecord);
   SEnchantmentList list;
   EXPECT_FATAL_DETAIL(list.Serialize(listArchive, 84), OrvaneTest::FatalHead("Core/SArchive", 152),
-                      "Damaged record \"OrvaneTest record 4000\"");
+                      "Damaged record \"OrvaneTest record 4000\": a count of 65535 at offset 10 does not fit "
+                      "in the 2 bytes left");
 }
 
 TEST(EffectSaveForm, RoundTripsAndCopiesOwnTheirNames) {

@@ -191,8 +191,9 @@ TEST(QuestsChunk, WrongRecordTagAndTruncatedRecordAreFatal) {
   PdbRecord record = OrvaneTest::RecordOf({8, 0, 1, 0, 9, 'q', 0, 'T', 0, 'D'}, "OrvaneTest record 4022");
   SArchive archive(nullptr);
   archive.AttachRecord(record);
-  EXPECT_FATAL_DETAIL(quests.SerializeChunk(archive, 133), OrvaneTest::FatalHead("Core/SArchive", 152),
-                      "Damaged record \"OrvaneTest record 4022\"");
+  EXPECT_FATAL_DETAIL(
+      quests.SerializeChunk(archive, 133), OrvaneTest::FatalHead("Core/SArchive", 152),
+      "Damaged record \"OrvaneTest record 4022\": the text at offset 9 runs past its end at 10");
 }
 
 // ---- Cut-scenes ----
