@@ -112,6 +112,13 @@ class SSaveManager {
   // The player read from a slot for the save and load screen.
   SPlayer summaryPlayer;
   LoadRefusal lastRefusal = LoadRefusal::kNone;
+  // What the readers of a load passed over because no loaded world defines it ("the quest "x""),
+  // once each; a load logs them when it succeeds.
+  std::vector<std::string> dropped;
+  void NoteDropped(const std::string& what);
+  // Whether the game's tables hold every world the load opens; while not, names a world may define
+  // are not refused as unknown before the load has opened the worlds.
+  bool tablesComplete = true;
 
   // The record a read dictionary index resolves to; null for an index the dictionary lacks or a
   // name no loaded world defines.
@@ -154,8 +161,11 @@ class SSaveManager {
   bool FindPlace(const WorldList& list, Place& place) const;
   // Every check a load makes before the running game changes; false with lastRefusal and the cause.
   bool VetSave(const std::string& fileName, PdbFile& file, uint8_t& version, std::string& cause);
-  // Reads every record the load needs with checking archives into scratch objects.
-  bool CheckSave(PdbFile& file, uint8_t& version);
+  // Reads every record the load needs with checking archives into scratch objects, checked against
+  // the maps and tables of the running game; false with the record and its damage in `cause`.
+  bool CheckSave(PdbFile& file, uint8_t& version, std::string& cause);
+  // Whether every world a new game or a load opens is loaded now.
+  bool HoldsEveryGameWorld() const;
   void StopSounds();
   // The built-in packages, then every enabled world file.
   void OpenGameWorlds();
@@ -164,4 +174,6 @@ class SSaveManager {
   bool RestoreGame(PdbFile& file, uint8_t version, std::string& cause);
   // The one error-log line of a refused load.
   void LogRefusal(const std::string& fileName, const std::string& cause) const;
+  // One error-log line for each thing a load passed over because no loaded world defines it.
+  void LogDropped(const std::string& fileName, const std::vector<std::string>& dropped) const;
 };
