@@ -83,7 +83,7 @@ void SDungeonWorld::LoadState(PdbFile& database, SArchive& archive, int version,
                               SSaveManager& saveManager) {
   std::unique_ptr<PdbRecord> record = database.ReadRecord(recordNumber);
   if (!record) {
-    archive.Reject();
+    archive.Reject("the world's state record " + std::to_string(recordNumber) + " is missing");
     return;
   }
   archive.AttachRecord(*record);
@@ -97,7 +97,8 @@ void SDungeonWorld::LoadState(PdbFile& database, SArchive& archive, int version,
     }
     std::unique_ptr<PdbRecord> mapRecord = database.ReadRecord(entry.record);
     if (!mapRecord) {
-      archive.Reject();
+      archive.Reject("the state record " + std::to_string(entry.record) + " of map \"" + entry.name +
+                     "\" is missing");
       return;
     }
     archive.AttachRecord(*mapRecord);

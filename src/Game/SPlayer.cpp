@@ -366,7 +366,10 @@ void SPlayer::Load(SArchive& archive, int version, SSaveManager& saveManager) {
   // Values past what the rules let them reach were never written by the game.
   if (race < 0 || race >= kRaceCount || level < 1 || level > kLastLevel || male > 1 || gold > kMaxGold ||
       fame < -100 || fame > 100 || crime > 1000) {
-    archive.Reject();
+    archive.Reject("race " + std::to_string(race) + ", level " + std::to_string(level) + ", sex " +
+                   std::to_string(male) + ", gold " + std::to_string(gold) + ", fame " +
+                   std::to_string(fame) + " or crime " + std::to_string(crime) +
+                   " is past what the rules reach");
     return;
   }
   InitLevelTable();
@@ -398,7 +401,8 @@ void SPlayer::Load(SArchive& archive, int version, SSaveManager& saveManager) {
   bool listed[kSkillCount + 1] = {};
   for (uint8_t skill : skillOrder) {
     if (!unset && (skill < 1 || skill > kSkillCount || listed[skill])) {
-      archive.Reject();
+      archive.Reject("the skill order holds skill " + std::to_string(skill) +
+                     (skill >= 1 && skill <= kSkillCount ? " twice" : ""));
       return;
     }
     listed[skill] = true;
@@ -408,7 +412,9 @@ void SPlayer::Load(SArchive& archive, int version, SSaveManager& saveManager) {
   for (int i = 1; i <= kSkillCount; ++i) SerializeValue(archive, skills[i], wide);
   for (int i = 1; i <= kSkillCount; ++i) {
     archive.SerializeShort(practice[i]);
-    if (practice[i] > kPracticeLimit) archive.Reject();
+    if (practice[i] > kPracticeLimit)
+      archive.Reject("skill " + std::to_string(i) + " has " + std::to_string(practice[i]) +
+                     " uses of practice");
   }
   // A level-up adds raises only below the cap; attribute 0 has none.
   if (attributeRaisesLeft[0] != 0) archive.Reject("raises are left for attribute 0");
@@ -444,7 +450,7 @@ void SPlayer::Load(SArchive& archive, int version, SSaveManager& saveManager) {
     uint8_t state = 0;
     archive.SerializeByte(state);
     // Known, solved or failed.
-    if (state > 2) archive.Reject();
+    if (state > 2) archive.Reject("the quest \"" + key + "\" has the state " + std::to_string(state));
     if (tables == nullptr || tables->quests.Find(key.c_str()) == nullptr) {
       saveManager.NoteDropped("the quest \"" + key + "\"");
       continue;
@@ -573,7 +579,8 @@ void SPlayer::Load(SArchive& archive, int version, SSaveManager& saveManager) {
           FATAL_ERROR_DETAIL("Game/SPlayer", 402, "An effect of kind %u in category %u in \"%s\"",
                              unsigned(effect->sourceKind), unsigned(effect->category),
                              archive.GetRecordName().c_str());
-        archive.Reject();
+        archive.Reject("an effect of kind " + std::to_string(effect->sourceKind) + " in category " +
+                       std::to_string(effect->category));
         return;
       }
       if (effect->sourceKind == kSourceUsed) {

@@ -792,7 +792,8 @@ const void* SSaveManager::ResolveIndex(const Dictionary& dictionary, uint16_t in
 const void* SSaveManager::ResolveSavedIndex(const Dictionary& dictionary, uint16_t index, SArchive& archive) {
   // A full dictionary writes its last index for every further name.
   if (index >= dictionary.count && !(dictionary.count == 0xFFFF && index == 0xFFFF)) {
-    archive.Reject();
+    archive.Reject("the name index " + std::to_string(index) + " is past the " +
+                   std::to_string(dictionary.count) + " names of its dictionary");
     return nullptr;
   }
   return ResolveIndex(dictionary, index);
