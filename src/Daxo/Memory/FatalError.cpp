@@ -66,6 +66,10 @@ void SetFatalBox(FatalBox box) {
   fatalBox.store(box);
 }
 
+void ShowBox(const char* caption, const char* text) {
+  if (FatalBox box = fatalBox.load()) box(caption, text);
+}
+
 void FatalError(const char* sourcePath, int line) {
   char message[512];
   if (FormatHead(message, sizeof(message), sourcePath, line, false) < 0) message[0] = '\0';
