@@ -59,8 +59,18 @@ bool PdbFile::TryOpenBytes(const std::string& name, std::vector<uint8_t> bytes, 
   return opened;
 }
 
+bool PdbFile::TryOpen(const std::string& name, const char* creator, std::string* damage) {
+  quiet_ = true;
+  damage_.clear();
+  const bool opened = Open(name, creator, false);
+  quiet_ = false;
+  if (damage != nullptr) *damage = damage_;
+  return opened;
+}
+
 bool PdbFile::Reject(int line, const std::string& what) {
   if (!quiet_) Damaged(line, what);
+  damage_ = what;
   Close();
   return false;
 }
@@ -170,7 +180,14 @@ void PdbFile::ScanWorldFiles(const std::vector<std::string>& names, std::vector<
     // Anything else in the folder (a stray file of another kind) is not a database: skip it.
     if (!dynamic_cast<Daxo::Blob*>(resources.Load(Daxo::JoinId("pdbs", name)))) continue;
     PdbFile database(owner_, fileStore_);
-    if (!database.Open(name, "Orva", false)) continue;
+    std::string damage;
+    if (!database.TryOpen(name, "Orva", &damage)) {
+      if (!damage.empty())
+        Daxo::LogErrorLine(
+            ("The world \"" + fileStore_->DescribeFile(name, false) + "\" was left out: " + damage + ".")
+                .c_str());
+      continue;
+    }
     if (std::memcmp(database.header_.type, "OrvW", 4) != 0) continue;
 
     SWorldFileEntry found;

@@ -46,6 +46,9 @@ class PdbFile {
   // As OpenBytes, but a damaged container answers false instead of a fatal report: for files that
   // players exchange (saves), which must never stop the program.
   bool TryOpenBytes(const std::string& name, std::vector<uint8_t> bytes, const char* creator);
+  // As Open of a database resource, but a damaged container answers false, with what is wrong in
+  // `damage` when given: for the worlds of add-ons, which must not stop the game.
+  bool TryOpen(const std::string& name, const char* creator, std::string* damage = nullptr);
 
   // A copy of the first record with that id, or null when there is none.
   std::unique_ptr<PdbRecord> ReadRecord(uint16_t id);
@@ -86,4 +89,5 @@ class PdbFile {
   std::vector<RecordEntry> records_;
   std::string name_;
   bool quiet_ = false;
+  std::string damage_;  // what a quiet open found wrong
 };

@@ -88,8 +88,9 @@ void SArchive::Seek(uint32_t offset) {
 bool SArchive::CheckCount(uint32_t count, uint32_t minimumSize) {
   if (writing_ || failed_) return !failed_;
   if (static_cast<uint64_t>(count) * minimumSize <= Remaining()) return true;
-  Fail("a count of " + std::to_string(count) + " " + Where() + " does not fit in the " +
-       std::to_string(Remaining()) + " bytes left");
+  Fail("a count of " + std::to_string(count) + " (of " + std::to_string(minimumSize) +
+       (minimumSize == 1 ? " byte" : " bytes") + " or more each) does not fit in the " +
+       std::to_string(Remaining()) + " bytes left after offset " + std::to_string(cursor_));
   return false;
 }
 

@@ -26,6 +26,8 @@ constexpr char kSaveCode[4] = {'O', 'r', 'v', 'S'};
 // The resource packages are opened afresh by every load and are never saved.
 constexpr const char* kUnsavedWorlds[3] = {"bres", "bmus", "bsnd"};
 constexpr const char* kPackages[3] = {"OrvaneSound", "OrvaneRes", "OrvaneBase"};
+// What the start-up opens before any game.
+constexpr const char* kStartUpPackages[2] = {"OrvaneRes", "OrvaneBase"};
 // The ids of their worlds.
 constexpr const char* kPackageIds[3] = {"bsnd", "bres", "base"};
 // The working buffer's first size; it grows for larger records.
@@ -520,12 +522,42 @@ void SSaveManager::StopSounds() {
 }
 
 void SSaveManager::OpenGameWorlds() {
-  for (const char* package : kPackages) game->worldList.OpenWorld(package);
-  // A copy: opening a world must not disturb the list being walked.
-  std::vector<SWorldFileEntry> entries = game->worldList.fileEntries;
-  for (const SWorldFileEntry& entry : entries) {
-    if (entry.loadWithGame != 0) game->worldList.OpenWorldFile(entry);
+  for (;;) {
+    // The built-in packages stay fatal when damaged: without them there is no game.
+    for (const char* package : kPackages) game->worldList.OpenWorld(package);
+    // A copy: opening a world must not disturb the list being walked.
+    const std::vector<SWorldFileEntry> entries = game->worldList.fileEntries;
+    const SWorldFileEntry* damaged = nullptr;
+    std::string report;
+    for (const SWorldFileEntry& entry : entries) {
+      if (entry.loadWithGame == 0) continue;
+      if (!Daxo::RunRecoverable([&] { game->worldList.OpenWorldFile(entry); }, &report)) {
+        damaged = &entry;
+        break;
+      }
+    }
+    if (damaged == nullptr) return;
+    // A world an add-on brings whose records do not read is left out of the game, as the scan leaves
+    // out one whose header does not read; what it put into the tables goes with all the rest.
+    const std::string file = game->fileStore != nullptr
+                                 ? game->fileStore->DescribeFile(damaged->fileName, false)
+                                 : damaged->fileName;
+    Daxo::LogErrorLine(("The world \"" + file + "\" was left out: " + report).c_str());
+    std::erase_if(game->worldList.fileEntries,
+                  [&](const SWorldFileEntry& entry) { return entry.fileName == damaged->fileName; });
+    game->ResetGameData();
   }
+}
+
+void SSaveManager::CheckWorldFiles() {
+  if (game == nullptr) return;
+  const bool any = std::any_of(game->worldList.fileEntries.begin(), game->worldList.fileEntries.end(),
+                               [](const SWorldFileEntry& entry) { return entry.loadWithGame != 0; });
+  if (!any) return;
+  game->ResetGameData();
+  OpenGameWorlds();
+  game->ResetGameData();
+  for (const char* package : kStartUpPackages) game->worldList.OpenWorld(package);
 }
 
 bool SSaveManager::LoadSave(const std::string& fileName) {

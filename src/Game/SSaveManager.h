@@ -96,6 +96,10 @@ class SSaveManager {
   std::string ChooseContinueSave();
   // Prepares a new game; answers true.
   bool StartNewGame();
+  // Opens every world a game opens, once, at start-up: a world file whose records do not read is left
+  // out of the list (with a log line naming it), so that a broken add-on never stops a game. The game
+  // then holds the start-up's packages again.
+  void CheckWorldFiles();
 
   // The save dictionaries: index 0 of each holds the empty name.
   void ResetDictionaries();
@@ -167,7 +171,8 @@ class SSaveManager {
   // Whether every world a new game or a load opens is loaded now.
   bool HoldsEveryGameWorld() const;
   void StopSounds();
-  // The built-in packages, then every enabled world file.
+  // The built-in packages, then every enabled world file; one whose records do not read is left out of
+  // the list with a log line, and the worlds are opened again without it.
   void OpenGameWorlds();
   // The rest of a load once the game was emptied; false, with the cause, for a saved world that did
   // not open or a map that no opened world has.

@@ -165,6 +165,8 @@ void SGame::StartUp(int32_t layoutCode, const int32_t* logicalSize, Platform::Wi
   // The scan lists a database only when the world loader reads its header.
   PdbFile::SetWorldInfoReader(&SDungeonWorld::ReadFileInfo);
   worldList.ScanWorldFiles();
+  // A world file whose records do not read is left out now, not when a game or a load needs it.
+  saveManager.CheckWorldFiles();
 
   tickTime = 0;
   for (int32_t& t : tickerTimes) t = 0;

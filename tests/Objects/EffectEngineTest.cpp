@@ -345,8 +345,8 @@ TEST(EffectWorldForm, WrongTagsAndShortRecordsAreFatal) {
   listArchive.AttachRecord(listRecord);
   SEnchantmentList list;
   EXPECT_FATAL_DETAIL(list.Serialize(listArchive, 84), OrvaneTest::FatalHead("Core/SArchive", 152),
-                      "Damaged record \"OrvaneTest record 4000\": a count of 65535 at offset 10 does not fit "
-                      "in the 2 bytes left");
+                      "Damaged record \"OrvaneTest record 4000\": a count of 65535 (of 13 bytes or more "
+                      "each) does not fit in the 2 bytes left after offset 10");
 }
 
 TEST(EffectSaveForm, RoundTripsAndCopiesOwnTheirNames) {
