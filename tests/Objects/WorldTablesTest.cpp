@@ -403,6 +403,15 @@ TEST(SkillsChunk, HandLaidRowsOfVersions73And133) {
   EXPECT_EQ(skills.rows[20].grade, 12);
   EXPECT_STREQ(skills.rows[20].description, "D");
 
+  // A skill governed by an attribute the attribute table lacks.
+  Bytes governed = v133;
+  governed[governed.size() - 4] = 6;
+  SSkills wrong;
+  wrong.Init(nullptr);
+  EXPECT_FATAL_DETAIL(
+      ReadFixture(wrong, {governed}, 133), OrvaneTest::FatalHead("Objects/SSkills", 152),
+      "OrvaneTest record 4000: skill \"U\" is governed by attribute 6; attributes go from 1 to 5");
+
   skills.Reset();
   EXPECT_STREQ(skills.rows[20].key.name, "base_stealth");
   EXPECT_EQ(skills.rows[20].description, nullptr);
