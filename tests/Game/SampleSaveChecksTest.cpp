@@ -45,6 +45,22 @@ class SampleSaveChecks : public OrvaneTest::SampleGameTest {
     std::ifstream in(driver->SavedGamesFolder() + "/Orvane/logs/errorlog.txt");
     return std::string{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
   }
+  // The save record of a map's state: the worlds' records follow each other from 3010, each world's
+  // own record and then one for each of its maps.
+  uint16_t StateRecordOf(const char* mapName) {
+    uint32_t record = SSaveManager::kFirstWorldRecord;
+    for (const auto& world : game().worldList.worlds) {
+      const std::string id(world->id, 4);
+      if (id == "bres" || id == "bmus" || id == "bsnd") continue;
+      for (size_t i = 0; i < world->maps.size(); ++i)
+        if (world->maps[i]->name == mapName) return uint16_t(record + 1 + i);
+      record += uint32_t(world->maps.size()) + 1;
+    }
+    ADD_FAILURE() << "no map " << mapName;
+    return 0;
+  }
+  size_t EntriesOf(const char* mapName) { return game().worldList.FindMap(mapName)->entries.size(); }
+
   std::string Fingerprint() {
     SGame& g = game();
     return g.player.name + "|" + std::to_string(g.player.inventory.Count()) + "|" +
@@ -99,10 +115,11 @@ TEST_F(SampleSaveChecks, ATownspersonWithoutItsGoodsPile) {
   SMonster* merchant = square->FindMonsterById(42);
   ASSERT_NE(merchant, nullptr);
   ASSERT_EQ(merchant->pileId, 42);
+  ASSERT_EQ(square->FindItemPileById(43), nullptr);
   const RefusalBytes bytes = SavedWith([&] { merchant->pileId = 43; }, [&] { merchant->pileId = 42; });
-  ExpectRefused(bytes,
-                "its record 3016 is damaged: the state of map \"base_s0804\" has townsperson 42 without its "
-                "goods pile 43");
+  ExpectRefused(
+      bytes, "its record " + std::to_string(StateRecordOf("base_s0804")) +
+                 " is damaged: the state of map \"base_s0804\" has townsperson 42 without its goods pile 43");
 }
 
 // Two map states whose ids are swapped in the file's record table: each map would take the other's
@@ -112,22 +129,21 @@ TEST_F(SampleSaveChecks, MapStatesSwappedInTheRecordTable) {
   StartExploring();
   ASSERT_TRUE(game().saveManager.WriteSave("good.save"));
   const RefusalBytes good = Read("good.save");
-  struct Case {
-    uint16_t first, second;
-    const char* cause;
-  };
-  const Case cases[] = {
-      {3018, 3020,
-       "its record 3020 is damaged: the state of map \"base_s0904\" has 6 entries; the map has 3"},
-      {3022, 3026, "its record 3026 is damaged: the state of map \"isle_cove\" has 6 entries; the map has 3"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.first);
+  // Maps with more entries first: the smaller one, handed the larger one's state, refuses it.
+  const std::pair<const char*, const char*> pairs[] = {{"base_s0805", "base_s0904"},
+                                                       {"base_vault", "isle_cove"}};
+  for (const auto& [larger, smaller] : pairs) {
+    SCOPED_TRACE(smaller);
+    ASSERT_GT(EntriesOf(larger), EntriesOf(smaller));
     RefusalBytes bytes = good;
-    const size_t first = TableEntryOf(bytes, c.first), second = TableEntryOf(bytes, c.second);
+    const size_t first = TableEntryOf(bytes, StateRecordOf(larger));
+    const size_t second = TableEntryOf(bytes, StateRecordOf(smaller));
     std::swap(bytes[first + 6], bytes[second + 6]);
     std::swap(bytes[first + 7], bytes[second + 7]);
-    ExpectRefused(bytes, c.cause);
+    ExpectRefused(bytes, "its record " + std::to_string(StateRecordOf(smaller)) +
+                             " is damaged: the state of map \"" + smaller + "\" has " +
+                             std::to_string(EntriesOf(larger)) + " entries; the map has " +
+                             std::to_string(EntriesOf(smaller)));
   }
 }
 
