@@ -627,8 +627,13 @@ bool SSaveManager::RestoreGame(PdbFile& file, uint8_t version, std::string& caus
   std::unique_ptr<PdbRecord> record;
   auto attach = [&](uint16_t id) {
     record = file.ReadRecord(id);
-    if (record) archive.AttachRecord(*record);
-    return record != nullptr;
+    if (record) {
+      archive.AttachRecord(*record);
+      return true;
+    }
+    lastRefusal = LoadRefusal::kDamaged;
+    cause = "its record " + std::to_string(id) + " is missing";
+    return false;
   };
   auto failed = [&](uint16_t id) {
     if (!archive.HasFailed()) return false;

@@ -7,9 +7,11 @@
 #include <vector>
 
 #include "Core/PdbFile.h"
+#include "Core/PdbHeader.h"
 #include "Core/PdbWriter.h"
 #include "Core/SArchive.h"
 #include "Core/SFileStore.h"
+#include "Daxo/OS/Folders.h"
 #include "Daxo/ResourceSystem/Blob.h"
 #include "Daxo/ResourceSystem/ResourceSystem.h"
 #include "Game/SDungeonWorld.h"
@@ -165,6 +167,29 @@ TEST_F(WorldScan, SkipsBuiltInPackagesOtherCodesAndUnreadableHeaders) {
 
   PdbFile::SetWorldInfoReader(nullptr);  // without the world loader nothing is readable
   EXPECT_TRUE(Scan().empty());
+}
+
+// A container whose record table does not read is left out too, with a line in the error log that
+// names its file and the damage; the good world beside it is listed.
+TEST_F(WorldScan, ADamagedContainerIsLeftOutWithALogLine) {
+  Daxo::Folders::SetSavedGamesOverride(dir / "saved");
+  Write("one", {"good", "good", 1});
+  Write("one", {"broken", "brkn", 1});
+  const std::string path = dir / "one/pdbs/broken.pdb";
+  std::string bytes = dir.ReadFile("one/pdbs/broken.pdb");
+  // The second record's offset before the first one's.
+  bytes[PdbHeader::kSize + 8 + 2] = 0;
+  bytes[PdbHeader::kSize + 8 + 3] = 0;
+  dir.WriteFile("one/pdbs/broken.pdb", bytes);
+  Resources().AddPath(dir / "one");
+  std::vector<SWorldFileEntry> list = Scan();
+  Daxo::Folders::SetSavedGamesOverride("");
+  ASSERT_EQ(list.size(), 1u);
+  EXPECT_EQ(list[0].worldId, "good");
+  const std::string log = dir.ReadFile("saved/Orvane/logs/errorlog.txt");
+  EXPECT_EQ(log.rfind("The world \"" + path + "\" was left out: record 1 (id ", 0), 0u) << log;
+  EXPECT_NE(log.find(") starts at offset 0, inside the header and record table.\n"), std::string::npos)
+      << log;
 }
 
 // The header read by hand-laid bytes, and the writer lays the same bytes: a layout mistake shared by

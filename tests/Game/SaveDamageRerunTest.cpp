@@ -120,6 +120,8 @@ class SaveDamageRerun : public OrvaneTest::SampleGameTest {
     std::filesystem::remove(UserFile(SSaveManager::kQuickSaveName));
     WriteRerunFile(UserFile("Save0.save"), good);
     ASSERT_TRUE(g.saveManager.LoadSave("Save0.save")) << what;
+    // The game runs the loaded save, as a load hands it to the exploration state.
+    g.SwitchState(SGame::kStateGame);
     const std::string before = Fingerprint();
     WriteRerunFile(UserFile("Save0.save"), damaged);
     std::filesystem::remove(LogFile());
