@@ -16,6 +16,7 @@
 #include "Daxo/ResourceSystem/ResourceSystem.h"
 #include "Game/SDungeonWorld.h"
 #include "common/WorldRecordWriter.h"
+#include "common/ZipArchive.h"
 #include "support/FatalHook.h"
 #include "support/TempDir.h"
 
@@ -263,6 +264,24 @@ TEST_F(WorldScan, DatabasesOpenFromTheResources) {
   EXPECT_FATAL_DETAIL(
       file.Open("OrvaneMissing"), OrvaneTest::FatalHead("Daxo/ResourceSystem/ResourceSystem.h", 41),
       "Failed to load \"pdbs/OrvaneMissing\" (searched: " + dir / "absent.pak" + ", " + dir / "one" + ")");
+}
+
+// Records and reports name a database by the file it was read from: the folder's file, or the archive
+// and the entry inside it.
+TEST_F(WorldScan, RecordsNameTheFileOrArchiveTheDatabaseCameFrom) {
+  Write("one", {"Folder", "fldr", 1});
+  Write("two", {"Packed", "pack", 1});
+  OrvaneTools::ZipArchive zip;
+  zip.AddStored("pdbs/Packed.pdb", dir.ReadFile("two/pdbs/Packed.pdb"));
+  ASSERT_TRUE(zip.WriteTo(dir / "data.pak"));
+  Resources().AddPath(dir / "one");
+  Resources().AddPath(dir / "data.pak");
+  SFileStore store(nullptr, dir.path());
+  PdbFile file(nullptr, &store);
+  ASSERT_TRUE(file.Open("Folder"));
+  EXPECT_EQ(file.ReadRecord(PdbFile::kWorldHeaderRecord)->name, dir / "one/pdbs/Folder.pdb record 3999");
+  ASSERT_TRUE(file.Open("Packed"));
+  EXPECT_EQ(file.ReadRecord(PdbFile::kWorldHeaderRecord)->name, dir / "data.pak:pdbs/Packed.pdb record 3999");
 }
 
 }  // namespace
