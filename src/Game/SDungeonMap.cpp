@@ -33,6 +33,9 @@ constexpr uint32_t kDungeonMapMinimumSavedEntrySize = 2;
 constexpr uint32_t kMinimumSavedMonsterSize = 4;
 constexpr uint32_t kMinimumSavedPileSize = 2;
 constexpr uint32_t kMinimumSavedListSize = 3;
+// What the container writer leaves after a record: two zero bytes, then up to three to the next
+// multiple of four.
+constexpr uint32_t kMostRecordPadding = 5;
 
 bool SameName(const std::string& a, const char* b) {
   return a == (b != nullptr ? b : "");
@@ -743,6 +746,16 @@ bool SDungeonMap::ReadState(SArchive& archive, int saveVersion, SSaveManager& sa
                       (named ? " " + std::to_string(monster->pileId) : ""));
     }
   }
+  if (archive.HasFailed()) return false;
+  // The container pads each record with two to five zero bytes; more, or anything else, is a state
+  // written for a map of another size.
+  const uint32_t left = archive.Remaining();
+  uint8_t rest[kMostRecordPadding] = {};
+  if (left > kMostRecordPadding)
+    return refuse("holds " + std::to_string(left) + " bytes more than the map takes");
+  archive.SerializeBytes(rest, static_cast<uint16_t>(left));
+  if (std::any_of(rest, rest + left, [](uint8_t byte) { return byte != 0; }))
+    return refuse("holds bytes after what the map takes");
   return !archive.HasFailed();
 }
 

@@ -661,6 +661,21 @@ TEST(DungeonMap, AStateThatDoesNotFitItsMapIsRefused) {
     auto grown = makeMap({1, 2, 3, 4});
     EXPECT_TRUE(LoadInto(*grown, good, 133, saves)) << "the world gained entry 4 since";
   }
+  {
+    // The container's padding after a record is taken; more bytes, or other ones, are a larger map's.
+    Bytes padded = good;
+    padded.insert(padded.end(), {0, 0, 0, 0, 0});
+    auto target = makeMap({1, 2, 3});
+    PdbRecord record = RecordOf(padded, "Save record 3011");
+    SArchive archive(nullptr);
+    archive.SetChecking(true);
+    archive.AttachRecord(record);
+    EXPECT_TRUE(target->CheckState(archive, 133, saves));
+  }
+  Bytes tooLong = good;
+  tooLong.insert(tooLong.end(), {0, 0, 0, 0, 0, 0});
+  Bytes trailing = good;
+  trailing.push_back(1);
   Bytes unvisited = good;
   std::fill(unvisited.begin() + 4, unvisited.begin() + 8, 0);  // lastVisit
   struct Case {
@@ -670,6 +685,8 @@ TEST(DungeonMap, AStateThatDoesNotFitItsMapIsRefused) {
   };
   const Case cases[] = {
       {"more entries than the map", good, {1, 2}},
+      {"more bytes than the map takes", tooLong, {1, 2, 3}},
+      {"a byte after what the map takes", trailing, {1, 2, 3}},
       {"an entry the map lacks", source([](SDungeonMap& m) { m.entries[2]->id = 4; }), {1, 2, 3}},
       {"an entry twice", source([](SDungeonMap& m) { m.entries[2]->id = 1; }), {1, 2, 3}},
       {"cells explored beyond the edge", source([](SDungeonMap& m) { m.explored[2] |= 0x20; }), {1, 2, 3}},
