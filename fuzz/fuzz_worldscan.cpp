@@ -9,6 +9,7 @@
 #include "Core/PdbFile.h"
 #include "Core/SFileStore.h"
 #include "Core/SWorldFileEntry.h"
+#include "Daxo/OS/Folders.h"
 #include "Daxo/ResourceSystem/Blob.h"
 #include "Daxo/ResourceSystem/ResourceSystem.h"
 #include "Game/SDungeonWorld.h"
@@ -22,6 +23,8 @@ ORVANE_FUZZ_TARGET(data, size) {
   // One folder per process, rewritten for every input; it goes with the static objects at exit.
   static const OrvaneTest::TempDir scratch("orvane-fuzz-worldscan-");
   const fs::path root = scratch.path();
+  // The scan logs the worlds it leaves out: into the scratch folder, not the user's.
+  Daxo::Folders::SetSavedGamesOverride(root.string());
   std::error_code ignored;
   fs::remove_all(root / "pdbs", ignored);
   fs::create_directories(root / "pdbs");

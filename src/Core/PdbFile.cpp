@@ -24,8 +24,8 @@ PdbFile::~PdbFile() {
   Close();
 }
 
-void PdbFile::Damaged(int line) const {
-  Daxo::FatalErrorDetail("Core/PdbFile", line, "Damaged database \"%s\"", name_.c_str());
+void PdbFile::Damaged(int line, const std::string& what) const {
+  Daxo::FatalErrorDetail("Core/PdbFile", line, "Damaged database \"%s\": %s", name_.c_str(), what.c_str());
 }
 
 bool PdbFile::Open(const std::string& name, const char* creator, bool fromUserFolder) {
@@ -59,8 +59,18 @@ bool PdbFile::TryOpenBytes(const std::string& name, std::vector<uint8_t> bytes, 
   return opened;
 }
 
-bool PdbFile::Reject(int line) {
-  if (!quiet_) Damaged(line);
+bool PdbFile::TryOpen(const std::string& name, const char* creator, std::string* damage) {
+  quiet_ = true;
+  damage_.clear();
+  const bool opened = Open(name, creator, false);
+  quiet_ = false;
+  if (damage != nullptr) *damage = damage_;
+  return opened;
+}
+
+bool PdbFile::Reject(int line, const std::string& what) {
+  if (!quiet_) Damaged(line, what);
+  damage_ = what;
   Close();
   return false;
 }
@@ -71,24 +81,41 @@ bool PdbFile::OpenSource(std::unique_ptr<SFileHandle> source, const std::string&
   const uint64_t total = handle_->GetSize();
 
   uint8_t headerBytes[PdbHeader::kSize];
-  if (!handle_->Read(0, headerBytes, sizeof(headerBytes))) return Reject(131);
+  if (!handle_->Read(0, headerBytes, sizeof(headerBytes)))
+    return Reject(
+        131, "its " + std::to_string(total) + " bytes hold no header of " + std::to_string(PdbHeader::kSize));
   header_.Decode(headerBytes);
   if (creator && std::memcmp(header_.creator, creator, 4) != 0) return false;
 
   // The entries, then every record offset: inside the file, after the table, in ascending order.
   const uint32_t count = header_.recordCount;
   const uint64_t tableEnd = PdbHeader::kSize + 8ull * count;
-  if (tableEnd > total) return Reject(142);
+  const std::string tableText =
+      "the table of " + std::to_string(count) + " records ends at " + std::to_string(tableEnd) + ", ";
+  if (tableEnd > total)
+    return Reject(142, tableText + "past the end of its " + std::to_string(total) + " bytes");
   std::vector<uint8_t> table(8ull * count);
-  if (!handle_->Read(PdbHeader::kSize, table.data(), table.size())) return Reject(142);
+  if (!handle_->Read(PdbHeader::kSize, table.data(), table.size()))
+    return Reject(142, tableText + "and cannot be read");
 
   records_.assign(count, RecordEntry{0, 0, 0});
   for (uint32_t i = 0; i < count; ++i) {
     const uint8_t* entry = table.data() + 8 * i;
     uint32_t offset = PdbHeader::ReadBig32(entry);
-    if (offset < tableEnd || offset > total || (i > 0 && offset < records_[i - 1].offset)) return Reject(156);
+    const uint16_t id = static_cast<uint16_t>(entry[6] << 8 | entry[7]);
+    // Says which record lies where it cannot.
+    auto misplaced = [&](const std::string& where) {
+      return "record " + std::to_string(i) + " (id " + std::to_string(id) + ") starts at offset " +
+             std::to_string(offset) + ", " + where;
+    };
+    if (offset < tableEnd) return Reject(156, misplaced("inside the header and record table"));
+    if (offset > total)
+      return Reject(156, misplaced("past the end of its " + std::to_string(total) + " bytes"));
+    if (i > 0 && offset < records_[i - 1].offset)
+      return Reject(156, misplaced("before record " + std::to_string(i - 1) + " at offset " +
+                                   std::to_string(records_[i - 1].offset)));
     records_[i].offset = offset;
-    records_[i].id = static_cast<uint16_t>(entry[6] << 8 | entry[7]);
+    records_[i].id = id;
     if (i > 0) records_[i - 1].size = offset - records_[i - 1].offset;
   }
   if (count > 0) records_[count - 1].size = static_cast<uint32_t>(total - records_[count - 1].offset);
@@ -105,7 +132,9 @@ std::unique_ptr<PdbRecord> PdbFile::ReadRecord(uint16_t id) {
     record->size = entry.size;
     record->name = name_ + " record " + std::to_string(id);
     // The offsets were checked at opening; a file that shrank since then is damaged too.
-    if (!handle_->Read(entry.offset, record->data.get(), entry.size)) Damaged(187);
+    if (!handle_->Read(entry.offset, record->data.get(), entry.size))
+      Damaged(187,
+              "record " + std::to_string(id) + " cannot be read at offset " + std::to_string(entry.offset));
     return record;
   }
   return nullptr;
@@ -151,7 +180,14 @@ void PdbFile::ScanWorldFiles(const std::vector<std::string>& names, std::vector<
     // Anything else in the folder (a stray file of another kind) is not a database: skip it.
     if (!dynamic_cast<Daxo::Blob*>(resources.Load(Daxo::JoinId("pdbs", name)))) continue;
     PdbFile database(owner_, fileStore_);
-    if (!database.Open(name, "Orva", false)) continue;
+    std::string damage;
+    if (!database.TryOpen(name, "Orva", &damage)) {
+      if (!damage.empty())
+        Daxo::LogErrorLine(
+            ("The world \"" + fileStore_->DescribeFile(name, false) + "\" was left out: " + damage + ".")
+                .c_str());
+      continue;
+    }
     if (std::memcmp(database.header_.type, "OrvW", 4) != 0) continue;
 
     SWorldFileEntry found;

@@ -46,6 +46,9 @@ class PdbFile {
   // As OpenBytes, but a damaged container answers false instead of a fatal report: for files that
   // players exchange (saves), which must never stop the program.
   bool TryOpenBytes(const std::string& name, std::vector<uint8_t> bytes, const char* creator);
+  // As Open of a database resource, but a damaged container answers false, with what is wrong in
+  // `damage` when given: for the worlds of add-ons, which must not stop the game.
+  bool TryOpen(const std::string& name, const char* creator, std::string* damage = nullptr);
 
   // A copy of the first record with that id, or null when there is none.
   std::unique_ptr<PdbRecord> ReadRecord(uint16_t id);
@@ -72,9 +75,10 @@ class PdbFile {
 
  private:
   bool OpenSource(std::unique_ptr<SFileHandle> source, const std::string& name, const char* creator);
-  [[noreturn]] void Damaged(int line) const;
+  // The report names the database and says what is wrong with it.
+  [[noreturn]] void Damaged(int line, const std::string& what) const;
   // Damage found while opening: false (and closed) for a quiet open, else the fatal report.
-  bool Reject(int line);
+  bool Reject(int line, const std::string& what);
   void ScanWorldFiles(const std::vector<std::string>& names, std::vector<SWorldFileEntry>& list);
 
   SGame* owner_;
@@ -85,4 +89,5 @@ class PdbFile {
   std::vector<RecordEntry> records_;
   std::string name_;
   bool quiet_ = false;
+  std::string damage_;  // what a quiet open found wrong
 };

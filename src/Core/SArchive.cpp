@@ -17,6 +17,7 @@ void SArchive::AttachRecord(const PdbRecord& record) {
   recordName_ = record.name;
   cursor_ = 0;
   failed_ = false;
+  failure_.clear();
   out_.clear();
 }
 
@@ -48,11 +49,16 @@ void SArchive::ReleaseHeld(std::unique_ptr<SArchive>& holder) {
 }
 
 void SArchive::Damaged() const {
-  FATAL_ERROR_DETAIL("Core/SArchive", 152, "Damaged record \"%s\"",
-                     recordName_.empty() ? "(unnamed)" : recordName_.c_str());
+  FATAL_ERROR_DETAIL("Core/SArchive", 152, "Damaged record \"%s\": %s",
+                     recordName_.empty() ? "(unnamed)" : recordName_.c_str(), failure_.c_str());
 }
 
-void SArchive::Fail() {
+std::string SArchive::Where() const {
+  return "at offset " + std::to_string(cursor_);
+}
+
+void SArchive::Fail(const std::string& what) {
+  if (failure_.empty()) failure_ = what;
   if (!checking_) Damaged();
   failed_ = true;
   cursor_ = recordSize_;
@@ -73,7 +79,7 @@ void SArchive::PutZeros(size_t count) {
 void SArchive::Seek(uint32_t offset) {
   if (writing_ || failed_) return;
   if (offset > recordSize_) {
-    Fail();
+    Fail("offset " + std::to_string(offset) + " lies past its end at " + std::to_string(recordSize_));
     return;
   }
   cursor_ = offset;
@@ -82,7 +88,9 @@ void SArchive::Seek(uint32_t offset) {
 bool SArchive::CheckCount(uint32_t count, uint32_t minimumSize) {
   if (writing_ || failed_) return !failed_;
   if (static_cast<uint64_t>(count) * minimumSize <= Remaining()) return true;
-  Fail();
+  Fail("a count of " + std::to_string(count) + " (of " + std::to_string(minimumSize) +
+       (minimumSize == 1 ? " byte" : " bytes") + " or more each) does not fit in the " +
+       std::to_string(Remaining()) + " bytes left after offset " + std::to_string(cursor_));
   return false;
 }
 
@@ -90,7 +98,8 @@ bool SArchive::CheckCount(uint32_t count, uint32_t minimumSize) {
 const uint8_t* SArchive::Take(size_t count) {
   if (failed_) return nullptr;
   if (cursor_ > recordSize_ || count > recordSize_ - cursor_) {
-    Fail();
+    Fail(std::to_string(count) + (count == 1 ? " byte " : " bytes ") + Where() +
+         (count == 1 ? " runs" : " run") + " past its end at " + std::to_string(recordSize_));
     return nullptr;
   }
   const uint8_t* at = record_ + cursor_;
@@ -215,7 +224,7 @@ size_t SArchive::TextLength() {
   const void* nul =
       cursor_ < recordSize_ ? std::memchr(record_ + cursor_, 0, recordSize_ - cursor_) : nullptr;
   if (!nul) {
-    Fail();
+    Fail("the text " + Where() + " runs past its end at " + std::to_string(recordSize_));
     return kNoText;
   }
   return static_cast<size_t>(static_cast<const uint8_t*>(nul) - (record_ + cursor_));
@@ -267,22 +276,25 @@ void SArchive::SerializeTag(uint8_t tag) {
     Put(&tag, 1);
     return;
   }
+  const size_t offset = cursor_;
+  const bool failedBefore = failed_;
   const uint8_t* at = Take(1);
   if (at && *at == tag) return;
-  if (!checking_) {
-    // The report says which tag was wanted and what stood there instead.
-    auto describe = [](uint8_t byte) {
-      char text[16];
-      if (byte >= 0x21 && byte <= 0x7E)
-        std::snprintf(text, sizeof(text), "'%c' (0x%02X)", byte, byte);
-      else
-        std::snprintf(text, sizeof(text), "0x%02X", byte);
-      return std::string(text);
-    };
-    const std::string found = at != nullptr ? describe(*at) : "the end of the record";
+  // The report says which tag was wanted and what stood there instead.
+  auto describe = [](uint8_t byte) {
+    char text[16];
+    if (byte >= 0x21 && byte <= 0x7E)
+      std::snprintf(text, sizeof(text), "'%c' (0x%02X)", byte, byte);
+    else
+      std::snprintf(text, sizeof(text), "0x%02X", byte);
+    return std::string(text);
+  };
+  const std::string found = at != nullptr ? describe(*at) : "the end of the record";
+  if (!checking_)
     FATAL_ERROR_DETAIL("Core/SArchive", 140, "%s%sexpected tag %s, found %s", recordName_.c_str(),
                        recordName_.empty() ? "" : ": ", describe(tag).c_str(), found.c_str());
-  }
+  if (!failedBefore)
+    failure_ = "expected tag " + describe(tag) + " at offset " + std::to_string(offset) + ", found " + found;
   failed_ = true;
   cursor_ = recordSize_;
 }

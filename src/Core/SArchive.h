@@ -54,7 +54,11 @@ class SArchive {
   bool HasFailed() const { return failed_; }
   bool IsChecking() const { return checking_; }
   // The record holds something its reader cannot take: fails a checking read, else the damage report.
-  void Reject() { Fail(); }
+  // The text says what (the first failure of a record is kept).
+  void Reject() { Fail("it holds a value its reader cannot take"); }
+  void Reject(const std::string& what) { Fail(what); }
+  // What the first failure of the attached record was, with where; empty while none.
+  const std::string& GetFailure() const { return failure_; }
   // Read mode: a count of elements that each take at least `minimumSize` bytes must fit in what is
   // left of the record, else the record is rejected as damaged. Answers whether it fits.
   bool CheckCount(uint32_t count, uint32_t minimumSize);
@@ -101,8 +105,11 @@ class SArchive {
   static constexpr size_t kNoText = ~size_t{0};
   size_t TextLength();
   [[noreturn]] void Damaged() const;
-  // Damage while checking: marks the archive failed; otherwise the fatal report.
-  void Fail();
+  // Damage while checking: marks the archive failed; otherwise the fatal report. `what` says what
+  // was wrong and where, for the report and for GetFailure.
+  void Fail(const std::string& what);
+  // "at offset N": where the cursor stands.
+  std::string Where() const;
 
   SGame* owner_;
   bool writing_ = false;
@@ -113,6 +120,7 @@ class SArchive {
   const uint8_t* record_ = nullptr;
   size_t recordSize_ = 0;
   std::string recordName_;
+  std::string failure_;
   // Write mode: the archive's own buffer; the cursor always sits at its end.
   std::vector<uint8_t> out_;
   size_t cursor_ = 0;

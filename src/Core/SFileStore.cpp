@@ -4,6 +4,7 @@
 
 #include "Daxo/OS/Path.h"
 #include "Daxo/ResourceSystem/Blob.h"
+#include "Daxo/ResourceSystem/ResourceEntry.h"
 #include "Daxo/ResourceSystem/ResourceSystem.h"
 
 SFileStore::SFileStore(SGame* game, std::string userDataFolder)
@@ -17,7 +18,7 @@ std::string SFileStore::DescribeFile(const std::string& name, bool fromUserFolde
   if (fromUserFolder) return GetPath(name);
   const std::string id = Daxo::JoinId("pdbs", name);
   Daxo::ResourceSystem& resources = Daxo::ResourceSystem::Instance();
-  return resources.Exists(id) ? id + resources.GetExtension(id) : id;
+  return resources.Exists(id) ? resources.GetEntry(id)->Describe() : id;
 }
 
 std::unique_ptr<SFileHandle> SFileStore::OpenFile(const std::string& name, bool fromUserFolder) {

@@ -24,8 +24,8 @@ class SFileStore {
 
   // "<user data folder>/<name>"
   std::string GetPath(const std::string& name) const;
-  // The path reports name an opened file by: its path in the user data folder, or the resource's id
-  // with its extension ("pdbs/OrvaneBase.pdb").
+  // The path reports name an opened file by: its path in the user data folder, or where the resource
+  // was read from ("/game/data/pdbs/OrvaneBase.pdb", "/game/data.pak:pdbs/OrvaneBase.pdb").
   std::string DescribeFile(const std::string& name, bool fromUserFolder) const;
   SGame* GetGame() const { return game_; }
 

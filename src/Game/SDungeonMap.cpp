@@ -33,6 +33,9 @@ constexpr uint32_t kDungeonMapMinimumSavedEntrySize = 2;
 constexpr uint32_t kMinimumSavedMonsterSize = 4;
 constexpr uint32_t kMinimumSavedPileSize = 2;
 constexpr uint32_t kMinimumSavedListSize = 3;
+// What the container writer leaves after a record: two zero bytes, then up to three to the next
+// multiple of four.
+constexpr uint32_t kMostRecordPadding = 5;
 
 bool SameName(const std::string& a, const char* b) {
   return a == (b != nullptr ? b : "");
@@ -59,9 +62,14 @@ SExplorationHost* SDungeonMap::Exploration() const {
   return game != nullptr ? game->Exploration() : nullptr;
 }
 
+std::string SDungeonMap::Describe() const {
+  std::string text = "map \"" + name + "\" of \"" + (database != nullptr ? database->GetName() : "") + "\"";
+  if (!stateSource.empty()) text += ", its state read from \"" + stateSource + "\"";
+  return text;
+}
+
 void SDungeonMap::Fatal(int line, const char* what) const {
-  FATAL_ERROR_DETAIL("Game/SDungeonMap", line, "%s in map \"%s\" of \"%s\"", what, name.c_str(),
-                     database != nullptr ? database->GetName().c_str() : "");
+  FATAL_ERROR_DETAIL("Game/SDungeonMap", line, "%s in %s", what, Describe().c_str());
 }
 
 // --- World records -----------------------------------------------------------------------------
@@ -497,9 +505,8 @@ void SDungeonMap::LoadSurfaceTile(int srcX, int srcY, int cw, int ch, int dstX, 
     if (IsTownsperson(*monster)) {
       SItemList* goods = FindItemPileById(monster->pileId);
       if (goods == nullptr)
-        FATAL_ERROR_DETAIL("Game/SDungeonMap", 1012,
-                           "Townsperson %u has no goods pile in map \"%s\" of \"%s\"", unsigned(monster->id),
-                           name.c_str(), database->GetName().c_str());
+        FATAL_ERROR_DETAIL("Game/SDungeonMap", 1012, "Townsperson %u has no goods pile in %s",
+                           unsigned(monster->id), Describe().c_str());
       GenerateLoot(*goods, true, monster.get());
       continue;
     }
@@ -591,53 +598,97 @@ void SDungeonMap::SaveState(SArchive& archive, SSaveManager& saveManager) {
   for (const auto& list : effectLists) list->Save(archive);
 }
 
-// The record is read whole into scratch first: a record the map cannot take changes nothing.
-void SDungeonMap::LoadState(SArchive& archive, int saveVersion, SSaveManager& saveManager) {
-  archive.SerializeTag(kStateTag);
+// A map state record read whole, before any of it reaches the map.
+struct SDungeonMap::SavedState {
   uint32_t visit = 0;
-  archive.SerializeUInt(visit);
-  uint8_t monsterCounter = nextMonsterId;
-  uint8_t pileCounter = nextPileId;
+  uint8_t monsterCounter = 1;
+  uint8_t pileCounter = 1;
+  std::vector<std::pair<uint8_t, std::unique_ptr<SMapEntry>>> entries;
+  std::vector<uint8_t> bits;
+  std::vector<std::unique_ptr<SMonster>> monsters;
+  std::vector<std::unique_ptr<SItemList>> piles;
+  std::vector<std::unique_ptr<SMonsterEffectList>> lists;
+};
+
+bool SDungeonMap::ReadState(SArchive& archive, int saveVersion, SSaveManager& saveManager, SavedState& saved,
+                            bool fits) const {
+  // Says what does not fit, naming this map.
+  auto refuse = [&](const std::string& what) {
+    archive.Reject("the state of map \"" + name + "\" " + what);
+    return false;
+  };
+  archive.SerializeTag(kStateTag);
+  archive.SerializeUInt(saved.visit);
+  saved.monsterCounter = nextMonsterId;
+  saved.pileCounter = nextPileId;
   if (saveVersion >= kFirstStateCountersVersion) {
-    archive.SerializeByte(monsterCounter);
-    archive.SerializeByte(pileCounter);
+    archive.SerializeByte(saved.monsterCounter);
+    archive.SerializeByte(saved.pileCounter);
   }
   uint16_t count = 0;
   archive.SerializeShort(count);
-  if (!archive.CheckCount(count, kDungeonMapMinimumSavedEntrySize)) return;
-  std::vector<std::pair<uint8_t, std::unique_ptr<SMapEntry>>> savedEntries;
+  if (!archive.CheckCount(count, kDungeonMapMinimumSavedEntrySize)) return false;
+  // The game saves every entry of its map, once each: a state with more entries, or with one the map
+  // lacks, is another map's. (Fewer is a save from before the world gained entries: they keep the
+  // world's values.)
+  if (fits && count > entries.size())
+    return refuse("has " + std::to_string(count) + (count == 1 ? " entry" : " entries") + "; the map has " +
+                  std::to_string(entries.size()));
+  bool seen[256] = {};
   for (uint16_t i = 0; i < count && !archive.HasFailed(); ++i) {
     uint8_t id = 0;
     archive.SerializeByte(id);
+    const SMapEntry* current = FindEntryById(id);
+    if (fits && (current == nullptr || seen[id]))
+      return refuse("names entry " + std::to_string(id) +
+                    (current == nullptr ? ", which the map lacks" : " twice"));
+    seen[id] = true;
     // Fields the save leaves out keep the entry's values.
     auto entry = std::make_unique<SMapEntry>();
-    if (const SMapEntry* current = FindEntryById(id)) {
+    if (current != nullptr) {
       entry->state = current->state;
       entry->pileId = current->pileId;
       entry->flags = current->flags;
       entry->scriptByte = current->scriptByte;
     }
     entry->LoadState(archive);
-    savedEntries.emplace_back(id, std::move(entry));
+    saved.entries.emplace_back(id, std::move(entry));
   }
   uint8_t state = 0;
   archive.SerializeByte(state);
-  std::vector<uint8_t> bits(explored.size(), 0);
+  saved.bits.assign(explored.size(), 0);
   if (state == 1) {
-    std::fill(bits.begin(), bits.end(), 0xFF);
+    std::fill(saved.bits.begin(), saved.bits.end(), 0xFF);
   } else if (state == 2) {
-    archive.SerializeBytes(bits.data(), static_cast<uint16_t>(bits.size()));
+    archive.SerializeBytes(saved.bits.data(), static_cast<uint16_t>(saved.bits.size()));
   } else if (state != 0) {
     if (!archive.IsChecking()) FATAL_ERROR("Game/SDungeonMap", 1429);
-    archive.Reject();
-    return;
+    return refuse("has the explored state " + std::to_string(state));
   }
-  std::vector<std::unique_ptr<SMonster>> savedMonsters;
-  std::vector<std::unique_ptr<SItemList>> savedPiles;
-  std::vector<std::unique_ptr<SMonsterEffectList>> savedLists;
-  if (visit != 0) {
+  if (archive.HasFailed()) return false;
+  // The game saves what it explored as it stands: nothing before the first visit, "partly" only for
+  // a part, and never a cell beyond the map's edge.
+  if (state != 0 && saved.visit == 0) return refuse("has explored cells but was never visited");
+  if (state == 2) {
+    const int rowBytes = RowBytes();
+    bool any = false, all = true;
+    for (int y = 0; y < height; ++y) {
+      for (int x = 0; x < rowBytes * 8; ++x) {
+        const bool bit = (saved.bits[size_t(y * rowBytes + x / 8)] >> (x % 8)) & 1;
+        if (x >= width && bit) return refuse("has cells explored beyond its edge");
+        if (x < width) {
+          any = any || bit;
+          all = all && bit;
+        }
+      }
+    }
+    if (!any || all)
+      return refuse(std::string("is partly explored with ") + (any ? "every cell" : "no cell"));
+  }
+  if (saved.visit != 0) {
     archive.SerializeShort(count);
-    if (!archive.CheckCount(count, kMinimumSavedMonsterSize)) return;
+    if (!archive.CheckCount(count, kMinimumSavedMonsterSize)) return false;
+    bool monsterSeen[256] = {};
     for (uint16_t i = 0; i < count && !archive.HasFailed(); ++i) {
       auto monster = std::make_unique<SMonster>();
       archive.SerializeByte(monster->id);
@@ -646,65 +697,112 @@ void SDungeonMap::LoadState(SArchive& archive, int saveVersion, SSaveManager& sa
       monster->type = static_cast<const SMonsterType*>(
           SSaveManager::ResolveSavedIndex(saveManager.monsterTypes, number, archive));
       monster->LoadState(archive, Bounds());
+      if (archive.HasFailed()) return false;
+      if (monster->id == 0 || monsterSeen[monster->id])
+        return refuse("holds monster " + std::to_string(monster->id) + (monster->id == 0 ? "" : " twice"));
+      monsterSeen[monster->id] = true;
+      if (fits && monster->entryId != 0 && FindEntryById(monster->entryId) == nullptr)
+        return refuse("has monster " + std::to_string(monster->id) + " of entry " +
+                      std::to_string(monster->entryId) + ", which the map lacks");
       // A type no loaded world defines any more: the monster is dropped.
-      if (monster->type != nullptr) savedMonsters.push_back(std::move(monster));
+      if (monster->type != nullptr) saved.monsters.push_back(std::move(monster));
     }
     archive.SerializeShort(count);
-    if (!archive.CheckCount(count, kMinimumSavedPileSize)) return;
+    if (!archive.CheckCount(count, kMinimumSavedPileSize)) return false;
+    bool pileSeen[256] = {};
     for (uint16_t i = 0; i < count && !archive.HasFailed(); ++i) {
       auto pile = std::make_unique<SItemList>();
       pile->LoadState(archive, saveManager, Bounds());
-      savedPiles.push_back(std::move(pile));
+      if (archive.HasFailed()) return false;
+      if (pile->id == 0 || pileSeen[pile->id])
+        return refuse("holds item pile " + std::to_string(pile->id) + (pile->id == 0 ? "" : " twice"));
+      pileSeen[pile->id] = true;
+      saved.piles.push_back(std::move(pile));
     }
     if (saveVersion >= kFirstStateEffectsVersion) {
       archive.SerializeShort(count);
-      if (!archive.CheckCount(count, kMinimumSavedListSize)) return;
+      if (!archive.CheckCount(count, kMinimumSavedListSize)) return false;
+      bool listSeen[256] = {};
       for (uint16_t i = 0; i < count && !archive.HasFailed(); ++i) {
         auto list = std::make_unique<SMonsterEffectList>();
         list->Load(archive, saveVersion);
-        savedLists.push_back(std::move(list));
+        if (archive.HasFailed()) return false;
+        // One list for each monster the state holds.
+        if (!monsterSeen[list->monsterId] || listSeen[list->monsterId])
+          return refuse("holds effects of monster " + std::to_string(list->monsterId) +
+                        (monsterSeen[list->monsterId] ? " twice" : ", which it lacks"));
+        listSeen[list->monsterId] = true;
+        saved.lists.push_back(std::move(list));
       }
     }
-  }
-  if (archive.HasFailed()) return;
-
-  lastVisit = visit;
-  nextMonsterId = monsterCounter;
-  nextPileId = pileCounter;
-  for (auto& [id, saved] : savedEntries) {
-    if (SMapEntry* entry = FindEntryById(id)) {
-      std::unique_ptr<SMapEntry> keep = std::move(saved);
-      entry->state = keep->state;
-      entry->pileId = keep->pileId;
-      entry->flags = keep->flags;
-      entry->scriptByte = keep->scriptByte;
+    // A townsperson's goods pile is made with it and goes with it; the tile loader needs it.
+    for (const auto& monster : saved.monsters) {
+      if (monster->type->category != SMonsterType::kCategoryPerson) continue;
+      const bool named = monster->pileId != 0;
+      const SMapEntry* entry = nullptr;
+      for (const auto& [id, savedEntry] : saved.entries)
+        if (id == monster->entryId) entry = savedEntry.get();
+      const bool free =
+          monster->entryId == 0 || entry == nullptr || (entry->flags & SMapEntry::kFlagReleased);
+      if (!named && !(fits && IsSurfaceTile() && free)) continue;
+      const bool found = std::any_of(saved.piles.begin(), saved.piles.end(),
+                                     [&](const auto& pile) { return pile->id == monster->pileId && named; });
+      if (!found)
+        return refuse("has townsperson " + std::to_string(monster->id) + " without its goods pile" +
+                      (named ? " " + std::to_string(monster->pileId) : ""));
     }
   }
-  explored = std::move(bits);
-  if (visit == 0) return;
+  if (archive.HasFailed()) return false;
+  // The container pads each record with two to five zero bytes; more, or anything else, is a state
+  // written for a map of another size.
+  const uint32_t left = archive.Remaining();
+  uint8_t rest[kMostRecordPadding] = {};
+  if (left > kMostRecordPadding)
+    return refuse("holds " + std::to_string(left) + " bytes more than the map takes");
+  archive.SerializeBytes(rest, static_cast<uint16_t>(left));
+  if (std::any_of(rest, rest + left, [](uint8_t byte) { return byte != 0; }))
+    return refuse("holds bytes after what the map takes");
+  return !archive.HasFailed();
+}
+
+bool SDungeonMap::CheckState(SArchive& archive, int saveVersion, SSaveManager& saveManager, bool fits) const {
+  SavedState saved;
+  return ReadState(archive, saveVersion, saveManager, saved, fits);
+}
+
+// The record is read whole first: a record the map cannot take changes nothing.
+void SDungeonMap::LoadState(SArchive& archive, int saveVersion, SSaveManager& saveManager) {
+  SavedState saved;
+  if (!ReadState(archive, saveVersion, saveManager, saved, true)) return;
+  stateSource = archive.GetRecordName();
+  lastVisit = saved.visit;
+  nextMonsterId = saved.monsterCounter;
+  nextPileId = saved.pileCounter;
+  for (auto& [id, entry] : saved.entries) {
+    if (SMapEntry* target = FindEntryById(id)) {
+      target->state = entry->state;
+      target->pileId = entry->pileId;
+      target->flags = entry->flags;
+      target->scriptByte = entry->scriptByte;
+    }
+  }
+  explored = std::move(saved.bits);
+  if (saved.visit == 0) return;
   DeleteAllMonsters();
   itemPiles.clear();
   // Counters move past every loaded id; 255 stays 255, so allocation searches from then on.
   auto raise = [](uint8_t& counter, uint8_t id) {
     if (counter != 255 && counter <= id) counter = id == 255 ? 255 : static_cast<uint8_t>(id + 1);
   };
-  for (auto& monster : savedMonsters) {
+  for (auto& monster : saved.monsters) {
     raise(nextMonsterId, monster->id);
-    int index = 0;
-    if (FindMonsterById(monster->id, &index) != nullptr)
-      monsters[static_cast<size_t>(index)] = std::move(monster);
-    else
-      monsters.push_back(std::move(monster));
+    monsters.push_back(std::move(monster));
   }
-  for (auto& pile : savedPiles) {
+  for (auto& pile : saved.piles) {
     raise(nextPileId, pile->id);
-    int index = 0;
-    if (FindItemPileById(pile->id, &index) != nullptr)
-      itemPiles[static_cast<size_t>(index)] = std::move(pile);
-    else
-      itemPiles.push_back(std::move(pile));
+    itemPiles.push_back(std::move(pile));
   }
-  for (auto& list : savedLists) effectLists.push_back(std::move(list));
+  for (auto& list : saved.lists) effectLists.push_back(std::move(list));
 }
 
 // --- Monster effects --------------------------------------------------------------------------

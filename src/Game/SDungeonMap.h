@@ -140,8 +140,12 @@ class SDungeonMap {
 
   // --- Save game ---
   void SaveState(SArchive& archive, SSaveManager& saveManager);
-  // A record that does not fit the map is refused (checking archive) before anything changes.
+  // A record that does not fit the map (its entries, its explored cells, a townsperson without its
+  // goods, ids twice) is refused (checking archive) before anything changes.
   void LoadState(SArchive& archive, int version, SSaveManager& saveManager);
+  // Reads a state record as LoadState does and changes nothing: false when it is damaged or does not
+  // fit. Without `fits`, for a map not open now, only what holds for any map is checked.
+  bool CheckState(SArchive& archive, int version, SSaveManager& saveManager, bool fits = true) const;
 
   // The exploration state the loaders place into: the one handed in, else the game's.
   SExplorationHost* Exploration() const;
@@ -185,16 +189,23 @@ class SDungeonMap {
   uint8_t nextPileId = 1;
   // 0 nothing explored, 1 everything.
   uint8_t exploredState = 0;
+  // The save record the map's state was last read from, for reports; empty for a world's own state.
+  std::string stateSource;
   // Window cell of tile cell (0, 0) at the last surface load.
   int windowOffsetX = 0;
   int windowOffsetY = 0;
 
  private:
+  struct SavedState;
+  bool ReadState(SArchive& archive, int version, SSaveManager& saveManager, SavedState& saved,
+                 bool fits) const;
   bool IsTownsperson(const SMonster& monster) const;
   void ApplyResetRule();
   void GenerateLoot(SItemList& pile, bool fromMonsterType, const SMonster* monster);
   void PlaceMonsterAt(SMonster& monster);
   void PlacePileAt(SItemList& pile);
   void LoadPiles(SArchive& archive, int version, bool restock);
+  // "map "<name>" of "<database>"", and the save record its state came from.
+  std::string Describe() const;
   [[noreturn]] void Fatal(int line, const char* what) const;
 };

@@ -15,6 +15,7 @@
 #include "Game/SMediaObject.h"
 #include "Game/SMediaStore.h"
 #include "Game/SMonster.h"
+#include "Game/SSaveManager.h"
 #include "Game/WorldChunkOrder.h"
 #include "MapObjects/SMapObjects.h"
 #include "Objects/SItemTypes.h"
@@ -82,7 +83,7 @@ void SDungeonWorld::LoadState(PdbFile& database, SArchive& archive, int version,
                               SSaveManager& saveManager) {
   std::unique_ptr<PdbRecord> record = database.ReadRecord(recordNumber);
   if (!record) {
-    archive.Reject();
+    archive.Reject("the world's state record " + std::to_string(recordNumber) + " is missing");
     return;
   }
   archive.AttachRecord(*record);
@@ -90,48 +91,59 @@ void SDungeonWorld::LoadState(PdbFile& database, SArchive& archive, int version,
   ReadWorldRecord(archive, version, partyX, partyY, partyTime, listed);
   for (const ListedMap& entry : listed) {
     SDungeonMap* map = FindMap(entry.name.c_str());
-    if (map == nullptr) continue;
+    if (map == nullptr) {
+      saveManager.NoteDropped("the state of the map \"" + entry.name + "\"");
+      continue;
+    }
     std::unique_ptr<PdbRecord> mapRecord = database.ReadRecord(entry.record);
     if (!mapRecord) {
-      archive.Reject();
+      archive.Reject("the state record " + std::to_string(entry.record) + " of map \"" + entry.name +
+                     "\" is missing");
       return;
     }
     archive.AttachRecord(*mapRecord);
     map->LoadState(archive, version, saveManager);
+    if (archive.HasFailed()) return;
   }
 }
 
 bool SDungeonWorld::CheckState(PdbFile& database, int version, uint16_t recordNumber,
-                               SSaveManager& saveManager, const SDungeonWorld* world) {
+                               SSaveManager& saveManager, const SDungeonWorld* world, std::string* failure) {
+  auto fail = [&](uint16_t id, const std::string& what) {
+    if (failure != nullptr) *failure = "record " + std::to_string(id) + " " + what;
+    return false;
+  };
   std::unique_ptr<PdbRecord> record = database.ReadRecord(recordNumber);
-  if (!record) return false;
+  if (!record) return fail(recordNumber, "is missing");
   SArchive archive(nullptr);
   archive.SetChecking(true);
   archive.AttachRecord(*record);
   int32_t x = 0, y = 0, time = 0;
   std::vector<ListedMap> listed;
   ReadWorldRecord(archive, version, x, y, time, listed);
-  if (archive.HasFailed()) return false;
+  if (archive.HasFailed()) return fail(recordNumber, "is damaged: " + archive.GetFailure());
   for (size_t i = 0; i < listed.size(); ++i) {
     const ListedMap& entry = listed[i];
     // Each map's state follows the world's record in the order of the list: a record elsewhere
     // would hand one map another's state.
-    if (entry.record != recordNumber + 1 + i) return false;
+    if (entry.record != recordNumber + 1 + i)
+      return fail(recordNumber, "lists the state of map \"" + entry.name + "\" in record " +
+                                    std::to_string(entry.record) + ", out of its place");
     std::unique_ptr<PdbRecord> mapRecord = database.ReadRecord(entry.record);
-    if (!mapRecord) return false;
-    // A map of the loaded world is checked at its own size; a name it lacks is skipped on loading.
-    SDungeonMap scratch;
+    if (!mapRecord) return fail(entry.record, "is missing");
+    archive.AttachRecord(*mapRecord);
+    // A map of the loaded world is checked as it will take the state; a name it lacks is skipped on
+    // loading. A world not open now has its maps checked only for what holds for any map.
     if (world != nullptr) {
       const SDungeonMap* map = world->FindMap(entry.name.c_str());
       if (map == nullptr) continue;
-      scratch.flags = map->flags;
-      scratch.width = map->width;
-      scratch.height = map->height;
-      scratch.AllocExploredBits();
+      if (!map->CheckState(archive, version, saveManager))
+        return fail(entry.record, "is damaged: " + archive.GetFailure());
+    } else {
+      SDungeonMap scratch;
+      if (!scratch.CheckState(archive, version, saveManager, false))
+        return fail(entry.record, "is damaged: " + archive.GetFailure());
     }
-    archive.AttachRecord(*mapRecord);
-    scratch.LoadState(archive, version, saveManager);
-    if (archive.HasFailed()) return false;
   }
   return true;
 }

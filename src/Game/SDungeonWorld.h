@@ -84,10 +84,11 @@ class SDungeonWorld {
   void LoadState(PdbFile& database, SArchive& archive, int version, uint16_t recordNumber,
                  SSaveManager& saveManager);
   // Reads the world's records as LoadState does, every listed map included, and changes nothing:
-  // false when a record is missing or damaged.
-  // With the loaded world, its maps are checked at their sizes and names it lacks are passed over.
+  // false when a record is missing or damaged, with the record and the damage in `failure`.
+  // With the loaded world, its maps are checked as they would take their states and names it lacks
+  // are passed over.
   static bool CheckState(PdbFile& database, int version, uint16_t recordNumber, SSaveManager& saveManager,
-                         const SDungeonWorld* world = nullptr);
+                         const SDungeonWorld* world = nullptr, std::string* failure = nullptr);
   // The first map of that exact name, or null.
   SDungeonMap* FindMap(const char* name) const;
 

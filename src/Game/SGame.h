@@ -161,7 +161,9 @@ class SGame : public SControlPictures {
   void ResetClock();
   void TickClock();
   void ResumeClock();
-  void AutoSave();
+  // Writes the automatic save when a game runs outside a conversation and a cut-scene with a living
+  // player; false only when that save was due and could not be written.
+  bool AutoSave();
   void SavePreferences();
   void RestoreDungeonViewRect();
   // The millisecond clock that controls and states time themselves by (low 32 bits of gameTime).

@@ -98,7 +98,9 @@ void SMonster::LoadState(SArchive& archive, const SMapBounds& bounds) {
     archive.SerializeByte(cellX);
     archive.SerializeByte(cellY);
   }
-  if (!bounds.Contains(cellX, cellY)) archive.Reject();
+  if (!bounds.Contains(cellX, cellY))
+    archive.Reject("monster " + std::to_string(id) + " stands at (" + std::to_string(cellX) + ", " +
+                   std::to_string(cellY) + "), outside its map");
   x = cellX;
   y = cellY;
   if (hitPoints > MaxHitPoints()) hitPoints = MaxHitPoints();

@@ -14,6 +14,7 @@
 #include "Game/SEngineManager.h"
 #include "Game/SExplorationHost.h"
 #include "Game/SGame.h"
+#include "Game/SMediaStore.h"
 #include "Game/SSaveManager.h"
 #include "Objects/SItemEntry.h"
 #include "Objects/SItemType.h"
@@ -40,6 +41,8 @@ constexpr uint8_t kTagMarks = 'f';
 constexpr uint32_t kCheckMask = 0x5A3C96E1u;
 constexpr uint16_t kEmptySlot = 0xFFFF;
 constexpr int kSavedSchools = 7;  // lists 1..7
+// The most raises a level-up leaves for an attribute or a skill.
+constexpr uint16_t kRaisesCap = 254;
 
 // Version gates of the record.
 constexpr int kFirstWideHealthVersion = 87;
@@ -53,6 +56,11 @@ constexpr int kFirstWeaponSetsVersion = 130;
 
 // A level the table has no row for: experience never reaches it.
 constexpr uint32_t kUnreachable = std::numeric_limits<uint32_t>::max();
+
+// The experience that takes a player of the level to the next one.
+uint32_t ThresholdAfter(const int32_t (&table)[SPlayer::kLastLevel + 1], int level) {
+  return level >= SPlayer::kLastLevel ? kUnreachable : static_cast<uint32_t>(table[level + 1]);
+}
 
 // The category of each effect type 0..58; types not listed have none.
 struct CategoryTable {
@@ -358,10 +366,26 @@ void SPlayer::Load(SArchive& archive, int version, SSaveManager& saveManager) {
   // Values past what the rules let them reach were never written by the game.
   if (race < 0 || race >= kRaceCount || level < 1 || level > kLastLevel || male > 1 || gold > kMaxGold ||
       fame < -100 || fame > 100 || crime > 1000) {
-    archive.Reject();
+    archive.Reject("race " + std::to_string(race) + ", level " + std::to_string(level) + ", sex " +
+                   std::to_string(male) + ", gold " + std::to_string(gold) + ", fame " +
+                   std::to_string(fame) + " or crime " + std::to_string(crime) +
+                   " is past what the rules reach");
     return;
   }
   InitLevelTable();
+  // The game keeps the next threshold as the level table gives it.
+  if (nextLevelExperience != ThresholdAfter(levelTable, level)) {
+    archive.Reject("the next level's experience " + std::to_string(nextLevelExperience) + " is not level " +
+                   std::to_string(level) + "'s");
+    return;
+  }
+  // A portrait is a picture of the loaded worlds, as character creation offers them (a world that
+  // opens only with the load is not asked for it before).
+  if (tables != nullptr && saveManager.tablesComplete &&
+      tables->mediaStore.FindImage(portrait.c_str()) == nullptr) {
+    archive.Reject("the portrait \"" + portrait + "\" is no picture of the loaded worlds");
+    return;
+  }
 
   const bool wide = version >= kFirstWideValuesVersion;
   archive.SerializeTag(kTagAttributes);
@@ -377,7 +401,8 @@ void SPlayer::Load(SArchive& archive, int version, SSaveManager& saveManager) {
   bool listed[kSkillCount + 1] = {};
   for (uint8_t skill : skillOrder) {
     if (!unset && (skill < 1 || skill > kSkillCount || listed[skill])) {
-      archive.Reject();
+      archive.Reject("the skill order holds skill " + std::to_string(skill) +
+                     (skill >= 1 && skill <= kSkillCount ? " twice" : ""));
       return;
     }
     listed[skill] = true;
@@ -387,8 +412,19 @@ void SPlayer::Load(SArchive& archive, int version, SSaveManager& saveManager) {
   for (int i = 1; i <= kSkillCount; ++i) SerializeValue(archive, skills[i], wide);
   for (int i = 1; i <= kSkillCount; ++i) {
     archive.SerializeShort(practice[i]);
-    if (practice[i] > kPracticeLimit) archive.Reject();
+    if (practice[i] > kPracticeLimit)
+      archive.Reject("skill " + std::to_string(i) + " has " + std::to_string(practice[i]) +
+                     " uses of practice");
   }
+  // A level-up adds raises only below the cap; attribute 0 has none.
+  if (attributeRaisesLeft[0] != 0) archive.Reject("raises are left for attribute 0");
+  for (int i = 1; i <= kAttributeCount; ++i)
+    if (attributeRaisesLeft[i] > kRaisesCap)
+      archive.Reject(std::to_string(attributeRaisesLeft[i]) + " raises are left for attribute " +
+                     std::to_string(i));
+  for (int i = 1; i <= kSkillCount; ++i)
+    if (skillRaisesLeft[i] > kRaisesCap)
+      archive.Reject(std::to_string(skillRaisesLeft[i]) + " raises are left for skill " + std::to_string(i));
 
   archive.SerializeTag(kTagSpells);
   for (auto& list : spellsBySchool) list.clear();
@@ -414,8 +450,11 @@ void SPlayer::Load(SArchive& archive, int version, SSaveManager& saveManager) {
     uint8_t state = 0;
     archive.SerializeByte(state);
     // Known, solved or failed.
-    if (state > 2) archive.Reject();
-    if (tables == nullptr || tables->quests.Find(key.c_str()) == nullptr) continue;
+    if (state > 2) archive.Reject("the quest \"" + key + "\" has the state " + std::to_string(state));
+    if (tables == nullptr || tables->quests.Find(key.c_str()) == nullptr) {
+      saveManager.NoteDropped("the quest \"" + key + "\"");
+      continue;
+    }
     // Each quest once: a later entry with the key of an earlier one goes.
     const bool known = std::any_of(quests.begin(), quests.end(),
                                    [&](const auto& entry) { return entry->key.Equals(key.c_str()); });
@@ -448,6 +487,15 @@ void SPlayer::Load(SArchive& archive, int version, SSaveManager& saveManager) {
   for (int slot = 1; slot <= kEquipmentSlots; ++slot) {
     equipment[slot] = slots[slot - 1];
     equipmentSetB[slot] = slots[kEquipmentSlots + slot - 1];
+    // Each item in a place it is worn in: the game's own equipping puts it nowhere else.
+    for (bool setB : {false, true}) {
+      const SItemEntry* held = setB ? equipmentSetB[slot] : equipment[slot];
+      if (held == nullptr || CanHold(*held->type, slot, setB)) continue;
+      archive.Reject(std::string("the item \"") + (held->type->name.name ? held->type->name.name : "") +
+                     "\" is worn in slot " + std::to_string(slot) + (setB ? " of the second set" : "") +
+                     ", where it cannot go");
+      return;
+    }
   }
 
   archive.SerializeTag(kTagAbilities);
@@ -457,7 +505,10 @@ void SPlayer::Load(SArchive& archive, int version, SSaveManager& saveManager) {
     std::string abilityName;
     archive.SerializeString(abilityName);
     const SAbility* ability = tables != nullptr ? tables->abilities.Find(abilityName.c_str()) : nullptr;
-    if (ability != nullptr) abilities.push_back(ability);
+    if (ability != nullptr)
+      abilities.push_back(ability);
+    else
+      saveManager.NoteDropped("the ability \"" + abilityName + "\"");
   }
   archive.SerializeTag(kTagDiseases);
   diseases.clear();
@@ -467,7 +518,10 @@ void SPlayer::Load(SArchive& archive, int version, SSaveManager& saveManager) {
     archive.SerializeString(diseaseName);
     const SDiseaseType* disease =
         tables != nullptr ? tables->diseaseTypes.Find(diseaseName.c_str()) : nullptr;
-    if (disease != nullptr) diseases.push_back(disease);
+    if (disease != nullptr)
+      diseases.push_back(disease);
+    else
+      saveManager.NoteDropped("the disease \"" + diseaseName + "\"");
   }
   archive.SerializeTag(kTagReadItems);
   readItems.clear();
@@ -525,7 +579,8 @@ void SPlayer::Load(SArchive& archive, int version, SSaveManager& saveManager) {
           FATAL_ERROR_DETAIL("Game/SPlayer", 402, "An effect of kind %u in category %u in \"%s\"",
                              unsigned(effect->sourceKind), unsigned(effect->category),
                              archive.GetRecordName().c_str());
-        archive.Reject();
+        archive.Reject("an effect of kind " + std::to_string(effect->sourceKind) + " in category " +
+                       std::to_string(effect->category));
         return;
       }
       if (effect->sourceKind == kSourceUsed) {
@@ -1169,12 +1224,6 @@ void SPlayer::InitLevelTable() {
     if (level % 10 == 0) growth += 20000;
   }
 }
-
-namespace {
-uint32_t ThresholdAfter(const int32_t (&table)[SPlayer::kLastLevel + 1], int level) {
-  return level >= SPlayer::kLastLevel ? kUnreachable : static_cast<uint32_t>(table[level + 1]);
-}
-}  // namespace
 
 void SPlayer::UpdateLevel() {
   if (level < 1 || level > kLastLevel) level = std::clamp<uint8_t>(level, 1, kLastLevel);

@@ -328,6 +328,8 @@ class SPlayer : public SMapEntry {
   bool HasEnchantableItem() const;
   // Puts a weapon, armour piece or accessory in its slot (overwriting it) and rebuilds the worn effects.
   void Equip(SItemEntry* entry, bool offHand, bool setB);
+  // Whether Equip ever puts an item of the type into that slot of set A, or of set B.
+  static bool CanHold(const SItemType& type, int slot, bool setB);
   void Unequip(const SItemEntry* entry);
   void SwapWeaponSet();
   int32_t GetInventoryWeight() const;

@@ -265,34 +265,40 @@ void SPlayer::ClearEquipped(const SItemEntry* entry) {
   }
 }
 
-void SPlayer::Equip(SItemEntry* entry, bool offHand, bool setB) {
-  if (entry == nullptr || entry->type == nullptr) return;
-  const SItemType& type = *entry->type;
-  SItemEntry** slots = equipment;
-  int slot = 0;
+namespace {
+
+// The slot an item of the type is worn in, in the main or the off hand; 0 for one that is not worn.
+int EquipSlot(const SItemType& type, bool offHand) {
   switch (type.itemClass) {
     case SItemType::kClassWeapon:
-      if (type.subclass == SItemType::kWeaponQuiver || type.subclass == SItemType::kWeaponBoltQuiver) {
-        slot = kQuiverSlot;
-      } else {
-        slot = offHand ? kOffHandSlot : kMainHandSlot;
-        if (setB) slots = equipmentSetB;
-      }
-      break;
+      if (type.subclass == SItemType::kWeaponQuiver || type.subclass == SItemType::kWeaponBoltQuiver)
+        return SPlayer::kQuiverSlot;
+      return offHand ? SPlayer::kOffHandSlot : SPlayer::kMainHandSlot;
     case SItemType::kClassAccessory:
-      slot = type.subclass == kRingSubclass ? (offHand ? 9 : 8) : 3;
-      break;
+      return type.subclass == kRingSubclass ? (offHand ? 9 : 8) : 3;
     case SItemType::kClassHeavyArmour:
     case SItemType::kClassLightArmour: {
-      static constexpr int kArmourSlots[9] = {0, kOffHandSlot, 10, 4, 1, 13, 11, 2, 7};
-      if (type.subclass >= 1 && type.subclass <= 8) slot = kArmourSlots[type.subclass];
-      if (type.subclass == 1 && setB) slots = equipmentSetB;
-      break;
+      static constexpr int kArmourSlots[9] = {0, SPlayer::kOffHandSlot, 10, 4, 1, 13, 11, 2, 7};
+      return type.subclass >= 1 && type.subclass <= 8 ? kArmourSlots[type.subclass] : 0;
     }
     default:
-      return;
+      return 0;
   }
+}
+
+}  // namespace
+
+bool SPlayer::CanHold(const SItemType& type, int slot, bool setB) {
+  if (slot == 0 || (slot != EquipSlot(type, false) && slot != EquipSlot(type, true))) return false;
+  // The second set holds only the hands.
+  return !setB || slot == kMainHandSlot || slot == kOffHandSlot;
+}
+
+void SPlayer::Equip(SItemEntry* entry, bool offHand, bool setB) {
+  if (entry == nullptr || entry->type == nullptr) return;
+  const int slot = EquipSlot(*entry->type, offHand);
   if (slot == 0) return;
+  SItemEntry** slots = setB && (slot == kMainHandSlot || slot == kOffHandSlot) ? equipmentSetB : equipment;
   slots[slot] = entry;
   bool changed = false;
   StatsAndAchievements::OnOutfitRated(GetOutfitRating(changed));

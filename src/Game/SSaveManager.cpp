@@ -26,6 +26,10 @@ constexpr char kSaveCode[4] = {'O', 'r', 'v', 'S'};
 // The resource packages are opened afresh by every load and are never saved.
 constexpr const char* kUnsavedWorlds[3] = {"bres", "bmus", "bsnd"};
 constexpr const char* kPackages[3] = {"OrvaneSound", "OrvaneRes", "OrvaneBase"};
+// What the start-up opens before any game.
+constexpr const char* kStartUpPackages[2] = {"OrvaneRes", "OrvaneBase"};
+// The ids of their worlds.
+constexpr const char* kPackageIds[3] = {"bsnd", "bres", "base"};
 // The working buffer's first size; it grows for larger records.
 constexpr uint32_t kInitialBuffer = 128 * 1024;
 
@@ -378,10 +382,7 @@ bool SSaveManager::VetSave(const std::string& fileName, PdbFile& file, uint8_t& 
     cause = "it needs the world \"" + world.id + "\", which is not installed";
     return false;
   }
-  if (!CheckSave(file, version)) {
-    cause = "a record is damaged";
-    return false;
-  }
+  if (!CheckSave(file, version, cause)) return false;
   // A world that opens only with the load has its maps looked up after it opened.
   Place place;
   if ((game->worldList.FindWorld(list.currentWorldId.c_str()) != nullptr ||
@@ -397,70 +398,90 @@ bool SSaveManager::VetSave(const std::string& fileName, PdbFile& file, uint8_t& 
   return true;
 }
 
-bool SSaveManager::CheckSave(PdbFile& file, uint8_t& version) {
+bool SSaveManager::CheckSave(PdbFile& file, uint8_t& version, std::string& cause) {
   SArchive archive(game);
   archive.SetChecking(true);
+  uint16_t reading = 0;
   auto attach = [&](uint16_t id) -> std::unique_ptr<PdbRecord> {
+    reading = id;
     std::unique_ptr<PdbRecord> record = file.ReadRecord(id);
-    if (record) archive.AttachRecord(*record);
+    if (record)
+      archive.AttachRecord(*record);
+    else
+      cause = "its record " + std::to_string(id) + " is missing";
     return record;
   };
+  // The record being read holds what the game never writes.
+  auto damaged = [&](const std::string& what) {
+    cause = "its record " + std::to_string(reading) + " is damaged: " + what;
+    return false;
+  };
+  auto failed = [&] { return damaged(archive.GetFailure()); };
 
   std::unique_ptr<PdbRecord> header = attach(kHeaderRecord);
   Header read;
-  if (!header || !ReadHeader(archive, read)) return false;
+  if (!header) return false;
+  if (!ReadHeader(archive, read)) return damaged("its header is not one of a save");
   version = read.version;
 
   // Everything below goes into scratch objects: the running game stays as it is.
   SSaveManager scratch;
   scratch.game = game;
+  scratch.tablesComplete = HoldsEveryGameWorld();
   std::unique_ptr<PdbRecord> record = attach(kDictionaryRecord);
   if (!record) return false;
   scratch.DeserializeDictionaries(archive);
-  if (archive.HasFailed()) return false;
+  if (archive.HasFailed()) return failed();
 
   record = attach(kWorldListRecord);
   if (!record) return false;
   WorldList list;
   ReadWorldList(archive, version, list);
-  if (archive.HasFailed()) return false;
+  if (archive.HasFailed()) return failed();
   for (const SavedWorld& world : list.worlds) {
-    if (world.record > 0xFFFF) return false;
+    if (world.record > 0xFFFF) return damaged("a world's records start past the last record id");
+    std::string failure;
     if (!SDungeonWorld::CheckState(file, version, static_cast<uint16_t>(world.record), scratch,
-                                   game != nullptr ? game->worldList.FindWorld(world.id.c_str()) : nullptr))
+                                   game != nullptr ? game->worldList.FindWorld(world.id.c_str()) : nullptr,
+                                   &failure)) {
+      cause = "its " + failure;
       return false;
+    }
   }
 
   record = attach(kGlobalsRecord);
   if (!record) return false;
   SScriptGlobals globals;
   globals.LoadValues(archive);
-  if (archive.HasFailed()) return false;
+  if (archive.HasFailed()) return failed();
 
   if (version >= kFirstMapNotesVersion) {
     record = attach(kMapNotesRecord);
     if (!record) return false;
     std::unordered_map<std::string, MapNoteTable> notes;
     SGame::ReadMapNotes(archive, notes);
-    if (archive.HasFailed()) return false;
+    if (archive.HasFailed()) return failed();
   }
 
   record = attach(kPlayerRecord);
   if (!record) return false;
   scratch.summaryPlayer.Load(archive, version, scratch);
-  if (archive.HasFailed()) return false;
+  if (archive.HasFailed()) return failed();
 
   record = attach(kExplorationRecord);
   if (!record) return false;
   SExplorationHost::SaveBlock exploration;
   SExplorationHost::ReadBlock(archive, version, exploration);
-  if (archive.HasFailed() || !SExplorationHost::IsValidBlock(exploration)) return false;
+  if (archive.HasFailed()) return failed();
+  if (!SExplorationHost::IsValidBlock(exploration)) return damaged("it holds a value the game never writes");
   // The header's day and time are written from the same clock.
-  if (read.timeText != FormatDayAndTime(exploration.gameMinutes)) return false;
+  if (read.timeText != FormatDayAndTime(exploration.gameMinutes))
+    return damaged("its clock is not the header's day and time");
   // ---- Living world and saves (h45): the exploration block's place must be one the window holds.
   {
     const int32_t facing = exploration.facing;
-    if (facing != 0 && facing != 90 && facing != 180 && facing != 270) return false;
+    if (facing != 0 && facing != 90 && facing != 180 && facing != 270)
+      return damaged("the facing " + std::to_string(facing) + " is no quarter turn");
     SDungeonWorld* world = game != nullptr ? game->worldList.FindWorld(list.currentWorldId.c_str()) : nullptr;
     SDungeonMap* map =
         world != nullptr ? SDungeonMap::FindByName(MapList(*world), list.currentMapName.c_str()) : nullptr;
@@ -470,7 +491,9 @@ bool SSaveManager::CheckSave(PdbFile& file, uint8_t& version) {
     const int64_t shift = surface ? int64_t(radius) - exploration.drawDistance : 0;
     const int64_t edge = 2 * int64_t(std::clamp(radius, 7, 21)) + 21;
     const int64_t x = exploration.cellX + shift, y = exploration.cellY + shift;
-    if (x < 0 || y < 0 || x >= edge || y >= edge) return false;
+    if (x < 0 || y < 0 || x >= edge || y >= edge)
+      return damaged("the cell (" + std::to_string(exploration.cellX) + ", " +
+                     std::to_string(exploration.cellY) + ") lies outside the map window");
   }
   // ---- End of the living world and saves.
 
@@ -478,7 +501,18 @@ bool SSaveManager::CheckSave(PdbFile& file, uint8_t& version) {
   if (!record) return false;
   SInventoryHost::SaveBlock inventory;
   SInventoryHost::SerializeBlock(archive, inventory);
-  return !archive.HasFailed() && SInventoryHost::IsValidBlock(inventory);
+  if (archive.HasFailed()) return failed();
+  if (!SInventoryHost::IsValidBlock(inventory)) return damaged("it holds a value the game never writes");
+  return true;
+}
+
+bool SSaveManager::HoldsEveryGameWorld() const {
+  if (game == nullptr) return false;
+  for (const char* id : kPackageIds)
+    if (game->worldList.FindWorld(id) == nullptr) return false;
+  for (const SWorldFileEntry& entry : game->worldList.fileEntries)
+    if (entry.loadWithGame != 0 && game->worldList.FindWorld(entry.worldId.c_str()) == nullptr) return false;
+  return true;
 }
 
 void SSaveManager::StopSounds() {
@@ -488,12 +522,42 @@ void SSaveManager::StopSounds() {
 }
 
 void SSaveManager::OpenGameWorlds() {
-  for (const char* package : kPackages) game->worldList.OpenWorld(package);
-  // A copy: opening a world must not disturb the list being walked.
-  std::vector<SWorldFileEntry> entries = game->worldList.fileEntries;
-  for (const SWorldFileEntry& entry : entries) {
-    if (entry.loadWithGame != 0) game->worldList.OpenWorldFile(entry);
+  for (;;) {
+    // The built-in packages stay fatal when damaged: without them there is no game.
+    for (const char* package : kPackages) game->worldList.OpenWorld(package);
+    // A copy: opening a world must not disturb the list being walked.
+    const std::vector<SWorldFileEntry> entries = game->worldList.fileEntries;
+    const SWorldFileEntry* damaged = nullptr;
+    std::string report;
+    for (const SWorldFileEntry& entry : entries) {
+      if (entry.loadWithGame == 0) continue;
+      if (!Daxo::RunRecoverable([&] { game->worldList.OpenWorldFile(entry); }, &report)) {
+        damaged = &entry;
+        break;
+      }
+    }
+    if (damaged == nullptr) return;
+    // A world an add-on brings whose records do not read is left out of the game, as the scan leaves
+    // out one whose header does not read; what it put into the tables goes with all the rest.
+    const std::string file = game->fileStore != nullptr
+                                 ? game->fileStore->DescribeFile(damaged->fileName, false)
+                                 : damaged->fileName;
+    Daxo::LogErrorLine(("The world \"" + file + "\" was left out: " + report).c_str());
+    std::erase_if(game->worldList.fileEntries,
+                  [&](const SWorldFileEntry& entry) { return entry.fileName == damaged->fileName; });
+    game->ResetGameData();
   }
+}
+
+void SSaveManager::CheckWorldFiles() {
+  if (game == nullptr) return;
+  const bool any = std::any_of(game->worldList.fileEntries.begin(), game->worldList.fileEntries.end(),
+                               [](const SWorldFileEntry& entry) { return entry.loadWithGame != 0; });
+  if (!any) return;
+  game->ResetGameData();
+  OpenGameWorlds();
+  game->ResetGameData();
+  for (const char* package : kStartUpPackages) game->worldList.OpenWorld(package);
 }
 
 bool SSaveManager::LoadSave(const std::string& fileName) {
@@ -515,7 +579,12 @@ bool SSaveManager::LoadSave(const std::string& fileName) {
   game->ResolveMedia();
   game->player.Reset();
 
-  if (RestoreGame(file, version, cause)) return true;
+  if (RestoreGame(file, version, cause)) {
+    LogDropped(fileName, dropped);
+    dropped.clear();
+    return true;
+  }
+  dropped.clear();
   LogRefusal(fileName, cause);
 
   game->ResetGameData();
@@ -531,6 +600,19 @@ bool SSaveManager::LoadSave(const std::string& fileName) {
   return false;
 }
 
+void SSaveManager::NoteDropped(const std::string& what) {
+  if (std::find(dropped.begin(), dropped.end(), what) == dropped.end()) dropped.push_back(what);
+}
+
+void SSaveManager::LogDropped(const std::string& fileName, const std::vector<std::string>& what) const {
+  const std::string path = game->fileStore != nullptr ? game->fileStore->GetPath(fileName) : fileName;
+  for (const std::string& thing : what) {
+    const std::string line =
+        "The save \"" + path + "\" was loaded without " + thing + ", which no loaded world defines.";
+    Daxo::LogErrorLine(line.c_str());
+  }
+}
+
 void SSaveManager::LogRefusal(const std::string& fileName, const std::string& cause) const {
   const std::string path = game->fileStore != nullptr ? game->fileStore->GetPath(fileName) : fileName;
   const std::string line = "The save \"" + path + "\" was not loaded: " + cause + ".";
@@ -538,13 +620,32 @@ void SSaveManager::LogRefusal(const std::string& fileName, const std::string& ca
 }
 
 bool SSaveManager::RestoreGame(PdbFile& file, uint8_t version, std::string& cause) {
+  // The worlds the load opened may hold what the running game did not when the save was vetted: the
+  // records are read with checking archives again, and what does not fit now refuses the load.
   SArchive archive(game);
-  std::unique_ptr<PdbRecord> record = file.ReadRecord(kDictionaryRecord);
-  archive.AttachRecord(*record);
+  archive.SetChecking(true);
+  std::unique_ptr<PdbRecord> record;
+  auto attach = [&](uint16_t id) {
+    record = file.ReadRecord(id);
+    if (record) {
+      archive.AttachRecord(*record);
+      return true;
+    }
+    lastRefusal = LoadRefusal::kDamaged;
+    cause = "its record " + std::to_string(id) + " is missing";
+    return false;
+  };
+  auto failed = [&](uint16_t id) {
+    if (!archive.HasFailed()) return false;
+    lastRefusal = LoadRefusal::kDamaged;
+    cause =
+        "its record " + std::to_string(id) + " does not fit the worlds that opened: " + archive.GetFailure();
+    return true;
+  };
+  dropped.clear();
+  if (!attach(kDictionaryRecord)) return false;
   DeserializeDictionaries(archive);
-
-  record = file.ReadRecord(kWorldListRecord);
-  archive.AttachRecord(*record);
+  if (failed(kDictionaryRecord) || !attach(kWorldListRecord)) return false;
   WorldList list;
   ReadWorldList(archive, version, list);
   for (const SavedWorld& saved : list.worlds) {
@@ -555,27 +656,47 @@ bool SSaveManager::RestoreGame(PdbFile& file, uint8_t version, std::string& caus
       cause = "it needs the world \"" + saved.id + "\", which did not open";
       return false;
     }
+    // A state that does not fit is checked before any map of the world takes one.
+    std::string failure;
+    if (!SDungeonWorld::CheckState(file, version, static_cast<uint16_t>(saved.record), *this, world,
+                                   &failure)) {
+      lastRefusal = LoadRefusal::kDamaged;
+      cause = "its " + failure;
+      return false;
+    }
     world->LoadState(file, archive, version, static_cast<uint16_t>(saved.record), *this);
+    if (failed(uint16_t(saved.record))) return false;
   }
 
-  record = file.ReadRecord(kGlobalsRecord);
-  archive.AttachRecord(*record);
-  game->scriptGlobals.LoadValues(archive);
+  if (!attach(kGlobalsRecord)) return false;
+  std::vector<std::string> unknownGlobals;
+  game->scriptGlobals.LoadValues(archive, &unknownGlobals);
+  if (failed(kGlobalsRecord)) return false;
+  for (const std::string& global : unknownGlobals) NoteDropped("the script global \"" + global + "\"");
   if (version >= kFirstMapNotesVersion) {
-    record = file.ReadRecord(kMapNotesRecord);
-    archive.AttachRecord(*record);
+    if (!attach(kMapNotesRecord)) return false;
     game->DeserializeMapNotes(archive);
+    if (failed(kMapNotesRecord)) return false;
   }
-  record = file.ReadRecord(kPlayerRecord);
-  archive.AttachRecord(*record);
+  if (!attach(kPlayerRecord)) return false;
   game->player.Load(archive, version, *this);
-  record = file.ReadRecord(kExplorationRecord);
-  archive.AttachRecord(*record);
+  if (failed(kPlayerRecord) || !attach(kExplorationRecord)) return false;
   SExplorationHost* exploration = game->Exploration();
   if (exploration != nullptr) exploration->LoadState(archive, version);
-  record = file.ReadRecord(kInventoryRecord);
-  archive.AttachRecord(*record);
+  if (failed(kExplorationRecord) || !attach(kInventoryRecord)) return false;
   if (SInventoryHost* inventory = game->Inventory()) inventory->LoadState(archive);
+  if (failed(kInventoryRecord)) return false;
+  // Every name of the dictionaries was written for something the save holds: a name no loaded world
+  // defines took that with it.
+  const std::pair<const Dictionary*, const char*> dictionaries[] = {
+      {&itemTypes, "the item type"}, {&monsterTypes, "the monster type"}, {&spells, "the spell"}};
+  for (const auto& [dictionary, kind] : dictionaries) {
+    for (const auto& entry : dictionary->entries) {
+      const char* entryName = entry->name.name;
+      if (entry->index != 0 && entry->record == nullptr && entryName != nullptr && *entryName != '\0')
+        NoteDropped(std::string(kind) + " \"" + entryName + "\"");
+    }
+  }
   // The pictures of the player's items stay as the worlds' item types loaded them.
 
   Place place;
@@ -652,7 +773,9 @@ std::unique_ptr<SSaveSlotInfo> SSaveManager::ReadSlotInfo(int32_t slot) {
   if (!record) return nullptr;
   archive.AttachRecord(*record);
   summaryPlayer.Reset();
+  tablesComplete = HoldsEveryGameWorld();
   summaryPlayer.Load(archive, header.version, *this);
+  tablesComplete = true;
   if (archive.HasFailed()) return nullptr;
 
   info->version = header.version;
@@ -706,7 +829,8 @@ const void* SSaveManager::ResolveIndex(const Dictionary& dictionary, uint16_t in
 const void* SSaveManager::ResolveSavedIndex(const Dictionary& dictionary, uint16_t index, SArchive& archive) {
   // A full dictionary writes its last index for every further name.
   if (index >= dictionary.count && !(dictionary.count == 0xFFFF && index == 0xFFFF)) {
-    archive.Reject();
+    archive.Reject("the name index " + std::to_string(index) + " is past the " +
+                   std::to_string(dictionary.count) + " names of its dictionary");
     return nullptr;
   }
   return ResolveIndex(dictionary, index);

@@ -96,6 +96,10 @@ class SSaveManager {
   std::string ChooseContinueSave();
   // Prepares a new game; answers true.
   bool StartNewGame();
+  // Opens every world a game opens, once, at start-up: a world file whose records do not read is left
+  // out of the list (with a log line naming it), so that a broken add-on never stops a game. The game
+  // then holds the start-up's packages again.
+  void CheckWorldFiles();
 
   // The save dictionaries: index 0 of each holds the empty name.
   void ResetDictionaries();
@@ -112,6 +116,13 @@ class SSaveManager {
   // The player read from a slot for the save and load screen.
   SPlayer summaryPlayer;
   LoadRefusal lastRefusal = LoadRefusal::kNone;
+  // What the readers of a load passed over because no loaded world defines it ("the quest "x""),
+  // once each; a load logs them when it succeeds.
+  std::vector<std::string> dropped;
+  void NoteDropped(const std::string& what);
+  // Whether the game's tables hold every world the load opens; while not, names a world may define
+  // are not refused as unknown before the load has opened the worlds.
+  bool tablesComplete = true;
 
   // The record a read dictionary index resolves to; null for an index the dictionary lacks or a
   // name no loaded world defines.
@@ -154,14 +165,20 @@ class SSaveManager {
   bool FindPlace(const WorldList& list, Place& place) const;
   // Every check a load makes before the running game changes; false with lastRefusal and the cause.
   bool VetSave(const std::string& fileName, PdbFile& file, uint8_t& version, std::string& cause);
-  // Reads every record the load needs with checking archives into scratch objects.
-  bool CheckSave(PdbFile& file, uint8_t& version);
+  // Reads every record the load needs with checking archives into scratch objects, checked against
+  // the maps and tables of the running game; false with the record and its damage in `cause`.
+  bool CheckSave(PdbFile& file, uint8_t& version, std::string& cause);
+  // Whether every world a new game or a load opens is loaded now.
+  bool HoldsEveryGameWorld() const;
   void StopSounds();
-  // The built-in packages, then every enabled world file.
+  // The built-in packages, then every enabled world file; one whose records do not read is left out of
+  // the list with a log line, and the worlds are opened again without it.
   void OpenGameWorlds();
   // The rest of a load once the game was emptied; false, with the cause, for a saved world that did
   // not open or a map that no opened world has.
   bool RestoreGame(PdbFile& file, uint8_t version, std::string& cause);
   // The one error-log line of a refused load.
   void LogRefusal(const std::string& fileName, const std::string& cause) const;
+  // One error-log line for each thing a load passed over because no loaded world defines it.
+  void LogDropped(const std::string& fileName, const std::vector<std::string>& dropped) const;
 };

@@ -8,6 +8,7 @@
 #include "Core/Random.h"
 #include "Core/SFileStore.h"
 #include "Core/SFont.h"
+#include "Daxo/Memory/FatalBox.h"
 #include "Daxo/Memory/FatalError.h"
 #include "Daxo/OS/Counter.h"
 #include "Daxo/OS/Environment.h"
@@ -34,6 +35,14 @@
 #include "States/SStateShop.h"
 #include "States/StateWorkshopWorlds.h"
 
+namespace {
+
+// What F5 says when its save fails, said at exit in the error box.
+constexpr const char* kExitSaveFailedText = "The game could not be saved.";
+constexpr const char* kExitSaveBoxCaption = "Orvane";
+
+}  // namespace
+
 // Here because the members it may have to release on a throw are complete only here.
 SGame::SGame() : itemTypesTable(std::make_unique<SItemTypes>()), itemTypes(*itemTypesTable) {
   instance = this;
@@ -46,7 +55,12 @@ SGame::~SGame() {
   }
   npcTypes.Clear();
   npcConversations.Clear();
-  AutoSave();
+  // No window is left to show it in: the user is told in the error box before the program ends.
+  if (!AutoSave()) {
+    const std::string path = fileStore != nullptr ? fileStore->GetPath(SSaveManager::SlotFileName(0)) : "";
+    Daxo::LogNotice(("The game could not be saved: \"" + path + "\" was not written at exit.").c_str());
+    Daxo::ShowBox(kExitSaveBoxCaption, kExitSaveFailedText);
+  }
   preferences.crashedInSaveLoad = false;
   SavePreferences();
   Shutdown();
@@ -132,6 +146,8 @@ void SGame::StartUp(int32_t layoutCode, const int32_t* logicalSize, Platform::Wi
   // The scan lists a database only when the world loader reads its header.
   PdbFile::SetWorldInfoReader(&SDungeonWorld::ReadFileInfo);
   worldList.ScanWorldFiles();
+  // A world file whose records do not read is left out now, not when a game or a load needs it.
+  saveManager.CheckWorldFiles();
 
   for (int64_t& t : tickerTimes) t = 0;
   SwitchState(kStateMain);

@@ -105,14 +105,14 @@ void SGame::RelayoutStates() {
   for (SState* state : suspendedStates) state->Relayout();
 }
 
-void SGame::AutoSave() {
-  if (stateGame == nullptr || stateGame->gameRunning == 0) return;
+bool SGame::AutoSave() {
+  if (stateGame == nullptr || stateGame->gameRunning == 0) return true;
   if (currentState != nullptr && (currentState == static_cast<SState*>(stateDialog.get()) ||
                                   currentState == static_cast<SState*>(stateScene.get()))) {
-    return;
+    return true;
   }
-  if (player.health == 0) return;
-  saveManager.SaveToSlot(0);
+  if (player.health == 0) return true;
+  return saveManager.SaveToSlot(0);
 }
 
 void SGame::RestoreDungeonViewRect() {

@@ -1,6 +1,10 @@
 #include "Objects/SAlchemyRecipe.h"
 
+#include <string>
+
 #include "Core/SArchive.h"
+#include "Daxo/Memory/FatalError.h"
+#include "Objects/SEnchantment.h"
 
 void SAlchemyRecipe::Serialize(SArchive& archive, int version) {
   archive.SerializeTag(kTag);
@@ -16,4 +20,18 @@ void SAlchemyRecipe::Serialize(SArchive& archive, int version) {
   archive.SerializeShort(durationBase);
   archive.SerializeShort(durationPerSkill);
   archive.SerializeByte(lastByte);
+  if (archive.IsWriting() || archive.HasFailed()) return;
+  // A condition names an effect type, and for a skill or an attribute its row.
+  for (const Condition& condition : conditions) {
+    SEnchantment effect;
+    effect.type = condition.type;
+    effect.key = condition.key;
+    const bool keyed = condition.type == SEnchantment::kTypeFortifySkill ||
+                       condition.type == SEnchantment::kTypeFortifyAttribute;
+    const std::string wrong =
+        keyed || condition.type > SEnchantment::kLastType ? effect.WrongValue() : std::string();
+    if (!wrong.empty())
+      FATAL_ERROR_DETAIL("Objects/SAlchemy", 243, "%s: a condition of recipe \"%s\" has %s",
+                         archive.GetRecordName().c_str(), name.name ? name.name : "", wrong.c_str());
+  }
 }

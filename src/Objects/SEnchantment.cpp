@@ -5,6 +5,7 @@
 
 #include "Core/SArchive.h"
 #include "Core/Saturate.h"
+#include "Daxo/Memory/FatalError.h"
 #include "Game/SGame.h"
 
 namespace {
@@ -105,6 +106,36 @@ void SEnchantment::Serialize(SArchive& archive, int version) {
   archive.SerializeByte(mode);
   archive.SerializeByte(type);
   if (version >= kFirstRangeVersion) archive.SerializeByte(range);
+  if (archive.IsWriting() || archive.HasFailed()) return;
+  const std::string wrong = WrongValue();
+  if (!wrong.empty())
+    FATAL_ERROR_DETAIL("Objects/SEnchantments", 96, "%s: the effect \"%s\" has %s",
+                       archive.GetRecordName().c_str(), name != nullptr ? name : "", wrong.c_str());
+}
+
+std::string SEnchantment::WrongValue() const {
+  // The type and the mode pick what the effect does; the key of some types picks a row of a table.
+  if (type > kLastType)
+    return "the type " + std::to_string(type) + "; types go from 0 to " + std::to_string(kLastType);
+  if (mode > kLastMode)
+    return "the mode " + std::to_string(mode) + "; modes go from 0 to " + std::to_string(kLastMode);
+  auto key = [&](const char* what, int first, int last) {
+    return this->key < first || this->key > last
+               ? std::string("the ") + what + " " + std::to_string(this->key) + " as its key; they go from " +
+                     std::to_string(first) + " to " + std::to_string(last)
+               : std::string();
+  };
+  switch (type) {
+    case kTypeFortifySkill:
+      return key("skill", 1, kLastSkill);
+    case kTypeFortifyAttribute:
+    case kTypeRaiseAttribute:
+      return key("attribute", 1, kLastAttribute);
+    case kTypeCreatureCategory:
+      return key("creature category", 0, kLastCategory);
+    default:
+      return {};
+  }
 }
 
 void SEnchantment::SerializeSaved(SArchive& archive) {
@@ -119,6 +150,9 @@ void SEnchantment::SerializeSaved(SArchive& archive) {
   archive.SerializeByte(mode);
   archive.SerializeByte(type);
   archive.SerializeByte(range);
+  if (archive.IsWriting() || archive.HasFailed()) return;
+  const std::string wrong = WrongValue();
+  if (!wrong.empty()) archive.Reject("an effect has " + wrong);
 }
 
 SEnchantment::Cost SEnchantment::GetCost(const SGame& game, int context) const {

@@ -23,6 +23,17 @@ class SEnchantment {
   static constexpr uint8_t kModeOnUse = 2;
   static constexpr uint8_t kModeWorn = 3;
   static constexpr uint8_t kModeOnce = 4;
+  // What a world's effect may hold: types 0 (blank) to 58, modes 0 (none) to 4, and for the types whose
+  // key picks a row, a skill 1..20, an attribute 1..5 or a creature category 0..4.
+  static constexpr int kLastType = kTypeCount;
+  static constexpr int kLastMode = kModeOnce;
+  static constexpr uint8_t kTypeFortifySkill = 1;
+  static constexpr uint8_t kTypeFortifyAttribute = 2;
+  static constexpr uint8_t kTypeCreatureCategory = 24;
+  static constexpr uint8_t kTypeRaiseAttribute = 56;
+  static constexpr int kLastSkill = 20;
+  static constexpr int kLastAttribute = 5;
+  static constexpr int kLastCategory = 4;
 
   // Context kinds: what owns a list of effects.
   enum Context : int {
@@ -64,10 +75,14 @@ class SEnchantment {
   bool Equals(const SEnchantment& other) const;
 
   // The world form in both directions: tag, name, the four numbers, key, mode, type and, from
-  // version 25, range. On reading the name points into the archive's record.
+  // version 25, range. On reading the name points into the archive's record, and a type, a mode or a
+  // key out of its table is the fatal report naming the record.
   void Serialize(SArchive& archive, int version);
-  // The save form in both directions (no tag, range always present); reading copies the name.
+  // The save form in both directions (no tag, range always present); reading copies the name and
+  // refuses the save's record for the same values.
   void SerializeSaved(SArchive& archive);
+  // What of the type, mode and key no effect of the game may hold; empty when nothing.
+  std::string WrongValue() const;
 
   // The effect's worth in the context. Effects naming a spell, disease or look that the game does
   // not hold are worth nothing; unknown types and contexts give nothing either.

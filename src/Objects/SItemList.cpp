@@ -149,7 +149,9 @@ void SItemList::SaveState(SArchive& archive, SSaveManager& saveManager) {
 
 void SItemList::LoadState(SArchive& archive, SSaveManager& saveManager, const SMapBounds& bounds) {
   LoadState(archive, saveManager, {}, {});
-  if (!bounds.ContainsOrNone(x, y)) archive.Reject();
+  if (!bounds.ContainsOrNone(x, y))
+    archive.Reject("item pile " + std::to_string(id) + " lies at (" + std::to_string(x) + ", " +
+                   std::to_string(y) + "), outside its map");
 }
 
 void SItemList::LoadState(SArchive& archive, SSaveManager& saveManager, std::span<uint16_t> slotPositions,
@@ -191,6 +193,8 @@ void SItemList::LoadState(SArchive& archive, SSaveManager& saveManager, std::spa
   }
   // An equipped place names an entry of the list; one past its end was never written.
   for (uint16_t position : slotPositions) {
-    if (position != 0xFFFF && position >= count) archive.Reject();
+    if (position != 0xFFFF && position >= count)
+      archive.Reject("an item worn is number " + std::to_string(position) + " of " + std::to_string(count) +
+                     " carried");
   }
 }

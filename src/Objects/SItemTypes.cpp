@@ -117,6 +117,25 @@ void SItemTypes::AddType(std::unique_ptr<SItemType> type, const SArchive& archiv
     FATAL_ERROR_DETAIL("Objects/SItemTypes", 306,
                        "Item type \"%s\" in %s has class %u; classes go from 0 to %d", typeName,
                        archive.GetRecordName().c_str(), unsigned(type->itemClass), kClasses - 1);
+  // The subclass picks the kind within the class: where the item is worn, how it is used.
+  static constexpr uint8_t kSubclasses[kClasses][2] = {{0, 255}, {0, 13}, {1, 8}, {1, 8}, {1, 2}, {1, 3},
+                                                       {1, 1},   {1, 1},  {1, 1}, {1, 5}, {1, 1}, {1, 2},
+                                                       {1, 1},   {1, 1},  {1, 2}, {1, 1}};
+  const auto [firstSubclass, lastSubclass] = kSubclasses[type->itemClass];
+  if (type->subclass < firstSubclass || type->subclass > lastSubclass)
+    FATAL_ERROR_DETAIL("Objects/SItemTypes", 307,
+                       "Item type \"%s\" in %s has subclass %u; class %u has subclasses %u to %u", typeName,
+                       archive.GetRecordName().c_str(), unsigned(type->subclass), unsigned(type->itemClass),
+                       unsigned(firstSubclass), unsigned(lastSubclass));
+  if (type->alignment > kLastAlignment)
+    FATAL_ERROR_DETAIL("Objects/SItemTypes", 308,
+                       "Item type \"%s\" in %s has alignment %u; alignments go from 0 to %d", typeName,
+                       archive.GetRecordName().c_str(), unsigned(type->alignment), kLastAlignment);
+  // A base price in gold: what an item is worth never starts below nothing.
+  if (type->price < 0)
+    FATAL_ERROR_DETAIL("Objects/SItemTypes", 309,
+                       "Item type \"%s\" in %s has the price %d; prices are not negative", typeName,
+                       archive.GetRecordName().c_str(), int(type->price));
   type->game = game;
   types.Add(std::move(type));
 }

@@ -28,6 +28,8 @@ class SItemTypes : public STypeTable {
   // The random tables have rows for these levels and classes only.
   static constexpr int kLevels = 7;
   static constexpr int kClasses = SItemType::kClassCount;
+  // Alignments: 0 any, 1 good, 2 evil.
+  static constexpr int kLastAlignment = 2;
 
   SItemTypes() = default;
   ~SItemTypes();

@@ -11,6 +11,10 @@ void SLootSpec::Serialize(SArchive& archive, int version) {
   archive.SerializeByte(level);
   archive.SerializeByte(chance);
   if (version >= kFirstQualityVersion) archive.SerializeByte(quality);
+  // An unnamed line draws from the random table of its level.
+  if (!archive.IsWriting() && !archive.HasFailed() && level > kLastLevel)
+    FATAL_ERROR_DETAIL("Objects/SItemTypes", 299, "%s: a loot line has level %u; levels go from 0 to %d",
+                       archive.GetRecordName().c_str(), unsigned(level), kLastLevel);
 }
 
 void SLootSpec::Resolve(std::span<SItemType* const> localTypes, const std::string& worldName) {

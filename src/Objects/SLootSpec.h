@@ -14,6 +14,8 @@ class SLootSpec {
   static constexpr uint8_t kTag = 24;
   // Worlds from this version store the quality.
   static constexpr int kFirstQualityVersion = 28;
+  // The random tables have levels 0 to 6; a level past them is fatal on reading, naming the record.
+  static constexpr int kLastLevel = 6;
 
   // The world form in both directions: tag, the type's number in the world's local item-type table
   // (0 for a random item), count, level, chance and, from version 28, quality. The number is

@@ -62,6 +62,12 @@ void SMonsterAppearance::Serialize(SArchive& archive, int version) {
   const size_t total = imageNames.size();
   frameCount = total == 12 || total == 28 ? 8 : 0;
   imageIndexes.assign(total, 0);
+  // The category picks how the look is drawn and what it is: 0 none to 4 a person.
+  if (category > kCategoryPerson)
+    FATAL_ERROR_DETAIL("Objects/SMonsterTypes", 111,
+                       "%s: monster look \"%s\" has category %u; they go from 0 to %u",
+                       archive.GetRecordName().c_str(), GetName() != nullptr ? GetName() : "",
+                       unsigned(category), unsigned(kCategoryPerson));
 }
 
 const char* SMonsterAppearance::GetPortraitName() const {

@@ -56,6 +56,12 @@ void SMonsterType::Serialize(SArchive& archive, int version, const SMonsterTypes
   if (version >= kFirstPerceptionVersion) archive.SerializeByte(perception);
   if (version >= kFirstWalkFlagBVersion) archive.SerializeByte(walkFlagB);
   if (version >= kFirstWalkFlagCVersion) archive.SerializeByte(walkFlagC);
+  // The category picks what the monster is (a person talks and trades instead of fighting).
+  if (!archive.IsWriting() && !archive.HasFailed() && category > kCategoryPerson)
+    FATAL_ERROR_DETAIL("Objects/SMonsterType", 96,
+                       "Monster type \"%s\" in %s has category %u; they go from 0 to %u",
+                       name.name ? name.name : "", archive.GetRecordName().c_str(), unsigned(category),
+                       unsigned(kCategoryPerson));
 }
 
 void SMonsterType::SetAppearance(const SMonsterAppearance* look) {

@@ -45,6 +45,7 @@ class SNpcType {
   static constexpr int kFirstByteBVersion = 67;
   // The highest shop level: the random item tables stop there.
   static constexpr uint8_t kMaxShopLevel = 6;
+  static constexpr uint8_t kLastRace = 5;
   static constexpr uint16_t kCompleteStock = 0x80;
   static constexpr uint8_t kEntryStocked = 0x80;  // the shop entry's mark for the day
   // Services.

@@ -29,6 +29,11 @@ void SNpcTypes::LoadFromWorld(PdbFile& database, uint32_t& cursor, SArchive& arc
       FATAL_ERROR_DETAIL("Objects/SNpcTypes", 121, "NPC \"%s\" in %s trains skill %u; skills go from 1 to 20",
                          npc->name.name ? npc->name.name : "", archive.GetRecordName().c_str(),
                          unsigned(npc->trainedSkill));
+    // The race picks a row of the race table, which the attitude rules read.
+    if (npc->race > SNpcType::kLastRace)
+      FATAL_ERROR_DETAIL("Objects/SNpcTypes", 122, "NPC \"%s\" in %s has race %u; races go from 0 to %u",
+                         npc->name.name ? npc->name.name : "", archive.GetRecordName().c_str(),
+                         unsigned(npc->race), unsigned(SNpcType::kLastRace));
     records.Add(std::move(npc));
     keptRecords.Add(std::move(record));
   }

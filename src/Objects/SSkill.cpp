@@ -1,6 +1,7 @@
 #include "Objects/SSkill.h"
 
 #include "Core/SArchive.h"
+#include "Daxo/Memory/FatalError.h"
 
 void SSkill::Serialize(SArchive& archive, int version) {
   archive.SerializeTag(kTag);
@@ -11,4 +12,10 @@ void SSkill::Serialize(SArchive& archive, int version) {
   archive.SerializeByte(attribute);
   if (version >= 83) archive.SerializeByte(grade);
   if (version >= 86) archive.SerializeCString(description);
+  // The governing attribute picks an attribute's row.
+  if (!archive.IsWriting() && !archive.HasFailed() && (attribute < 1 || attribute > kLastAttribute))
+    FATAL_ERROR_DETAIL("Objects/SSkills", 152,
+                       "%s: skill \"%s\" is governed by attribute %u; attributes go from 1 to %d",
+                       archive.GetRecordName().c_str(), key.name != nullptr ? key.name : "",
+                       unsigned(attribute), kLastAttribute);
 }

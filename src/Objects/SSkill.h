@@ -10,6 +10,7 @@ class SArchive;
 class SSkill {
  public:
   static constexpr uint8_t kTag = 'Q';
+  static constexpr int kLastAttribute = 5;
 
   // The world form in both directions: tag, key, name, listName (version 74 on), shortName (110 on),
   // attribute, grade (83 on), description (86 on). Fields a version lacks keep their values.

@@ -51,5 +51,7 @@ class SSpell {
   SEnchantmentList effects;
   uint8_t school = 3;
   uint8_t targetKind = 3;
+  static constexpr int kFirstTargetKind = 1;
+  static constexpr int kLastTargetKind = 4;
   uint8_t furtherBytes[2] = {0, 0};
 };

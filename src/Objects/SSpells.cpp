@@ -38,6 +38,13 @@ void SSpells::LoadFromWorld(PdbFile& database, uint32_t& cursor, SArchive& archi
       FATAL_ERROR_DETAIL("Objects/SSpells", 96, "Spell \"%s\" in %s has school %u; schools go from 0 to %d",
                          spell->name.name ? spell->name.name : "", archive.GetRecordName().c_str(),
                          unsigned(spell->school), kSchools - 1);
+    // The target kind picks how the spell is cast: on the caster (1), by touch (2), as a missile (3) or
+    // a wave (4); the cast stops on any other.
+    if (spell->targetKind < SSpell::kFirstTargetKind || spell->targetKind > SSpell::kLastTargetKind)
+      FATAL_ERROR_DETAIL("Objects/SSpells", 97,
+                         "Spell \"%s\" in %s has the target kind %u; they go from %d to %d",
+                         spell->name.name ? spell->name.name : "", archive.GetRecordName().c_str(),
+                         unsigned(spell->targetKind), SSpell::kFirstTargetKind, SSpell::kLastTargetKind);
     records.Add(std::move(spell));
     keptRecords.Add(std::move(record));
   }

@@ -14,9 +14,12 @@ void SScriptGlobal::Serialize(SArchive& archive, int version) {
   value = SScriptValue();
 }
 
-void SScriptGlobal::SerializeValue(SArchive& archive) {
+void SScriptGlobal::SerializeValue(SArchive& archive, bool savedKind) {
   uint8_t kind = value.IsText() ? 1 : 0;
   archive.SerializeByte(kind);
+  if (savedKind && kind > 1 && !archive.IsWriting())
+    archive.Reject("a global's value has the kind " + std::to_string(kind) + " at offset " +
+                   std::to_string(archive.GetOffset() - 1));
   if (archive.IsWriting()) {
     if (kind != 0)
       archive.SerializeString(value.text);

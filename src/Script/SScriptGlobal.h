@@ -18,7 +18,8 @@ class SScriptGlobal {
   // The world form in both directions: tag, name and, up to version 67, a value.
   void Serialize(SArchive& archive, int version);
   // The value's kind and its text or integer in both directions (a text when the kind byte is not 0).
-  void SerializeValue(SArchive& archive);
+  // With `savedKind`, as a save holds it: a kind other than 0 (integer) or 1 (text) is refused.
+  void SerializeValue(SArchive& archive, bool savedKind = false);
 
   SName name;
   SScriptValue value;

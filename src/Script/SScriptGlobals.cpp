@@ -12,7 +12,7 @@ void SScriptGlobals::SaveValues(SArchive& archive) {
   }
 }
 
-void SScriptGlobals::LoadValues(SArchive& archive) {
+void SScriptGlobals::LoadValues(SArchive& archive, std::vector<std::string>* unknown) {
   archive.SerializeTag(kSaveTag);
   uint16_t count = 0;
   archive.SerializeShort(count);
@@ -22,10 +22,13 @@ void SScriptGlobals::LoadValues(SArchive& archive) {
     std::string name;
     archive.SerializeString(name);
     SScriptGlobal read;
-    read.SerializeValue(archive);
+    read.SerializeValue(archive, true);
     if (archive.HasFailed()) return;
     SScriptGlobal* global = Find(name);
-    if (global == nullptr) continue;
+    if (global == nullptr) {
+      if (unknown != nullptr) unknown->push_back(name);
+      continue;
+    }
     global->value.Assign(read.value);
   }
 }

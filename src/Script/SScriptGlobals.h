@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "Objects/STypeTable.h"
 #include "Script/SScriptGlobal.h"
@@ -21,5 +22,7 @@ class SScriptGlobals : public STypeTableOf<SScriptGlobal, 16> {
   // reading, values go to the first global of their name (a later entry of one name wins) and
   // unknown names are dropped.
   void SaveValues(SArchive& archive);
-  void LoadValues(SArchive& archive);
+  // A kind other than integer (0) or text (1) was never written. The unknown names go to `unknown`
+  // when given.
+  void LoadValues(SArchive& archive, std::vector<std::string>* unknown = nullptr);
 };

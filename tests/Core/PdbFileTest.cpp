@@ -145,11 +145,19 @@ TEST_F(Pdb, DamagedContainerIsFatalNamingIt) {
     size_t at;
     uint8_t value;
     int line;
+    const char* damage;  // what the report says is wrong
   };
   const Case cases[] = {
-      {"shorter than a header", 77, 0, 0, 131}, {"record count beyond the file", 0, 77, 200, 142},
-      {"table cut short", 90, 0, 0, 142},       {"offset inside the table", 0, 81, 90, 156},
-      {"offset past the end", 0, 80, 1, 156},   {"offsets descending", 0, 89, 95, 156},
+      {"shorter than a header", 77, 0, 0, 131, "its 77 bytes hold no header of 78"},
+      {"record count beyond the file", 0, 77, 200, 142,
+       "the table of 200 records ends at 1678, past the end of its 118 bytes"},
+      {"table cut short", 90, 0, 0, 142, "the table of 2 records ends at 94, past the end of its 90 bytes"},
+      {"offset inside the table", 0, 81, 90, 156,
+       "record 0 (id 1) starts at offset 90, inside the header and record table"},
+      {"offset past the end", 0, 80, 1, 156,
+       "record 0 (id 1) starts at offset 352, past the end of its 118 bytes"},
+      {"offsets descending", 0, 89, 95, 156,
+       "record 1 (id 2) starts at offset 95, before record 0 at offset 96"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -158,7 +166,8 @@ TEST_F(Pdb, DamagedContainerIsFatalNamingIt) {
     if (c.at) bad[c.at] = c.value;
     PdbFile file(nullptr, &store);
     EXPECT_FATAL_DETAIL(file.OpenBytes("OrvaneBase", bad, "Orva"),
-                        OrvaneTest::FatalHead("Core/PdbFile", c.line), "Damaged database \"OrvaneBase\"");
+                        OrvaneTest::FatalHead("Core/PdbFile", c.line),
+                        std::string("Damaged database \"OrvaneBase\": ") + c.damage);
   }
   // A record may be empty: two equal offsets are in order.
   Bytes equal = good;
@@ -185,8 +194,9 @@ TEST_F(Pdb, SaveFileRoundTripInTheUserFolder) {
   // Reports name the file by its path, not only its name.
   EXPECT_EQ(record->name, dir.path() + "/Save1.save record 3000");
   dir.WriteFile("Save4.save", std::string(77, '\0'));
-  EXPECT_FATAL_DETAIL(file.Open("Save4.save", nullptr, true), OrvaneTest::FatalHead("Core/PdbFile", 131),
-                      "Damaged database \"" + dir.path() + "/Save4.save\"");
+  EXPECT_FATAL_DETAIL(
+      file.Open("Save4.save", nullptr, true), OrvaneTest::FatalHead("Core/PdbFile", 131),
+      "Damaged database \"" + dir.path() + "/Save4.save\": its 77 bytes hold no header of 78");
   ASSERT_TRUE(file.Open("Save1.save", "OrvS", true));
   file.Close();
   EXPECT_FALSE(file.IsOpen());

@@ -7,13 +7,16 @@
 #include <vector>
 
 #include "Core/PdbFile.h"
+#include "Core/PdbHeader.h"
 #include "Core/PdbWriter.h"
 #include "Core/SArchive.h"
 #include "Core/SFileStore.h"
+#include "Daxo/OS/Folders.h"
 #include "Daxo/ResourceSystem/Blob.h"
 #include "Daxo/ResourceSystem/ResourceSystem.h"
 #include "Game/SDungeonWorld.h"
 #include "common/WorldRecordWriter.h"
+#include "common/ZipArchive.h"
 #include "support/FatalHook.h"
 #include "support/TempDir.h"
 
@@ -167,6 +170,29 @@ TEST_F(WorldScan, SkipsBuiltInPackagesOtherCodesAndUnreadableHeaders) {
   EXPECT_TRUE(Scan().empty());
 }
 
+// A container whose record table does not read is left out too, with a line in the error log that
+// names its file and the damage; the good world beside it is listed.
+TEST_F(WorldScan, ADamagedContainerIsLeftOutWithALogLine) {
+  Daxo::Folders::SetSavedGamesOverride(dir / "saved");
+  Write("one", {"good", "good", 1});
+  Write("one", {"broken", "brkn", 1});
+  const std::string path = dir / "one/pdbs/broken.pdb";
+  std::string bytes = dir.ReadFile("one/pdbs/broken.pdb");
+  // The second record's offset before the first one's.
+  bytes[PdbHeader::kSize + 8 + 2] = 0;
+  bytes[PdbHeader::kSize + 8 + 3] = 0;
+  dir.WriteFile("one/pdbs/broken.pdb", bytes);
+  Resources().AddPath(dir / "one");
+  std::vector<SWorldFileEntry> list = Scan();
+  Daxo::Folders::SetSavedGamesOverride("");
+  ASSERT_EQ(list.size(), 1u);
+  EXPECT_EQ(list[0].worldId, "good");
+  const std::string log = dir.ReadFile("saved/Orvane/logs/errorlog.txt");
+  EXPECT_EQ(log.rfind("The world \"" + path + "\" was left out: record 1 (id ", 0), 0u) << log;
+  EXPECT_NE(log.find(") starts at offset 0, inside the header and record table.\n"), std::string::npos)
+      << log;
+}
+
 // The header read by hand-laid bytes, and the writer lays the same bytes: a layout mistake shared by
 // writer and reader cannot pass.
 TEST_F(WorldScan, TheHeaderRecordByItsBytes) {
@@ -238,6 +264,24 @@ TEST_F(WorldScan, DatabasesOpenFromTheResources) {
   EXPECT_FATAL_DETAIL(
       file.Open("OrvaneMissing"), OrvaneTest::FatalHead("Daxo/ResourceSystem/ResourceSystem.h", 41),
       "Failed to load \"pdbs/OrvaneMissing\" (searched: " + dir / "absent.pak" + ", " + dir / "one" + ")");
+}
+
+// Records and reports name a database by the file it was read from: the folder's file, or the archive
+// and the entry inside it.
+TEST_F(WorldScan, RecordsNameTheFileOrArchiveTheDatabaseCameFrom) {
+  Write("one", {"Folder", "fldr", 1});
+  Write("two", {"Packed", "pack", 1});
+  OrvaneTools::ZipArchive zip;
+  zip.AddStored("pdbs/Packed.pdb", dir.ReadFile("two/pdbs/Packed.pdb"));
+  ASSERT_TRUE(zip.WriteTo(dir / "data.pak"));
+  Resources().AddPath(dir / "one");
+  Resources().AddPath(dir / "data.pak");
+  SFileStore store(nullptr, dir.path());
+  PdbFile file(nullptr, &store);
+  ASSERT_TRUE(file.Open("Folder"));
+  EXPECT_EQ(file.ReadRecord(PdbFile::kWorldHeaderRecord)->name, dir / "one/pdbs/Folder.pdb record 3999");
+  ASSERT_TRUE(file.Open("Packed"));
+  EXPECT_EQ(file.ReadRecord(PdbFile::kWorldHeaderRecord)->name, dir / "data.pak:pdbs/Packed.pdb record 3999");
 }
 
 }  // namespace

@@ -242,6 +242,7 @@ TEST(SArchive, ReadingPastTheRecordEndIsFatal) {
     const char* what;
     Bytes bytes;
     std::function<void(SArchive&)> read;
+    const char* damage;  // what the report says, after the record's name
   };
   const Case cases[] = {
       {"int",
@@ -249,7 +250,8 @@ TEST(SArchive, ReadingPastTheRecordEndIsFatal) {
        [](SArchive& a) {
          int32_t v;
          a.SerializeInt(v);
-       }},
+       },
+       "4 bytes at offset 0 run past its end at 3"},
       {"int after padding",
        {1, 0, 0, 0, 5},
        [](SArchive& a) {
@@ -257,52 +259,60 @@ TEST(SArchive, ReadingPastTheRecordEndIsFatal) {
          uint32_t v;
          a.SerializeByte(b);
          a.SerializeUInt(v);
-       }},
+       },
+       "4 bytes at offset 4 run past its end at 5"},
       {"short",
        {1},
        [](SArchive& a) {
          uint16_t v;
          a.SerializeShort(v);
-       }},
+       },
+       "2 bytes at offset 0 run past its end at 1"},
       {"byte",
        {},
        [](SArchive& a) {
          uint8_t v;
          a.SerializeByte(v);
-       }},
-      {"tag", {}, [](SArchive& a) { a.SerializeTag('U'); }},
+       },
+       "1 byte at offset 0 runs past its end at 0"},
+      {"tag", {}, [](SArchive& a) { a.SerializeTag('U'); }, "1 byte at offset 0 runs past its end at 0"},
       {"raw bytes",
        {1, 2},
        [](SArchive& a) {
          uint8_t v[3];
          a.SerializeBytes(v, 3);
-       }},
+       },
+       "3 bytes at offset 0 run past its end at 2"},
       {"text without NUL",
        {'a', 'b'},
        [](SArchive& a) {
          std::string v;
          a.SerializeString(v);
-       }},
+       },
+       "the text at offset 0 runs past its end at 2"},
       {"C text without NUL",
        {'a'},
        [](SArchive& a) {
          const char* v;
          a.SerializeCString(v);
-       }},
+       },
+       "the text at offset 0 runs past its end at 1"},
       {"buffer longer than the record",
        {4, 0, 1, 2},
        [](SArchive& a) {
          const uint8_t* d;
          uint16_t n;
          a.SerializeBuffer16(d, n);
-       }},
+       },
+       "4 bytes at offset 2 run past its end at 4"},
       {"huge 32-bit buffer",
        {0xFF, 0xFF, 0xFF, 0xFF},
        [](SArchive& a) {
          const uint8_t* d;
          uint32_t n;
          a.SerializeBuffer32(d, n);
-       }},
+       },
+       "4294967295 bytes at offset 4 run past its end at 4"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -310,7 +320,7 @@ TEST(SArchive, ReadingPastTheRecordEndIsFatal) {
     SArchive a(nullptr);
     a.AttachRecord(record);
     EXPECT_FATAL_DETAIL(c.read(a), OrvaneTest::FatalHead("Core/SArchive", 152),
-                        "Damaged record \"OrvaneData record 12\"");
+                        std::string("Damaged record \"OrvaneData record 12\": ") + c.damage);
   }
 }
 

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -649,6 +651,120 @@ TEST(DungeonMap, DamagedStatesAreRefused) {
   }
   SDungeonMap target(nullptr, &small.world);
   EXPECT_FATAL_AT(LoadInto(target, explored3, 133, saves, false), "Game/SDungeonMap", 1429);
+}
+
+// A state the game wrote for another map, or that no map of the game could hold, is refused before
+// the map changes; a state written before the world gained an entry still loads.
+TEST(DungeonMap, AStateThatDoesNotFitItsMapIsRefused) {
+  SmallWorld small;
+  SSaveManager saves;
+  saves.ResetDictionaries();
+  // A visited tile with entries 1 to 3, a rat (of entry 1) with an effect, and a trader with its goods.
+  auto makeMap = [&](std::vector<uint8_t> entryIds) {
+    auto map = std::make_unique<SDungeonMap>(nullptr, &small.world);
+    map->name = "base_s0804";
+    map->flags = SDungeonMap::kFlagSurfaceTile;
+    map->width = map->height = SDungeonMap::kSurfaceSize;
+    map->AllocExploredBits();
+    for (uint8_t id : entryIds) {
+      auto entry = std::make_unique<SMapEntry>();
+      entry->id = id;
+      map->entries.push_back(std::move(entry));
+    }
+    return map;
+  };
+  auto source = [&](const std::function<void(SDungeonMap&)>& change) {
+    auto map = makeMap({1, 2, 3});
+    map->lastVisit = 50;
+    map->MarkCellExplored(2, 3);
+    SMonster* rat = map->SpawnMonster(&small.rat, 1, 1);
+    rat->entryId = 1;
+    map->AddMonsterEffect(rat->id, 7, 300, 8, 0, nullptr);
+    map->SpawnMonster(&small.trader, 4, 4);
+    change(*map);
+    return SaveOf(*map, saves);
+  };
+  const Bytes good = source([](SDungeonMap&) {});
+  {
+    auto target = makeMap({1, 2, 3});
+    EXPECT_TRUE(LoadInto(*target, good, 133, saves));
+    auto grown = makeMap({1, 2, 3, 4});
+    EXPECT_TRUE(LoadInto(*grown, good, 133, saves)) << "the world gained entry 4 since";
+  }
+  {
+    // The container's padding after a record is taken; more bytes, or other ones, are a larger map's.
+    Bytes padded = good;
+    padded.insert(padded.end(), {0, 0, 0, 0, 0});
+    auto target = makeMap({1, 2, 3});
+    PdbRecord record = RecordOf(padded, "Save record 3011");
+    SArchive archive(nullptr);
+    archive.SetChecking(true);
+    archive.AttachRecord(record);
+    EXPECT_TRUE(target->CheckState(archive, 133, saves));
+  }
+  Bytes tooLong = good;
+  tooLong.insert(tooLong.end(), {0, 0, 0, 0, 0, 0});
+  Bytes trailing = good;
+  trailing.push_back(1);
+  Bytes unvisited = good;
+  std::fill(unvisited.begin() + 4, unvisited.begin() + 8, 0);  // lastVisit
+  struct Case {
+    const char* what;
+    Bytes bytes;
+    std::vector<uint8_t> entries;  // of the map that takes it
+  };
+  const Case cases[] = {
+      {"more entries than the map", good, {1, 2}},
+      {"more bytes than the map takes", tooLong, {1, 2, 3}},
+      {"a byte after what the map takes", trailing, {1, 2, 3}},
+      {"an entry the map lacks", source([](SDungeonMap& m) { m.entries[2]->id = 4; }), {1, 2, 3}},
+      {"an entry twice", source([](SDungeonMap& m) { m.entries[2]->id = 1; }), {1, 2, 3}},
+      {"cells explored beyond the edge", source([](SDungeonMap& m) { m.explored[2] |= 0x20; }), {1, 2, 3}},
+      {"explored but never visited", unvisited, {1, 2, 3}},
+      {"a monster of id 0", source([](SDungeonMap& m) { m.monsters[0]->id = 0; }), {1, 2, 3}},
+      {"a monster id twice",
+       source([](SDungeonMap& m) { m.monsters[1]->id = m.monsters[0]->id; }),
+       {1, 2, 3}},
+      {"a monster of an entry the map lacks",
+       source([](SDungeonMap& m) { m.monsters[0]->entryId = 9; }),
+       {1, 2, 3}},
+      {"a townsperson whose goods pile is not saved",
+       source([](SDungeonMap& m) { m.monsters[1]->pileId = 7; }),
+       {1, 2, 3}},
+      {"a free townsperson of a tile without goods",
+       source([](SDungeonMap& m) { m.monsters[1]->pileId = 0; }),
+       {1, 2, 3}},
+      {"an item pile id twice",
+       source([](SDungeonMap& m) { m.NewItemPile()->id = m.itemPiles[0]->id; }),
+       {1, 2, 3}},
+      {"effects of a monster the state lacks",
+       source([](SDungeonMap& m) { m.AddMonsterEffect(77, 1, 10, 8, 0, nullptr); }),
+       {1, 2, 3}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto target = makeMap(c.entries);
+    target->nextMonsterId = 9;
+    EXPECT_FALSE(LoadInto(*target, c.bytes, 133, saves));
+    EXPECT_EQ(target->lastVisit, 0u) << "the map is untouched";
+    EXPECT_EQ(target->nextMonsterId, 9);
+    EXPECT_TRUE(target->monsters.empty());
+  }
+}
+
+// The reports of a map whose state came from a save name the save's record besides the world.
+TEST(DungeonMap, ReportsNameTheSaveTheStateCameFrom) {
+  SmallWorld small;
+  SSaveManager saves;
+  saves.ResetDictionaries();
+  SDungeonMap map(nullptr, &small.world);
+  map.name = "base_d1";
+  ASSERT_TRUE(LoadInto(map, SaveOf(map, saves), 133, saves));
+  std::vector<SMapCell> cells(35 * 35);
+  std::vector<SMapCellLayer> layers(35 * 35);
+  EXPECT_FATAL_DETAIL(
+      map.LoadDungeonCells(cells.data(), layers.data()), FatalHead("Game/SDungeonMap", 1105),
+      "The cell record is missing in map \"base_d1\" of \"\", its state read from \"Save record 3011\"");
 }
 
 }  // namespace

@@ -160,18 +160,24 @@ TEST(MapRecords, CountsPastTheRecordAreFatal) {
     archive.AttachRecord(record);
     function(archive);
   };
-  const std::string damaged = "Damaged record \"OrvaneBase record 6002\"";
-  EXPECT_FATAL_DETAIL(read(Bytes{0xFF, 0xFF, 0xFF, 0x7F, 1},
-                           [&](SArchive& a) { MapRecords::SerializeMonsters(a, map, small.world, 133); }),
-                      FatalHead("Core/SArchive", 152), damaged);
+  const std::string damaged = "Damaged record \"OrvaneBase record 6002\": ";
+  EXPECT_FATAL_DETAIL(
+      read(Bytes{0xFF, 0xFF, 0xFF, 0x7F, 1},
+           [&](SArchive& a) { MapRecords::SerializeMonsters(a, map, small.world, 133); }),
+      FatalHead("Core/SArchive", 152),
+      damaged +
+          "a count of 2147483647 (of 7 bytes or more each) does not fit in the 0 bytes left after offset 5");
   EXPECT_FATAL_DETAIL(
       read(Bytes{'I', 1, 0xFF, 0xFF}, [&](SArchive& a) { MapRecords::SerializeEntries(a, map, 133); }),
-      FatalHead("Core/SArchive", 152), damaged);
-  EXPECT_FATAL_DETAIL(read(Bytes{9, 0, 1}, [&](SArchive& a) { MapRecords::SerializePiles(a, map, 133); }),
-                      FatalHead("Core/SArchive", 152), damaged);
+      FatalHead("Core/SArchive", 152),
+      damaged + "a count of 65535 (of 7 bytes or more each) does not fit in the 0 bytes left after offset 4");
+  EXPECT_FATAL_DETAIL(
+      read(Bytes{9, 0, 1}, [&](SArchive& a) { MapRecords::SerializePiles(a, map, 133); }),
+      FatalHead("Core/SArchive", 152),
+      damaged + "a count of 9 (of 7 bytes or more each) does not fit in the 0 bytes left after offset 3");
   EXPECT_FATAL_DETAIL(read(Bytes{'H', 0, 0x01, 0},
                            [&](SArchive& a) { MapRecords::SerializeCells(a, map, small.world, 133); }),
-                      FatalHead("Core/SArchive", 152), damaged);
+                      FatalHead("Core/SArchive", 152), damaged + "2 bytes at offset 4 run past its end at 4");
 }
 
 }  // namespace

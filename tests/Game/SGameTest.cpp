@@ -10,6 +10,8 @@
 
 #include "Core/Preferences.h"
 #include "Core/SFileStore.h"
+#include "Daxo/Memory/FatalBox.h"
+#include "Daxo/OS/AtomicFile.h"
 #include "Game/GameFixture.h"
 #include "Game/SSoundManager.h"
 #include "Platform/Audio/ManualAudioDevice.h"
@@ -178,6 +180,28 @@ TEST_F(SGameTest, DestructorSavesBeforeItShutsDownAndClearsTheCrashMark) {
   EXPECT_TRUE(savedBeforeShutdown);
   std::string ini = temp.ReadFile("Orvane/config.ini");
   EXPECT_NE(ini.find("crashedInSaveLoad=false"), std::string::npos) << ini;
+}
+
+// The save at exit cannot be written (a full or read-only folder): the user reads why in the error box
+// before the program ends, and the log keeps a line naming the file.
+TEST_F(SGameTest, AnExitSaveThatCannotBeWrittenIsSaidAndLogged) {
+  KeepSaves();
+  game->preferences.autosaveIsEnabled = false;
+  StartPlaying();
+  game->SwitchState(SGame::kStateInventory);
+  static std::vector<std::string> boxes;
+  boxes.clear();
+  Daxo::SetFatalBox(
+      [](const char* caption, const char* text) { boxes.push_back(std::string(caption) + ": " + text); });
+  Daxo::AtomicFile::SetFailureInjector([](const std::string&) { return true; });
+  game.reset();
+  Daxo::AtomicFile::SetFailureInjector(nullptr);
+  Daxo::SetFatalBox(nullptr);
+  EXPECT_FALSE(TakeAutomaticSave());
+  EXPECT_EQ(boxes, (Strings{"Orvane: The game could not be saved."}));
+  EXPECT_EQ(temp.ReadFile("Orvane/logs/errorlog.txt"), "Orvane v1.9.4: The game could not be saved: \"" +
+                                                           temp / "Orvane/Save0.save" +
+                                                           "\" was not written at exit.\n");
 }
 
 TEST_F(SGameTest, QuittingFromTheMenuAConversationOrASceneWritesNoSave) {

@@ -6,6 +6,8 @@
 
 #include "Core/SArchive.h"
 #include "Game/SGame.h"
+#include "Game/SMediaObject.h"
+#include "Game/SMediaStore.h"
 #include "Game/SPlayer.h"
 #include "Game/SSaveManager.h"
 #include "Objects/SAbility.h"
@@ -72,6 +74,10 @@ struct RecordSpec {
   uint8_t effectCategory = 23;
   uint32_t effectMinutes = 200;
   uint8_t startTag = '2';
+  std::string portrait = "bres_head07";
+  uint32_t nextLevel = 1500;  // level 3's threshold
+  uint16_t attributeZeroRaises = 0;
+  uint16_t firstSkillRaises = 2;
 };
 
 Bytes LayRecord(const RecordSpec& spec) {
@@ -85,7 +91,7 @@ Bytes LayRecord(const RecordSpec& spec) {
   }
   if (v >= 124) r.U32(5000);  // experience total
   r.Text("Mira");
-  r.Text("bres_head07");
+  r.Text(spec.portrait);
   r.U8(spec.male);
   r.U16(spec.health);
   if (v < 87) r.U16(999);
@@ -95,7 +101,7 @@ Bytes LayRecord(const RecordSpec& spec) {
   r.U32(1200);  // experience
   r.U32(1300);  // peak
   r.U32(40);    // saved
-  r.U32(1500);  // next level
+  r.U32(spec.nextLevel);
   r.U32(spec.gold);
   r.U16(spec.fame);
   r.U32(spec.crime);
@@ -108,16 +114,16 @@ Bytes LayRecord(const RecordSpec& spec) {
     else
       r.U8(x);
   };
-  for (int i = 1; i <= 5; ++i) value(10 + i);  // attributes
-  value(3);                                    // attribute points
-  for (int i = 0; i <= 5; ++i) value(i);       // raises left 0..5
+  for (int i = 1; i <= 5; ++i) value(10 + i);                                 // attributes
+  value(3);                                                                   // attribute points
+  for (int i = 0; i <= 5; ++i) value(i == 0 ? spec.attributeZeroRaises : i);  // raises left 0..5
   r.U8('[');
   r.U8(spec.firstSkill);
   for (int i = 2; i <= 20; ++i) r.U8(i == spec.firstSkill ? 1 : i == 2 ? spec.secondSkill : i);
-  value(7);                                                              // skill points
-  for (int i = 1; i <= 20; ++i) value(2);                                // raises left
-  for (int i = 1; i <= 20; ++i) value(20 + i);                           // skills
-  for (int i = 1; i <= 20; ++i) r.U16(i == 1 ? spec.firstPractice : i);  // practice
+  value(7);                                                                 // skill points
+  for (int i = 1; i <= 20; ++i) value(i == 1 ? spec.firstSkillRaises : 2);  // raises left
+  for (int i = 1; i <= 20; ++i) value(20 + i);                              // skills
+  for (int i = 1; i <= 20; ++i) r.U16(i == 1 ? spec.firstPractice : i);     // practice
   r.U8('\\');
   r.U16(spec.spellIndex != 0xFFFF ? 1 : 0);
   if (spec.spellIndex != 0xFFFF) r.U16(spec.spellIndex);
@@ -187,6 +193,12 @@ class PlayerRecord : public OrvaneTest::TablesGame {
       auto quest = std::make_unique<SQuest>();
       quest->name.SetName(key);
       game->quests.records.Add(std::move(quest));
+    }
+    // The portraits the records wear are pictures of the worlds.
+    for (const char* portrait : {"bres_head07", "bres_head12"}) {
+      auto picture = std::make_unique<SMediaObject>();
+      picture->SetName(portrait);
+      game->mediaStore.AddImage(std::move(picture));
     }
   }
 
@@ -429,6 +441,14 @@ TEST_F(PlayerRecord, CheckingReadRefusesWhatTheGameCannotTake) {
       with([](RecordSpec& s) { s.spellIndex = 0x7FFF; }),
       with([](RecordSpec& s) { s.readItemIndex = 5; }),
       with([](RecordSpec& s) { s.firstSlot = 0; }),
+      // Past the cap a level-up keeps, and raises for the attribute 0 there is none of.
+      with([](RecordSpec& s) { s.firstSkillRaises = 65280; }),
+      with([](RecordSpec& s) { s.firstSkillRaises = 255; }),
+      with([](RecordSpec& s) { s.attributeZeroRaises = 1; }),
+      // A next level the level table does not give, and a portrait no world has.
+      with([](RecordSpec& s) { s.nextLevel = 1501; }),
+      with([](RecordSpec& s) { s.nextLevel = 900; }),
+      with([](RecordSpec& s) { s.portrait = "bres_head08"; }),
   };
   for (size_t i = 0; i < std::size(refused); ++i) {
     SPlayer q;
@@ -439,6 +459,8 @@ TEST_F(PlayerRecord, CheckingReadRefusesWhatTheGameCannotTake) {
   EXPECT_TRUE(Read(LayRecord(with([](RecordSpec& s) {
                      s.race = 5;
                      s.level = 99;
+                     s.nextLevel = 0xFFFFFFFF;  // nothing after the last level
+                     s.firstSkillRaises = 254;
                      s.firstSkill = 20;
                      s.effectKind = 2;
                      s.effectCategory = 24;
@@ -462,6 +484,49 @@ TEST_F(PlayerRecord, CheckingReadRefusesWhatTheGameCannotTake) {
                    })),
                    133, low));
   EXPECT_TRUE(low.spellsBySchool[1].empty());
+}
+
+// An item worn where the game's own equipping never puts it (a dictionary whose names slid by one
+// gives the next item's type to every place) is refused; each in its own place is taken.
+TEST_F(PlayerRecord, EquippedItemsWhereTheyCannotGoAreRefused) {
+  SItemType& shield = AddItemType("base_shield", 2, 1);
+  SItemType& mail = AddItemType("base_mail", 3, 3);
+  SItemType& sword = AddItemType("base_sword", 1, 2);
+  SItemType& boots = AddItemType("base_boots", 3, 6);
+  SItemType& quiver = AddItemType("base_quiver", 1, 11);
+  SItemType& ring = AddItemType("base_ring", 4, 2);
+  SItemType& amulet = AddItemType("base_amulet", 4, 1);
+  SItemType& book = AddItemType("base_spellbook", 9, 2);
+  struct Case {
+    SItemType* type;
+    int slot;
+    bool setB;
+    bool taken;
+  };
+  const Case cases[] = {
+      {&shield, 6, false, true},  {&shield, 6, true, true},   {&mail, 4, false, true},
+      {&sword, 5, false, true},   {&sword, 6, true, true},    {&boots, 11, false, true},
+      {&quiver, 12, false, true}, {&ring, 8, false, true},    {&ring, 9, false, true},
+      {&amulet, 3, false, true},  {&shield, 4, false, false}, {&book, 6, false, false},
+      {&sword, 11, false, false}, {&mail, 6, false, false},   {&quiver, 5, false, false},
+      {&quiver, 12, true, false}, {&boots, 11, true, false},  {&ring, 3, false, false},
+      {&amulet, 8, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.type->name.name) + " in slot " + std::to_string(c.slot) +
+                 (c.setB ? " of set B" : ""));
+    SPlayer& p = game->player;
+    p.inventory.DeleteEntries();
+    std::fill(std::begin(p.equipment), std::end(p.equipment), nullptr);
+    std::fill(std::begin(p.equipmentSetB), std::end(p.equipmentSetB), nullptr);
+    p.portrait = "bres_head07";
+    p.inventory.AddItems(c.type, 1);
+    (c.setB ? p.equipmentSetB : p.equipment)[c.slot] = p.inventory.entries[0];
+    game->saveManager.ResetDictionaries();
+    const Bytes bytes = Written([&](SArchive& a) { p.Save(a, game->saveManager); });
+    SPlayer q;
+    EXPECT_EQ(Read(bytes, SSaveManager::kVersion, q), c.taken);
+  }
 }
 
 TEST_F(PlayerRecord, AnUnsavedKindIsFatalOutsideACheck) {

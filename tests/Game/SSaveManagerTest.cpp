@@ -23,6 +23,7 @@
 #include "Daxo/OS/AtomicFile.h"
 #include "Game/GameFixture.h"
 #include "Game/SDungeonWorld.h"
+#include "Game/SMapEntry.h"
 #include "Game/SMonster.h"
 #include "Objects/SItemTypes.h"
 #include "States/SStateGame.h"
@@ -538,7 +539,7 @@ TEST_F(SaveTest, ARefusedLoadNamesItsCauseOnceAndChangesNothing) {
          bytes[Locate(bytes, 3003).offset] ^= 0xFF;
          WriteSlot(6, bytes);
        },
-       R::kDamaged, "", "a record is damaged"},
+       R::kDamaged, "", "its record 3003 is damaged: expected tag '2' (0x32) at offset 0, found 0xCD"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -557,6 +558,29 @@ TEST_F(SaveTest, ARefusedLoadNamesItsCauseOnceAndChangesNothing) {
     EXPECT_EQ(game->worldList.worlds.size(), 4u);
   }
   EXPECT_EQ(game->saveManager.ReadSlotInfo(6), nullptr) << "the slot list does not read the huge file either";
+}
+
+// A world that opens only with the load cannot vet its maps' states before: a state that does not fit
+// the map as the world opened refuses the load then, with one log line, and the game is emptied as a
+// load that lost a world empties it.
+TEST_F(SaveTest, AStateThatFitsNoMapOfAWorldOpenedByTheLoadRefusesIt) {
+  MakeState();
+  auto entry = std::make_unique<SMapEntry>();
+  entry->id = 1;
+  Map(World("isle"), "isle_cave")->entries.push_back(std::move(entry));
+  ASSERT_TRUE(game->saveManager.SaveToSlot(7));
+  // The running game as the main menu holds it before a first game: the extra world is not open.
+  game->worldList.worlds.pop_back();
+  ASSERT_EQ(World("isle"), nullptr);
+  EXPECT_FALSE(game->saveManager.LoadFromSlot(7));
+  EXPECT_EQ(game->saveManager.lastRefusal, SSaveManager::LoadRefusal::kDamaged);
+  EXPECT_EQ(
+      temp.ReadFile("Orvane/logs/errorlog.txt"),
+      "The save \"" + SlotPath(7) +
+          "\" was not loaded: its record 3025 is damaged: the state of map \"isle_cave\" has 1 entry; the "
+          "map has 0.\n");
+  EXPECT_EQ(game->stateGame->gameRunning, 0);
+  EXPECT_EQ(game->player.name, "Adventurer") << "a fresh player";
 }
 
 TEST_F(SaveTest, MissingWorldAbortsWithItsTitleAndAnEmptyGame) {
@@ -629,7 +653,7 @@ Bytes OldSave(uint8_t version) {
   u8(5);
   u8(6);
   u16(0);
-  u8(1);
+  u8(0);  // nothing explored: never visited
   add(3011);
 
   u8(16);
@@ -650,18 +674,18 @@ Bytes OldSave(uint8_t version) {
   if (version >= 123) u16(0);
   if (version >= 124) u32(0);
   text("Old Hero");
-  text("bres_head1");
+  text("bres_head34");
   u8(1);
   u16(0);  // health 0 loads as 1
   u16(50);
   u8(3);
-  for (int i = 0; i < 5; ++i) u32(0);
+  for (int i = 0; i < 5; ++i) u32(i == 3 ? 1500 : 0);  // the next level at level 3's threshold
   u16(0);
   u32(0);
   u32(2);
   u8(0);
   u8('Z');
-  for (int i = 0; i < 12; ++i) u16(15);
+  for (int i = 0; i < 12; ++i) u16(i == 6 ? 0 : 15);  // no raises for attribute 0
   u8('[');
   for (int i = 0; i < 20; ++i) u8(uint8_t(i + 1));
   for (int i = 0; i < 61; ++i) u16(10);

@@ -387,12 +387,14 @@ TEST_F(StartUpTest, AMissingRecordIsFatalNamingIt) {
     int record;
     int line;
     const char* source;
-    const char* detail;
+    std::string detail;
   };
+  // Reports name the file that was opened, not only the resource's id.
+  const std::string file = "\"" + temp / "docs/Orvane/pdbs/OrvaneData.pdb" + "\"";
   const Case cases[] = {
-      {3090, 66, "Game/SMediaStore", "Picture record 3090 is missing from \"pdbs/OrvaneData.pdb\""},
-      {4198, 66, "Game/SMediaStore", "Picture record 4198 is missing from \"pdbs/OrvaneData.pdb\""},
-      {4032, 212, "Game/SControlPictures", "Record 4032 is missing from \"pdbs/OrvaneData.pdb\""},
+      {3090, 66, "Game/SMediaStore", "Picture record 3090 is missing from " + file},
+      {4198, 66, "Game/SMediaStore", "Picture record 4198 is missing from " + file},
+      {4032, 212, "Game/SControlPictures", "Record 4032 is missing from " + file},
   };
   Mount();
   for (const Case& c : cases) {
@@ -409,8 +411,9 @@ TEST_F(StartUpTest, ADamagedPictureRecordIsFatal) {
   // Width and height promise more indexes than the record holds.
   std::vector<uint8_t> damaged = {0, 0, 64, 0, 64, 0, 0, 0, 1, 2, 3, 4};
   AddUserFile("pdbs/OrvaneData.pdb", GameDatabase(-1, {{3091, damaged}}));
-  EXPECT_FATAL_DETAIL(Start(), FatalHead("Game/SMediaStore", 67),
-                      "Picture record 3091 of \"pdbs/OrvaneData.pdb\" is damaged");
+  EXPECT_FATAL_DETAIL(
+      Start(), FatalHead("Game/SMediaStore", 67),
+      "Picture record 3091 of \"" + temp / "docs/Orvane/pdbs/OrvaneData.pdb" + "\" is damaged");
 }
 
 TEST_F(StartUpTest, AMissingPictureFileIsFatalNamingIt) {

@@ -46,6 +46,37 @@ TEST(AlchemyChunk, ReadsARecipe) {
   EXPECT_EQ(OrvaneTest::Written([&](SArchive& a) { table.SerializeChunk(a, 133); }), kRecipeChunk);
 }
 
+// A condition's effect type past the effect table, or a skill or attribute past theirs, is fatal and
+// names the record and the recipe.
+TEST(AlchemyChunk, ConditionsOutsideTheEffectTablesAreFatal) {
+  struct Case {
+    uint8_t type, key;
+    const char* wrong;
+  };
+  const Case cases[] = {{200, 0, "the type 200; types go from 0 to 58"},
+                        {2, 6, "the attribute 6 as its key; they go from 1 to 5"},
+                        {1, 21, "the skill 21 as its key; they go from 1 to 20"}};
+  for (const Case& c : cases) {
+    Bytes chunk = kRecipeChunk;
+    chunk[12] = c.type;
+    chunk[13] = c.key;
+    SAlchemy table;
+    EXPECT_FATAL_DETAIL(
+        OrvaneTest::ReadChunkFixture(
+            {chunk}, [&](PdbFile& db, uint32_t& cr, SArchive& a) { table.LoadFromWorld(db, cr, a, 133); }),
+        OrvaneTest::FatalHead("Objects/SAlchemy", 243),
+        std::string("OrvaneTest record 4000: a condition of recipe \"base_r\" has ") + c.wrong);
+  }
+  // A key is a row only for skills and attributes.
+  Bytes resist = kRecipeChunk;
+  resist[12] = 15;
+  resist[13] = 99;
+  SAlchemy table;
+  OrvaneTest::ReadChunkFixture(
+      {resist}, [&](PdbFile& db, uint32_t& cr, SArchive& a) { table.LoadFromWorld(db, cr, a, 133); });
+  EXPECT_NE(table.Find("base_r"), nullptr);
+}
+
 class Brewing : public OrvaneTest::TablesGame {
  protected:
   void SetUp() override {

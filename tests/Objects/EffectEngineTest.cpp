@@ -319,9 +319,10 @@ TEST(EffectWorldForm, HandLaidRecordsOnBothSidesOfTheGates) {
   }
 
   // tag 6, value 1234 at 4, [a dropped word,] count 1, an effect with an empty name.
-  const Bytes list84 = {6, 0, 0, 0, 0xD2, 4, 0, 0, 1, 0, 5, 0, 7, 0, 0, 0, 0, 0, 0, 0, 0, 3, 1, 0};
+  // The effect fortifies skill 4.
+  const Bytes list84 = {6, 0, 0, 0, 0xD2, 4, 0, 0, 1, 0, 5, 0, 7, 0, 0, 0, 0, 0, 0, 0, 4, 3, 1, 0};
   const Bytes list83 = {6, 0, 0, 0, 0xD2, 4, 0, 0, 0x99, 0x99, 1, 0, 5,
-                        0, 7, 0, 0, 0,    0, 0, 0, 0,    0,    3, 1, 0};
+                        0, 7, 0, 0, 0,    0, 0, 0, 0,    4,    3, 1, 0};
   for (int version : {83, 84}) {
     PdbRecord record = RecordOf(version == 84 ? list84 : list83);
     SArchive archive(nullptr);
@@ -338,8 +339,61 @@ TEST(EffectWorldForm, HandLaidRecordsOnBothSidesOfTheGates) {
   }
   SEnchantmentList written;
   written.value = 1234;
-  written.entries.Add(Effect(1, 7, 3));
+  written.entries.Add(Effect(1, 7, 3, 4));
   EXPECT_EQ(Written([&](SArchive& a) { written.Serialize(a, 84); }), list84);
+}
+
+// A type, a mode or a key that picks no row of its table is the fatal report naming the record and the
+// field; in a save it refuses the record.
+TEST(EffectWorldForm, ValuesOutsideTheirTablesAreFatal) {
+  // tag 5, no name, strength 7, three numbers 0, then key, mode, type and range.
+  auto effect = [](uint8_t key, uint8_t mode, uint8_t type) {
+    return Bytes{5, 0, 7, 0, 0, 0, 0, 0, 0, 0, key, mode, type, 0};
+  };
+  struct Case {
+    Bytes bytes;
+    const char* wrong;
+  };
+  const Case cases[] = {
+      {effect(0, 3, 128), "the type 128; types go from 0 to 58"},
+      {effect(0, 3, 59), "the type 59; types go from 0 to 58"},
+      {effect(0, 5, 3), "the mode 5; modes go from 0 to 4"},
+      {effect(0, 3, 1), "the skill 0 as its key; they go from 1 to 20"},
+      {effect(21, 3, 1), "the skill 21 as its key; they go from 1 to 20"},
+      {effect(6, 3, 2), "the attribute 6 as its key; they go from 1 to 5"},
+      {effect(0, 4, 56), "the attribute 0 as its key; they go from 1 to 5"},
+      {effect(5, 1, 24), "the creature category 5 as its key; they go from 0 to 4"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.wrong);
+    PdbRecord record = RecordOf(c.bytes, "OrvaneTest record 4012");
+    SArchive archive(nullptr);
+    archive.AttachRecord(record);
+    SEnchantment read;
+    EXPECT_FATAL_DETAIL(read.Serialize(archive, 133), OrvaneTest::FatalHead("Objects/SEnchantments", 96),
+                        std::string("OrvaneTest record 4012: the effect \"\" has ") + c.wrong);
+    // The save form: no tag, so a fill byte after the name.
+    Bytes savedBytes(c.bytes.begin() + 1, c.bytes.end());
+    savedBytes.insert(savedBytes.begin() + 1, 0);
+    PdbRecord saved = RecordOf(savedBytes, "Save record 3003");
+    SArchive checking(nullptr);
+    checking.SetChecking(true);
+    checking.AttachRecord(saved);
+    SEnchantment fromSave;
+    fromSave.SerializeSaved(checking);
+    EXPECT_TRUE(checking.HasFailed());
+    EXPECT_EQ(checking.GetFailure(), std::string("an effect has ") + c.wrong);
+  }
+  // The last rows of each table are taken.
+  for (const Bytes& bytes :
+       {effect(0, 4, 58), effect(20, 3, 1), effect(5, 3, 2), effect(4, 1, 24), effect(9, 0, 0)}) {
+    PdbRecord record = RecordOf(bytes);
+    SArchive archive(nullptr);
+    archive.AttachRecord(record);
+    SEnchantment read;
+    read.Serialize(archive, 133);
+    EXPECT_EQ(archive.Remaining(), 0u);
+  }
 }
 
 TEST(EffectWorldForm, WrongTagsAndShortRecordsAreFatal) {
@@ -358,7 +412,8 @@ TEST(EffectWorldForm, WrongTagsAndShortRecordsAreFatal) {
   listArchive.AttachRecord(listRecord);
   SEnchantmentList list;
   EXPECT_FATAL_DETAIL(list.Serialize(listArchive, 84), OrvaneTest::FatalHead("Core/SArchive", 152),
-                      "Damaged record \"OrvaneTest record 4000\"");
+                      "Damaged record \"OrvaneTest record 4000\": a count of 65535 (of 13 bytes or more "
+                      "each) does not fit in the 2 bytes left after offset 10");
 }
 
 TEST(EffectSaveForm, RoundTripsAndCopiesOwnTheirNames) {

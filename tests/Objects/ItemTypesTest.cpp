@@ -123,15 +123,17 @@ TEST(ItemChunks, AClassHasNoRecordTag) {
 }
 
 // An item type before version 48: inside the chunk record.
-Bytes TypeChunk47(uint8_t level = 2, uint8_t itemClass = 1) {
-  return {20,    0,         1,   0,                                      // chunk, count 1
-          21,    'b',       'a', 's', 'e', '_', 'x', 0,                  // tag, name
-          0,     'c',       0,   'X', 0,                                 // text1, class, display name
-          0,     0,         0,                                           // text4, icon variant, weapon sprite
-          0,     0,         0,   0,                                      // no effects, pad
-          250,   0,         0,   0,                                      // price
-          150,   0,         3,   0,   9,   0,   0,   0, 40, 0, 0x20, 3,  // weight .. maximum condition 800
-          level, itemClass, 2,   1,   2};  // level, class, subclass, alignment, flags
+Bytes TypeChunk47(uint8_t level = 2, uint8_t itemClass = 1, uint8_t subclass = 2, uint8_t alignment = 1,
+                  uint8_t priceTop = 0) {
+  return {20,    0,         1,        0,                            // chunk, count 1
+          21,    'b',       'a',      's',       'e', '_', 'x', 0,  // tag, name
+          0,     'c',       0,        'X',       0,                 // text1, class, display name
+          0,     0,         0,                                      // text4, icon variant, weapon sprite
+          0,     0,         0,        0,                            // no effects, pad
+          250,   0,         0,        priceTop,                     // price
+          150,   0,         3,        0,         9,   0,   0,   0,
+          40,    0,         0x20,     3,              // weight .. maximum condition 800
+          level, itemClass, subclass, alignment, 2};  // level, class, subclass, alignment, flags
 }
 
 // From version 48 the chunk record holds the count and the type has a record of its own: here at
@@ -208,7 +210,7 @@ TEST(ItemChunks, TypesInTheChunkRecordBefore48AndInTheirOwnFrom48) {
   }
 }
 
-TEST(ItemChunks, LevelsAndClassesOutsideTheRandomTablesAreFatal) {
+TEST(ItemChunks, ValuesOutsideTheirTablesAreFatalNamingTheRecord) {
   SItemTypes level7;
   EXPECT_FATAL_DETAIL(
       ReadItemChunks(level7, {kEmptyPictures, kEmptyAnimations, kEmptyClasses, TypeChunk47(7, 1)}, 47),
@@ -219,6 +221,40 @@ TEST(ItemChunks, LevelsAndClassesOutsideTheRandomTablesAreFatal) {
       ReadItemChunks(class16, {kEmptyPictures, kEmptyAnimations, kEmptyClasses, TypeChunk47(6, 16)}, 47),
       OrvaneTest::FatalHead("Objects/SItemTypes", 306),
       "Item type \"base_x\" in OrvaneTest record 4003 has class 16; classes go from 0 to 15");
+  // The kind within the class, the alignment and the sign of the price.
+  struct Case {
+    Bytes chunk;
+    int line;
+    const char* detail;
+  };
+  const Case cases[] = {
+      {TypeChunk47(2, 1, 14), 307,
+       "Item type \"base_x\" in OrvaneTest record 4003 has subclass 14; class 1 has "
+       "subclasses 0 to 13"},
+      {TypeChunk47(2, 2, 0), 307,
+       "Item type \"base_x\" in OrvaneTest record 4003 has subclass 0; class 2 has "
+       "subclasses 1 to 8"},
+      {TypeChunk47(2, 11, 3), 307,
+       "Item type \"base_x\" in OrvaneTest record 4003 has subclass 3; class 11 has "
+       "subclasses 1 to 2"},
+      {TypeChunk47(2, 1, 2, 128), 308,
+       "Item type \"base_x\" in OrvaneTest record 4003 has alignment 128; "
+       "alignments go from 0 to 2"},
+      {TypeChunk47(2, 11, 2, 0, 0xFF), 309,
+       "Item type \"base_x\" in OrvaneTest record 4003 has the price "
+       "-16776966; prices are not negative"},
+  };
+  for (const Case& c : cases) {
+    SItemTypes table;
+    EXPECT_FATAL_DETAIL(ReadItemChunks(table, {kEmptyPictures, kEmptyAnimations, kEmptyClasses, c.chunk}, 47),
+                        OrvaneTest::FatalHead("Objects/SItemTypes", c.line), c.detail);
+  }
+  // The last of each is taken: a bolt quiver, a belt, evil, a lockpick for free.
+  for (const Bytes& chunk : {TypeChunk47(2, 1, 13), TypeChunk47(2, 3, 8), TypeChunk47(2, 1, 2, 2)}) {
+    SItemTypes table;
+    ReadItemChunks(table, {kEmptyPictures, kEmptyAnimations, kEmptyClasses, chunk}, 47);
+    EXPECT_EQ(table.types.Size(), 1);
+  }
   SItemTypes wrongTag;
   Bytes type = kType133;
   type[0] = 20;
@@ -280,7 +316,7 @@ void Fill(SItemTypes& table) {
     type->iconVariantName = "bres_iv";
     type->weaponSpriteName = "bres_ws";
     type->text8 = "eight";
-    type->price = -3;
+    type->price = 3;
     type->weight = 1;
     type->damageMin = 2;
     type->damageMax = 3;
@@ -290,7 +326,7 @@ void Fill(SItemTypes& table) {
     type->workmanship = 8;
     type->level = 6;
     type->frequency = 9;
-    type->itemClass = 15;
+    type->itemClass = 1;
     type->subclass = 11;
     type->alignment = 2;
     type->flags = 16;
@@ -351,12 +387,12 @@ TEST(ItemChunks, EveryGateBothWays) {
       EXPECT_STREQ(type->text4, "four");
       EXPECT_STREQ(type->weaponSpriteName, "bres_ws");
       EXPECT_STREQ(type->text8, version >= 114 ? "eight" : nullptr);
-      EXPECT_EQ(type->price, -3);
+      EXPECT_EQ(type->price, 3);
       EXPECT_EQ(type->maxCondition, 6);
       EXPECT_EQ(type->workmanship, version >= 64 ? 8 : 0);
       EXPECT_EQ(type->frequency, version >= 85 ? 9 : 1);
       EXPECT_EQ(type->level, 6);
-      EXPECT_EQ(type->itemClass, 15);
+      EXPECT_EQ(type->itemClass, 1);
       EXPECT_EQ(type->subclass, 11);
       EXPECT_EQ(type->alignment, 2);
       EXPECT_EQ(type->flags, 16);
@@ -539,6 +575,17 @@ TEST_F(ItemRules, LootSpecificationsNameTheirTypesThroughTheWorldsTable) {
   EXPECT_EQ(pile.lootSpecs[0]->quality, 75);
   EXPECT_EQ(pile.lootSpecs[1]->level, 4);
   EXPECT_EQ(Written([&](SArchive& a) { pile.SerializeLootSpecs(a, 28); }), specs28);
+
+  // A random item's level is a row of the random tables.
+  Bytes level7 = specs28;
+  level7[7] = 7;
+  PdbRecord wrongLevel = OrvaneTest::RecordOf(level7, "OrvaneTest record 4040");
+  SArchive levelArchive(nullptr);
+  levelArchive.AttachRecord(wrongLevel);
+  SItemList levelPile;
+  EXPECT_FATAL_DETAIL(levelPile.SerializeLootSpecs(levelArchive, 28),
+                      OrvaneTest::FatalHead("Objects/SItemTypes", 299),
+                      "OrvaneTest record 4040: a loot line has level 7; levels go from 0 to 6");
 
   const Bytes specs27 = {1, 0, 24, 0, 2, 0, 3, 1, 50};
   PdbRecord old = OrvaneTest::RecordOf(specs27);

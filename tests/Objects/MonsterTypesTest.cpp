@@ -106,6 +106,24 @@ TEST(MonsterTypeChunks, WrongChunkTagsAndUnknownLooksAreFatal) {
                       "Monster type \"t\" in OrvaneTest record 4001 names the unknown look \"x\"");
 }
 
+TEST(MonsterTypeChunks, CategoriesPastThePersonAreFatal) {
+  Bytes looks = kLooks;
+  looks[44] = 5;  // the look's category
+  SMonsterTypes first;
+  EXPECT_FATAL_DETAIL(ReadFixture(first, {looks, kTypes}, 133), FatalHead("Objects/SMonsterTypes", 111),
+                      "OrvaneTest record 4000: monster look \"w\" has category 5; they go from 0 to 4");
+  Bytes types = kTypes;
+  types[38] = 128;  // the type's category
+  SMonsterTypes second;
+  EXPECT_FATAL_DETAIL(ReadFixture(second, {kLooks, types}, 133), FatalHead("Objects/SMonsterType", 96),
+                      "Monster type \"t\" in OrvaneTest record 4001 has category 128; they go from 0 to 4");
+  looks[44] = 4;
+  types[38] = 4;
+  SMonsterTypes persons;
+  ReadFixture(persons, {looks, types}, 133);
+  EXPECT_EQ(persons.FindType("t")->category, 4);
+}
+
 TEST(MonsterTypeChunks, RoundTripOnBothSidesOfEveryGate) {
   for (int version : {15, 16, 20, 21, 22, 41, 42, 44,  45,  46,  78,  79, 80,
                       87, 88, 93, 94, 95, 96, 97, 104, 105, 130, 131, 133}) {

@@ -195,6 +195,17 @@ TEST_F(NpcTables, NpcRecordsReadEveryFieldAndShareTheWorldsConversations) {
   });
   EXPECT_EQ(six.records.Size(), 1);
 
+  // The race is a row of the race table.
+  Bytes stranger = npc;
+  stranger[20] = 6;
+  SNpcTypes race6;
+  EXPECT_FATAL_DETAIL(ReadChunkFixture({kNpcCount, stranger},
+                                       [&](PdbFile& file, uint32_t& cursor, SArchive& archive) {
+                                         race6.LoadFromWorld(file, cursor, archive, 133);
+                                       }),
+                      FatalHead("Objects/SNpcTypes", 122),
+                      "NPC \"n\" in OrvaneTest record 4001 has race 6; races go from 0 to 5");
+
   // A trainer teaches one of the twenty skills; the skill byte of someone who trains nobody is unused.
   Bytes trainer = npc;
   trainer[25] = SNpcType::kTrains;

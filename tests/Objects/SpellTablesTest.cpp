@@ -71,7 +71,7 @@ TEST(SpellChunk, HandLaidRecordsReadEveryField) {
   EXPECT_EQ(spells.keptRecords.Size(), 1) << "the count record is freed at once";
 }
 
-TEST(SpellChunk, SchoolsPastTheSkillTableAreFatal) {
+TEST(SpellChunk, SchoolsAndTargetKindsPastTheirTablesAreFatal) {
   const Bytes count = {3, 0, 1, 0};
   Bytes spell = {4, 's', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 8, 3, 0, 0, 0};
   SSpells spells;
@@ -82,6 +82,21 @@ TEST(SpellChunk, SchoolsPastTheSkillTableAreFatal) {
                                        }),
                       FatalHead("Objects/SSpells", 96),
                       "Spell \"s\" in OrvaneTest record 4001 has school 8; schools go from 0 to 7");
+  // The target kind: the caster, touch, a missile or a wave.
+  spell[20] = 1;
+  for (uint8_t kind : {0, 5, 255}) {
+    spell[21] = kind;
+    SSpells bad;
+    bad.Init(nullptr);
+    EXPECT_FATAL_DETAIL(ReadChunkFixture({count, spell},
+                                         [&](PdbFile& file, uint32_t& cursor, SArchive& archive) {
+                                           bad.LoadFromWorld(file, cursor, archive, 133);
+                                         }),
+                        FatalHead("Objects/SSpells", 97),
+                        "Spell \"s\" in OrvaneTest record 4001 has the target kind " + std::to_string(kind) +
+                            "; they go from 1 to 4");
+  }
+  spell[21] = 4;
   spell[20] = 7;
   SSpells fine;
   fine.Init(nullptr);

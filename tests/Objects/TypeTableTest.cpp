@@ -98,7 +98,8 @@ TEST(StringList, ACountPastTheRecordIsDamage) {
   archive.AttachRecord(record);
   StringList list;
   EXPECT_FATAL_DETAIL(list.Serialize(archive), OrvaneTest::FatalHead("Core/SArchive", 152),
-                      "Damaged record \"OrvaneTest record 4007\"");
+                      "Damaged record \"OrvaneTest record 4007\": a count of 200 (of 1 byte or more each) "
+                      "does not fit in the 2 bytes left after offset 2");
 }
 
 // A chunk of named records followed by the media-variant block, laid out by hand.

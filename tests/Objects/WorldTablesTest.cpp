@@ -191,8 +191,9 @@ TEST(QuestsChunk, WrongRecordTagAndTruncatedRecordAreFatal) {
   PdbRecord record = OrvaneTest::RecordOf({8, 0, 1, 0, 9, 'q', 0, 'T', 0, 'D'}, "OrvaneTest record 4022");
   SArchive archive(nullptr);
   archive.AttachRecord(record);
-  EXPECT_FATAL_DETAIL(quests.SerializeChunk(archive, 133), OrvaneTest::FatalHead("Core/SArchive", 152),
-                      "Damaged record \"OrvaneTest record 4022\"");
+  EXPECT_FATAL_DETAIL(
+      quests.SerializeChunk(archive, 133), OrvaneTest::FatalHead("Core/SArchive", 152),
+      "Damaged record \"OrvaneTest record 4022\": the text at offset 9 runs past its end at 10");
 }
 
 // ---- Cut-scenes ----
@@ -401,6 +402,15 @@ TEST(SkillsChunk, HandLaidRowsOfVersions73And133) {
   EXPECT_EQ(skills.rows[20].attribute, 4);
   EXPECT_EQ(skills.rows[20].grade, 12);
   EXPECT_STREQ(skills.rows[20].description, "D");
+
+  // A skill governed by an attribute the attribute table lacks.
+  Bytes governed = v133;
+  governed[governed.size() - 4] = 6;
+  SSkills wrong;
+  wrong.Init(nullptr);
+  EXPECT_FATAL_DETAIL(
+      ReadFixture(wrong, {governed}, 133), OrvaneTest::FatalHead("Objects/SSkills", 152),
+      "OrvaneTest record 4000: skill \"U\" is governed by attribute 6; attributes go from 1 to 5");
 
   skills.Reset();
   EXPECT_STREQ(skills.rows[20].key.name, "base_stealth");

@@ -155,7 +155,7 @@ TEST_F(SScriptsTest, BrokenChunksAreFatalAndNameTheWorld) {
   ASSERT_EQ(cut[4], program.size() - 6);  // tag, "a", kind, then the length at 4
   cut[4] = 0xFF;
   EXPECT_FATAL_DETAIL(Load(Database("cut", {{39, 0, 1, 0}, cut}), 52), FatalHead("Core/SArchive", 152),
-                      "Damaged record \"cut record 4001\"");
+                      "Damaged record \"cut record 4001\": 255 bytes at offset 6 run past its end at 31");
   EXPECT_FATAL_DETAIL(Load(Database("short", {{39, 0, 2, 0}, program}), 52), FatalHead("Core/PdbFile", 217),
                       "Missing record \"short record 4002\"");
 

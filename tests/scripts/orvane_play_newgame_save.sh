@@ -11,6 +11,8 @@ printf 'wait 2\nnewgame Brannoc 3 2,5,1,9,15,14\nwait 2\nsave %s\n' "$out/named.
   "$play" --data "$build/sampledata-out" --script -
 "$data" save "$out/named.save" > "$out/named.txt"
 grep -qx 'player.name: Brannoc' "$out/named.txt"
+# The summary line reads the player whole: its items and spells through the dictionaries.
+grep -q '^player: Brannoc, [0-9]* hit points$' "$out/named.txt"
 grep -qx 'player.level: 1' "$out/named.txt"
 grep -qx 'player.race: 3' "$out/named.txt"
 grep -qx 'player.skillOrder: 2 5 1 9 15 14 3 4 6 7 8 10 11 12 13 16 17 18 19 20' "$out/named.txt"
@@ -46,6 +48,12 @@ hour=$(( minutes % 1440 / 60 ))
 clock=$(( hour % 12 == 0 ? 12 : hour % 12 ))
 half=$([ "$hour" -lt 12 ] && echo am || echo pm)
 grep -qx "$(printf 'time: Jour: %d, %d:%02d %s' $(( minutes / 1440 + 1 )) $clock $(( minutes % 60 )) $half)" "$out/beside.txt"
+
+# A relative user folder names the caller's folder: the quick save lands below it.
+(cd "$out" && printf 'wait 2\nnewgame\nwait 10\nkey Return\nwait 10\nkey F5\nwait 10\n' |
+  "$play" --data "$build/sampledata-out" --user rel --script -)
+[ -s "$out/rel/saved/Orvane/QuickSave.save" ]
+"$data" save "$out/rel/saved/Orvane/QuickSave.save" | grep -q '^player: Joueur, [0-9]* hit points$'
 
 # Bad choices are refused with the line named.
 for line in 'newgame Brannoc 6 1,2,3,4,5,6' 'newgame Brannoc 2 1,2,3,4,5,5' 'newgame Brannoc 2 1,2,3' 'newgame Brannoc'; do

@@ -5,6 +5,8 @@
 
 #include "Game/SDungeonWorld.h"
 #include "Game/SGame.h"
+#include "Game/SMediaObject.h"
+#include "Game/SMediaStore.h"
 #include "Game/SWorldList.h"
 
 namespace OrvaneTest {
@@ -28,6 +30,14 @@ void Open(SWorldList& list, const std::string& name) {
     std::memcpy(world->id, "bsnd", 4);
   } else if (name == "OrvaneRes") {
     std::memcpy(world->id, "bres", 4);
+    // The portraits a player may wear (no pixels: nothing here draws them).
+    if (list.game != nullptr) {
+      for (const char* portrait : {"bres_head34", "bres_head00_raceetherim", "bres_head00_raceundead"}) {
+        auto picture = std::make_unique<SMediaObject>();
+        picture->SetName(portrait);
+        list.game->mediaStore.AddImage(std::move(picture));
+      }
+    }
   } else if (name == "OrvaneBase") {
     std::memcpy(world->id, "base", 4);
     world->title = "Orvane";

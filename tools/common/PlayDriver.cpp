@@ -73,6 +73,8 @@ PlayDriver::PlayDriver(const Options& options) : options_(options), folder_("orv
   PlayDriver* none = nullptr;
   if (!activeDriver.compare_exchange_strong(none, this))
     throw std::logic_error("only one offscreen game runs at a time");
+  // The game runs in a folder of its own: a relative user folder must still name the caller's.
+  if (!options_.user.empty()) options_.user = fs::absolute(options_.user).lexically_normal().string();
   fs::create_directories(SavedGamesFolder());
   fs::create_directories(DocumentsFolder());
 }

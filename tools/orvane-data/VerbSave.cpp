@@ -237,13 +237,21 @@ int RunSave(const std::vector<std::string>& args) {
   std::printf("time: %s\n", Printable(read.timeText).c_str());
   std::printf("thumbnail: %ux%u\n", large ? 256u : 80u, large ? 144u : 50u);
 
+  // The player names its items and spells by the dictionaries' indexes: they are read first.
   SSaveManager manager;
-  std::unique_ptr<PdbRecord> record = file.ReadRecord(SSaveManager::kPlayerRecord);
+  std::unique_ptr<PdbRecord> record = file.ReadRecord(SSaveManager::kDictionaryRecord);
+  bool dictionariesRead = false;
   if (record) {
+    archive.AttachRecord(*record);
+    manager.DeserializeDictionaries(archive);
+    dictionariesRead = !archive.HasFailed();
+  }
+  record = file.ReadRecord(SSaveManager::kPlayerRecord);
+  if (record && dictionariesRead) {
     archive.AttachRecord(*record);
     manager.summaryPlayer.Load(archive, read.version, manager);
   }
-  if (record && !archive.HasFailed())
+  if (record && dictionariesRead && !archive.HasFailed())
     std::printf("player: %s, %u hit points\n", Printable(manager.summaryPlayer.name).c_str(),
                 manager.summaryPlayer.health);
   else
@@ -276,9 +284,7 @@ int RunSave(const std::vector<std::string>& args) {
 
   record = file.ReadRecord(SSaveManager::kDictionaryRecord);
   if (record) {
-    archive.AttachRecord(*record);
-    manager.DeserializeDictionaries(archive);
-    if (archive.HasFailed())
+    if (!dictionariesRead)
       std::printf("dictionaries: (damaged)\n");
     else
       std::printf("dictionaries: %u item types, %u monster types, %u spells\n", manager.itemTypes.count,

@@ -71,6 +71,10 @@ void SetFatalBoxPreparation(FatalBoxPreparation prepare) {
   fatalBoxPreparation.store(prepare);
 }
 
+void ShowBox(const char* caption, const char* text) {
+  if (FatalBox box = fatalBox.load()) box(caption, text);
+}
+
 void FatalError(const char* sourcePath, int line) {
   char message[512];
   if (FormatHead(message, sizeof(message), sourcePath, line, false) < 0) message[0] = '\0';
@@ -115,7 +119,37 @@ void FatalErrorDetail(const char* sourcePath, int line, const char* format, ...)
   ReportFatalError(message, result < 0 ? nullptr : detail);
 }
 
+namespace {
+
+// How deep this thread runs inside RunRecoverable.
+thread_local int recoverDepth = 0;
+
+// What a fatal report inside RunRecoverable throws.
+struct RecoveredFatal {
+  std::string text;
+};
+
+}  // namespace
+
+bool RunRecoverable(void (*body)(void* context), void* context, std::string* report) {
+  ++recoverDepth;
+  try {
+    body(context);
+  } catch (const RecoveredFatal& fatal) {
+    --recoverDepth;
+    if (report != nullptr) *report = fatal.text;
+    return false;
+  } catch (...) {
+    --recoverDepth;
+    throw;
+  }
+  --recoverDepth;
+  return true;
+}
+
 void ReportFatalError(const char* message, const char* detail) {
+  if (recoverDepth > 0)
+    throw RecoveredFatal{detail != nullptr ? std::string(message) + " [" + detail + "]" : message};
   if (FatalReportHook hook = reportHook.load()) hook(message, detail);
 
   // Only the first failing thread reports; any later one waits for the process to end.

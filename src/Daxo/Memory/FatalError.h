@@ -1,6 +1,8 @@
 #pragma once
 
 #include <atomic>
+#include <string>
+#include <type_traits>
 
 // The one way the program fails: a report is logged, shown and ends the process.
 // Every site names its own source id and line, which the user sees and the log keeps.
@@ -29,6 +31,17 @@ void LogNotice(const char* text);
 
 // Set while the display runs in exclusive full screen; read by the error box.
 extern std::atomic<bool> useErrorDesktop;
+
+// Runs the body; a fatal report that it raises on this thread ends the body instead of the program and
+// comes back as false, with the report's text ("message [detail]") in `report` when given. Nothing is
+// logged or shown. For outside data the program can go on without (a world an add-on brings); what the
+// body built before the report must be thrown away by the caller.
+bool RunRecoverable(void (*body)(void* context), void* context, std::string* report);
+template <class Body>
+bool RunRecoverable(Body&& body, std::string* report) {
+  return RunRecoverable([](void* context) { (*static_cast<std::remove_reference_t<Body>*>(context))(); },
+                        &body, report);
+}
 
 // Tests and fuzz targets install a hook that throws instead of showing the box and aborting.
 // A hook that returns lets the real report go on.

@@ -18,6 +18,7 @@ class FSResourceEntry : public ResourceEntry {
   bool Read(void* buffer, uint64_t count) override;
   bool ReadAll(std::vector<uint8_t>& bytes, uint64_t extra) override;
   ResourceSystem* GetSystem() const override { return system_; }
+  std::string Describe() const override { return filePath_; }
 
   const std::string& GetFilePath() const { return filePath_; }
 

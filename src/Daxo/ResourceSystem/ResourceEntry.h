@@ -25,6 +25,8 @@ class ResourceEntry {
   // Resizes the vector to the entry's size plus extra zero bytes and reads the entry into it.
   virtual bool ReadAll(std::vector<uint8_t>& bytes, uint64_t extra) = 0;
   virtual ResourceSystem* GetSystem() const = 0;
+  // Where the entry was read from, for reports: the file, or the archive and the entry inside it.
+  virtual std::string Describe() const { return GetId() + GetExtension(); }
   // A resource the entry already holds, handed over to the system; null makes the system use the
   // factory of the extension.
   virtual Resource* GetResource() { return nullptr; }

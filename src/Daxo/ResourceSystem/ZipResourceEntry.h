@@ -25,6 +25,7 @@ class ZipResourceEntry : public ResourceEntry {
     return zip_->Read(record_, bytes.data(), record_.uncompressedSize);
   }
   ResourceSystem* GetSystem() const override { return system_; }
+  std::string Describe() const override { return zip_->GetPath() + ":" + record_.name; }
 
  private:
   std::string id_;

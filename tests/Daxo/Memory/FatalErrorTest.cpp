@@ -38,6 +38,43 @@ TEST(FatalError, OverlongInlineTextKeepsClosingParenthesis) {
   }
 }
 
+// A report inside RunRecoverable ends only the body, on this thread; outside it the report goes on as
+// before (here the tests' hook).
+TEST(FatalError, ARecoverableRunEndsItsBodyNotTheProgram) {
+  std::string report;
+  int reached = 0;
+  EXPECT_FALSE(Daxo::RunRecoverable(
+      [&] {
+        ++reached;
+        FATAL_ERROR_DETAIL("Core/SArchive", 152, "Damaged record \"%s\"", "x record 4013");
+        ++reached;
+      },
+      &report));
+  EXPECT_EQ(reached, 1);
+  EXPECT_EQ(report, FatalHead("Core/SArchive", 152) + " [Damaged record \"x record 4013\"]");
+  EXPECT_TRUE(Daxo::RunRecoverable([&] { ++reached; }, &report));
+  EXPECT_EQ(reached, 2);
+  // Nested runs each take their own report; after the run the program's report is back.
+  EXPECT_TRUE(Daxo::RunRecoverable(
+      [&] { EXPECT_FALSE(Daxo::RunRecoverable([] { FATAL_ERROR("A", 1); }, nullptr)); }, &report));
+  EXPECT_FATAL(FATAL_ERROR("A", 2), FatalHead("A", 2));
+  // Another thread's report is not this run's.
+  bool otherThreadReported = false;
+  EXPECT_TRUE(Daxo::RunRecoverable(
+      [&] {
+        std::thread other([&] {
+          try {
+            FATAL_ERROR("B", 3);
+          } catch (const OrvaneTest::FatalErrorException&) {
+            otherThreadReported = true;
+          }
+        });
+        other.join();
+      },
+      &report));
+  EXPECT_TRUE(otherThreadReported);
+}
+
 class FatalLog : public ::testing::Test {
  protected:
   void SetUp() override { Daxo::Folders::SetSavedGamesOverride(dir.path()); }
