@@ -106,6 +106,17 @@ class PortraitsAfterNewGame : public SampleGameTest {
     return shown;
   }
 
+  // The player's face on the side panel, the sheet and the player's side of the table; the keeper's in
+  // the room, in the talk and across the table.
+  static void ExpectFaces(const Shown& shown, const std::string& player, const std::string& keeper) {
+    EXPECT_EQ(shown.sidePanel, player);
+    EXPECT_EQ(shown.sheet, player);
+    EXPECT_EQ(shown.player, player);
+    EXPECT_EQ(shown.room, keeper);
+    EXPECT_EQ(shown.talk, keeper);
+    EXPECT_EQ(shown.opponent, keeper);
+  }
+
   // A new game started over the running one, as character creation starts it, and entered.
   SStateGame& NewGameOverIt() {
     SGame& g = game();
@@ -127,13 +138,10 @@ TEST_F(PortraitsAfterNewGame, EachScreenLooksItsPortraitUpAgain) {
   const std::string keeperFace = look->GetPortraitName();
   const std::string playerFace = game().player.portrait;
 
-  const Shown before = Visit(first);
-  EXPECT_EQ(before.sidePanel, playerFace);
-  EXPECT_EQ(before.sheet, playerFace);
-  EXPECT_EQ(before.room, keeperFace);
-  EXPECT_EQ(before.talk, keeperFace);
-  EXPECT_EQ(before.opponent, keeperFace);
-  EXPECT_EQ(before.player, playerFace);
+  {
+    SCOPED_TRACE("the first game");
+    ExpectFaces(Visit(first), playerFace, keeperFace);
+  }
 
   // In the new world the keeper's portrait names nothing, and the player's face is listed without a
   // picture of its own: every portrait is bare, none keeps the old world's picture.
@@ -148,25 +156,17 @@ TEST_F(PortraitsAfterNewGame, EachScreenLooksItsPortraitUpAgain) {
   g.faces.faces.Add(std::move(faceless));
   g.player.portrait = "bres_nosuchhead";
   second.Relayout();
-  const Shown bare = Visit(second);
-  EXPECT_EQ(bare.sidePanel, "(none)");
-  EXPECT_EQ(bare.sheet, "(none)");
-  EXPECT_EQ(bare.room, "(none)");
-  EXPECT_EQ(bare.talk, "(none)");
-  EXPECT_EQ(bare.opponent, "(none)");
-  EXPECT_EQ(bare.player, "(none)");
+  {
+    SCOPED_TRACE("names that find no picture");
+    ExpectFaces(Visit(second), "(none)", "(none)");
+  }
 
   // With their names back the new world's pictures show.
   newKeeper->portraitName = keeperPortrait;
   g.player.portrait = playerFace;
   second.Relayout();
-  const Shown after = Visit(second);
-  EXPECT_EQ(after.sidePanel, playerFace);
-  EXPECT_EQ(after.sheet, playerFace);
-  EXPECT_EQ(after.room, keeperFace);
-  EXPECT_EQ(after.talk, keeperFace);
-  EXPECT_EQ(after.opponent, keeperFace);
-  EXPECT_EQ(after.player, playerFace);
+  SCOPED_TRACE("the second game");
+  ExpectFaces(Visit(second), playerFace, keeperFace);
 }
 
 }  // namespace
