@@ -2,6 +2,7 @@
 
 #include "Controls/Rgb565.h"
 #include "Display/Display.h"
+#include "Game/SEngineManager.h"
 #include "Game/SGameContext.h"
 #include "Game/SMediaObject.h"
 #include "Game/SMediaStore.h"
@@ -31,6 +32,20 @@ void SPortraitCtrl::SetByName(const char* name, uint32_t abgrColour) {
   colour = abgrColour;
   overlay = nullptr;
   overlayVariant = nullptr;
+}
+
+void SPortraitCtrl::ShowByName(const char* name, uint32_t abgrColour) {
+  SetPicture(nullptr);
+  SetByName(name, abgrColour);
+}
+
+void SPortraitCtrl::ShowPerson(const char* portraitName) {
+  if (portraitName != nullptr) {
+    ShowByName(portraitName, kPortraitCtrlBlack);
+    return;
+  }
+  const SEngineManager* engine = Context().EngineManager();
+  SetMediaPicture(engine != nullptr ? engine->GetPartnerPortrait() : nullptr, kPortraitCtrlBlack);
 }
 
 void SPortraitCtrl::SetMediaPicture(const char* pictureName, uint32_t abgrColour) {

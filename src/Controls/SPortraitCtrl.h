@@ -18,6 +18,12 @@ class SPortraitCtrl : public SCtrl {
 
   // A face of the face table, else the portrait of a monster look; nothing found keeps the picture.
   void SetByName(const char* name, uint32_t abgrColour);
+  // SetByName on a bare square: a name that finds nothing shows no picture instead of the one shown
+  // before, which may belong to a game unloaded since. Screens showing a portrait from the world use it.
+  void ShowByName(const char* name, uint32_t abgrColour);
+  // A person's portrait on black, looked up anew: the picture its portrait name finds, or, when it has
+  // no name, the portrait the script engine gives for the conversation partner.
+  void ShowPerson(const char* portraitName);
   // The media-store picture of that name; null when the store has none.
   void SetMediaPicture(const char* pictureName, uint32_t abgrColour);
   // A given picture on black.

@@ -153,7 +153,7 @@ void SDialogFaceSelect::ShowCurrent() {
     portrait.colour = 0xff000000u;
     return;
   }
-  portrait.SetByName(names[size_t(currentIndex)].c_str(), 0xff000000u);
+  portrait.ShowByName(names[size_t(currentIndex)].c_str(), 0xff000000u);
 }
 
 void SDialogFaceSelect::Relayout() {

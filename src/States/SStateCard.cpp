@@ -15,7 +15,6 @@
 #include "Daxo/Memory/FatalError.h"
 #include "Daxo/ResourceSystem/ResourceSystem.h"
 #include "Game/SControlPictures.h"
-#include "Game/SEngineManager.h"
 #include "Game/SGameContext.h"
 #include "Game/SMediaObject.h"
 #include "Game/SPlayer.h"
@@ -920,14 +919,10 @@ void SStateCard::BuildSide(Side& side, bool player, const TablePlaces::SidePlace
     frame.CreateSized(this, kFrame, places.frame.x, places.frame.y);
     SPortraitCtrl& portrait = side.portrait;
     portrait.AddToWindowAt(this, places.frame.x + 9, places.frame.y + 9, kPortraitSize, kPortraitSize, 0);
-    // A name that finds no picture must not leave the last match's face.
-    portrait.SetPicture(nullptr);
     if (player)
-      portrait.SetByName(Context().Player().portrait.c_str(), 0);
-    else if (opponent->portraitName != nullptr)
-      portrait.SetByName(opponent->portraitName, 0xff000000u);
+      portrait.ShowByName(Context().Player().portrait.c_str(), 0);
     else
-      portrait.SetMediaPicture(Context().EngineManager()->GetPartnerPortrait(), 0xff000000u);
+      portrait.ShowPerson(opponent->portraitName);
     SLabelCtrl& health = side.healthLine;
     health.AddToWindowAt(this, portrait.x + places.healthOffsetX, portrait.y + 148, kHealthWidth,
                          font->GetTextHeight(), 0);

@@ -702,10 +702,7 @@ void SStateDialog::Layout() {
   nameLabel.topColour = 0xffcbced2;
   nameLabel.bottomColour = 0xff000000;
   nameLabel.UpdateLayout();
-  if (npcType != nullptr && npcType->portraitName != nullptr)
-    portrait.SetByName(npcType->portraitName, 0xff000000);
-  else if (Context().EngineManager() != nullptr)
-    portrait.SetMediaPicture(Context().EngineManager()->GetPartnerPortrait(), 0xff000000);
+  portrait.ShowPerson(npcType != nullptr ? npcType->portraitName : nullptr);
 }
 
 void SStateDialog::PlaceCommon(const Rect& frame, int32_t inX, int32_t inY, int32_t narrower, int32_t shorter,

@@ -417,12 +417,7 @@ void SStateDialogInterior::Layout() {
 
   portraitFrame.CreateSized(this, "controls/interior/portraitframe", p.frameX, p.frameY);
   portrait.AddToWindowAt(this, portraitFrame.x + 32, portraitFrame.y + 27, 128, 128, 0);
-  // A name that finds no picture must not leave the last keeper's face.
-  portrait.SetPicture(nullptr);
-  if (host->portraitName != nullptr)
-    portrait.SetByName(host->portraitName, 0xff000000u);
-  else if (Context().EngineManager() != nullptr)
-    portrait.SetMediaPicture(Context().EngineManager()->GetPartnerPortrait(), 0xff000000u);
+  portrait.ShowPerson(host->portraitName);
 
   const int32_t frameRight = portraitFrame.x + portraitFrame.width;
   const int32_t frameBottom = portraitFrame.y + portraitFrame.height;

@@ -534,10 +534,7 @@ static void ApplyPlan(SStateGame& s, Plan& plan, int family, const int* order, s
         break;
       case kPortrait:
         s.portrait.AddToWindowAt(&s, r.x, r.y, 128, 128, 36);
-        // A portrait that names no face shows the black square: the picture kept from the last layout
-        // may belong to the pictures of a game since unloaded.
-        s.portrait.SetPicture(nullptr);
-        s.portrait.SetByName(context.Player().portrait.c_str(), 0xff000000);
+        s.portrait.ShowByName(context.Player().portrait.c_str(), 0xff000000);
         break;
       case kHealthFrame:
         image(s.healthFrame, "controls/game/hpspframe", r);

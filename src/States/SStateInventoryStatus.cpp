@@ -125,7 +125,7 @@ void SStateInventory::LayoutStatusFrame() {
   portraitControl.AddToWindowAt(this, at.pictureX + 9, at.pictureY + 9, 128, 128, 36);
   const SPlayer& player = context.Player();
   if (context.FindFace(player.portrait.c_str()) != nullptr)
-    portraitControl.SetByName(player.portrait.c_str(), 0xff000000u);
+    portraitControl.ShowByName(player.portrait.c_str(), 0xff000000u);
   else
     portraitControl.SetPicture(pictures.picture3286);
 

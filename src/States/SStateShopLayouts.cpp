@@ -5,7 +5,6 @@
 #include "Core/SFont.h"
 #include "Daxo/Graphics/Image.h"
 #include "Daxo/ResourceSystem/ResourceSystem.h"
-#include "Game/SEngineManager.h"
 #include "Game/SGame.h"
 #include "Objects/SNpcType.h"
 #include "States/SStateShop.h"
@@ -108,12 +107,7 @@ void SStateShop::Place(const Placement& at, const char* background, int32_t colu
 
   portraitFrame.CreateSized(this, kShopLayoutsPortraitFrame, at.portraitFrame.x, at.portraitFrame.y);
   portrait.AddToWindowAt(this, at.portraitFrame.x + 9, at.portraitFrame.y + 9, 128, 128, 0);
-  // A name that finds no picture must not leave the last merchant's face.
-  portrait.SetPicture(nullptr);
-  if (npcType != nullptr && npcType->portraitName != nullptr)
-    portrait.SetByName(npcType->portraitName, 0xff000000u);
-  else if (game->engineManager != nullptr)
-    portrait.SetMediaPicture(game->engineManager->GetPartnerPortrait(), 0xff000000u);
+  portrait.ShowPerson(npcType != nullptr ? npcType->portraitName : nullptr);
 
   auto frame = [this](SFrameCtrl& control, const Placement::Box& box) {
     control.AddToWindowAt(this, box.x, box.y, box.w, box.h, 0);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "Core/View/ViewCell.h"
@@ -808,6 +809,76 @@ TEST_F(CellBuilders, SpriteDecorationsSplitAndShelvesStackTenItems) {
   for (size_t i = 1; i < 11; ++i) {
     EXPECT_EQ(Polygon(i).drawMode, 11);
     EXPECT_NEAR(Key(i).farDepth, Key(1).farDepth - static_cast<float>(i - 1) / 1024.0f, 1e-5);
+  }
+}
+
+// A picture standing against a wall (a chest, a lever) lies on the wall's plane, at the depth of the
+// wall's face: seen head on it must still be drawn over the face, whichever side of the cell the wall is.
+TEST_F(CellBuilders, ASpriteAgainstAWallIsDrawnOverItsFaceOnEverySide) {
+  auto packed = [](int x, int z, int y) {
+    return static_cast<uint16_t>((x + 1) | (z + 1) << 5 | (y + 1) << 10);
+  };
+  const uint16_t block = Add(Object(ViewKindWallBlock, kWall));
+  struct Face {
+    const char* name;
+    int k;           // the side of the open cell (2, 2) that looks at the wall
+    int wallColumn;  // the block's cell
+    int wallRow;
+    uint16_t position;  // where the map objects place a picture on that side
+    int facing;         // looking at it head on
+    int backColumn;     // one cell further back
+    int backRow;
+  };
+  const Face faces[] = {
+      {"north", 0, 2, 1, packed(15, 0, 0), 0, 2, 3},
+      {"east", 1, 3, 2, packed(30, 15, 0), 270, 1, 2},
+      {"south", 2, 2, 3, packed(15, 30, 0), 180, 2, 1},
+      {"west", 3, 1, 2, packed(0, 15, 0), 90, 3, 2},
+  };
+  for (const Face& face : faces) {
+    for (const int storey : {0, 1}) {
+      for (const bool back : {false, true}) {
+        SCOPED_TRACE(std::string(face.name) + (storey == 0 ? " below" : " upstairs") +
+                     (back ? " from the cell behind" : " from its own cell"));
+        for (ViewCell& cell : cells) {
+          cell.centreObject = 0;
+          cell.side = 0;
+        }
+        for (ViewUpperCell& cell : upper) {
+          cell.upperObject = 0;
+          cell.upperSide = 0;
+        }
+        Cell(face.wallColumn, face.wallRow).centreObject = block;
+        Upper(face.wallColumn, face.wallRow).upperObject = block;
+        ViewSide side{};
+        side.image[face.k] = kSprite;
+        side.position[face.k] = static_cast<uint16_t>(face.position | ViewSide::kStandsOut);
+        (storey == 0 ? Cell(2, 2).side : Upper(2, 2).upperSide) = AddSide(side);
+        Place(back ? face.backColumn : 2, back ? face.backRow : 2, face.facing);
+        auto* driver = static_cast<DisplayDriverRecording*>(display.driver.get());
+        driver->BeginScene();
+        display.RenderDungeonView();
+        driver->EndScene();
+
+        const ViewDrawList& list = display.view.drawList;
+        int sprite = -1;
+        int wall = -1;
+        for (size_t i = 0; i < list.sortKeys.size(); ++i) {
+          const ViewPolygon& polygon = list.polygons[static_cast<size_t>(list.sortKeys[i].polygon)];
+          if (polygon.image[0] == kSprite) sprite = static_cast<int>(i);
+          if (polygon.image[0] == kWall && (polygon.drawMode == 7 || polygon.drawMode == 9) &&
+              list.sortKeys[i].tie == Index(face.wallColumn, face.wallRow) &&
+              list.sortKeys[i].sortClass == (storey == 0 ? ViewSortKey::kLower : ViewSortKey::kUpper))
+            wall = static_cast<int>(i);
+        }
+        ASSERT_GE(sprite, 0) << "the sprite is built";
+        ASSERT_GE(wall, 0) << "the wall's face is built";
+        const ViewSortKey& key = list.sortKeys[static_cast<size_t>(sprite)];
+        EXPECT_GT(sprite, wall) << "drawn after the face it stands on";
+        EXPECT_NE(list.polygons[static_cast<size_t>(key.polygon)].flags & ViewPolygon::kVisible, 0u)
+            << "not hidden behind its own wall";
+      }
+    }
   }
 }
 

@@ -59,6 +59,22 @@ struct SideCell {
   float facing;  // degrees
 };
 
+// How much nearer a side decoration sorts than where it lies: it stands on the plane of the wall's face,
+// which would otherwise tie with it and, committed by a cell of a larger index, cover it.
+float SortNudge(int32_t storey) {
+  return (storey == 0 ? 5.0f : 6.0f) / 1024.0f;
+}
+
+// Commits one sprite polygon of a side decoration, sorted nearer than its wall.
+void CommitSideSprite(ViewRenderer& renderer, const SideCell& at, const ViewBuild::ScreenQuad& quad,
+                      uint16_t image, uint16_t variant, uint16_t light, int8_t sortClass) {
+  const int32_t index =
+      ViewBuild::CommitScreenQuad(renderer, quad, image, variant, 0, light, sortClass, at.cellIndex);
+  ViewSortKey& key = renderer.drawList.sortKeys[static_cast<size_t>(index)];
+  key.farDepth -= SortNudge(at.storey);
+  key.nearDepth -= SortNudge(at.storey);
+}
+
 // A decoration drawn as a sprite standing at a point near the wall; mirrored on the viewer's near
 // half of the cell. One crossing the storey line is split there.
 void EmitSideSprite(ViewRenderer& renderer, const SideCell& at, float x, float h, float z, uint16_t image,
@@ -89,17 +105,15 @@ void EmitSideSprite(ViewRenderer& renderer, const SideCell& at, float x, float h
     ViewBuild::ScreenQuad lower = quad;
     lower.top = line;
     lower.v0 = cut;
-    ViewBuild::CommitScreenQuad(renderer, lower, image, variant, 0, at.light, ViewSortKey::kLower,
-                                at.cellIndex);
+    CommitSideSprite(renderer, at, lower, image, variant, at.light, ViewSortKey::kLower);
     ViewBuild::ScreenQuad above = quad;
     above.bottom = line;
     above.v1 = cut;
     above.depth = depth - ViewBuild::kNudge;
-    ViewBuild::CommitScreenQuad(renderer, above, image, variant, 0, at.cell.light, ViewSortKey::kUpper,
-                                at.cellIndex);
+    CommitSideSprite(renderer, at, above, image, variant, at.cell.light, ViewSortKey::kUpper);
     return;
   }
-  ViewBuild::CommitScreenQuad(renderer, quad, image, variant, 0, at.light, at.sortClass, at.cellIndex);
+  CommitSideSprite(renderer, at, quad, image, variant, at.light, at.sortClass);
 }
 
 // How one wall quad is committed: its picture, draw mode, light and sort class; a standing shelf is
@@ -153,7 +167,7 @@ bool CommitWallQuad(ViewRenderer& renderer, const SideCell& at, const QuadCorner
   polygon.variant[0] = style.variant;
   renderer.CommitPolygon(count, style.mode, style.light, style.sortClass, at.cellIndex);
   ViewDrawList& drawList = renderer.drawList;
-  const float nudge = (at.storey == 0 ? 5.0f : 6.0f) / 1024.0f;
+  const float nudge = SortNudge(at.storey);
   ViewSortKey& key = drawList.sortKeys.back();
   key.farDepth -= nudge;
   key.nearDepth -= nudge;
