@@ -442,8 +442,9 @@ void PaintSmithy(RgbaImage& image, Canvas& c) {
   Blocks(c, w * 0.16f, h * 0.07f, Colour::Hex(0x4a403a), Colour::Hex(0x2a2420), floorY);
   c.Fill([=](float, float y) { return floorY - y; },
          [=](float x, float y) {
-           // Flagstones, larger towards the viewer.
-           const float depth = (y - floorY) / (h - floorY);
+           // Flagstones, larger towards the viewer. The edge's smoothing samples a little above the
+           // floor line, where the depth would go negative.
+           const float depth = std::clamp((y - floorY) / (h - floorY), 0.0f, 1.0f);
            const float rowH = h * (0.03f + 0.05f * depth), stoneW = w * (0.12f + 0.12f * depth);
            const int row = int(std::sqrt(depth) * 6);
            const float u = (x - w / 2) / (0.5f + 0.5f * depth) + float(row % 2) * stoneW / 2;
