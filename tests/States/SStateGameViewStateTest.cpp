@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iterator>
 #include <memory>
 #include <set>
 #include <vector>
@@ -29,6 +30,7 @@
 #include "MapObjects/SMapObjects.h"
 #include "Objects/SMonsterAppearance.h"
 #include "Objects/SMonsterType.h"
+#include "Objects/SMonsterTypes.h"
 #include "Objects/SSpellEffect.h"
 #include "Objects/SSpellEffects.h"
 #include "States/SStateGame.h"
@@ -66,6 +68,15 @@ class ExplorationViewState : public OrvaneTest::SampleGameTest {
       boxes.push_back(box);
     }
     return boxes;
+  }
+  // One sprite's rectangle from its parts: a picture taller than the storey line is drawn in two,
+  // cut at the line.
+  static Box Whole(const std::vector<Box>& parts) {
+    Box box{1e9f, 1e9f, -1e9f, -1e9f};
+    for (const Box& part : parts)
+      box = {std::min(box.left, part.left), std::min(box.top, part.top), std::max(box.right, part.right),
+             std::max(box.bottom, part.bottom)};
+    return box;
   }
   // The same frame drawn again with every picture standing on its bottom edge (no foot offsets): the
   // image's sprites, whose bottom is then the row of the point they stand on.
@@ -216,10 +227,14 @@ TEST_F(ExplorationViewState, EveryLooksFeetMeetThePointItStandsOn) {
     ASSERT_TRUE(driver->RunFrames(2));
     const uint16_t image = s.monsterViews[monster->displaySlot].image;
     ASSERT_NE(image, 0);
-    const std::vector<Box> standing = Sprites(image);
-    ASSERT_EQ(standing.size(), 1u);
-    const std::vector<Box> onEdge = SpritesOnTheirBottomEdge(s, image);
-    ASSERT_EQ(onEdge.size(), 1u);
+    const std::vector<Box> standingParts = Sprites(image);
+    ASSERT_GE(standingParts.size(), 1u);
+    ASSERT_LE(standingParts.size(), 2u);
+    const std::vector<Box> onEdgeParts = SpritesOnTheirBottomEdge(s, image);
+    ASSERT_GE(onEdgeParts.size(), 1u);
+    ASSERT_LE(onEdgeParts.size(), 2u);
+    const Box standing = Whole(standingParts);
+    const Box onEdge = Whole(onEdgeParts);
 
     const SMediaObject* media = s.dungeonView.images[image];
     ASSERT_NE(media, nullptr);
@@ -228,11 +243,10 @@ TEST_F(ExplorationViewState, EveryLooksFeetMeetThePointItStandsOn) {
     ASSERT_EQ(picture.format, Daxo::kImageBgra8);
     const int32_t lowest = LowestPaintedRow(picture);
     ASSERT_GE(lowest, 0);
-    const float height = standing[0].bottom - standing[0].top;
+    const float height = standing.bottom - standing.top;
     ASSERT_GT(height, 20.0f) << "two cells ahead the picture is large enough to measure";
-    const float feetRow = standing[0].top + float(lowest + 1) * height / float(picture.storedHeight);
-    EXPECT_NEAR(feetRow, onEdge[0].bottom, 1.5f)
-        << "feet at row " << lowest << " of " << picture.storedHeight;
+    const float feetRow = standing.top + float(lowest + 1) * height / float(picture.storedHeight);
+    EXPECT_NEAR(feetRow, onEdge.bottom, 1.5f) << "feet at row " << lowest << " of " << picture.storedHeight;
 
     // Every picture of the look that the view draws, the walk frames included, has as many empty view
     // units under its feet as it stands above its bottom edge: 15, or none for a large set.
@@ -248,6 +262,77 @@ TEST_F(ExplorationViewState, EveryLooksFeetMeetThePointItStandsOn) {
       const float empty = float(rows - 1 - LowestPaintedRow(*frame.image)) * float(size.height) / float(rows);
       EXPECT_NEAR(empty, foot, 0.6f) << frame.name;
     }
+  }
+}
+
+// The highest row of a picture (4 bytes a pixel, alpha last) that holds a painted pixel; -1 for none.
+int32_t HighestPaintedRow(const Daxo::Image& picture) {
+  for (int32_t y = 0; y < picture.storedHeight; ++y)
+    for (int32_t x = 0; x < picture.storedWidth; ++x)
+      if (picture.pixels[(size_t(y) * size_t(picture.storedWidth) + size_t(x)) * 4 + 3] != 0) return y;
+  return -1;
+}
+
+// Each sample look shows one figure in every pose: its standing, walking and striking pictures of all
+// facings (all but the portrait, a face for the panels), the stored ones and the walk frames of the
+// creature sprite table alike, draw the body equally high in view units (within 5%) with its feet on
+// the point it stands on. And the figure is as high as its kind: a person is shorter than a house
+// door (210 view units) yet not dwarfed by it, the cyclops stands over the door, a rat stays below a
+// person's waist and the wolf about half a storey.
+TEST_F(ExplorationViewState, EveryLookDrawsItsFigureAtOneSizeInEveryPose) {
+  struct LookCase {
+    const char* look;
+    float lowest, highest;  // the figure's height in view units (a storey is 240)
+  };
+  const LookCase cases[] = {
+      {"bres_rat", 20.0f, 100.0f},          // below a person's waist
+      {"bres_wolf", 60.0f, 160.0f},         // about half a storey
+      {"bres_guard", 140.0f, 205.0f},       // a person, under the door's lintel
+      {"bres_villageman", 140.0f, 205.0f},  // the same
+      {"bres_cyclops", 215.0f, 312.0f},     // a giant, over the door
+  };
+  SStateGame& s = StandAt("base_d1", 4, 4, 0);
+  int32_t looks = 0;
+  for (const SMonsterAppearance* look : game().monsterTypes.appearances)
+    if (look != nullptr && look->GetName() != nullptr) ++looks;
+  EXPECT_EQ(looks, int32_t(std::size(cases))) << "every sample look has its case";
+
+  for (const LookCase& c : cases) {
+    SCOPED_TRACE(c.look);
+    const int index = game().monsterTypes.appearances.FindByName(c.look);
+    ASSERT_GE(index, 0);
+    SMonsterAppearance& look = *game().monsterTypes.appearances[index];
+    look.LoadImages(game());
+    const float foot = look.largeSet != 0 ? 0.0f : 15.0f;
+    float first = 0.0f;
+    int32_t poses = 0;
+    for (size_t slot = 0; slot < look.imageIndexes.size(); ++slot) {
+      const uint16_t image = look.imageIndexes[slot];
+      if (int32_t(slot) == look.GetPortraitSlot() || image == 0) continue;
+      const SMediaObject& media = *s.dungeonView.images[image];
+      ASSERT_NE(media.image, nullptr) << media.name;
+      const Daxo::Image& picture = *media.image;
+      ASSERT_EQ(picture.format, Daxo::kImageBgra8) << media.name;
+      ViewTextureRef size{};
+      GetDisplay().view.GetViewImageSize(size, image);
+      // View units a row, as the view stretches the picture and scales the sprite; the foot is scaled
+      // alike.
+      const float factor = GetDisplay().view.GetSpriteScaleFactor(image);
+      const float unit = float(size.height) / float(picture.storedHeight) * factor;
+      const int32_t top = HighestPaintedRow(picture);
+      const int32_t bottom = LowestPaintedRow(picture);
+      ASSERT_GE(top, 0) << media.name;
+      const float height = float(bottom - top + 1) * unit;
+      const float underFeet = float(picture.storedHeight - 1 - bottom) * unit;
+      EXPECT_NEAR(underFeet, foot * factor, 0.6f)
+          << media.name << ": the feet are off the point it stands on";
+      if (poses++ == 0) first = height;
+      EXPECT_NEAR(height, first, first * 0.05f)
+          << media.name << " draws the figure " << height << " view units high, the first pose " << first;
+      EXPECT_GE(height, c.lowest) << media.name;
+      EXPECT_LE(height, c.highest) << media.name;
+    }
+    EXPECT_GE(poses, 6) << "the look's poses were drawn";
   }
 }
 
