@@ -158,14 +158,8 @@ TEST_F(SamplePlacePictures, TheIslesNestIsANest) {
   const SMapEntry* entry = g.worldList.FindWorld("isle")->FindEntry("isle_cove_nest", &found);
   ASSERT_NE(entry, nullptr);
   ASSERT_EQ(found, map);
-  OrvaneTest::ExplorationRecorder recorder;
-  map->exploration = &recorder;
-  std::vector<SMapCell> cells(map->width * map->height);
-  std::vector<SMapCellLayer> layers(map->width * map->height);
-  recorder.grid = cells.data();
-  recorder.gridSize = map->width;
-  map->LoadDungeonCells(cells.data(), layers.data());
-  const SMapCell& nest = cells[entry->y * map->width + entry->x];
+  const OrvaneTest::LoadedDungeonCells loaded(*map);
+  const SMapCell& nest = loaded.At(entry->x, entry->y);
   const SMapObject* object = g.mapObjects.ObjectAt(nest.section3Object);
   ASSERT_NE(object, nullptr);
   EXPECT_STREQ(object->imageNames[0], "base_nest");

@@ -45,13 +45,9 @@ TEST_F(SampleWorldGame, ANewGameLoadsTheFirstDungeonLevelIntoAGrid) {
   ASSERT_NE(g.currentWorld->FindEntry("base_d1_door", &found), nullptr);
   EXPECT_EQ(found, map);
 
-  OrvaneTest::ExplorationRecorder recorder;
-  map->exploration = &recorder;
-  std::vector<SMapCell> cells(map->width * map->height);
-  std::vector<SMapCellLayer> layers(map->width * map->height);
-  recorder.grid = cells.data();
-  recorder.gridSize = map->width;
-  map->LoadDungeonCells(cells.data(), layers.data());
+  OrvaneTest::LoadedDungeonCells loaded(*map);
+  const std::vector<SMapCell>& cells = loaded.cells;
+  const OrvaneTest::ExplorationRecorder& recorder = loaded.recorder;
 
   const SMapCell& door = cells[3 * map->width + 7];
   EXPECT_EQ(door.section3Object, g.mapObjects.IndexOf(g.mapObjects.Find("bres_door01")));
@@ -138,14 +134,7 @@ TEST_F(SampleWorldGame, AVisitedMapSaveIsTheFuzzSeedAndReloadsEqual) {
   ASSERT_TRUE(g.saveManager.StartNewGame());
   SDungeonMap* map = g.worldList.FindMap("base_d1");
   ASSERT_NE(map, nullptr);
-  OrvaneTest::ExplorationRecorder recorder;
-  map->exploration = &recorder;
-  std::vector<SMapCell> cells(map->width * map->height);
-  std::vector<SMapCellLayer> layers(map->width * map->height);
-  recorder.grid = cells.data();
-  recorder.gridSize = map->width;
-  map->LoadDungeonCells(cells.data(), layers.data());
-  map->exploration = nullptr;
+  OrvaneTest::LoadedDungeonCells{*map};                      // visited: its cells loaded once
   for (int x = 2; x < 12; ++x) map->MarkCellExplored(x, 3);  // partly explored
   g.currentWorld->currentMap = map;
 

@@ -7,9 +7,11 @@
 #include <vector>
 
 #include "Core/View/ViewMonster.h"
+#include "Game/SDungeonMap.h"
 #include "Game/SExplorationHost.h"
 #include "Game/SGameEvent.h"
 #include "Game/SMapCell.h"
+#include "Game/SMapCellLayer.h"
 #include "Game/SMapEntry.h"
 #include "Game/SMonster.h"
 #include "Objects/SItemList.h"
@@ -260,6 +262,30 @@ class ExplorationRecorder : public SExplorationHost {
     requests.clear();
     return kinds;
   }
+};
+
+// A dungeon map's cells loaded whole into a grid of their own, the recorder standing in for the
+// exploration state while the map stays in this grid's hands.
+struct LoadedDungeonCells {
+  explicit LoadedDungeonCells(SDungeonMap& loaded)
+      : map(loaded), cells(size_t(loaded.width) * size_t(loaded.height)), layers(cells.size()) {
+    map.exploration = &recorder;
+    recorder.grid = cells.data();
+    recorder.gridSize = map.width;
+    map.LoadDungeonCells(cells.data(), layers.data());
+  }
+  ~LoadedDungeonCells() {
+    if (map.exploration == &recorder) map.exploration = nullptr;
+  }
+  LoadedDungeonCells(const LoadedDungeonCells&) = delete;
+  LoadedDungeonCells& operator=(const LoadedDungeonCells&) = delete;
+
+  const SMapCell& At(int32_t x, int32_t y) const { return cells[size_t(y) * size_t(map.width) + size_t(x)]; }
+
+  SDungeonMap& map;
+  ExplorationRecorder recorder;
+  std::vector<SMapCell> cells;
+  std::vector<SMapCellLayer> layers;
 };
 
 }  // namespace OrvaneTest
