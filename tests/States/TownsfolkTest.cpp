@@ -20,6 +20,8 @@
 #include "Objects/SItemList.h"
 #include "Objects/SItemTypes.h"
 #include "Objects/SMonsterType.h"
+#include "Objects/SNpcType.h"
+#include "Objects/SNpcTypes.h"
 #include "States/SStateDialog.h"
 #include "States/SStateGame.h"
 #include "support/SampleGameTest.h"
@@ -412,6 +414,13 @@ class TownsfolkByHour : public Townsfolk {
     const SMapCell* cell = s.GetCell(x, y);
     return cell != nullptr && (SStateGame::Occupant(*cell, 1) == id || SStateGame::Occupant(*cell, 2) == id);
   }
+  // The elder keeps day and night hours by the well; here her type keeps the day only, so that the
+  // square has a townsperson of each population.
+  void KeepTheElderToTheDay() {
+    SNpcType* elder = game().npcTypes.Find("base_npcelder");
+    ASSERT_NE(elder, nullptr);
+    elder->byteB = SNpcType::kOpenByDay;
+  }
   // Lets the clock reach the full hour through single minutes, as steps do.
   static void ClockTo(SStateGame& s, uint32_t hour) {
     s.gameMinutes =
@@ -420,10 +429,12 @@ class TownsfolkByHour : public Townsfolk {
   }
 };
 
-// At 22:00 the elder goes home and the villagers, whose NPC type keeps night hours, walk on; at 6:00
-// the elder is back. By day the walkers already in the window keep their records and cells.
+// At 22:00 the elder, kept to the day, goes home and the villagers, whose NPC type keeps night hours,
+// walk on; at 6:00 the elder is back. By day the walkers already in the window keep their records and
+// cells.
 TEST_F(TownsfolkByHour, PopulationsSwapAtTheHourRefreshes) {
   SStateGame& s = Village();
+  KeepTheElderToTheDay();
   s.gameMinutes = 12 * 60;
   for (int frame = 0; frame < 300; ++frame) Frame(12);
   STownsperson* walker = Person(s, kVillager);
@@ -463,6 +474,7 @@ TEST_F(TownsfolkByHour, PopulationsSwapAtTheHourRefreshes) {
 // others too, and one already in the window stays in its one cell.
 TEST_F(TownsfolkByHour, TheMapPlacesOnlyItsNightWalkersAtNight) {
   SStateGame& s = Village();
+  KeepTheElderToTheDay();
   s.RemoveTownsfolk(true);
   EXPECT_TRUE(s.townsfolk.empty());
   for (uint8_t id : {kElder, kPouchVillager, kVillager}) EXPECT_FALSE(InWindow(s, id)) << int(id);

@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "Controls/SState.h"
 #include "Game/SDungeonMap.h"
@@ -58,6 +59,37 @@ TEST(TalkPlay, TheElderGreetsTheNewcomer) {
   EXPECT_TRUE(solved);
   // She stands facing the player (south).
   EXPECT_EQ(village->FindMonsterById(40)->GetFacing(), 2);
+}
+
+// Every race's welcome sends the newcomer to the elder by the well, whatever the hour the game begins: a
+// Rasvim's at two in the night, a Seiry's at half past eleven at night, an Etherim's in the afternoon.
+// Walked there by keys from the start, she stands ahead.
+TEST(TalkPlay, TheElderWaitsByTheWellWhateverTheHourTheGameBegins) {
+  ASSERT_TRUE(OrvaneTest::SampleDataIsBuilt()) << "build the sample-data target first";
+  const struct {
+    const char* race;
+    int minutes;  // the start's clock
+  } cases[] = {{"1", 2 * 60}, {"3", 23 * 60 + 30}, {"2", 15 * 60}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.race);
+    const auto started = OrvaneTest::StartSampleGame();
+    OrvaneTools::PlayDriver& driver = *started;
+    OrvaneTest::TempDir folder{"orvane-elder-"};
+    const std::vector<std::string> start = OrvaneTest::PlayLines(
+        driver, folder,
+        std::string("newgame Voyageur ") + c.race + " 2,5,1,8,15,14\nwait 20\nstate @STATES@\n", "start");
+    SStateGame& s = *driver.game()->stateGame;
+    for (int i = 0; i < 10 && s.activeDialog == &s.messageBox; ++i)
+      OrvaneTest::PlayLines(driver, folder, "key Return\nwait 10\n", "read");
+    ASSERT_EQ(s.activeDialog, nullptr);
+    OrvaneTest::PlayRun run;
+    ASSERT_TRUE(run.Run(driver, "to_the_elder.play")) << run.error;
+    const std::vector<std::string> lines = run.Lines("states.jsonl");
+    ASSERT_EQ(start.size(), 1u);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(OrvaneTest::StateField(start[0], "minutes"), c.minutes);
+    EXPECT_NE(lines[0].find("\"name\": \"Elder Maren\""), std::string::npos) << lines[0];
+  }
 }
 
 // The old rat in the crypt's hall has no NPC of its own: it talks through the conversation of its
