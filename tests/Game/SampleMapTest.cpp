@@ -109,7 +109,7 @@ TEST_F(SampleMaps, TheFirstDungeonLevelDecodesToItsSource) {
     EXPECT_EQ(r.x, e.x);
     EXPECT_EQ(r.y, e.y);
   }
-  EXPECT_EQ(read.nextEntryId, 17);
+  EXPECT_EQ(read.nextEntryId, 18);
 
   // The rat in the corridor and the wolf in its den.
   struct MonsterCase {

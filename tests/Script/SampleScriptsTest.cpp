@@ -163,7 +163,10 @@ TEST_F(SampleScriptsTest, TheDungeonProgramsActOnTheirEvent) {
     const char* event;
     std::vector<std::string> calls;
   } cases[] = {
-      {"base_d1_lever", "evtuse", {"(this).evtuse(\"\", \"\", \"\")", "base_d1_door.open(\"\", \"\", \"\")"}},
+      {"base_d1_lever",
+       "evtuse",
+       {"(this).evtuse(\"\", \"\", \"\")", "base_d1_lever.setoff(\"\", \"\", \"\")",
+        "base_d1_door.open(\"\", \"\", \"\")"}},
       {"base_s0805_talestone",
        "evtuse",
        {"(this).evtuse(\"\", \"\", \"\")", "(this).playscene(\"bres_credits\", \"\", \"\")"}},
