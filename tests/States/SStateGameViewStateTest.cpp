@@ -276,9 +276,9 @@ int32_t HighestPaintedRow(const Daxo::Image& picture) {
 // Each sample look shows one figure in every pose: its standing, walking and striking pictures of all
 // facings (all but the portrait, a face for the panels), the stored ones and the walk frames of the
 // creature sprite table alike, draw the body equally high in view units (within 5%) with its feet on
-// the point it stands on. And the figure is as high as its kind: a person is shorter than a house
-// door (210 view units) yet not dwarfed by it, the cyclops stands over the door, a rat stays below a
-// person's waist and the wolf about half a storey.
+// the point it stands on. And the figure is as high as its kind: a person or a skeleton is shorter
+// than a house door (210 view units) yet not dwarfed by it, the cyclops stands over the door, a rat
+// stays below a person's waist and the wolf about half a storey.
 TEST_F(ExplorationViewState, EveryLookDrawsItsFigureAtOneSizeInEveryPose) {
   struct LookCase {
     const char* look;
@@ -286,6 +286,7 @@ TEST_F(ExplorationViewState, EveryLookDrawsItsFigureAtOneSizeInEveryPose) {
   };
   const LookCase cases[] = {
       {"bres_rat", 20.0f, 100.0f},          // below a person's waist
+      {"bres_skeleton", 140.0f, 205.0f},    // as tall as a person
       {"bres_wolf", 60.0f, 160.0f},         // about half a storey
       {"bres_guard", 140.0f, 205.0f},       // a person, under the door's lintel
       {"bres_villageman", 140.0f, 205.0f},  // the same

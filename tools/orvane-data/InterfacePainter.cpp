@@ -9,6 +9,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "CreaturePainter.h"
 #include "ItemPainter.h"
 #include "PainterCommon.h"
 #include "PlacePainter.h"
@@ -1504,18 +1505,6 @@ RgbaImage InterfacePainter::Paint(const Request& q) const {
                              w / 2 + std::cos(a) * w * 0.46f, h / 2 + std::sin(a) * h * 0.46f, w * 0.025f),
              col);
     }
-  } else if (q.look == "figure") {
-    Colour col = s.rim.WithAlpha(0.55f);
-    Frame2 f{w / 2, h / 2, h / 2, 0};
-    c.Fill(Unit(f,
-                [](float x, float y) {
-                  return Min({Circle(x, y, 0, -0.72f, 0.13f), Box(x, y, 0, -0.25f, 0.22f, 0.3f, 0.08f),
-                              Segment(x, y, -0.28f, -0.45f, -0.42f, 0.05f, 0.06f),
-                              Segment(x, y, 0.28f, -0.45f, 0.42f, 0.05f, 0.06f),
-                              Segment(x, y, -0.11f, 0.08f, -0.16f, 0.82f, 0.08f),
-                              Segment(x, y, 0.11f, 0.08f, 0.16f, 0.82f, 0.08f)});
-                }),
-           col);
   } else if (q.look == "beast") {
     // A four-legged creature in profile, its paws on the bottom edge (where it stands in the view);
     // the number at the end of the name moves the legs, so that the walk frames differ.
@@ -1675,7 +1664,7 @@ RgbaImage InterfacePainter::Paint(const Request& q) const {
     c.Outline(Canvas::RoundRect(12, 12, w - 12, h - 12, 4), 1.5f, s.rim.WithAlpha(0.6f));
   } else if (q.look == "clear") {
     // Nothing: a picture that only takes clicks.
-  } else if (!PaintPlaceLook(image, q, s)) {
+  } else if (!PaintPlaceLook(image, q, s) && !PaintCreatureLook(image, q, s)) {
     throw std::invalid_argument("unknown look \"" + q.look + "\"");
   }
   return image;

@@ -1,6 +1,7 @@
 #include "PlacePainter.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <numbers>
 #include <string>
@@ -592,6 +593,139 @@ void PaintInn(RgbaImage& image, Canvas& c) {
   DitherFor565(image);
 }
 
+// A crown of leaves: rounded masses (x, y, radius in picture widths or heights), painted back to front,
+// each lit from the top left and speckled with leaves, with a few red berries among them.
+void PaintCrown(Canvas& c, const std::vector<std::array<float, 3>>& lobes, float berries) {
+  const float w = float(c.Width()), h = float(c.Height());
+  const Colour leaf = Colour::Hex(0x2f5e2c), shade = Colour::Hex(0x173416), light = Colour::Hex(0x5a9444);
+  int n = 0;
+  for (const auto& lobe : lobes) {
+    const float lx = lobe[0] * w, ly = lobe[1] * h, r = lobe[2] * w;
+    const Sdf mass = Canvas::Circle(lx, ly, r);
+    c.Fill(mass, [=](float x, float y) {
+      const float u = (x - lx) / r, v = (y - ly) / r;
+      const float lit = std::clamp(0.55f - 0.45f * (u + v) / 1.4f, 0.0f, 1.0f);
+      const float speck = Hash(int(x / 2.5f) + 31 * n, int(y / 2.5f)) < 0.3f ? 0.8f : 1.0f;
+      return shade.Mix(leaf, std::min(1.0f, lit * 1.6f))
+          .Mix(light, std::max(0.0f, lit - 0.65f) * 2)
+          .Scaled(speck);
+    });
+    c.Outline(mass, 1.2f, shade.Scaled(0.6f));
+    ++n;
+  }
+  for (int i = 0; i < int(berries); ++i) {
+    const auto& lobe = lobes[size_t(i) % lobes.size()];
+    const float a = Hash(i, 5) * 2 * kPi, d = Hash(i, 9) * 0.6f;
+    const float bx = (lobe[0] + std::cos(a) * lobe[2] * d) * w,
+                by = lobe[1] * h + std::sin(a) * lobe[2] * d * w;
+    c.Fill(Canvas::Circle(bx, by, std::max(1.2f, w * 0.016f)), Colour::Hex(0xc8302a));
+  }
+}
+
+// An old tree: a gnarled trunk on spreading roots under a dark evergreen crown.
+void PaintTree(Canvas& c) {
+  const float w = float(c.Width()), h = float(c.Height()), cx = w / 2;
+  const Colour bark = Colour::Hex(0x6a4a30);
+  const Sdf trunk = [=](float x, float y) {
+    const float t = std::clamp((y - h * 0.35f) / (h * 0.65f), 0.0f, 1.0f);
+    const float half = w * (0.07f + 0.06f * t + 0.16f * std::pow(t, 6.0f));
+    const float bend = w * 0.03f * std::sin(t * kPi * 1.5f);
+    return std::max(std::fabs(x - cx - bend) - half, std::max(h * 0.35f - y, y - (h - 1)));
+  };
+  const Sdf boughs = [=](float x, float y) {
+    return std::min(Segment(x, y, cx, h * 0.55f, cx - w * 0.24f, h * 0.36f, w * 0.035f),
+                    Segment(x, y, cx, h * 0.5f, cx + w * 0.22f, h * 0.3f, w * 0.035f));
+  };
+  const Sdf wood = Canvas::Union(trunk, boughs);
+  c.Fill(wood, [=](float x, float y) {
+    const float across = std::clamp((x - cx) / (w * 0.2f), -1.0f, 1.0f);
+    return WoodAt(across, y * 0.5f, bark).Scaled(0.95f + 0.1f * std::sin(x * 0.9f + y * 0.08f));
+  });
+  c.Outline(wood, 1.2f, kOutline);
+  // Bark furrows along the trunk.
+  for (float at : {-0.5f, 0.1f, 0.6f})
+    c.Fill(
+        [=](float x, float y) {
+          const float t = std::clamp((y - h * 0.35f) / (h * 0.65f), 0.0f, 1.0f);
+          const float half = w * (0.07f + 0.06f * t + 0.16f * std::pow(t, 6.0f));
+          return std::max(std::fabs(x - cx - w * 0.03f * std::sin(t * kPi * 1.5f) - at * half) - 0.6f,
+                          std::max(h * 0.62f - y, y - (h - 3)));
+        },
+        bark.Scaled(0.6f));
+  // The crown from its top and back to its low front masses.
+  PaintCrown(c,
+             {{0.5f, 0.14f, 0.18f},
+              {0.3f, 0.24f, 0.2f},
+              {0.7f, 0.24f, 0.2f},
+              {0.5f, 0.28f, 0.24f},
+              {0.24f, 0.42f, 0.2f},
+              {0.76f, 0.42f, 0.2f},
+              {0.5f, 0.46f, 0.23f}},
+             12);
+}
+
+// A low bush: the crown without a trunk, on the ground.
+void PaintBush(Canvas& c) {
+  PaintCrown(c, {{0.26f, 0.66f, 0.24f}, {0.74f, 0.66f, 0.24f}, {0.5f, 0.62f, 0.3f}, {0.5f, 0.46f, 0.24f}}, 4);
+}
+
+// A flight of stairs seen through a door's frame, which the picture fills: stone walls and a ceiling
+// drawn towards the far end, the steps between them going down into the dark, or up towards daylight.
+void PaintStairs(Canvas& c, bool down) {
+  const float w = float(c.Width()), h = float(c.Height());
+  // The far end of the stairwell: a small opening, low for stairs down and high for stairs up.
+  const float fx0 = w * 0.34f, fx1 = w * 0.66f, fy0 = h * (down ? 0.34f : 0.12f),
+              fy1 = h * (down ? 0.56f : 0.4f);
+  auto along = [](float a, float b, float t) { return a + (b - a) * t; };
+  const Colour stone = Colour::Hex(0x8a8478), wall = Colour::Hex(0x5a5650);
+  // Ceiling and walls, darker towards the far end.
+  const Sdf ceiling = Canvas::Polygon({0, 0, w, 0, fx1, fy0, fx0, fy0});
+  c.Fill(ceiling, [=](float, float y) { return wall.Scaled(0.55f - 0.3f * y / fy0); });
+  for (float side : {-1.0f, 1.0f}) {
+    const float nx = side < 0 ? 0.0f : w, fx = side < 0 ? fx0 : fx1;
+    const Sdf face = Canvas::Polygon({nx, 0, fx, fy0, fx, fy1, nx, h});
+    c.Fill(face, [=](float x, float y) {
+      const float t = std::clamp((x - nx) / (fx - nx), 0.0f, 1.0f);
+      const float joint = std::fabs(std::sin(t * kPi * 3.5f)) < 0.08f ? 0.7f : 1.0f;
+      const float course =
+          std::fabs(std::sin((y - along(0, fy0, t)) / (along(h, fy1 - fy0, t) + 1) * kPi * 4)) < 0.1f ? 0.75f
+                                                                                                      : 1.0f;
+      return wall.Scaled((0.95f - 0.6f * t) * joint * course * (down ? 1.0f : 0.85f + 0.3f * (1 - y / h)));
+    });
+    c.Outline(face, 1.0f, kOutline);
+  }
+  // The far end: darkness below, daylight above.
+  const Sdf far = Canvas::RoundRect(fx0, fy0, fx1, fy1, 0);
+  if (down) {
+    c.Fill(far, Colour::Hex(0x0a0908));
+  } else {
+    c.Fill(far, [=](float, float y) {
+      return Colour::Hex(0xfff2c8).Mix(Colour::Hex(0xd8b878), (y - fy0) / (fy1 - fy0));
+    });
+  }
+  // The steps from the near edge (t 0) to the far end (t 1), each a band narrower than the last.
+  const float stepsAt[] = {0.0f, 0.27f, 0.47f, 0.62f, 0.74f, 0.84f, 0.92f, 1.0f};
+  for (int k = 0; k + 1 < int(std::size(stepsAt)); ++k) {
+    const float t0 = stepsAt[k], t1 = stepsAt[k + 1];
+    const float y0 = along(h, fy1, t0), y1 = along(h, fy1, t1);
+    const float xl0 = along(0, fx0, t0), xl1 = along(0, fx0, t1), xr0 = along(w, fx1, t0),
+                xr1 = along(w, fx1, t1);
+    const Sdf band = Canvas::Polygon({xl1, y1, xr1, y1, xr0, y0, xl0, y0});
+    const float depth = down ? 1.0f - 0.85f * t0 : 0.6f + 0.4f * t0;
+    c.Fill(band, [=](float, float y) {
+      const float v = (y - y1) / std::max(1.0f, y0 - y1);
+      if (down) {
+        // The tread seen from above, its far edge falling away into the shadow of the next step.
+        return v < 0.22f ? stone.Scaled(0.25f * depth) : stone.Scaled((0.8f + 0.25f * v) * depth);
+      }
+      // The riser faces the viewer, the thin tread on top of it catches the light.
+      return v < 0.28f ? stone.Scaled(1.15f * depth) : stone.Scaled((0.7f - 0.15f * v) * depth);
+    });
+    c.Outline(band, 0.8f, kOutline.WithAlpha(0.7f));
+  }
+  c.Outline(far, 1.0f, kOutline);
+}
+
 }  // namespace PlaceLooks
 
 bool PaintPlaceLook(RgbaImage& image, const InterfacePainter::Request& q, const Scheme& s) {
@@ -625,6 +759,12 @@ bool PaintPlaceLook(RgbaImage& image, const InterfacePainter::Request& q, const 
     PaintSmithy(image, c);
   } else if (q.look == "inn") {
     PaintInn(image, c);
+  } else if (q.look == "tree") {
+    PaintTree(c);
+  } else if (q.look == "bush") {
+    PaintBush(c);
+  } else if (q.look == "stairsdown" || q.look == "stairsup") {
+    PaintStairs(c, q.look == "stairsdown");
   } else {
     return false;
   }

@@ -11,8 +11,9 @@ namespace OrvaneData {
 // hanging cloth laid over a wall face), "torch" and "lamp" (unlit, or lit when the request is a frame
 // of an animation), "lever" (its handle up when the picture's name ends in "on"), "doorway" (a door
 // filling a stone doorway), "nest", "signpost", "stocks", "plaque", "smithy" and "inn" (the scenes of
-// the two interiors) and "hearthfire" (the frames of their fires). Paints into `image` and answers true for
-// one of these looks; answers false, painting nothing, for any other.
+// the two interiors), "hearthfire" (the frames of their fires), "tree" and "bush", and "stairsdown" and
+// "stairsup" (the view down or up the stairs inside their frame). Paints into `image` and answers true
+// for one of these looks; answers false, painting nothing, for any other.
 bool PaintPlaceLook(OrvaneTools::RgbaImage& image, const InterfacePainter::Request& request,
                     const Scheme& scheme);
 
