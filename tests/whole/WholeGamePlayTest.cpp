@@ -10,11 +10,16 @@
 #include <vector>
 
 #include "Controls/SState.h"
+#include "Daxo/Graphics/Image.h"
 #include "Game/SDungeonMap.h"
 #include "Game/SDungeonWorld.h"
 #include "Game/SGame.h"
 #include "Game/SMapEntry.h"
+#include "Game/SMediaObject.h"
+#include "Game/SMediaStore.h"
 #include "MapObjects/SMapObject.h"
+#include "Objects/SMonsterType.h"
+#include "Objects/SMonsterTypes.h"
 #include "States/SStateMain.h"
 #include "common/PlayDriver.h"
 #include "common/PngReader.h"
@@ -97,6 +102,44 @@ int Differing(const RgbaImage& a, const RgbaImage& b, int x0, int y0, int x1, in
           break;
         }
   return count;
+}
+
+// The mean of the three channels over a rectangle.
+int MeanLevel(const RgbaImage& image, int x0, int y0, int x1, int y1) {
+  long sum = 0;
+  for (int y = y0; y < y1; ++y)
+    for (int x = x0; x < x1; ++x) sum += image.At(x, y)[0] + image.At(x, y)[1] + image.At(x, y)[2];
+  return int(sum / (3L * (x1 - x0) * (y1 - y0)));
+}
+
+// What a picture paints, as the game loads it: the box round its painted pixels, how many it paints
+// and how many of those are opaque.
+struct Painted {
+  int width = 0, height = 0;
+  long painted = 0, opaque = 0;
+};
+Painted PaintedOf(SGame& game, const char* name) {
+  Painted p;
+  SMediaObject* picture = game.mediaStore.FindImage(name);
+  if (picture == nullptr) return p;
+  picture->Load();
+  if (picture->image == nullptr || picture->image->format != Daxo::kImageBgra8) return p;
+  const Daxo::Image& image = *picture->image;
+  int left = image.storedWidth, top = image.storedHeight, right = -1, bottom = -1;
+  for (int y = 0; y < image.storedHeight; ++y)
+    for (int x = 0; x < image.storedWidth; ++x) {
+      const uint8_t alpha = image.pixels[(size_t(y) * size_t(image.storedWidth) + size_t(x)) * 4 + 3];
+      if (alpha == 0) continue;
+      ++p.painted;
+      p.opaque += alpha == 255;
+      left = std::min(left, x);
+      right = std::max(right, x);
+      top = std::min(top, y);
+      bottom = std::max(bottom, y);
+    }
+  p.width = right - left + 1;
+  p.height = bottom - top + 1;
+  return p;
 }
 
 // The same view of the square: the side panel (its map shows the cell and the facing) as it was, and
@@ -206,11 +249,13 @@ void ExpectGoldenShots(const OrvaneTest::PlayRun& run, const std::vector<const c
 }
 
 // whole_game.play on a fresh user folder: the options, a new game through every screen of the front
-// end, the camp, the elder, the smith's shop and the inventory on the road after it, the inn's cards
-// and room, the stairs down to the supplies, the inventory, the character sheet, a spell and the map,
-// the wolf's den fought, its chest and a potion, and back up; down the stairs beside the yew to the crypt's
-// burning torch, its talking rat and a plate held down by a dropped chain mail, and the tale stone's scene in
-// the south meadow; a save into slot 1, a quick save and a quick load.
+// end, the trainer, the elder at night, the camp, the smith's shop and the inventory on the road after
+// it, the inn's cards and room, the stairs down to the supplies, the inventory, the character sheet, a
+// spell and the map, the wolf's den fought, its chest and a potion; the rat's passages: their door, the
+// rat fought, the lever that opens the first room's door, the plate's spike, that door passed and the
+// room's teleport back to the den; and back up; down the stairs beside the yew to the crypt's burning
+// torch, its talking rat and a plate held down by a dropped chain mail, and the tale stone's scene in the
+// south meadow; a save into slot 1, a quick save and a quick load.
 TEST(WholeGamePlay, FirstRunFromTheMenuThroughTheVillage) {
   ASSERT_TRUE(OrvaneTest::SampleDataIsBuilt()) << "build the sample-data target first";
   fs::remove_all(UserFolder());
@@ -220,7 +265,7 @@ TEST(WholeGamePlay, FirstRunFromTheMenuThroughTheVillage) {
   std::unique_ptr<PlayDriver> driver = StartOnTheKeptFolder();
   ASSERT_TRUE(run.Run(*driver, "whole_game.play")) << run.error;
   const std::vector<std::string> s = run.Lines("states.jsonl");
-  ASSERT_EQ(s.size(), 37u) << run.folder.ReadFile("states.jsonl");
+  ASSERT_EQ(s.size(), 44u) << run.folder.ReadFile("states.jsonl");
 
   // Where each step of the run stands: walked with K alone, a step a cell.
   struct Stop {
@@ -231,9 +276,9 @@ TEST(WholeGamePlay, FirstRunFromTheMenuThroughTheVillage) {
   };
   const Stop stops[] = {
       {0, "base_s0804 30,27 facing 0", 1, "the start, the welcome box closed"},
-      {1, "base_s0804 30,27 facing 0", 1, "after the camp"},
-      {2, "base_s0804 29,29 facing 0", 2, "the trainer's training"},
-      {3, "base_s0804 22,23 facing 0", 1, "south of the elder"},
+      {1, "base_s0804 29,29 facing 0", 2, "the trainer's training"},
+      {2, "base_s0804 22,23 facing 0", 1, "south of the elder"},
+      {4, "base_s0804 22,24 facing 270", 1, "on the road after the camp"},
       {5, "base_s0904 29,24 facing 0", 1, "before the smithy's door"},
       {6, "base_s0904 29,24 facing 0", 5, "the smith's shop, bought"},
       {8, "base_s0904 29,24 facing 0", 1, "out of the smithy"},
@@ -247,40 +292,49 @@ TEST(WholeGamePlay, FirstRunFromTheMenuThroughTheVillage) {
       {18, "base_d1 19,6 facing 0", 1, "before the den's door"},
       {20, "base_d1 19,6 facing 0", 1, "the wolf fallen"},
       {21, "base_d1 18,1 facing 90", 4, "the den's chest opened"},
-      {22, "base_d1 18,1 facing 90", 1, "the potion drunk"},
-      {23, "base_d1 19,8 facing 180", 1, "back at the foot of the stairs"},
-      {24, "base_s0804 30,26 facing 180", 1, "up again, beside the stairs down"},
-      {25, "base_yewcrypt 4,10 facing 90", 1, "down the stairs beside the yew"},
-      {26, "base_yewcrypt 2,4 facing 90", 2, "Old Grey talks"},
-      {27, "base_yewcrypt 4,4 facing 180", 1, "off the plate under the mail"},
-      {28, "base_s0805 31,30 facing 180", 1, "up again, east of the yew's stairs"},
-      {29, "base_s0805 28,33 facing 0", 1, "south of the tale stone"},
-      {30, "base_s0805 28,33 facing 0", 11, "the stone's scene"},
-      {31, "base_s0805 28,33 facing 0", 1, "the meadow after the scene"},
-      {32, "base_s0804 31,27 facing 270", 1, "west of the trapdoor"},
-      {33, "base_s0804 31,27 facing 270", 1, "back from the save"},
-      {35, "base_s0804 30,27 facing 90", 1, "a step west of the quick save"},
-      {36, "base_s0804 31,27 facing 270", 1, "the quick load"},
+      {22, "base_d1 19,7 facing 90", 1, "the door on the rat's passages opened"},
+      {23, "base_d1 15,6 facing 0", 1, "the rat fallen"},
+      {24, "base_d1 15,6 facing 0", 1, "the potion drunk"},
+      {25, "base_d1 15,6 facing 90", 1, "the lever pulled"},
+      {26, "base_d1 14,3 facing 0", 1, "on the pressure plate"},
+      {27, "base_d1 8,3 facing 90", 1, "before the first room's door"},
+      {28, "base_d1 6,3 facing 90", 1, "through it in the first room"},
+      {29, "base_d1 22,1 facing 180", 1, "the room's teleport to the den"},
+      {30, "base_d1 19,8 facing 180", 1, "back at the foot of the stairs"},
+      {31, "base_s0804 30,26 facing 180", 1, "up again, beside the stairs down"},
+      {32, "base_yewcrypt 4,10 facing 90", 1, "down the stairs beside the yew"},
+      {33, "base_yewcrypt 2,4 facing 90", 2, "Old Grey talks"},
+      {34, "base_yewcrypt 4,4 facing 180", 1, "off the plate under the mail"},
+      {35, "base_s0805 31,30 facing 180", 1, "up again, east of the yew's stairs"},
+      {36, "base_s0805 28,33 facing 0", 1, "south of the tale stone"},
+      {37, "base_s0805 28,33 facing 0", 11, "the stone's scene"},
+      {38, "base_s0805 28,33 facing 0", 1, "the meadow after the scene"},
+      {39, "base_s0804 31,27 facing 270", 1, "west of the trapdoor"},
+      {40, "base_s0804 31,27 facing 270", 1, "back from the save"},
+      {42, "base_s0804 30,27 facing 90", 1, "a step west of the quick save"},
+      {43, "base_s0804 31,27 facing 270", 1, "the quick load"},
   };
   for (const Stop& stop : stops) {
     EXPECT_EQ(Place(s[stop.line]), stop.place) << stop.what;
     EXPECT_EQ(StateField(s[stop.line], "code"), stop.code) << stop.what;
   }
-  // A new game begins at night; the camp is eight hours, the inn's room the night.
-  EXPECT_EQ(StateField(s[1], "minutes") - StateField(s[0], "minutes"), 8 * 60);
+  // A Rasvim's game begins at night, and the elder waits by the well all the same.
+  EXPECT_LT(StateField(s[2], "minutes"), 6 * 60) << "still night";
+  EXPECT_NE(s[2].find("\"name\": \"Elder Maren\""), std::string::npos) << "she stands ahead: " << s[2];
+  // A step to the road and the camp's eight hours; the inn's room the night.
+  EXPECT_EQ(StateField(s[4], "minutes") - StateField(s[3], "minutes"), 8 * 60 + 1);
   EXPECT_EQ(StateField(s[12], "minutes") - StateField(s[11], "minutes"), 8 * 60);
-  EXPECT_NE(s[3].find("\"name\": \"Elder Maren\""), std::string::npos) << "she stands ahead: " << s[3];
   // The gold: the training costs, a purchase costs, a sale pays, the abandoned game loses the stake of 10,
   // the room costs.
   const long gold0 = StateField(s[0], "gold");
   EXPECT_EQ(gold0, 500);
-  EXPECT_LT(StateField(s[2], "gold"), gold0) << "a level of Repair trained";
+  EXPECT_LT(StateField(s[1], "gold"), gold0) << "a level of Repair trained";
   EXPECT_LT(StateField(s[6], "gold"), StateField(s[5], "gold")) << "bought";
   EXPECT_GT(StateField(s[7], "gold"), StateField(s[6], "gold")) << "sold";
   EXPECT_EQ(StateField(s[11], "gold"), StateField(s[7], "gold") - 10) << "the stake";
   EXPECT_LT(StateField(s[12], "gold"), StateField(s[11], "gold")) << "the room";
-  const long goldSaved = StateField(s[33], "gold");
-  const long manaSaved = StateField(s[33], "mana");
+  const long goldSaved = StateField(s[40], "gold");
+  const long manaSaved = StateField(s[40], "mana");
   // Stoneskin from the spellbook spends mana.
   EXPECT_LT(StateField(s[16], "mana"), StateField(s[15], "mana"));
   EXPECT_EQ(Place(s[16]), "base_d1 19,8 facing 270");
@@ -292,15 +346,24 @@ TEST(WholeGamePlay, FirstRunFromTheMenuThroughTheVillage) {
   EXPECT_LT(StateField(s[19], "health"), StateField(s[18], "health")) << "its bite";
   EXPECT_NE(s[20].find("\"targets\": []"), std::string::npos) << "the wolf fallen: " << s[20];
   EXPECT_GE(StateField(s[20], "minutes") - StateField(s[18], "minutes"), 30);
+  // The rat comes round the lever's rock and stands ahead, bites and falls; its passages are clear.
+  EXPECT_NE(Screen(run, "rat_fight").Line().find("\"name\": \"Rat\""), std::string::npos)
+      << Screen(run, "rat_fight").Line();
+  EXPECT_LT(StateField(s[23], "health"), StateField(s[22], "health")) << "its bites";
+  EXPECT_NE(s[23].find("\"targets\": []"), std::string::npos) << "the rat fallen: " << s[23];
   // The potion heals the bites.
-  EXPECT_GT(StateField(s[22], "health"), StateField(s[20], "health"));
+  EXPECT_GT(StateField(s[24], "health"), StateField(s[23], "health"));
+  // The lever's handle, up until it is pulled, then down; the plate's spike costs 5.
+  EXPECT_EQ(Screen(run, "lever").Text("sideAhead"), "bres_lever01on");
+  EXPECT_EQ(Screen(run, "lever_pulled").Text("sideAhead"), "bres_lever01off");
+  EXPECT_EQ(StateField(s[26], "health"), StateField(s[25], "health") - 5);
   // The old rat talks as its own kind.
-  EXPECT_NE(s[26].find("\"name\": \"Old Grey\""), std::string::npos) << s[26];
+  EXPECT_NE(s[33].find("\"name\": \"Old Grey\""), std::string::npos) << s[33];
   // The torch on the crypt hall's north wall burns: its flame is another picture a few frames later.
   EXPECT_GT(Differing(Shot(run, "torch_1.png"), Shot(run, "torch_2.png"), 760, 320, 790, 370), 0);
   // The quick load brings back the time of the quick save, not the step after it.
-  EXPECT_EQ(StateField(s[36], "minutes"), StateField(s[34], "minutes"));
-  EXPECT_GT(StateField(s[35], "minutes"), StateField(s[34], "minutes"));
+  EXPECT_EQ(StateField(s[43], "minutes"), StateField(s[41], "minutes"));
+  EXPECT_GT(StateField(s[42], "minutes"), StateField(s[41], "minutes"));
 
   // Beside each frame, what its screen shows.
   ExpectScreens(
@@ -336,8 +399,8 @@ TEST(WholeGamePlay, FirstRunFromTheMenuThroughTheVillage) {
           {"shop_floor", 4, {"Vos objets"}, {"Au sol"}},
           {"inn_interior", 3, {"Odo the Innkeeper", "Jouer"}},
           {"cards_deck", 3, {"Quelle mise proposez-vous ?", "Paquet : Guerrier"}},
-          {"cards_deal", 12, {"Vous et votre adversaire jouez un guerrier."}},
-          {"cards_three_turns", 12, {"Entaille"}},
+          {"cards_deal", 12, {"Vous jouez un guerrier et votre adversaire joue le sorcier."}},
+          {"cards_three_turns", 12, {"Jet de froid"}},
           {"cards_result", 12, {"Vous perdez votre mise de 10."}},
           {"inn_room", 3, {"Une chambre"}},
           {"inn_rested", 3, {"Apr*s votre sommeil, Odo the Innkeeper vous offre eau et nourriture."}},
@@ -350,6 +413,7 @@ TEST(WholeGamePlay, FirstRunFromTheMenuThroughTheVillage) {
           {"map", 1, {"Under the Village"}, {"Besides the map of this region"}},
           {"den_chest", 4, {"Container"}},
           {"potions", 1, {"Small Unholy Draught (2)"}},
+          {"plate_spike", 1, {"A spike springs from the plate!", "Your health worsens by 5."}},
           {"old_grey", 2, {"Squeak! Few come down here, and fewer leave."}},
           {"credits", 11, {"A small adventure in a small valley."}},
           {"menu_over_game", 9, {"Continue", "Save game"}, {"Load game"}},
@@ -361,22 +425,30 @@ TEST(WholeGamePlay, FirstRunFromTheMenuThroughTheVillage) {
   EXPECT_TRUE(Screen(run, "character_chosen").Has("pictures", "bres_head01"));
   EXPECT_TRUE(Screen(run, "character_sheet").Has("pictures", "bres_head01"));
   EXPECT_TRUE(Screen(run, "cards_deal").Has("pictures", "bres_head01"));
-  ExpectPortrait(run,
-                 {"welcome", "camp", "camp_end", "elder", "smithy_door", "stairs_question", "supplies",
-                  "spellbook", "spell_cast", "map_hint", "map", "wolf_fight", "wolf_fallen", "den_taken",
-                  "potions", "torch_1", "plate_held", "before_trapdoor", "quick_loaded"},
-                 "bres_head01");
-  // The view ahead: the smithy's door, the wolf in the den's doorway and fallen, the plate under the mail.
+  ExpectPortrait(
+      run, {"welcome",     "camp",       "camp_end",        "elder",       "smithy_door",  "stairs_question",
+            "supplies",    "spellbook",  "spell_cast",      "map_hint",    "map",          "wolf_fight",
+            "wolf_fallen", "den_taken",  "potions",         "rat_fight",   "lever_pulled", "first_door",
+            "torch_1",     "plate_held", "before_trapdoor", "quick_loaded"},
+      "bres_head01");
+  // The view ahead: the smithy's door, the wolf in the den's doorway and fallen, the doors of the rat's
+  // passages and of the first room, the plate under the mail.
   EXPECT_EQ(Screen(run, "smithy_door").Text("sideAhead"), "bres_shopdoor01");
   EXPECT_NE(Screen(run, "elder").Line().find("\"name\": \"Elder Maren\""), std::string::npos);
   EXPECT_NE(Screen(run, "wolf_fight").Line().find("\"name\": \"Wolf\""), std::string::npos);
   EXPECT_NE(Screen(run, "wolf_fallen").Line().find("\"targets\": []"), std::string::npos);
+  EXPECT_TRUE(Screen(run, "rat_door").Has("centreAhead", "bres_door01"));
+  EXPECT_TRUE(Screen(run, "first_door").Has("centreAhead", "bres_door01"));
   EXPECT_TRUE(Screen(run, "plate_held").Has("centreAhead", "bres_plate01on"));
+  // The yew's stairs, met from the east, face the player: the middle of the view looks down their dark
+  // well.
+  EXPECT_TRUE(Screen(run, "yew_stairs").Has("centreAhead", "bres_stairdown"));
+  EXPECT_LT(MeanLevel(Shot(run, "yew_stairs.png"), 736, 470, 816, 530), 40);
   EXPECT_EQ(Screen(run, "plate_held").List("itemsAhead"), std::vector<std::string>{"bres_iarmour"});
   // The smith's stock in the shop, and none of it in the pack outside: nothing was taken for free.
   const std::vector<std::string> stock = Screen(run, "shop_buy").List("grid");
   ASSERT_FALSE(stock.empty());
-  EXPECT_EQ(stock.front(), "base_dagger x6");
+  EXPECT_EQ(stock.front(), "base_dagger x7");
   for (const std::string& cell : Screen(run, "shop_floor").List("grid"))
     for (const char* ware :
          {"base_shortsword", "base_longsword", "base_shortbow", "base_arrows", "base_potionhealing"})
@@ -439,9 +511,13 @@ TEST(WholeGamePlay, FirstRunFromTheMenuThroughTheVillage) {
                           "den_chest",
                           "den_taken",
                           "potions",
+                          "rat_fight",
+                          "lever_pulled",
+                          "first_door",
                           "torch_1",
                           "old_grey",
                           "plate_held",
+                          "yew_stairs",
                           "credits",
                           "before_trapdoor",
                           "menu_over_game",
@@ -451,12 +527,41 @@ TEST(WholeGamePlay, FirstRunFromTheMenuThroughTheVillage) {
                           "quick_loaded"});
   SGame& game = *driver->game();
   EXPECT_EQ(game.player.name, "Voyageur");
+  // The pictures of those met on the way, as the game loads them: the rat runs long and low on four
+  // legs; the skeleton is not painted as the rat but stands upright; people and creatures are solid but
+  // for their edges; the yew rises over the storey its stairs' frame fills.
+  const Painted rat = PaintedOf(game, "bres_rat0");
+  EXPECT_GT(rat.width, 2 * rat.height) << "the rat";
+  const SMonsterType* skeleton = game.monsterTypes.FindType("base_skeleton");
+  const SMonsterType* ratType = game.monsterTypes.FindType("base_rat");
+  ASSERT_TRUE(skeleton != nullptr && ratType != nullptr);
+  EXPECT_NE(skeleton->appearance, ratType->appearance);
+  const Painted bones = PaintedOf(game, "bres_skeleton0");
+  EXPECT_GT(bones.height, 2 * bones.width) << "the skeleton";
+  for (const char* name :
+       {"bres_villagem-stand", "bres_villageman6", "bres_guard6", "bres_rat0", "bres_wolf0"}) {
+    const Painted figure = PaintedOf(game, name);
+    EXPECT_GT(figure.painted, 0) << name;
+    EXPECT_GT(figure.opaque, figure.painted * 3 / 4) << name << " is solid";
+  }
+  SMediaObject* yew = game.mediaStore.FindImage("bres_tree01");
+  ASSERT_NE(yew, nullptr);
+  yew->Load();
+  EXPECT_GT(SMediaObject::SpriteExtent(yew->GetHeight(), yew->scale), 240);
   // The chain mail dropped on the crypt's plate keeps it down after the player stepped off.
   SDungeonMap* crypt = game.currentWorld != nullptr ? game.currentWorld->FindMap("base_yewcrypt") : nullptr;
   ASSERT_NE(crypt, nullptr);
   const SMapEntry* plate = crypt->FindEntryByName("base_yewcrypt_plate");
   ASSERT_NE(plate, nullptr);
   EXPECT_EQ(plate->flags & SMapObject::kEntryOff, 0) << "the mail holds the plate down";
+  // Under the village: the rat lies dead and the lever has opened the first room's door.
+  SDungeonMap* cellar = game.currentWorld->FindMap("base_d1");
+  ASSERT_NE(cellar, nullptr);
+  const SMapEntry* ratEntry = cellar->FindEntryByName("base_d1_rat");
+  const SMapEntry* door = cellar->FindEntryByName("base_d1_door");
+  ASSERT_TRUE(ratEntry != nullptr && door != nullptr);
+  EXPECT_NE(ratEntry->flags & SMapEntry::kFlagDead, 0) << "the rat fell";
+  EXPECT_EQ(door->flags & SMapObject::kEntryOff, 0) << "the lever opened the door";
   driver->Close();
   driver.reset();
   fs::copy_file(run.folder / "quick_loaded.png", ExitViewFile(), fs::copy_options::overwrite_existing);
