@@ -437,7 +437,7 @@ TEST(WholeGamePlay, FirstRunFromTheMenuThroughTheVillage) {
   EXPECT_NE(Screen(run, "elder").Line().find("\"name\": \"Elder Maren\""), std::string::npos);
   EXPECT_NE(Screen(run, "wolf_fight").Line().find("\"name\": \"Wolf\""), std::string::npos);
   EXPECT_NE(Screen(run, "wolf_fallen").Line().find("\"targets\": []"), std::string::npos);
-  EXPECT_TRUE(Screen(run, "rat_door").Has("centreAhead", "bres_door01"));
+  EXPECT_TRUE(Screen(run, "rat_door").Has("centreAhead", "base_sidedoor"));
   EXPECT_TRUE(Screen(run, "first_door").Has("centreAhead", "bres_door01"));
   EXPECT_TRUE(Screen(run, "plate_held").Has("centreAhead", "bres_plate01on"));
   // The yew's stairs, met from the east, face the player: the middle of the view looks down their dark

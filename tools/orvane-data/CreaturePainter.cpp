@@ -29,10 +29,11 @@ constexpr float kPi = std::numbers::pi_v<float>;
 const Colour kInk = Colour::Hex(0x16161a);
 
 // A figure is designed in units around (cx, cy): x grows to the right (to the left when mirrored, so
-// that one profile serves both ways), y downwards.
+// that one profile serves both ways), y downwards, its units `stretch` times as long as x's.
 struct Space {
   float cx, cy, unit;
   bool mirror = false;
+  float stretch = 1.0f;
 };
 
 using UnitShape = std::function<float(float, float)>;
@@ -40,7 +41,7 @@ using UnitShape = std::function<float(float, float)>;
 Sdf In(const Space& s, UnitShape shape) {
   return [s, shape](float x, float y) {
     const float ux = (x - s.cx) / s.unit;
-    return shape(s.mirror ? -ux : ux, (y - s.cy) / s.unit) * s.unit;
+    return shape(s.mirror ? -ux : ux, (y - s.cy) / (s.unit * s.stretch)) * s.unit;
   };
 }
 
@@ -291,22 +292,39 @@ void PaintPerson(Canvas& c, const std::string& name, const Pose& pose, const Sch
   Head(c, s, k, pose.facing, 0.0f, -0.7f, 0.13f);
 }
 
+// The panels show a portrait of 64 x 96 in a square: a portrait is painted this much taller.
+constexpr float kPortraitStretch = 1.5f;
+
 // A person's head and shoulders, face on, for the panels.
 void PaintBust(Canvas& c, const std::string& name, const Scheme& scheme) {
   const float w = float(c.Width()), h = float(c.Height());
   const Clothes k = ClothesOf(name, scheme);
-  const Space s{w / 2, h * 0.5f, w / 2};
+  const Space s{w / 2, h * 0.5f, w / 2, false, kPortraitStretch};
   Part(
       c, s,
       [](float x, float y) {
-        return std::min({Polygon(x, y, {-0.62f, 0.62f, 0.62f, 0.62f, 0.9f, 1.6f, -0.9f, 1.6f}),
-                         Circle(x, y, -0.55f, 0.78f, 0.2f), Circle(x, y, 0.55f, 0.78f, 0.2f)});
+        return std::min({Polygon(x, y, {-0.66f, 0.52f, 0.66f, 0.52f, 0.95f, 1.2f, -0.95f, 1.2f}),
+                         Circle(x, y, -0.6f, 0.68f, 0.2f), Circle(x, y, 0.6f, 0.68f, 0.2f)});
       },
       k.tunic);
   if (k.helmet)
     Part(
-        c, s, [](float x, float y) { return Box(x, y, 0.0f, 1.1f, 0.12f, 0.4f, 0.04f); }, k.sleeves);
-  Head(c, s, k, 2, 0.0f, 0.05f, 0.46f);
+        c, s, [](float x, float y) { return Box(x, y, 0.0f, 0.9f, 0.12f, 0.36f, 0.04f); }, k.sleeves);
+  Head(c, s, k, 2, 0.0f, -0.12f, 0.46f);
+}
+
+// The equipment page's outline of a body, a pale shape the worn things are laid over.
+void PaintMannequin(Canvas& c, const Scheme& s) {
+  const float w = float(c.Width()), h = float(c.Height());
+  c.Fill(In({w / 2, h / 2, h / 2},
+            [](float x, float y) {
+              return std::min({Circle(x, y, 0, -0.72f, 0.13f), Box(x, y, 0, -0.25f, 0.22f, 0.3f, 0.08f),
+                               Segment(x, y, -0.28f, -0.45f, -0.42f, 0.05f, 0.06f),
+                               Segment(x, y, 0.28f, -0.45f, 0.42f, 0.05f, 0.06f),
+                               Segment(x, y, -0.11f, 0.08f, -0.16f, 0.82f, 0.08f),
+                               Segment(x, y, 0.11f, 0.08f, 0.16f, 0.82f, 0.08f)});
+            }),
+         s.rim.WithAlpha(0.55f));
 }
 
 // ---- Creatures ----
@@ -423,7 +441,7 @@ void PaintRat(Canvas& c, const Pose& pose) {
 // A rat's head face on, for the panels.
 void PaintRatHead(Canvas& c) {
   const float w = float(c.Width()), h = float(c.Height());
-  const Space s{w / 2, h * 0.55f, w / 2};
+  const Space s{w / 2, h * 0.5f, w / 2, false, kPortraitStretch};
   const Colour fur = Colour::Hex(0x76685c), pink = Colour::Hex(0xd89c94);
   for (float side : {-1.0f, 1.0f}) {
     Part(
@@ -561,7 +579,7 @@ void PaintSkeleton(Canvas& c, const Pose& pose) {
 // A skull face on, for the panels.
 void PaintSkull(Canvas& c) {
   const float w = float(c.Width()), h = float(c.Height());
-  const Space s{w / 2, h * 0.5f, w / 2};
+  const Space s{w / 2, h * 0.5f, w / 2, false, kPortraitStretch};
   Part(
       c, s,
       [](float x, float y) {
@@ -590,6 +608,8 @@ bool PaintCreatureLook(RgbaImage& image, const InterfacePainter::Request& q, con
   Canvas c(image);
   if (q.look == "figure") {
     PaintPerson(c, q.name, PoseOf(q.name, q.name.rfind("cyclops", 0) == 0), s);
+  } else if (q.look == "mannequin") {
+    PaintMannequin(c, s);
   } else if (q.look == "bust") {
     PaintBust(c, q.name, s);
   } else if (q.look == "rat") {
