@@ -745,7 +745,6 @@ class SStateGame : public SState, public SExplorationHost {
   void PlayCombatSound(const char* name, int32_t level);
   void PlayAnimationSound(const SItemAnimation* animation);
   int32_t MoveSpeedUnit() const;
-  std::string lastCombatSound;  // the last combat sound asked for, for checks
   int32_t shakeAmplitudeX = 0, shakeAmplitudeY = 0;
   uint32_t shakeT1 = 0, shakeT2 = 0, shakeT3 = 0;
   uint32_t shakesRequested = 0, shakesGranted = 0;

@@ -21,8 +21,11 @@
 #include "Objects/SItemType.h"
 #include "Objects/SMonsterType.h"
 #include "Objects/SMonsterTypes.h"
+#include "Objects/SSound.h"
+#include "Objects/SSounds.h"
 #include "States/SStateGame.h"
 #include "common/PlayDriver.h"
+#include "hss/hssSound.h"
 #include "support/DisplayDriverRecording.h"
 #include "support/FatalHook.h"
 #include "support/Golden.h"
@@ -145,6 +148,9 @@ TEST_F(Combat, EachWeaponKindSwingsOnItsOwnFrames) {
   SItemAnimation crossbow;
   crossbow.imageIndexes = sword->imageIndexes;
   crossbow.furtherBytes[0] = 255;
+  crossbow.soundName = bow->soundName;
+  SSound* shot = game().sounds.Find(bow->soundName);
+  ASSERT_NE(shot, nullptr);
 
   struct Case {
     const char* what;
@@ -156,16 +162,17 @@ TEST_F(Combat, EachWeaponKindSwingsOnItsOwnFrames) {
     int32_t launchFrame;   // -1: nothing leaves
     uint32_t launchAfter;  // ms from the first step
     int32_t lastFrame;     // the frame the swing ends on
+    bool shotSounds;       // a missile weapon sounds as it is drawn, a melee swing only when it wounds
   };
   const Case cases[] = {
-      {"fists: the whole sequence, the blow at frame 3", fist, 1, 0, 0, 0, false, 3, -1, 0, 0},
-      {"a sword's whole sequence", sword, 1, 0, 0, 0, false, 3, -1, 0, 0},
-      {"a sword's second sequence from its start frame, the blow at 5", sword, 0, 0, 0, 2, false, 5, -1, 0,
-       1},
-      {"a bow: frame 1 held 120 ms, one arrow loosed at 2", bow, 0, 1, 0, 0, false, -1, 2, 60 + 120, 1},
+      {"fists: the whole sequence, the blow at frame 3", fist, 1, 0, 0, 0, false, 3, -1, 0, 0, false},
+      {"a sword's whole sequence", sword, 1, 0, 0, 0, false, 3, -1, 0, 0, false},
+      {"a sword's second sequence from its start frame, the blow at 5", sword, 0, 0, 0, 2, false, 5, -1, 0, 1,
+       false},
+      {"a bow: frame 1 held 120 ms, one arrow loosed at 2", bow, 0, 1, 0, 0, false, -1, 2, 60 + 120, 1, true},
       {"a crossbow: drawn at 1, loosed at 4, back down to 0", &crossbow, 0, 0, 1, 0, false, -1, 4,
-       120 + 60 + 60 + 60, -1},
-      {"two weapons: the second starts 80 ms after the first", fist, 1, 0, 0, 0, true, 3, -1, 0, 0},
+       120 + 60 + 60 + 60, -1, true},
+      {"two weapons: the second starts 80 ms after the first", fist, 1, 0, 0, 0, true, 3, -1, 0, 0, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -187,6 +194,7 @@ TEST_F(Combat, EachWeaponKindSwingsOnItsOwnFrames) {
       a.offStepTime = start + 80;
     }
     s.currentStrike.kind = 0;
+    shot->mixerSound.reset();
     int32_t struck = -1, launched = -1, lastFrame = 99;
     uint32_t firstStep = 0, launchTime = 0, offStart = 0;
     bool over = false;
@@ -229,6 +237,7 @@ TEST_F(Combat, EachWeaponKindSwingsOnItsOwnFrames) {
     else
       EXPECT_LE(lastFrame, 0) << "the crossbow comes back down";
     EXPECT_EQ(s.dungeonView.twoHanded, 0) << "no missile left in the off hand";
+    EXPECT_EQ(shot->mixerSound != nullptr, c.shotSounds);
     s.fpsActions.clear();
     s.SyncFpsCount();
     s.ClearMonsterTurns();
@@ -293,7 +302,9 @@ TEST_F(Combat, DamageIndicatorsTickEveryOtherStepAndLeaveTheStateIdle) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    s.lastCombatSound.clear();
+    SSound* hit = game().sounds.Find("bsnd_hitclub");
+    ASSERT_NE(hit, nullptr);
+    hit->mixerSound.reset();
     c.show(s);
     ASSERT_EQ(s.fpsActions.size(), 1u);
     EXPECT_EQ(s.pendingActions, 0u) << "an indicator alone leaves the state idle";
@@ -304,7 +315,7 @@ TEST_F(Combat, DamageIndicatorsTickEveryOtherStepAndLeaveTheStateIdle) {
     const SControlPictures& pictures = SGameContext(&game()).Pictures();
     EXPECT_EQ(s.portrait.overlay, c.poisoned ? pictures.poisonedOverlay : pictures.damagedOverlay);
     EXPECT_NE(s.portrait.overlay, nullptr);
-    EXPECT_EQ(s.lastCombatSound == "bsnd_hitclub", c.sound);
+    EXPECT_EQ(hit->mixerSound != nullptr, c.sound) << "a blow sounds, a wound from inside does not";
     for (int i = 0; i < 40 && !s.fpsActions.empty(); ++i) s.TickFpsActions();
     EXPECT_TRUE(s.fpsActions.empty());
     EXPECT_EQ(s.portrait.overlay, nullptr);
