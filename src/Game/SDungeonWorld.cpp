@@ -359,6 +359,8 @@ bool SDungeonWorld::Load(SGame* owner, PdbFile& db) {
         break;
       case WorldChunk::kSpells:
         game->spells.LoadFromWorld(db, cursor, archive, v);
+        // The monster types were read before the spells they may name.
+        game->monsterTypes.CheckSpellsCast(game->spells, db.GetName().c_str());
         break;
       case WorldChunk::kInteriorPictures:
         game->interiorPictures.LoadFromWorld(db, cursor, archive, v);

@@ -186,10 +186,10 @@ class WorldLoad : public OrvaneTest::TablesGame {
     game->spellEffects.SetGame(game.get());
     game->interiorPictures.SetGame(game.get());
   }
-  SDungeonWorld& Load(const WorldRecordWriter& writer) {
+  SDungeonWorld& Load(const WorldRecordWriter& writer, const std::string& name = "OrvaneTest") {
     store = std::make_unique<SFileStore>(nullptr, ".");
     auto file = std::make_unique<PdbFile>(nullptr, store.get());
-    file->OpenBytes("OrvaneTest", writer.Database("OrvaneTest"));
+    file->OpenBytes(name, writer.Database(name));
     world = std::make_unique<SDungeonWorld>();
     world->Load(game.get(), std::move(file));
     return *world;
@@ -449,6 +449,33 @@ void WorldLoad::LoadEveryTable(int version) {
     EXPECT_STREQ(game->spells.Find("test_spark")->aimedAnimation, "test_glow");
     EXPECT_NE(game->interiorPictures.Find("test_inn"), nullptr);
   }
+}
+
+// A monster casts a spell on itself, by touch or as a missile: a world in which one knows a wave spell
+// is refused as it opens, naming the world that brings the two together.
+TEST_F(WorldLoad, AMonsterThatKnowsASpellOfAKindNoMonsterCastsIsFatal) {
+  tables.monsters.types[0]->effects.entries.Add(
+      OrvaneTest::Effect(31, 1, SEnchantment::kModeOnUse, 0, "test_spark"));
+  tables.monsters.types[0]->effects.entries.Add(
+      OrvaneTest::Effect(31, 1, SEnchantment::kModeOnUse, 0, "test_wave"));
+  // The missile it knows loads; the wave is in no world yet.
+  WorldRecordWriter first = Writer(133, "");
+  tables.AddAll(first);
+  Load(first);
+  ASSERT_NE(game->monsterTypes.FindType("test_rat"), nullptr);
+  ASSERT_EQ(game->spells.Find("test_spark")->targetKind, 3);
+
+  SSpells waves;
+  auto wave = std::make_unique<SSpell>();
+  wave->name.SetName("test_wave");
+  wave->targetKind = 4;
+  waves.records.Add(std::move(wave));
+  WorldRecordWriter later = Writer(133, "");
+  later.SetChunk(WorldChunk::kSpells, OrvaneTools::SpellChunk(waves));
+  EXPECT_FATAL_DETAIL(
+      Load(later, "OrvaneLater"), FatalHead("Objects/SMonsterTypes", 112),
+      "OrvaneLater: monster type \"test_rat\" knows the spell \"test_wave\" of target kind 4; "
+      "monsters cast kinds 1 to 3");
 }
 
 TEST_F(WorldLoad, EveryTableLoadsIntoTheSharedTables) {
