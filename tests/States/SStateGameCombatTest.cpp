@@ -382,8 +382,9 @@ TEST_F(Combat, ATownspersonInTheOwnCellIsFacedFromItsFrontHalfOnly) {
   s.SetOccupant(*s.GetCell(s.cellX, s.cellY), 1, person->id);
   person->x = uint8_t(s.GetMapX());
   person->y = uint8_t(s.GetMapY());
-  ASSERT_LT(person->displaySlot, SStateGame::kViewRecords);
-  SStateGame::OccupantPosition& at = s.occupantPositions[person->displaySlot];
+  ViewMonster* drawn = s.GetMonsterDisplay(person->displaySlot);
+  ASSERT_NE(drawn, nullptr);
+  ViewMonster& at = *drawn;
   const struct {
     int32_t facing;
     int32_t x, y;
@@ -397,7 +398,7 @@ TEST_F(Combat, ATownspersonInTheOwnCellIsFacedFromItsFrontHalfOnly) {
     SCOPED_TRACE(testing::Message() << "facing " << c.facing << " at " << c.x << "," << c.y);
     s.facing = c.facing;
     at.x = c.x;
-    at.y = c.y;
+    at.z = c.y;
     s.UpdateTargetInfo();
     EXPECT_EQ(s.target1 == person, c.faced);
     if (c.faced) {
