@@ -479,7 +479,9 @@ void SStateGame::UpdateSky(bool rebuildTownsfolk) {
       PlaceDayTownsfolk();
     }
   }
-  if (rebuildTownsfolk) RebuildTownsfolk();
+  if (!rebuildTownsfolk) return;
+  RebuildTownsfolk();
+  // Only a new population is numbered anew: the view cells keep the numbers they were built with.
   NumberViewEntities();
 }
 

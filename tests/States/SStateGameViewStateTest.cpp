@@ -17,6 +17,7 @@
 #include "Display/View/SDungeonView.h"
 #include "Display/View/ViewTextureRef.h"
 #include "Game/SDungeonMap.h"
+#include "Game/SEngineManager.h"
 #include "Game/SGame.h"
 #include "Game/SGameContext.h"
 #include "Game/SMapCell.h"
@@ -409,6 +410,23 @@ TEST_F(ExplorationViewState, AReloadedWindowPlacesAPairAheadForEveryFacing) {
     walking = s.FindTownsperson(*walker);
     ASSERT_NE(walking, nullptr);
     ASSERT_TRUE(s.MoveTownspersonToCell(*walking, px + 2, py - 1, 0, -1));
+  }
+}
+
+// In the first level's first room a wolf comes in two cells ahead and then a rat right before the
+// player; numbered in that order, row by row they would go the other way. A program that thickens the
+// level's fog refreshes the sky and keeps the numbers the view cells were built with, so neither cell
+// draws the other's creature.
+TEST_F(ExplorationViewState, ASkyRefreshKeepsTheNumbersTheCellsWereBuiltWith) {
+  SStateGame& s = StandAt("base_d1", 4, 4, 0);
+  SMonster* wolf = PlaceNewMonster(s, "base_wolf", s.cellX, s.cellY - 2);
+  SMonster* rat = PlaceNewMonster(s, "base_rat", s.cellX, s.cellY - 1);
+  ASSERT_TRUE(wolf != nullptr && rat != nullptr);
+  ASSERT_GT(rat->displaySlot, wolf->displaySlot);
+  game().engineManager->SetMapFog("base_d1", 40, "202020");
+  for (const auto& [monster, ahead] : {std::pair{wolf, 2}, std::pair{rat, 1}}) {
+    const size_t at = size_t(s.cellY - ahead) * size_t(s.windowSize) + size_t(s.cellX);
+    EXPECT_EQ(s.viewCells[at].monster[0], monster->displaySlot) << ahead << " ahead";
   }
 }
 
