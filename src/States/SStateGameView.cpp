@@ -355,6 +355,10 @@ void SStateGame::InvalidateView() {
     }
   }
   rebuildingView = false;
+  // Every record starts anew: the next tick lays the occupants out again and finds what the player
+  // faces, as after a resume. The reloads after time passes (a camp, the inn, a voyage, the jail, the
+  // hours) all come this way.
+  occupantsMoved = true;
 }
 
 uint16_t SStateGame::BuildFloorRecord(int32_t x, int32_t y) {
