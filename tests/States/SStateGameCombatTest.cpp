@@ -16,6 +16,8 @@
 #include "Game/SMapEntry.h"
 #include "Game/SMonster.h"
 #include "Game/SPlayer.h"
+#include "MapObjects/SMapObject.h"
+#include "MapObjects/SMapObjects.h"
 #include "Objects/SItemAnimation.h"
 #include "Objects/SItemEntry.h"
 #include "Objects/SItemType.h"
@@ -363,6 +365,28 @@ TEST_F(Combat, TheTargetSearchAlongTheLine) {
   s.UpdateTargetInfo();
   // The den's wolf may have come to the same cell: the rat is then its second occupant.
   EXPECT_TRUE(s.target1 == behind || s.target2 == behind) << "the open door does not hide";
+}
+
+// Stairs stand in the cell ahead of the player in the open north meadow, with a villager behind them:
+// the stairs hide him and no panel names him. Turned east, a villager in the open is named.
+TEST_F(Combat, StairsHideWhoStandsBehindThem) {
+  SStateGame& s = StartExploring();
+  GoTo("base_s0803", 5, 12, 0);
+  const SMapObjects* objects = SGameContext(&game()).MapObjects();
+  ASSERT_NE(objects, nullptr);
+  const SMapObject* stairs = objects->Find("bres_stair01");
+  ASSERT_NE(stairs, nullptr);
+  s.GetCell(s.cellX, s.cellY - 1)->section3Object = SMapObjects::GlobalIndexOf(stairs);
+  SMonster* hidden = Spawn(s, "base_villager", s.cellX, s.cellY - 2);
+  SMonster* open = Spawn(s, "base_villager", s.cellX + 2, s.cellY);
+  ASSERT_TRUE(hidden != nullptr && open != nullptr);
+  s.UpdateTargetInfo();
+  EXPECT_EQ(s.target1, nullptr) << "behind the stairs";
+  EXPECT_EQ(s.npcTarget, nullptr);
+  s.facing = 270;
+  s.UpdateTargetInfo();
+  EXPECT_EQ(s.target1, open);
+  EXPECT_EQ(s.targetName[0], "Villager");
 }
 
 // A townsperson sharing the player's cell is faced only while it stands in the cell's front half; from
