@@ -249,11 +249,6 @@ class SStateGame : public SState, public SExplorationHost {
   std::vector<SMapCellLayer> layerCells;
   uint16_t monsterViewCounter = 1;
   uint16_t pileViewCounter = 1;
-  // Sub-cell positions of occupants by view number, as the view records will take them.
-  struct OccupantPosition {
-    int32_t x = 0x8000, y = 0x8000;
-  };
-  OccupantPosition occupantPositions[kViewRecords];
   // The townsfolk near the player that the townsfolk ticker moves.
   std::vector<std::unique_ptr<STownsperson>> townsfolk;
   // The displacement's random source; the game's when null.

@@ -16,6 +16,8 @@
 #include "Game/SMapEntry.h"
 #include "Game/SMonster.h"
 #include "Game/SPlayer.h"
+#include "MapObjects/SMapObject.h"
+#include "MapObjects/SMapObjects.h"
 #include "Objects/SItemAnimation.h"
 #include "Objects/SItemEntry.h"
 #include "Objects/SItemType.h"
@@ -376,6 +378,28 @@ TEST_F(Combat, TheTargetSearchAlongTheLine) {
   EXPECT_TRUE(s.target1 == behind || s.target2 == behind) << "the open door does not hide";
 }
 
+// Stairs stand in the cell ahead of the player in the open north meadow, with a villager behind them:
+// the stairs hide him and no panel names him. Turned east, a villager in the open is named.
+TEST_F(Combat, StairsHideWhoStandsBehindThem) {
+  SStateGame& s = StartExploring();
+  GoTo("base_s0803", 5, 12, 0);
+  const SMapObjects* objects = SGameContext(&game()).MapObjects();
+  ASSERT_NE(objects, nullptr);
+  const SMapObject* stairs = objects->Find("bres_stair01");
+  ASSERT_NE(stairs, nullptr);
+  s.GetCell(s.cellX, s.cellY - 1)->section3Object = SMapObjects::GlobalIndexOf(stairs);
+  SMonster* hidden = Spawn(s, "base_villager", s.cellX, s.cellY - 2);
+  SMonster* open = Spawn(s, "base_villager", s.cellX + 2, s.cellY);
+  ASSERT_TRUE(hidden != nullptr && open != nullptr);
+  s.UpdateTargetInfo();
+  EXPECT_EQ(s.target1, nullptr) << "behind the stairs";
+  EXPECT_EQ(s.npcTarget, nullptr);
+  s.facing = 270;
+  s.UpdateTargetInfo();
+  EXPECT_EQ(s.target1, open);
+  EXPECT_EQ(s.targetName[0], "Villager");
+}
+
 // A townsperson sharing the player's cell is faced only while it stands in the cell's front half; from
 // the rear half the look goes on ahead. Every facing has its own front half.
 TEST_F(Combat, ATownspersonInTheOwnCellIsFacedFromItsFrontHalfOnly) {
@@ -393,8 +417,9 @@ TEST_F(Combat, ATownspersonInTheOwnCellIsFacedFromItsFrontHalfOnly) {
   s.SetOccupant(*s.GetCell(s.cellX, s.cellY), 1, person->id);
   person->x = uint8_t(s.GetMapX());
   person->y = uint8_t(s.GetMapY());
-  ASSERT_LT(person->displaySlot, SStateGame::kViewRecords);
-  SStateGame::OccupantPosition& at = s.occupantPositions[person->displaySlot];
+  ViewMonster* drawn = s.GetMonsterDisplay(person->displaySlot);
+  ASSERT_NE(drawn, nullptr);
+  ViewMonster& at = *drawn;
   const struct {
     int32_t facing;
     int32_t x, y;
@@ -408,7 +433,7 @@ TEST_F(Combat, ATownspersonInTheOwnCellIsFacedFromItsFrontHalfOnly) {
     SCOPED_TRACE(testing::Message() << "facing " << c.facing << " at " << c.x << "," << c.y);
     s.facing = c.facing;
     at.x = c.x;
-    at.y = c.y;
+    at.z = c.y;
     s.UpdateTargetInfo();
     EXPECT_EQ(s.target1 == person, c.faced);
     if (c.faced) {
