@@ -80,7 +80,7 @@ class SaveTest : public GameFixture {
     base->currentMap = Map(base, "base_s0609");
     base->partyX = 40;
     base->partyY = -3;
-    base->partyTime = 9000;
+    base->partyTime = 1400;
     Map(base, "base_town")->lastVisit = 1200;
     Map(base, "base_town")->nextMonsterId = 9;
     Map(base, "base_d3")->lastVisit = 50;
@@ -178,7 +178,7 @@ TEST_F(SaveTest, SaveThenLoadRestoresTheGame) {
   EXPECT_EQ(game->stateGame->map, Map(base, "base_s0609"));
   EXPECT_EQ(base->partyX, 40);
   EXPECT_EQ(base->partyY, -3);
-  EXPECT_EQ(base->partyTime, 9000);
+  EXPECT_EQ(base->partyTime, 1400);
   EXPECT_EQ(Map(base, "base_town")->lastVisit, 1200u);
   EXPECT_EQ(Map(base, "base_town")->nextMonsterId, 9);
   EXPECT_EQ(Map(base, "base_d3")->GetExploredState(), 1);
@@ -583,6 +583,24 @@ TEST_F(SaveTest, AStateThatFitsNoMapOfAWorldOpenedByTheLoadRefusesIt) {
   EXPECT_EQ(game->player.name, "Adventurer") << "a fresh player";
 }
 
+// A map of a world that opens only with the load is checked for what holds on any map before the
+// running game changes, and the cause names it.
+TEST_F(SaveTest, AMapOfAWorldNotYetOpenIsNamedInTheCause) {
+  MakeState();
+  Map(World("isle"), "isle_cave")->lastVisit = 99999;
+  ASSERT_TRUE(game->saveManager.SaveToSlot(7));
+  game->worldList.worlds.pop_back();
+  ASSERT_EQ(World("isle"), nullptr);
+  EXPECT_FALSE(game->saveManager.LoadFromSlot(7));
+  EXPECT_EQ(game->saveManager.lastRefusal, SSaveManager::LoadRefusal::kDamaged);
+  EXPECT_EQ(
+      temp.ReadFile("Orvane/logs/errorlog.txt"),
+      "The save \"" + SlotPath(7) +
+          "\" was not loaded: its record 3025 is damaged: the state of map \"isle_cave\" was visited at "
+          "minute 99999, after the save's clock at 1500.\n");
+  EXPECT_EQ(game->player.name, "Ysolde") << "the running game goes on";
+}
+
 TEST_F(SaveTest, MissingWorldAbortsWithItsTitleAndAnEmptyGame) {
   MakeState();
   game->stateGame->gameRunning = 1;
@@ -920,6 +938,45 @@ TEST_F(SaveTest, DictionariesStartWithTheEmptyName) {
   EXPECT_EQ(saves.itemTypes.entries[2]->index, 2);
   EXPECT_EQ(saves.spells.count, 2);
   EXPECT_EQ(saves.GetItemTypeIndex("shield", nullptr), 2);
+}
+
+// Dictionaries laid by hand that the writer never gives: each starts with the empty name, enters
+// every other name once and ends the record after the spells.
+TEST_F(SaveTest, DictionariesTheWriterNeverGivesAreRefused) {
+  const Bytes good = {'U', 0, 2, 0,   0, 'a', 0, 0,  // tag, pad, item types "" and "a", pad
+                      1,   0, 0, 0,                  // monster types: "", pad
+                      2,   0, 0, 'b', 0,             // spells: "" and "b"
+                      0,   0};                       // the container's padding
+  struct Case {
+    const char* name;
+    Bytes bytes;
+    std::string failure;
+  };
+  auto with = [&](size_t at, std::initializer_list<uint8_t> bytes) {
+    Bytes changed = good;
+    std::copy(bytes.begin(), bytes.end(), changed.begin() + long(at));
+    return changed;
+  };
+  const Case cases[] = {
+      {"as the writer gives it", good, ""},
+      {"no empty name", with(2, {0}), "the item-type dictionary lacks the empty name of index 0"},
+      {"a name at index 0", with(10, {'c', 0}),
+       "the monster-type dictionary holds \"c\" at index 0, not the empty name"},
+      {"the empty name again", with(5, {0}), "the item-type dictionary holds the empty name at index 1"},
+      {"a name twice", Bytes{'U', 0, 3, 0, 0, 'a', 0, 'a', 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 0},
+       "the item-type dictionary holds \"a\" twice"},
+      {"bytes after the spells", with(17, {'x'}), "2 bytes follow the spell dictionary"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PdbRecord record = RecordOf(c.bytes);
+    SArchive archive(nullptr);
+    archive.SetChecking(true);
+    archive.AttachRecord(record);
+    SSaveManager saves;
+    saves.DeserializeDictionaries(archive);
+    EXPECT_EQ(archive.GetFailure(), c.failure);
+  }
 }
 
 // The seeds of fuzz_save are what the writers give (see fuzz/corpus/fuzz_save/README.md).
