@@ -74,6 +74,20 @@ class SaveTest : public GameFixture {
   SDungeonWorld* World(const char* id) { return game->worldList.FindWorld(id); }
 
   // A game worth saving: on base_s0609 of the base world, with state in every record.
+  // Saves the game into the slot, then loads it into the running game as the main menu holds it
+  // before a first game, the extra world not open: refused as damaged; the cause the log gives.
+  std::string RefusedWithoutTheIsle(uint32_t slot) {
+    EXPECT_TRUE(game->saveManager.SaveToSlot(slot));
+    game->worldList.worlds.pop_back();
+    EXPECT_EQ(World("isle"), nullptr);
+    EXPECT_FALSE(game->saveManager.LoadFromSlot(slot));
+    EXPECT_EQ(game->saveManager.lastRefusal, SSaveManager::LoadRefusal::kDamaged);
+    const std::string line = temp.ReadFile("Orvane/logs/errorlog.txt");
+    const std::string head = "The save \"" + SlotPath(slot) + "\" was not loaded: ";
+    EXPECT_EQ(line.substr(0, head.size()), head);
+    return line.size() > head.size() + 2 ? line.substr(head.size(), line.size() - head.size() - 2) : line;
+  }
+
   void MakeState() {
     SDungeonWorld* base = World("base");
     game->currentWorld = base;
@@ -568,17 +582,8 @@ TEST_F(SaveTest, AStateThatFitsNoMapOfAWorldOpenedByTheLoadRefusesIt) {
   auto entry = std::make_unique<SMapEntry>();
   entry->id = 1;
   Map(World("isle"), "isle_cave")->entries.push_back(std::move(entry));
-  ASSERT_TRUE(game->saveManager.SaveToSlot(7));
-  // The running game as the main menu holds it before a first game: the extra world is not open.
-  game->worldList.worlds.pop_back();
-  ASSERT_EQ(World("isle"), nullptr);
-  EXPECT_FALSE(game->saveManager.LoadFromSlot(7));
-  EXPECT_EQ(game->saveManager.lastRefusal, SSaveManager::LoadRefusal::kDamaged);
-  EXPECT_EQ(
-      temp.ReadFile("Orvane/logs/errorlog.txt"),
-      "The save \"" + SlotPath(7) +
-          "\" was not loaded: its record 3025 is damaged: the state of map \"isle_cave\" has 1 entry; the "
-          "map has 0.\n");
+  EXPECT_EQ(RefusedWithoutTheIsle(7),
+            "its record 3025 is damaged: the state of map \"isle_cave\" has 1 entry; the map has 0");
   EXPECT_EQ(game->stateGame->gameRunning, 0);
   EXPECT_EQ(game->player.name, "Adventurer") << "a fresh player";
 }
@@ -588,16 +593,9 @@ TEST_F(SaveTest, AStateThatFitsNoMapOfAWorldOpenedByTheLoadRefusesIt) {
 TEST_F(SaveTest, AMapOfAWorldNotYetOpenIsNamedInTheCause) {
   MakeState();
   Map(World("isle"), "isle_cave")->lastVisit = 99999;
-  ASSERT_TRUE(game->saveManager.SaveToSlot(7));
-  game->worldList.worlds.pop_back();
-  ASSERT_EQ(World("isle"), nullptr);
-  EXPECT_FALSE(game->saveManager.LoadFromSlot(7));
-  EXPECT_EQ(game->saveManager.lastRefusal, SSaveManager::LoadRefusal::kDamaged);
-  EXPECT_EQ(
-      temp.ReadFile("Orvane/logs/errorlog.txt"),
-      "The save \"" + SlotPath(7) +
-          "\" was not loaded: its record 3025 is damaged: the state of map \"isle_cave\" was visited at "
-          "minute 99999, after the save's clock at 1500.\n");
+  EXPECT_EQ(RefusedWithoutTheIsle(7),
+            "its record 3025 is damaged: the state of map \"isle_cave\" was visited at minute 99999, after "
+            "the save's clock at 1500");
   EXPECT_EQ(game->player.name, "Ysolde") << "the running game goes on";
 }
 
