@@ -10,10 +10,18 @@ uint32_t SEditCtrl::Now() const {
 
 void SEditCtrl::AppendChar(char character) {
   if (maxLength < 0 || text.size() >= size_t(maxLength)) return;
+  // After a character too wide for the field the rest is refused as well, until the text changes
+  // (the owner deletes): a narrower letter taken after it would leave a gap in the word.
+  if (widthRefused && (text != refusedText || width != refusedWidth)) widthRefused = false;
   // A NUL would end the text: it adds nothing.
-  if (character != '\0') {
+  if (character != '\0' && !widthRefused) {
     text.push_back(character);
-    if (font->GetAdvanceWidth(text.c_str()) > width) text.pop_back();
+    if (font->GetAdvanceWidth(text.c_str()) > width) {
+      text.pop_back();
+      widthRefused = true;
+      refusedText = text;
+      refusedWidth = width;
+    }
   }
   RestartCaret();
 }

@@ -14,8 +14,8 @@ class SEditCtrl : public SCtrl {
 
   SEditCtrl() { inputMask = kInputUpdate; }
 
-  // Appends a character below maxLength characters unless the text would outgrow the field; the
-  // caret shows and its blink restarts either way.
+  // Appends a character below maxLength characters unless the text would outgrow the field, or did
+  // so before and has not changed since; the caret shows and its blink restarts either way.
   void AppendChar(char character);
   // Shows the caret and starts its blink period now.
   void RestartCaret();
@@ -32,4 +32,9 @@ class SEditCtrl : public SCtrl {
 
  private:
   uint32_t Now() const;
+
+  // The text and width at the last refusal for width.
+  bool widthRefused = false;
+  std::string refusedText;
+  int32_t refusedWidth = 0;
 };

@@ -18,7 +18,14 @@ constexpr uint32_t kMapPictureCtrlBlack = 0xFF000000u;
 // The offset on one axis: centred when the control is larger than the map, else the party's side.
 int32_t AxisOffset(int32_t control, int32_t map, int32_t party) {
   if (control > map) return (control - map) / 2;
-  return party - 2 > control / 2 ? -(control / 2) : 20;
+  return int64_t(party) - 2 > control / 2 ? -(control / 2) : 20;
+}
+
+// A pixel of the marker: the party's cell may lie anywhere, and its pixel must not wrap round into the
+// control. Kept far enough inside 32 bits that adding a picture's size cannot wrap either.
+int32_t MarkerPixel(int64_t pixel) {
+  constexpr int64_t kFarOff = int64_t(1) << 24;
+  return int32_t(std::clamp(pixel, -kFarOff, kFarOff));
 }
 
 }  // namespace
@@ -114,9 +121,10 @@ void SMapPictureCtrl::Draw() {
   }
   const SDungeonWorld* world = Context().CurrentWorld();
   if (hereMarker != nullptr && world != nullptr) {
-    DrawClipped(hereMarker, x + offsetX + kPixelsPerCell * world->partyX - 4,
-                y + offsetY + 4 + kPixelsPerCell * (world->partyY - hereHeight / 2), hereWidth, hereHeight, 2,
-                true);
+    DrawClipped(hereMarker, MarkerPixel(int64_t(x) + offsetX + int64_t(kPixelsPerCell) * world->partyX - 4),
+                MarkerPixel(int64_t(y) + offsetY + 4 +
+                            int64_t(kPixelsPerCell) * (int64_t(world->partyY) - hereHeight / 2)),
+                hereWidth, hereHeight, 2, true);
   }
   if (targetMarker != nullptr && targetColumn != -1 && targetRow != -1) {
     DrawClipped(targetMarker, x + offsetX + kPixelsPerTile * targetColumn,

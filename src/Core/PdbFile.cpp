@@ -51,11 +51,14 @@ bool PdbFile::OpenBytes(const std::string& name, std::vector<uint8_t> bytes, con
   return OpenSource(SFileHandle::FromBytes(std::move(bytes)), name, creator);
 }
 
-bool PdbFile::TryOpenBytes(const std::string& name, std::vector<uint8_t> bytes, const char* creator) {
+bool PdbFile::TryOpenBytes(const std::string& name, std::vector<uint8_t> bytes, const char* creator,
+                           std::string* damage) {
   Close();
   quiet_ = true;
+  damage_.clear();
   bool opened = OpenSource(SFileHandle::FromBytes(std::move(bytes)), name, creator);
   quiet_ = false;
+  if (damage != nullptr) *damage = damage_;
   return opened;
 }
 

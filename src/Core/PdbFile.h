@@ -43,9 +43,10 @@ class PdbFile {
   // A container held in memory; with a null creator any creator is accepted.
   bool OpenBytes(const std::string& name, std::vector<uint8_t> bytes, const char* creator = nullptr);
 
-  // As OpenBytes, but a damaged container answers false instead of a fatal report: for files that
-  // players exchange (saves), which must never stop the program.
-  bool TryOpenBytes(const std::string& name, std::vector<uint8_t> bytes, const char* creator);
+  // As OpenBytes, but a damaged container answers false instead of a fatal report, with what is wrong
+  // in `damage` when given: for files that players exchange (saves), which must never stop the program.
+  bool TryOpenBytes(const std::string& name, std::vector<uint8_t> bytes, const char* creator,
+                    std::string* damage = nullptr);
   // As Open of a database resource, but a damaged container answers false, with what is wrong in
   // `damage` when given: for the worlds of add-ons, which must not stop the game.
   bool TryOpen(const std::string& name, const char* creator, std::string* damage = nullptr);

@@ -1,5 +1,6 @@
 #include "Core/SArchive.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -92,6 +93,14 @@ bool SArchive::CheckCount(uint32_t count, uint32_t minimumSize) {
        (minimumSize == 1 ? " byte" : " bytes") + " or more each) does not fit in the " +
        std::to_string(Remaining()) + " bytes left after offset " + std::to_string(cursor_));
   return false;
+}
+
+uint32_t SArchive::BytesPastEnd() const {
+  if (writing_ || failed_) return 0;
+  const uint32_t left = Remaining();
+  if (left > kMostRecordPadding) return left;
+  const uint8_t* rest = record_ + cursor_;
+  return std::all_of(rest, rest + left, [](uint8_t byte) { return byte == 0; }) ? 0 : left;
 }
 
 // Null only after a failed checking read.

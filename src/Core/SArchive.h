@@ -63,6 +63,11 @@ class SArchive {
   // left of the record, else the record is rejected as damaged. Answers whether it fits.
   bool CheckCount(uint32_t count, uint32_t minimumSize);
 
+  // Read mode: how many bytes follow the cursor beyond the zero bytes a container puts after each
+  // record (two, then up to three to the next multiple of four); 0 when the record ends here.
+  uint32_t BytesPastEnd() const;
+  static constexpr uint32_t kMostRecordPadding = 5;
+
   // Set by the conversation reader so that conversations stored as references are read whole.
   void SetFullRead(bool fullRead) { fullRead_ = fullRead; }
   bool IsFullRead() const { return fullRead_; }

@@ -33,9 +33,6 @@ constexpr uint32_t kDungeonMapMinimumSavedEntrySize = 2;
 constexpr uint32_t kMinimumSavedMonsterSize = 4;
 constexpr uint32_t kMinimumSavedPileSize = 2;
 constexpr uint32_t kMinimumSavedListSize = 3;
-// What the container writer leaves after a record: two zero bytes, then up to three to the next
-// multiple of four.
-constexpr uint32_t kMostRecordPadding = 5;
 
 bool SameName(const std::string& a, const char* b) {
   return a == (b != nullptr ? b : "");
@@ -619,6 +616,10 @@ bool SDungeonMap::ReadState(SArchive& archive, int saveVersion, SSaveManager& sa
   };
   archive.SerializeTag(kStateTag);
   archive.SerializeUInt(saved.visit);
+  // The clock only goes forward: a visit it has not reached would keep the map from ever restocking.
+  if (!archive.HasFailed() && saved.visit > saveManager.saveClock)
+    return refuse("was visited at minute " + std::to_string(saved.visit) + ", after the save's clock at " +
+                  std::to_string(saveManager.saveClock));
   saved.monsterCounter = nextMonsterId;
   saved.pileCounter = nextPileId;
   if (saveVersion >= kFirstStateCountersVersion) {
@@ -701,6 +702,12 @@ bool SDungeonMap::ReadState(SArchive& archive, int saveVersion, SSaveManager& sa
       if (monster->id == 0 || monsterSeen[monster->id])
         return refuse("holds monster " + std::to_string(monster->id) + (monster->id == 0 ? "" : " twice"));
       monsterSeen[monster->id] = true;
+      // Only a person is given goods when it is made.
+      if (monster->type != nullptr && monster->pileId != 0 &&
+          monster->type->category != SMonsterType::kCategoryPerson)
+        return refuse("has monster " + std::to_string(monster->id) + ", a " +
+                      (monster->type->name.name != nullptr ? monster->type->name.name : "") +
+                      ", keeping goods pile " + std::to_string(monster->pileId) + ", though it is no person");
       if (fits && monster->entryId != 0 && FindEntryById(monster->entryId) == nullptr)
         return refuse("has monster " + std::to_string(monster->id) + " of entry " +
                       std::to_string(monster->entryId) + ", which the map lacks");
@@ -753,15 +760,9 @@ bool SDungeonMap::ReadState(SArchive& archive, int saveVersion, SSaveManager& sa
     }
   }
   if (archive.HasFailed()) return false;
-  // The container pads each record with two to five zero bytes; more, or anything else, is a state
-  // written for a map of another size.
-  const uint32_t left = archive.Remaining();
-  uint8_t rest[kMostRecordPadding] = {};
-  if (left > kMostRecordPadding)
+  // More than the container's padding is a state written for a map of another size.
+  if (const uint32_t left = archive.BytesPastEnd())
     return refuse("holds " + std::to_string(left) + " bytes more than the map takes");
-  archive.SerializeBytes(rest, static_cast<uint16_t>(left));
-  if (std::any_of(rest, rest + left, [](uint8_t byte) { return byte != 0; }))
-    return refuse("holds bytes after what the map takes");
   return !archive.HasFailed();
 }
 

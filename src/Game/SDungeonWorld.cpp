@@ -75,6 +75,31 @@ void ReadWorldRecord(SArchive& archive, int version, int32_t& x, int32_t& y, int
     archive.SerializeShort(map.record);
     listed.push_back(std::move(map));
   }
+  // A damaged count leaves maps unread, whose states would then be lost.
+  if (const uint32_t left = archive.BytesPastEnd())
+    archive.Reject(std::to_string(left) + " bytes follow its list of " + std::to_string(count) +
+                   (count == 1 ? " map" : " maps"));
+}
+
+// What the writer can have put in the world's own record: the party placed on a cell of a window over
+// the surface (a tile's cells and the border around it, as wide as the largest draw distance) and at a
+// minute the save's clock has passed. Empty when it holds; else what does not.
+std::string CheckParty(const SDungeonWorld* world, int version, int32_t x, int32_t y, int32_t time,
+                       const SSaveManager& saveManager) {
+  if (version >= 100 && uint32_t(time) > saveManager.saveClock)
+    return "the party was placed at minute " + std::to_string(uint32_t(time)) +
+           ", after the save's clock at " + std::to_string(saveManager.saveClock);
+  if (version <= 90 || world == nullptr) return "";
+  const int64_t width = int64_t(world->surfaceWidth) * SDungeonMap::kSurfaceSize;
+  const int64_t height = int64_t(world->surfaceHeight) * SDungeonMap::kSurfaceSize;
+  const std::string at = "the party stands at (" + std::to_string(x) + ", " + std::to_string(y) + ")";
+  if (world->surfacePrefix.empty() || width == 0 || height == 0)
+    return x == 0 && y == 0 ? "" : at + " in a world without a surface";
+  constexpr int64_t border = SDungeonWorld::kLargestBorder;
+  if (x < -border || y < -border || x >= width + border || y >= height + border)
+    return at + ", beyond the surface of " + std::to_string(world->surfaceWidth) + " x " +
+           std::to_string(world->surfaceHeight) + " tiles";
+  return "";
 }
 
 }  // namespace
@@ -88,7 +113,17 @@ void SDungeonWorld::LoadState(PdbFile& database, SArchive& archive, int version,
   }
   archive.AttachRecord(*record);
   std::vector<ListedMap> listed;
-  ReadWorldRecord(archive, version, partyX, partyY, partyTime, listed);
+  int32_t x = 0, y = 0, time = 0;
+  ReadWorldRecord(archive, version, x, y, time, listed);
+  if (archive.HasFailed()) return;
+  const std::string misplaced = CheckParty(this, version, x, y, time, saveManager);
+  if (!misplaced.empty()) {
+    archive.Reject(misplaced);
+    return;
+  }
+  partyX = x;
+  partyY = y;
+  partyTime = time;
   for (const ListedMap& entry : listed) {
     SDungeonMap* map = FindMap(entry.name.c_str());
     if (map == nullptr) {
@@ -122,6 +157,8 @@ bool SDungeonWorld::CheckState(PdbFile& database, int version, uint16_t recordNu
   std::vector<ListedMap> listed;
   ReadWorldRecord(archive, version, x, y, time, listed);
   if (archive.HasFailed()) return fail(recordNumber, "is damaged: " + archive.GetFailure());
+  const std::string misplaced = CheckParty(world, version, x, y, time, saveManager);
+  if (!misplaced.empty()) return fail(recordNumber, "is damaged: " + misplaced);
   for (size_t i = 0; i < listed.size(); ++i) {
     const ListedMap& entry = listed[i];
     // Each map's state follows the world's record in the order of the list: a record elsewhere
@@ -141,6 +178,7 @@ bool SDungeonWorld::CheckState(PdbFile& database, int version, uint16_t recordNu
         return fail(entry.record, "is damaged: " + archive.GetFailure());
     } else {
       SDungeonMap scratch;
+      scratch.name = entry.name;
       if (!scratch.CheckState(archive, version, saveManager, false))
         return fail(entry.record, "is damaged: " + archive.GetFailure());
     }
@@ -359,6 +397,8 @@ bool SDungeonWorld::Load(SGame* owner, PdbFile& db) {
         break;
       case WorldChunk::kSpells:
         game->spells.LoadFromWorld(db, cursor, archive, v);
+        // The monster types were read before the spells they may name.
+        game->monsterTypes.CheckSpellsCast(game->spells, db.GetName().c_str());
         break;
       case WorldChunk::kInteriorPictures:
         game->interiorPictures.LoadFromWorld(db, cursor, archive, v);

@@ -92,6 +92,10 @@ class SDungeonWorld {
   // The first map of that exact name, or null.
   SDungeonMap* FindMap(const char* name) const;
 
+  // The widest border a map window puts round its tile: the party can stand that far beyond the
+  // surface's edge, where no tile lies.
+  static constexpr int32_t kLargestBorder = 21;
+
   char id[4] = {0, 0, 0, 0};
   std::string title;
   std::vector<std::unique_ptr<SDungeonMap>> maps;

@@ -212,28 +212,7 @@ class SGame : public SControlPictures {
   // The last statistics text drawn.
   const char* fpsText() const { return fpsText_; }
 
-  // ---- Panels and message boxes (forwarding to SPanels, which the controls call) ----
-  // Edge mask bits of the frame routines.
-  static constexpr int32_t kEdgeTop = 1;
-  static constexpr int32_t kEdgeLeft = 2;
-  static constexpr int32_t kEdgeBottom = 4;
-  static constexpr int32_t kEdgeRight = 8;
-  static constexpr int32_t kEdgeFill = 0x80;
-  // Corners at their own size, the edges and the centre tiled between them; `keyed` draws the pieces
-  // colour-keyed.
-  void DrawNinePatch(const SNinePatch* pieces, bool keyed, int32_t x, int32_t y, int32_t width,
-                     int32_t height);
-  // The left and right piece at the ends, the middle tiled between them.
-  void DrawThreePatch(const SThreePatch* pieces, bool keyed, int32_t x, int32_t y, int32_t width,
-                      int32_t height);
-  // The edges of the mask with their corners, each corner once; with kEdgeFill the inside is filled
-  // first. The centre piece is never drawn.
-  void DrawFrameEdges(const SNinePatch* pieces, bool keyed, int32_t x, int32_t y, int32_t width,
-                      int32_t height, int32_t mask, uint32_t fillColour);
-  // The same from the first eight images of a border set; `fillWhole` fills the whole rectangle
-  // instead of the inside.
-  void DrawBorderSet(const SBorderSet* border, int32_t x, int32_t y, int32_t width, int32_t height,
-                     int32_t mask, uint32_t fillColour, bool fillWhole);
+  // ---- Message boxes (forwarding to SPanels, which the controls call) ----
   // Fills the body with the text and shows the box centred on the screen with the buttons of the
   // mask; the caller then makes the box its modal child and itself the box's parent.
   void ShowMessageBox(const char* text, int32_t mask, DialogText* body, SMessageBox* box);

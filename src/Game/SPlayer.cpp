@@ -436,7 +436,15 @@ void SPlayer::Load(SArchive& archive, int version, SSaveManager& saveManager) {
       archive.SerializeShort(index);
       const auto* spell =
           static_cast<const SSpell*>(SSaveManager::ResolveSavedIndex(saveManager.spells, index, archive));
-      if (spell != nullptr) spellsBySchool[school].push_back(spell);
+      if (spell == nullptr) continue;
+      // A spell is learnt into the list of its own school.
+      if (spell->school != school) {
+        archive.Reject("the spell \"" + std::string(spell->name.name != nullptr ? spell->name.name : "") +
+                       "\" of school " + std::to_string(spell->school) + " is known under school " +
+                       std::to_string(school));
+        break;
+      }
+      spellsBySchool[school].push_back(spell);
     }
   }
 

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "Core/PdbFile.h"
 #include "Core/PdbWriter.h"
@@ -32,6 +33,8 @@ constexpr const char* kStartUpPackages[2] = {"OrvaneRes", "OrvaneBase"};
 constexpr const char* kPackageIds[3] = {"bsnd", "bres", "base"};
 // The working buffer's first size; it grows for larger records.
 constexpr uint32_t kInitialBuffer = 128 * 1024;
+// Record 3000 whose tags, version or thumbnail length are none a save has.
+constexpr const char* kNoSaveHeader = "its header is not one of a save";
 
 std::string WorldId(const SDungeonWorld& world) {
   return std::string(world.id, strnlen(world.id, sizeof(world.id)));
@@ -42,6 +45,25 @@ bool IsSavedWorld(const SDungeonWorld& world) {
     if (std::memcmp(world.id, id, 4) == 0) return false;
   }
   return true;
+}
+
+// What a save's bytes put into a log line: a damaged name may hold any byte, and the log stays one line
+// of plain text.
+std::string SaveLogText(const std::string& text) {
+  std::string shown;
+  for (const char c : text) {
+    const uint8_t byte = uint8_t(c);
+    if (byte == '\\') {
+      shown += "\\\\";
+    } else if (byte < 0x20 || byte >= 0x7F) {
+      char escaped[8];
+      std::snprintf(escaped, sizeof(escaped), "\\x%02X", unsigned(byte));
+      shown += escaped;
+    } else {
+      shown += c;
+    }
+  }
+  return shown;
 }
 
 std::vector<SDungeonMap*> MapList(SDungeonWorld& world) {
@@ -129,15 +151,27 @@ void SSaveManager::SerializeDictionaries(SArchive& archive) {
 void SSaveManager::DeserializeDictionaries(SArchive& archive) {
   archive.SerializeTag(kDictionaryTag);
   Dictionary* dictionaries[3] = {&itemTypes, &monsterTypes, &spells};
+  constexpr const char* kDictionaryNames[3] = {"item-type", "monster-type", "spell"};
   for (int which = 0; which < 3; ++which) {
     Dictionary& dictionary = *dictionaries[which];
     dictionary.entries.clear();
     dictionary.count = 0;
     uint16_t count = 0;
     archive.SerializeShort(count);
+    const std::string kind = std::string("the ") + kDictionaryNames[which] + " dictionary";
+    std::unordered_set<std::string> entered;
+    // The writer starts each dictionary with the empty name and enters every other name once.
+    if (count == 0 && !archive.HasFailed()) archive.Reject(kind + " lacks the empty name of index 0");
     for (uint16_t i = 0; i < count && !archive.HasFailed(); ++i) {
       std::string name;
       archive.SerializeString(name);
+      if (archive.HasFailed()) break;
+      if (i == 0 && !name.empty())
+        archive.Reject(kind + " holds \"" + name + "\" at index 0, not the empty name");
+      if (i != 0 && name.empty())
+        archive.Reject(kind + " holds the empty name at index " + std::to_string(i));
+      if (i != 0 && !name.empty() && !entered.insert(name).second)
+        archive.Reject(kind + " holds \"" + name + "\" twice");
       auto entry = std::make_unique<SSaveNameEntry>();
       entry->name.SetName(name.c_str());
       entry->index = i;
@@ -153,6 +187,9 @@ void SSaveManager::DeserializeDictionaries(SArchive& archive) {
       dictionary.count = static_cast<uint16_t>(i + 1);
     }
   }
+  // A damaged separator slides the names by one and leaves bytes over at the end.
+  if (const uint32_t left = archive.BytesPastEnd())
+    archive.Reject(std::to_string(left) + " bytes follow the spell dictionary");
 }
 
 // ---- writing
@@ -305,26 +342,43 @@ bool SSaveManager::OpenSaveFile(const std::string& fileName, PdbFile& file, std:
   std::vector<uint8_t> bytes(static_cast<size_t>(handle->GetSize()));
   if (!handle->Read(0, bytes.data(), bytes.size())) return fail("the file cannot be read");
   handle.reset();
-  if (!file.TryOpenBytes(game->fileStore->GetPath(fileName), std::move(bytes), kSaveCode) ||
-      std::memcmp(file.GetHeader().type, kSaveCode, 4) != 0)
+  std::string damage;
+  if (!file.TryOpenBytes(game->fileStore->GetPath(fileName), std::move(bytes), kSaveCode, &damage) ||
+      std::memcmp(file.GetHeader().type, kSaveCode, 4) != 0) {
+    // The container says which record lies where it cannot, when it knows.
+    if (cause != nullptr && !damage.empty()) {
+      *cause = "the file is not a save: " + damage;
+      return false;
+    }
     return fail("the file is not a save");
+  }
   return true;
 }
 
-bool SSaveManager::ReadWorldListOf(PdbFile& file, uint8_t& version, WorldList& list) {
+bool SSaveManager::ReadWorldListOf(PdbFile& file, uint8_t& version, WorldList& list, std::string& cause) {
   SArchive archive(game);
   archive.SetChecking(true);
+  auto missing = [&](uint16_t id) {
+    cause = "its record " + std::to_string(id) + " is missing";
+    return false;
+  };
+  auto damaged = [&](uint16_t id, const std::string& what) {
+    cause = "its record " + std::to_string(id) + " is damaged: " + what;
+    return false;
+  };
   std::unique_ptr<PdbRecord> header = file.ReadRecord(kHeaderRecord);
-  if (!header) return false;
+  if (!header) return missing(kHeaderRecord);
   archive.AttachRecord(*header);
   Header read;
-  if (!ReadHeader(archive, read)) return false;
+  if (!ReadHeader(archive, read))
+    return damaged(kHeaderRecord, archive.HasFailed() ? archive.GetFailure() : kNoSaveHeader);
   version = read.version;
   std::unique_ptr<PdbRecord> record = file.ReadRecord(kWorldListRecord);
-  if (!record) return false;
+  if (!record) return missing(kWorldListRecord);
   archive.AttachRecord(*record);
   ReadWorldList(archive, version, list);
-  return !archive.HasFailed();
+  if (archive.HasFailed()) return damaged(kWorldListRecord, archive.GetFailure());
+  return true;
 }
 
 bool SSaveManager::FindPlace(const WorldList& list, Place& place) const {
@@ -361,14 +415,12 @@ bool SSaveManager::FindPlace(const WorldList& list, Place& place) const {
   return true;
 }
 
-bool SSaveManager::VetSave(const std::string& fileName, PdbFile& file, uint8_t& version, std::string& cause) {
+bool SSaveManager::VetSave(const std::string& fileName, PdbFile& file, uint8_t& version, uint32_t& clock,
+                           std::string& cause) {
   lastRefusal = LoadRefusal::kDamaged;
   if (!OpenSaveFile(fileName, file, &cause)) return false;
   WorldList list;
-  if (!ReadWorldListOf(file, version, list)) {
-    cause = "its header or world list is damaged";
-    return false;
-  }
+  if (!ReadWorldListOf(file, version, list, cause)) return false;
   // A world is there when it is loaded or opens with the game: the load opens the enabled world files.
   auto opensWithGame = [&](const std::string& id) {
     for (const SWorldFileEntry& entry : game->worldList.fileEntries)
@@ -382,7 +434,7 @@ bool SSaveManager::VetSave(const std::string& fileName, PdbFile& file, uint8_t& 
     cause = "it needs the world \"" + world.id + "\", which is not installed";
     return false;
   }
-  if (!CheckSave(file, version, cause)) return false;
+  if (!CheckSave(file, version, clock, cause)) return false;
   // A world that opens only with the load has its maps looked up after it opened.
   Place place;
   if ((game->worldList.FindWorld(list.currentWorldId.c_str()) != nullptr ||
@@ -398,7 +450,7 @@ bool SSaveManager::VetSave(const std::string& fileName, PdbFile& file, uint8_t& 
   return true;
 }
 
-bool SSaveManager::CheckSave(PdbFile& file, uint8_t& version, std::string& cause) {
+bool SSaveManager::CheckSave(PdbFile& file, uint8_t& version, uint32_t& clock, std::string& cause) {
   SArchive archive(game);
   archive.SetChecking(true);
   uint16_t reading = 0;
@@ -421,14 +473,27 @@ bool SSaveManager::CheckSave(PdbFile& file, uint8_t& version, std::string& cause
   std::unique_ptr<PdbRecord> header = attach(kHeaderRecord);
   Header read;
   if (!header) return false;
-  if (!ReadHeader(archive, read)) return damaged("its header is not one of a save");
+  if (!ReadHeader(archive, read)) return damaged(archive.HasFailed() ? archive.GetFailure() : kNoSaveHeader);
   version = read.version;
+
+  // The clock first: no time in the other records lies after it.
+  std::unique_ptr<PdbRecord> record = attach(kExplorationRecord);
+  if (!record) return false;
+  SExplorationHost::SaveBlock exploration;
+  SExplorationHost::ReadBlock(archive, version, exploration);
+  if (archive.HasFailed()) return failed();
+  if (!SExplorationHost::IsValidBlock(exploration)) return damaged("it holds a value the game never writes");
+  // The header's day and time are written from the same clock.
+  if (read.timeText != FormatDayAndTime(exploration.gameMinutes))
+    return damaged("its clock is not the header's day and time");
+  clock = exploration.gameMinutes;
 
   // Everything below goes into scratch objects: the running game stays as it is.
   SSaveManager scratch;
   scratch.game = game;
   scratch.tablesComplete = HoldsEveryGameWorld();
-  std::unique_ptr<PdbRecord> record = attach(kDictionaryRecord);
+  scratch.saveClock = clock;
+  record = attach(kDictionaryRecord);
   if (!record) return false;
   scratch.DeserializeDictionaries(archive);
   if (archive.HasFailed()) return failed();
@@ -451,8 +516,11 @@ bool SSaveManager::CheckSave(PdbFile& file, uint8_t& version, std::string& cause
 
   record = attach(kGlobalsRecord);
   if (!record) return false;
-  SScriptGlobals globals;
-  globals.LoadValues(archive);
+  // Against the globals the worlds declare once every world of the load is open; the load itself
+  // checks the rest.
+  const SScriptGlobals none;
+  std::vector<SScriptGlobals::SavedValue> values;
+  (game != nullptr && scratch.tablesComplete ? game->scriptGlobals : none).ReadValues(archive, values);
   if (archive.HasFailed()) return failed();
 
   if (version >= kFirstMapNotesVersion) {
@@ -468,17 +536,9 @@ bool SSaveManager::CheckSave(PdbFile& file, uint8_t& version, std::string& cause
   scratch.summaryPlayer.Load(archive, version, scratch);
   if (archive.HasFailed()) return failed();
 
-  record = attach(kExplorationRecord);
-  if (!record) return false;
-  SExplorationHost::SaveBlock exploration;
-  SExplorationHost::ReadBlock(archive, version, exploration);
-  if (archive.HasFailed()) return failed();
-  if (!SExplorationHost::IsValidBlock(exploration)) return damaged("it holds a value the game never writes");
-  // The header's day and time are written from the same clock.
-  if (read.timeText != FormatDayAndTime(exploration.gameMinutes))
-    return damaged("its clock is not the header's day and time");
   // ---- Living world and saves (h45): the exploration block's place must be one the window holds.
   {
+    reading = kExplorationRecord;
     const int32_t facing = exploration.facing;
     if (facing != 0 && facing != 90 && facing != 180 && facing != 270)
       return damaged("the facing " + std::to_string(facing) + " is no quarter turn");
@@ -564,9 +624,10 @@ bool SSaveManager::LoadSave(const std::string& fileName) {
   if (game == nullptr) return false;
   PdbFile file(game, game->fileStore.get());
   uint8_t version = 0;
+  uint32_t clock = 0;
   std::string cause;
   // A save is outside input: all of it is vetted before the running game is touched.
-  if (!VetSave(fileName, file, version, cause)) {
+  if (!VetSave(fileName, file, version, clock, cause)) {
     LogRefusal(fileName, cause);
     return false;
   }
@@ -579,7 +640,10 @@ bool SSaveManager::LoadSave(const std::string& fileName) {
   game->ResolveMedia();
   game->player.Reset();
 
-  if (RestoreGame(file, version, cause)) {
+  saveClock = clock;
+  const bool restored = RestoreGame(file, version, cause);
+  saveClock = UINT32_MAX;
+  if (restored) {
     LogDropped(fileName, dropped);
     dropped.clear();
     return true;
@@ -607,15 +671,15 @@ void SSaveManager::NoteDropped(const std::string& what) {
 void SSaveManager::LogDropped(const std::string& fileName, const std::vector<std::string>& what) const {
   const std::string path = game->fileStore != nullptr ? game->fileStore->GetPath(fileName) : fileName;
   for (const std::string& thing : what) {
-    const std::string line =
-        "The save \"" + path + "\" was loaded without " + thing + ", which no loaded world defines.";
+    const std::string line = "The save \"" + path + "\" was loaded without " + SaveLogText(thing) +
+                             ", which no loaded world defines.";
     Daxo::LogErrorLine(line.c_str());
   }
 }
 
 void SSaveManager::LogRefusal(const std::string& fileName, const std::string& cause) const {
   const std::string path = game->fileStore != nullptr ? game->fileStore->GetPath(fileName) : fileName;
-  const std::string line = "The save \"" + path + "\" was not loaded: " + cause + ".";
+  const std::string line = "The save \"" + path + "\" was not loaded: " + SaveLogText(cause) + ".";
   Daxo::LogErrorLine(line.c_str());
 }
 
@@ -827,6 +891,11 @@ const void* SSaveManager::ResolveIndex(const Dictionary& dictionary, uint16_t in
 }
 
 const void* SSaveManager::ResolveSavedIndex(const Dictionary& dictionary, uint16_t index, SArchive& archive) {
+  // The writer enters every item type, monster type and spell by its name, never as the empty name.
+  if (index == 0) {
+    archive.Reject("the name index 0 stands for no name");
+    return nullptr;
+  }
   // A full dictionary writes its last index for every further name.
   if (index >= dictionary.count && !(dictionary.count == 0xFFFF && index == 0xFFFF)) {
     archive.Reject("the name index " + std::to_string(index) + " is past the " +

@@ -120,6 +120,8 @@ class SSaveManager {
   // once each; a load logs them when it succeeds.
   std::vector<std::string> dropped;
   void NoteDropped(const std::string& what);
+  // The game minute of the save a load reads: no time the writer put into its records lies later.
+  uint32_t saveClock = UINT32_MAX;
   // Whether the game's tables hold every world the load opens; while not, names a world may define
   // are not refused as unknown before the load has opened the worlds.
   bool tablesComplete = true;
@@ -158,16 +160,19 @@ class SSaveManager {
   // Opens the file from the user data folder as a save (type and creator "OrvS"), never fatally; a
   // file larger than kLargestSave is not read. The cause of a failure goes to `cause` when given.
   bool OpenSaveFile(const std::string& fileName, PdbFile& file, std::string* cause = nullptr);
-  // Header and world list of an opened save, read with checking archives; false when damaged.
-  bool ReadWorldListOf(PdbFile& file, uint8_t& version, WorldList& list);
+  // Header and world list of an opened save, read with checking archives; false when damaged, with
+  // the record and its damage in `cause`.
+  bool ReadWorldListOf(PdbFile& file, uint8_t& version, WorldList& list, std::string& cause);
   // The saved map of an installed world, else the start map of "base" for the start-location code;
   // false when neither is installed.
   bool FindPlace(const WorldList& list, Place& place) const;
   // Every check a load makes before the running game changes; false with lastRefusal and the cause.
-  bool VetSave(const std::string& fileName, PdbFile& file, uint8_t& version, std::string& cause);
+  bool VetSave(const std::string& fileName, PdbFile& file, uint8_t& version, uint32_t& clock,
+               std::string& cause);
   // Reads every record the load needs with checking archives into scratch objects, checked against
-  // the maps and tables of the running game; false with the record and its damage in `cause`.
-  bool CheckSave(PdbFile& file, uint8_t& version, std::string& cause);
+  // the maps and tables of the running game; false with the record and its damage in `cause`. The
+  // save's game minute goes to `clock`.
+  bool CheckSave(PdbFile& file, uint8_t& version, uint32_t& clock, std::string& cause);
   // Whether every world a new game or a load opens is loaded now.
   bool HoldsEveryGameWorld() const;
   void StopSounds();

@@ -114,12 +114,7 @@ int32_t SItemType::GetPrice(const SItemEntry* entry) const {
     if (effects != nullptr) value += effects->value;
     return Core::Saturate32(value);
   }
-  const bool lockpick = itemClass == kClassKey && subclass == kKeyLockpick;
-  const bool scaled = (IsWeapon() && !IsAmmunition()) || itemClass == kClassHeavyArmour ||
-                      itemClass == kClassLightArmour || itemClass == kClassAlchemyEquipment ||
-                      itemClass == kClassRepairTool || lockpick;
-  // A maximum of 0 counts as full condition.
-  if (scaled && maxCondition != 0) value = value * entry->value / maxCondition;
+  if (PriceFollowsCondition()) value = value * entry->value / maxCondition;
   const SEnchantmentList* list = entry->GetEffects();
   if (list == nullptr)
     value += enchantCapacity;
@@ -128,6 +123,15 @@ int32_t SItemType::GetPrice(const SItemEntry* entry) const {
   else
     value += list->value;
   return Core::Saturate32(value);
+}
+
+bool SItemType::PriceFollowsCondition() const {
+  const bool lockpick = itemClass == kClassKey && subclass == kKeyLockpick;
+  const bool scaled = (IsWeapon() && !IsAmmunition()) || itemClass == kClassHeavyArmour ||
+                      itemClass == kClassLightArmour || itemClass == kClassAlchemyEquipment ||
+                      itemClass == kClassRepairTool || lockpick;
+  // A maximum of 0 counts as full condition.
+  return scaled && maxCondition != 0;
 }
 
 int32_t SItemType::Graded(int32_t base, int condition) const {

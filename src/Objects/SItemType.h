@@ -84,6 +84,8 @@ class SItemType {
   std::unique_ptr<SItemEntry> CreateItem(int quality) const;
   // The gold value of the entry (or of the type alone).
   int32_t GetPrice(const SItemEntry* entry) const;
+  // Whether an entry's price is scaled by its condition.
+  bool PriceFollowsCondition() const;
   // Values graded by a condition.
   int32_t GetDamageMin(int condition) const;
   int32_t GetDamageMax(int condition) const;

@@ -83,7 +83,19 @@ void SItemTypes::SerializeAnimations(SArchive& archive, int version) {
 
 void SItemTypes::SerializeClasses(SArchive& archive, int version) {
   archive.SerializeTag(kClassesTag);
+  const int first = archive.IsWriting() ? 0 : classes.Size();
   SerializeList(archive, version, classes, kMinimumRecordSize);
+  if (archive.IsWriting() || archive.HasFailed() || !requireClassPictures) return;
+  // The inventory shows a class's picture for each of its types: it comes from this world's pictures,
+  // read just before, or from a world opened earlier.
+  for (int i = first; i < classes.Size(); ++i) {
+    const SItemClass& itemClass = *classes[i];
+    if (FindPicture(itemClass.pictureName) == nullptr)
+      FATAL_ERROR_DETAIL(
+          "Objects/SItemTypes", 313, "Item class \"%s\" in %s has the picture \"%s\", which no world defines",
+          itemClass.name.name != nullptr ? itemClass.name.name : "", archive.GetRecordName().c_str(),
+          itemClass.pictureName != nullptr ? itemClass.pictureName : "");
+  }
 }
 
 void SItemTypes::SerializeTypes(SArchive& archive, int version) {
@@ -109,6 +121,10 @@ void SItemTypes::SerializeTypes(SArchive& archive, int version) {
 
 void SItemTypes::AddType(std::unique_ptr<SItemType> type, const SArchive& archive) {
   const char* typeName = type->name.name != nullptr ? type->name.name : "";
+  // Items, shops, saves and scripts find a type by its name.
+  if (typeName[0] == 0)
+    FATAL_ERROR_DETAIL("Objects/SItemTypes", 310, "An item type in %s has an empty name",
+                       archive.GetRecordName().c_str());
   if (type->level >= kLevels)
     FATAL_ERROR_DETAIL("Objects/SItemTypes", 305,
                        "Item type \"%s\" in %s has level %u; levels go from 0 to %d", typeName,
@@ -136,6 +152,22 @@ void SItemTypes::AddType(std::unique_ptr<SItemType> type, const SArchive& archiv
     FATAL_ERROR_DETAIL("Objects/SItemTypes", 309,
                        "Item type \"%s\" in %s has the price %d; prices are not negative", typeName,
                        archive.GetRecordName().c_str(), int(type->price));
+  if (type->damageMin > type->damageMax)
+    FATAL_ERROR_DETAIL("Objects/SItemTypes", 311,
+                       "Item type \"%s\" in %s has the damage %u to %u; the least is above the most",
+                       typeName, archive.GetRecordName().c_str(), unsigned(type->damageMin),
+                       unsigned(type->damageMax));
+  // The effects' worth adds to the price; a worn-out entry of a type whose price follows the condition
+  // keeps that worth alone.
+  if (type->effects != nullptr) {
+    const int64_t lowest = (type->PriceFollowsCondition() ? 0 : int64_t(type->price)) + type->effects->value;
+    if (lowest < 0)
+      FATAL_ERROR_DETAIL("Objects/SItemTypes", 312,
+                         "Item type \"%s\" in %s has effects worth %d gold, which bring its price to %lld; "
+                         "prices are not negative",
+                         typeName, archive.GetRecordName().c_str(), int(type->effects->value),
+                         static_cast<long long>(lowest));
+  }
   type->game = game;
   types.Add(std::move(type));
 }

@@ -73,6 +73,8 @@ class SItemTypes : public STypeTable {
   const std::vector<uint32_t>& RandomByLevel(int level) const;
   const std::vector<uint32_t>& RandomByLevelAndClass(int level, int itemClass) const;
 
+  // Off only for listing one world alone, whose classes may name the pictures of another.
+  bool requireClassPictures = true;
   uint16_t classShopBits[kClasses] = {};
   uint8_t classShopWeights[kClasses] = {};
   PointerArray<SItemClass> classes;

@@ -9,6 +9,7 @@
 #include "Game/SGameContext.h"
 #include "Game/SMediaObject.h"
 #include "Game/SMediaStore.h"
+#include "Objects/SSpells.h"
 
 namespace {
 
@@ -64,6 +65,24 @@ void SMonsterTypes::LoadFromWorld(PdbFile& database, uint32_t& cursor, SArchive&
   std::unique_ptr<PdbRecord> kinds = ReadChunk(database, cursor, archive);
   SerializeTypes(archive, version);
   keptRecords.Add(std::move(kinds));
+}
+
+void SMonsterTypes::CheckSpellsCast(const SSpells& spells, const char* worldFile) const {
+  // A type's spells are found by name among every world's, as its choice of a spell finds them: a spell
+  // of a world opened later is checked when that world opens.
+  for (const SMonsterType* type : types) {
+    for (const SEnchantment* known : type->effects.entries) {
+      if (known->mode != SEnchantment::kModeOnUse || known->name == nullptr) continue;
+      const SSpell* spell = spells.Find(known->name);
+      if (spell == nullptr || spell->targetKind <= SSpell::kLastMonsterTargetKind) continue;
+      FATAL_ERROR_DETAIL("Objects/SMonsterTypes", 112,
+                         "%s: monster type \"%s\" knows the spell \"%s\" of target kind %u; monsters cast "
+                         "kinds %d to %d",
+                         worldFile, type->name.name != nullptr ? type->name.name : "", known->name,
+                         unsigned(spell->targetKind), SSpell::kFirstTargetKind,
+                         SSpell::kLastMonsterTargetKind);
+    }
+  }
 }
 
 void SMonsterTypes::ResolveImageIndexes() {

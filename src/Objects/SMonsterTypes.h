@@ -9,6 +9,7 @@
 
 class PdbFile;
 class SArchive;
+class SSpells;
 
 // The world's monster looks (chunk 28) and monster types (chunk 30).
 class SMonsterTypes : public STypeTable {
@@ -24,6 +25,9 @@ class SMonsterTypes : public STypeTable {
   // The chunks in both directions: reading appends; writing writes every look (type).
   void SerializeLooks(SArchive& archive, int version);
   void SerializeTypes(SArchive& archive, int version);
+  // Every type's spells that the table holds must be of a target kind a monster casts; the first that
+  // is not is the fatal report naming the world file being opened, the type and the spell.
+  void CheckSpellsCast(const SSpells& spells, const char* worldFile) const;
   // Looks up the media-store indexes of the looks' pictures (a picture the store lacks is fatal),
   // marks each picture with its look's usage and resolves the types' variants.
   void ResolveImageIndexes();

@@ -53,5 +53,7 @@ class SSpell {
   uint8_t targetKind = 3;
   static constexpr int kFirstTargetKind = 1;
   static constexpr int kLastTargetKind = 4;
+  // A monster casts on itself, by touch or as a missile; the wave is the player's alone.
+  static constexpr int kLastMonsterTargetKind = 3;
   uint8_t furtherBytes[2] = {0, 0};
 };

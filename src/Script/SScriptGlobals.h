@@ -25,4 +25,15 @@ class SScriptGlobals : public STypeTableOf<SScriptGlobal, 16> {
   // A kind other than integer (0) or text (1) was never written. The unknown names go to `unknown`
   // when given.
   void LoadValues(SArchive& archive, std::vector<std::string>* unknown = nullptr);
+
+  // One value of record 3002.
+  struct SavedValue {
+    std::string name;
+    SScriptValue value;
+  };
+  // Reads record 3002 in its order and changes no global. Besides a kind the writer never gives, the
+  // record is rejected for bytes after the last value, a declared name saved more often than the
+  // worlds declare it, and a name that is the start of a declared one the save lacks (cut short by a
+  // zero byte).
+  void ReadValues(SArchive& archive, std::vector<SavedValue>& values) const;
 };

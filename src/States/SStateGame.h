@@ -249,11 +249,6 @@ class SStateGame : public SState, public SExplorationHost {
   std::vector<SMapCellLayer> layerCells;
   uint16_t monsterViewCounter = 1;
   uint16_t pileViewCounter = 1;
-  // Sub-cell positions of occupants by view number, as the view records will take them.
-  struct OccupantPosition {
-    int32_t x = 0x8000, y = 0x8000;
-  };
-  OccupantPosition occupantPositions[kViewRecords];
   // The townsfolk near the player that the townsfolk ticker moves.
   std::vector<std::unique_ptr<STownsperson>> townsfolk;
   // The displacement's random source; the game's when null.
@@ -745,7 +740,6 @@ class SStateGame : public SState, public SExplorationHost {
   void PlayCombatSound(const char* name, int32_t level);
   void PlayAnimationSound(const SItemAnimation* animation);
   int32_t MoveSpeedUnit() const;
-  std::string lastCombatSound;  // the last combat sound asked for, for checks
   int32_t shakeAmplitudeX = 0, shakeAmplitudeY = 0;
   uint32_t shakeT1 = 0, shakeT2 = 0, shakeT3 = 0;
   uint32_t shakesRequested = 0, shakesGranted = 0;

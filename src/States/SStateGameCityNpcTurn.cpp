@@ -67,13 +67,13 @@ bool HasWalkFrames(const SMonster& monster) {
 // ---- The list
 
 int32_t& SStateGame::TownspersonX(STownsperson& person) {
-  const uint16_t slot = person.monster->displaySlot;
-  return slot > 0 && slot < kViewRecords ? occupantPositions[slot].x : person.ownX;
+  ViewMonster* display = GetMonsterDisplay(person.monster->displaySlot);
+  return display != nullptr ? display->x : person.ownX;
 }
 
 int32_t& SStateGame::TownspersonY(STownsperson& person) {
-  const uint16_t slot = person.monster->displaySlot;
-  return slot > 0 && slot < kViewRecords ? occupantPositions[slot].y : person.ownY;
+  ViewMonster* display = GetMonsterDisplay(person.monster->displaySlot);
+  return display != nullptr ? display->z : person.ownY;
 }
 
 STownsperson* SStateGame::FindTownsperson(const SMonster& monster) const {

@@ -123,11 +123,10 @@ bool SStateGame::IsPlayerParalysed() const {
 
 void SStateGame::PlayCombatSound(const char* name, int32_t level) {
   if (game != nullptr && name != nullptr) SGameContext(game).Sounds().Play(name, level, false);
-  if (name != nullptr) lastCombatSound = name;
 }
 
 void SStateGame::PlayAnimationSound(const SItemAnimation* animation) {
-  if (animation != nullptr && animation->soundName != nullptr) PlayCombatSound(animation->soundName, 10);
+  if (game != nullptr && animation != nullptr && animation->soundName != nullptr) animation->PlaySound(*game);
 }
 
 void SStateGame::EaseHands() {

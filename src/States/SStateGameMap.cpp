@@ -479,7 +479,9 @@ void SStateGame::UpdateSky(bool rebuildTownsfolk) {
       PlaceDayTownsfolk();
     }
   }
-  if (rebuildTownsfolk) RebuildTownsfolk();
+  if (!rebuildTownsfolk) return;
+  RebuildTownsfolk();
+  // Only a new population is numbered anew: the view cells keep the numbers they were built with.
   NumberViewEntities();
 }
 
@@ -652,9 +654,9 @@ void SStateGame::UpdateOccupantPositions() {
         if (monster->type != nullptr && monster->type->category == SMonsterType::kCategoryPerson &&
             (monster->type->flags & 0x10) == 0)
           continue;
-        if (monster->displaySlot == 0 || monster->displaySlot >= kViewRecords) continue;
-        OccupantPosition& position = occupantPositions[monster->displaySlot];
-        GetOccupantPosition(x, y, position.x, position.y, false, slot == 1 && Occupant(cell, 2) != 0,
+        ViewMonster* display = GetMonsterDisplay(monster->displaySlot);
+        if (display == nullptr) continue;
+        GetOccupantPosition(x, y, display->x, display->z, false, slot == 1 && Occupant(cell, 2) != 0,
                             slot == 2);
       }
     }

@@ -240,10 +240,9 @@ void SStateGame::StartMonsterStep(SMonsterTurn& r) {
   GetOccupantPosition(r.targetX, r.targetY, tx, ty, wide, shared, slot == 1);
   const bool fast = game != nullptr && SGameContext(game).GetPreferences().fastMonsterMovementIsEnabled;
   const int32_t ticks = (fast ? 4 : 8) * MoveSpeedUnit();
-  const uint16_t view = r.monster->displaySlot;
-  const bool shown = view != 0 && view < kViewRecords;
-  const int32_t sx = shown ? occupantPositions[view].x : 0x8000;
-  const int32_t sy = shown ? occupantPositions[view].y : 0x8000;
+  const ViewMonster* display = GetMonsterDisplay(r.monster->displaySlot);
+  const int32_t sx = display != nullptr ? display->x : 0x8000;
+  const int32_t sy = display != nullptr ? display->z : 0x8000;
   r.speedX = (r.stepX * kCell + tx - sx) / ticks;
   r.speedY = (r.stepY * kCell + ty - sy) / ticks;
   r.moveDistance = ticks * (std::abs(r.speedX) + std::abs(r.speedY));
@@ -346,11 +345,12 @@ void SStateGame::ReactWithShieldHand(const SMonsterTurn& r) {
 
 bool SStateGame::MoveActiveMonster(SMonsterTurn& r) {
   const int32_t x = r.startX, y = r.startY;
-  const uint16_t view = r.monster->displaySlot;
-  const bool shown = view != 0 && view < kViewRecords;
-  OccupantPosition local;
-  OccupantPosition& place = shown ? occupantPositions[view] : local;
-  int32_t sx = place.x + r.speedX, sy = place.y + r.speedY;
+  // A monster without a record moves all the same, from the centre of its cell.
+  ViewMonster unshown{};
+  unshown.x = unshown.z = 0x8000;
+  ViewMonster* display = GetMonsterDisplay(r.monster->displaySlot);
+  ViewMonster& place = display != nullptr ? *display : unshown;
+  int32_t sx = place.x + r.speedX, sy = place.z + r.speedY;
   int32_t dx = 0, dy = 0;
   if (sx < 0) {
     dx = -1;
@@ -372,13 +372,13 @@ bool SStateGame::MoveActiveMonster(SMonsterTurn& r) {
     r.startX += dx;
     r.startY += dy;
     place.x = sx;
-    place.y = sy;
+    place.z = sy;
     return false;
   }
   r.startX += dx;
   r.startY += dy;
   place.x = sx;
-  place.y = sy;
+  place.z = sy;
   r.speedX = r.speedY = 0;
   if (r.kind == 3 || r.kind == 6 || r.kind == 7) {
     r.monster->flags &= 0x1F;

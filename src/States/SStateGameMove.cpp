@@ -643,17 +643,17 @@ SMonster* SStateGame::PersonInFrontHalf(int32_t direction) {
       id != 0 && id < 256 && ownMap != nullptr ? ownMap->FindMonsterById(uint8_t(id)) : nullptr;
   if (person == nullptr || person->type == nullptr || person->type->category != kTownsfolkCategory)
     return nullptr;
-  const bool shown = person->displaySlot != 0 && person->displaySlot < kViewRecords;
-  const OccupantPosition at = shown ? occupantPositions[person->displaySlot] : OccupantPosition{};
+  const ViewMonster* display = GetMonsterDisplay(person->displaySlot);
+  const int32_t x = display != nullptr ? display->x : 0x8000, y = display != nullptr ? display->z : 0x8000;
   switch (direction) {
     case 0:
-      return at.y < 0x8000 ? person : nullptr;
+      return y < 0x8000 ? person : nullptr;
     case 1:
-      return at.x > 0x8000 ? person : nullptr;
+      return x > 0x8000 ? person : nullptr;
     case 2:
-      return at.y > 0x8000 ? person : nullptr;
+      return y > 0x8000 ? person : nullptr;
     default:
-      return at.x < 0x8000 ? person : nullptr;
+      return x < 0x8000 ? person : nullptr;
   }
 }
 

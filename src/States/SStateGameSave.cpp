@@ -89,7 +89,7 @@ void SStateGame::Reset() {
   ClearWindow();
   surfaceWindow = 0;
   monsterViewCounter = pileViewCounter = 1;
-  std::fill(std::begin(occupantPositions), std::end(occupantPositions), OccupantPosition{});
+  std::fill(monsterViews.begin(), monsterViews.end(), ViewMonster{});
   deferredMonsters.clear();
   deferredPiles.clear();
   animatedSurfaces.clear();

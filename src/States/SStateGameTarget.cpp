@@ -22,6 +22,7 @@ constexpr uint8_t kTargetKindWall = 5;
 constexpr uint8_t kKindPersonOnWall = 12;
 constexpr uint8_t kKindDoorA = 20;
 constexpr uint8_t kKindDoorB = 22;
+constexpr uint8_t kKindStairs = 33;
 constexpr int32_t kBorder = 2;
 constexpr int32_t kTargetInset = 3;
 constexpr int32_t kMargin = 10;
@@ -112,6 +113,8 @@ void SStateGame::UpdateTargetInfo() {
       if (centreEntry == nullptr || ((centreEntry->flags & 0x02) != 0 && (centreEntry->flags & 0x20) == 0))
         return;
     }
+    // Stairs fill their cell across the passage, as a closed door does: nobody behind them is seen.
+    if (centre != nullptr && centre->kind == kKindStairs) return;
     const uint16_t first = Occupant(*cell, 1);
     if (first == 0) continue;
     if (selectedTarget == 1 && Occupant(*cell, 2) == 0) selectedTarget = 0;

@@ -355,6 +355,10 @@ void SStateGame::InvalidateView() {
     }
   }
   rebuildingView = false;
+  // Every record starts anew: the next tick lays the occupants out again and finds what the player
+  // faces, as after a resume. The reloads after time passes (a camp, the inn, a voyage, the jail, the
+  // hours) all come this way.
+  occupantsMoved = true;
 }
 
 uint16_t SStateGame::BuildFloorRecord(int32_t x, int32_t y) {
@@ -529,10 +533,10 @@ uint16_t SStateGame::BuildCellView(int32_t x, int32_t y) {
       continue;
     }
     LoadMonsterPictures(game, *monster);
+    // The record starts in the middle of the cell; laying the occupants out puts it in its place.
     ViewMonster& record = monsterViews[monster->displaySlot];
     record = ViewMonster{};
-    record.x = occupantPositions[monster->displaySlot].x;
-    record.z = occupantPositions[monster->displaySlot].y;
+    record.x = record.z = 0x8000;
     if (monster->type != nullptr) monster->type->UpdateSprite(*holder, *monster);
     view.monster[slot] = monster->displaySlot;
   }

@@ -350,7 +350,9 @@ SStateInventory::Box SStateInventory::ComputeDescriptionBox(int32_t code, const 
     case 22:
     case 23:
     case 25:
-      return enlarged ? Box{d.x, d.y, 420, 975} : Box{d.x, 562, 420, 480};
+      // Under the doll the box ends where the enlarged one does, 5 inside the frame: 480 high it
+      // would run over the frame's bottom line and the arrows below it.
+      return enlarged ? Box{d.x, d.y, 420, 975} : Box{d.x, 562, 420, f.y + f.h - 5 - 562};
     case 21:
     case 24:
     case 26:

@@ -268,7 +268,8 @@ void SStateInventory::LayoutQuestsPage() {
   int32_t bx = questFilterCaption.x + questFilterCaption.width + at.g1;
   for (int i = 0; i < 4; ++i) {
     SChoiceCtrl& choice = questFilterChoices[i];
-    const int32_t w = font->GetTextWidth((std::string("H ") + kQuestsFilterCaptions[i]).c_str());
+    // Room for the bullet and its blank as the choice measures them, then the caption.
+    const int32_t w = font->GetAdvanceWidth(choice.bullet) + font->GetTextWidth(kQuestsFilterCaptions[i]);
     choice.AddToWindowAt(this, bx, at.y0, w, T, kFilterAll + i);
     choice.SetupBulleted(kQuestsFilterCaptions[i], kFilterAll + i, 0xffe6fafau, 0xff293052u, 0xff5a8a87u);
     choice.width = w;

@@ -124,8 +124,6 @@ const SceneLayout kSceneLayouts[12] = {
     {nullptr, "controls/inventory/background-questsI16x9", 2, 0, 0, 20, 280, 0},
 };
 
-constexpr int32_t kContextScene = 3;
-
 }  // namespace
 
 const std::vector<const SStateScene::ScenePictureList*>* SStateScene::FindScenePictures(

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Controls/ControlsFixture.h"
@@ -286,6 +288,21 @@ TEST_F(MapPictureTest, TheMapAndItsMarkersAreClippedToTheControl) {
   EXPECT_EQ(target.h, 12);
   EXPECT_EQ(target.sh, 6);
   EXPECT_EQ(target.sy, 0);
+
+  // A party cell far off the map (a save's value) draws no marker: its pixel does not wrap round into
+  // the control.
+  map.targetColumn = -1;
+  const std::pair<int32_t, int32_t> farOff[] = {
+      {0x400000A3, 30}, {INT32_MIN + 120, INT32_MIN + 30}, {INT32_MAX, INT32_MAX}, {INT32_MIN, 0}};
+  for (const auto& [partyX, partyY] : farOff) {
+    SCOPED_TRACE(partyX);
+    world.partyX = partyX;
+    world.partyY = partyY;
+    driver->ClearCalls();
+    map.Draw();
+    for (const DrawnQuad& quad : Quads())
+      EXPECT_NE(quad.sw, 6) << "the here marker at " << quad.x << ", " << quad.y;
+  }
 
   // Without a map the no-map text is centred on the tiled ground.
   world.worldMapPicture.reset();

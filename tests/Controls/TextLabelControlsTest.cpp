@@ -121,18 +121,22 @@ TEST_F(TextLabelControlsTest, TheEditFieldStopsAtItsLengthAndWidth) {
   for (char c : std::string("abcdefghijklmnopqrstuvwxyz")) edit.AppendChar(c);
   EXPECT_EQ(edit.text, "abcdefghijklmnopqrst");
 
-  // A character that would make the text wider than the field is dropped; narrower ones still fit.
+  // A character that would make the text wider than the field is dropped, and so are the narrower
+  // ones after it until the owner deletes: taken, they would leave a gap in the word.
   edit.text = "iiii";
   edit.maxLength = 100;
   edit.width = game->font->GetAdvanceWidth("iiiii") + 1;
   edit.AppendChar('W');
   EXPECT_EQ(edit.text, "iiii");
   edit.AppendChar('i');
+  EXPECT_EQ(edit.text, "iiii");
+  // The owner deletes by editing the text; typing is taken again up to the width.
+  edit.text.pop_back();
+  edit.AppendChar('i');
+  edit.AppendChar('i');
   EXPECT_EQ(edit.text, "iiiii");
   edit.AppendChar('\0');
   EXPECT_EQ(edit.text, "iiiii");
-  // The owner deletes by editing the text.
-  edit.text.pop_back();
   edit.AppendChar('i');
   EXPECT_EQ(edit.text, "iiiii");
   // Characters reach the field only through its owner.

@@ -28,6 +28,12 @@
 
 namespace {
 
+// The id of a monster or pile just made, -1 when none was: a refusal fails the check, not the run.
+template <typename Made>
+int IdMade(const Made* made) {
+  return made != nullptr ? int(made->id) : -1;
+}
+
 using OrvaneTest::Bytes;
 using OrvaneTest::FatalHead;
 using OrvaneTest::RecordOf;
@@ -223,12 +229,12 @@ TEST(DungeonMap, IdsCountThenSearch) {
   EXPECT_EQ(map.monsters[0]->hitPoints, 40);
   EXPECT_EQ(map.monsters[0]->flags, SMonster::kFlagAggressionFromType);
   EXPECT_EQ(map.nextMonsterId, 255);
-  EXPECT_EQ(map.SpawnMonster(&small.rat, 0, 0)->id, 255);
+  EXPECT_EQ(IdMade(map.SpawnMonster(&small.rat, 0, 0)), 255);
   EXPECT_EQ(map.SpawnMonster(&small.rat, 0, 0), nullptr) << "full";
   map.DeleteMonster(9);
   map.DeleteMonster(5);
-  EXPECT_EQ(map.SpawnMonster(&small.rat, 0, 0)->id, 5);
-  EXPECT_EQ(map.SpawnMonster(&small.rat, 0, 0)->id, 9);
+  EXPECT_EQ(IdMade(map.SpawnMonster(&small.rat, 0, 0)), 5);
+  EXPECT_EQ(IdMade(map.SpawnMonster(&small.rat, 0, 0)), 9);
   EXPECT_EQ(map.nextMonsterId, 255);
 
   // Townsfolk get a goods pile, which goes with them.
@@ -278,22 +284,22 @@ TEST(DungeonMap, ANewIdStepsOverTheIdsTheMapHolds) {
   ASSERT_NE(floor, nullptr);
   EXPECT_EQ(floor->id, 2);
   EXPECT_EQ(m.map.FindItemPileById(1), stock);
-  EXPECT_EQ(m.map.NewItemPile()->id, 3);
+  EXPECT_EQ(IdMade(m.map.NewItemPile()), 3);
   // A counter of 0 names nothing, and one that runs into 255 searches.
   m.map.nextPileId = 0;
-  EXPECT_EQ(m.map.NewItemPile()->id, 4);
+  EXPECT_EQ(IdMade(m.map.NewItemPile()), 4);
   m.map.nextPileId = 254;
-  EXPECT_EQ(m.map.NewItemPile()->id, 254);
+  EXPECT_EQ(IdMade(m.map.NewItemPile()), 254);
   EXPECT_EQ(m.map.nextPileId, 255);
   m.map.nextPileId = 253;
-  EXPECT_EQ(m.map.NewItemPile()->id, 253);
-  EXPECT_EQ(m.map.NewItemPile()->id, 5) << "254 is taken: the lowest free id";
+  EXPECT_EQ(IdMade(m.map.NewItemPile()), 253);
+  EXPECT_EQ(IdMade(m.map.NewItemPile()), 5) << "254 is taken: the lowest free id";
 
   SmallWorld small;
   SDungeonMap map;
-  ASSERT_EQ(map.SpawnMonster(&small.rat, 1, 1)->id, 1);
+  ASSERT_EQ(IdMade(map.SpawnMonster(&small.rat, 1, 1)), 1);
   map.nextMonsterId = 1;
-  EXPECT_EQ(map.SpawnMonster(&small.rat, 1, 1)->id, 2);
+  EXPECT_EQ(IdMade(map.SpawnMonster(&small.rat, 1, 1)), 2);
 }
 
 TEST(DungeonMap, DungeonCellsIntoTheGrid) {

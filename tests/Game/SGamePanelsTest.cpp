@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "Controls/SPanels.h"
 #include "Daxo/Graphics/Image.h"
 #include "Game/GameFixture.h"
 #include "Game/SMediaObject.h"
@@ -81,14 +82,14 @@ class SGamePanelsTest : public GameFixture {
 };
 
 TEST_F(SGamePanelsTest, NinePatchTakesColumnsFromTheTopCornersAndRowsFromTheLeftCorners) {
-  game->DrawNinePatch(&nine, false, 100, 50, 60, 40);
+  SPanels::DrawNinePatch(game->display.get(), &nine, false, 100, 50, 60, 40);
   EXPECT_EQ(Drawn(),
             (Strings{"tl 100,50 10x6", "t 110,50 38x6", "tr 148,50 12x7", "l 100,56 10x26", "c 110,56 38x26",
                      "r 148,56 12x26", "bl 100,82 9x8", "b 110,82 38x8", "br 148,82 11x8"}));
 }
 
 TEST_F(SGamePanelsTest, ThreePatchTilesTheMiddleBetweenTheEnds) {
-  game->DrawThreePatch(&three, true, 20, 30, 100, 30);
+  SPanels::DrawThreePatch(game->display.get(), &three, true, 20, 30, 100, 30);
   EXPECT_EQ(Drawn(),
             (Strings{"left 20,30 14x30", "middle 34,30 64x30", "middle 98,30 9x30", "right 107,30 13x30"}));
 }
@@ -112,17 +113,17 @@ TEST_F(SGamePanelsTest, FrameEdgesDrawTheMaskedEdgesWithEachCornerOnce) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.mask);
     driver->ClearCalls();
-    game->DrawFrameEdges(&nine, false, 100, 50, 60, 40, c.mask, 0xff102030u);
+    SPanels::DrawFrameEdges(game->display.get(), &nine, false, 100, 50, 60, 40, c.mask, 0xff102030u);
     EXPECT_EQ(Drawn(), c.drawn);
   }
 }
 
 TEST_F(SGamePanelsTest, BorderSetFillsTheInsideOrTheWholeRectangle) {
-  game->DrawBorderSet(&border, 100, 50, 60, 40, 0x85, 0xff102030u, false);
+  SPanels::DrawBorderSet(game->display.get(), &border, 100, 50, 60, 40, 0x85, 0xff102030u, false);
   EXPECT_EQ(Drawn(), (Strings{"fill 110,56 38x26", "tl 100,50 10x6", "t 110,50 38x6", "tr 148,50 12x7",
                               "bl 100,82 9x8", "b 110,82 38x8", "br 148,82 11x8"}));
   driver->ClearCalls();
-  game->DrawBorderSet(&border, 100, 50, 60, 40, 0x8a, 0xff102030u, true);
+  SPanels::DrawBorderSet(game->display.get(), &border, 100, 50, 60, 40, 0x8a, 0xff102030u, true);
   EXPECT_EQ(Drawn(), (Strings{"fill 100,50 60x40", "tl 100,50 10x6", "l 100,56 10x26", "bl 100,82 9x8",
                               "tr 148,50 12x7", "r 148,56 12x26", "br 148,82 11x8"}));
   EXPECT_EQ(driver->LastCall("FillRect")->numbers[0], double(0xff102030u));
@@ -130,12 +131,14 @@ TEST_F(SGamePanelsTest, BorderSetFillsTheInsideOrTheWholeRectangle) {
 
 TEST_F(SGamePanelsTest, AMissingPieceIsReportedByTheDrawingCall) {
   nine.pieces[3] = nullptr;
-  EXPECT_FATAL_AT(game->DrawNinePatch(&nine, false, 0, 0, 60, 40), "Display/Display", 248);
-  EXPECT_FATAL_AT(game->DrawFrameEdges(&nine, true, 0, 0, 60, 40, 1, 0), "Display/Display", 260);
+  EXPECT_FATAL_AT(SPanels::DrawNinePatch(game->display.get(), &nine, false, 0, 0, 60, 40), "Display/Display",
+                  248);
+  EXPECT_FATAL_AT(SPanels::DrawFrameEdges(game->display.get(), &nine, true, 0, 0, 60, 40, 1, 0),
+                  "Display/Display", 260);
   // An eight-piece border set leaves its tees empty; a missing frame piece draws nothing.
   border.pieces[3] = nullptr;
   driver->ClearCalls();
-  game->DrawBorderSet(&border, 100, 50, 60, 40, 1, 0, false);
+  SPanels::DrawBorderSet(game->display.get(), &border, 100, 50, 60, 40, 1, 0, false);
   EXPECT_EQ(Drawn(), (Strings{"tl 100,50 10x6", "tr 148,50 12x7"}));
 }
 

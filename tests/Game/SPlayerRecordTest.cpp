@@ -440,6 +440,10 @@ TEST_F(PlayerRecord, CheckingReadRefusesWhatTheGameCannotTake) {
       with([](RecordSpec& s) { s.spellIndex = 1; }),
       with([](RecordSpec& s) { s.spellIndex = 0x7FFF; }),
       with([](RecordSpec& s) { s.readItemIndex = 5; }),
+      // The empty name every dictionary begins with: the writer saves nothing under it.
+      with([](RecordSpec& s) { s.spellIndex = 0; }),
+      with([](RecordSpec& s) { s.readItemIndex = 0; }),
+      with([](RecordSpec& s) { s.effectKind = 2; }),
       with([](RecordSpec& s) { s.firstSlot = 0; }),
       // Past the cap a level-up keeps, and raises for the attribute 0 there is none of.
       with([](RecordSpec& s) { s.firstSkillRaises = 65280; }),
@@ -462,7 +466,6 @@ TEST_F(PlayerRecord, CheckingReadRefusesWhatTheGameCannotTake) {
                      s.nextLevel = 0xFFFFFFFF;  // nothing after the last level
                      s.firstSkillRaises = 254;
                      s.firstSkill = 20;
-                     s.effectKind = 2;
                      s.effectCategory = 24;
                      s.male = 1;
                      s.gold = 1000000000;
@@ -478,12 +481,8 @@ TEST_F(PlayerRecord, CheckingReadRefusesWhatTheGameCannotTake) {
                      s.fame = uint16_t(-100);
                      s.crime = 0;
                      s.firstSkill = 1;
-                     // The empty name every dictionary begins with: nothing to resolve, dropped.
-                     s.spellIndex = 0;
-                     s.readItemIndex = 0;
                    })),
                    133, low));
-  EXPECT_TRUE(low.spellsBySchool[1].empty());
 }
 
 // An item worn where the game's own equipping never puts it (a dictionary whose names slid by one

@@ -74,13 +74,27 @@ class SaveTest : public GameFixture {
   SDungeonWorld* World(const char* id) { return game->worldList.FindWorld(id); }
 
   // A game worth saving: on base_s0609 of the base world, with state in every record.
+  // Saves the game into the slot, then loads it into the running game as the main menu holds it
+  // before a first game, the extra world not open: refused as damaged; the cause the log gives.
+  std::string RefusedWithoutTheIsle(uint32_t slot) {
+    EXPECT_TRUE(game->saveManager.SaveToSlot(slot));
+    game->worldList.worlds.pop_back();
+    EXPECT_EQ(World("isle"), nullptr);
+    EXPECT_FALSE(game->saveManager.LoadFromSlot(slot));
+    EXPECT_EQ(game->saveManager.lastRefusal, SSaveManager::LoadRefusal::kDamaged);
+    const std::string line = temp.ReadFile("Orvane/logs/errorlog.txt");
+    const std::string head = "The save \"" + SlotPath(slot) + "\" was not loaded: ";
+    EXPECT_EQ(line.substr(0, head.size()), head);
+    return line.size() > head.size() + 2 ? line.substr(head.size(), line.size() - head.size() - 2) : line;
+  }
+
   void MakeState() {
     SDungeonWorld* base = World("base");
     game->currentWorld = base;
     base->currentMap = Map(base, "base_s0609");
     base->partyX = 40;
     base->partyY = -3;
-    base->partyTime = 9000;
+    base->partyTime = 1400;
     Map(base, "base_town")->lastVisit = 1200;
     Map(base, "base_town")->nextMonsterId = 9;
     Map(base, "base_d3")->lastVisit = 50;
@@ -178,7 +192,7 @@ TEST_F(SaveTest, SaveThenLoadRestoresTheGame) {
   EXPECT_EQ(game->stateGame->map, Map(base, "base_s0609"));
   EXPECT_EQ(base->partyX, 40);
   EXPECT_EQ(base->partyY, -3);
-  EXPECT_EQ(base->partyTime, 9000);
+  EXPECT_EQ(base->partyTime, 1400);
   EXPECT_EQ(Map(base, "base_town")->lastVisit, 1200u);
   EXPECT_EQ(Map(base, "base_town")->nextMonsterId, 9);
   EXPECT_EQ(Map(base, "base_d3")->GetExploredState(), 1);
@@ -568,19 +582,21 @@ TEST_F(SaveTest, AStateThatFitsNoMapOfAWorldOpenedByTheLoadRefusesIt) {
   auto entry = std::make_unique<SMapEntry>();
   entry->id = 1;
   Map(World("isle"), "isle_cave")->entries.push_back(std::move(entry));
-  ASSERT_TRUE(game->saveManager.SaveToSlot(7));
-  // The running game as the main menu holds it before a first game: the extra world is not open.
-  game->worldList.worlds.pop_back();
-  ASSERT_EQ(World("isle"), nullptr);
-  EXPECT_FALSE(game->saveManager.LoadFromSlot(7));
-  EXPECT_EQ(game->saveManager.lastRefusal, SSaveManager::LoadRefusal::kDamaged);
-  EXPECT_EQ(
-      temp.ReadFile("Orvane/logs/errorlog.txt"),
-      "The save \"" + SlotPath(7) +
-          "\" was not loaded: its record 3025 is damaged: the state of map \"isle_cave\" has 1 entry; the "
-          "map has 0.\n");
+  EXPECT_EQ(RefusedWithoutTheIsle(7),
+            "its record 3025 is damaged: the state of map \"isle_cave\" has 1 entry; the map has 0");
   EXPECT_EQ(game->stateGame->gameRunning, 0);
   EXPECT_EQ(game->player.name, "Adventurer") << "a fresh player";
+}
+
+// A map of a world that opens only with the load is checked for what holds on any map before the
+// running game changes, and the cause names it.
+TEST_F(SaveTest, AMapOfAWorldNotYetOpenIsNamedInTheCause) {
+  MakeState();
+  Map(World("isle"), "isle_cave")->lastVisit = 99999;
+  EXPECT_EQ(RefusedWithoutTheIsle(7),
+            "its record 3025 is damaged: the state of map \"isle_cave\" was visited at minute 99999, after "
+            "the save's clock at 1500");
+  EXPECT_EQ(game->player.name, "Ysolde") << "the running game goes on";
 }
 
 TEST_F(SaveTest, MissingWorldAbortsWithItsTitleAndAnEmptyGame) {
@@ -920,6 +936,45 @@ TEST_F(SaveTest, DictionariesStartWithTheEmptyName) {
   EXPECT_EQ(saves.itemTypes.entries[2]->index, 2);
   EXPECT_EQ(saves.spells.count, 2);
   EXPECT_EQ(saves.GetItemTypeIndex("shield", nullptr), 2);
+}
+
+// Dictionaries laid by hand that the writer never gives: each starts with the empty name, enters
+// every other name once and ends the record after the spells.
+TEST_F(SaveTest, DictionariesTheWriterNeverGivesAreRefused) {
+  const Bytes good = {'U', 0, 2, 0,   0, 'a', 0, 0,  // tag, pad, item types "" and "a", pad
+                      1,   0, 0, 0,                  // monster types: "", pad
+                      2,   0, 0, 'b', 0,             // spells: "" and "b"
+                      0,   0};                       // the container's padding
+  struct Case {
+    const char* name;
+    Bytes bytes;
+    std::string failure;
+  };
+  auto with = [&](size_t at, std::initializer_list<uint8_t> bytes) {
+    Bytes changed = good;
+    std::copy(bytes.begin(), bytes.end(), changed.begin() + long(at));
+    return changed;
+  };
+  const Case cases[] = {
+      {"as the writer gives it", good, ""},
+      {"no empty name", with(2, {0}), "the item-type dictionary lacks the empty name of index 0"},
+      {"a name at index 0", with(10, {'c', 0}),
+       "the monster-type dictionary holds \"c\" at index 0, not the empty name"},
+      {"the empty name again", with(5, {0}), "the item-type dictionary holds the empty name at index 1"},
+      {"a name twice", Bytes{'U', 0, 3, 0, 0, 'a', 0, 'a', 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 0},
+       "the item-type dictionary holds \"a\" twice"},
+      {"bytes after the spells", with(17, {'x'}), "2 bytes follow the spell dictionary"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PdbRecord record = RecordOf(c.bytes);
+    SArchive archive(nullptr);
+    archive.SetChecking(true);
+    archive.AttachRecord(record);
+    SSaveManager saves;
+    saves.DeserializeDictionaries(archive);
+    EXPECT_EQ(archive.GetFailure(), c.failure);
+  }
 }
 
 // The seeds of fuzz_save are what the writers give (see fuzz/corpus/fuzz_save/README.md).

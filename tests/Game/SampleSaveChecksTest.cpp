@@ -23,6 +23,8 @@
 #include "Game/SSaveManager.h"
 #include "Objects/SItemEntry.h"
 #include "Objects/SItemType.h"
+#include "Objects/SMonsterType.h"
+#include "Objects/SSpell.h"
 #include "States/SStateGame.h"
 #include "support/SampleGameTest.h"
 
@@ -148,7 +150,8 @@ TEST_F(SampleSaveChecks, MapStatesSwappedInTheRecordTable) {
 }
 
 // The separator after the first item-type name of the dictionaries damaged: every later name slides
-// by one, so each carried item takes the type of the next. Worn items then sit where they cannot go.
+// by one, so each carried item would take the type of the next, and the last name is the empty one
+// the writer gives only index 0.
 TEST_F(SampleSaveChecks, ADictionaryWhoseNamesSlidByOne) {
   StartExploring();
   // The new character wears leather in slot 4, a sword, a shield and boots; it carries books, potions,
@@ -171,8 +174,7 @@ TEST_F(SampleSaveChecks, ADictionaryWhoseNamesSlidByOne) {
   while (bytes[at] != 0) ++at;
   bytes[at] = 'x';
   ExpectRefused(bytes,
-                "its record 3003 is damaged: the item \"base_shield_woodenround\" is worn in slot 4, where "
-                "it cannot go");
+                "its record 3006 is damaged: the item-type dictionary holds the empty name at index 13");
 }
 
 // A skill with more raises left than a level-up ever leaves (the high byte of a zero damaged).
@@ -184,8 +186,207 @@ TEST_F(SampleSaveChecks, RaisesLeftPastTheCap) {
   ExpectRefused(bytes, "its record 3003 is damaged: 65280 raises are left for skill 3");
 }
 
+// Values the game's writer never gives, each saved from the running game of a new character and
+// taken back there: a party outside the world's surface or placed after the clock, a map visited after
+// the clock (it would never restock), a weapon past its type's best condition, a known spell under
+// another school's list, a goods pile kept by a wolf.
+TEST_F(SampleSaveChecks, ValuesTheWriterNeverGives) {
+  SStateGame& s = StartExploring();
+  SGame& g = game();
+  const uint32_t clock = s.gameMinutes;
+  SDungeonWorld* base = g.worldList.FindWorld("base");
+  SDungeonMap* square = g.worldList.FindMap("base_s0804");
+  ASSERT_NE(square, nullptr);
+  ASSERT_EQ(base->surfaceWidth, 9);
+  ASSERT_EQ(base->surfaceHeight, 9);
+  const std::string baseRecord = std::to_string(SSaveManager::kFirstWorldRecord);
+  const std::string squareRecord = std::to_string(StateRecordOf("base_s0804"));
+  SPlayer& player = g.player;
+  SItemEntry* sword = player.equipment[5];
+  ASSERT_NE(sword, nullptr);
+  ASSERT_STREQ(sword->type->name.name, "base_weap_shortswordcheap");
+  ASSERT_EQ(sword->type->maxCondition, 1000);
+  ASSERT_EQ(player.spellsBySchool[1].size(), 1u);
+  ASSERT_STREQ(player.spellsBySchool[1][0]->name.name, "base_spellcurelightwounds");
+  // A wolf among the villagers, without goods.
+  SMonster* wolf = square->SpawnMonster(g.monsterTypes.FindType("base_wolf"), 3, 3);
+  ASSERT_NE(wolf, nullptr);
+  ASSERT_EQ(wolf->pileId, 0);
+  ASSERT_NE(square->FindItemPileById(42), nullptr) << "the merchant's goods";
+
+  struct Case {
+    const char* name;
+    std::function<void()> change, undo;
+    std::string cause;
+  };
+  const int32_t x = base->partyX, y = base->partyY, time = base->partyTime;
+  const uint32_t visit = square->lastVisit;
+  const uint16_t condition = sword->value;
+  const Case cases[] = {
+      {"a party far east of the surface", [&] { base->partyX = 0x400000A3; }, [&] { base->partyX = x; },
+       "its record " + baseRecord + " is damaged: the party stands at (1073741987, " + std::to_string(y) +
+           "), beyond the surface of 9 x 9 tiles"},
+      // The window round a tile at the surface's edge reaches 21 cells beyond it, no further.
+      {"a party north of the surface", [&] { base->partyY = -22; }, [&] { base->partyY = y; },
+       "its record " + baseRecord + " is damaged: the party stands at (" + std::to_string(x) +
+           ", -22), beyond the surface of 9 x 9 tiles"},
+      {"a party placed after the clock", [&] { base->partyTime = int32_t(clock + 1); },
+       [&] { base->partyTime = time; },
+       "its record " + baseRecord + " is damaged: the party was placed at minute " +
+           std::to_string(clock + 1) + ", after the save's clock at " + std::to_string(clock)},
+      {"a map visited after the clock", [&] { square->lastVisit = clock + 10080; },
+       [&] { square->lastVisit = visit; },
+       "its record " + squareRecord + " is damaged: the state of map \"base_s0804\" was visited at minute " +
+           std::to_string(clock + 10080) + ", after the save's clock at " + std::to_string(clock)},
+      {"a sword past its best condition", [&] { sword->value = 65512; }, [&] { sword->value = condition; },
+       "its record 3003 is damaged: the item \"base_weap_shortswordcheap\" is in condition 65512 of at most "
+       "1000"},
+      {"a healing spell under protection",
+       [&] { std::swap(player.spellsBySchool[1], player.spellsBySchool[2]); },
+       [&] { std::swap(player.spellsBySchool[1], player.spellsBySchool[2]); },
+       "its record 3003 is damaged: the spell \"base_spellcurelightwounds\" of school 1 is known under "
+       "school 2"},
+      {"a wolf keeping the merchant's goods", [&] { wolf->pileId = 42; }, [&] { wolf->pileId = 0; },
+       "its record " + squareRecord + " is damaged: the state of map \"base_s0804\" has monster " +
+           std::to_string(wolf->id) + ", a base_wolf, keeping goods pile 42, though it is no person"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ExpectRefused(SavedWith(c.change, c.undo), c.cause);
+  }
+}
+
+// Where a record lies in a container's bytes.
+struct RefusalPlace {
+  uint32_t offset = 0, size = 0;
+};
+RefusalPlace RecordPlaceOf(const RefusalBytes& bytes, uint16_t id) {
+  SFileStore store(nullptr, "/nonexistent");
+  PdbFile file(nullptr, &store);
+  EXPECT_TRUE(file.TryOpenBytes("save", bytes, nullptr));
+  for (const auto& entry : file.GetRecordTable())
+    if (entry.id == id) return {entry.offset, entry.size};
+  ADD_FAILURE() << "no record " << id;
+  return {};
+}
+
+// The offset of each of the three counts of the name dictionaries' record: the tag, then each count
+// (aligned to 2) with its names.
+std::vector<uint32_t> DictionaryCountsOf(const RefusalBytes& bytes) {
+  const RefusalPlace place = RecordPlaceOf(bytes, SSaveManager::kDictionaryRecord);
+  std::vector<uint32_t> counts;
+  uint32_t at = 1;
+  for (int i = 0; i < 3; ++i) {
+    at += at % 2;
+    counts.push_back(place.offset + at);
+    const uint16_t count = uint16_t(bytes[place.offset + at] | bytes[place.offset + at + 1] << 8);
+    at += 2;
+    for (uint16_t name = 0; name < count; ++name)
+      while (bytes[place.offset + at++] != 0) {
+      }
+  }
+  return counts;
+}
+
+// Names the writer gives no record (the empty name of index 0, for the worn boots and for the elder),
+// name records whose bytes do not end where the writer ends them, a name cut short by a zero byte,
+// and containers cut short: each refusal names its record, and a raw byte of the save is escaped.
+TEST_F(SampleSaveChecks, NamesAndRecordsTheWriterNeverLeaves) {
+  StartExploring();
+  SGame& g = game();
+  SPlayer& player = g.player;
+  SItemEntry* boots = player.equipment[11];
+  ASSERT_NE(boots, nullptr);
+  ASSERT_STREQ(boots->type->name.name, "base_boots_fur");
+  SMonster* elder = g.worldList.FindMap("base_s0804")->FindMonsterById(40);
+  ASSERT_NE(elder, nullptr);
+  ASSERT_STREQ(elder->type->name.name, "base_elder");
+  const SItemType* bootsType = boots->type;
+  const SMonsterType* elderType = elder->type;
+  // A type of no name: the writer saves it under the empty name of index 0.
+  SItemType nameless;
+  nameless.itemClass = bootsType->itemClass;
+  nameless.subclass = bootsType->subclass;
+  ExpectRefused(SavedWith([&] { boots->type = &nameless; }, [&] { boots->type = bootsType; }),
+                "its record 3003 is damaged: the name index 0 stands for no name");
+  ExpectRefused(SavedWith([&] { elder->type = nullptr; }, [&] { elder->type = elderType; }),
+                "its record " + std::to_string(StateRecordOf("base_s0804")) +
+                    " is damaged: the name index 0 stands for no name");
+
+  ASSERT_TRUE(g.saveManager.WriteSave("good.save"));
+  const RefusalBytes good = Read("good.save");
+  const std::vector<uint32_t> counts = DictionaryCountsOf(good);
+  ASSERT_EQ(good[counts[2]], 2) << "the empty name and the healing spell";
+  {
+    // One spell name fewer: the healing spell's name is left over, with the container's padding.
+    RefusalBytes bytes = good;
+    bytes[counts[2]] = 1;
+    ExpectRefused(bytes, "its record 3006 is damaged: 28 bytes follow the spell dictionary");
+  }
+  {
+    // The separator after the elder's name: the villager's name joins it, every later name slides by
+    // one, and the spells' list begins with the healing spell's name cut.
+    RefusalBytes bytes = good;
+    const std::string elderName = std::string("base_elder") + '\0';
+    auto at =
+        std::search(bytes.begin() + counts[1], bytes.begin() + counts[2], elderName.begin(), elderName.end());
+    ASSERT_NE(at, bytes.begin() + counts[2]);
+    at[elderName.size() - 1] = 'x';
+    ExpectRefused(
+        bytes,
+        "its record 3006 is damaged: the spell dictionary holds \"ase_spellcurelightwounds\" at index 0, "
+        "not the empty name");
+  }
+  {
+    // The script globals' count one lower: the last global's bytes are left over.
+    RefusalBytes bytes = good;
+    const RefusalPlace globals = RecordPlaceOf(bytes, SSaveManager::kGlobalsRecord);
+    --bytes[globals.offset + 2];
+    ExpectRefused(bytes, "its record 3002 is damaged: 28 bytes follow the last global's value");
+  }
+  {
+    // The last letter of the first global zeroed.
+    RefusalBytes bytes = good;
+    const RefusalPlace globals = RecordPlaceOf(bytes, SSaveManager::kGlobalsRecord);
+    const std::string started = std::string("base_started") + '\0';
+    auto at = std::search(bytes.begin() + globals.offset, bytes.begin() + globals.offset + globals.size,
+                          started.begin(), started.end());
+    ASSERT_NE(at, bytes.begin() + globals.offset + globals.size);
+    at[started.size() - 2] = 0;
+    ExpectRefused(
+        bytes, "its record 3002 is damaged: the script global \"base_starte\" is \"base_started\" cut short");
+  }
+  {
+    // A raw byte in the portrait's name is written escaped.
+    RefusalBytes bytes = good;
+    const std::string portrait = player.portrait;
+    auto at = std::search(bytes.begin(), bytes.end(), portrait.begin(), portrait.end());
+    ASSERT_NE(at, bytes.end());
+    at[5] = char(0xFF);
+    std::string shown = portrait;
+    shown.replace(5, 1, "\\xFF");
+    ExpectRefused(bytes, "its record 3003 is damaged: the portrait \"" + shown +
+                             "\" is no picture of the loaded worlds");
+  }
+  // The file cut short, in its record table and after it: the container names what it misses. The
+  // dictionaries are the last record.
+  const RefusalPlace dictionaries = RecordPlaceOf(good, SSaveManager::kDictionaryRecord);
+  const size_t records = (TableEntryOf(good, SSaveManager::kDictionaryRecord) - PdbHeader::kSize) / 8 + 1;
+  ExpectRefused(RefusalBytes(good.begin(), good.begin() + 100),
+                "the file is not a save: the table of " + std::to_string(records) + " records ends at " +
+                    std::to_string(PdbHeader::kSize + 8 * records) + ", past the end of its 100 bytes");
+  ExpectRefused(RefusalBytes(good.begin(), good.begin() + dictionaries.offset - 1),
+                "the file is not a save: record " + std::to_string(records - 1) +
+                    " (id 3006) starts at offset " + std::to_string(dictionaries.offset) +
+                    ", past the end of its " + std::to_string(dictionaries.offset - 1) + " bytes");
+  // The header's tags.
+  RefusalBytes bytes = good;
+  bytes[RecordPlaceOf(good, SSaveManager::kHeaderRecord).offset + 2] = 0xFE;
+  ExpectRefused(bytes, "its record 3000 is damaged: its header is not one of a save");
+}
+
 // One letter of an item type's name and of a script global's name damaged: the items of that type and
-// the global's value are left out, and the error log says so once for each name.
+// the global's value are left out, and the error log says so once for each name, a raw byte escaped.
 TEST_F(SampleSaveChecks, NamesNoWorldDefinesAreDroppedWithALineEach) {
   StartExploring();
   SGame& g = game();
@@ -199,14 +400,16 @@ TEST_F(SampleSaveChecks, NamesNoWorldDefinesAreDroppedWithALineEach) {
     std::copy(to.begin(), to.end(), at);
   };
   rename(std::string("base_bread") + '\0', std::string("base_brexd") + '\0');
-  rename(std::string("base_started") + '\0', std::string("base_startxd") + '\0');
+  rename(std::string("base_started") + '\0', std::string("base_start\xFF"
+                                                         "d") +
+                                                 '\0');
   Write("Save0.save", bytes);
   std::filesystem::remove(driver->SavedGamesFolder() + "/Orvane/logs/errorlog.txt");
   ASSERT_TRUE(g.saveManager.LoadSave("Save0.save"));
   EXPECT_EQ(g.player.inventory.CountType(g.FindItemType("base_bread")), 0);
   EXPECT_EQ(g.player.inventory.Count(), carried - 4);
   const std::string save = "The save \"" + Path("Save0.save") + "\" was loaded without ";
-  EXPECT_EQ(Log(), save + "the script global \"base_startxd\", which no loaded world defines.\n" + save +
+  EXPECT_EQ(Log(), save + "the script global \"base_start\\xFFd\", which no loaded world defines.\n" + save +
                        "the item type \"base_brexd\", which no loaded world defines.\n");
 }
 

@@ -117,6 +117,36 @@ TEST_F(SampleWorldFiles, AnIsleWhoseRecordTableIsOutOfOrderIsLeftOut) {
   EXPECT_EQ(game().worldList.FindWorld("isle"), nullptr);
 }
 
+TEST_F(SampleWorldFiles, AnIsleWhoseItemTypeDoesMoreThanItsMostDamageAtTheLeastIsLeftOut) {
+  WorldBytes isle = SampleIsle();
+  const std::string pearl = std::string("\x15isle_pearl", 11) + '\0';
+  const size_t start = std::string(isle.begin(), isle.end()).find(pearl);
+  ASSERT_NE(start, std::string::npos);
+  uint16_t id = 0;
+  {
+    SFileStore store(nullptr, "/nonexistent");
+    PdbFile file(nullptr, &store);
+    ASSERT_TRUE(file.TryOpenBytes("world", isle, nullptr));
+    for (const auto& entry : file.GetRecordTable())
+      if (entry.offset == start) id = entry.id;
+  }
+  ASSERT_NE(id, 0) << "the pearl's record begins with its tag";
+  // After the name, the class, the display name, five empty texts, the effects byte and a pad: the
+  // price 60, the weight, the least damage and the most.
+  ASSERT_EQ(isle[start + 40], 60);
+  ASSERT_EQ(isle[start + 48], 0);
+  isle[start + 46] = 5;
+  StartWithIsle(isle);
+  EXPECT_FALSE(IsleListed());
+  EXPECT_EQ(Log(), "The world \"" + isleFile +
+                       "\" was left out: Orvane v1.9.4: Error in Objects/SItemTypes at line 311. "
+                       "[Item type \"isle_pearl\" in " +
+                       isleFile + " record " + std::to_string(id) +
+                       " has the damage 5 to 0; the least is above the most]\n");
+  ASSERT_TRUE(game().saveManager.StartNewGame());
+  EXPECT_EQ(game().FindItemType("isle_pearl"), nullptr);
+}
+
 TEST_F(SampleWorldFiles, AGoodIsleIsListedAndOpensWithTheGame) {
   StartWithIsle(SampleIsle());
   EXPECT_TRUE(IsleListed());

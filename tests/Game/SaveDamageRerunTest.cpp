@@ -1,8 +1,12 @@
-// One-byte damages of the saves the game wrote on the sample data, each continued as the main menu
-// continues a game: a damaged save is refused with one error-log line and the running game untouched,
-// or it loads and then holds nothing the game could not have written: saved again at once it gives
-// back the damaged records as they stand, or the undamaged ones (the damage was never read), or it
-// dropped what no world defines with a line for each; and the game then plays on without a fatal report.
+// Damages of the saves the game wrote on the sample data (a byte changed or zeroed, the file cut
+// short, its record table changed, a byte put into or taken out of a record, a name's end damaged),
+// each continued as the main menu continues a game. A damaged save is either refused, with one
+// error-log line that names the save, names the record when the damage lies in one and holds no raw
+// byte, and the running game untouched; or it loads, and then every value it holds is one the game's
+// own writer can produce (positions on the world's surface, times not after the clock, conditions
+// within their type's maximum, goods only with persons, known spells in their school's list), and saved
+// again it gives back the good save (the damage was never read), the damaged one (kept as written), or
+// else holds every thing the good save holds unless a log line says what was dropped.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -17,13 +21,26 @@
 #include <vector>
 
 #include "Core/PdbFile.h"
+#include "Core/PdbHeader.h"
 #include "Core/SFileStore.h"
 #include "Game/SDungeonMap.h"
 #include "Game/SDungeonWorld.h"
 #include "Game/SGame.h"
+#include "Game/SMarkSlot.h"
+#include "Game/SMonster.h"
+#include "Game/SPlayer.h"
+#include "Game/SPlayerEffect.h"
+#include "Game/SPlayerJournalEntry.h"
 #include "Game/SSaveManager.h"
+#include "Objects/SAbility.h"
+#include "Objects/SDiseaseType.h"
+#include "Objects/SItemEntry.h"
+#include "Objects/SItemList.h"
+#include "Objects/SItemType.h"
+#include "Objects/SMonsterType.h"
+#include "Objects/SSpell.h"
+#include "Script/SScriptGlobals.h"
 #include "States/SStateGame.h"
-#include "States/SStateInventory.h"
 #include "support/FatalHook.h"
 #include "support/SampleGameTest.h"
 
@@ -42,32 +59,189 @@ void WriteRerunFile(const std::filesystem::path& path, const RerunBytes& bytes) 
   out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
 }
 
-// The records of a save by id; the header record without its thumbnail, which no load reads.
-RerunRecords RerunRecordsOf(const RerunBytes& bytes) {
+// Where each record of a container lies, in table order.
+struct RerunRecordPlace {
+  uint16_t id;
+  uint32_t offset;
+  uint32_t size;
+};
+
+std::vector<RerunRecordPlace> RerunTableOf(const RerunBytes& bytes) {
   SFileStore store(nullptr, "/nonexistent");
   PdbFile file(nullptr, &store);
+  std::vector<RerunRecordPlace> places;
+  if (!file.TryOpenBytes("save", bytes, nullptr)) return places;
+  for (const auto& entry : file.GetRecordTable()) places.push_back({entry.id, entry.offset, entry.size});
+  return places;
+}
+
+// The records of a save by id; the header record without its thumbnail, which no load reads. Each
+// record as the container gives it runs to the next record's start: the zero bytes the writer puts
+// after each are dropped.
+RerunRecords RerunRecordsOf(const RerunBytes& bytes) {
   RerunRecords records;
-  if (!file.TryOpenBytes("save", bytes, nullptr)) return records;
-  for (const auto& entry : file.GetRecordTable()) {
-    if (records.count(entry.id) != 0) continue;
-    RerunBytes record(bytes.begin() + entry.offset, bytes.begin() + entry.offset + entry.size);
-    if (entry.id == SSaveManager::kHeaderRecord && record.size() > 8 + SSaveManager::kThumbnailBytes)
+  for (const RerunRecordPlace& place : RerunTableOf(bytes)) {
+    if (records.count(place.id) != 0) continue;
+    RerunBytes record(bytes.begin() + place.offset, bytes.begin() + place.offset + place.size);
+    if (place.id == SSaveManager::kHeaderRecord && record.size() > 8 + SSaveManager::kThumbnailBytes)
       record.erase(record.begin() + 8, record.begin() + 8 + SSaveManager::kThumbnailBytes);
-    records[entry.id] = std::move(record);
+    while (!record.empty() && record.back() == 0) record.pop_back();
+    records[place.id] = std::move(record);
   }
   return records;
 }
 
-// Each record as the container gives it: a record runs to the next record's start, so the two zero
-// bytes the writer puts after each are dropped before comparing what was written.
-bool SameRerunRecords(RerunRecords a, RerunRecords b) {
-  auto trim = [](RerunRecords& records) {
-    for (auto& [id, record] : records)
-      while (!record.empty() && record.back() == 0) record.pop_back();
+// The big-endian offset of record-table entry i, as the container stores it.
+void SetRerunOffset(RerunBytes& bytes, size_t i, uint32_t offset) {
+  uint8_t* at = bytes.data() + PdbHeader::kSize + 8 * i;
+  at[0] = uint8_t(offset >> 24);
+  at[1] = uint8_t(offset >> 16);
+  at[2] = uint8_t(offset >> 8);
+  at[3] = uint8_t(offset);
+}
+
+// A byte put in (or taken out) at `at`, inside a record: every later record moves with it, so the
+// container stays whole and only that record's content shifts.
+RerunBytes ShiftedRecord(const RerunBytes& good, uint32_t at, bool insert) {
+  RerunBytes bytes = good;
+  const std::vector<RerunRecordPlace> table = RerunTableOf(good);
+  if (insert)
+    bytes.insert(bytes.begin() + at, 0);
+  else
+    bytes.erase(bytes.begin() + at);
+  for (size_t i = 0; i < table.size(); ++i)
+    if (table[i].offset > at) SetRerunOffset(bytes, i, insert ? table[i].offset + 1 : table[i].offset - 1);
+  return bytes;
+}
+
+// Everything a game holds that has a name, one line each: what a load may not lose without saying so.
+std::vector<std::string> Holdings(SGame& g) {
+  std::vector<std::string> held;
+  auto itemName = [](const SItemEntry* entry) {
+    return std::string(entry->type != nullptr && entry->type->name.name != nullptr ? entry->type->name.name
+                                                                                   : "(none)");
   };
-  trim(a);
-  trim(b);
-  return a == b;
+  for (const auto& world : g.worldList.worlds) {
+    for (const auto& map : world->maps) {
+      const std::string where = "map " + map->name + " ";
+      held.push_back(where + "visited at " + std::to_string(map->lastVisit));
+      const size_t explored =
+          std::count_if(map->explored.begin(), map->explored.end(), [](uint8_t b) { return b != 0; });
+      held.push_back(where + "explored bytes " + std::to_string(explored));
+      for (const auto& monster : map->monsters)
+        held.push_back(where + "monster " + std::to_string(monster->id) + " " +
+                       (monster->type != nullptr ? monster->type->name.name : "(none)"));
+      for (const auto& pile : map->itemPiles)
+        for (const SItemEntry* entry : pile->entries)
+          held.push_back(where + "pile " + std::to_string(pile->id) + " " + itemName(entry));
+    }
+  }
+  const SPlayer& p = g.player;
+  for (const SItemEntry* entry : p.inventory.entries) held.push_back("carried " + itemName(entry));
+  for (int slot = 1; slot <= SPlayer::kEquipmentSlots; ++slot) {
+    if (p.equipment[slot] != nullptr)
+      held.push_back("worn " + std::to_string(slot) + " " + itemName(p.equipment[slot]));
+    if (p.equipmentSetB[slot] != nullptr)
+      held.push_back("worn B " + std::to_string(slot) + " " + itemName(p.equipmentSetB[slot]));
+  }
+  for (int school = 0; school < SPlayer::kSpellSchoolLists; ++school)
+    for (const SSpell* spell : p.spellsBySchool[school])
+      held.push_back("spell " + std::to_string(school) + " " + spell->name.name);
+  for (const auto& quest : p.quests) held.push_back(std::string("quest ") + quest->key.name);
+  for (const SAbility* ability : p.abilities) held.push_back(std::string("ability ") + ability->name.name);
+  for (const SDiseaseType* disease : p.diseases) held.push_back(std::string("disease ") + disease->name.name);
+  for (const std::string& read : p.readItems) held.push_back("read " + read);
+  for (const auto& mark : p.marks) held.push_back("mark " + mark->worldId + " " + mark->mapName);
+  for (int category = 1; category < SPlayer::kEffectCategories; ++category) {
+    for (const auto& effect : p.effects[category]) {
+      std::string source = "-";
+      if (effect->sourceKind == SPlayer::kSourceUsed && effect->source != nullptr)
+        source = static_cast<const SItemType*>(effect->source)->name.name;
+      if (effect->sourceKind == SPlayer::kSourceSpell && effect->source != nullptr)
+        source = static_cast<const SSpell*>(effect->source)->name.name;
+      held.push_back("effect " + std::to_string(effect->sourceKind) + " " + std::to_string(category) + " " +
+                     source);
+    }
+  }
+  for (SScriptGlobal* global : g.scriptGlobals.records)
+    held.push_back(
+        std::string("global ") + global->name.name + " = " +
+        (global->value.IsText() ? "\"" + global->value.text + "\"" : std::to_string(global->value.number)));
+  std::sort(held.begin(), held.end());
+  return held;
+}
+
+// What the game's writer never produces from a state the rules allow, found in a loaded game.
+std::vector<std::string> ImpossibleValues(SGame& g) {
+  std::vector<std::string> found;
+  const uint32_t clock = g.stateGame->gameMinutes;
+  auto checkItem = [&](const std::string& where, const SItemEntry* entry) {
+    if (entry->type == nullptr) {
+      found.push_back(where + " holds an item without a type");
+      return;
+    }
+    if (entry->type->HasCondition() && entry->value > entry->type->maxCondition)
+      found.push_back(where + " holds " + entry->type->name.name + " in condition " +
+                      std::to_string(entry->value) + "/" + std::to_string(entry->type->maxCondition));
+  };
+  for (const auto& world : g.worldList.worlds) {
+    const std::string id(world->id, 4);
+    if (id == "bres" || id == "bmus" || id == "bsnd") continue;
+    // The party stands on a cell of the surface: (tile - 1) * 21 + cell, each tile 21 cells across.
+    const int64_t width = int64_t(world->surfaceWidth) * SDungeonMap::kSurfaceSize;
+    const int64_t height = int64_t(world->surfaceHeight) * SDungeonMap::kSurfaceSize;
+    const bool surface = !world->surfacePrefix.empty() && width > 0 && height > 0;
+    const bool placed =
+        surface ? world->partyX >= 0 && world->partyX < width && world->partyY >= 0 && world->partyY < height
+                : world->partyX == 0 && world->partyY == 0;
+    if (!placed)
+      found.push_back("world " + id + " has the party at (" + std::to_string(world->partyX) + ", " +
+                      std::to_string(world->partyY) + ")");
+    if (world->partyTime < 0 || uint32_t(world->partyTime) > clock)
+      found.push_back("world " + id + " placed the party at minute " + std::to_string(world->partyTime) +
+                      ", after the clock's " + std::to_string(clock));
+    for (const auto& map : world->maps) {
+      const std::string where = "map " + map->name;
+      if (map->lastVisit > clock)
+        found.push_back(where + " was visited at minute " + std::to_string(map->lastVisit) +
+                        ", after the clock's " + std::to_string(clock));
+      for (const auto& monster : map->monsters) {
+        if (monster->type == nullptr) {
+          found.push_back(where + " holds a monster without a type");
+          continue;
+        }
+        if (monster->pileId != 0 && monster->type->category != SMonsterType::kCategoryPerson)
+          found.push_back(where + "'s " + monster->type->name.name + " keeps goods pile " +
+                          std::to_string(monster->pileId));
+      }
+      for (const auto& pile : map->itemPiles)
+        for (const SItemEntry* entry : pile->entries)
+          checkItem(where + " pile " + std::to_string(pile->id), entry);
+    }
+  }
+  const SPlayer& p = g.player;
+  for (const SItemEntry* entry : p.inventory.entries) checkItem("the inventory", entry);
+  for (int school = 0; school < SPlayer::kSpellSchoolLists; ++school) {
+    for (const SSpell* spell : p.spellsBySchool[school]) {
+      if (spell->school != school)
+        found.push_back(std::string("the spell ") + spell->name.name + " of school " +
+                        std::to_string(spell->school) + " is known under school " + std::to_string(school));
+      if (std::count(p.spellsBySchool[school].begin(), p.spellsBySchool[school].end(), spell) > 1)
+        found.push_back(std::string("the spell ") + spell->name.name + " is known twice");
+    }
+  }
+  return found;
+}
+
+// The first lines where two sorted holdings differ.
+std::string HoldingsDifference(const std::vector<std::string>& had, const std::vector<std::string>& has) {
+  std::vector<std::string> lost, gained;
+  std::set_difference(had.begin(), had.end(), has.begin(), has.end(), std::back_inserter(lost));
+  std::set_difference(has.begin(), has.end(), had.begin(), had.end(), std::back_inserter(gained));
+  std::string text;
+  for (size_t i = 0; i < lost.size() && i < 3; ++i) text += " lost [" + lost[i] + "]";
+  for (size_t i = 0; i < gained.size() && i < 3; ++i) text += " gained [" + gained[i] + "]";
+  return text;
 }
 
 struct RerunFigures {
@@ -75,8 +249,8 @@ struct RerunFigures {
   int ignored = 0;        // loaded; the damage was never read (padding, a bit the load clears)
   int asWritten = 0;      // loaded; saved again it gives the damaged records back
   int droppedLogged = 0;  // loaded; what no world defines dropped, a line for each
-  int normalized = 0;     // loaded; a value lowered to what the rules allow
-  std::vector<std::string> normalizedRecords;
+  int lowered = 0;        // loaded; a value lowered to what the rules allow or read anew, nothing lost
+  std::vector<std::string> loweredRecords;
   std::vector<std::string> failures;
 };
 
@@ -94,14 +268,15 @@ class SaveDamageRerun : public OrvaneTest::SampleGameTest {
   std::string Fingerprint() {
     SGame& g = game();
     const SStateGame& s = *g.stateGame;
-    return g.player.name + "|" + std::to_string(g.player.health) + "|" + std::to_string(g.player.gold) + "|" +
-           std::to_string(g.player.inventory.Count()) + "|" + std::to_string(g.worldList.worlds.size()) +
-           "|" +
-           (g.currentWorld != nullptr && g.currentWorld->currentMap != nullptr
-                ? g.currentWorld->currentMap->name
-                : "-") +
-           "|" + std::to_string(s.gameMinutes) + "|" + std::to_string(s.cellX) + "," +
-           std::to_string(s.cellY) + "|" + std::to_string(g.mapNotes.size());
+    std::string print =
+        std::to_string(g.worldList.worlds.size()) + "|" +
+        (g.currentWorld != nullptr && g.currentWorld->currentMap != nullptr ? g.currentWorld->currentMap->name
+                                                                            : "-") +
+        "|" + std::to_string(s.gameMinutes) + "|" + std::to_string(s.cellX) + "," + std::to_string(s.cellY) +
+        "|" + std::to_string(g.mapNotes.size()) + "|" + std::to_string(g.player.health) + "|" +
+        std::to_string(g.player.gold);
+    for (const std::string& held : Holdings(g)) print += "|" + held;
+    return print;
   }
 
   std::filesystem::path UserFile(const std::string& name) { return game().fileStore->GetPath(name); }
@@ -113,9 +288,10 @@ class SaveDamageRerun : public OrvaneTest::SampleGameTest {
     return lines;
   }
 
-  // Continues the damaged save over the running game of the good one.
-  void Continue(const RerunBytes& good, const RerunBytes& damaged, const std::string& what,
-                RerunFigures& figures) {
+  // Continues the damaged save over the running game of the good one. `inRecord` says whether the
+  // damage lies in a record or the record table, which a refusal then names.
+  void Continue(const RerunBytes& good, const std::vector<std::string>& goodHoldings,
+                const RerunBytes& damaged, const std::string& what, bool inRecord, RerunFigures& figures) {
     SGame& g = game();
     std::filesystem::remove(UserFile(SSaveManager::kQuickSaveName));
     WriteRerunFile(UserFile("Save0.save"), good);
@@ -134,30 +310,46 @@ class SaveDamageRerun : public OrvaneTest::SampleGameTest {
       return;
     }
     const std::vector<std::string> log = LogLines();
+    for (const std::string& line : log)
+      if (std::any_of(line.begin(), line.end(),
+                      [](char c) { return uint8_t(c) < 0x20 || uint8_t(c) >= 0x7F; }))
+        figures.failures.push_back(what + ": a raw byte in the log: " + line);
     if (!loaded) {
       ++figures.refused;
-      if (log.size() != 1)
+      if (log.size() != 1) {
         figures.failures.push_back(what + ": refused with " + std::to_string(log.size()) + " log lines");
+      } else if (inRecord && g.saveManager.lastRefusal == SSaveManager::LoadRefusal::kDamaged &&
+                 log[0].find("record 3") == std::string::npos && log[0].find("(id 3") == std::string::npos &&
+                 log[0].find("the table of") == std::string::npos) {
+        figures.failures.push_back(what + ": refused without naming the record: " + log[0]);
+      }
       if (Fingerprint() != before)
         figures.failures.push_back(what + ": refused, but the running game changed");
       return;
     }
+    for (const std::string& impossible : ImpossibleValues(g))
+      figures.failures.push_back(what + ": loaded, and " + impossible);
+    const std::vector<std::string> holdings = Holdings(g);
     ASSERT_TRUE(g.saveManager.WriteSave("again.save"));
     const RerunRecords again = RerunRecordsOf(ReadRerunFile(UserFile("again.save")));
-    if (SameRerunRecords(again, RerunRecordsOf(good))) {
+    if (again == RerunRecordsOf(good) && log.empty()) {
       ++figures.ignored;
-    } else if (SameRerunRecords(again, RerunRecordsOf(damaged))) {
+    } else if (again == RerunRecordsOf(damaged)) {
       ++figures.asWritten;
     } else if (!log.empty()) {
       ++figures.droppedLogged;
+    } else if (holdings != goodHoldings) {
+      figures.failures.push_back(what + ": loaded without a log line, and" +
+                                 HoldingsDifference(goodHoldings, holdings));
     } else {
-      // What the load lowers to what the rules allow (a monster's hit points to its type's maximum, a
-      // facing to its quarter turn) saves again as it loads; anything else was changed in silence.
+      // Nothing lost: a value lowered to what the rules allow (a monster's hit points to its type's
+      // maximum), or read from a form the writer does not give it (a mask bit for a field of 0), saves
+      // again as it loads.
       ASSERT_TRUE(g.saveManager.LoadSave("again.save")) << what;
       ASSERT_TRUE(g.saveManager.WriteSave("twice.save"));
-      if (SameRerunRecords(RerunRecordsOf(ReadRerunFile(UserFile("twice.save"))), again)) {
-        ++figures.normalized;
-        figures.normalizedRecords.push_back(
+      if (RerunRecordsOf(ReadRerunFile(UserFile("twice.save"))) == again) {
+        ++figures.lowered;
+        figures.loweredRecords.push_back(
             what + ", record " + std::to_string(FirstDifferentRecord(again, RerunRecordsOf(damaged))));
       } else {
         figures.failures.push_back(what + ": loaded and saved again differs, with nothing logged");
@@ -174,16 +366,19 @@ class SaveDamageRerun : public OrvaneTest::SampleGameTest {
   }
 };
 
-TEST_F(SaveDamageRerun, OneByteDamagesOfTheSampleSaves) {
+TEST_F(SaveDamageRerun, DamagesOfTheSampleSaves) {
   StartGame();
   SGame& g = game();
   g.preferences.autosaveIsEnabled = false;
-  std::mt19937 random(87);
+  std::mt19937 random(90);
+  auto pick = [&](uint32_t from, uint32_t to) {
+    return std::uniform_int_distribution<uint32_t>(from, to)(random);
+  };
   RerunFigures figures;
   int runs = 0;
   for (const char* name : {"visited.save", "newgame.save", "quicksave.save"}) {
-    // The seed as the game saves it again on the sample world as it is now (a seed written before the
-    // world gained an entry gives that entry's place): the good save that every damage starts from.
+    // The seed as the game saves it again on the sample world as it is now: the good save that every
+    // damage starts from.
     const RerunBytes seed =
         ReadRerunFile(std::filesystem::path(ORVANE_SOURCE_DIR) / "fuzz/corpus/fuzz_save" / name);
     ASSERT_FALSE(seed.empty()) << name;
@@ -192,40 +387,114 @@ TEST_F(SaveDamageRerun, OneByteDamagesOfTheSampleSaves) {
     ASSERT_TRUE(g.saveManager.WriteSave("Save0.save"));
     const RerunBytes good = ReadRerunFile(UserFile("Save0.save"));
     ASSERT_TRUE(g.saveManager.LoadSave("Save0.save"));
+    ASSERT_TRUE(ImpossibleValues(g).empty()) << name << ": " << ImpossibleValues(g).front();
+    const std::vector<std::string> goodHoldings = Holdings(g);
     ASSERT_TRUE(g.saveManager.WriteSave("again.save"));
-    ASSERT_TRUE(SameRerunRecords(RerunRecordsOf(ReadRerunFile(UserFile("again.save"))), RerunRecordsOf(good)))
+    ASSERT_TRUE(RerunRecordsOf(ReadRerunFile(UserFile("again.save"))) == RerunRecordsOf(good))
         << name << " saved again as it loads";
+
+    const std::vector<RerunRecordPlace> table = RerunTableOf(good);
+    ASSERT_FALSE(table.empty());
+    const uint32_t tableStart = PdbHeader::kSize;
+    const uint32_t recordsStart = table.front().offset;
     // Offsets anywhere but in the thumbnail, which no load reads.
-    SFileStore store(nullptr, "/nonexistent");
-    PdbFile file(nullptr, &store);
-    ASSERT_TRUE(file.TryOpenBytes("save", good, nullptr));
     uint32_t thumbnailStart = 0;
-    for (const auto& entry : file.GetRecordTable())
-      if (entry.id == SSaveManager::kHeaderRecord) thumbnailStart = entry.offset + 8;
+    for (const RerunRecordPlace& place : table)
+      if (place.id == SSaveManager::kHeaderRecord) thumbnailStart = place.offset + 8;
     const uint32_t thumbnailEnd = thumbnailStart + SSaveManager::kThumbnailBytes;
-    for (int i = 0; i < 100; ++i) {
+    auto anyOffset = [&] {
       uint32_t offset = 0;
-      do {
-        offset = std::uniform_int_distribution<uint32_t>(0, uint32_t(good.size() - 1))(random);
-      } while (offset >= thumbnailStart && offset < thumbnailEnd);
+      do offset = pick(0, uint32_t(good.size() - 1));
+      while (offset >= thumbnailStart && offset < thumbnailEnd);
+      return offset;
+    };
+    auto recordOffset = [&] {
+      uint32_t offset = 0;
+      do offset = pick(recordsStart, uint32_t(good.size() - 1));
+      while (offset >= thumbnailStart && offset < thumbnailEnd);
+      return offset;
+    };
+    auto run = [&](const RerunBytes& damaged, const std::string& what, bool inRecord) {
+      Continue(good, goodHoldings, damaged, std::string(name) + " " + what, inRecord, figures);
+      ++runs;
+    };
+
+    // One byte changed, a third of them to zero: an index of 0 or a name cut short.
+    for (int i = 0; i < 70; ++i) {
+      const uint32_t offset = anyOffset();
       RerunBytes damaged = good;
       const uint8_t was = damaged[offset];
-      do {
-        damaged[offset] = uint8_t(std::uniform_int_distribution<int>(0, 255)(random));
-      } while (damaged[offset] == was);
-      char what[96];
-      std::snprintf(what, sizeof(what), "%s offset %u %02X->%02X", name, offset, was, damaged[offset]);
-      Continue(good, damaged, what, figures);
-      ++runs;
+      damaged[offset] = i % 3 == 0 ? uint8_t(pick(0, 3) == 0 ? 0xFF : 0) : uint8_t(pick(0, 255));
+      if (damaged[offset] == was) damaged[offset] = uint8_t(was + 1);
+      char what[64];
+      std::snprintf(what, sizeof(what), "offset %u %02X->%02X", offset, was, damaged[offset]);
+      run(damaged, what, offset >= tableStart);
+    }
+    // The separator after every name of the dictionaries and script globals damaged: the names after
+    // it slide by one.
+    for (const RerunRecordPlace& place : table) {
+      if (place.id != SSaveManager::kDictionaryRecord && place.id != SSaveManager::kGlobalsRecord) continue;
+      for (uint32_t at = place.offset + 4; at + 4 < place.offset + place.size; ++at) {
+        if (good[at] != 0 || good[at - 1] < 'a' || good[at - 1] > 'z') continue;
+        if (pick(0, 2) != 0) continue;
+        RerunBytes damaged = good;
+        damaged[at] = 'x';
+        run(damaged, "record " + std::to_string(place.id) + " separator at " + std::to_string(at), true);
+        // The name's last letter zeroed: the name cut short.
+        damaged = good;
+        damaged[at - 1] = 0;
+        run(damaged, "record " + std::to_string(place.id) + " name cut at " + std::to_string(at - 1), true);
+      }
+    }
+    // A small number at an even place of a record zeroed: a dictionary index of 0, among others.
+    std::vector<uint32_t> small;
+    for (const RerunRecordPlace& place : table) {
+      if (place.id == SSaveManager::kHeaderRecord) continue;
+      for (uint32_t at = place.offset; at + 1 < place.offset + place.size; at += 2)
+        if (good[at] != 0 && good[at] < 64 && good[at + 1] == 0) small.push_back(at);
+    }
+    for (int i = 0; i < 12 && !small.empty(); ++i) {
+      const uint32_t at = small[pick(0, uint32_t(small.size() - 1))];
+      RerunBytes damaged = good;
+      damaged[at] = 0;
+      run(damaged, "small number at " + std::to_string(at) + " zeroed", true);
+    }
+    // The file cut short.
+    for (int i = 0; i < 8; ++i) {
+      const uint32_t length = i % 4 == 0 ? pick(tableStart, recordsStart) : recordOffset();
+      run(RerunBytes(good.begin(), good.begin() + length), "cut to " + std::to_string(length), true);
+    }
+    // A record's place in the table moved, or two records' ids swapped.
+    for (int i = 0; i < 4; ++i) {
+      RerunBytes damaged = good;
+      const size_t entry = pick(1, uint32_t(table.size() - 1));
+      const int32_t by = i % 2 == 0 ? -int32_t(pick(1, 8)) : int32_t(pick(1, 8));
+      SetRerunOffset(damaged, entry, uint32_t(int64_t(table[entry].offset) + by));
+      run(damaged, "record " + std::to_string(table[entry].id) + " moved by " + std::to_string(by), true);
+    }
+    for (int i = 0; i < 4; ++i) {
+      RerunBytes damaged = good;
+      const size_t a = pick(0, uint32_t(table.size() - 1)), b = pick(0, uint32_t(table.size() - 1));
+      if (table[a].id == table[b].id) continue;
+      std::swap(damaged[PdbHeader::kSize + 8 * a + 6], damaged[PdbHeader::kSize + 8 * b + 6]);
+      std::swap(damaged[PdbHeader::kSize + 8 * a + 7], damaged[PdbHeader::kSize + 8 * b + 7]);
+      run(damaged,
+          "records " + std::to_string(table[a].id) + " and " + std::to_string(table[b].id) + " swapped",
+          true);
+    }
+    // A zero byte put into a record, or one of its bytes taken out.
+    for (int i = 0; i < 8; ++i) {
+      const uint32_t at = recordOffset();
+      run(ShiftedRecord(good, at, i % 2 == 0),
+          std::string(i % 2 == 0 ? "zero put in" : "byte taken out") + " at " + std::to_string(at), true);
     }
   }
   std::printf(
       "%d damaged saves: %d refused, %d loaded with the damage unread, %d loaded as written, %d loaded "
-      "dropping what no world defines (logged), %d loaded lowered to what the rules allow, %zu failed\n",
-      runs, figures.refused, figures.ignored, figures.asWritten, figures.droppedLogged, figures.normalized,
+      "dropping what no world defines (logged), %d loaded with a value lowered or read anew, %zu failed\n",
+      runs, figures.refused, figures.ignored, figures.asWritten, figures.droppedLogged, figures.lowered,
       figures.failures.size());
-  for (const std::string& lowered : figures.normalizedRecords)
-    std::printf("  lowered: %s\n", lowered.c_str());
+  for (const std::string& lowered : figures.loweredRecords) std::printf("  lowered: %s\n", lowered.c_str());
   for (const std::string& failure : figures.failures) ADD_FAILURE() << failure;
 }
 

@@ -186,10 +186,10 @@ class WorldLoad : public OrvaneTest::TablesGame {
     game->spellEffects.SetGame(game.get());
     game->interiorPictures.SetGame(game.get());
   }
-  SDungeonWorld& Load(const WorldRecordWriter& writer) {
+  SDungeonWorld& Load(const WorldRecordWriter& writer, const std::string& name = "OrvaneTest") {
     store = std::make_unique<SFileStore>(nullptr, ".");
     auto file = std::make_unique<PdbFile>(nullptr, store.get());
-    file->OpenBytes("OrvaneTest", writer.Database("OrvaneTest"));
+    file->OpenBytes(name, writer.Database(name));
     world = std::make_unique<SDungeonWorld>();
     world->Load(game.get(), std::move(file));
     return *world;
@@ -451,6 +451,33 @@ void WorldLoad::LoadEveryTable(int version) {
   }
 }
 
+// A monster casts a spell on itself, by touch or as a missile: a world in which one knows a wave spell
+// is refused as it opens, naming the world that brings the two together.
+TEST_F(WorldLoad, AMonsterThatKnowsASpellOfAKindNoMonsterCastsIsFatal) {
+  tables.monsters.types[0]->effects.entries.Add(
+      OrvaneTest::Effect(31, 1, SEnchantment::kModeOnUse, 0, "test_spark"));
+  tables.monsters.types[0]->effects.entries.Add(
+      OrvaneTest::Effect(31, 1, SEnchantment::kModeOnUse, 0, "test_wave"));
+  // The missile it knows loads; the wave is in no world yet.
+  WorldRecordWriter first = Writer(133, "");
+  tables.AddAll(first);
+  Load(first);
+  ASSERT_NE(game->monsterTypes.FindType("test_rat"), nullptr);
+  ASSERT_EQ(game->spells.Find("test_spark")->targetKind, 3);
+
+  SSpells waves;
+  auto wave = std::make_unique<SSpell>();
+  wave->name.SetName("test_wave");
+  wave->targetKind = 4;
+  waves.records.Add(std::move(wave));
+  WorldRecordWriter later = Writer(133, "");
+  later.SetChunk(WorldChunk::kSpells, OrvaneTools::SpellChunk(waves));
+  EXPECT_FATAL_DETAIL(
+      Load(later, "OrvaneLater"), FatalHead("Objects/SMonsterTypes", 112),
+      "OrvaneLater: monster type \"test_rat\" knows the spell \"test_wave\" of target kind 4; "
+      "monsters cast kinds 1 to 3");
+}
+
 TEST_F(WorldLoad, EveryTableLoadsIntoTheSharedTables) {
   LoadEveryTable(133);
 }
@@ -532,6 +559,9 @@ TEST(WorldState, TheWorldRecordAcrossItsVersions) {
     map.insert(map.end(), {0, 0, 0});
     OrvaneTest::OpenedWorld save(OrvaneTest::DatabaseImage({world, {9}, map}), "Save");
     SDungeonWorld loaded;
+    loaded.surfacePrefix = "test_s";
+    loaded.surfaceWidth = 3;
+    loaded.surfaceHeight = 2;
     loaded.maps.push_back(std::make_unique<SDungeonMap>());
     loaded.maps[0]->name = "test_d1";
     SSaveManager saves;
@@ -542,6 +572,71 @@ TEST(WorldState, TheWorldRecordAcrossItsVersions) {
     EXPECT_EQ(loaded.partyY, c.y);
     EXPECT_EQ(loaded.partyTime, c.time);
     EXPECT_EQ(loaded.maps[0]->nextMonsterId, c.version >= 93 ? 5 : 1);
+  }
+}
+
+// Where the writer can have put the party: on a cell of the window round a surface tile, that is up to
+// 21 cells beyond the surface's edge, at a minute the save's clock has reached; nowhere but (0, 0) in
+// a world without a surface. And the record ends after its list of maps.
+TEST(WorldState, APartyTheWriterCannotHavePlacedIsRefused) {
+  struct Case {
+    int32_t x, y, time;
+    bool surface;
+    uint16_t listed;
+    std::string failure;
+  };
+  const std::string damaged = "record 4000 is damaged: ";
+  const Case cases[] = {
+      {-21, -21, 1000, true, 1, ""},
+      {83, 62, 0, true, 1, ""},
+      {-22, 5, 0, true, 1, damaged + "the party stands at (-22, 5), beyond the surface of 3 x 2 tiles"},
+      {84, 5, 0, true, 1, damaged + "the party stands at (84, 5), beyond the surface of 3 x 2 tiles"},
+      {4, 63, 0, true, 1, damaged + "the party stands at (4, 63), beyond the surface of 3 x 2 tiles"},
+      {0x400000A3, 5, 0, true, 1,
+       damaged + "the party stands at (1073741987, 5), beyond the surface of 3 x 2 tiles"},
+      {4, 5, 1001, true, 1, damaged + "the party was placed at minute 1001, after the save's clock at 1000"},
+      {4, 5, -1, true, 1,
+       damaged + "the party was placed at minute 4294967295, after the save's clock at 1000"},
+      {0, 0, 0, false, 1, ""},
+      {1, 0, 0, false, 1, damaged + "the party stands at (1, 0) in a world without a surface"},
+      // A count one lower leaves the last map's name and record number over, and the container's padding.
+      {4, 5, 0, true, 0, damaged + "14 bytes follow its list of 0 maps"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.failure);
+    Bytes world = Written([&](SArchive& a) {
+      a.SerializeTag('V');
+      int32_t x = c.x, y = c.y, time = c.time;
+      a.SerializeInt(x);
+      a.SerializeInt(y);
+      a.SerializeInt(time);
+      uint16_t count = c.listed, record = 4001;
+      a.SerializeShort(count);
+      std::string name = "test_d1";
+      a.SerializeString(name);
+      a.SerializeShort(record);
+    });
+    world.insert(world.end(), {0, 0});                          // the container's padding
+    const Bytes map = {2, 0, 0, 0, 0, 0, 0, 0, 1, 1, 0, 0, 0};  // never visited
+    OrvaneTest::OpenedWorld save(OrvaneTest::DatabaseImage({world, map}), "Save");
+    SDungeonWorld loaded;
+    if (c.surface) {
+      loaded.surfacePrefix = "test_s";
+      loaded.surfaceWidth = 3;
+      loaded.surfaceHeight = 2;
+    }
+    loaded.maps.push_back(std::make_unique<SDungeonMap>());
+    loaded.maps[0]->name = "test_d1";
+    loaded.partyX = 7;
+    SSaveManager saves;
+    saves.saveClock = 1000;
+    std::string failure;
+    EXPECT_EQ(SDungeonWorld::CheckState(save.file(), 133, 4000, saves, &loaded, &failure), c.failure.empty());
+    EXPECT_EQ(failure, c.failure);
+    SArchive archive(nullptr);
+    archive.SetChecking(true);
+    loaded.LoadState(save.file(), archive, 133, 4000, saves);
+    EXPECT_EQ(loaded.partyX, c.failure.empty() ? c.x : 7) << "a refused record leaves the world as it was";
   }
 }
 

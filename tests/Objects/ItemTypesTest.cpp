@@ -101,16 +101,21 @@ TEST(ItemChunks, AnAnimationWithEveryField) {
   EXPECT_EQ(Written([&](SArchive& a) { table.SerializeAnimations(a, 133); }), animations);
 }
 
+// One picture "p" without an image, and no variants.
+const Bytes kPictureP = {22, 0, 1, 0, 23, 'p', 0, 1, 0, 0, 0, 0};
+
+const Bytes kClassSword = {18,  0,   1,   0,                                     // chunk, count 1
+                           'b', 'r', 'e', 's', '_', 's', 'w', 'o', 'r', 'd', 0,  // name
+                           'p', 0,   'i', 0,   'a', 0,                           // picture, icon, animation
+                           0,   0,   0,                                          // pad
+                           77,  0,   0,   0,                                     // the 32-bit number
+                           1,   0,   2,   0,   3,   0,   4,   0,   5,   0,   6, 0,  // six 16-bit numbers
+                           8,   9};                                                 // two bytes
+
 TEST(ItemChunks, AClassHasNoRecordTag) {
-  const Bytes classes = {18,  0,   1,   0,                                        // chunk, count 1
-                         'b', 'r', 'e', 's', '_', 's', 'w', 'o', 'r', 'd', 0,     // name
-                         'p', 0,   'i', 0,   'a', 0,                              // picture, icon, animation
-                         0,   0,   0,                                             // pad
-                         77,  0,   0,   0,                                        // the 32-bit number
-                         1,   0,   2,   0,   3,   0,   4,   0,   5,   0,   6, 0,  // six 16-bit numbers
-                         8,   9};                                                 // two bytes
+  const Bytes& classes = kClassSword;
   SItemTypes table;
-  ReadItemChunks(table, {kEmptyPictures, kEmptyAnimations, classes, {20, 0, 0, 0}}, 133);
+  ReadItemChunks(table, {kPictureP, kEmptyAnimations, classes, {20, 0, 0, 0}}, 133);
   const SItemClass* sword = table.FindItemClass("bres_sword");
   ASSERT_NE(sword, nullptr);
   EXPECT_STREQ(sword->pictureName, "p");
@@ -152,6 +157,34 @@ const Bytes kType133 = {
 const Bytes kType62 = {21,  'b', 'a', 's', 'e', '_', 'x', 0, 0,    'c', 0, 'X', 0, 'o', 'l',
                        'd', 0,   0,   0,   0,   0,   0,   0, 0,    250, 0, 0,   0, 150, 0,
                        3,   0,   9,   0,   0,   0,   40,  0, 0x20, 3,   2, 1,   2, 1,   2};
+
+// The type with its name emptied: text1 takes the name's bytes, so nothing after them moves.
+Bytes Nameless(Bytes chunk) {
+  const Bytes moved = {0, 'b', 'a', 's', 'e', '_', 'x', 0};
+  std::copy(moved.begin(), moved.end(), chunk.begin() + 5);
+  return chunk;
+}
+
+// The chunk of TypeChunk47 with other damage bounds.
+Bytes WithDamage(Bytes chunk, uint8_t least, uint8_t most) {
+  chunk[30] = least;
+  chunk[32] = most;
+  return chunk;
+}
+
+// kType133 with its effects worth that much gold.
+Bytes WithWorth(Bytes type, int32_t gold) {
+  for (int i = 0; i < 4; ++i) type[20 + i] = uint8_t(uint32_t(gold) >> (8 * i));
+  return type;
+}
+
+// kType133 as a ring, whose price does not follow its condition.
+Bytes AsRing(Bytes type) {
+  const size_t itemClass = type.size() - 6;
+  type[itemClass] = 4;
+  type[itemClass + 1] = 2;
+  return type;
+}
 
 void ExpectTypeX(const SItemType* type, int version) {
   ASSERT_NE(type, nullptr) << version;
@@ -243,18 +276,57 @@ TEST(ItemChunks, ValuesOutsideTheirTablesAreFatalNamingTheRecord) {
       {TypeChunk47(2, 11, 2, 0, 0xFF), 309,
        "Item type \"base_x\" in OrvaneTest record 4003 has the price "
        "-16776966; prices are not negative"},
+      {Nameless(TypeChunk47()), 310, "An item type in OrvaneTest record 4003 has an empty name"},
+      {WithDamage(TypeChunk47(), 10, 9), 311,
+       "Item type \"base_x\" in OrvaneTest record 4003 has the damage 10 to 9; the least is above the most"},
   };
   for (const Case& c : cases) {
     SItemTypes table;
     EXPECT_FATAL_DETAIL(ReadItemChunks(table, {kEmptyPictures, kEmptyAnimations, kEmptyClasses, c.chunk}, 47),
                         OrvaneTest::FatalHead("Objects/SItemTypes", c.line), c.detail);
   }
-  // The last of each is taken: a bolt quiver, a belt, evil, a lockpick for free.
-  for (const Bytes& chunk : {TypeChunk47(2, 1, 13), TypeChunk47(2, 3, 8), TypeChunk47(2, 1, 2, 2)}) {
+  // The effects' worth: a worn-out short sword keeps only that; a ring keeps its price as well.
+  const Case worth[] = {
+      {WithWorth(kType133, -50), 312,
+       "Item type \"base_x\" in OrvaneTest record 4004 has effects worth -50 gold, which bring its price "
+       "to -50; prices are not negative"},
+      {WithWorth(AsRing(kType133), -300), 312,
+       "Item type \"base_x\" in OrvaneTest record 4004 has effects worth -300 gold, which bring its price "
+       "to -50; prices are not negative"},
+  };
+  for (const Case& c : worth) {
+    SItemTypes table;
+    EXPECT_FATAL_DETAIL(
+        ReadItemChunks(table, {kEmptyPictures, kEmptyAnimations, kEmptyClasses, {20, 0, 1, 0}, c.chunk}, 133),
+        OrvaneTest::FatalHead("Objects/SItemTypes", c.line), c.detail);
+  }
+  // A class whose picture no world read so far defines.
+  SItemTypes pictureless;
+  EXPECT_FATAL_DETAIL(
+      ReadItemChunks(pictureless, {kEmptyPictures, kEmptyAnimations, kClassSword, {20, 0, 0, 0}}, 133),
+      OrvaneTest::FatalHead("Objects/SItemTypes", 313),
+      "Item class \"bres_sword\" in OrvaneTest record 4002 has the picture \"p\", which no "
+      "world defines");
+  // The last of each is taken: a bolt quiver, a belt, evil, a lockpick for free, one damage.
+  for (const Bytes& chunk : {TypeChunk47(2, 1, 13), TypeChunk47(2, 3, 8), TypeChunk47(2, 1, 2, 2),
+                             WithDamage(TypeChunk47(), 9, 9)}) {
     SItemTypes table;
     ReadItemChunks(table, {kEmptyPictures, kEmptyAnimations, kEmptyClasses, chunk}, 47);
     EXPECT_EQ(table.types.Size(), 1);
   }
+  // A ring whose effects take its whole price is worth nothing; a class may show a picture of a world
+  // opened before its own.
+  SItemTypes worthless;
+  ReadItemChunks(
+      worthless,
+      {kEmptyPictures, kEmptyAnimations, kEmptyClasses, {20, 0, 1, 0}, WithWorth(AsRing(kType133), -250)},
+      133);
+  ASSERT_EQ(worthless.types.Size(), 1);
+  EXPECT_EQ(worthless.types[0]->GetPrice(nullptr), 0);
+  SItemTypes twoWorlds;
+  ReadItemChunks(twoWorlds, {kPictureP, kEmptyAnimations, kEmptyClasses, {20, 0, 0, 0}}, 133);
+  ReadItemChunks(twoWorlds, {kEmptyPictures, kEmptyAnimations, kClassSword, {20, 0, 0, 0}}, 133);
+  EXPECT_NE(twoWorlds.FindItemClass("bres_sword"), nullptr);
   SItemTypes wrongTag;
   Bytes type = kType133;
   type[0] = 20;

@@ -133,6 +133,39 @@ TEST_F(ItemLists, APileWithoutFlagsCellOrEntries) {
   EXPECT_EQ(read.y, 255);
 }
 
+// Wear and repair keep an item's condition within its type's maximum; a count or charges have none.
+TEST_F(ItemLists, AConditionPastItsTypesMaximumIsRefused) {
+  SItemType& sword = AddItemType("base_sword", 1, 1);
+  SItemType& ring = AddItemType("base_ring", 4, 0);
+  ASSERT_EQ(sword.maxCondition, 1000);
+  saves().ResetDictionaries();
+  ASSERT_EQ(saves().GetItemTypeIndex("base_sword", &sword), 1);
+  ASSERT_EQ(saves().GetItemTypeIndex("base_ring", &ring), 2);
+  struct Case {
+    uint8_t type;
+    uint16_t value;
+    std::string failure;
+  };
+  const Case cases[] = {
+      {1, 1000, ""},
+      {1, 1001, "the item \"base_sword\" is in condition 1001 of at most 1000"},
+      {1, 65512, "the item \"base_sword\" is in condition 65512 of at most 1000"},
+      {2, 65512, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.value);
+    // Pile 1 with one entry: its type's number, a value, pad, the value.
+    const Bytes bytes = {1, 4, 1, 0, c.type, 0, 1, 0, uint8_t(c.value), uint8_t(c.value >> 8)};
+    PdbRecord record = RecordOf(bytes);
+    SArchive archive(nullptr);
+    archive.SetChecking(true);
+    archive.AttachRecord(record);
+    SItemList read;
+    read.LoadState(archive, saves(), SItemList::kAnyCell);
+    EXPECT_EQ(archive.GetFailure(), c.failure);
+  }
+}
+
 TEST_F(ItemLists, DamagedOrMisplacedSavesAreRefused) {
   AddItemType("base_ring", 4, 0);
   SItemList read;
@@ -142,11 +175,9 @@ TEST_F(ItemLists, DamagedOrMisplacedSavesAreRefused) {
   EXPECT_TRUE(LoadChecked(read, {1, 2, 255, 255}, map)) << "no cell, spelled out";
   EXPECT_FALSE(LoadChecked(read, {1, 4, 0xFF, 0xFF, 1, 0, 0})) << "more entries than bytes";
   EXPECT_FALSE(LoadChecked(read, {1, 4, 1, 0, 1, 0, 4, 0, 0, 0, 0, 0, 0xFF, 0xFF})) << "effects cut short";
-  // An index the dictionary never had was never written; one whose name no world defines reads as
-  // an unknown type.
+  // An index the dictionary never had was never written, nor the empty name of index 0.
   EXPECT_FALSE(LoadChecked(read, {1, 4, 1, 0, 40, 0, 0})) << "an index past the dictionary";
-  EXPECT_TRUE(LoadChecked(read, {1, 4, 1, 0, 0, 0, 0}));
-  EXPECT_EQ(read.Count(), 0);
+  EXPECT_FALSE(LoadChecked(read, {1, 4, 1, 0, 0, 0, 0})) << "the empty name";
 }
 
 TEST_F(ItemLists, TheInventoryHandsEntriesToTheirSlots) {

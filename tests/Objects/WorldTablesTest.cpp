@@ -155,6 +155,51 @@ TEST(ScriptGlobalsSave, TheLaterEntryOfANameWins) {
   EXPECT_EQ(twice.records[1]->value.number, 2);
 }
 
+// What the writer never leaves in the record: bytes after the last value, a declared name saved more
+// often than the worlds declare it, and a name that is the start of a declared one the save lacks (a
+// zero byte cut it short). A name no world declares is still taken, and dropped.
+TEST(ScriptGlobalsSave, RecordsTheWriterNeverLeavesAreRefused) {
+  SScriptGlobals declared;
+  for (const char* name : {"door", "door2"}) {
+    auto global = std::make_unique<SScriptGlobal>();
+    global->name.SetName(name);
+    global->value.SetInt(7);
+    declared.records.Add(std::move(global));
+  }
+  struct Case {
+    const char* name;
+    Bytes bytes;
+    std::string failure;
+  };
+  const Case cases[] = {
+      {"as the writer gives it",
+       {16,  0,   2,   0,   'd', 'o', 'o', 'r', 0, 0, 0, 0, 1, 0, 0, 0,  // "door" 1
+        'd', 'o', 'o', 'r', '2', 0,   0,   0,   2, 0, 0, 0, 0, 0},       // "door2" 2
+       ""},
+      {"a name no world declares", {16, 0, 1, 0, 'g', 'o', 'n', 'e', 0, 0, 0, 0, 1, 0, 0, 0}, ""},
+      {"the count one lower",
+       {16, 0, 1,   0,   'd', 'o', 'o', 'r', 0, 0, 0, 0, 1, 0,
+        0,  0, 'd', 'o', 'o', 'r', '2', 0,   0, 0, 2, 0, 0, 0},
+       "12 bytes follow the last global's value"},
+      {"\"door2\" cut to \"door\"",
+       {16, 0, 2, 0, 'd', 'o', 'o', 'r', 0, 0, 0, 0, 1, 0, 0, 0, 'd', 'o', 'o', 'r', 0, 0, 0, 0, 2, 0, 0, 0},
+       "the script global \"door\" is saved 2 times; the worlds declare it once"},
+      {"\"door2\" cut to \"doo\"",
+       {16, 0, 1, 0, 'd', 'o', 'o', 0, 0, 0, 0, 0, 2, 0, 0, 0},
+       "the script global \"doo\" is \"door\" cut short"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PdbRecord record = OrvaneTest::RecordOf(c.bytes);
+    SArchive archive(nullptr);
+    archive.SetChecking(true);
+    archive.AttachRecord(record);
+    declared.LoadValues(archive);
+    EXPECT_EQ(archive.GetFailure(), c.failure);
+  }
+  EXPECT_EQ(declared.records[1]->value.number, 2) << "only the whole record took its values";
+}
+
 // ---- Quests ----
 
 TEST(QuestsChunk, HandLaidRecordReadsAndRoundTrips) {

@@ -146,6 +146,35 @@ TEST_F(CharacterCreation, TheLongestNameTheEntryTakesShowsWholeOnTheNameLine) {
   }
 }
 
+// A name wider than the entry stops at the first letter that does not fit: the narrower letters after
+// it are refused too, so the entry holds the name's beginning and never a name with a gap. Backspace
+// lets typing in again.
+TEST_F(CharacterCreation, ANameWiderThanTheEntryKeepsItsBeginningAndBackspaceLetsTypingIn) {
+  for (int32_t width : {1920, 1728}) {
+    SCOPED_TRACE(width);
+    StartGame(width, 1080);
+    SGame& g = game();
+    g.SwitchState(SGame::kStateGenerate);
+    SStateGenerate& creation = *g.stateGenerate;
+    creation.OnCommand(SStateGenerate::kRename);
+    ASSERT_EQ(creation.modalChild, &creation.namePicker);
+    for (size_t i = 0; i < creation.characterName.size(); ++i) creation.namePicker.OnKeyDown(kKeyBackspace);
+    const std::string typed = "Wanderer of the Southern Hills";
+    for (char c : typed) creation.namePicker.OnChar(uint32_t(static_cast<unsigned char>(c)));
+    const std::string name = creation.namePicker.GetText();
+    ASSERT_LT(name.size(), typed.size()) << name;
+    EXPECT_EQ(name, typed.substr(0, name.size())) << "the entry's text is the name's beginning";
+    creation.namePicker.OnChar('i');
+    EXPECT_EQ(creation.namePicker.GetText(), name) << "still refused until a deletion";
+    creation.namePicker.OnKeyDown(kKeyBackspace);
+    creation.namePicker.OnChar(uint32_t(static_cast<unsigned char>(name.back())));
+    EXPECT_EQ(creation.namePicker.GetText(), name) << "taken again after Backspace";
+    creation.namePicker.OnChar(13);
+    EXPECT_EQ(creation.characterName, name);
+    EXPECT_EQ(creation.nameLabel.text, name);
+  }
+}
+
 // A start forgets the last game's remembered inventory page and its hidden equipment doll.
 TEST_F(CharacterCreation, AStartOpensTheInventoryOnItsFirstPage) {
   StartGame();

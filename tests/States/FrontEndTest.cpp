@@ -142,9 +142,9 @@ TEST_F(FrontEndTest, AContinueThatCannotLoadSaysSoAndStaysOnTheMenu) {
   // A file that is no save is no missing expansion: the general text, and the log names file and cause.
   EXPECT_EQ(game().saveManager.lastRefusal, SSaveManager::LoadRefusal::kDamaged);
   const fs::path folder = fs::path(driver->SavedGamesFolder()) / "Orvane";
-  EXPECT_EQ(
-      OrvaneTools::ReadWholeFile(folder / "logs/errorlog.txt"),
-      "The save \"" + (folder / "Save0.save").string() + "\" was not loaded: the file is not a save.\n");
+  EXPECT_EQ(OrvaneTools::ReadWholeFile(folder / "logs/errorlog.txt"),
+            "The save \"" + (folder / "Save0.save").string() +
+                "\" was not loaded: the file is not a save: its 10 bytes hold no header of 78.\n");
   EXPECT_EQ(menu().modalChild, &menu().messageBox);
   Press("Return");
   EXPECT_EQ(menu().pendingPrompt, SStateMain::kPromptNone);

@@ -107,7 +107,7 @@ TEST(InventoryItemsLayoutTest, FilterRows) {
 TEST(InventoryItemsLayoutTest, DescriptionBeside) {
   const ItemBox doll{1464, 26, 420, 528};
   const ItemBox frame{1459, 21, 430, 985};
-  EXPECT_EQ(Str(SStateInventory::ComputeDescriptionBox(19, doll, frame, false)), "1464,562 420x480");
+  EXPECT_EQ(Str(SStateInventory::ComputeDescriptionBox(19, doll, frame, false)), "1464,562 420x439");
   EXPECT_EQ(Str(SStateInventory::ComputeDescriptionBox(19, doll, frame, true)), "1464,26 420x975");
   const ItemBox tallDoll{10, 20, 420, 528};
   const ItemBox tallFrame{5, 15, 1010, 538};
@@ -120,6 +120,37 @@ TEST(InventoryItemsLayoutTest, DescriptionBeside) {
   EXPECT_EQ(Str(SStateInventory::ComputeDescriptionBox(30, wideDoll, wideFrame, true)), "1494,5 420x696");
   EXPECT_FATAL_AT(SStateInventory::ComputeDescriptionBox(31, doll, frame, false),
                   "States/SStateInventoryItems", 2355);
+}
+
+// Under the doll the description ends where the enlarged one does, 5 inside the frame's bottom: the
+// frames of the wide codes end at 1006 or 995 and their arrows stand at 1015. On every code, the doll
+// shown or not, the box lies inside its frame and clear of the arrows and the doll button.
+TEST(InventoryItemsLayoutTest, TheDescriptionStaysInsideItsFrameAboveTheArrows) {
+  struct Shape {
+    int32_t code, W, H, bottom;  // bottom: where the box under the doll ends
+  };
+  const Shape shapes[] = {
+      {19, 1920, 1080, 1001}, {20, 1728, 1080, 1001}, {21, 1080, 1440, 548}, {22, 1440, 1080, 1001},
+      {23, 1920, 1080, 990},  {24, 1080, 1920, 548},  {25, 1728, 1080, 990}, {26, 1080, 1728, 548},
+      {27, 1080, 1920, 528},  {28, 1920, 1080, 701},  {29, 1080, 1620, 528}, {30, 1620, 1080, 701},
+  };
+  auto overlaps = [](const ItemBox& a, const ItemBox& b) {
+    return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+  };
+  for (const Shape& s : shapes) {
+    const auto p = SStateInventory::ComputeItemsPlacement(s.code, s.W, s.H, 20, 77);
+    for (bool enlarged : {false, true}) {
+      SCOPED_TRACE(std::to_string(s.code) + (enlarged ? " enlarged" : " under the doll"));
+      const ItemBox box = SStateInventory::ComputeDescriptionBox(s.code, p.doll, p.frame, enlarged);
+      if (!enlarged) EXPECT_EQ(box.y + box.h, s.bottom);
+      EXPECT_GE(box.x, p.frame.x);
+      EXPECT_GE(box.y, p.frame.y);
+      EXPECT_LE(box.x + box.w, p.frame.x + p.frame.w);
+      EXPECT_LE(box.y + box.h, p.frame.y + p.frame.h);
+      for (const ItemBox* button : {&p.descriptionUp, &p.descriptionDown, &p.hide})
+        EXPECT_FALSE(overlaps(box, *button)) << Str(box) << " over " << Str(*button);
+    }
+  }
 }
 
 class ItemsPage : public InventoryFixture {

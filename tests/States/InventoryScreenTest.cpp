@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 
 #include "Controls/SItemGridCtrl.h"
@@ -76,6 +77,46 @@ TEST_F(InventoryScreenTest, TheItemDescriptionKeepsClearOfItsFrameLine) {
   EXPECT_LT(left, text.x + text.insetX) << "the frame's left line runs under the text";
   EXPECT_GT(right, text.x + text.width - text.insetX) << "the frame's right line runs under the text";
   game().currentState = nullptr;
+}
+
+// The worn sword's description runs past what the box under the doll holds: nothing of it is drawn
+// below the frame's inner edge, over the frame's bottom line or between the arrows, on either page;
+// the rest waits on the next page.
+TEST_F(InventoryScreenTest, ALongDescriptionEndsInsideTheFrameAboveTheArrows) {
+  for (int32_t width : {1920, 1728}) {
+    SCOPED_TRACE(width);
+    Begin(width, 1080);
+    SStateInventory& inventory = *game().stateInventory;
+    game().currentState = &inventory;
+    inventory.Open(true, nullptr, nullptr, nullptr);
+    inventory.ShowItemMessage("");
+    ASSERT_TRUE(driver->RunFrames(2));
+    const OrvaneTools::RgbaImage blank = driver->Capture();
+    inventory.itemGrid.SelectItem(game().player.equipment[SPlayer::kMainHandSlot]);
+    inventory.ShowItemDescription();
+    EXPECT_TRUE(inventory.descriptionDownButton.IsVisible()) << "a second page";
+    const SCtrl& frame = inventory.equipmentFrame;
+    const SCtrl* buttons[] = {&inventory.descriptionUpButton, &inventory.descriptionDownButton,
+                              &inventory.hideEquipmentButton};
+    auto onButton = [&](int32_t px, int32_t py) {
+      for (const SCtrl* b : buttons)
+        if (px >= b->x && px < b->x + b->width && py >= b->y && py < b->y + b->height) return true;
+      return false;
+    };
+    for (int page = 0; page < 2; ++page) {
+      SCOPED_TRACE(page);
+      if (page == 1) inventory.OnItemsCommand(SStateInventory::kCommandDescriptionDown);
+      ASSERT_EQ(inventory.itemDescription.page, page);
+      ASSERT_TRUE(driver->RunFrames(2));
+      const OrvaneTools::RgbaImage shown = driver->Capture();
+      int changed = 0;
+      for (int32_t py = frame.y + frame.height - 5; py < shown.height; ++py)
+        for (int32_t px = frame.x; px < frame.x + frame.width; ++px)
+          if (!onButton(px, py) && std::memcmp(shown.At(px, py), blank.At(px, py), 3) != 0) ++changed;
+      EXPECT_EQ(changed, 0) << "pixels of the description below the frame's inner edge";
+    }
+    game().currentState = nullptr;
+  }
 }
 
 // The grid's lines take the pieces' width: ten columns of 116 and eleven lines of 8 fill its 1248

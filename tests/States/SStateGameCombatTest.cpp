@@ -16,13 +16,18 @@
 #include "Game/SMapEntry.h"
 #include "Game/SMonster.h"
 #include "Game/SPlayer.h"
+#include "MapObjects/SMapObject.h"
+#include "MapObjects/SMapObjects.h"
 #include "Objects/SItemAnimation.h"
 #include "Objects/SItemEntry.h"
 #include "Objects/SItemType.h"
 #include "Objects/SMonsterType.h"
 #include "Objects/SMonsterTypes.h"
+#include "Objects/SSound.h"
+#include "Objects/SSounds.h"
 #include "States/SStateGame.h"
 #include "common/PlayDriver.h"
+#include "hss/hssSound.h"
 #include "support/DisplayDriverRecording.h"
 #include "support/FatalHook.h"
 #include "support/Golden.h"
@@ -145,6 +150,9 @@ TEST_F(Combat, EachWeaponKindSwingsOnItsOwnFrames) {
   SItemAnimation crossbow;
   crossbow.imageIndexes = sword->imageIndexes;
   crossbow.furtherBytes[0] = 255;
+  crossbow.soundName = bow->soundName;
+  SSound* shot = game().sounds.Find(bow->soundName);
+  ASSERT_NE(shot, nullptr);
 
   struct Case {
     const char* what;
@@ -156,16 +164,17 @@ TEST_F(Combat, EachWeaponKindSwingsOnItsOwnFrames) {
     int32_t launchFrame;   // -1: nothing leaves
     uint32_t launchAfter;  // ms from the first step
     int32_t lastFrame;     // the frame the swing ends on
+    bool shotSounds;       // a missile weapon sounds as it is drawn, a melee swing only when it wounds
   };
   const Case cases[] = {
-      {"fists: the whole sequence, the blow at frame 3", fist, 1, 0, 0, 0, false, 3, -1, 0, 0},
-      {"a sword's whole sequence", sword, 1, 0, 0, 0, false, 3, -1, 0, 0},
-      {"a sword's second sequence from its start frame, the blow at 5", sword, 0, 0, 0, 2, false, 5, -1, 0,
-       1},
-      {"a bow: frame 1 held 120 ms, one arrow loosed at 2", bow, 0, 1, 0, 0, false, -1, 2, 60 + 120, 1},
+      {"fists: the whole sequence, the blow at frame 3", fist, 1, 0, 0, 0, false, 3, -1, 0, 0, false},
+      {"a sword's whole sequence", sword, 1, 0, 0, 0, false, 3, -1, 0, 0, false},
+      {"a sword's second sequence from its start frame, the blow at 5", sword, 0, 0, 0, 2, false, 5, -1, 0, 1,
+       false},
+      {"a bow: frame 1 held 120 ms, one arrow loosed at 2", bow, 0, 1, 0, 0, false, -1, 2, 60 + 120, 1, true},
       {"a crossbow: drawn at 1, loosed at 4, back down to 0", &crossbow, 0, 0, 1, 0, false, -1, 4,
-       120 + 60 + 60 + 60, -1},
-      {"two weapons: the second starts 80 ms after the first", fist, 1, 0, 0, 0, true, 3, -1, 0, 0},
+       120 + 60 + 60 + 60, -1, true},
+      {"two weapons: the second starts 80 ms after the first", fist, 1, 0, 0, 0, true, 3, -1, 0, 0, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -187,6 +196,7 @@ TEST_F(Combat, EachWeaponKindSwingsOnItsOwnFrames) {
       a.offStepTime = start + 80;
     }
     s.currentStrike.kind = 0;
+    shot->mixerSound.reset();
     int32_t struck = -1, launched = -1, lastFrame = 99;
     uint32_t firstStep = 0, launchTime = 0, offStart = 0;
     bool over = false;
@@ -229,6 +239,7 @@ TEST_F(Combat, EachWeaponKindSwingsOnItsOwnFrames) {
     else
       EXPECT_LE(lastFrame, 0) << "the crossbow comes back down";
     EXPECT_EQ(s.dungeonView.twoHanded, 0) << "no missile left in the off hand";
+    EXPECT_EQ(shot->mixerSound != nullptr, c.shotSounds);
     s.fpsActions.clear();
     s.SyncFpsCount();
     s.ClearMonsterTurns();
@@ -293,7 +304,9 @@ TEST_F(Combat, DamageIndicatorsTickEveryOtherStepAndLeaveTheStateIdle) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    s.lastCombatSound.clear();
+    SSound* hit = game().sounds.Find("bsnd_hitclub");
+    ASSERT_NE(hit, nullptr);
+    hit->mixerSound.reset();
     c.show(s);
     ASSERT_EQ(s.fpsActions.size(), 1u);
     EXPECT_EQ(s.pendingActions, 0u) << "an indicator alone leaves the state idle";
@@ -304,7 +317,7 @@ TEST_F(Combat, DamageIndicatorsTickEveryOtherStepAndLeaveTheStateIdle) {
     const SControlPictures& pictures = SGameContext(&game()).Pictures();
     EXPECT_EQ(s.portrait.overlay, c.poisoned ? pictures.poisonedOverlay : pictures.damagedOverlay);
     EXPECT_NE(s.portrait.overlay, nullptr);
-    EXPECT_EQ(s.lastCombatSound == "bsnd_hitclub", c.sound);
+    EXPECT_EQ(hit->mixerSound != nullptr, c.sound) << "a blow sounds, a wound from inside does not";
     for (int i = 0; i < 40 && !s.fpsActions.empty(); ++i) s.TickFpsActions();
     EXPECT_TRUE(s.fpsActions.empty());
     EXPECT_EQ(s.portrait.overlay, nullptr);
@@ -365,6 +378,28 @@ TEST_F(Combat, TheTargetSearchAlongTheLine) {
   EXPECT_TRUE(s.target1 == behind || s.target2 == behind) << "the open door does not hide";
 }
 
+// Stairs stand in the cell ahead of the player in the open north meadow, with a villager behind them:
+// the stairs hide him and no panel names him. Turned east, a villager in the open is named.
+TEST_F(Combat, StairsHideWhoStandsBehindThem) {
+  SStateGame& s = StartExploring();
+  GoTo("base_s0803", 5, 12, 0);
+  const SMapObjects* objects = SGameContext(&game()).MapObjects();
+  ASSERT_NE(objects, nullptr);
+  const SMapObject* stairs = objects->Find("bres_stair01");
+  ASSERT_NE(stairs, nullptr);
+  s.GetCell(s.cellX, s.cellY - 1)->section3Object = SMapObjects::GlobalIndexOf(stairs);
+  SMonster* hidden = Spawn(s, "base_villager", s.cellX, s.cellY - 2);
+  SMonster* open = Spawn(s, "base_villager", s.cellX + 2, s.cellY);
+  ASSERT_TRUE(hidden != nullptr && open != nullptr);
+  s.UpdateTargetInfo();
+  EXPECT_EQ(s.target1, nullptr) << "behind the stairs";
+  EXPECT_EQ(s.npcTarget, nullptr);
+  s.facing = 270;
+  s.UpdateTargetInfo();
+  EXPECT_EQ(s.target1, open);
+  EXPECT_EQ(s.targetName[0], "Villager");
+}
+
 // A townsperson sharing the player's cell is faced only while it stands in the cell's front half; from
 // the rear half the look goes on ahead. Every facing has its own front half.
 TEST_F(Combat, ATownspersonInTheOwnCellIsFacedFromItsFrontHalfOnly) {
@@ -382,8 +417,9 @@ TEST_F(Combat, ATownspersonInTheOwnCellIsFacedFromItsFrontHalfOnly) {
   s.SetOccupant(*s.GetCell(s.cellX, s.cellY), 1, person->id);
   person->x = uint8_t(s.GetMapX());
   person->y = uint8_t(s.GetMapY());
-  ASSERT_LT(person->displaySlot, SStateGame::kViewRecords);
-  SStateGame::OccupantPosition& at = s.occupantPositions[person->displaySlot];
+  ViewMonster* drawn = s.GetMonsterDisplay(person->displaySlot);
+  ASSERT_NE(drawn, nullptr);
+  ViewMonster& at = *drawn;
   const struct {
     int32_t facing;
     int32_t x, y;
@@ -397,7 +433,7 @@ TEST_F(Combat, ATownspersonInTheOwnCellIsFacedFromItsFrontHalfOnly) {
     SCOPED_TRACE(testing::Message() << "facing " << c.facing << " at " << c.x << "," << c.y);
     s.facing = c.facing;
     at.x = c.x;
-    at.y = c.y;
+    at.z = c.y;
     s.UpdateTargetInfo();
     EXPECT_EQ(s.target1 == person, c.faced);
     if (c.faced) {

@@ -23,9 +23,12 @@
 #include "Objects/SMonsterAppearance.h"
 #include "Objects/SMonsterType.h"
 #include "Objects/SMonsterTypes.h"
+#include "Objects/SSound.h"
+#include "Objects/SSounds.h"
 #include "Objects/SSpell.h"
 #include "Objects/SSpells.h"
 #include "States/SStateGame.h"
+#include "hss/hssSound.h"
 #include "support/SampleGameTest.h"
 
 namespace {
@@ -355,13 +358,15 @@ TEST_F(Flights, AMonsterOfAHeavyLookSoundsItsStepFromThePlayersGround) {
   for (bool heavy : {false, true}) {
     SCOPED_TRACE(heavy ? "heavy" : "light");
     type.walkFlagB = type.walkFlagC = heavy ? 1 : 0;
-    s.lastCombatSound.clear();
+    SSound* bite = game().sounds.Find("bsnd_bite");
+    ASSERT_NE(bite, nullptr);
+    bite->mixerSound.reset();
     s.ClearMonsterTurns();
     for (const auto& m : s.map->monsters) m->actionTimer = 0;
     s.PlanMonsterTurn(false, 0, 0);
     ASSERT_FALSE(s.activeMonsterList.empty());
     EXPECT_EQ(s.activeMonsterList[0]->kind, 7) << "the rat comes along the row";
-    EXPECT_EQ(s.lastCombatSound == "bsnd_bite", heavy);
+    EXPECT_EQ(bite->mixerSound != nullptr, heavy);
     s.ClearMonsterTurns();
   }
   type.walkFlagB = flags[0];

@@ -354,7 +354,7 @@ TEST(MonsterTurns, CrossingIntoAnotherTile) {
     r.stepX = -1;
     r.speedX = -65536 / 32;
     r.moveDistance = 65536;
-    s.occupantPositions[m.displaySlot].x = 0;  // at the west edge of its cell
+    s.GetMonsterDisplay(m.displaySlot)->x = 0;  // at the west edge of its cell
     const bool done = s.MoveActiveMonster(r);
     if (!c.crosses) {
       EXPECT_TRUE(done) << "the move is given up";

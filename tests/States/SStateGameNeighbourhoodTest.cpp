@@ -123,8 +123,9 @@ TEST_F(Neighbourhood, TheUseKeyFindsATownspersonInTheFrontHalfOfTheOwnCellFirst)
       s.facing = facing;
       const int32_t d = int32_t(DirectionOfAngle(facing));
       const int32_t toward = front ? 0x4000 : -0x4000;
-      s.occupantPositions[wolf->displaySlot] = {0x8000 + SStateGame::kDirectionOffsets[d][0] * toward,
-                                                0x8000 + SStateGame::kDirectionOffsets[d][1] * toward};
+      ViewMonster& drawn = *s.GetMonsterDisplay(wolf->displaySlot);
+      drawn.x = 0x8000 + SStateGame::kDirectionOffsets[d][0] * toward;
+      drawn.z = 0x8000 + SStateGame::kDirectionOffsets[d][1] * toward;
       engine.contextMonster = nullptr;
       engine.eventCode = 0;
       s.UseFront(-1, 0);

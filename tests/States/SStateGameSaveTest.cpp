@@ -51,14 +51,14 @@ TEST_F(SampleSaves, QuickSaveAndQuickLoadBringThePlaceAndTheTimeBack) {
   EXPECT_EQ(s.musicStopped, 0);
 
   const int32_t x = s.cellX, y = s.cellY;
-  s.gameMinutes = 777;
+  s.gameMinutes = 1777;
   s.rainStrength = 321;
   EXPECT_EQ(s.QuickSave(), 0);
   EXPECT_EQ(s.modalChild, nullptr);
   EXPECT_TRUE(s.events.empty()) << "no complaint after a good write";
 
   s.cellX = x + 1;
-  s.gameMinutes = 900;
+  s.gameMinutes = 1900;
   s.rainStrength = 0;
   s.entryParams[0] = 5;
   EXPECT_EQ(s.QuickLoad(), 1);
@@ -66,7 +66,7 @@ TEST_F(SampleSaves, QuickSaveAndQuickLoadBringThePlaceAndTheTimeBack) {
   EXPECT_EQ(s.entryParams[0], 0);
   EXPECT_EQ(s.cellX, x);
   EXPECT_EQ(s.cellY, y);
-  EXPECT_EQ(s.gameMinutes, 777u);
+  EXPECT_EQ(s.gameMinutes, 1777u);
   EXPECT_EQ(s.rainStrength, 321);
   s.cloudLevel = 90;
   s.jailFlag = 1;
@@ -82,11 +82,11 @@ TEST_F(SampleSaves, QuickSaveAndQuickLoadBringThePlaceAndTheTimeBack) {
 
   // A damaged quick save is refused: the running game goes on and says so.
   const SDungeonMap* before = s.map;
-  s.gameMinutes = 1000;
+  s.gameMinutes = 2000;
   WriteQuickSave(g, "not a save at all");
   EXPECT_EQ(s.QuickLoad(), 0);
   EXPECT_EQ(s.map, before);
-  EXPECT_EQ(s.gameMinutes, 1000u);
+  EXPECT_EQ(s.gameMinutes, 2000u);
   EXPECT_EQ(s.gameRunning, 1);
   ASSERT_EQ(s.events.size(), 1u);
   EXPECT_EQ(s.events[0].kind, SGameEvent::kMessage);

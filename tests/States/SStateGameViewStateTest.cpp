@@ -7,6 +7,7 @@
 #include <iterator>
 #include <memory>
 #include <set>
+#include <utility>
 #include <vector>
 
 #include "Core/View/ViewMonster.h"
@@ -16,6 +17,7 @@
 #include "Display/View/SDungeonView.h"
 #include "Display/View/ViewTextureRef.h"
 #include "Game/SDungeonMap.h"
+#include "Game/SEngineManager.h"
 #include "Game/SGame.h"
 #include "Game/SGameContext.h"
 #include "Game/SMapCell.h"
@@ -34,6 +36,7 @@
 #include "Objects/SSpellEffect.h"
 #include "Objects/SSpellEffects.h"
 #include "States/SStateGame.h"
+#include "States/STownsperson.h"
 #include "support/SampleGameTest.h"
 
 namespace {
@@ -360,6 +363,72 @@ TEST_F(ExplorationViewState, AMarkWithoutItsPicturesShowsTheSpecialPicture) {
   EXPECT_EQ(display->effectAnimation, nullptr);
   ASSERT_TRUE(driver->RunFrames(1));
   EXPECT_FALSE(Sprites(0, ViewPolygon::kSpecialPicture1).empty()) << "the mark is drawn over the cyclops";
+}
+
+// Two merchants share the cell ahead and to the right of the player in the open north meadow; a
+// villager two cells further north-east steps south beside them. The window loaded again numbers the
+// cells row by row, so the first merchant takes the number the walker had: each merchant stands where
+// the player's facing puts the first and the second of two, not where the walker stood.
+TEST_F(ExplorationViewState, AReloadedWindowPlacesAPairAheadForEveryFacing) {
+  SStateGame& s = StartExploring();
+  game().currentState = &s;
+  // By day, when the merchants are abroad.
+  s.PassTime(0, 0, int32_t((8 * 60 + 1440 - s.gameMinutes % 1440) % 1440));
+  GoTo("base_s0803", 5, 12, 0);
+  const int32_t px = s.cellX, py = s.cellY;
+  SMonster* first = PlaceNewMonster(s, "base_merchant", px + 1, py - 1);
+  SMonster* second = PlaceNewMonster(s, "base_merchant", px + 1, py - 1);
+  SMonster* walker = PlaceNewMonster(s, "base_villager", px + 2, py - 2);
+  ASSERT_TRUE(first != nullptr && second != nullptr && walker != nullptr);
+  const SMapCell& pair = *s.GetCell(px + 1, py - 1);
+  ASSERT_EQ(SStateGame::Occupant(pair, 1), first->id);
+  ASSERT_EQ(SStateGame::Occupant(pair, 2), second->id);
+  struct Place {
+    int32_t x, y;
+  };
+  const struct {
+    int32_t facingCode;
+    Place first, second;
+  } cases[] = {{0, {20480, 65000}, {45056, 64000}},
+               {1, {65000, 45056}, {64000, 20480}},
+               {2, {45056, 535}, {20480, 1535}},
+               {3, {535, 20480}, {1535, 45056}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.facingCode);
+    GoTo("base_s0803", 5, 12, c.facingCode);
+    s.LoadWindow();
+    const uint16_t walkersNumber = walker->displaySlot;
+    STownsperson* walking = s.FindTownsperson(*walker);
+    ASSERT_NE(walking, nullptr);
+    ASSERT_TRUE(s.MoveTownspersonToCell(*walking, px + 2, py - 2, 0, 1));
+    s.LoadWindow();
+    ASSERT_EQ(first->displaySlot, walkersNumber) << "the number passed from the walker";
+    for (const auto& [merchant, place] : {std::pair{first, c.first}, std::pair{second, c.second}}) {
+      const ViewMonster& drawn = s.monsterViews[merchant->displaySlot];
+      EXPECT_EQ(drawn.x, place.x);
+      EXPECT_EQ(drawn.z, place.y);
+    }
+    walking = s.FindTownsperson(*walker);
+    ASSERT_NE(walking, nullptr);
+    ASSERT_TRUE(s.MoveTownspersonToCell(*walking, px + 2, py - 1, 0, -1));
+  }
+}
+
+// In the first level's first room a wolf comes in two cells ahead and then a rat right before the
+// player; numbered in that order, row by row they would go the other way. A program that thickens the
+// level's fog refreshes the sky and keeps the numbers the view cells were built with, so neither cell
+// draws the other's creature.
+TEST_F(ExplorationViewState, ASkyRefreshKeepsTheNumbersTheCellsWereBuiltWith) {
+  SStateGame& s = StandAt("base_d1", 4, 4, 0);
+  SMonster* wolf = PlaceNewMonster(s, "base_wolf", s.cellX, s.cellY - 2);
+  SMonster* rat = PlaceNewMonster(s, "base_rat", s.cellX, s.cellY - 1);
+  ASSERT_TRUE(wolf != nullptr && rat != nullptr);
+  ASSERT_GT(rat->displaySlot, wolf->displaySlot);
+  game().engineManager->SetMapFog("base_d1", 40, "202020");
+  for (const auto& [monster, ahead] : {std::pair{wolf, 2}, std::pair{rat, 1}}) {
+    const size_t at = size_t(s.cellY - ahead) * size_t(s.windowSize) + size_t(s.cellX);
+    EXPECT_EQ(s.viewCells[at].monster[0], monster->displaySlot) << ahead << " ahead";
+  }
 }
 
 }  // namespace

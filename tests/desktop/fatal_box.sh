@@ -1,11 +1,16 @@
 #!/usr/bin/env bash
 # A fatal report on a desktop: a real X server (Xvfb, which has none of the core fonts that SDL's own
-# box asks for). Two games fail: one beside a damaged data.pak, before it has a window; one in
-# exclusive full screen, whose data lacks the main menu's logo. Each report's box must show where the
-# player sees it, above everything, take the keyboard and stay until it is answered with Return; the
-# game must then end in its report, logged and on stderr.
+# box asks for) with a window manager that keeps a full-screen window above every other, as desktops
+# keep the full-screen game that has the focus (desktop_probe wm). Three games fail: one beside a
+# damaged data.pak, before it has a window; two in exclusive full screen, one whose data lacks the
+# main menu's logo (the report comes from the window's own thread) and one whose title music does not
+# decode (the report comes from the sound's feeder thread). Each report's box must show where the
+# player sees it, above everything, take the keyboard and stay until it is answered with Return; a
+# full-screen game must have left full screen and be minimised; the game must then end in its
+# report, logged and on stderr.
 set -u
 build="$1"
+source="$2"
 for tool in xvfb-run xdotool xwininfo xwd convert zip; do
   command -v "$tool" >/dev/null || { echo "$tool is missing: run scripts/install-deps"; exit 1; }
 done
@@ -15,9 +20,17 @@ trap 'rm -rf "$work"' EXIT
 
 cat > "$work/inside.sh" <<'INSIDE'
 set -u
-work="$1"
+work="$1" build="$2" full_screen="$3"
 cd "$work"
 ulimit -c 0
+"$build/bin/desktop_probe" wm > "$work/wm.out" 2>&1 &
+wm=$!
+trap 'kill "$wm" 2>/dev/null' EXIT
+for _ in $(seq 100); do
+  grep -q '^ready$' "$work/wm.out" && break
+  sleep 0.1
+done
+grep -q '^ready$' "$work/wm.out" || { echo "the window manager did not start: $(cat "$work/wm.out")"; exit 1; }
 "$work/game/orvane" > "$work/game.out" 2>&1 &
 game=$!
 running() {
@@ -48,6 +61,16 @@ if ! running; then
   echo "the game ended while its error box was still open"
   exit 1
 fi
+# The full-screen game has stepped aside: out of full screen and minimised, as its manager sees it.
+if [ "$full_screen" = 1 ]; then
+  window=$(xdotool search --name '^Orvane$' 2>/dev/null | head -1)
+  state=$("$build/bin/desktop_probe" state "$window" 2>&1)
+  if [ "$state" != "unmapped iconic windowed" ]; then
+    echo "the full-screen game did not step aside for its error box: $state"
+    kill -KILL "$game"
+    exit 1
+  fi
+fi
 # The player sees it: the screen shows the box's white face inside its corner.
 eval "$(xwininfo -id "$box" | awk '/Absolute upper-left X/ {print "x=" $NF} /Absolute upper-left Y/ {print "y=" $NF}')"
 xwd -root -silent | convert xwd:- "PNG32:$work/screen.png"
@@ -75,50 +98,68 @@ wait "$game"
 echo "$?" > "$work/status"
 INSIDE
 
-# One failing game: its data.pak, its config.ini (or none) and the source id its report names.
+# Exclusive full screen at the screen's own size.
+full_screen_config=$'videoMode=2\nfullscreenWidth=1280\nfullscreenHeight=720'
+
+# One failing game: its case (what is wrong with its data.pak), its config.ini (or none) and the
+# source id its report names.
 run_case() {
-  local name="$1" config="$2" source="$3"
+  local name="$1" config="$2" source_id="$3"
   local case="$work/$name"
   mkdir -p "$case/home" "$case/data/Orvane" "$case/game"
   # The game reads the data.pak beside its executable.
   cp "$build/bin/orvane" "$case/game/orvane"
-  if [ "$name" = damaged ]; then
-    printf 'not an archive at all' > "$case/game/data.pak"
-  else
-    cp "$build/bin/data.pak" "$case/game/data.pak"
-    zip -q -d "$case/game/data.pak" controls/main/logo.bmp || { echo "$name: no logo to take out"; return 1; }
-  fi
+  case "$name" in
+    damaged) printf 'not an archive at all' > "$case/game/data.pak" ;;
+    no_logo)
+      cp "$build/bin/data.pak" "$case/game/data.pak"
+      zip -q -d "$case/game/data.pak" controls/main/logo.bmp || { echo "$name: no logo to take out"; return 1; }
+      ;;
+    undecodable_music)
+      # A short stream whose first audio packet (at byte 257) says it holds no frames at all.
+      cp "$build/bin/data.pak" "$case/game/data.pak"
+      mkdir -p "$case/pak/music"
+      cp "$source/tests/fixtures/sound/tone-opusenc.ogg" "$case/pak/music/title.ogg"
+      printf '\xff\x00' | dd of="$case/pak/music/title.ogg" bs=1 seek=257 conv=notrunc status=none
+      (cd "$case/pak" && zip -q "$case/game/data.pak" music/title.ogg) || { echo "$name: no music put in"; return 1; }
+      ;;
+  esac
   [ -n "$config" ] && printf '%s\n' "$config" > "$case/data/Orvane/config.ini"
   cp "$work/inside.sh" "$case/inside.sh"
 
   env -u SDL_VIDEODRIVER -u WAYLAND_DISPLAY -u XDG_DOCUMENTS_DIR -u XDG_CONFIG_HOME \
     HOME="$case/home" XDG_DATA_HOME="$case/data" \
     SDL_AUDIODRIVER=dummy LIBGL_ALWAYS_SOFTWARE=1 GALLIUM_DRIVER=llvmpipe \
-    xvfb-run -a -s "-screen 0 1280x720x24" bash "$case/inside.sh" "$case" || { echo "($name)"; return 1; }
+    xvfb-run -a -s "-screen 0 1280x720x24" bash "$case/inside.sh" "$case" "$build" "$([ -n "$config" ] && echo 1)" ||
+    {
+      echo "($name)"
+      return 1
+    }
 
   local status
   status=$(cat "$case/status" 2>/dev/null)
   # The report ends the process by abort.
   [ "$status" = 134 ] || { echo "$name: the game ended with status $status"; cat "$case/game.out"; return 1; }
-  grep -q "Error in $source at line " "$case/game.out" || {
+  grep -q "Error in $source_id at line " "$case/game.out" || {
     echo "$name: no report on stderr:"
     cat "$case/game.out"
     return 1
   }
-  grep -q "Error in $source at line " "$case/data/Orvane/logs/errorlog.txt" || {
+  grep -q "Error in $source_id at line " "$case/data/Orvane/logs/errorlog.txt" || {
     echo "$name: no report in the error log"
     return 1
   }
 }
 
 run_case damaged "" "Daxo/ResourceSystem/ZipFile" || exit 1
-# Exclusive full screen at the screen's own size; the main menu fails once the window and its
-# device are up.
-run_case full_screen $'videoMode=2\nfullscreenWidth=1280\nfullscreenHeight=720' \
-  "Daxo/ResourceSystem/ResourceSystem.h" ||
-  exit 1
-grep -q '^videoMode=2' "$work/full_screen/data/Orvane/config.ini" || {
-  echo "the game did not open in exclusive full screen"
-  exit 1
-}
+# The main menu fails on the window's own thread once the window and its device are up.
+run_case no_logo "$full_screen_config" "Daxo/ResourceSystem/ResourceSystem.h" || exit 1
+# The title music fails on the feeder thread while the window's thread runs the menu.
+run_case undecodable_music "$full_screen_config" "hss/hssChannel" || exit 1
+for name in no_logo undecodable_music; do
+  grep -q '^videoMode=2' "$work/$name/data/Orvane/config.ini" || {
+    echo "$name: the game did not open in exclusive full screen"
+    exit 1
+  }
+done
 echo ok

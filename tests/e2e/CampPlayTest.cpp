@@ -6,10 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "Game/SDungeonMap.h"
 #include "Game/SGame.h"
+#include "Game/SMonster.h"
 #include "Game/SPlayer.h"
 #include "Objects/SItemEntry.h"
 #include "Objects/SItemType.h"
+#include "Objects/SMonsterTypes.h"
 #include "PlayStates.h"
 #include "Script/SScriptGlobal.h"
 #include "Script/SScriptGlobals.h"
@@ -19,6 +22,8 @@
 #include "common/PngReader.h"
 #include "support/Golden.h"
 #include "support/SampleGame.h"
+#include "support/SampleGameTest.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -84,6 +89,34 @@ TEST(CampPlay, SuppliesFromTheSackThenANightsCampInTheSquare) {
         OrvaneTools::PngReader::Read(run.folder / (std::string(shot) + ".png"));
     EXPECT_TRUE(OrvaneTest::MatchesGoldenFrame(frame, std::string(shot) + "_1920x1080"));
   }
+}
+
+class CampFacing : public OrvaneTest::SampleGameTest {
+ protected:
+  OrvaneTest::TempDir out{"orvane-camp-"};
+};
+
+// Late in the evening in the open north meadow, facing north with the cell ahead empty: a merchant's
+// place, but merchants keep indoors at night. A night's camp through the rest button ends in the
+// morning with him standing there, and his panel shows as soon as the night's box is closed.
+TEST_F(CampFacing, TheMerchantOutAtDawnIsNamedAsSoonAsTheCampEnds) {
+  SStateGame& s = StartExploring(1920, 1080);
+  game().currentState = &s;
+  s.PassTime(0, 0, int32_t((23 * 60 + 1440 - s.gameMinutes % 1440) % 1440));
+  GoTo("base_s0803", 5, 12, 0);
+  ASSERT_NE(s.map->SpawnMonster(game().monsterTypes.FindType("base_merchant"), 5, 11), nullptr);
+  game().player.ReceiveItem("base_bread", 1, false);
+  game().player.ReceiveItem("base_water", 1, false);
+  const std::vector<std::string> lines = OrvaneTest::PlayLines(
+      *driver, out,
+      "wait 2\nstate @STATES@\nclick 1773 759\nwait 10\nkey Return\nwait 180\nkey Return\nwait 10\n"
+      "state @STATES@\n",
+      "camp");
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_NE(lines[0].find("\"targets\": []"), std::string::npos) << "nobody ahead at night: " << lines[0];
+  EXPECT_EQ(StateField(lines[1], "minutes"), StateField(lines[0], "minutes") + 8 * 60) << "the night passed";
+  EXPECT_EQ(StateField(lines[1], "mode"), 1);
+  EXPECT_NE(lines[1].find("\"targets\": [{\"name\": \"Merchant\""), std::string::npos) << lines[1];
 }
 
 }  // namespace

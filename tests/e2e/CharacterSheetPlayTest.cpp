@@ -4,7 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "Controls/SChoiceCtrl.h"
 #include "Controls/SCtrl.h"
+#include "Core/SFont.h"
 #include "Game/SGame.h"
 #include "Game/SPlayer.h"
 #include "Objects/SItemType.h"
@@ -124,6 +126,13 @@ TEST_F(CharacterSheetPlayTest, RaisesAndUndoTheQuestsAndTheSpells) {
     lines = Play("key L\nwait 5\nstate @STATES@\n");
     EXPECT_EQ(Inventory().mode, SStateInventory::kModeQuests);
     EXPECT_EQ(QuestTitles(), "A Word with the Elder|The Lost Ledger|Noises under the Inn|");
+    // Each filter caption stands whole on the one line its button has, right of its bullet.
+    for (const SChoiceCtrl& filter : Inventory().questFilterChoices) {
+      int32_t widest = 0, captionLines = 0;
+      game().font->MeasureTextBlock(filter.text.c_str(), filter.width - filter.prefixWidth, widest,
+                                    captionLines);
+      EXPECT_EQ(captionLines, 1) << filter.text;
+    }
     Play(Click(Inventory().questSortBox));
     EXPECT_TRUE(game().preferences.questsAreSorted);
     EXPECT_EQ(QuestTitles(), "A Word with the Elder|Noises under the Inn|The Lost Ledger|");

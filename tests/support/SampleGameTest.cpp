@@ -93,11 +93,12 @@ SMonster* SampleGameTest::PlaceNewMonster(SStateGame& s, const char* typeName, i
   if (m == nullptr) return nullptr;
   m->displaySlot = s.NextMonsterDisplaySlot();
   s.PlaceMonster(*m, *holder, x, y);
-  s.UpdateOccupantPositions();
   // The view records are built from the cells: the new occupant is drawn once its cell's is rebuilt
-  // (a neighbour's, when its own cell was full).
+  // (a neighbour's, when its own cell was full), and stands in its place once the occupants are laid
+  // out again.
   for (int32_t dy = -1; dy <= 1; ++dy)
     for (int32_t dx = -1; dx <= 1; ++dx) s.ApplyCellRefresh(holder, 1, x + dx, y + dy, -1);
+  s.UpdateOccupantPositions();
   s.viewRefreshRequest = true;
   return m;
 }

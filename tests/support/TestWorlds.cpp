@@ -42,6 +42,9 @@ void Open(SWorldList& list, const std::string& name) {
     std::memcpy(world->id, "base", 4);
     world->title = "Orvane";
     world->startLocation = 2;
+    // Tiles 01 to 09 each way, of which only a few are there.
+    world->surfacePrefix = "base_s";
+    world->surfaceWidth = world->surfaceHeight = 9;
     AddMap(*world, "base_town", "Harbour Town", false);
     AddMap(*world, "base_s0403", "North Shore", true);
     AddMap(*world, "base_s0609", "Green Hills", true);

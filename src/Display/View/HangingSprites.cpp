@@ -1,21 +1,20 @@
 #include "Display/View/HangingSprites.h"
 
-#include <string>
-#include <unordered_set>
+#include <algorithm>
+#include <iterator>
+#include <string_view>
 
 namespace {
 
-const std::unordered_set<std::string>& HangingSpritesTable() {
-  static const std::unordered_set<std::string> table = {"bres_dripstone03", "bres_root01", "bres_root02",
-                                                        "bres_rope", "bres_ropelong"};
-  return table;
-}
-
-// Built with the other constant tables, before the program's entry.
-[[maybe_unused]] const auto& hangingSpritesBuiltAtStart = HangingSpritesTable();
+// Asked for every decoration of a frame: the names are compared in place, nothing is allocated.
+constexpr std::string_view kHangingSpriteNames[] = {"bres_dripstone03", "bres_root01", "bres_root02",
+                                                    "bres_rope", "bres_ropelong"};
 
 }  // namespace
 
 bool HangingSprites::Contains(const char* name) {
-  return name != nullptr && HangingSpritesTable().count(name) != 0;
+  if (name == nullptr) return false;
+  const std::string_view wanted(name);
+  return std::find(std::begin(kHangingSpriteNames), std::end(kHangingSpriteNames), wanted) !=
+         std::end(kHangingSpriteNames);
 }

@@ -6,7 +6,10 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstring>
+#include <mutex>
 #include <string>
 #include <thread>
 
@@ -27,6 +30,13 @@ const std::vector<Window::ListedMode>* g_listedModesOverride = nullptr;
 // The window in exclusive full screen and the thread that made it, for the fatal report's box.
 std::atomic<SDL_Window*> g_fullScreenWindow{nullptr};
 std::atomic<std::thread::id> g_fullScreenThread{};
+// A fatal report on another thread asks that thread to step aside and waits for it, a while at most:
+// the window's thread may be blocked for good, behind a lock the reporting thread holds.
+constexpr std::chrono::seconds kStepAsideWait{1};
+std::atomic<bool> g_stepAsideAsked{false};
+std::mutex g_stepAsideMutex;
+std::condition_variable g_stepAsideDone;
+bool g_steppedAside = false;
 // The program's pointer: one for the process, as SDL's cursor is.
 SDL_Cursor* g_cursor = nullptr;
 
@@ -42,6 +52,24 @@ bool DriverAskedFor(const char* driver) {
     if (end == list.size()) return false;
     start = end + 1;
   }
+}
+
+void StepAside(SDL_Window* window) {
+  SDL_SetWindowFullscreen(window, 0);
+  SDL_MinimizeWindow(window);
+}
+
+// On the thread that drains the window's events: the step aside another thread's report asked for.
+// It comes late when that thread was held up; the report has shown its box by then.
+void StepAsideWhenAsked() {
+  if (!g_stepAsideAsked.load() || g_fullScreenThread.load() != std::this_thread::get_id()) return;
+  g_stepAsideAsked = false;
+  if (SDL_Window* window = g_fullScreenWindow.load()) StepAside(window);
+  {
+    std::lock_guard<std::mutex> lock(g_stepAsideMutex);
+    g_steppedAside = true;
+  }
+  g_stepAsideDone.notify_all();
 }
 
 void ForwardAsTerminate(int) {
@@ -272,6 +300,7 @@ bool Window::Accepts(const SDL_Event& event) const {
 }
 
 void Window::PollEvents(std::vector<WindowEvent>& out) {
+  StepAsideWhenAsked();
   SDL_Event event;
   while (SDL_PollEvent(&event) != 0) {
     if (Accepts(event)) translator_.Translate(event, window_, out);
@@ -356,10 +385,23 @@ const char* Window::GetVideoDriver() {
 
 void Window::StepAsideForFatalBox() {
   SDL_Window* window = g_fullScreenWindow.load();
-  // SDL's windows are not to be touched from two threads at once.
-  if (window == nullptr || g_fullScreenThread.load() != std::this_thread::get_id()) return;
-  SDL_SetWindowFullscreen(window, 0);
-  SDL_MinimizeWindow(window);
+  if (window == nullptr) return;
+  if (g_fullScreenThread.load() == std::this_thread::get_id()) {
+    StepAside(window);
+    return;
+  }
+  // SDL's windows belong to the thread that made them: that thread steps aside the next time it looks
+  // at its events, and an event of no meaning ends its wait for one.
+  {
+    std::lock_guard<std::mutex> lock(g_stepAsideMutex);
+    g_steppedAside = false;
+  }
+  g_stepAsideAsked = true;
+  SDL_Event wake{};
+  wake.type = SDL_USEREVENT;
+  SDL_PushEvent(&wake);
+  std::unique_lock<std::mutex> lock(g_stepAsideMutex);
+  g_stepAsideDone.wait_for(lock, kStepAsideWait, [] { return g_steppedAside; });
 }
 
 }  // namespace Platform

@@ -93,8 +93,8 @@ class Window {
   static const char* GetVideoDriver();
 
   // Makes room for the fatal report's box: the window in exclusive full screen leaves it (the desktop's
-  // own mode comes back) and is minimised. Only the thread that made that window may move it: on any
-  // other thread nothing happens.
+  // own mode comes back) and is minimised. Only the thread that made that window moves it: a call on
+  // any other thread asks it to, at its next drain of events, and waits a second at most for it.
   static void StepAsideForFatalBox();
 
  private:

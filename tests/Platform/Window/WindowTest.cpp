@@ -7,6 +7,7 @@
 #include <signal.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <memory>
 #include <thread>
@@ -116,6 +117,41 @@ TEST(WindowTest, AFullScreenGameStepsAsideForTheFatalBox) {
   Platform::ErrorBox::MakeRoom();
   Daxo::useErrorDesktop = false;
   EXPECT_FALSE(fullScreen());
+}
+
+// A report on another thread (the sound's feeder) has the window's thread step aside when it drains its
+// events. A window's thread held up elsewhere does not hold the report up for good: it steps aside
+// when it comes, the box already shown.
+TEST(WindowTest, AReportOnAnotherThreadHasTheWindowsThreadStepAside) {
+  Daxo::useErrorDesktop = true;
+  std::vector<Platform::WindowEvent> events;
+  for (const bool heldUp : {false, true}) {
+    SCOPED_TRACE(heldUp ? "window's thread held up" : "window's thread running");
+    Platform::Window window("full screen", 64, 48, Platform::Window::kPopup | Platform::Window::kTopmost);
+    auto fullScreen = [&] {
+      return (SDL_GetWindowFlags(window.GetSdlWindow()) & SDL_WINDOW_FULLSCREEN) != 0;
+    };
+    ASSERT_TRUE(fullScreen());
+    std::atomic<bool> reported{false};
+    std::thread reporter([&] {
+      Platform::ErrorBox::MakeRoom();
+      reported = true;
+    });
+    if (heldUp) {
+      reporter.join();
+      EXPECT_TRUE(fullScreen()) << "only the window's own thread moves it";
+    } else {
+      while (!reported) {
+        window.PollEvents(events);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      }
+      reporter.join();
+      EXPECT_FALSE(fullScreen()) << "stepped aside before the box";
+    }
+    window.PollEvents(events);
+    EXPECT_FALSE(fullScreen());
+  }
+  Daxo::useErrorDesktop = false;
 }
 
 // The icon and the pointer take pictures of 32-bit pixels; any other kind leaves the desktop's own.
