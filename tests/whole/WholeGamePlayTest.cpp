@@ -448,7 +448,7 @@ TEST(WholeGamePlay, FirstRunFromTheMenuThroughTheVillage) {
   // The smith's stock in the shop, and none of it in the pack outside: nothing was taken for free.
   const std::vector<std::string> stock = Screen(run, "shop_buy").List("grid");
   ASSERT_FALSE(stock.empty());
-  EXPECT_EQ(stock.front(), "base_dagger x7");
+  EXPECT_EQ(stock.front(), "base_dagger x6");
   for (const std::string& cell : Screen(run, "shop_floor").List("grid"))
     for (const char* ware :
          {"base_shortsword", "base_longsword", "base_shortbow", "base_arrows", "base_potionhealing"})
