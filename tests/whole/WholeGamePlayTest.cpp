@@ -443,7 +443,7 @@ TEST(WholeGamePlay, FirstRunFromTheMenuThroughTheVillage) {
   // The yew's stairs, met from the east, face the player: the middle of the view looks down their dark
   // well.
   EXPECT_TRUE(Screen(run, "yew_stairs").Has("centreAhead", "bres_stairdown"));
-  EXPECT_LT(MeanLevel(Shot(run, "yew_stairs.png"), 736, 470, 816, 530), 40);
+  EXPECT_LT(MeanLevel(Shot(run, "yew_stairs.png"), 736, 470, 816, 530), 30);
   EXPECT_EQ(Screen(run, "plate_held").List("itemsAhead"), std::vector<std::string>{"bres_iarmour"});
   // The smith's stock in the shop, and none of it in the pack outside: nothing was taken for free.
   const std::vector<std::string> stock = Screen(run, "shop_buy").List("grid");
