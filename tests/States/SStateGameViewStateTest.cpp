@@ -288,12 +288,13 @@ TEST_F(ExplorationViewState, EveryLookDrawsItsFigureAtOneSizeInEveryPose) {
     float lowest, highest;  // the figure's height in view units (a storey is 240)
   };
   const LookCase cases[] = {
-      {"bres_rat", 20.0f, 100.0f},          // below a person's waist
-      {"bres_skeleton", 140.0f, 205.0f},    // as tall as a person
-      {"bres_wolf", 60.0f, 160.0f},         // about half a storey
-      {"bres_guard", 140.0f, 205.0f},       // a person, under the door's lintel
-      {"bres_villageman", 140.0f, 205.0f},  // the same
-      {"bres_cyclops", 215.0f, 312.0f},     // a giant, over the door
+      {"bres_rat", 20.0f, 100.0f},            // below a person's waist
+      {"bres_skeleton", 140.0f, 205.0f},      // as tall as a person
+      {"bres_wolf", 60.0f, 160.0f},           // about half a storey
+      {"bres_guard", 140.0f, 205.0f},         // a person, under the door's lintel
+      {"bres_villageman", 140.0f, 205.0f},    // the same
+      {"bres_villagewoman", 140.0f, 205.0f},  // the same
+      {"bres_cyclops", 215.0f, 312.0f},       // a giant, over the door
   };
   SStateGame& s = StandAt("base_d1", 4, 4, 0);
   int32_t looks = 0;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -18,8 +19,11 @@
 #include "Game/SMediaObject.h"
 #include "Game/SMediaStore.h"
 #include "MapObjects/SMapObject.h"
+#include "Objects/SMonsterAppearance.h"
 #include "Objects/SMonsterType.h"
 #include "Objects/SMonsterTypes.h"
+#include "Objects/SNpcType.h"
+#include "Objects/SNpcTypes.h"
 #include "States/SStateMain.h"
 #include "common/PlayDriver.h"
 #include "common/PngReader.h"
@@ -115,7 +119,7 @@ int MeanLevel(const RgbaImage& image, int x0, int y0, int x1, int y1) {
 // What a picture paints, as the game loads it: the box round its painted pixels, how many it paints
 // and how many of those are opaque.
 struct Painted {
-  int width = 0, height = 0;
+  int left = 0, top = 0, width = 0, height = 0;
   long painted = 0, opaque = 0;
 };
 Painted PaintedOf(SGame& game, const char* name) {
@@ -139,7 +143,41 @@ Painted PaintedOf(SGame& game, const char* name) {
     }
   p.width = right - left + 1;
   p.height = bottom - top + 1;
+  p.left = left;
+  p.top = top;
   return p;
+}
+
+// A loaded picture's pixel as red, green, blue and alpha.
+std::array<int, 4> PixelOf(SGame& game, const char* name, int x, int y) {
+  const Daxo::Image& image = *game.mediaStore.FindImage(name)->image;
+  const uint8_t* bgra = &image.pixels[(size_t(y) * size_t(image.storedWidth) + size_t(x)) * 4];
+  return {bgra[2], bgra[1], bgra[0], bgra[3]};
+}
+
+// The hair of a person face on: the mean colour of a patch under the top of the head, in the middle.
+std::array<int, 3> HairOf(SGame& game, const char* name) {
+  const Painted p = PaintedOf(game, name);
+  std::array<int, 3> sum{};
+  int count = 0;
+  for (int y = p.top + 3; y < p.top + 8; ++y)
+    for (int x = p.left + p.width / 2 - 3; x <= p.left + p.width / 2 + 3; ++x, ++count)
+      for (int c = 0; c < 3; ++c) sum[size_t(c)] += PixelOf(game, name, x, y)[size_t(c)];
+  for (int& c : sum) c /= std::max(count, 1);
+  return sum;
+}
+
+// Separate painted stretches along a row of a picture: two legs in trousers, one skirt.
+int StretchesAcross(SGame& game, const char* name, int y) {
+  const Painted p = PaintedOf(game, name);
+  int stretches = 0;
+  bool inside = false;
+  for (int x = p.left; x < p.left + p.width; ++x) {
+    const bool painted = PixelOf(game, name, x, y)[3] != 0;
+    stretches += painted && !inside;
+    inside = painted;
+  }
+  return stretches;
 }
 
 // The same view of the square: the side panel (its map shows the cell and the facing) as it was, and
@@ -538,11 +576,36 @@ TEST(WholeGamePlay, FirstRunFromTheMenuThroughTheVillage) {
   EXPECT_NE(skeleton->appearance, ratType->appearance);
   const Painted bones = PaintedOf(game, "bres_skeleton0");
   EXPECT_GT(bones.height, 2 * bones.width) << "the skeleton";
-  for (const char* name :
-       {"bres_villagem-stand", "bres_villageman6", "bres_guard6", "bres_rat0", "bres_wolf0"}) {
+  for (const char* name : {"bres_villagem-stand", "bres_villageman6", "bres_villagew-stand", "bres_guard6",
+                           "bres_rat0", "bres_wolf0"}) {
     const Painted figure = PaintedOf(game, name);
     EXPECT_GT(figure.painted, 0) << name;
     EXPECT_GT(figure.opaque, figure.painted * 3 / 4) << name << " is solid";
+  }
+  // The elder, whom every newcomer is sent to, is an old woman of her own look, standing and in the talk's
+  // portrait: grey hair over her face and a dress down to her shoes, where the villager beside her has
+  // brown hair and two legs in trousers.
+  const SMonsterType* elder = game.monsterTypes.FindType("base_elder");
+  const SMonsterType* villager = game.monsterTypes.FindType("base_villager");
+  const SNpcType* elderNpc = game.npcTypes.Find("base_npcelder");
+  ASSERT_TRUE(elder != nullptr && villager != nullptr && elderNpc != nullptr);
+  ASSERT_TRUE(elder->appearance != nullptr && villager->appearance != nullptr);
+  EXPECT_NE(elder->appearance, villager->appearance) << "the elder has a look of her own";
+  ASSERT_NE(elderNpc->portraitName, nullptr);
+  EXPECT_STREQ(elderNpc->portraitName, elder->appearance->GetName()) << "her talk shows her own portrait";
+  for (const SMonsterType* person : {elder, villager}) {
+    const SMonsterAppearance& look = *person->appearance;
+    const bool old = person == elder;
+    const char* standing = look.imageNames[size_t(look.GetPersonStandIndex(2))];
+    for (const char* picture : {standing, look.GetPortraitName()}) {
+      ASSERT_GT(PaintedOf(game, picture).painted, 0) << picture;
+      const std::array<int, 3> hair = HairOf(game, picture);
+      const int spread = std::max({hair[0], hair[1], hair[2]}) - std::min({hair[0], hair[1], hair[2]});
+      EXPECT_EQ(spread < 20 && hair[0] > 150, old)
+          << picture << " hair " << hair[0] << "," << hair[1] << "," << hair[2];
+    }
+    const Painted figure = PaintedOf(game, standing);
+    EXPECT_EQ(StretchesAcross(game, standing, figure.top + figure.height * 3 / 4), old ? 1 : 2) << standing;
   }
   SMediaObject* yew = game.mediaStore.FindImage("bres_tree01");
   ASSERT_NE(yew, nullptr);

@@ -113,9 +113,24 @@ struct Clothes {
   Colour skin, hair, tunic, sleeves, trousers, shoes, belt;
   bool helmet = false;
   bool oneEye = false;
+  // A woman's dress down to her shoes (`tunic`), an apron over it tied with the `belt`, a shawl round
+  // her shoulders, and her hair gathered in a bun.
+  bool dress = false;
+  Colour apron{}, shawl{};
+  bool aged = false;  // lines from the nose to the mouth
 };
 
 Clothes ClothesOf(const std::string& name, const Scheme& s) {
+  if (name.rfind("villagew", 0) == 0) {
+    // The village's old woman: grey hair, a long blue dress.
+    Clothes k{Colour::Hex(0xdcb090), Colour::Hex(0xc4c2bc), Colour::Hex(0x4a5a86), Colour::Hex(0x4a5a86),
+              Colour::Hex(0x3a3430), Colour::Hex(0x2a2420), Colour::Hex(0xb8ae98)};
+    k.dress = true;
+    k.aged = true;
+    k.apron = Colour::Hex(0xe2dac6);
+    k.shawl = Colour::Hex(0x7e3a46);
+    return k;
+  }
   if (name.rfind("guard", 0) == 0)
     return {Colour::Hex(0xd0a078),
             Colour::Hex(0x9aa2ae),
@@ -161,18 +176,35 @@ void Head(Canvas& c, const Space& s, const Clothes& k, int facing, float hx, flo
         k.skin);
   Part(
       c, s, [=](float x, float y) { return Circle(x, y, hx, hy, r); }, k.skin);
-  // Hair or a helmet: a cap over the top, down the back in profile, over all of it from behind.
+  // Hair or a helmet: a cap over the top, down the back in profile, over all of it from behind; a
+  // woman's hair is drawn back over her ears into a bun.
   const float line = facing == 0 ? hy + r * 0.55f : hy - r * 0.2f;
+  const bool locks = k.dress && facing == 2;
   Part(
       c, s,
       [=](float x, float y) {
-        const float cap = std::max(Circle(x, y, hx, hy - r * 0.06f, r * 1.06f), y - line);
+        // Parted in the middle, her hair leaves the brow in an arch.
+        const float edge = locks ? hy - r * 0.4f + 0.45f * std::fabs(x - hx) : line;
+        const float cap = std::max(Circle(x, y, hx, hy - r * 0.06f, r * 1.06f), y - edge);
         const float nape = facing == 1 ? std::max(Circle(x, y, hx, hy - r * 0.06f, r * 1.06f),
                                                   Circle(x, y, hx - r * 0.5f, hy - r * 0.1f, r * 0.85f))
                                        : 1e9f;
-        return std::min(cap, nape);
+        const float sides =
+            locks ? std::min(Box(x, y, hx - r * 0.84f, hy + r * 0.02f, r * 0.22f, r * 0.4f, r * 0.18f),
+                             Box(x, y, hx + r * 0.84f, hy + r * 0.02f, r * 0.22f, r * 0.4f, r * 0.18f))
+                  : 1e9f;
+        return std::min({cap, nape, sides});
       },
       k.hair);
+  if (locks)
+    c.Fill(In(s, [=](float x,
+                     float y) { return Segment(x, y, hx, hy - r * 1.08f, hx, hy - r * 0.42f, r * 0.04f); }),
+           k.hair.Scaled(0.7f));
+  if (k.dress && facing != 2) {
+    const float bx = facing == 1 ? hx - r * 0.95f : hx, by = facing == 1 ? hy - r * 0.3f : hy + r * 0.2f;
+    Part(
+        c, s, [=](float x, float y) { return Circle(x, y, bx, by, r * 0.42f); }, k.hair.Scaled(0.9f));
+  }
   if (k.helmet && facing != 0)
     Part(
         c, s, [=](float x, float y) { return Box(x, y, hx, line, r * 1.1f, r * 0.09f, r * 0.05f); },
@@ -195,6 +227,14 @@ void Head(Canvas& c, const Space& s, const Clothes& k, int facing, float hx, flo
                                  r * 0.05f);
                 }),
              k.skin.Scaled(0.6f));
+      if (k.aged)
+        for (float side : {-1.0f, 1.0f})
+          c.Fill(In(s,
+                    [=](float x, float y) {
+                      return Segment(x, y, hx + side * r * 0.24f, hy + r * 0.3f, hx + side * r * 0.34f,
+                                     hy + r * 0.6f, r * 0.035f);
+                    }),
+                 k.skin.Scaled(0.75f));
     }
   } else if (facing == 1) {
     c.Fill(In(s, [=](float x, float y) { return Circle(x, y, hx + r * 0.55f, hy + r * 0.1f, r * 0.13f); }),
@@ -215,8 +255,9 @@ void PaintPerson(Canvas& c, const std::string& name, const Pose& pose, const Sch
         k.shoes);
   };
   if (pose.facing == 1) {
-    // In profile, facing right: the far arm and leg behind, darker; the steps scissor.
-    const float reach = 0.16f * sw;
+    // In profile, facing right: the far arm and leg behind, darker; the steps scissor, shorter under a
+    // dress, which falls to the shoes.
+    const float reach = (k.dress ? 0.08f : 0.16f) * sw;
     Part(
         c, s, [=](float x, float y) { return Segment(x, y, 0.0f, 0.12f, -reach, 0.8f, 0.07f); },
         k.trousers.Scaled(0.75f));
@@ -230,13 +271,21 @@ void PaintPerson(Canvas& c, const std::string& name, const Pose& pose, const Sch
     Part(
         c, s, [=](float x, float y) { return Segment(x, y, 0.0f, 0.12f, reach, 0.8f, 0.07f); }, k.trousers);
     shoe(reach + 0.03f, 0.865f, 1);
+    const float hem = k.dress ? 0.84f : 0.27f, flare = k.dress ? 0.2f : 0.15f;
     Part(
         c, s,
-        [](float x, float y) {
-          return std::min(Polygon(x, y, {-0.12f, -0.5f, 0.11f, -0.5f, 0.15f, 0.27f, -0.15f, 0.27f}),
+        [=](float x, float y) {
+          return std::min(Polygon(x, y, {-0.12f, -0.5f, 0.11f, -0.5f, flare, hem, -flare, hem}),
                           Circle(x, y, 0.0f, -0.46f, 0.1f));
         },
         k.tunic);
+    if (k.dress)
+      Part(
+          c, s,
+          [](float x, float y) {
+            return Polygon(x, y, {0.05f, 0.08f, 0.135f, 0.08f, 0.19f, 0.72f, 0.08f, 0.72f});
+          },
+          k.apron);
     Part(
         c, s, [](float x, float y) { return Box(x, y, 0.0f, 0.1f, 0.145f, 0.025f); }, k.belt);
     const float hand = -0.08f * sw;
@@ -248,6 +297,14 @@ void PaintPerson(Canvas& c, const std::string& name, const Pose& pose, const Sch
         k.sleeves);
     Part(
         c, s, [=](float x, float y) { return Circle(x, y, hand, 0.14f, 0.05f); }, k.skin);
+    if (k.dress)
+      Part(
+          c, s,
+          [](float x, float y) {
+            return std::min(Polygon(x, y, {-0.15f, -0.5f, 0.13f, -0.5f, 0.15f, -0.34f, -0.16f, -0.2f}),
+                            Circle(x, y, 0.0f, -0.47f, 0.12f));
+          },
+          k.shawl);
     Head(c, s, k, 1, 0.0f, -0.7f, 0.13f);
     return;
   }
@@ -259,13 +316,21 @@ void PaintPerson(Canvas& c, const std::string& name, const Pose& pose, const Sch
         k.trousers);
     shoe(foot, 0.865f, 0);
   }
+  const float hem = k.dress ? 0.84f : 0.27f, flare = k.dress ? 0.3f : 0.24f;
   Part(
       c, s,
-      [](float x, float y) {
-        return std::min({Polygon(x, y, {-0.18f, -0.5f, 0.18f, -0.5f, 0.24f, 0.27f, -0.24f, 0.27f}),
+      [=](float x, float y) {
+        return std::min({Polygon(x, y, {-0.18f, -0.5f, 0.18f, -0.5f, flare, hem, -flare, hem}),
                          Circle(x, y, -0.15f, -0.45f, 0.07f), Circle(x, y, 0.15f, -0.45f, 0.07f)});
       },
       k.tunic);
+  if (k.dress && pose.facing == 2)
+    Part(
+        c, s,
+        [](float x, float y) {
+          return Polygon(x, y, {-0.15f, 0.08f, 0.15f, 0.08f, 0.2f, 0.74f, -0.2f, 0.74f});
+        },
+        k.apron);
   Part(
       c, s, [](float x, float y) { return Box(x, y, 0.0f, 0.1f, 0.225f, 0.028f); }, k.belt);
   // The arms: at rest they hang, and swing with the step; the blow's wind-up draws the right arm
@@ -289,6 +354,20 @@ void PaintPerson(Canvas& c, const std::string& name, const Pose& pose, const Sch
     Part(
         c, s, [=](float x, float y) { return Circle(x, y, wx, wy + 0.03f, fist); }, k.skin);
   }
+  // The shawl over the shoulders and the arms' tops: a point down the back, open at the throat in front.
+  if (k.dress) {
+    const bool back = pose.facing == 0;
+    Part(
+        c, s,
+        [=](float x, float y) {
+          const float shawl = Polygon(
+              x, y,
+              {-0.22f, -0.53f, 0.22f, -0.53f, 0.23f, -0.37f, 0.0f, back ? -0.05f : -0.12f, -0.23f, -0.37f});
+          return back ? shawl
+                      : std::max(shawl, -Polygon(x, y, {-0.07f, -0.54f, 0.07f, -0.54f, 0.0f, -0.32f}));
+        },
+        k.shawl);
+  }
   Head(c, s, k, pose.facing, 0.0f, -0.7f, 0.13f);
 }
 
@@ -300,13 +379,18 @@ void PaintBust(Canvas& c, const std::string& name, const Scheme& scheme) {
   const float w = float(c.Width()), h = float(c.Height());
   const Clothes k = ClothesOf(name, scheme);
   const Space s{w / 2, h * 0.5f, w / 2, false, kPortraitStretch};
-  Part(
-      c, s,
-      [](float x, float y) {
-        return std::min({Polygon(x, y, {-0.66f, 0.52f, 0.66f, 0.52f, 0.95f, 1.2f, -0.95f, 1.2f}),
-                         Circle(x, y, -0.6f, 0.68f, 0.2f), Circle(x, y, 0.6f, 0.68f, 0.2f)});
-      },
-      k.tunic);
+  auto shoulders = [](float x, float y) {
+    return std::min({Polygon(x, y, {-0.66f, 0.52f, 0.66f, 0.52f, 0.95f, 1.2f, -0.95f, 1.2f}),
+                     Circle(x, y, -0.6f, 0.68f, 0.2f), Circle(x, y, 0.6f, 0.68f, 0.2f)});
+  };
+  Part(c, s, shoulders, k.tunic);
+  if (k.dress)
+    Part(
+        c, s,
+        [=](float x, float y) {
+          return std::max(shoulders(x, y), -Polygon(x, y, {-0.3f, 0.5f, 0.3f, 0.5f, 0.0f, 1.05f}));
+        },
+        k.shawl);
   if (k.helmet)
     Part(
         c, s, [](float x, float y) { return Box(x, y, 0.0f, 0.9f, 0.12f, 0.36f, 0.04f); }, k.sleeves);
