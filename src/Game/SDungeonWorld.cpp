@@ -81,24 +81,20 @@ void ReadWorldRecord(SArchive& archive, int version, int32_t& x, int32_t& y, int
                    (count == 1 ? " map" : " maps"));
 }
 
-// What the writer can have put in the world's own record: the party placed on a cell of a window over
-// the surface (a tile's cells and the border around it, as wide as the largest draw distance) and at a
-// minute the save's clock has passed. Empty when it holds; else what does not.
-std::string CheckParty(const SDungeonWorld* world, int version, int32_t x, int32_t y, int32_t time,
-                       const SSaveManager& saveManager) {
+// What the writer can have put in the world's own record: the party placed at a minute the save's clock
+// has passed, on a cell of a surface tile (numbered 00 to 99 each way: (tile - 1) * 21 + cell) or of the
+// border the widest map window puts round it. Any world's surface, or an earlier version of it, may
+// have held that tile. Empty when it holds; else what does not.
+std::string CheckParty(int version, int32_t x, int32_t y, int32_t time, const SSaveManager& saveManager) {
   if (version >= 100 && uint32_t(time) > saveManager.saveClock)
     return "the party was placed at minute " + std::to_string(uint32_t(time)) +
            ", after the save's clock at " + std::to_string(saveManager.saveClock);
-  if (version <= 90 || world == nullptr) return "";
-  const int64_t width = int64_t(world->surfaceWidth) * SDungeonMap::kSurfaceSize;
-  const int64_t height = int64_t(world->surfaceHeight) * SDungeonMap::kSurfaceSize;
-  const std::string at = "the party stands at (" + std::to_string(x) + ", " + std::to_string(y) + ")";
-  if (world->surfacePrefix.empty() || width == 0 || height == 0)
-    return x == 0 && y == 0 ? "" : at + " in a world without a surface";
-  constexpr int64_t border = SDungeonWorld::kLargestBorder;
-  if (x < -border || y < -border || x >= width + border || y >= height + border)
-    return at + ", beyond the surface of " + std::to_string(world->surfaceWidth) + " x " +
-           std::to_string(world->surfaceHeight) + " tiles";
+  if (version <= 90) return "";
+  constexpr int32_t size = SDungeonMap::kSurfaceSize, border = SDungeonWorld::kLargestBorder;
+  constexpr int32_t lowest = -size - border, past = 99 * size + border;
+  if (x < lowest || y < lowest || x >= past || y >= past)
+    return "the party stands at (" + std::to_string(x) + ", " + std::to_string(y) +
+           "), beyond any surface of tiles 00 to 99";
   return "";
 }
 
@@ -116,7 +112,7 @@ void SDungeonWorld::LoadState(PdbFile& database, SArchive& archive, int version,
   int32_t x = 0, y = 0, time = 0;
   ReadWorldRecord(archive, version, x, y, time, listed);
   if (archive.HasFailed()) return;
-  const std::string misplaced = CheckParty(this, version, x, y, time, saveManager);
+  const std::string misplaced = CheckParty(version, x, y, time, saveManager);
   if (!misplaced.empty()) {
     archive.Reject(misplaced);
     return;
@@ -157,7 +153,7 @@ bool SDungeonWorld::CheckState(PdbFile& database, int version, uint16_t recordNu
   std::vector<ListedMap> listed;
   ReadWorldRecord(archive, version, x, y, time, listed);
   if (archive.HasFailed()) return fail(recordNumber, "is damaged: " + archive.GetFailure());
-  const std::string misplaced = CheckParty(world, version, x, y, time, saveManager);
+  const std::string misplaced = CheckParty(version, x, y, time, saveManager);
   if (!misplaced.empty()) return fail(recordNumber, "is damaged: " + misplaced);
   for (size_t i = 0; i < listed.size(); ++i) {
     const ListedMap& entry = listed[i];

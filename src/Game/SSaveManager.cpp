@@ -516,11 +516,8 @@ bool SSaveManager::CheckSave(PdbFile& file, uint8_t& version, uint32_t& clock, s
 
   record = attach(kGlobalsRecord);
   if (!record) return false;
-  // Against the globals the worlds declare once every world of the load is open; the load itself
-  // checks the rest.
-  const SScriptGlobals none;
   std::vector<SScriptGlobals::SavedValue> values;
-  (game != nullptr && scratch.tablesComplete ? game->scriptGlobals : none).ReadValues(archive, values);
+  SScriptGlobals::ReadValues(archive, values);
   if (archive.HasFailed()) return failed();
 
   if (version >= kFirstMapNotesVersion) {
@@ -536,26 +533,23 @@ bool SSaveManager::CheckSave(PdbFile& file, uint8_t& version, uint32_t& clock, s
   scratch.summaryPlayer.Load(archive, version, scratch);
   if (archive.HasFailed()) return failed();
 
-  // ---- Living world and saves (h45): the exploration block's place must be one the window holds.
+  // The exploration block's cell lies in the window the game had when it saved: the draw distance of the
+  // options (7 to 21 cells) round a surface tile, of which the player may walk the border beyond an
+  // open edge. The load brings it into the window of the draw distance it runs with.
   {
     reading = kExplorationRecord;
     const int32_t facing = exploration.facing;
     if (facing != 0 && facing != 90 && facing != 180 && facing != 270)
       return damaged("the facing " + std::to_string(facing) + " is no quarter turn");
-    SDungeonWorld* world = game != nullptr ? game->worldList.FindWorld(list.currentWorldId.c_str()) : nullptr;
-    SDungeonMap* map =
-        world != nullptr ? SDungeonMap::FindByName(MapList(*world), list.currentMapName.c_str()) : nullptr;
-    // A map not open now is judged as a dungeon, where the cell is taken as it stands.
-    const int32_t radius = game != nullptr ? game->viewRadius : 7;
-    const bool surface = map != nullptr && map->IsSurfaceTile();
-    const int64_t shift = surface ? int64_t(radius) - exploration.drawDistance : 0;
-    const int64_t edge = 2 * int64_t(std::clamp(radius, 7, 21)) + 21;
-    const int64_t x = exploration.cellX + shift, y = exploration.cellY + shift;
+    const int32_t distance = exploration.drawDistance;
+    if (distance < kLeastDrawDistance || distance > kLargestDrawDistance)
+      return damaged("the draw distance " + std::to_string(distance) + " is none the options give");
+    const int64_t edge = 2 * int64_t(distance) + SDungeonMap::kSurfaceSize;
+    const int64_t x = exploration.cellX, y = exploration.cellY;
     if (x < 0 || y < 0 || x >= edge || y >= edge)
-      return damaged("the cell (" + std::to_string(exploration.cellX) + ", " +
-                     std::to_string(exploration.cellY) + ") lies outside the map window");
+      return damaged("the cell (" + std::to_string(x) + ", " + std::to_string(y) +
+                     ") lies outside the map window of the draw distance " + std::to_string(distance));
   }
-  // ---- End of the living world and saves.
 
   record = attach(kInventoryRecord);
   if (!record) return false;
@@ -665,14 +659,19 @@ bool SSaveManager::LoadSave(const std::string& fileName) {
 }
 
 void SSaveManager::NoteDropped(const std::string& what) {
-  if (std::find(dropped.begin(), dropped.end(), what) == dropped.end()) dropped.push_back(what);
+  const std::string line = " without " + what + ", which no loaded world defines";
+  if (std::find(dropped.begin(), dropped.end(), line) == dropped.end()) dropped.push_back(line);
+}
+
+void SSaveManager::NoteChanged(const std::string& what) {
+  const std::string line = ", but " + what;
+  if (std::find(dropped.begin(), dropped.end(), line) == dropped.end()) dropped.push_back(line);
 }
 
 void SSaveManager::LogDropped(const std::string& fileName, const std::vector<std::string>& what) const {
   const std::string path = game->fileStore != nullptr ? game->fileStore->GetPath(fileName) : fileName;
   for (const std::string& thing : what) {
-    const std::string line = "The save \"" + path + "\" was loaded without " + SaveLogText(thing) +
-                             ", which no loaded world defines.";
+    const std::string line = "The save \"" + path + "\" was loaded" + SaveLogText(thing) + ".";
     Daxo::LogErrorLine(line.c_str());
   }
 }
@@ -780,6 +779,10 @@ bool SSaveManager::RestoreGame(PdbFile& file, uint8_t version, std::string& caus
     }
   } else if (map->IsSurfaceTile() && exploration != nullptr) {
     exploration->ApplySurfaceWindowOffset();
+  } else if (exploration != nullptr) {
+    // A map that was a surface tile when the game was saved may be smaller now.
+    exploration->cellX = std::clamp(exploration->cellX, 0, std::max(map->width, 1) - 1);
+    exploration->cellY = std::clamp(exploration->cellY, 0, std::max(map->height, 1) - 1);
   }
 
   if (exploration != nullptr) {

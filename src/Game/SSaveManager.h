@@ -18,6 +18,9 @@ class SGame;
 // Writes and reads save games: one database container per file in the user data folder.
 class SSaveManager {
  public:
+  // The draw distances the options give, in cells.
+  static constexpr int32_t kLeastDrawDistance = 7;
+  static constexpr int32_t kLargestDrawDistance = 21;
   static constexpr uint8_t kVersion = 133;
   static constexpr uint16_t kHeaderRecord = 3000;
   static constexpr uint16_t kWorldListRecord = 3001;
@@ -117,9 +120,13 @@ class SSaveManager {
   SPlayer summaryPlayer;
   LoadRefusal lastRefusal = LoadRefusal::kNone;
   // What the readers of a load passed over because no loaded world defines it ("the quest "x""),
-  // once each; a load logs them when it succeeds.
+  // or changed to fit the worlds that opened, once each: the rest of each log line after "The save
+  // "..." was loaded". A load logs them when it succeeds.
   std::vector<std::string> dropped;
   void NoteDropped(const std::string& what);
+  // A saved value the worlds of the load no longer take as it was: `what` says what became of it
+  // ("the item "x" in condition 1000 is brought to its type's most, 800").
+  void NoteChanged(const std::string& what);
   // The game minute of the save a load reads: no time the writer put into its records lies later.
   uint32_t saveClock = UINT32_MAX;
   // Whether the game's tables hold every world the load opens; while not, names a world may define
@@ -184,6 +191,6 @@ class SSaveManager {
   bool RestoreGame(PdbFile& file, uint8_t version, std::string& cause);
   // The one error-log line of a refused load.
   void LogRefusal(const std::string& fileName, const std::string& cause) const;
-  // One error-log line for each thing a load passed over because no loaded world defines it.
+  // One error-log line for each thing a load passed over or changed.
   void LogDropped(const std::string& fileName, const std::vector<std::string>& dropped) const;
 };

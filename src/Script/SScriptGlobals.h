@@ -32,8 +32,8 @@ class SScriptGlobals : public STypeTableOf<SScriptGlobal, 16> {
     SScriptValue value;
   };
   // Reads record 3002 in its order and changes no global. Besides a kind the writer never gives, the
-  // record is rejected for bytes after the last value, a declared name saved more often than the
-  // worlds declare it, and a name that is the start of a declared one the save lacks (cut short by a
-  // zero byte).
-  void ReadValues(SArchive& archive, std::vector<SavedValue>& values) const;
+  // record is rejected for bytes after the last value. A name saved more often than the worlds declare
+  // it (a world that declared it too was changed since) and one no world declares (renamed since) are
+  // what a save of an earlier world holds, and are read.
+  static void ReadValues(SArchive& archive, std::vector<SavedValue>& values);
 };

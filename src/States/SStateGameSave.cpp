@@ -179,19 +179,22 @@ void SStateGame::LoadState(SArchive& archive, int version) {
   jailFlag = block.jailFlag != 0 ? 1 : 0;
   jailStart = block.jailStart;
   jailMapName = block.jailMapName;
-  // Differences of two clamped-range values in practice; the save check vets the cells they move.
+  // The save check holds the saved draw distance to the options' range.
   surfaceWindowOffset = static_cast<int32_t>(
       std::clamp<int64_t>(int64_t(drawDistance) - int64_t(block.drawDistance), -1000000, 1000000));
 }
 
 void SStateGame::ApplySurfaceWindowOffset() {
-  cellX += surfaceWindowOffset;
-  cellY += surfaceWindowOffset;
+  const int32_t drawDistance = game != nullptr ? SGameContext(game).ViewRadius() : 7;
+  const int32_t edge = WindowEdge(drawDistance);
+  // A cell of the border saved with a wider draw distance may lie beyond this window: the window's
+  // load puts the player back on the tile in any case.
+  cellX = std::clamp(cellX + surfaceWindowOffset, 0, edge - 1);
+  cellY = std::clamp(cellY + surfaceWindowOffset, 0, edge - 1);
   if (previousCellX == -1 && previousCellY == -1) return;
   previousCellX += surfaceWindowOffset;
   previousCellY += surfaceWindowOffset;
-  const int32_t drawDistance = game != nullptr ? SGameContext(game).ViewRadius() : 7;
-  if (!InWindow(previousCellX, previousCellY, WindowEdge(drawDistance))) previousCellX = previousCellY = -1;
+  if (!InWindow(previousCellX, previousCellY, edge)) previousCellX = previousCellY = -1;
 }
 
 namespace {

@@ -302,9 +302,14 @@ void SStateInventory::LoadState(SArchive& archive) {
   SaveBlock block;
   SerializeBlock(archive, block);
   if (archive.HasFailed()) return;
-  mode = block.mode;
-  if (mode >= kModeItems && mode <= kModeSpells) SetInventoryPage(mode);
   previousMode = block.previousMode;
+  // A dialog open when the game was saved is not: the load shows the page it belongs to.
+  mode = block.mode;
+  if (mode == kModePortrait || mode == kModeNameEntry) mode = previousMode;
+  if (mode > kModeSpells) mode = kModeItems;
+  modalChild = nullptr;
+  hoveredControl = nullptr;
+  SetInventoryPage(mode);
   characterSubPage = block.characterSubPage > 4 ? 0 : block.characterSubPage;
   equipmentHidden = block.equipmentHidden != 0;
   itemFilter = block.itemFilter;

@@ -378,7 +378,7 @@ TEST_F(SaveTest, BrokenSavesFailWithTheGameUntouched) {
       {"player tag", patch(3003, 1, {'y'}), false},
       {"exploration tag", patch(3004, 0, {'w'}), true},
       {"inventory tag", patch(3005, 0, {'x'}), true},
-      {"inventory mode past the tabs", patch(3005, 4, {4}), true},
+      {"inventory mode past the dialogs", patch(3005, 4, {10}), true},
       {"inventory previous mode", patch(3005, 8, {0xFF, 0xFF, 0xFF, 0xFF}), true},
       {"inventory sub-page 3", patch(3005, 12, {3}), true},
       {"inventory effect filter", patch(3005, 24, {3}), true},
@@ -731,7 +731,7 @@ Bytes OldSave(uint8_t version) {
 
   u8('W');
   for (int i = 0; i < 5; ++i) u32(i == 0 ? 95 : 30);  // facing 95 reads as 90
-  if (version >= 126) u32(5);
+  if (version >= 126) u32(7);
   u32(0);
   u32(600);
   u32(0);

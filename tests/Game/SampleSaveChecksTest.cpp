@@ -187,9 +187,8 @@ TEST_F(SampleSaveChecks, RaisesLeftPastTheCap) {
 }
 
 // Values the game's writer never gives, each saved from the running game of a new character and
-// taken back there: a party outside the world's surface or placed after the clock, a map visited after
-// the clock (it would never restock), a weapon past its type's best condition, a known spell under
-// another school's list, a goods pile kept by a wolf.
+// taken back there: a party beyond any surface (tiles 00 to 99 and the widest border round them) or
+// placed after the clock, a map visited after the clock (it would never restock).
 TEST_F(SampleSaveChecks, ValuesTheWriterNeverGives) {
   SStateGame& s = StartExploring();
   SGame& g = game();
@@ -201,19 +200,6 @@ TEST_F(SampleSaveChecks, ValuesTheWriterNeverGives) {
   ASSERT_EQ(base->surfaceHeight, 9);
   const std::string baseRecord = std::to_string(SSaveManager::kFirstWorldRecord);
   const std::string squareRecord = std::to_string(StateRecordOf("base_s0804"));
-  SPlayer& player = g.player;
-  SItemEntry* sword = player.equipment[5];
-  ASSERT_NE(sword, nullptr);
-  ASSERT_STREQ(sword->type->name.name, "base_weap_shortswordcheap");
-  ASSERT_EQ(sword->type->maxCondition, 1000);
-  ASSERT_EQ(player.spellsBySchool[1].size(), 1u);
-  ASSERT_STREQ(player.spellsBySchool[1][0]->name.name, "base_spellcurelightwounds");
-  // A wolf among the villagers, without goods.
-  SMonster* wolf = square->SpawnMonster(g.monsterTypes.FindType("base_wolf"), 3, 3);
-  ASSERT_NE(wolf, nullptr);
-  ASSERT_EQ(wolf->pileId, 0);
-  ASSERT_NE(square->FindItemPileById(42), nullptr) << "the merchant's goods";
-
   struct Case {
     const char* name;
     std::function<void()> change, undo;
@@ -221,15 +207,14 @@ TEST_F(SampleSaveChecks, ValuesTheWriterNeverGives) {
   };
   const int32_t x = base->partyX, y = base->partyY, time = base->partyTime;
   const uint32_t visit = square->lastVisit;
-  const uint16_t condition = sword->value;
   const Case cases[] = {
       {"a party far east of the surface", [&] { base->partyX = 0x400000A3; }, [&] { base->partyX = x; },
        "its record " + baseRecord + " is damaged: the party stands at (1073741987, " + std::to_string(y) +
-           "), beyond the surface of 9 x 9 tiles"},
-      // The window round a tile at the surface's edge reaches 21 cells beyond it, no further.
-      {"a party north of the surface", [&] { base->partyY = -22; }, [&] { base->partyY = y; },
+           "), beyond any surface of tiles 00 to 99"},
+      // The window round a tile 00 reaches 21 cells beyond it, no further.
+      {"a party north of any surface", [&] { base->partyY = -43; }, [&] { base->partyY = y; },
        "its record " + baseRecord + " is damaged: the party stands at (" + std::to_string(x) +
-           ", -22), beyond the surface of 9 x 9 tiles"},
+           ", -43), beyond any surface of tiles 00 to 99"},
       {"a party placed after the clock", [&] { base->partyTime = int32_t(clock + 1); },
        [&] { base->partyTime = time; },
        "its record " + baseRecord + " is damaged: the party was placed at minute " +
@@ -238,17 +223,6 @@ TEST_F(SampleSaveChecks, ValuesTheWriterNeverGives) {
        [&] { square->lastVisit = visit; },
        "its record " + squareRecord + " is damaged: the state of map \"base_s0804\" was visited at minute " +
            std::to_string(clock + 10080) + ", after the save's clock at " + std::to_string(clock)},
-      {"a sword past its best condition", [&] { sword->value = 65512; }, [&] { sword->value = condition; },
-       "its record 3003 is damaged: the item \"base_weap_shortswordcheap\" is in condition 65512 of at most "
-       "1000"},
-      {"a healing spell under protection",
-       [&] { std::swap(player.spellsBySchool[1], player.spellsBySchool[2]); },
-       [&] { std::swap(player.spellsBySchool[1], player.spellsBySchool[2]); },
-       "its record 3003 is damaged: the spell \"base_spellcurelightwounds\" of school 1 is known under "
-       "school 2"},
-      {"a wolf keeping the merchant's goods", [&] { wolf->pileId = 42; }, [&] { wolf->pileId = 0; },
-       "its record " + squareRecord + " is damaged: the state of map \"base_s0804\" has monster " +
-           std::to_string(wolf->id) + ", a base_wolf, keeping goods pile 42, though it is no person"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -289,8 +263,9 @@ std::vector<uint32_t> DictionaryCountsOf(const RefusalBytes& bytes) {
 }
 
 // Names the writer gives no record (the empty name of index 0, for the worn boots and for the elder),
-// name records whose bytes do not end where the writer ends them, a name cut short by a zero byte,
-// and containers cut short: each refusal names its record, and a raw byte of the save is escaped.
+// name records whose bytes do not end where the writer ends them, and containers cut short: each
+// refusal names its record, and a raw byte of the save is escaped. A global's name cut short by a zero
+// byte reads as a global renamed since, and loads without it.
 TEST_F(SampleSaveChecks, NamesAndRecordsTheWriterNeverLeaves) {
   StartExploring();
   SGame& g = game();
@@ -353,8 +328,14 @@ TEST_F(SampleSaveChecks, NamesAndRecordsTheWriterNeverLeaves) {
                           started.begin(), started.end());
     ASSERT_NE(at, bytes.begin() + globals.offset + globals.size);
     at[started.size() - 2] = 0;
-    ExpectRefused(
-        bytes, "its record 3002 is damaged: the script global \"base_starte\" is \"base_started\" cut short");
+    // As a save of a world that has renamed the global since: it loads, and the line says what went.
+    Write("Save0.save", bytes);
+    std::filesystem::remove(Path(SSaveManager::kQuickSaveName));
+    std::filesystem::remove(driver->SavedGamesFolder() + "/Orvane/logs/errorlog.txt");
+    EXPECT_TRUE(g.saveManager.LoadSave(g.saveManager.ChooseContinueSave()));
+    EXPECT_EQ(Log(), "The save \"" + Path("Save0.save") +
+                         "\" was loaded without the script global \"base_starte\", which no loaded world "
+                         "defines.\n");
   }
   {
     // A raw byte in the portrait's name is written escaped.

@@ -4,7 +4,7 @@
 // error-log line that names the save, names the record when the damage lies in one and holds no raw
 // byte, and the running game untouched; or it loads, and then every value it holds is one the game's
 // own writer can produce (positions on the world's surface, times not after the clock, conditions
-// within their type's maximum, goods only with persons, known spells in their school's list), and saved
+// within their type's maximum, known spells in their school's list), and saved
 // again it gives back the good save (the damage was never read), the damaged one (kept as written), or
 // else holds every thing the good save holds unless a log line says what was dropped.
 #include <gtest/gtest.h>
@@ -43,11 +43,12 @@
 #include "States/SStateGame.h"
 #include "support/FatalHook.h"
 #include "support/SampleGameTest.h"
+#include "support/SaveContents.h"
 
 namespace {
 
 using RerunBytes = std::vector<uint8_t>;
-using RerunRecords = std::map<uint16_t, RerunBytes>;
+using RerunRecords = OrvaneTest::SaveRecords;
 
 RerunBytes ReadRerunFile(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -75,22 +76,6 @@ std::vector<RerunRecordPlace> RerunTableOf(const RerunBytes& bytes) {
   return places;
 }
 
-// The records of a save by id; the header record without its thumbnail, which no load reads. Each
-// record as the container gives it runs to the next record's start: the zero bytes the writer puts
-// after each are dropped.
-RerunRecords RerunRecordsOf(const RerunBytes& bytes) {
-  RerunRecords records;
-  for (const RerunRecordPlace& place : RerunTableOf(bytes)) {
-    if (records.count(place.id) != 0) continue;
-    RerunBytes record(bytes.begin() + place.offset, bytes.begin() + place.offset + place.size);
-    if (place.id == SSaveManager::kHeaderRecord && record.size() > 8 + SSaveManager::kThumbnailBytes)
-      record.erase(record.begin() + 8, record.begin() + 8 + SSaveManager::kThumbnailBytes);
-    while (!record.empty() && record.back() == 0) record.pop_back();
-    records[place.id] = std::move(record);
-  }
-  return records;
-}
-
 // The big-endian offset of record-table entry i, as the container stores it.
 void SetRerunOffset(RerunBytes& bytes, size_t i, uint32_t offset) {
   uint8_t* at = bytes.data() + PdbHeader::kSize + 8 * i;
@@ -112,136 +97,6 @@ RerunBytes ShiftedRecord(const RerunBytes& good, uint32_t at, bool insert) {
   for (size_t i = 0; i < table.size(); ++i)
     if (table[i].offset > at) SetRerunOffset(bytes, i, insert ? table[i].offset + 1 : table[i].offset - 1);
   return bytes;
-}
-
-// Everything a game holds that has a name, one line each: what a load may not lose without saying so.
-std::vector<std::string> Holdings(SGame& g) {
-  std::vector<std::string> held;
-  auto itemName = [](const SItemEntry* entry) {
-    return std::string(entry->type != nullptr && entry->type->name.name != nullptr ? entry->type->name.name
-                                                                                   : "(none)");
-  };
-  for (const auto& world : g.worldList.worlds) {
-    for (const auto& map : world->maps) {
-      const std::string where = "map " + map->name + " ";
-      held.push_back(where + "visited at " + std::to_string(map->lastVisit));
-      const size_t explored =
-          std::count_if(map->explored.begin(), map->explored.end(), [](uint8_t b) { return b != 0; });
-      held.push_back(where + "explored bytes " + std::to_string(explored));
-      for (const auto& monster : map->monsters)
-        held.push_back(where + "monster " + std::to_string(monster->id) + " " +
-                       (monster->type != nullptr ? monster->type->name.name : "(none)"));
-      for (const auto& pile : map->itemPiles)
-        for (const SItemEntry* entry : pile->entries)
-          held.push_back(where + "pile " + std::to_string(pile->id) + " " + itemName(entry));
-    }
-  }
-  const SPlayer& p = g.player;
-  for (const SItemEntry* entry : p.inventory.entries) held.push_back("carried " + itemName(entry));
-  for (int slot = 1; slot <= SPlayer::kEquipmentSlots; ++slot) {
-    if (p.equipment[slot] != nullptr)
-      held.push_back("worn " + std::to_string(slot) + " " + itemName(p.equipment[slot]));
-    if (p.equipmentSetB[slot] != nullptr)
-      held.push_back("worn B " + std::to_string(slot) + " " + itemName(p.equipmentSetB[slot]));
-  }
-  for (int school = 0; school < SPlayer::kSpellSchoolLists; ++school)
-    for (const SSpell* spell : p.spellsBySchool[school])
-      held.push_back("spell " + std::to_string(school) + " " + spell->name.name);
-  for (const auto& quest : p.quests) held.push_back(std::string("quest ") + quest->key.name);
-  for (const SAbility* ability : p.abilities) held.push_back(std::string("ability ") + ability->name.name);
-  for (const SDiseaseType* disease : p.diseases) held.push_back(std::string("disease ") + disease->name.name);
-  for (const std::string& read : p.readItems) held.push_back("read " + read);
-  for (const auto& mark : p.marks) held.push_back("mark " + mark->worldId + " " + mark->mapName);
-  for (int category = 1; category < SPlayer::kEffectCategories; ++category) {
-    for (const auto& effect : p.effects[category]) {
-      std::string source = "-";
-      if (effect->sourceKind == SPlayer::kSourceUsed && effect->source != nullptr)
-        source = static_cast<const SItemType*>(effect->source)->name.name;
-      if (effect->sourceKind == SPlayer::kSourceSpell && effect->source != nullptr)
-        source = static_cast<const SSpell*>(effect->source)->name.name;
-      held.push_back("effect " + std::to_string(effect->sourceKind) + " " + std::to_string(category) + " " +
-                     source);
-    }
-  }
-  for (SScriptGlobal* global : g.scriptGlobals.records)
-    held.push_back(
-        std::string("global ") + global->name.name + " = " +
-        (global->value.IsText() ? "\"" + global->value.text + "\"" : std::to_string(global->value.number)));
-  std::sort(held.begin(), held.end());
-  return held;
-}
-
-// What the game's writer never produces from a state the rules allow, found in a loaded game.
-std::vector<std::string> ImpossibleValues(SGame& g) {
-  std::vector<std::string> found;
-  const uint32_t clock = g.stateGame->gameMinutes;
-  auto checkItem = [&](const std::string& where, const SItemEntry* entry) {
-    if (entry->type == nullptr) {
-      found.push_back(where + " holds an item without a type");
-      return;
-    }
-    if (entry->type->HasCondition() && entry->value > entry->type->maxCondition)
-      found.push_back(where + " holds " + entry->type->name.name + " in condition " +
-                      std::to_string(entry->value) + "/" + std::to_string(entry->type->maxCondition));
-  };
-  for (const auto& world : g.worldList.worlds) {
-    const std::string id(world->id, 4);
-    if (id == "bres" || id == "bmus" || id == "bsnd") continue;
-    // The party stands on a cell of the surface: (tile - 1) * 21 + cell, each tile 21 cells across.
-    const int64_t width = int64_t(world->surfaceWidth) * SDungeonMap::kSurfaceSize;
-    const int64_t height = int64_t(world->surfaceHeight) * SDungeonMap::kSurfaceSize;
-    const bool surface = !world->surfacePrefix.empty() && width > 0 && height > 0;
-    const bool placed =
-        surface ? world->partyX >= 0 && world->partyX < width && world->partyY >= 0 && world->partyY < height
-                : world->partyX == 0 && world->partyY == 0;
-    if (!placed)
-      found.push_back("world " + id + " has the party at (" + std::to_string(world->partyX) + ", " +
-                      std::to_string(world->partyY) + ")");
-    if (world->partyTime < 0 || uint32_t(world->partyTime) > clock)
-      found.push_back("world " + id + " placed the party at minute " + std::to_string(world->partyTime) +
-                      ", after the clock's " + std::to_string(clock));
-    for (const auto& map : world->maps) {
-      const std::string where = "map " + map->name;
-      if (map->lastVisit > clock)
-        found.push_back(where + " was visited at minute " + std::to_string(map->lastVisit) +
-                        ", after the clock's " + std::to_string(clock));
-      for (const auto& monster : map->monsters) {
-        if (monster->type == nullptr) {
-          found.push_back(where + " holds a monster without a type");
-          continue;
-        }
-        if (monster->pileId != 0 && monster->type->category != SMonsterType::kCategoryPerson)
-          found.push_back(where + "'s " + monster->type->name.name + " keeps goods pile " +
-                          std::to_string(monster->pileId));
-      }
-      for (const auto& pile : map->itemPiles)
-        for (const SItemEntry* entry : pile->entries)
-          checkItem(where + " pile " + std::to_string(pile->id), entry);
-    }
-  }
-  const SPlayer& p = g.player;
-  for (const SItemEntry* entry : p.inventory.entries) checkItem("the inventory", entry);
-  for (int school = 0; school < SPlayer::kSpellSchoolLists; ++school) {
-    for (const SSpell* spell : p.spellsBySchool[school]) {
-      if (spell->school != school)
-        found.push_back(std::string("the spell ") + spell->name.name + " of school " +
-                        std::to_string(spell->school) + " is known under school " + std::to_string(school));
-      if (std::count(p.spellsBySchool[school].begin(), p.spellsBySchool[school].end(), spell) > 1)
-        found.push_back(std::string("the spell ") + spell->name.name + " is known twice");
-    }
-  }
-  return found;
-}
-
-// The first lines where two sorted holdings differ.
-std::string HoldingsDifference(const std::vector<std::string>& had, const std::vector<std::string>& has) {
-  std::vector<std::string> lost, gained;
-  std::set_difference(had.begin(), had.end(), has.begin(), has.end(), std::back_inserter(lost));
-  std::set_difference(has.begin(), has.end(), had.begin(), had.end(), std::back_inserter(gained));
-  std::string text;
-  for (size_t i = 0; i < lost.size() && i < 3; ++i) text += " lost [" + lost[i] + "]";
-  for (size_t i = 0; i < gained.size() && i < 3; ++i) text += " gained [" + gained[i] + "]";
-  return text;
 }
 
 struct RerunFigures {
@@ -275,7 +130,7 @@ class SaveDamageRerun : public OrvaneTest::SampleGameTest {
         "|" + std::to_string(s.gameMinutes) + "|" + std::to_string(s.cellX) + "," + std::to_string(s.cellY) +
         "|" + std::to_string(g.mapNotes.size()) + "|" + std::to_string(g.player.health) + "|" +
         std::to_string(g.player.gold);
-    for (const std::string& held : Holdings(g)) print += "|" + held;
+    for (const std::string& held : OrvaneTest::SaveHoldings(g)) print += "|" + held;
     return print;
   }
 
@@ -327,30 +182,31 @@ class SaveDamageRerun : public OrvaneTest::SampleGameTest {
         figures.failures.push_back(what + ": refused, but the running game changed");
       return;
     }
-    for (const std::string& impossible : ImpossibleValues(g))
+    for (const std::string& impossible : OrvaneTest::ImpossibleSaveValues(g))
       figures.failures.push_back(what + ": loaded, and " + impossible);
-    const std::vector<std::string> holdings = Holdings(g);
+    const std::vector<std::string> holdings = OrvaneTest::SaveHoldings(g);
     ASSERT_TRUE(g.saveManager.WriteSave("again.save"));
-    const RerunRecords again = RerunRecordsOf(ReadRerunFile(UserFile("again.save")));
-    if (again == RerunRecordsOf(good) && log.empty()) {
+    const RerunRecords again = OrvaneTest::SaveRecordsOf(ReadRerunFile(UserFile("again.save")));
+    if (again == OrvaneTest::SaveRecordsOf(good) && log.empty()) {
       ++figures.ignored;
-    } else if (again == RerunRecordsOf(damaged)) {
+    } else if (again == OrvaneTest::SaveRecordsOf(damaged)) {
       ++figures.asWritten;
     } else if (!log.empty()) {
       ++figures.droppedLogged;
     } else if (holdings != goodHoldings) {
       figures.failures.push_back(what + ": loaded without a log line, and" +
-                                 HoldingsDifference(goodHoldings, holdings));
+                                 OrvaneTest::HoldingsDifference(goodHoldings, holdings));
     } else {
       // Nothing lost: a value lowered to what the rules allow (a monster's hit points to its type's
       // maximum), or read from a form the writer does not give it (a mask bit for a field of 0), saves
       // again as it loads.
       ASSERT_TRUE(g.saveManager.LoadSave("again.save")) << what;
       ASSERT_TRUE(g.saveManager.WriteSave("twice.save"));
-      if (RerunRecordsOf(ReadRerunFile(UserFile("twice.save"))) == again) {
+      if (OrvaneTest::SaveRecordsOf(ReadRerunFile(UserFile("twice.save"))) == again) {
         ++figures.lowered;
         figures.loweredRecords.push_back(
-            what + ", record " + std::to_string(FirstDifferentRecord(again, RerunRecordsOf(damaged))));
+            what + ", record " +
+            std::to_string(FirstDifferentRecord(again, OrvaneTest::SaveRecordsOf(damaged))));
       } else {
         figures.failures.push_back(what + ": loaded and saved again differs, with nothing logged");
       }
@@ -387,10 +243,12 @@ TEST_F(SaveDamageRerun, DamagesOfTheSampleSaves) {
     ASSERT_TRUE(g.saveManager.WriteSave("Save0.save"));
     const RerunBytes good = ReadRerunFile(UserFile("Save0.save"));
     ASSERT_TRUE(g.saveManager.LoadSave("Save0.save"));
-    ASSERT_TRUE(ImpossibleValues(g).empty()) << name << ": " << ImpossibleValues(g).front();
-    const std::vector<std::string> goodHoldings = Holdings(g);
+    ASSERT_TRUE(OrvaneTest::ImpossibleSaveValues(g).empty())
+        << name << ": " << OrvaneTest::ImpossibleSaveValues(g).front();
+    const std::vector<std::string> goodHoldings = OrvaneTest::SaveHoldings(g);
     ASSERT_TRUE(g.saveManager.WriteSave("again.save"));
-    ASSERT_TRUE(RerunRecordsOf(ReadRerunFile(UserFile("again.save"))) == RerunRecordsOf(good))
+    ASSERT_TRUE(OrvaneTest::SaveRecordsOf(ReadRerunFile(UserFile("again.save"))) ==
+                OrvaneTest::SaveRecordsOf(good))
         << name << " saved again as it loads";
 
     const std::vector<RerunRecordPlace> table = RerunTableOf(good);

@@ -589,16 +589,18 @@ TEST(WorldState, APartyTheWriterCannotHavePlacedIsRefused) {
   const Case cases[] = {
       {-21, -21, 1000, true, 1, ""},
       {83, 62, 0, true, 1, ""},
-      {-22, 5, 0, true, 1, damaged + "the party stands at (-22, 5), beyond the surface of 3 x 2 tiles"},
-      {84, 5, 0, true, 1, damaged + "the party stands at (84, 5), beyond the surface of 3 x 2 tiles"},
-      {4, 63, 0, true, 1, damaged + "the party stands at (4, 63), beyond the surface of 3 x 2 tiles"},
+      // Tiles 00 to 99 each way with the widest border round them: any surface a world, or an earlier
+      // version of it, can have had; the world's own surface now does not matter.
+      {-42, 2099, 0, true, 1, ""},
+      {-42, 2099, 0, false, 1, ""},
+      {-43, 5, 0, true, 1, damaged + "the party stands at (-43, 5), beyond any surface of tiles 00 to 99"},
+      {4, 2100, 0, false, 1, damaged + "the party stands at (4, 2100), beyond any surface of tiles 00 to 99"},
       {0x400000A3, 5, 0, true, 1,
-       damaged + "the party stands at (1073741987, 5), beyond the surface of 3 x 2 tiles"},
+       damaged + "the party stands at (1073741987, 5), beyond any surface of tiles 00 to 99"},
       {4, 5, 1001, true, 1, damaged + "the party was placed at minute 1001, after the save's clock at 1000"},
       {4, 5, -1, true, 1,
        damaged + "the party was placed at minute 4294967295, after the save's clock at 1000"},
       {0, 0, 0, false, 1, ""},
-      {1, 0, 0, false, 1, damaged + "the party stands at (1, 0) in a world without a surface"},
       // A count one lower leaves the last map's name and record number over, and the container's padding.
       {4, 5, 0, true, 0, damaged + "14 bytes follow its list of 0 maps"},
   };

@@ -155,49 +155,71 @@ TEST(ScriptGlobalsSave, TheLaterEntryOfANameWins) {
   EXPECT_EQ(twice.records[1]->value.number, 2);
 }
 
-// What the writer never leaves in the record: bytes after the last value, a declared name saved more
-// often than the worlds declare it, and a name that is the start of a declared one the save lacks (a
-// zero byte cut it short). A name no world declares is still taken, and dropped.
-TEST(ScriptGlobalsSave, RecordsTheWriterNeverLeavesAreRefused) {
-  SScriptGlobals declared;
-  for (const char* name : {"door", "door2"}) {
-    auto global = std::make_unique<SScriptGlobal>();
-    global->name.SetName(name);
-    global->value.SetInt(7);
-    declared.records.Add(std::move(global));
-  }
+// What the writer never leaves in the record: bytes after the last value. A save of worlds that have
+// changed since holds a global twice (two worlds declared it, one no longer does): the later entry
+// wins; and names no world declares now (a global renamed): they are dropped.
+TEST(ScriptGlobalsSave, RecordsOfEarlierWorldsLoadAndDamagedOnesAreRefused) {
   struct Case {
     const char* name;
     Bytes bytes;
     std::string failure;
+    int32_t door, door2;
+    std::vector<std::string> unknown;
   };
   const Case cases[] = {
       {"as the writer gives it",
        {16,  0,   2,   0,   'd', 'o', 'o', 'r', 0, 0, 0, 0, 1, 0, 0, 0,  // "door" 1
         'd', 'o', 'o', 'r', '2', 0,   0,   0,   2, 0, 0, 0, 0, 0},       // "door2" 2
-       ""},
-      {"a name no world declares", {16, 0, 1, 0, 'g', 'o', 'n', 'e', 0, 0, 0, 0, 1, 0, 0, 0}, ""},
+       "",
+       1,
+       2,
+       {}},
+      {"a name no world declares",
+       {16, 0, 1, 0, 'g', 'o', 'n', 'e', 0, 0, 0, 0, 1, 0, 0, 0},
+       "",
+       7,
+       7,
+       {"gone"}},
       {"the count one lower",
        {16, 0, 1,   0,   'd', 'o', 'o', 'r', 0, 0, 0, 0, 1, 0,
         0,  0, 'd', 'o', 'o', 'r', '2', 0,   0, 0, 2, 0, 0, 0},
-       "12 bytes follow the last global's value"},
-      {"\"door2\" cut to \"door\"",
+       "12 bytes follow the last global's value",
+       7,
+       7,
+       {}},
+      {"\"door\" saved by two worlds",
        {16, 0, 2, 0, 'd', 'o', 'o', 'r', 0, 0, 0, 0, 1, 0, 0, 0, 'd', 'o', 'o', 'r', 0, 0, 0, 0, 2, 0, 0, 0},
-       "the script global \"door\" is saved 2 times; the worlds declare it once"},
-      {"\"door2\" cut to \"doo\"",
+       "",
+       2,
+       7,
+       {}},
+      {"\"door\" saved under its earlier name \"doo\"",
        {16, 0, 1, 0, 'd', 'o', 'o', 0, 0, 0, 0, 0, 2, 0, 0, 0},
-       "the script global \"doo\" is \"door\" cut short"},
+       "",
+       7,
+       7,
+       {"doo"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
+    SScriptGlobals declared;
+    for (const char* name : {"door", "door2"}) {
+      auto global = std::make_unique<SScriptGlobal>();
+      global->name.SetName(name);
+      global->value.SetInt(7);
+      declared.records.Add(std::move(global));
+    }
     PdbRecord record = OrvaneTest::RecordOf(c.bytes);
     SArchive archive(nullptr);
     archive.SetChecking(true);
     archive.AttachRecord(record);
-    declared.LoadValues(archive);
+    std::vector<std::string> unknown;
+    declared.LoadValues(archive, &unknown);
     EXPECT_EQ(archive.GetFailure(), c.failure);
+    EXPECT_EQ(declared.records[0]->value.number, c.door);
+    EXPECT_EQ(declared.records[1]->value.number, c.door2);
+    EXPECT_EQ(unknown, c.unknown);
   }
-  EXPECT_EQ(declared.records[1]->value.number, 2) << "only the whole record took its values";
 }
 
 // ---- Quests ----

@@ -226,7 +226,10 @@ TEST(InventorySaveCheckTest, RefusesWhatNoPageCanShow) {
   const std::vector<Case> cases = {
       {Block{}, true},
       {with([](Block& b) { b.mode = 3; }), true},
-      {with([](Block& b) { b.mode = 4; }), false},
+      // A dialog of a page, open when the game ended.
+      {with([](Block& b) { b.mode = 5; }), true},
+      {with([](Block& b) { b.mode = 9; }), true},
+      {with([](Block& b) { b.mode = 10; }), false},
       {with([](Block& b) { b.mode = -1; }), false},
       {with([](Block& b) { b.previousMode = 5; }), false},
       {with([](Block& b) { b.characterSubPage = 3; }), false},

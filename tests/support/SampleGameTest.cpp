@@ -29,7 +29,10 @@ void SampleGameTest::StartGame(int32_t width, int32_t height) {
   StatsAndAchievements::instance = nullptr;
   stats = std::make_unique<StatsAndAchievements>();
   StatsAndAchievements::instance = stats.get();
-  driver = StartSampleGame(width, height);
+  OrvaneTools::PlayDriver::Options options = startOptions;
+  options.width = width;
+  options.height = height;
+  driver = StartSampleGame(options);
   steam.RunCallbacks();
 }
 

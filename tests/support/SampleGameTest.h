@@ -43,6 +43,10 @@ class SampleGameTest : public ::testing::Test {
   // cell's view record as a script's change shows it; null when the type or a free id is missing.
   SMonster* PlaceNewMonster(SStateGame& s, const char* typeName, int32_t x, int32_t y);
 
+  // What StartGame starts the game with, but for the window size it is given (a kept user folder, a
+  // draw distance).
+  OrvaneTools::PlayDriver::Options startOptions;
+
   FakeSteamClient steam;
   std::unique_ptr<StatsAndAchievements> stats;
   std::unique_ptr<OrvaneTools::PlayDriver> driver;

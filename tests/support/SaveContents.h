@@ -1,0 +1,30 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+class SGame;
+
+namespace OrvaneTest {
+
+using SaveBytes = std::vector<uint8_t>;
+using SaveRecords = std::map<uint16_t, SaveBytes>;
+
+// The records of a save by id; the header record without its thumbnail, which no load reads. Each
+// record as the container gives it runs to the next record's start: the zero bytes the writer puts
+// after each are dropped.
+SaveRecords SaveRecordsOf(const SaveBytes& bytes);
+
+// Everything a game holds that has a name, one line each, sorted: what a load may not lose without
+// saying so.
+std::vector<std::string> SaveHoldings(SGame& game);
+
+// What the game's writer never produces from a state the rules allow, found in a loaded game.
+std::vector<std::string> ImpossibleSaveValues(SGame& game);
+
+// The first lines where two sorted holdings differ.
+std::string HoldingsDifference(const std::vector<std::string>& had, const std::vector<std::string>& has);
+
+}  // namespace OrvaneTest
