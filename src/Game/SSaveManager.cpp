@@ -732,10 +732,14 @@ bool SSaveManager::RestoreGame(PdbFile& file, uint8_t version, std::string& caus
   }
 
   if (!attach(kGlobalsRecord)) return false;
-  std::vector<std::string> unknownGlobals;
-  game->scriptGlobals.LoadValues(archive, &unknownGlobals);
+  std::vector<std::string> unknownGlobals, surplusGlobals;
+  game->scriptGlobals.LoadValues(archive, &unknownGlobals, &surplusGlobals);
   if (failed(kGlobalsRecord)) return false;
   for (const std::string& global : unknownGlobals) NoteDropped("the script global \"" + global + "\"");
+  // A world that declared it too no longer does: its copy, which scripts never reached, goes.
+  for (const std::string& global : surplusGlobals)
+    NoteChanged("the script global \"" + global +
+                "\" was saved more often than the worlds declare it now: its later values were dropped");
   if (version >= kFirstMapNotesVersion) {
     if (!attach(kMapNotesRecord)) return false;
     game->DeserializeMapNotes(archive);

@@ -1,5 +1,7 @@
 #include "Script/SScriptGlobals.h"
 
+#include <unordered_map>
+
 #include "Core/SArchive.h"
 
 void SScriptGlobals::SaveValues(SArchive& archive) {
@@ -35,16 +37,31 @@ void SScriptGlobals::ReadValues(SArchive& archive, std::vector<SavedValue>& valu
   }
 }
 
-void SScriptGlobals::LoadValues(SArchive& archive, std::vector<std::string>* unknown) {
+void SScriptGlobals::LoadValues(SArchive& archive, std::vector<std::string>* unknown,
+                                std::vector<std::string>* surplus) {
   std::vector<SavedValue> values;
   ReadValues(archive, values);
   if (archive.HasFailed()) return;
+  // Scripts reach only the first global of a name; the others keep the 0 they started with. Handing
+  // the saved values back in their order keeps the one scripts set where scripts read it.
+  std::unordered_map<std::string, size_t> taken;
   for (const SavedValue& value : values) {
-    SScriptGlobal* global = Find(value.name);
-    if (global == nullptr) {
-      if (unknown != nullptr) unknown->push_back(value.name);
-      continue;
+    const size_t nth = taken[value.name]++;
+    SScriptGlobal* global = nullptr;
+    size_t seen = 0;
+    for (SScriptGlobal* candidate : records) {
+      if (candidate->name.name == nullptr || value.name != candidate->name.name) continue;
+      if (seen++ == nth) {
+        global = candidate;
+        break;
+      }
     }
-    global->value.Assign(value.value);
+    if (global != nullptr) {
+      global->value.Assign(value.value);
+    } else if (nth == 0) {
+      if (unknown != nullptr) unknown->push_back(value.name);
+    } else if (surplus != nullptr) {
+      surplus->push_back(value.name);
+    }
   }
 }

@@ -18,13 +18,14 @@ class SScriptGlobals : public STypeTableOf<SScriptGlobal, 16> {
   SScriptGlobal* Find(const char* name) const { return records.FindItemByName(name); }
   SScriptGlobal* Find(const std::string& name) const { return Find(name.c_str()); }
 
-  // Record 3002 of a save: every global in table order with its value in its current kind; on
-  // reading, values go to the first global of their name (a later entry of one name wins) and
-  // unknown names are dropped.
+  // Record 3002 of a save: every global in table order with its value in its current kind. On
+  // reading, a name that several worlds declare was saved once for each of them: its n-th value goes
+  // to its n-th global. Names no world declares go to `unknown` when given, and a name saved more
+  // often than the worlds declare it now to `surplus` once for each value too many; both are dropped.
   void SaveValues(SArchive& archive);
-  // A kind other than integer (0) or text (1) was never written. The unknown names go to `unknown`
-  // when given.
-  void LoadValues(SArchive& archive, std::vector<std::string>* unknown = nullptr);
+  // A kind other than integer (0) or text (1) was never written.
+  void LoadValues(SArchive& archive, std::vector<std::string>* unknown = nullptr,
+                  std::vector<std::string>* surplus = nullptr);
 
   // One value of record 3002.
   struct SavedValue {

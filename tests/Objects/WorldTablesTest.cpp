@@ -138,7 +138,9 @@ TEST(ScriptGlobalsSave, KindsAndValuesRoundTripAndUnknownNamesAreDropped) {
   EXPECT_EQ(loaded.records[2]->value.number, 99) << "values go to the first global of a name";
 }
 
-TEST(ScriptGlobalsSave, TheLaterEntryOfANameWins) {
+// Two worlds that declare one name: each copy gets its own value back, so the one that scripts set
+// keeps it (the later value would have put the other copy's over it).
+TEST(ScriptGlobalsSave, EachCopyOfANameTakesItsOwnValueBack) {
   SScriptGlobals twice;
   for (int value : {1, 2}) {
     auto global = std::make_unique<SScriptGlobal>();
@@ -151,59 +153,69 @@ TEST(ScriptGlobalsSave, TheLaterEntryOfANameWins) {
   SArchive archive(nullptr);
   archive.AttachRecord(attached);
   twice.LoadValues(archive);
-  EXPECT_EQ(twice.records[0]->value.number, 2);
+  EXPECT_EQ(twice.records[0]->value.number, 1);
   EXPECT_EQ(twice.records[1]->value.number, 2);
 }
 
-// What the writer never leaves in the record: bytes after the last value. A save of worlds that have
-// changed since holds a global twice (two worlds declared it, one no longer does): the later entry
-// wins; and names no world declares now (a global renamed): they are dropped.
+// What the writer never leaves in the record: bytes after the last value. A global that two worlds
+// declare is saved once for each, and scripts reach only the first: its values go back in their order
+// (the first to the global scripts read), and one more than the worlds declare now (one of them no
+// longer does) is dropped. A name no world declares now (a global renamed) is dropped.
 TEST(ScriptGlobalsSave, RecordsOfEarlierWorldsLoadAndDamagedOnesAreRefused) {
   struct Case {
     const char* name;
+    std::vector<const char*> declared;
     Bytes bytes;
     std::string failure;
-    int32_t door, door2;
-    std::vector<std::string> unknown;
+    std::vector<int32_t> values;
+    std::vector<std::string> unknown, surplus;
   };
+  const Bytes doorTwice = {16, 0, 2,   0,   'd', 'o', 'o', 'r', 0, 0, 0, 0, 9, 0,
+                           0,  0, 'd', 'o', 'o', 'r', 0,   0,   0, 0, 0, 0, 0, 0};  // 9, then 0
   const Case cases[] = {
       {"as the writer gives it",
+       {"door", "door2"},
        {16,  0,   2,   0,   'd', 'o', 'o', 'r', 0, 0, 0, 0, 1, 0, 0, 0,  // "door" 1
         'd', 'o', 'o', 'r', '2', 0,   0,   0,   2, 0, 0, 0, 0, 0},       // "door2" 2
        "",
-       1,
-       2,
+       {1, 2},
+       {},
        {}},
       {"a name no world declares",
+       {"door", "door2"},
        {16, 0, 1, 0, 'g', 'o', 'n', 'e', 0, 0, 0, 0, 1, 0, 0, 0},
        "",
-       7,
-       7,
-       {"gone"}},
+       {7, 7},
+       {"gone"},
+       {}},
       {"the count one lower",
+       {"door", "door2"},
        {16, 0, 1,   0,   'd', 'o', 'o', 'r', 0, 0, 0, 0, 1, 0,
         0,  0, 'd', 'o', 'o', 'r', '2', 0,   0, 0, 2, 0, 0, 0},
        "12 bytes follow the last global's value",
-       7,
-       7,
+       {7, 7},
+       {},
        {}},
-      {"\"door\" saved by two worlds",
-       {16, 0, 2, 0, 'd', 'o', 'o', 'r', 0, 0, 0, 0, 1, 0, 0, 0, 'd', 'o', 'o', 'r', 0, 0, 0, 0, 2, 0, 0, 0},
+      {"\"door\" of two worlds", {"door", "door"}, doorTwice, "", {9, 0}, {}, {}},
+      {"\"door\" of two worlds, one of which no longer declares it",
+       {"door", "door2"},
+       doorTwice,
        "",
-       2,
-       7,
-       {}},
+       {9, 7},
+       {},
+       {"door"}},
       {"\"door\" saved under its earlier name \"doo\"",
+       {"door", "door2"},
        {16, 0, 1, 0, 'd', 'o', 'o', 0, 0, 0, 0, 0, 2, 0, 0, 0},
        "",
-       7,
-       7,
-       {"doo"}},
+       {7, 7},
+       {"doo"},
+       {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     SScriptGlobals declared;
-    for (const char* name : {"door", "door2"}) {
+    for (const char* name : c.declared) {
       auto global = std::make_unique<SScriptGlobal>();
       global->name.SetName(name);
       global->value.SetInt(7);
@@ -213,12 +225,13 @@ TEST(ScriptGlobalsSave, RecordsOfEarlierWorldsLoadAndDamagedOnesAreRefused) {
     SArchive archive(nullptr);
     archive.SetChecking(true);
     archive.AttachRecord(record);
-    std::vector<std::string> unknown;
-    declared.LoadValues(archive, &unknown);
+    std::vector<std::string> unknown, surplus;
+    declared.LoadValues(archive, &unknown, &surplus);
     EXPECT_EQ(archive.GetFailure(), c.failure);
-    EXPECT_EQ(declared.records[0]->value.number, c.door);
-    EXPECT_EQ(declared.records[1]->value.number, c.door2);
+    EXPECT_EQ(declared.records[0]->value.number, c.values[0]);
+    EXPECT_EQ(declared.records[1]->value.number, c.values[1]);
     EXPECT_EQ(unknown, c.unknown);
+    EXPECT_EQ(surplus, c.surplus);
   }
 }
 

@@ -1,0 +1,336 @@
+// Saves the game wrote, continued after a world changed (its later version installed in the user's
+// documents), after a restart at another draw distance, or after the game ended with a dialog open:
+// each loads, holds what was saved but for what its log lines name, and saves again unchanged.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "Core/SFileStore.h"
+#include "Game/SDungeonMap.h"
+#include "Game/SDungeonWorld.h"
+#include "Game/SGame.h"
+#include "Game/SSaveManager.h"
+#include "Script/SScriptGlobals.h"
+#include "States/SStateGame.h"
+#include "States/SStateInventory.h"
+#include "common/PlayScript.h"
+#include "support/SampleGameTest.h"
+#include "support/SaveContents.h"
+#include "support/TempDir.h"
+#include "support/WorldImage.h"
+
+namespace {
+
+using EarlierBytes = std::vector<uint8_t>;
+
+class EarlierWorldSaves : public OrvaneTest::SampleGameTest {
+ protected:
+  void SetUp() override {
+    SampleGameTest::SetUp();
+    startOptions.user = user.path();
+  }
+
+  void Play(const std::string& text) {
+    OrvaneTools::PlayScript script;
+    std::string error;
+    ASSERT_TRUE(script.Parse(text, "inline", &error)) << error;
+    ASSERT_TRUE(driver->Run(script, &error)) << error;
+  }
+  // A new game from the main menu with the creation's defaults, its greetings read.
+  SStateGame& NewGame() {
+    Play("newgame\nwait 30\n");
+    SStateGame& s = *game().stateGame;
+    for (int i = 0; i < 20 && s.activeDialog == &s.messageBox; ++i) Play("key Return\nwait 10\n");
+    EXPECT_EQ(s.activeDialog, nullptr);
+    return s;
+  }
+
+  std::string UserFile(const std::string& name) { return game().fileStore->GetPath(name); }
+  std::string LogFile() { return user / "saved/Orvane/logs/errorlog.txt"; }
+  std::vector<std::string> LogLines() {
+    std::ifstream in(LogFile());
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+  }
+  EarlierBytes ReadUserFile(const std::string& name) {
+    std::ifstream in(UserFile(name), std::ios::binary);
+    return EarlierBytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  }
+
+  // Continues as the main menu does, the log emptied first; the game runs the loaded save.
+  // `save` is the file the menu chose.
+  bool Continue(std::string* save = nullptr) {
+    std::filesystem::remove(LogFile());
+    SGame& g = game();
+    const std::string chosen = g.saveManager.ChooseContinueSave();
+    if (save != nullptr) *save = chosen;
+    if (!g.saveManager.LoadSave(chosen)) return false;
+    g.SwitchState(SGame::kStateGame);
+    driver->RunFramesUnseen(3);
+    return true;
+  }
+  // The line a load writes for what it dropped or changed.
+  std::string Loaded(const std::string& save, const std::string& rest) {
+    return "The save \"" + UserFile(save) + "\" was loaded" + rest + ".";
+  }
+
+  // The loaded game saved, that save loaded and saved once more: the same records.
+  void ExpectSavedAgainUnchanged() {
+    SGame& g = game();
+    ASSERT_TRUE(g.saveManager.WriteSave("again.save"));
+    const std::vector<std::string> held = OrvaneTest::SaveHoldings(g);
+    ASSERT_TRUE(g.saveManager.LoadSave("again.save"));
+    EXPECT_EQ(OrvaneTest::SaveHoldings(g), held);
+    EXPECT_TRUE(OrvaneTest::ImpossibleSaveValues(g).empty());
+    ASSERT_TRUE(g.saveManager.WriteSave("twice.save"));
+    EXPECT_TRUE(OrvaneTest::SaveRecordsOf(ReadUserFile("again.save")) ==
+                OrvaneTest::SaveRecordsOf(ReadUserFile("twice.save")));
+    // The load hands the game to the exploration state, as the menu's does.
+    g.SwitchState(SGame::kStateGame);
+    driver->RunFramesUnseen(3);
+  }
+
+  OrvaneTest::TempDir user{"orvane-earlier-"};
+};
+
+int32_t GlobalNumber(SGame& g, const char* name) {
+  const SScriptGlobal* global = g.scriptGlobals.Find(name);
+  return global != nullptr ? global->value.number : -1;
+}
+
+// The isle declares a global of the base world too, as a world that shares it would: the save holds
+// it once for each world. Scripts set the first; it comes back so, and once the isle's later version no
+// longer declares it, the isle's copy is dropped with a line.
+TEST_F(EarlierWorldSaves, AGlobalOfTwoWorldsKeepsTheValueScriptsSet) {
+  OrvaneTest::WorldImage sharing = OrvaneTest::WorldImage::Sample("OrvaneIsle.pdb");
+  {
+    const std::string entry = std::string("\x11isle_pearltaken") + '\0';
+    const auto [id, at] = sharing.Locate(entry);
+    ASSERT_NE(id, 0);
+    EarlierBytes record = sharing.Record(id);
+    ASSERT_EQ(record[0], 16);
+    ASSERT_EQ(record[2], 1) << "one global";
+    record[2] = 2;
+    const std::string shared = std::string(
+                                   "\x11"
+                                   "base_started") +
+                               '\0';
+    record.insert(record.begin() + at + entry.size(), shared.begin(), shared.end());
+    sharing.SetRecord(id, record);
+  }
+  sharing.InstallIn(user / "docs", "OrvaneIsle.pdb");
+
+  StartGame();
+  NewGame();
+  SGame& g = game();
+  const int32_t started = GlobalNumber(g, "base_started");
+  ASSERT_GT(started, 0) << "the start program sets it";
+  size_t copies = 0;
+  for (const SScriptGlobal* global : g.scriptGlobals.records)
+    if (std::string(global->name.name) == "base_started") ++copies;
+  ASSERT_EQ(copies, 2u);
+  ASSERT_TRUE(g.saveManager.WriteSave(SSaveManager::kQuickSaveName));
+  const std::vector<std::string> saved = OrvaneTest::SaveHoldings(g);
+
+  // The same worlds: the value scripts set, no line.
+  StartGame();
+  ASSERT_TRUE(Continue());
+  EXPECT_EQ(GlobalNumber(game(), "base_started"), started);
+  EXPECT_EQ(LogLines(), std::vector<std::string>{});
+  EXPECT_EQ(OrvaneTest::SaveHoldings(game()), saved);
+  ExpectSavedAgainUnchanged();
+
+  // The isle as it is now, without the base's global.
+  std::filesystem::remove(user / "docs/Orvane/pdbs/OrvaneIsle.pdb");
+  StartGame();
+  std::string save;
+  ASSERT_TRUE(Continue(&save));
+  EXPECT_EQ(GlobalNumber(game(), "base_started"), started);
+  EXPECT_EQ(LogLines(), std::vector<std::string>{Loaded(
+                            save,
+                            ", but the script global \"base_started\" was saved more often than the worlds "
+                            "declare it now: its later values were dropped")});
+  std::vector<std::string> kept = saved;
+  kept.erase(std::find(kept.begin(), kept.end(), "global base_started = 0"));
+  EXPECT_EQ(OrvaneTest::SaveHoldings(game()), kept)
+      << OrvaneTest::HoldingsDifference(kept, OrvaneTest::SaveHoldings(game()));
+  ExpectSavedAgainUnchanged();
+}
+
+// A save of the base world from before it renamed a global ("base_wellcoin" to "base_wellcoins"):
+// it loads without the old name, with a line.
+TEST_F(EarlierWorldSaves, AGlobalRenamedSinceIsDroppedWithALine) {
+  OrvaneTest::WorldImage earlier = OrvaneTest::WorldImage::Sample("OrvaneBase.pdb");
+  earlier.ReplaceText(std::string("\x11"
+                                  "base_wellcoins") +
+                          '\0',
+                      std::string("\x11"
+                                  "base_wellcoin") +
+                          '\0');
+  earlier.InstallIn(user / "docs", "OrvaneBase.pdb");
+  StartGame();
+  NewGame();
+  ASSERT_NE(game().scriptGlobals.Find("base_wellcoin"), nullptr);
+  ASSERT_TRUE(game().saveManager.WriteSave(SSaveManager::kQuickSaveName));
+  std::vector<std::string> saved = OrvaneTest::SaveHoldings(game());
+
+  std::filesystem::remove(user / "docs/Orvane/pdbs/OrvaneBase.pdb");
+  StartGame();
+  std::string save;
+  ASSERT_TRUE(Continue(&save));
+  EXPECT_EQ(LogLines(),
+            std::vector<std::string>{Loaded(save,
+                                            " without the script global \"base_wellcoin\", which no loaded "
+                                            "world defines")});
+  // The renamed global starts at 0, as the world declares it.
+  std::replace(saved.begin(), saved.end(), std::string("global base_wellcoin = 0"),
+               std::string("global base_wellcoins = 0"));
+  std::sort(saved.begin(), saved.end());
+  EXPECT_EQ(OrvaneTest::SaveHoldings(game()), saved)
+      << OrvaneTest::HoldingsDifference(saved, OrvaneTest::SaveHoldings(game()));
+  ExpectSavedAgainUnchanged();
+}
+
+// The game ended with a dialog of the character sheet open (the portrait picker, the name entry):
+// the exit save holds the dialog's mode, and Continue shows the sheet without the dialog.
+TEST_F(EarlierWorldSaves, TheExitSaveWithADialogOfTheSheetOpenContinues) {
+  for (const bool portrait : {false, true}) {
+    SCOPED_TRACE(portrait ? "the portrait" : "the name");
+    StartGame();
+    NewGame();
+    Play("key R\nwait 5\n");
+    SStateInventory& sheet = *game().stateInventory;
+    ASSERT_EQ(game().currentState, static_cast<SState*>(&sheet));
+    ASSERT_EQ(sheet.mode, SStateInventory::kModeCharacter);
+    if (portrait)
+      Click(sheet.portraitControl);
+    else
+      Click(sheet.nameLabel);
+    Play("wait 5\n");
+    ASSERT_EQ(sheet.mode, portrait ? SStateInventory::kModePortrait : SStateInventory::kModeNameEntry);
+    const std::vector<std::string> saved = OrvaneTest::SaveHoldings(game());
+    // The window closed as its user closes it: the exit save.
+    driver.reset();
+
+    StartGame();
+    ASSERT_EQ(game().saveManager.ChooseContinueSave(), SSaveManager::SlotFileName(0));
+    ASSERT_TRUE(Continue());
+    EXPECT_EQ(LogLines(), std::vector<std::string>{});
+    EXPECT_EQ(OrvaneTest::SaveHoldings(game()), saved);
+    SStateInventory& again = *game().stateInventory;
+    EXPECT_EQ(again.mode, SStateInventory::kModeCharacter);
+    EXPECT_EQ(again.modalChild, nullptr);
+    Play("key R\nwait 5\n");
+    EXPECT_EQ(game().currentState, static_cast<SState*>(&again));
+    EXPECT_EQ(again.mode, SStateInventory::kModeCharacter);
+    EXPECT_EQ(again.modalChild, nullptr);
+    Play("key R\nwait 5\n");
+    ExpectSavedAgainUnchanged();
+    driver.reset();
+    std::filesystem::remove_all(user / "saved/Orvane");
+  }
+}
+
+// Holdings but for when each map was last visited: a load fills the map window again, which visits
+// every tile it takes in (a window of a wider draw distance takes in more of the neighbours).
+std::vector<std::string> Unvisited(std::vector<std::string> held) {
+  std::erase_if(held, [](const std::string& line) { return line.find(" visited at ") != std::string::npos; });
+  return held;
+}
+
+// East of the smithy the road runs off the East Field, an edge tile of the surface, into the border the
+// map window puts round it, as far as the draw distance reaches. A save made there (the quick save and
+// the exit save) loads at every draw distance, the player back on the tile's edge where the road leaves
+// it, as every load of a surface tile puts the player on the tile.
+TEST_F(EarlierWorldSaves, ASaveInTheSurfacesBorderLoadsAtEveryDrawDistance) {
+  const std::filesystem::path kept = user / "kept";
+  for (const int32_t saved : {7, 14, 21}) {
+    SCOPED_TRACE("saved at draw distance " + std::to_string(saved));
+    driver.reset();
+    std::filesystem::remove_all(user / "saved/Orvane");
+    startOptions.drawDistance = saved;
+    StartGame(960, 540);
+    SStateGame& s = NewGame();
+    // On the road before the smithy's door, facing east.
+    GoTo("base_s0904", 15, 10, 3);
+    Play("keydown W\nwait 600\nkeyup W\nwait 20\n");
+    ASSERT_EQ(s.map->name, "base_s0904") << "no tile lies east of the East Field";
+    // As far as the window reaches: the border's last cell.
+    EXPECT_EQ(s.cellX, 2 * saved + 20);
+    EXPECT_EQ(s.cellY, saved + 10);
+    EXPECT_EQ(game().currentWorld->partyX, 8 * 21 + 20 + saved);
+    Play("key F5\nwait 10\n");
+    const std::vector<std::string> held = Unvisited(OrvaneTest::SaveHoldings(game()));
+    driver.reset();
+    std::filesystem::remove_all(kept);
+    std::filesystem::copy(user / "saved/Orvane", kept, std::filesystem::copy_options::recursive);
+
+    for (const int32_t loaded : {7, 14, 21}) {
+      SCOPED_TRACE("loaded at draw distance " + std::to_string(loaded));
+      for (const char* name : {"QuickSave.save", "Save0.save"}) {
+        driver.reset();
+        std::filesystem::remove_all(user / "saved/Orvane");
+        std::filesystem::create_directories(user / "saved/Orvane");
+        std::filesystem::copy_file(kept / name, user / ("saved/Orvane/" + std::string(name)));
+        startOptions.drawDistance = loaded;
+        StartGame(960, 540);
+        SGame& g = game();
+        ASSERT_EQ(g.viewRadius, loaded);
+        ASSERT_TRUE(Continue()) << name;
+        EXPECT_EQ(LogLines(), std::vector<std::string>{});
+        EXPECT_EQ(g.stateGame->map->name, "base_s0904");
+        EXPECT_EQ(g.stateGame->cellX, loaded + 20);
+        EXPECT_EQ(g.stateGame->cellY, loaded + 10);
+        EXPECT_EQ(g.currentWorld->partyX, 8 * 21 + 20);
+        EXPECT_EQ(g.currentWorld->partyY, 3 * 21 + 10);
+        EXPECT_EQ(Unvisited(OrvaneTest::SaveHoldings(g)), held)
+            << OrvaneTest::HoldingsDifference(held, Unvisited(OrvaneTest::SaveHoldings(g)));
+        ExpectSavedAgainUnchanged();
+      }
+    }
+  }
+}
+
+// A surface whose size line is missing (0 x 0 tiles) or smaller than the tiles it names: the game
+// finds its tiles by name and plays them, and a save made on them loads.
+TEST_F(EarlierWorldSaves, ASaveOnTilesPastTheSurfacesSizeLoads) {
+  for (const uint8_t size : {0, 3}) {
+    SCOPED_TRACE("a surface of " + std::to_string(size) + " x " + std::to_string(size) + " tiles");
+    OrvaneTest::WorldImage sized = OrvaneTest::WorldImage::Sample("OrvaneBase.pdb");
+    const auto [id, at] = sized.Locate(std::string("base_s") + '\0');
+    ASSERT_EQ(id, 3999) << "the header's surface prefix";
+    EarlierBytes header = sized.Record(id);
+    ASSERT_EQ(EarlierBytes(header.begin() + at - 4, header.begin() + at), (EarlierBytes{9, 0, 9, 0}));
+    header[at - 4] = header[at - 2] = size;
+    sized.SetRecord(id, header);
+    sized.InstallIn(user / "docs", "OrvaneBase.pdb");
+    std::filesystem::remove_all(user / "saved/Orvane");
+    StartGame(960, 540);
+    NewGame();
+    ASSERT_EQ(game().currentWorld->surfaceWidth, size);
+    // A step on the square stores the party's place on the surface.
+    Play("key W\nwait 20\n");
+    const int32_t partyX = game().currentWorld->partyX, partyY = game().currentWorld->partyY;
+    ASSERT_GE(partyX, 7 * 21);
+    ASSERT_TRUE(game().saveManager.WriteSave(SSaveManager::kQuickSaveName));
+    const std::vector<std::string> held = Unvisited(OrvaneTest::SaveHoldings(game()));
+    StartGame(960, 540);
+    ASSERT_TRUE(Continue());
+    EXPECT_EQ(LogLines(), std::vector<std::string>{});
+    EXPECT_EQ(game().currentWorld->partyX, partyX);
+    EXPECT_EQ(game().currentWorld->partyY, partyY);
+    EXPECT_EQ(Unvisited(OrvaneTest::SaveHoldings(game())), held)
+        << OrvaneTest::HoldingsDifference(held, Unvisited(OrvaneTest::SaveHoldings(game())));
+    ExpectSavedAgainUnchanged();
+    driver.reset();
+  }
+}
+
+}  // namespace
