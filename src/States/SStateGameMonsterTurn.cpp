@@ -397,6 +397,9 @@ bool SStateGame::CanMonsterEnter(const SMonsterTurn& r, int32_t x, int32_t y, in
   if (to == nullptr) return false;
   if (surfaceWindow != 0 && from != to) {
     if (r.monster->entryId != 0) return false;
+    // A pile id names a pile of its own map: on another tile it would name another pile, which the
+    // monster's death would then delete.
+    if (r.monster->pileId != 0) return false;
     // A tile without a free id has no way to hold the monster.
     if (to->NextMonsterId() == 0) return false;
   }

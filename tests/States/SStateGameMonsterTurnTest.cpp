@@ -325,11 +325,14 @@ TEST(MonsterTurns, CrossingIntoAnotherTile) {
     const char* name;
     bool ownEntry, fullTile;
     bool crosses;
+    uint8_t pile = 0;
   };
   const Case cases[] = {
       {"a free monster crosses", false, false, true},
       {"an entry's monster stays on its tile", true, false, false},
       {"a tile without free ids refuses", false, true, false},
+      // Its pile id names a pile of its own tile; the west tile's pile 1 is another.
+      {"a monster keeping a pile stays on its tile", false, false, false, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -342,6 +345,7 @@ TEST(MonsterTurns, CrossingIntoAnotherTile) {
     m.x = 0;
     m.y = 5;
     if (c.ownEntry) m.entryId = 1;
+    m.pileId = c.pile;
     home.AddMonsterEffect(m.id, 5, 10, 3, 0, nullptr);
     if (c.fullTile) west.nextMonsterId = 0, west.monsters.clear();
     if (c.fullTile)
