@@ -1,6 +1,7 @@
 #include "Game/SPlayer.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -43,6 +44,9 @@ constexpr uint16_t kEmptySlot = 0xFFFF;
 constexpr int kSavedSchools = 7;  // lists 1..7
 // The most raises a level-up leaves for an attribute or a skill.
 constexpr uint16_t kRaisesCap = 254;
+// The schools a character learns spells of.
+constexpr int kPlayerFirstSchool = 1;
+constexpr int kPlayerLastSchool = 6;
 
 // Version gates of the record.
 constexpr int kFirstWideHealthVersion = 87;
@@ -60,6 +64,22 @@ constexpr uint32_t kUnreachable = std::numeric_limits<uint32_t>::max();
 // The experience that takes a player of the level to the next one.
 uint32_t ThresholdAfter(const int32_t (&table)[SPlayer::kLastLevel + 1], int level) {
   return level >= SPlayer::kLastLevel ? kUnreachable : static_cast<uint32_t>(table[level + 1]);
+}
+
+// The portrait character creation shows first for the race, else the first head it offers; empty when
+// the loaded worlds have none of them.
+std::string OfferedPortrait(SGame& tables, int32_t race) {
+  std::string head = "bres_head00_race" + (race == 1 ? std::string("undead") : tables.races.GetName(race));
+  for (char& c : head) c = char(std::tolower(static_cast<unsigned char>(c)));
+  if (tables.mediaStore.FindImage(head.c_str()) != nullptr) return head;
+  // In the order creation lists them.
+  std::vector<std::string> heads = {"bres_head00_racederth", "bres_head00_raceetherim",
+                                    "bres_head00_racenogur", "bres_head00_raceseiry",
+                                    "bres_head00_raceundead"};
+  for (int i = 1; i <= 15; ++i) heads.push_back((i < 10 ? "bres_head0" : "bres_head") + std::to_string(i));
+  for (const std::string& name : heads)
+    if (tables.mediaStore.FindImage(name.c_str()) != nullptr) return name;
+  return std::string();
 }
 
 // The category of each effect type 0..58; types not listed have none.
@@ -379,12 +399,16 @@ void SPlayer::Load(SArchive& archive, int version, SSaveManager& saveManager) {
                    std::to_string(level) + "'s");
     return;
   }
-  // A portrait is a picture of the loaded worlds, as character creation offers them (a world that
-  // opens only with the load is not asked for it before).
+  // A later version of the worlds may have taken the portrait's picture away: the character takes the
+  // one creation shows first for its race (a world that opens only with the load is not asked before).
   if (tables != nullptr && saveManager.tablesComplete &&
       tables->mediaStore.FindImage(portrait.c_str()) == nullptr) {
-    archive.Reject("the portrait \"" + portrait + "\" is no picture of the loaded worlds");
-    return;
+    const std::string offered = OfferedPortrait(*tables, race);
+    if (!offered.empty()) {
+      saveManager.NoteChanged("the portrait \"" + portrait +
+                              "\" is no picture of the loaded worlds and becomes \"" + offered + "\"");
+      portrait = offered;
+    }
   }
 
   const bool wide = version >= kFirstWideValuesVersion;
@@ -437,14 +461,22 @@ void SPlayer::Load(SArchive& archive, int version, SSaveManager& saveManager) {
       const auto* spell =
           static_cast<const SSpell*>(SSaveManager::ResolveSavedIndex(saveManager.spells, index, archive));
       if (spell == nullptr) continue;
-      // A spell is learnt into the list of its own school.
-      if (spell->school != school) {
-        archive.Reject("the spell \"" + std::string(spell->name.name != nullptr ? spell->name.name : "") +
-                       "\" of school " + std::to_string(spell->school) + " is known under school " +
-                       std::to_string(school));
-        break;
+      if (spell->school == school) {
+        spellsBySchool[school].push_back(spell);
+        continue;
       }
-      spellsBySchool[school].push_back(spell);
+      // A later version of the worlds moved the spell to another school: it is known under its own, once.
+      const std::string known = "the spell \"" +
+                                std::string(spell->name.name != nullptr ? spell->name.name : "") +
+                                "\" known under school " + std::to_string(school);
+      if (spell->school < kPlayerFirstSchool || spell->school > kPlayerLastSchool) {
+        saveManager.NoteChanged(known + " is forgotten: its school, " + std::to_string(spell->school) +
+                                ", is none a character learns from");
+        continue;
+      }
+      std::vector<const SSpell*>& own = spellsBySchool[spell->school];
+      if (std::find(own.begin(), own.end(), spell) == own.end()) own.push_back(spell);
+      saveManager.NoteChanged(known + " is filed under its own school, " + std::to_string(spell->school));
     }
   }
 
@@ -495,14 +527,16 @@ void SPlayer::Load(SArchive& archive, int version, SSaveManager& saveManager) {
   for (int slot = 1; slot <= kEquipmentSlots; ++slot) {
     equipment[slot] = slots[slot - 1];
     equipmentSetB[slot] = slots[kEquipmentSlots + slot - 1];
-    // Each item in a place it is worn in: the game's own equipping puts it nowhere else.
+    // The game's own equipping puts an item nowhere else than where it is worn; one whose type a later
+    // version of the worlds changed is taken off and stays carried.
     for (bool setB : {false, true}) {
-      const SItemEntry* held = setB ? equipmentSetB[slot] : equipment[slot];
+      SItemEntry*& held = setB ? equipmentSetB[slot] : equipment[slot];
       if (held == nullptr || CanHold(*held->type, slot, setB)) continue;
-      archive.Reject(std::string("the item \"") + (held->type->name.name ? held->type->name.name : "") +
-                     "\" is worn in slot " + std::to_string(slot) + (setB ? " of the second set" : "") +
-                     ", where it cannot go");
-      return;
+      saveManager.NoteChanged(std::string("the item \"") +
+                              (held->type->name.name ? held->type->name.name : "") + "\" worn in slot " +
+                              std::to_string(slot) + (setB ? " of the second set" : "") +
+                              ", where it cannot go any more, is taken off");
+      held = nullptr;
     }
   }
 

@@ -184,13 +184,14 @@ void SItemList::LoadState(SArchive& archive, SSaveManager& saveManager, std::spa
     }
     // Read in full either way, so the entries after an unknown type stay in step.
     if (entry->type == nullptr || archive.HasFailed()) continue;
-    // Wear and repair keep a condition within its type's maximum.
+    // Wear and repair keep a condition within its type's maximum, which a later version of the worlds
+    // may have lowered.
     if (entry->type->HasCondition() && entry->value > entry->type->maxCondition) {
-      archive.Reject("the item \"" +
-                     std::string(entry->type->name.name != nullptr ? entry->type->name.name : "") +
-                     "\" is in condition " + std::to_string(entry->value) + " of at most " +
-                     std::to_string(entry->type->maxCondition));
-      continue;
+      saveManager.NoteChanged("the item \"" +
+                              std::string(entry->type->name.name != nullptr ? entry->type->name.name : "") +
+                              "\" in condition " + std::to_string(entry->value) +
+                              " is brought to its type's most, " + std::to_string(entry->type->maxCondition));
+      entry->value = entry->type->maxCondition;
     }
     for (size_t slot = 0; slot < slots.size() && slot < slotPositions.size(); ++slot) {
       if (slotPositions[slot] != i) continue;

@@ -1,5 +1,7 @@
 #include "Objects/SItemType.h"
 
+#include <algorithm>
+
 #include "Core/Random.h"
 #include "Core/SArchive.h"
 #include "Core/Saturate.h"
@@ -107,12 +109,13 @@ std::unique_ptr<SItemEntry> SItemType::CreateItem(int quality) const {
   return entry;
 }
 
+// Cursed effects are worth less than nothing, yet no item sells for less than nothing.
 int32_t SItemType::GetPrice(const SItemEntry* entry) const {
   int64_t value = price;
   const bool wand = itemClass == kClassMagicItem && (subclass == kMagicWand || subclass == kMagicEmptyWand);
   if (entry == nullptr) {
     if (effects != nullptr) value += effects->value;
-    return Core::Saturate32(value);
+    return Core::Saturate32(std::max<int64_t>(value, 0));
   }
   if (PriceFollowsCondition()) value = value * entry->value / maxCondition;
   const SEnchantmentList* list = entry->GetEffects();
@@ -122,7 +125,7 @@ int32_t SItemType::GetPrice(const SItemEntry* entry) const {
     value += list->GetChargePrice(*game, entry->value);
   else
     value += list->value;
-  return Core::Saturate32(value);
+  return Core::Saturate32(std::max<int64_t>(value, 0));
 }
 
 bool SItemType::PriceFollowsCondition() const {

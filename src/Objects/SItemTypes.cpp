@@ -85,7 +85,7 @@ void SItemTypes::SerializeClasses(SArchive& archive, int version) {
   archive.SerializeTag(kClassesTag);
   const int first = archive.IsWriting() ? 0 : classes.Size();
   SerializeList(archive, version, classes, kMinimumRecordSize);
-  if (archive.IsWriting() || archive.HasFailed() || !requireClassPictures) return;
+  if (archive.IsWriting() || archive.HasFailed() || !requireEarlierRecords) return;
   // The inventory shows a class's picture for each of its types: it comes from this world's pictures,
   // read just before, or from a world opened earlier.
   for (int i = first; i < classes.Size(); ++i) {
@@ -157,17 +157,16 @@ void SItemTypes::AddType(std::unique_ptr<SItemType> type, const SArchive& archiv
                        "Item type \"%s\" in %s has the damage %u to %u; the least is above the most",
                        typeName, archive.GetRecordName().c_str(), unsigned(type->damageMin),
                        unsigned(type->damageMax));
-  // The effects' worth adds to the price; a worn-out entry of a type whose price follows the condition
-  // keeps that worth alone.
-  if (type->effects != nullptr) {
-    const int64_t lowest = (type->PriceFollowsCondition() ? 0 : int64_t(type->price)) + type->effects->value;
-    if (lowest < 0)
-      FATAL_ERROR_DETAIL("Objects/SItemTypes", 312,
-                         "Item type \"%s\" in %s has effects worth %d gold, which bring its price to %lld; "
-                         "prices are not negative",
-                         typeName, archive.GetRecordName().c_str(), int(type->effects->value),
-                         static_cast<long long>(lowest));
-  }
+  // The inventory, the shops and every message name an item by its shown name.
+  if (type->displayName == nullptr || type->displayName[0] == 0)
+    FATAL_ERROR_DETAIL("Objects/SItemTypes", 314, "Item type \"%s\" in %s has an empty shown name", typeName,
+                       archive.GetRecordName().c_str());
+  // The class gives the type its inventory picture and its first-person animation: it comes from this
+  // world's classes, read just before, or from a world opened earlier.
+  if (requireEarlierRecords && FindItemClass(type->className) == nullptr)
+    FATAL_ERROR_DETAIL("Objects/SItemTypes", 315,
+                       "Item type \"%s\" in %s has the class \"%s\", which no world defines", typeName,
+                       archive.GetRecordName().c_str(), type->className != nullptr ? type->className : "");
   type->game = game;
   types.Add(std::move(type));
 }

@@ -73,8 +73,9 @@ class SItemTypes : public STypeTable {
   const std::vector<uint32_t>& RandomByLevel(int level) const;
   const std::vector<uint32_t>& RandomByLevelAndClass(int level, int itemClass) const;
 
-  // Off only for listing one world alone, whose classes may name the pictures of another.
-  bool requireClassPictures = true;
+  // Whether a class's picture and a type's class must be records of this world or of one opened
+  // earlier; off only for listing one world alone, whose records may name another's.
+  bool requireEarlierRecords = true;
   uint16_t classShopBits[kClasses] = {};
   uint8_t classShopWeights[kClasses] = {};
   PointerArray<SItemClass> classes;
@@ -85,7 +86,8 @@ class SItemTypes : public STypeTable {
   std::vector<uint32_t> randomByLevel[kLevels];
 
  private:
-  // Appends a type read from the archive's record; a level or class outside the tables is fatal.
+  // Appends a type read from the archive's record; a level or class outside the tables, an empty name or
+  // shown name, and a class no world read so far defines are fatal.
   void AddType(std::unique_ptr<SItemType> type, const SArchive& archive);
   void ClearRandomTables();
 };

@@ -449,10 +449,9 @@ TEST_F(PlayerRecord, CheckingReadRefusesWhatTheGameCannotTake) {
       with([](RecordSpec& s) { s.firstSkillRaises = 65280; }),
       with([](RecordSpec& s) { s.firstSkillRaises = 255; }),
       with([](RecordSpec& s) { s.attributeZeroRaises = 1; }),
-      // A next level the level table does not give, and a portrait no world has.
+      // A next level the level table does not give.
       with([](RecordSpec& s) { s.nextLevel = 1501; }),
       with([](RecordSpec& s) { s.nextLevel = 900; }),
-      with([](RecordSpec& s) { s.portrait = "bres_head08"; }),
   };
   for (size_t i = 0; i < std::size(refused); ++i) {
     SPlayer q;
@@ -485,9 +484,10 @@ TEST_F(PlayerRecord, CheckingReadRefusesWhatTheGameCannotTake) {
                    133, low));
 }
 
-// An item worn where the game's own equipping never puts it (a dictionary whose names slid by one
-// gives the next item's type to every place) is refused; each in its own place is taken.
-TEST_F(PlayerRecord, EquippedItemsWhereTheyCannotGoAreRefused) {
+// An item worn where the game's own equipping never puts it (a later world changed its type, or a
+// dictionary whose names slid by one gives the next item's type to every place) is taken off and stays
+// carried, with a line; each in its own place stays worn.
+TEST_F(PlayerRecord, EquippedItemsWhereTheyCannotGoAreTakenOff) {
   SItemType& shield = AddItemType("base_shield", 2, 1);
   SItemType& mail = AddItemType("base_mail", 3, 3);
   SItemType& sword = AddItemType("base_sword", 1, 2);
@@ -500,7 +500,7 @@ TEST_F(PlayerRecord, EquippedItemsWhereTheyCannotGoAreRefused) {
     SItemType* type;
     int slot;
     bool setB;
-    bool taken;
+    bool worn;
   };
   const Case cases[] = {
       {&shield, 6, false, true},  {&shield, 6, true, true},   {&mail, 4, false, true},
@@ -512,8 +512,8 @@ TEST_F(PlayerRecord, EquippedItemsWhereTheyCannotGoAreRefused) {
       {&amulet, 8, false, false},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.type->name.name) + " in slot " + std::to_string(c.slot) +
-                 (c.setB ? " of set B" : ""));
+    const std::string where = "slot " + std::to_string(c.slot) + (c.setB ? " of the second set" : "");
+    SCOPED_TRACE(std::string(c.type->name.name) + " in " + where);
     SPlayer& p = game->player;
     p.inventory.DeleteEntries();
     std::fill(std::begin(p.equipment), std::end(p.equipment), nullptr);
@@ -523,8 +523,77 @@ TEST_F(PlayerRecord, EquippedItemsWhereTheyCannotGoAreRefused) {
     (c.setB ? p.equipmentSetB : p.equipment)[c.slot] = p.inventory.entries[0];
     game->saveManager.ResetDictionaries();
     const Bytes bytes = Written([&](SArchive& a) { p.Save(a, game->saveManager); });
+    game->saveManager.dropped.clear();
     SPlayer q;
-    EXPECT_EQ(Read(bytes, SSaveManager::kVersion, q), c.taken);
+    ASSERT_TRUE(Read(bytes, SSaveManager::kVersion, q));
+    ASSERT_EQ(q.inventory.Count(), 1) << "carried either way";
+    EXPECT_EQ((c.setB ? q.equipmentSetB : q.equipment)[c.slot], c.worn ? q.inventory.entries[0] : nullptr);
+    const std::vector<std::string> lines = {", but the item \"" + std::string(c.type->name.name) +
+                                            "\" worn in " + where +
+                                            ", where it cannot go any more, is taken off"};
+    EXPECT_EQ(game->saveManager.dropped, c.worn ? std::vector<std::string>{} : lines);
+  }
+}
+
+// A portrait no loaded world has any more becomes the race's, else the first head creation offers: here
+// the eighth, the only head the worlds hold.
+TEST_F(PlayerRecord, APortraitNoWorldHasBecomesOneTheyOffer) {
+  RecordSpec spec;
+  spec.portrait = "bres_head08";
+  game->saveManager.dropped.clear();
+  SPlayer q;
+  ASSERT_TRUE(Read(LayRecord(spec), spec.version, q));
+  EXPECT_EQ(q.portrait, "bres_head07");
+  EXPECT_EQ(game->saveManager.dropped,
+            std::vector<std::string>{", but the portrait \"bres_head08\" is no picture of the loaded worlds "
+                                     "and becomes \"bres_head07\""});
+  // While the load has not opened every world, a portrait may be of one still to open.
+  game->saveManager.dropped.clear();
+  game->saveManager.tablesComplete = false;
+  SPlayer before;
+  ASSERT_TRUE(Read(LayRecord(spec), spec.version, before));
+  game->saveManager.tablesComplete = true;
+  EXPECT_EQ(before.portrait, "bres_head08");
+  EXPECT_EQ(game->saveManager.dropped, std::vector<std::string>{});
+}
+
+// A spell known under school 1 that a later world moved: filed under its own school, or forgotten when
+// no character learns from that school; a line says which.
+TEST_F(PlayerRecord, ASpellMovedToAnotherSchoolIsKnownUnderItsOwn) {
+  SSpell& heal = AddSpell("base_heal", 1, 10);
+  struct Case {
+    uint8_t school;
+    const char* line;
+  };
+  const Case cases[] = {
+      {1, nullptr},
+      {2, "the spell \"base_heal\" known under school 1 is filed under its own school, 2"},
+      {6, "the spell \"base_heal\" known under school 1 is filed under its own school, 6"},
+      {0,
+       "the spell \"base_heal\" known under school 1 is forgotten: its school, 0, is none a character learns "
+       "from"},
+      {7,
+       "the spell \"base_heal\" known under school 1 is forgotten: its school, 7, is none a character learns "
+       "from"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(int(c.school));
+    heal.school = c.school;
+    game->saveManager.ResetDictionaries();
+    RecordSpec spec;
+    spec.spellIndex = game->saveManager.GetSpellIndex("base_heal", &heal);
+    game->saveManager.dropped.clear();
+    SPlayer q;
+    ASSERT_TRUE(Read(LayRecord(spec), spec.version, q));
+    for (int school = 0; school < SPlayer::kSpellSchoolLists; ++school) {
+      const bool known = school == c.school && school >= 1 && school <= 6;
+      EXPECT_EQ(q.spellsBySchool[school],
+                known ? std::vector<const SSpell*>{&heal} : std::vector<const SSpell*>{})
+          << school;
+    }
+    EXPECT_EQ(game->saveManager.dropped, c.line != nullptr
+                                             ? std::vector<std::string>{std::string(", but ") + c.line}
+                                             : std::vector<std::string>{});
   }
 }
 

@@ -338,16 +338,23 @@ TEST_F(SampleSaveChecks, NamesAndRecordsTheWriterNeverLeaves) {
                          "defines.\n");
   }
   {
-    // A raw byte in the portrait's name is written escaped.
+    // A raw byte in the portrait's name is written escaped: as a save of a world that has taken the
+    // picture away since, it loads with the race's portrait, and the line says so.
     RefusalBytes bytes = good;
     const std::string portrait = player.portrait;
+    ASSERT_EQ(portrait, "bres_head00_raceetherim");
     auto at = std::search(bytes.begin(), bytes.end(), portrait.begin(), portrait.end());
     ASSERT_NE(at, bytes.end());
     at[5] = char(0xFF);
-    std::string shown = portrait;
-    shown.replace(5, 1, "\\xFF");
-    ExpectRefused(bytes, "its record 3003 is damaged: the portrait \"" + shown +
-                             "\" is no picture of the loaded worlds");
+    Write("Save0.save", bytes);
+    std::filesystem::remove(Path(SSaveManager::kQuickSaveName));
+    std::filesystem::remove(driver->SavedGamesFolder() + "/Orvane/logs/errorlog.txt");
+    EXPECT_TRUE(g.saveManager.LoadSave(g.saveManager.ChooseContinueSave()));
+    EXPECT_EQ(Log(),
+              "The save \"" + Path("Save0.save") +
+                  "\" was loaded, but the portrait \"bres_\\xFFead00_raceetherim\" is no picture of the "
+                  "loaded worlds and becomes \"bres_head00_raceetherim\".\n");
+    EXPECT_EQ(player.portrait, portrait);
   }
   // The file cut short, in its record table and after it: the container names what it misses. The
   // dictionaries are the last record.

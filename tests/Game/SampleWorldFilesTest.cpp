@@ -12,12 +12,20 @@
 
 #include "Core/PdbFile.h"
 #include "Core/PdbHeader.h"
+#include "Core/PdbRecord.h"
+#include "Core/SArchive.h"
 #include "Core/SFileStore.h"
 #include "Game/SDungeonWorld.h"
 #include "Game/SGame.h"
 #include "Game/SSaveManager.h"
+#include "Objects/SEnchantment.h"
+#include "Objects/SEnchantmentList.h"
+#include "Objects/SItemEntry.h"
+#include "Objects/SItemType.h"
 #include "common/PlayDriver.h"
 #include "support/SampleGame.h"
+#include "support/WorldFixtures.h"
+#include "support/WorldImage.h"
 
 namespace {
 
@@ -145,6 +153,78 @@ TEST_F(SampleWorldFiles, AnIsleWhoseItemTypeDoesMoreThanItsMostDamageAtTheLeastI
                        " has the damage 5 to 0; the least is above the most]\n");
   ASSERT_TRUE(game().saveManager.StartNewGame());
   EXPECT_EQ(game().FindItemType("isle_pearl"), nullptr);
+}
+
+// The isle's pearl with a shown name left empty, or of a class no world defines: the isle is left out,
+// naming the record and the field, and a new game starts without it.
+TEST_F(SampleWorldFiles, AnIsleWhoseItemTypeHasNoShownNameOrNoClassIsLeftOut) {
+  struct Case {
+    std::string from, to;
+    int line;
+    std::string detail;
+  };
+  // The texts after the pearl's name: its class, its shown name and the empty text after that.
+  const std::string texts = std::string("bres_gem\0Gull Pearl\0\0", 21);
+  const Case cases[] = {
+      {texts, std::string("bres_gem\0\0Gull Pearl\0", 21), 314, "has an empty shown name"},
+      {texts, std::string("bres_gex\0Gull Pearl\0\0", 21), 315,
+       "has the class \"bres_gex\", which no world defines"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    OrvaneTest::WorldImage isle = OrvaneTest::WorldImage::Sample("OrvaneIsle.pdb");
+    const uint16_t id = isle.Locate(std::string("\x15isle_pearl", 11) + '\0').first;
+    ASSERT_NE(id, 0);
+    ASSERT_EQ(isle.Locate(c.from).first, id);
+    isle.ReplaceText(c.from, c.to);
+    StartWithIsle(isle.bytes());
+    EXPECT_FALSE(IsleListed());
+    EXPECT_EQ(Log(), "The world \"" + isleFile +
+                         "\" was left out: Orvane v1.9.4: Error in Objects/SItemTypes at line " +
+                         std::to_string(c.line) + ". [Item type \"isle_pearl\" in " + isleFile + " record " +
+                         std::to_string(id) + " " + c.detail + "]\n");
+    ASSERT_TRUE(game().saveManager.StartNewGame());
+    EXPECT_EQ(game().worldList.FindWorld("isle"), nullptr);
+    EXPECT_EQ(game().FindItemType("isle_pearl"), nullptr);
+    driver->RunFramesUnseen(3);
+    driver.reset();
+  }
+}
+
+// A cursed pearl whose effects are worth more than its price: the isle opens, and the pearl sells for
+// nothing rather than for less.
+TEST_F(SampleWorldFiles, AnIsleWithACursedItemWorthLessThanNothingOpensAndItSellsForNothing) {
+  OrvaneTest::WorldImage isle = OrvaneTest::WorldImage::Sample("OrvaneIsle.pdb");
+  const uint16_t id = isle.Locate(std::string("\x15isle_pearl", 11) + '\0').first;
+  ASSERT_NE(id, 0);
+  const std::vector<uint8_t> bytes = isle.Record(id);
+  const PdbRecord record = OrvaneTest::RecordOf(bytes);
+  SArchive archive(nullptr);
+  archive.AttachRecord(record);
+  SItemType pearl;
+  pearl.Serialize(archive, 133);
+  ASSERT_EQ(pearl.price, 60);
+  ASSERT_EQ(pearl.effects, nullptr);
+  pearl.effects = std::make_unique<SEnchantmentList>();
+  pearl.effects->value = -100;
+  auto curse = std::make_unique<SEnchantment>();
+  curse->type = 27;
+  curse->mode = 3;
+  curse->strength = 1;
+  pearl.effects->entries.Add(std::move(curse));
+  isle.SetRecord(id, OrvaneTest::Written([&](SArchive& out) { pearl.Serialize(out, 133); }));
+  StartWithIsle(isle.bytes());
+  EXPECT_TRUE(IsleListed());
+  EXPECT_EQ(Log(), "");
+  ASSERT_TRUE(game().saveManager.StartNewGame());
+  const SItemType* cursed = game().FindItemType("isle_pearl");
+  ASSERT_NE(cursed, nullptr);
+  ASSERT_NE(cursed->effects, nullptr);
+  EXPECT_EQ(cursed->effects->value, -100);
+  EXPECT_EQ(cursed->GetPrice(nullptr), 0);
+  const std::unique_ptr<SItemEntry> entry = cursed->CreateItem(-1);
+  EXPECT_EQ(cursed->GetPrice(entry.get()), 0);
+  driver->RunFramesUnseen(3);
 }
 
 TEST_F(SampleWorldFiles, AGoodIsleIsListedAndOpensWithTheGame) {

@@ -112,6 +112,14 @@ const Bytes kClassSword = {18,  0,   1,   0,                                    
                            1,   0,   2,   0,   3,   0,   4,   0,   5,   0,   6, 0,  // six 16-bit numbers
                            8,   9};                                                 // two bytes
 
+// The class "c" the types below name, with the picture "p".
+const Bytes kClassC = {18,  0, 1,   0,                            // chunk, count 1
+                       'c', 0,                                    // name
+                       'p', 0, 'i', 0, 'a', 0,                    // picture, icon, animation
+                       77,  0, 0,   0,                            // the 32-bit number
+                       1,   0, 2,   0, 3,   0, 4, 0, 5, 0, 6, 0,  // six 16-bit numbers
+                       8,   9};                                   // two bytes
+
 TEST(ItemChunks, AClassHasNoRecordTag) {
   const Bytes& classes = kClassSword;
   SItemTypes table;
@@ -172,6 +180,19 @@ Bytes WithDamage(Bytes chunk, uint8_t least, uint8_t most) {
   return chunk;
 }
 
+// The type of TypeChunk47 with its shown name emptied: text4 takes the letter, so nothing after it moves.
+Bytes Unshown(Bytes chunk) {
+  chunk[15] = 0;
+  chunk[16] = 'X';
+  return chunk;
+}
+
+// The type of TypeChunk47 of the class "b".
+Bytes OfClassB(Bytes chunk) {
+  chunk[13] = 'b';
+  return chunk;
+}
+
 // kType133 with its effects worth that much gold.
 Bytes WithWorth(Bytes type, int32_t gold) {
   for (int i = 0; i < 4; ++i) type[20 + i] = uint8_t(uint32_t(gold) >> (8 * i));
@@ -206,8 +227,7 @@ void ExpectTypeX(const SItemType* type, int version) {
 TEST(ItemChunks, TypesInTheChunkRecordBefore48AndInTheirOwnFrom48) {
   {
     SItemTypes table;
-    EXPECT_EQ(ReadItemChunks(table, {kEmptyPictures, kEmptyAnimations, kEmptyClasses, TypeChunk47()}, 47),
-              kFirst + 4);
+    EXPECT_EQ(ReadItemChunks(table, {kPictureP, kEmptyAnimations, kClassC, TypeChunk47()}, 47), kFirst + 4);
     ASSERT_EQ(table.types.Size(), 1);
     ExpectTypeX(table.FindType("base_x"), 47);
     EXPECT_EQ(table.types[0]->effects, nullptr);
@@ -216,17 +236,15 @@ TEST(ItemChunks, TypesInTheChunkRecordBefore48AndInTheirOwnFrom48) {
   }
   {
     SItemTypes table;
-    EXPECT_EQ(
-        ReadItemChunks(table, {kEmptyPictures, kEmptyAnimations, kEmptyClasses, {20, 0, 1, 0}, kType62}, 62),
-        kFirst + 5);
+    EXPECT_EQ(ReadItemChunks(table, {kPictureP, kEmptyAnimations, kClassC, {20, 0, 1, 0}, kType62}, 62),
+              kFirst + 5);
     ExpectTypeX(table.FindType("base_x"), 62);
     EXPECT_EQ(table.keptRecords.Size(), 4) << "the count record is freed, the type's kept";
   }
   {
     SItemTypes table;
     table.Init(nullptr);
-    EXPECT_EQ(ReadItemChunks(table,
-                             {kEmptyPictures, kEmptyAnimations, kEmptyClasses, {20, 0, 1, 0}, kType133}, 133),
+    EXPECT_EQ(ReadItemChunks(table, {kPictureP, kEmptyAnimations, kClassC, {20, 0, 1, 0}, kType133}, 133),
               kFirst + 5);
     const SItemType* type = table.FindType("base_x");
     ExpectTypeX(type, 133);
@@ -245,15 +263,13 @@ TEST(ItemChunks, TypesInTheChunkRecordBefore48AndInTheirOwnFrom48) {
 
 TEST(ItemChunks, ValuesOutsideTheirTablesAreFatalNamingTheRecord) {
   SItemTypes level7;
-  EXPECT_FATAL_DETAIL(
-      ReadItemChunks(level7, {kEmptyPictures, kEmptyAnimations, kEmptyClasses, TypeChunk47(7, 1)}, 47),
-      OrvaneTest::FatalHead("Objects/SItemTypes", 305),
-      "Item type \"base_x\" in OrvaneTest record 4003 has level 7; levels go from 0 to 6");
+  EXPECT_FATAL_DETAIL(ReadItemChunks(level7, {kPictureP, kEmptyAnimations, kClassC, TypeChunk47(7, 1)}, 47),
+                      OrvaneTest::FatalHead("Objects/SItemTypes", 305),
+                      "Item type \"base_x\" in OrvaneTest record 4003 has level 7; levels go from 0 to 6");
   SItemTypes class16;
-  EXPECT_FATAL_DETAIL(
-      ReadItemChunks(class16, {kEmptyPictures, kEmptyAnimations, kEmptyClasses, TypeChunk47(6, 16)}, 47),
-      OrvaneTest::FatalHead("Objects/SItemTypes", 306),
-      "Item type \"base_x\" in OrvaneTest record 4003 has class 16; classes go from 0 to 15");
+  EXPECT_FATAL_DETAIL(ReadItemChunks(class16, {kPictureP, kEmptyAnimations, kClassC, TypeChunk47(6, 16)}, 47),
+                      OrvaneTest::FatalHead("Objects/SItemTypes", 306),
+                      "Item type \"base_x\" in OrvaneTest record 4003 has class 16; classes go from 0 to 15");
   // The kind within the class, the alignment and the sign of the price.
   struct Case {
     Bytes chunk;
@@ -279,26 +295,14 @@ TEST(ItemChunks, ValuesOutsideTheirTablesAreFatalNamingTheRecord) {
       {Nameless(TypeChunk47()), 310, "An item type in OrvaneTest record 4003 has an empty name"},
       {WithDamage(TypeChunk47(), 10, 9), 311,
        "Item type \"base_x\" in OrvaneTest record 4003 has the damage 10 to 9; the least is above the most"},
+      {Unshown(TypeChunk47()), 314, "Item type \"base_x\" in OrvaneTest record 4003 has an empty shown name"},
+      {OfClassB(TypeChunk47()), 315,
+       "Item type \"base_x\" in OrvaneTest record 4003 has the class \"b\", which no world defines"},
   };
   for (const Case& c : cases) {
     SItemTypes table;
-    EXPECT_FATAL_DETAIL(ReadItemChunks(table, {kEmptyPictures, kEmptyAnimations, kEmptyClasses, c.chunk}, 47),
+    EXPECT_FATAL_DETAIL(ReadItemChunks(table, {kPictureP, kEmptyAnimations, kClassC, c.chunk}, 47),
                         OrvaneTest::FatalHead("Objects/SItemTypes", c.line), c.detail);
-  }
-  // The effects' worth: a worn-out short sword keeps only that; a ring keeps its price as well.
-  const Case worth[] = {
-      {WithWorth(kType133, -50), 312,
-       "Item type \"base_x\" in OrvaneTest record 4004 has effects worth -50 gold, which bring its price "
-       "to -50; prices are not negative"},
-      {WithWorth(AsRing(kType133), -300), 312,
-       "Item type \"base_x\" in OrvaneTest record 4004 has effects worth -300 gold, which bring its price "
-       "to -50; prices are not negative"},
-  };
-  for (const Case& c : worth) {
-    SItemTypes table;
-    EXPECT_FATAL_DETAIL(
-        ReadItemChunks(table, {kEmptyPictures, kEmptyAnimations, kEmptyClasses, {20, 0, 1, 0}, c.chunk}, 133),
-        OrvaneTest::FatalHead("Objects/SItemTypes", c.line), c.detail);
   }
   // A class whose picture no world read so far defines.
   SItemTypes pictureless;
@@ -311,33 +315,68 @@ TEST(ItemChunks, ValuesOutsideTheirTablesAreFatalNamingTheRecord) {
   for (const Bytes& chunk : {TypeChunk47(2, 1, 13), TypeChunk47(2, 3, 8), TypeChunk47(2, 1, 2, 2),
                              WithDamage(TypeChunk47(), 9, 9)}) {
     SItemTypes table;
-    ReadItemChunks(table, {kEmptyPictures, kEmptyAnimations, kEmptyClasses, chunk}, 47);
+    ReadItemChunks(table, {kPictureP, kEmptyAnimations, kClassC, chunk}, 47);
     EXPECT_EQ(table.types.Size(), 1);
   }
   // A ring whose effects take its whole price is worth nothing; a class may show a picture of a world
   // opened before its own.
   SItemTypes worthless;
-  ReadItemChunks(
-      worthless,
-      {kEmptyPictures, kEmptyAnimations, kEmptyClasses, {20, 0, 1, 0}, WithWorth(AsRing(kType133), -250)},
-      133);
+  ReadItemChunks(worthless,
+                 {kPictureP, kEmptyAnimations, kClassC, {20, 0, 1, 0}, WithWorth(AsRing(kType133), -250)},
+                 133);
   ASSERT_EQ(worthless.types.Size(), 1);
   EXPECT_EQ(worthless.types[0]->GetPrice(nullptr), 0);
+  // ... and a type may name a class of a world opened before its own.
   SItemTypes twoWorlds;
   ReadItemChunks(twoWorlds, {kPictureP, kEmptyAnimations, kEmptyClasses, {20, 0, 0, 0}}, 133);
   ReadItemChunks(twoWorlds, {kEmptyPictures, kEmptyAnimations, kClassSword, {20, 0, 0, 0}}, 133);
   EXPECT_NE(twoWorlds.FindItemClass("bres_sword"), nullptr);
+  ReadItemChunks(twoWorlds, {kPictureP, kEmptyAnimations, kClassC, {20, 0, 0, 0}}, 133);
+  ReadItemChunks(twoWorlds, {kEmptyPictures, kEmptyAnimations, kEmptyClasses, TypeChunk47()}, 47);
+  EXPECT_NE(twoWorlds.FindType("base_x"), nullptr);
   SItemTypes wrongTag;
   Bytes type = kType133;
   type[0] = 20;
   EXPECT_FATAL_DETAIL(
-      ReadItemChunks(wrongTag, {kEmptyPictures, kEmptyAnimations, kEmptyClasses, {20, 0, 1, 0}, type}, 133),
+      ReadItemChunks(wrongTag, {kPictureP, kEmptyAnimations, kClassC, {20, 0, 1, 0}, type}, 133),
       OrvaneTest::FatalHead("Core/SArchive", 140), "OrvaneTest record 4004: expected tag 0x15, found 0x14");
   SItemTypes missing;
-  EXPECT_THROW(ReadItemChunks(
-                   missing, {kEmptyPictures, kEmptyAnimations, kEmptyClasses, {20, 0, 2, 0}, kType133}, 133),
+  EXPECT_THROW(ReadItemChunks(missing, {kPictureP, kEmptyAnimations, kClassC, {20, 0, 2, 0}, kType133}, 133),
                OrvaneTest::FatalErrorException)
       << "a type record the count promises is missing";
+}
+
+// Cursed effects worth less than nothing: the type is kept, and no item of it sells for less than nothing.
+TEST(ItemChunks, ACursedTypeIsWorthNothingWhereItsEffectsTakeMoreThanItsPrice) {
+  struct Case {
+    Bytes type;
+    int condition;  // -1: the type alone
+    int32_t price;
+  };
+  // A long sword of price 250 and best condition 800 (its price follows its condition), and a ring.
+  const Case cases[] = {
+      {WithWorth(kType133, -50), -1, 200},
+      {WithWorth(kType133, -50), 800, 200},
+      {WithWorth(kType133, -50), 400, 75},
+      {WithWorth(kType133, -50), 100, 0},
+      {WithWorth(kType133, -50), 0, 0},
+      {WithWorth(AsRing(kType133), -300), -1, 0},
+      {WithWorth(AsRing(kType133), -300), 0, 0},
+      {WithWorth(AsRing(kType133), -200), -1, 50},
+      {WithWorth(AsRing(kType133), -200), 800, 50},
+  };
+  for (const Case& c : cases) {
+    SItemTypes table;
+    ReadItemChunks(table, {kPictureP, kEmptyAnimations, kClassC, {20, 0, 1, 0}, c.type}, 133);
+    ASSERT_EQ(table.types.Size(), 1);
+    const SItemType& type = *table.types[0];
+    SItemEntry entry;
+    entry.type = &type;
+    entry.value = uint16_t(c.condition);
+    EXPECT_EQ(type.GetPrice(c.condition < 0 ? nullptr : &entry), c.price)
+        << "class " << int(type.itemClass) << ", worth " << type.effects->value << ", condition "
+        << c.condition;
+  }
 }
 
 // ---- Every gate, through the writer ----

@@ -133,8 +133,10 @@ TEST_F(ItemLists, APileWithoutFlagsCellOrEntries) {
   EXPECT_EQ(read.y, 255);
 }
 
-// Wear and repair keep an item's condition within its type's maximum; a count or charges have none.
-TEST_F(ItemLists, AConditionPastItsTypesMaximumIsRefused) {
+// Wear and repair keep an item's condition within its type's maximum, which a later version of the
+// worlds may have lowered: a condition above it is brought to it, with a line; a count or charges have
+// no maximum.
+TEST_F(ItemLists, AConditionPastItsTypesMaximumIsBroughtToIt) {
   SItemType& sword = AddItemType("base_sword", 1, 1);
   SItemType& ring = AddItemType("base_ring", 4, 0);
   ASSERT_EQ(sword.maxCondition, 1000);
@@ -144,16 +146,24 @@ TEST_F(ItemLists, AConditionPastItsTypesMaximumIsRefused) {
   struct Case {
     uint8_t type;
     uint16_t value;
-    std::string failure;
+    uint16_t read;
+    std::vector<std::string> lines;
   };
   const Case cases[] = {
-      {1, 1000, ""},
-      {1, 1001, "the item \"base_sword\" is in condition 1001 of at most 1000"},
-      {1, 65512, "the item \"base_sword\" is in condition 65512 of at most 1000"},
-      {2, 65512, ""},
+      {1, 1000, 1000, {}},
+      {1,
+       1001,
+       1000,
+       {", but the item \"base_sword\" in condition 1001 is brought to its type's most, 1000"}},
+      {1,
+       65512,
+       1000,
+       {", but the item \"base_sword\" in condition 65512 is brought to its type's most, 1000"}},
+      {2, 65512, 65512, {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.value);
+    saves().dropped.clear();
     // Pile 1 with one entry: its type's number, a value, pad, the value.
     const Bytes bytes = {1, 4, 1, 0, c.type, 0, 1, 0, uint8_t(c.value), uint8_t(c.value >> 8)};
     PdbRecord record = RecordOf(bytes);
@@ -162,7 +172,10 @@ TEST_F(ItemLists, AConditionPastItsTypesMaximumIsRefused) {
     archive.AttachRecord(record);
     SItemList read;
     read.LoadState(archive, saves(), SItemList::kAnyCell);
-    EXPECT_EQ(archive.GetFailure(), c.failure);
+    EXPECT_EQ(archive.GetFailure(), "");
+    ASSERT_EQ(read.Count(), 1);
+    EXPECT_EQ(read.GetEntry(0)->value, c.read);
+    EXPECT_EQ(saves().dropped, c.lines);
   }
 }
 

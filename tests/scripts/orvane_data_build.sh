@@ -68,3 +68,17 @@ for frame in 3/3 1/0 x/3 1; do
   fi
   grep -q "pictures.txt line" "$out/err.txt" || { cat "$out/err.txt"; exit 1; }
 done
+
+# An item type without a shown name, or of a class no package read before it has, is refused naming its
+# file, line and field, before anything is painted.
+for change in 's|^name = Dagger$|name =|' 's|^class = bres_knife$|class = bres_knifx|'; do
+  rm -rf "$out/broken" "$out/bad"
+  cp -r "$source/sampledata" "$out/broken"
+  sed -i "$change" "$out/broken/worlds/base/items.txt"
+  if "$tool" build "$out/bad" --source "$out/broken" 2>"$out/err.txt"; then
+    echo "the item type changed by $change was accepted"
+    exit 1
+  fi
+  grep -Eq 'items.txt line 10: \[itemtype base_dagger\] (name is empty|class "bres_knifx" is no item class)' \
+    "$out/err.txt" || { cat "$out/err.txt"; exit 1; }
+done

@@ -115,9 +115,10 @@ int SampleItems::EffectType(const std::string& word) {
   return type;
 }
 
-SampleItems::SampleItems(const fs::path& source, const std::string& worldId) {
+SampleItems::SampleItems(const fs::path& source, const std::string& worldId,
+                         std::set<std::string>& itemClasses) {
   const fs::path folder = source / "worlds" / worldId;
-  if (fs::exists(folder / "items.txt")) ReadItems(folder / "items.txt");
+  if (fs::exists(folder / "items.txt")) ReadItems(folder / "items.txt", itemClasses);
   if (fs::exists(folder / "diseases.txt")) ReadDiseases(folder / "diseases.txt");
   if (fs::exists(folder / "abilities.txt")) ReadAbilities(folder / "abilities.txt");
   if (fs::exists(folder / "alchemy.txt")) ReadRecipes(folder / "alchemy.txt");
@@ -173,9 +174,10 @@ void SampleItems::ReadEffects(const WorldTextSection& section, SEnchantmentList&
     list.value = Number(section, *value, -2147483647, 2147483647);
 }
 
-void SampleItems::ReadItems(const fs::path& file) {
+void SampleItems::ReadItems(const fs::path& file, std::set<std::string>& itemClasses) {
   hasItems_ = true;
-  for (const WorldTextSection& section : ReadWorldTextFile(file)) {
+  const std::vector<WorldTextSection> sections = ReadWorldTextFile(file);
+  for (const WorldTextSection& section : sections) {
     if (section.kind == "itempicture") {
       auto picture = std::make_unique<SItemPicture>();
       picture->name.SetName(Keep(section.name));
@@ -205,9 +207,12 @@ void SampleItems::ReadItems(const fs::path& file) {
       itemClass->iconName = Keep(section.Get("icon"));
       itemClass->animationName = Keep(section.Get("animation"));
       items_.classes.Add(std::move(itemClass));
+      itemClasses.insert(section.name);
     } else if (section.kind == "itemtype") {
       auto type = std::make_unique<SItemType>();
       type->name.SetName(Keep(section.name));
+      // The game shows an item by this name and refuses a world without one.
+      if (section.Get("name").empty()) FailInSection(section, "name is empty");
       type->displayName = Keep(section.Get("name"));
       type->className = Keep(section.Get("class"));
       // What the reader shows for books, letters and maps.
@@ -240,6 +245,14 @@ void SampleItems::ReadItems(const fs::path& file) {
     } else {
       FailInSection(section, "expected itempicture, itemanimation, itemclass or itemtype");
     }
+  }
+  // The game reads a world's classes before its types, so a type may name a class further down.
+  for (const WorldTextSection& section : sections) {
+    if (section.kind != "itemtype") continue;
+    const std::string& className = section.Get("class");
+    if (itemClasses.count(className) == 0)
+      FailInSection(section,
+                    "class \"" + className + "\" is no item class of this package or of one read before it");
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include <deque>
 #include <filesystem>
+#include <set>
 #include <string>
 
 #include "Objects/SAbilities.h"
@@ -22,7 +23,11 @@ struct WorldTextSection;
 // [name=N]", TYPE being a number 1..58 or one of the short names of EffectType.
 class SampleItems {
  public:
-  SampleItems(const std::filesystem::path& source, const std::string& worldId);
+  // `itemClasses` holds the item classes of the packages read before this one; this package's own are
+  // added. An item type with an empty shown name, or whose class is none of them, is refused naming its
+  // file, line and field.
+  SampleItems(const std::filesystem::path& source, const std::string& worldId,
+              std::set<std::string>& itemClasses);
   SampleItems(const SampleItems&) = delete;
   SampleItems& operator=(const SampleItems&) = delete;
 
@@ -36,7 +41,7 @@ class SampleItems {
   const char* Keep(const std::string& text);
   const char* KeepOrNull(const WorldTextSection& section, const char* key);
   void ReadEffects(const WorldTextSection& section, SEnchantmentList& list);
-  void ReadItems(const std::filesystem::path& file);
+  void ReadItems(const std::filesystem::path& file, std::set<std::string>& itemClasses);
   void ReadDiseases(const std::filesystem::path& file);
   void ReadAbilities(const std::filesystem::path& file);
   void ReadRecipes(const std::filesystem::path& file);

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <memory>
 #include <set>
 #include <sstream>
 #include <stdexcept>
@@ -306,6 +307,19 @@ int RunBuild(const std::vector<std::string>& args) {
     WriteBytes(out / kMarker, {});
     if (!previews.empty()) fs::create_directories(previews);
 
+    // The packages' and worlds' item tables first, in the order of the lists: their checks need no
+    // painting. An item type may name the item classes of the tables read before it, as a world may
+    // name those of a world the game opened earlier.
+    std::vector<std::vector<std::string>> packages = ReadTable(source / "packages.txt");
+    const size_t packageCount = packages.size();
+    if (fs::exists(source / "worlds.txt"))
+      for (auto& row : ReadTable(source / "worlds.txt")) packages.push_back(std::move(row));
+    std::set<std::string> itemClasses;
+    std::map<std::string, std::unique_ptr<SampleItems>> itemTables;
+    for (const auto& row : packages)
+      if (row.size() >= 2 && itemTables.count(row[1]) == 0)
+        itemTables[row[1]] = std::make_unique<SampleItems>(source, row[1], itemClasses);
+
     std::map<int, std::vector<uint8_t>> gameData;
     std::set<std::string> written;
     std::vector<OrvaneTools::RgbaImage> sheets;
@@ -398,8 +412,7 @@ int RunBuild(const std::vector<std::string>& args) {
       OrvaneTools::WorldRecordWriter writer(header);
       tables.AddChunks(writer);
       writer.SetChunk(WorldChunk::kMedia, OrvaneTools::WorldRecordWriter::MediaChunkWriter(media));
-      SampleItems items(source, row[1]);
-      items.AddChunks(writer);
+      itemTables.at(row[1])->AddChunks(writer);
       SampleCreatures creatures(source, row[1]);
       creatures.AddChunks(writer);
       OrvaneTools::WorldMaps maps;
@@ -410,9 +423,8 @@ int RunBuild(const std::vector<std::string>& args) {
           OrvaneTools::ScriptChunkWriter::Chunk(ReadScripts(source / "worlds" / header.worldId / "scripts")));
       WriteBytes(out / ("pdbs/" + row[0] + ".pdb"), writer.Database(row[0]));
     };
-    for (const auto& row : ReadTable(source / "packages.txt")) buildWorld(row, "packages.txt");
-    if (fs::exists(source / "worlds.txt"))
-      for (const auto& row : ReadTable(source / "worlds.txt")) buildWorld(row, "worlds.txt");
+    for (size_t i = 0; i < packages.size(); ++i)
+      buildWorld(packages[i], i < packageCount ? "packages.txt" : "worlds.txt");
 
     // The typeface (narrowed, its figures more), with its licence beside it.
     fs::create_directories(out / "fonts");

@@ -75,7 +75,7 @@ void InspectAlchemy(WorldInspection& inspection) {
 void InspectItemTypes(WorldInspection& inspection) {
   SItemTypes items;
   items.Init(nullptr);
-  items.requireClassPictures = false;
+  items.requireEarlierRecords = false;
   inspection.Load(items);
   inspection.elements = items.types.Size();
   for (const SItemPicture* picture : items.pictures) {
