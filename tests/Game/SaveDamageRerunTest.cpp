@@ -60,21 +60,7 @@ void WriteRerunFile(const std::filesystem::path& path, const RerunBytes& bytes) 
   out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
 }
 
-// Where each record of a container lies, in table order.
-struct RerunRecordPlace {
-  uint16_t id;
-  uint32_t offset;
-  uint32_t size;
-};
-
-std::vector<RerunRecordPlace> RerunTableOf(const RerunBytes& bytes) {
-  SFileStore store(nullptr, "/nonexistent");
-  PdbFile file(nullptr, &store);
-  std::vector<RerunRecordPlace> places;
-  if (!file.TryOpenBytes("save", bytes, nullptr)) return places;
-  for (const auto& entry : file.GetRecordTable()) places.push_back({entry.id, entry.offset, entry.size});
-  return places;
-}
+using RerunRecordPlace = OrvaneTest::SaveRecordPlace;
 
 // The big-endian offset of record-table entry i, as the container stores it.
 void SetRerunOffset(RerunBytes& bytes, size_t i, uint32_t offset) {
@@ -89,7 +75,7 @@ void SetRerunOffset(RerunBytes& bytes, size_t i, uint32_t offset) {
 // container stays whole and only that record's content shifts.
 RerunBytes ShiftedRecord(const RerunBytes& good, uint32_t at, bool insert) {
   RerunBytes bytes = good;
-  const std::vector<RerunRecordPlace> table = RerunTableOf(good);
+  const std::vector<RerunRecordPlace> table = OrvaneTest::SaveRecordTable(good);
   if (insert)
     bytes.insert(bytes.begin() + at, 0);
   else
@@ -251,7 +237,7 @@ TEST_F(SaveDamageRerun, DamagesOfTheSampleSaves) {
                 OrvaneTest::SaveRecordsOf(good))
         << name << " saved again as it loads";
 
-    const std::vector<RerunRecordPlace> table = RerunTableOf(good);
+    const std::vector<RerunRecordPlace> table = OrvaneTest::SaveRecordTable(good);
     ASSERT_FALSE(table.empty());
     const uint32_t tableStart = PdbHeader::kSize;
     const uint32_t recordsStart = table.front().offset;

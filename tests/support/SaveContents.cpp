@@ -27,15 +27,7 @@
 
 namespace OrvaneTest {
 
-namespace {
-
-struct SaveRecordPlace {
-  uint16_t id;
-  uint32_t offset;
-  uint32_t size;
-};
-
-std::vector<SaveRecordPlace> TableOf(const SaveBytes& bytes) {
+std::vector<SaveRecordPlace> SaveRecordTable(const SaveBytes& bytes) {
   SFileStore store(nullptr, "/nonexistent");
   PdbFile file(nullptr, &store);
   std::vector<SaveRecordPlace> places;
@@ -44,11 +36,9 @@ std::vector<SaveRecordPlace> TableOf(const SaveBytes& bytes) {
   return places;
 }
 
-}  // namespace
-
 SaveRecords SaveRecordsOf(const SaveBytes& bytes) {
   SaveRecords records;
-  for (const SaveRecordPlace& place : TableOf(bytes)) {
+  for (const SaveRecordPlace& place : SaveRecordTable(bytes)) {
     if (records.count(place.id) != 0) continue;
     SaveBytes record(bytes.begin() + place.offset, bytes.begin() + place.offset + place.size);
     if (place.id == SSaveManager::kHeaderRecord && record.size() > 8 + SSaveManager::kThumbnailBytes)

@@ -17,6 +17,14 @@ using SaveRecords = std::map<uint16_t, SaveBytes>;
 // after each are dropped.
 SaveRecords SaveRecordsOf(const SaveBytes& bytes);
 
+// Where each record of a container lies, in table order; empty when the container does not open.
+struct SaveRecordPlace {
+  uint16_t id;
+  uint32_t offset;
+  uint32_t size;
+};
+std::vector<SaveRecordPlace> SaveRecordTable(const SaveBytes& bytes);
+
 // Everything a game holds that has a name, one line each, sorted: what a load may not lose without
 // saying so.
 std::vector<std::string> SaveHoldings(SGame& game);
