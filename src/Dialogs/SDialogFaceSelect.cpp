@@ -12,6 +12,7 @@
 #include "Daxo/Memory/FatalError.h"
 #include "Daxo/ResourceSystem/ResourceSystem.h"
 #include "Dialogs/DialogParts.h"
+#include "Game/SCharacterCreationHost.h"
 #include "Game/SControlPictures.h"
 #include "Game/SGameContext.h"
 #include "Game/SPlayer.h"
@@ -40,12 +41,10 @@ SDialogFaceSelect::SDialogFaceSelect() = default;
 SDialogFaceSelect::~SDialogFaceSelect() = default;
 
 bool SDialogFaceSelect::IsPlayerPortrait(const std::string& name) {
-  static constexpr const char* kRaceHeads[5] = {"bres_head00_racederth", "bres_head00_raceetherim",
-                                                "bres_head00_racenogur", "bres_head00_raceseiry",
-                                                "bres_head00_raceundead"};
-  for (const char* head : kRaceHeads)
+  for (const char* head : SCharacterCreationHost::kRaceHeads)
     if (name == head) return true;
-  return TwoDigitsIn(name, "bres_head", 1, 15);
+  return TwoDigitsIn(name, "bres_head", SCharacterCreationHost::kFirstHead,
+                     SCharacterCreationHost::kLastHead);
 }
 
 bool SDialogFaceSelect::IsTownsfolkFace(const std::string& name, bool isleLoaded) {

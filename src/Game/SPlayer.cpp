@@ -69,14 +69,12 @@ uint32_t ThresholdAfter(const int32_t (&table)[SPlayer::kLastLevel + 1], int lev
 // The portrait character creation shows first for the race, else the first head it offers; empty when
 // the loaded worlds have none of them.
 std::string OfferedPortrait(SGame& tables, int32_t race) {
-  std::string head = "bres_head00_race" + (race == 1 ? std::string("undead") : tables.races.GetName(race));
-  for (char& c : head) c = char(std::tolower(static_cast<unsigned char>(c)));
+  const std::string head = SCharacterCreationHost::RaceHead(race, tables.races.GetName(race));
   if (tables.mediaStore.FindImage(head.c_str()) != nullptr) return head;
-  // In the order creation lists them.
-  std::vector<std::string> heads = {"bres_head00_racederth", "bres_head00_raceetherim",
-                                    "bres_head00_racenogur", "bres_head00_raceseiry",
-                                    "bres_head00_raceundead"};
-  for (int i = 1; i <= 15; ++i) heads.push_back((i < 10 ? "bres_head0" : "bres_head") + std::to_string(i));
+  std::vector<std::string> heads(std::begin(SCharacterCreationHost::kRaceHeads),
+                                 std::end(SCharacterCreationHost::kRaceHeads));
+  for (int i = SCharacterCreationHost::kFirstHead; i <= SCharacterCreationHost::kLastHead; ++i)
+    heads.push_back(SCharacterCreationHost::NumberedHead(i));
   for (const std::string& name : heads)
     if (tables.mediaStore.FindImage(name.c_str()) != nullptr) return name;
   return std::string();

@@ -31,8 +31,6 @@ constexpr uint32_t kLit = 0xFF1AFFFFu;
 constexpr int32_t kHealing = 8;
 constexpr int32_t kUndeadMagic = 12;
 constexpr const char* kRaceNames[] = {"Rasvim", "Etherim", "Seiry", "Derth", "Nogur"};
-constexpr const char* kHeads[] = {"bres_head00_racederth", "bres_head00_raceetherim", "bres_head00_racenogur",
-                                  "bres_head00_raceseiry", "bres_head00_raceundead"};
 
 // The race rule: the undead race never holds healing magic, the others never undead magic.
 int32_t ForRace(int32_t skill, int32_t race) {
@@ -42,13 +40,10 @@ int32_t ForRace(int32_t skill, int32_t race) {
 }
 
 bool IsHead(const char* name) {
-  for (const char* head : kHeads)
+  for (const char* head : SCharacterCreationHost::kRaceHeads)
     if (std::strcmp(name, head) == 0) return true;
-  for (int i = 1; i <= 15; ++i) {
-    char text[16];
-    std::snprintf(text, sizeof text, "bres_head%02d", i);
-    if (std::strcmp(name, text) == 0) return true;
-  }
+  for (int i = SCharacterCreationHost::kFirstHead; i <= SCharacterCreationHost::kLastHead; ++i)
+    if (SCharacterCreationHost::NumberedHead(i) == name) return true;
   return false;
 }
 
@@ -595,9 +590,7 @@ int32_t SStateGenerate::OnCommand(int32_t command) {
         race = racePicker.selectedRace;
         raceName = game->races.GetName(race);
         raceLabel.SetTextString(raceName);
-        std::string head = "bres_head00_race" + (race == 1 ? std::string("undead") : raceName);
-        for (char& c : head) c = char(std::tolower(static_cast<unsigned char>(c)));
-        portraitName = head;
+        portraitName = RaceHead(race, raceName);
         // The arrows step from the race portrait from now on.
         portraitIndex = portraitNames.IndexOf(portraitName.c_str());
         ShowPortrait();
