@@ -465,7 +465,8 @@ void PaintFloorPlate(Canvas& c, const Scheme& s, bool pressed, bool trapdoor) {
       Canvas::Polygon({cx - farHalf, top, cx + farHalf, top, cx + nearHalf, nearY, cx - nearHalf, nearY});
   const Sdf front = Canvas::Polygon(
       {cx - nearHalf, nearY, cx + nearHalf, nearY, cx + nearHalf, h - 1, cx - nearHalf, h - 1});
-  const Colour material = trapdoor ? kWood : s.base.Mix(Colour::Hex(0x8a826e), 0.6f);
+  // Paler than the floor around it, so that the slab shows in a dim dungeon.
+  const Colour material = trapdoor ? kWood : s.light.Mix(Colour::Hex(0xa89e86), 0.6f);
   const float shade = pressed ? 0.72f : 1.0f;
   c.Fill(front, material.Scaled(0.45f * shade));
   c.Fill(face, [=](float x, float y) {
@@ -487,13 +488,13 @@ void PaintFloorPlate(Canvas& c, const Scheme& s, bool pressed, bool trapdoor) {
     if (rim < 0.12f) stone = stone.Scaled(v < 0.2f ? 0.7f : 1.15f);
     return stone;
   });
-  if (trapdoor) {
+  // A ring carved in a plate's middle; a trapdoor's iron ring to lift it by.
+  {
+    const float rx = w * (trapdoor ? 0.06f : 0.13f), ry = h * (trapdoor ? 0.1f : 0.2f);
     const Sdf ring = Canvas::Ring(
-        [=](float x, float y) {
-          return (std::hypot((x - cx) / (w * 0.06f), (y - h * 0.52f) / (h * 0.1f)) - 1) * h * 0.1f;
-        },
+        [=](float x, float y) { return (std::hypot((x - cx) / rx, (y - (top + nearY) / 2) / ry) - 1) * ry; },
         std::max(0.8f, h * 0.025f));
-    c.Fill(ring, kIronLight);
+    c.Fill(ring, trapdoor ? kIronLight : material.Scaled(0.5f * shade));
   }
   c.Outline(face, 1, kOutline.WithAlpha(0.8f));
   c.Outline(front, 1, kOutline.WithAlpha(0.8f));
