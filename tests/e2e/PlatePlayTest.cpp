@@ -1,5 +1,6 @@
-// A plate under goods: the chain mail lying on the plate behind the first level's trapped door keeps it
-// down when the player steps off; without the mail the plate comes up.
+// The first level's plates in play. A plate under goods: the chain mail lying on the plate behind the
+// trapped door keeps it down when the player steps off; without the mail the plate comes up. The plate
+// past the lever springs a spike of 5 on whoever steps on it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -56,7 +57,7 @@ TEST_F(PlatePlayTest, TheChainMailKeepsThePlateDownWhenThePlayerStepsOff) {
   EXPECT_NE(plate->flags & SMapObject::kEntryOff, 0) << "nothing holds the plate";
 }
 
-TEST_F(PlatePlayTest, ThePlateOnTheWayToTheLeverSpringsASpikeForFive) {
+TEST_F(PlatePlayTest, ThePlatePastTheLeverSpringsASpikeOfFive) {
   SStateGame& s = StartExploring(1920, 1080);
   game().currentState = &s;
   GoTo("base_d1", 14, 4, 0);  // south of the plate, facing it

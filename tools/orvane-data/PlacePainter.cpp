@@ -418,8 +418,8 @@ void PaintWell(Canvas& c) {
       Canvas::Segment(cx - w * 0.075f, bucketTop + h * 0.02f, cx + w * 0.075f, bucketTop + h * 0.02f, 0.7f),
       kIron);
   c.Outline(bucket, 0.8f, kOutline);
-  // The wall's face: courses of stones, each a shade of its own, darker towards the sides.
-  // The wall's face: within the well's width, above its foot, below and outside the rim.
+  // The wall's face, within the well's width, above its foot, below and outside the rim: courses of
+  // stones, each a shade of its own, darker towards the sides.
   const Sdf face = [=](float x, float y) {
     return std::max({std::fabs(x - cx) - rx, y - bottom, -rim(x, y), rimY - y});
   };
