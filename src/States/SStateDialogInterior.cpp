@@ -6,7 +6,6 @@
 
 #include "Controls/GameKey.h"
 #include "Controls/SPanels.h"
-#include "Core/NumberText.h"
 #include "Core/Preferences.h"
 #include "Daxo/Graphics/Image.h"
 #include "Daxo/Memory/FatalError.h"
@@ -53,12 +52,12 @@ constexpr DialogInteriorService kDialogInteriorServices[8] = {
 };
 constexpr size_t kLeaveButton = 7;
 
-std::string WithGoldGlyphs(const char* format, int32_t amount) {
+// The price stays in the notice's own dark ink: the number glyphs' pale yellow, made for dark
+// panels, cannot be read on the light notice.
+std::string WithGoldGlyph(const char* format, int32_t amount) {
   char text[160];
   std::snprintf(text, sizeof text, format, unsigned(amount), kDialogInteriorGoldGlyph);
-  std::string shown = text;
-  NumberText::UseNumberGlyphs(shown);
-  return shown;
+  return text;
 }
 
 }  // namespace
@@ -141,11 +140,11 @@ void SStateDialogInterior::AskForRoom() {
     return;
   }
   if (Context().Player().gold < uint32_t(price)) {
-    ShowNotice(WithGoldGlyphs("D$sol$, vous n'avez pas assez d'argent (%u%c)", price).c_str(),
+    ShowNotice(WithGoldGlyph("D$sol$, vous n'avez pas assez d'argent (%u%c)", price).c_str(),
                SMessageBox::kOk);
     return;
   }
-  ShowNotice(WithGoldGlyphs("Une chambre # %u%c pour la nuit ?", price).c_str(),
+  ShowNotice(WithGoldGlyph("Une chambre # %u%c pour la nuit ?", price).c_str(),
              SMessageBox::kYes | SMessageBox::kNo);
 }
 

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "Controls/GameKey.h"
 #include "Controls/SMessageBox.h"
@@ -16,6 +20,19 @@
 
 namespace OrvaneTest {
 namespace {
+
+// The relative luminance of an sRGB pixel, and the contrast ratio of two.
+double InteriorLuminance(const uint8_t* p) {
+  auto linear = [](uint8_t value) {
+    const double c = value / 255.0;
+    return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+  };
+  return 0.2126 * linear(p[0]) + 0.7152 * linear(p[1]) + 0.0722 * linear(p[2]);
+}
+double InteriorContrast(const uint8_t* a, const uint8_t* b) {
+  const double la = InteriorLuminance(a), lb = InteriorLuminance(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
 
 // The village's smithy and inn on the sample data: the player knocks at a door on the east field's
 // road and is let in by the keeper.
@@ -117,6 +134,53 @@ TEST_F(InteriorSampleGameTest, TheInnRentsARoomForTheNightAndPlaysCards) {
   ASSERT_EQ(game().currentState, static_cast<SState*>(game().stateCard.get()));
   EXPECT_EQ(game().stateCard->stake, 10u);
   EXPECT_EQ(game().stateCard->opponent, room().host);
+}
+
+TEST_F(InteriorSampleGameTest, TheRoomPriceReadsOnTheNotice) {
+  Knock(kInnX);
+  game().player.gold = 1000;
+  // Two offers whose prices differ in every digit: the pixels that change between them are the
+  // price's own.
+  auto offer = [&] {
+    ClickAndRun(Button(SStateDialogInterior::kRent));
+    EXPECT_EQ(room().modalChild, static_cast<SWindow*>(&room().messageBox));
+    return driver->Capture();
+  };
+  const std::string firstPrice = std::to_string(room().GetRoomPrice());
+  const OrvaneTools::RgbaImage first = offer();
+  Answer(room().messageBox, SMessageBox::kNo);
+  room().host->priceFactor = 7;
+  const std::string secondPrice = std::to_string(room().GetRoomPrice());
+  const OrvaneTools::RgbaImage second = offer();
+  ASSERT_EQ(firstPrice.size(), secondPrice.size());
+  for (size_t i = 0; i < firstPrice.size(); ++i) ASSERT_NE(firstPrice[i], secondPrice[i]) << secondPrice;
+
+  // The notice: what most of its text box shows. The price: of its pixels, the one that stands out
+  // most from the notice.
+  const DialogText& body = room().messageText;
+  std::vector<std::pair<double, const uint8_t*>> notice;
+  const uint8_t* ink = nullptr;
+  for (int y = body.y; y < body.y + body.height; ++y)
+    for (int x = body.x; x < body.x + body.width; ++x)
+      notice.emplace_back(InteriorLuminance(first.At(x, y)), first.At(x, y));
+  ASSERT_FALSE(notice.empty());
+  std::nth_element(notice.begin(), notice.begin() + long(notice.size() / 2), notice.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  const uint8_t* paper = notice[notice.size() / 2].second;
+  int changed = 0;
+  for (int y = body.y; y < body.y + body.height; ++y)
+    for (int x = body.x; x < body.x + body.width; ++x) {
+      const uint8_t* a = first.At(x, y);
+      const uint8_t* b = second.At(x, y);
+      if (std::max({std::abs(a[0] - b[0]), std::abs(a[1] - b[1]), std::abs(a[2] - b[2])}) < 24) continue;
+      ++changed;
+      for (const uint8_t* p : {a, b})
+        if (ink == nullptr || InteriorContrast(p, paper) > InteriorContrast(ink, paper)) ink = p;
+    }
+  ASSERT_GT(changed, 20) << "the price is drawn in the notice's text box";
+  EXPECT_GE(InteriorContrast(ink, paper), 4.5)
+      << "the price (" << int(ink[0]) << ", " << int(ink[1]) << ", " << int(ink[2]) << ") on the notice ("
+      << int(paper[0]) << ", " << int(paper[1]) << ", " << int(paper[2]) << ")";
 }
 
 }  // namespace

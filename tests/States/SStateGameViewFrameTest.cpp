@@ -212,6 +212,8 @@ TEST_F(ExplorationViewFrame, TheVillageGroundReachesTheSkyWithoutABand) {
   const OrvaneTools::RgbaImage frame = driver->Capture();
   const Display& display = *SGameContext(&game()).GetDisplay();
   EXPECT_EQ(BlackRowsFrom(frame, int(display.view.camera.skyBottomRow)), 0);
+  // Up the road by the elder stands the well both welcomes send the player to.
+  EXPECT_GT(VisiblePolygonsOf("base_well"), 0);
   EXPECT_TRUE(OrvaneTest::MatchesGoldenFrame(frame, "exploration_village_road"));
 }
 
@@ -263,6 +265,18 @@ TEST_F(ExplorationViewFrame, TheCryptHallShowsItsCreatureAndTheGoodsOnTheFloor) 
   }
   EXPECT_GT(wolfDrawn, 0);
   EXPECT_GT(goodsDrawn, 0);
+  // The plate before the goods lies flat on the floor: much wider than high on the screen, and
+  // ending short of the goods a cell beyond it.
+  const SMapObject* plate = SGame::mapObjectTable->Find("bres_plate");
+  ASSERT_NE(plate, nullptr);
+  SpriteBox slab;
+  for (int k : {0, 1})
+    if (slab.Width() == 0) slab = DrawnBoxOf(view, plate->ImageAt(k));
+  const SpriteBox pile = DrawnBoxOf(view, goods);
+  ASSERT_GT(slab.Width(), 0) << "the plate is drawn";
+  ASSERT_GT(pile.Width(), 0) << "the goods are drawn";
+  EXPECT_LT(slab.Height() * 2.5f, slab.Width());
+  EXPECT_LE(pile.bottom, slab.top);
   EXPECT_GT(VisiblePolygonsOf("bres_torch"), 0);
   EXPECT_TRUE(OrvaneTest::MatchesGoldenFrame(driver->Capture(), "exploration_crypt_hall"));
 }

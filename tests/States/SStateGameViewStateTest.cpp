@@ -96,8 +96,8 @@ class ExplorationViewState : public OrvaneTest::SampleGameTest {
 };
 
 // The first level's corridor runs east to a plate; a floor trap takes the plate's place with the
-// plate's entry (a damage of 20), minus its program. Stepping on it springs the spikes in the player's
-// cell: four of them stand at four places ahead of the player, turned with the player's facing.
+// plate's entry, minus its program, set to a trap of 20 damage. Stepping on it springs the spikes in the
+// player's cell: four of them stand at four places ahead of the player, turned with the player's facing.
 TEST_F(ExplorationViewState, TrapSpikesStandAtFourCornersAheadOfThePlayer) {
   SStateGame& s = StandAt("base_d1", 13, 3, 3);
   const int32_t x = s.cellX + 1, y = s.cellY;
@@ -113,6 +113,7 @@ TEST_F(ExplorationViewState, TrapSpikesStandAtFourCornersAheadOfThePlayer) {
   SMapEntry* entry = s.map->FindEntryById(cell.section3Entry);
   ASSERT_NE(entry, nullptr);
   entry->names->scriptProgram = nullptr;
+  entry->state = 0x0200;  // the damage in tens, in bits 8-11
   s.ApplyCellRefresh(s.map, 1, x, y, -1);
 
   const int32_t health = game().player.health;

@@ -8,6 +8,7 @@
 #include "Game/SDungeonMap.h"
 #include "Game/SGame.h"
 #include "PlayScripts.h"
+#include "PlayStates.h"
 #include "States/SStateGame.h"
 #include "common/PlayDriver.h"
 #include "common/PlayScript.h"
@@ -68,6 +69,39 @@ TEST(DescendPlay, DownTheVillageStairsAndBackUp) {
   EXPECT_EQ(place.y, 12);
   EXPECT_EQ(place.facing, 2) << "still facing south, as up the stairs";
   EXPECT_FALSE(game.stateGame->IsBusy());
+}
+
+// Whichever way the player goes down a flight of stairs, the foot of it faces the way on: under the
+// village the corridor to the den's door, under the yew the corridor to the hall's door.
+TEST(DescendPlay, TheFootOfTheStairsFacesTheWayOnWhicheverWayThePlayerWentDown) {
+  ASSERT_TRUE(OrvaneTest::SampleDataIsBuilt()) << "build the sample-data target first";
+  {
+    SCOPED_TRACE("the village stairs, entered from the east");
+    const auto started = OrvaneTest::StartSampleGame();
+    OrvaneTest::PlayRun run;
+    ASSERT_TRUE(run.Run(*started, "descend_side.play")) << run.error;
+    const std::vector<std::string> lines = run.Lines("states.jsonl");
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(OrvaneTest::StateField(lines[0], "facing"), 90) << "facing west into the stairs: " << lines[0];
+    EXPECT_NE(lines[1].find("\"map\": \"base_d1\""), std::string::npos) << lines[1];
+    EXPECT_EQ(OrvaneTest::StateField(lines[1], "x"), 19);
+    EXPECT_EQ(OrvaneTest::StateField(lines[1], "y"), 8);
+    EXPECT_EQ(OrvaneTest::StateField(lines[1], "facing"), 0) << "facing north, to the den's door";
+  }
+  {
+    SCOPED_TRACE("the yew stairs, entered from the east");
+    const auto started = OrvaneTest::StartSampleGame();
+    ASSERT_TRUE(OrvaneTest::StartAndPlace(*started, "base_s0805", 17, 16, 1));
+    OrvaneTest::TempDir out{"orvane-descend-"};
+    const std::vector<std::string> lines = OrvaneTest::PlayLines(
+        *started, out, "key W\nwait 20\nstate @STATES@\nkey Return\nwait 60\nstate @STATES@\n", "yew");
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(OrvaneTest::StateField(lines[0], "facing"), 90) << "facing west into the stairs: " << lines[0];
+    EXPECT_NE(lines[1].find("\"map\": \"base_yewcrypt\""), std::string::npos) << lines[1];
+    EXPECT_EQ(OrvaneTest::StateField(lines[1], "x"), 4);
+    EXPECT_EQ(OrvaneTest::StateField(lines[1], "y"), 10);
+    EXPECT_EQ(OrvaneTest::StateField(lines[1], "facing"), 0) << "facing north, up the corridor";
+  }
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
-// A plate under goods: the chain mail lying on the plate behind the first level's trapped door keeps it
-// down when the player steps off; without the mail the plate comes up.
+// The first level's plates in play. A plate under goods: the chain mail lying on the plate behind the
+// trapped door keeps it down when the player steps off; without the mail the plate comes up. The plate
+// past the lever springs a spike of 5 on whoever steps on it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -13,6 +15,7 @@
 #include "Objects/SItemList.h"
 #include "PlayStates.h"
 #include "States/SStateGame.h"
+#include "common/ScreenContents.h"
 #include "support/SampleGameTest.h"
 #include "support/TempDir.h"
 
@@ -52,6 +55,21 @@ TEST_F(PlatePlayTest, TheChainMailKeepsThePlateDownWhenThePlayerStepsOff) {
   Play("key S\nwait 20\n");
   ASSERT_EQ(s.GetMapX(), 3);
   EXPECT_NE(plate->flags & SMapObject::kEntryOff, 0) << "nothing holds the plate";
+}
+
+TEST_F(PlatePlayTest, ThePlatePastTheLeverSpringsASpikeOfFive) {
+  SStateGame& s = StartExploring(1920, 1080);
+  game().currentState = &s;
+  GoTo("base_d1", 14, 4, 0);  // south of the plate, facing it
+  const int32_t health = game().player.health;
+  const std::vector<std::string> lines = Play("key W\nwait 20\nstate @STATES@\n");
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(StateField(lines.back(), "y"), 3) << lines.back();
+  EXPECT_EQ(StateField(lines.back(), "health"), health - 5) << lines.back();
+  EXPECT_EQ(game().player.health, health - 5);
+  const std::vector<std::string> shown = OrvaneTools::ScreenContents::Of(game()).texts;
+  EXPECT_NE(std::find(shown.begin(), shown.end(), "A spike springs from the plate!"), shown.end())
+      << "the spike is told";
 }
 
 }  // namespace

@@ -376,6 +376,130 @@ void PaintPlaque(Canvas& c, const Scheme& s) {
   }
 }
 
+// A village well: a round wall of stones with the dark water inside, two posts holding a windlass
+// with its rope and bucket, and a little shingled roof over it all.
+void PaintWell(Canvas& c) {
+  const float w = float(c.Width()), h = float(c.Height()), cx = w / 2;
+  const float left = w * 0.08f, right = w * 0.92f, rimY = h * 0.64f, rimRy = h * 0.07f, bottom = h * 0.99f;
+  const float rx = (right - left) / 2;
+  // The posts first: the wall stands in front of their feet.
+  for (float x : {left + w * 0.07f, right - w * 0.07f}) {
+    const Sdf post = Canvas::RoundRect(x - w * 0.035f, h * 0.16f, x + w * 0.035f, rimY + rimRy, 1);
+    c.Fill(post, [=](float px, float y) { return WoodAt((px - x) / (w * 0.035f), y, kWood); });
+    c.Outline(post, 1, kOutline);
+  }
+  const float axleY = h * 0.3f;
+  const Sdf axle =
+      Canvas::RoundRect(left + w * 0.07f, axleY - h * 0.022f, right - w * 0.07f, axleY + h * 0.022f, 2);
+  c.Fill(axle,
+         [=](float, float y) { return WoodAt((y - axleY) / (h * 0.022f), y, kWoodDark.Mix(kWood, 0.6f)); });
+  c.Outline(axle, 0.8f, kOutline);
+  // The crank on the right post.
+  c.Fill(Canvas::Segment(right - w * 0.02f, axleY, right + w * 0.05f, axleY + h * 0.06f, w * 0.015f), kIron);
+  // The water inside the wall's rim, and the wall's top course seen from above.
+  const Sdf rim = [=](float x, float y) {
+    return (std::hypot((x - cx) / rx, (y - rimY) / rimRy) - 1) * rimRy;
+  };
+  const Sdf water = [=](float x, float y) {
+    return (std::hypot((x - cx) / (rx * 0.78f), (y - rimY) / (rimRy * 0.6f)) - 1) * rimRy * 0.6f;
+  };
+  c.Fill(rim, kStone.Scaled(1.1f));
+  c.Fill(water, [=](float, float y) {
+    return Colour::Hex(0x0e1a22).Mix(Colour::Hex(0x2a4a5a), (y - rimY) / rimRy);
+  });
+  c.Outline(rim, 0.8f, kOutline);
+  // The rope from the windlass down into the well, and the bucket on it.
+  const float bucketTop = h * 0.46f, bucketBottom = h * 0.56f;
+  c.Fill(Canvas::Segment(cx, axleY, cx, bucketTop, 0.6f), Colour::Hex(0xc8b080));
+  const Sdf bucket = Canvas::Polygon({cx - w * 0.08f, bucketTop, cx + w * 0.08f, bucketTop, cx + w * 0.06f,
+                                      bucketBottom, cx - w * 0.06f, bucketBottom});
+  c.Fill(bucket, [=](float x, float) { return WoodAt((x - cx) / (w * 0.08f), x, kWood); });
+  c.Fill(
+      Canvas::Segment(cx - w * 0.075f, bucketTop + h * 0.02f, cx + w * 0.075f, bucketTop + h * 0.02f, 0.7f),
+      kIron);
+  c.Outline(bucket, 0.8f, kOutline);
+  // The wall's face, within the well's width, above its foot, below and outside the rim: courses of
+  // stones, each a shade of its own, darker towards the sides.
+  const Sdf face = [=](float x, float y) {
+    return std::max({std::fabs(x - cx) - rx, y - bottom, -rim(x, y), rimY - y});
+  };
+  const float course = (bottom - rimY) / 4;
+  c.Fill(face, [=](float x, float y) {
+    const float v = (y - rimY) / course;
+    const int row = int(std::floor(v));
+    const float across = (x - cx) / rx;
+    const float stones = 5.0f;
+    const float u =
+        (std::asin(std::clamp(across, -1.0f, 1.0f)) / kPi + 0.5f) * stones + 0.5f * float(row % 2);
+    const int column = int(std::floor(u));
+    const float bu = u - float(column), bv = v - float(row);
+    const float edgeU = std::min(bu, 1 - bu) * rx * kPi / stones, edgeV = std::min(bv, 1 - bv) * course;
+    Colour stone =
+        kStone.Scaled((0.85f + 0.3f * Hash(row * 17 + column, 5)) * (1.05f - 0.4f * across * across));
+    if (std::min(edgeU, edgeV) < 1.2f) stone = kStoneDark.Scaled(0.7f);
+    return stone;
+  });
+  c.Outline(face, 1, kOutline);
+  // The roof: a shingled gable over the posts.
+  const Sdf roof = Canvas::Polygon({cx, h * 0.01f, w * 0.99f, h * 0.19f, w * 0.01f, h * 0.19f});
+  c.Fill(roof, [=](float x, float y) {
+    const float row = std::floor((y - h * 0.01f) / (h * 0.045f));
+    const float shift = std::fmod(row, 2.0f) * w * 0.06f;
+    const bool seam = std::fmod(x + shift, w * 0.12f) < 1.0f || std::fmod(y - h * 0.01f, h * 0.045f) < 1.0f;
+    return Colour::Hex(0x7a3a26).Scaled(seam ? 0.55f
+                                             : 0.9f + 0.2f * Hash(int(row), int((x + shift) / (w * 0.12f))));
+  });
+  c.Outline(roof, 1, kOutline);
+}
+
+// A square slab lying flat on the floor, seen from a standing player a cell away: its top face
+// narrows towards the far edge and fills the picture's width at its near edge, its front edge below.
+// A raised slab shows a thick edge; a pressed one lies flush and in shadow. A trapdoor is of planks
+// with an iron ring.
+void PaintFloorPlate(Canvas& c, const Scheme& s, bool pressed, bool trapdoor) {
+  const float w = float(c.Width()), h = float(c.Height());
+  // A trapdoor lies flush with the ground it covers.
+  const float edge = pressed || trapdoor ? h * 0.06f : h * 0.15f, top = h * 0.04f, nearY = h - 1 - edge;
+  const float farHalf = w * 0.33f, nearHalf = w * 0.49f, cx = w / 2;
+  const Sdf face =
+      Canvas::Polygon({cx - farHalf, top, cx + farHalf, top, cx + nearHalf, nearY, cx - nearHalf, nearY});
+  const Sdf front = Canvas::Polygon(
+      {cx - nearHalf, nearY, cx + nearHalf, nearY, cx + nearHalf, h - 1, cx - nearHalf, h - 1});
+  // Paler than the floor around it, so that the slab shows in a dim dungeon.
+  const Colour material = trapdoor ? kWood : s.light.Mix(Colour::Hex(0xa89e86), 0.6f);
+  const float shade = pressed ? 0.72f : 1.0f;
+  c.Fill(front, material.Scaled(0.45f * shade));
+  c.Fill(face, [=](float x, float y) {
+    const float v = (y - top) / (nearY - top);
+    const float half = farHalf + (nearHalf - farHalf) * v;
+    const float u = (x - cx) / half;  // -1 .. 1 across, following the perspective
+    if (trapdoor) {
+      // Planks from the far edge to the near one, and two iron bands across them.
+      const float plank = std::fmod((u + 1) * 2.5f, 1.0f);
+      Colour wood =
+          WoodAt((plank - 0.5f) * 1.4f, v * 9 + std::floor((u + 1) * 2.5f) * 2, kWood).Scaled(shade);
+      if (plank < 0.06f) wood = kWoodDark.Scaled(shade);
+      if (std::fabs(v - 0.25f) < 0.07f || std::fabs(v - 0.75f) < 0.07f) wood = kIron.Scaled(shade);
+      return wood;
+    }
+    // A flagstone with a worn rim and a bevel darker at its far edge.
+    const float rim = std::min({1 - std::fabs(u), v * 4, (1 - v) * 4});
+    Colour stone = material.Scaled((0.92f + 0.12f * v + 0.05f * (Hash(int(x), int(y)) - 0.5f)) * shade);
+    if (rim < 0.12f) stone = stone.Scaled(v < 0.2f ? 0.7f : 1.15f);
+    return stone;
+  });
+  // A ring carved in a plate's middle; a trapdoor's iron ring to lift it by.
+  {
+    const float rx = w * (trapdoor ? 0.06f : 0.13f), ry = h * (trapdoor ? 0.1f : 0.2f);
+    const Sdf ring = Canvas::Ring(
+        [=](float x, float y) { return (std::hypot((x - cx) / rx, (y - (top + nearY) / 2) / ry) - 1) * ry; },
+        std::max(0.8f, h * 0.025f));
+    c.Fill(ring, trapdoor ? kIronLight : material.Scaled(0.5f * shade));
+  }
+  c.Outline(face, 1, kOutline.WithAlpha(0.8f));
+  c.Outline(front, 1, kOutline.WithAlpha(0.8f));
+}
+
 // Coals and flames, the frames of a hearth's or a forge's fire.
 void PaintHearthFire(Canvas& c, const InterfacePainter::Request& q) {
   const float w = float(c.Width()), h = float(c.Height());
@@ -753,6 +877,11 @@ bool PaintPlaceLook(RgbaImage& image, const InterfacePainter::Request& q, const 
     PaintStocks(c);
   } else if (q.look == "plaque") {
     PaintPlaque(c, s);
+  } else if (q.look == "well") {
+    PaintWell(c);
+  } else if (q.look == "floorplate" || q.look == "trapdoor") {
+    const bool pressed = q.name.size() >= 2 && q.name.compare(q.name.size() - 2, 2, "on") == 0;
+    PaintFloorPlate(c, s, pressed, q.look == "trapdoor");
   } else if (q.look == "hearthfire") {
     PaintHearthFire(c, q);
   } else if (q.look == "smithy") {
