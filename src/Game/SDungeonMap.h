@@ -199,6 +199,9 @@ class SDungeonMap {
   struct SavedState;
   bool ReadState(SArchive& archive, int version, SSaveManager& saveManager, SavedState& saved,
                  bool fits) const;
+  // The same, for a map of `size` cells when the state was written.
+  bool ReadStateAt(SArchive& archive, int version, SSaveManager& saveManager, SavedState& saved, bool fits,
+                   const SMapBounds& size) const;
   bool IsTownsperson(const SMonster& monster) const;
   void ApplyResetRule();
   void GenerateLoot(SItemList& pile, bool fromMonsterType, const SMonster* monster);
