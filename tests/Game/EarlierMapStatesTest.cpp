@@ -98,6 +98,32 @@ void EditMonsters(WorldImage& image, const SDungeonMap& map,
       [&] { edit(holder.monsters); });
 }
 
+// The monster types of the world (one record for all), changed.
+void EditMonsterTypes(WorldImage& image, const std::function<void(SMonsterTypes&)>& edit) {
+  const auto [id, at] = image.Locate(std::string(1, char(SMonsterType::kTag)) + "base_villager" + '\0');
+  ASSERT_NE(id, 0);
+  SMonsterTypes holder;
+  holder.requireLooks = false;
+  EditMapRecord(
+      image, id, [&](SArchive& in) { holder.SerializeTypes(in, kMapStatesWorldVersion); },
+      [&](SArchive& out) { holder.SerializeTypes(out, kMapStatesWorldVersion); }, [&] { edit(holder); });
+  holder.Clear();
+}
+
+// The map's header in the maps record given other flags.
+void SetMapFlags(WorldImage& image, const SDungeonMap& map, uint16_t flags) {
+  const std::string start = "G" + map.title + '\0' + map.name + '\0';
+  const auto [id, at] = image.Locate(start);
+  ASSERT_NE(id, 0) << map.name;
+  std::vector<uint8_t> record = image.Record(id);
+  // The flags follow the name, at an even offset.
+  const size_t flagsAt = (at + start.size() + 1) / 2 * 2;
+  ASSERT_EQ(record[flagsAt] | record[flagsAt + 1] << 8, map.flags) << map.name;
+  record[flagsAt] = uint8_t(flags);
+  record[flagsAt + 1] = uint8_t(flags >> 8);
+  image.SetRecord(id, record);
+}
+
 std::vector<uint8_t> ReadMapStatesFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   return std::vector<uint8_t>{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
@@ -270,6 +296,84 @@ TEST_F(EarlierMapStates, AMapThatLostOrGainedAnEntry) {
     EXPECT_EQ(Map("base_s0804").FindEntryById(12), nullptr);
     ExpectSavedAgainUnchanged();
   }
+}
+
+// The village prison was a dungeon level of 35 x 35 cells when the game was saved and is a surface tile
+// of 21 x 21 now: the state written at its size then loads, what lies inside the map as it is now is
+// kept, with a line.
+TEST_F(EarlierMapStates, AMapOfAnotherSizeKeepsWhatLiesInside) {
+  StartGame();
+  NewGame();
+  // A stay in the prison, then back on the square.
+  GoTo("base_s0804_jail", 2, 2, 3);
+  Play("wait 10\n");
+  SDungeonMap& jail = Map("base_s0804_jail");
+  ASSERT_FALSE(jail.IsSurfaceTile());
+  ASSERT_NE(jail.lastVisit, 0u);
+  ASSERT_TRUE(jail.IsCellExplored(2, 2));
+  GoTo("base_s0804", 16, 13, 1);
+  Play("wait 10\n");
+  QuickSave();
+  WorldImage later = WorldImage::Sample("OrvaneBase.pdb");
+  SetMapFlags(later, jail, uint16_t(jail.flags | SDungeonMap::kFlagSurfaceTile));
+  later.InstallIn(user / "docs", "OrvaneBase.pdb");
+
+  ASSERT_TRUE(Continue());
+  EXPECT_EQ(LogLines(),
+            std::vector<std::string>{Loaded(", but the map \"base_s0804_jail\" is 21 x 21 cells now, no "
+                                            "longer 35 x 35: what the save held beyond them was dropped")});
+  SDungeonMap& tile = Map("base_s0804_jail");
+  ASSERT_TRUE(tile.IsSurfaceTile());
+  EXPECT_TRUE(tile.IsCellExplored(2, 2));
+  // Each row's explored cells lie in its first byte at either size.
+  EXPECT_EQ(OrvaneTest::SaveHoldings(game()), held)
+      << OrvaneTest::HoldingsDifference(held, OrvaneTest::SaveHoldings(game()));
+  ExpectSavedAgainUnchanged();
+}
+
+// The villagers were creatures in the world's earlier version, and one of them kept no goods pile: in
+// the world as it is now they are townsfolk, and the one without goods is given what a new game gives
+// it, with a line.
+TEST_F(EarlierMapStates, AMonsterTypeThatBecameATownsperson) {
+  StartGame();
+  WorldImage earlier = WorldImage::Sample("OrvaneBase.pdb");
+  EditMonsterTypes(earlier, [](SMonsterTypes& types) {
+    SMonsterType* villager = types.FindType("base_villager");
+    ASSERT_NE(villager, nullptr);
+    ASSERT_EQ(villager->category, SMonsterType::kCategoryPerson);
+    villager->category = 2;
+  });
+  EditMonsters(earlier, Map("base_s0804"), [](auto& monsters) {
+    for (auto& monster : monsters)
+      if (monster->id == 41) monster->pileId = 0;
+  });
+  earlier.InstallIn(user / "docs", "OrvaneBase.pdb");
+  StartGame();
+  NewGame();
+  const SMonster* villager = Map("base_s0804").FindMonsterById(41);
+  ASSERT_NE(villager, nullptr);
+  ASSERT_NE(villager->type->category, SMonsterType::kCategoryPerson);
+  ASSERT_EQ(villager->pileId, 0);
+  QuickSave();
+
+  RemoveEarlierWorld();
+  ASSERT_TRUE(Continue());
+  EXPECT_EQ(LogLines(),
+            std::vector<std::string>{Loaded(", but monster 41 of the map \"base_s0804\", a base_villager, "
+                                            "had no goods pile: it was given new goods")});
+  SDungeonMap& square = Map("base_s0804");
+  const SMonster* townsperson = square.FindMonsterById(41);
+  ASSERT_NE(townsperson, nullptr);
+  const SItemList* goods = square.FindItemPileById(townsperson->pileId);
+  ASSERT_NE(goods, nullptr);
+  EXPECT_TRUE(goods->flags & SItemList::kFlagLootGenerated)
+      << "filled from the type's goods as the tile loaded";
+  // Everything else as it was saved; the new goods are all that is new.
+  std::vector<std::string> holding = OrvaneTest::SaveHoldings(game());
+  const std::string newGoods = "map base_s0804 pile " + std::to_string(townsperson->pileId) + " ";
+  std::erase_if(holding, [&](const std::string& line) { return line.rfind(newGoods, 0) == 0; });
+  EXPECT_EQ(holding, held) << OrvaneTest::HoldingsDifference(held, holding);
+  ExpectSavedAgainUnchanged();
 }
 
 }  // namespace
