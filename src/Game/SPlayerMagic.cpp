@@ -21,13 +21,13 @@
 namespace {
 
 constexpr const char* kNecromancySpells[] = {
-    "base_spellinfestation",     "base_spelldrainhealth",  "base_spelldraintouch",
+    "base_spellinfestation", "base_spelldrainhealth", "base_spelldraintouch",
     "base_spellmassdrainhealth", "base_spelldamageliving", "base_spellunholyword",
-    "base_spellunholypray",      "base_spellplague",       "base_spellundeadcurse"};
+    "base_spellunholypray", "base_spellplague", "base_spellundeadcurse"};
 constexpr const char* kAttackSpells[] = {
-    "base_spellpoisontouch", "base_spellpoisoncloud",  "base_spellburninghand",    "base_spellharmundead",
-    "base_spellsmitefoe",    "base_spellmagicmissile", "base_spelllightningstorm", "base_spellfireball",
-    "base_spellthieftouch",  "base_spelllightningbolt"};
+    "base_spellpoisontouch", "base_spellpoisoncloud", "base_spellburninghand", "base_spellharmundead",
+    "base_spellsmitefoe", "base_spellmagicmissile", "base_spelllightningstorm", "base_spellfireball",
+    "base_spellthieftouch", "base_spelllightningbolt"};
 
 // Quest titles that start with one of these are reported as tasks.
 constexpr const char* kTaskPrefixes[] = {"Task", "TASK"};
@@ -100,8 +100,7 @@ void SPlayer::AddSpell(const char* spellName, bool showMessage) {
   StatsAndAchievements::OnSpellLearnt([this](int32_t school, const char* name) {
     if (school < 0 || school >= kSpellSchoolLists || name == nullptr) return false;
     const std::vector<const SSpell*>& known = spellsBySchool[school];
-    return std::any_of(known.begin(), known.end(),
-                       [&](const SSpell* held) { return held->name.Equals(name); });
+    return std::any_of(known.begin(), known.end(), [&](const SSpell* held) { return held->name.Equals(name); });
   });
 }
 
