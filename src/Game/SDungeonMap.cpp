@@ -740,8 +740,9 @@ bool SDungeonMap::ReadStateAt(SArchive& archive, int saveVersion, SSaveManager& 
     return refuse("has the explored state " + std::to_string(state));
   }
   if (archive.HasFailed()) return false;
-  // The game saves what it explored as it stands: "partly" only for a part, and never a cell beyond
-  // the map's edge.
+  // The game saves what it explored as it stands: nothing before the first visit (a visit at minute 0
+  // counts as none), "partly" only for a part, and never a cell beyond the map's edge.
+  if (state != 0 && saved.visit == 0) return refuse("has explored cells but was never visited");
   if (state == 2) {
     bool any = false, all = true;
     for (int y = 0; y < size.height; ++y) {

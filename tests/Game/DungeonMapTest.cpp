@@ -697,6 +697,16 @@ TEST(DungeonMap, AStateThatDoesNotFitItsMapIsRefused) {
     EXPECT_TRUE(saves.dropped.empty());
   }
   {
+    // A map whose cells were loaded at minute 0 counts as never visited: nothing of it is saved, and
+    // the state loads.
+    auto atZero = makeMap({1, 2, 3});
+    atZero->MarkCellExplored(2, 3);
+    const Bytes zero = SaveOf(*atZero, saves);
+    auto target = makeMap({1, 2, 3});
+    EXPECT_TRUE(LoadInto(*target, zero, 133, saves));
+    EXPECT_EQ(target->GetExploredState(), 0);
+  }
+  {
     // The container's padding after a record is taken; more bytes, or other ones, are a larger map's.
     Bytes padded = good;
     padded.insert(padded.end(), {0, 0, 0, 0, 0});
@@ -788,7 +798,7 @@ TEST(DungeonMap, AStateThatDoesNotFitItsMapIsRefused) {
       {"a byte after what the map takes", trailing, {1, 2, 3}},
       {"an entry twice", source([](SDungeonMap& m) { m.entries[2]->id = 1; }), {1, 2, 3}},
       {"cells explored beyond the edge", source([](SDungeonMap& m) { m.explored[2] |= 0x20; }), {1, 2, 3}},
-      {"monsters of a map never visited", unvisited, {1, 2, 3}},
+      {"explored but never visited", unvisited, {1, 2, 3}},
       {"a monster of id 0", source([](SDungeonMap& m) { m.monsters[0]->id = 0; }), {1, 2, 3}},
       {"a monster id twice",
        source([](SDungeonMap& m) { m.monsters[1]->id = m.monsters[0]->id; }),
