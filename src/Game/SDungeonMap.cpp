@@ -172,9 +172,19 @@ void SDungeonMap::LoadMonsters(SArchive& archive, int worldVersion) {
   archive.SerializeUInt(count);
   archive.SerializeByte(nextMonsterId);
   archive.CheckCount(count, kMinimumMonsterSize);
+  // A save finds a monster by its id: the game could not take back the save of a map that gives one
+  // id twice, or none.
+  bool seen[256] = {};
   for (uint32_t i = 0; i < count; ++i) {
     auto monster = std::make_unique<SMonster>();
     monster->Serialize(archive, worldVersion, *world, Bounds());
+    if (monster->id == 0 || seen[monster->id]) {
+      const std::string what =
+          monster->id == 0 ? "the id 0" : "the id " + std::to_string(monster->id) + " of a monster before it";
+      FATAL_ERROR_DETAIL("Game/SDungeonMap", 244, "Monster %u of map \"%s\" has %s in \"%s\"",
+                         unsigned(i + 1), name.c_str(), what.c_str(), archive.GetRecordName().c_str());
+    }
+    seen[monster->id] = true;
     if (monster->entryId != 0) {
       const SMapEntry* entry = FindEntryById(monster->entryId);
       if (entry == nullptr)
@@ -195,9 +205,18 @@ void SDungeonMap::LoadPiles(SArchive& archive, int worldVersion, bool restock) {
   archive.SerializeByte(storedNext);
   if (!restock) nextPileId = storedNext;
   archive.CheckCount(count, kMinimumPileSize);
+  // Monsters, entries and saves find a pile by its id.
+  bool seen[256] = {};
   for (uint16_t i = 0; i < count; ++i) {
     auto pile = std::make_unique<SItemList>();
     pile->Serialize(archive, worldVersion, Bounds());
+    if (pile->id == 0 || seen[pile->id]) {
+      const std::string what =
+          pile->id == 0 ? "the id 0" : "the id " + std::to_string(pile->id) + " of a pile before it";
+      FATAL_ERROR_DETAIL("Game/SDungeonMap", 245, "Item pile %u of map \"%s\" has %s in \"%s\"",
+                         unsigned(i + 1), name.c_str(), what.c_str(), archive.GetRecordName().c_str());
+    }
+    seen[pile->id] = true;
     if (world != nullptr)
       pile->ResolveLootSpecs(world->localItemTypes, database != nullptr ? database->GetName() : name);
     if (restock && (pile->flags & SItemList::kFlagPersistent) && FindItemPileById(pile->id) != nullptr)

@@ -206,6 +206,30 @@ TEST(DungeonMap, RecordsByHand) {
   EXPECT_FATAL_DETAIL(LoadedMap({{kBase + 2, monsters}, {kBase + 3, kEntries}}),
                       FatalHead("Game/SDungeonMap", 243),
                       "Monster 1 names entry 7, which the map lacks, in \"OrvaneBase record 6002\"");
+  // An id given twice, or 0: a save finds monsters and piles by their ids.
+  monsters = kMonsters;
+  monsters[24] = 1;
+  EXPECT_FATAL_DETAIL(
+      LoadedMap({{kBase + 2, monsters}, {kBase + 3, kEntries}}), FatalHead("Game/SDungeonMap", 244),
+      "Monster 3 of map \"base_d1\" has the id 1 of a monster before it in \"OrvaneBase record "
+      "6002\"");
+  monsters = kMonsters;
+  monsters[16] = 0;
+  EXPECT_FATAL_DETAIL(LoadedMap({{kBase + 2, monsters}, {kBase + 3, kEntries}}),
+                      FatalHead("Game/SDungeonMap", 244),
+                      "Monster 2 of map \"base_d1\" has the id 0 in \"OrvaneBase record 6002\"");
+  const Bytes twoPiles = {2, 0, 4, 'K', 1, 1, 6, 7, 0, 0, 'K', 2, 0, 6, 8, 0, 0, 0};
+  EXPECT_EQ(LoadedMap({{kBase + 4, twoPiles}}).map.itemPiles.size(), 2u);
+  Bytes piles = twoPiles;
+  piles[11] = 1;
+  EXPECT_FATAL_DETAIL(
+      LoadedMap({{kBase + 4, piles}}), FatalHead("Game/SDungeonMap", 245),
+      "Item pile 2 of map \"base_d1\" has the id 1 of a pile before it in \"OrvaneBase record "
+      "6004\"");
+  piles = twoPiles;
+  piles[4] = 0;
+  EXPECT_FATAL_DETAIL(LoadedMap({{kBase + 4, piles}}), FatalHead("Game/SDungeonMap", 245),
+                      "Item pile 1 of map \"base_d1\" has the id 0 in \"OrvaneBase record 6004\"");
   // A count past the record is the damage report, before anything is made.
   monsters = kMonsters;
   monsters[1] = 1;
