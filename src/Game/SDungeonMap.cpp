@@ -641,14 +641,14 @@ struct SDungeonMap::SavedState {
 namespace {
 
 // "entry 4" or "entries 4, 7 and 9".
-std::string NumberedList(const char* one, const char* many, const std::vector<uint8_t>& ids) {
+std::string IdsText(const char* one, const char* many, const std::vector<uint8_t>& ids) {
   std::string text = ids.size() == 1 ? one : many;
   for (size_t i = 0; i < ids.size(); ++i)
     text += (i == 0 ? " " : i + 1 == ids.size() ? " and " : ", ") + std::to_string(ids[i]);
   return text;
 }
 
-bool Holds(const std::vector<uint8_t>& ids, uint8_t id) {
+bool HoldsId(const std::vector<uint8_t>& ids, uint8_t id) {
   return std::find(ids.begin(), ids.end(), id) != ids.end();
 }
 
@@ -811,7 +811,7 @@ bool SDungeonMap::ReadStateAt(SArchive& archive, int saveVersion, SSaveManager& 
       bool drop = monster->type == nullptr;
       if (fits && monster->entryId != 0 && FindEntryById(monster->entryId) == nullptr) {
         // Only a monster of an entry the state held and the world has taken out since goes with it.
-        if (!Holds(saved.droppedEntries, monster->entryId))
+        if (!HoldsId(saved.droppedEntries, monster->entryId))
           return refuse("has monster " + std::to_string(monster->id) + " of entry " +
                         std::to_string(monster->entryId) + ", which the map lacks");
         saved.droppedMonsters.push_back(monster->id);
@@ -868,7 +868,7 @@ bool SDungeonMap::ReadStateAt(SArchive& archive, int saveVersion, SSaveManager& 
         if (pile->id == id) return pile->x != SMapBounds::kNone;
       return true;
     });
-    std::erase_if(saved.piles, [&](const auto& pile) { return Holds(saved.droppedPiles, pile->id); });
+    std::erase_if(saved.piles, [&](const auto& pile) { return HoldsId(saved.droppedPiles, pile->id); });
     // A townsperson's goods pile is made with it and goes with it; the tile loader needs it. One whose
     // type was of another kind when the save was made has none yet.
     for (const auto& monster : saved.monsters) {
@@ -916,14 +916,14 @@ void SDungeonMap::LoadState(SArchive& archive, int saveVersion, SSaveManager& sa
   explored = std::move(saved.bits);
   const std::string where = " of the map \"" + name + "\"";
   if (!saved.droppedEntries.empty()) {
-    std::string what = "the state of " + NumberedList("entry", "entries", saved.droppedEntries) + where;
+    std::string what = "the state of " + IdsText("entry", "entries", saved.droppedEntries) + where;
     if (!saved.droppedMonsters.empty())
-      what += " with " + NumberedList("its monster", "their monsters", saved.droppedMonsters);
+      what += " with " + IdsText("its monster", "their monsters", saved.droppedMonsters);
     saveManager.NoteDropped(what);
   }
   if (!saved.newEntries.empty()) {
     const bool one = saved.newEntries.size() == 1;
-    saveManager.NoteChanged(NumberedList("entry", "entries", saved.newEntries) + where +
+    saveManager.NoteChanged(IdsText("entry", "entries", saved.newEntries) + where +
                             (one ? " is new since: it starts as the world sets it"
                                  : " are new since: they start as the world sets them"));
   }
