@@ -172,9 +172,19 @@ void SDungeonMap::LoadMonsters(SArchive& archive, int worldVersion) {
   archive.SerializeUInt(count);
   archive.SerializeByte(nextMonsterId);
   archive.CheckCount(count, kMinimumMonsterSize);
+  // A save finds a monster by its id: the game could not take back the save of a map that gives one
+  // id twice, or none.
+  bool seen[256] = {};
   for (uint32_t i = 0; i < count; ++i) {
     auto monster = std::make_unique<SMonster>();
     monster->Serialize(archive, worldVersion, *world, Bounds());
+    if (monster->id == 0 || seen[monster->id]) {
+      const std::string what =
+          monster->id == 0 ? "the id 0" : "the id " + std::to_string(monster->id) + " of a monster before it";
+      FATAL_ERROR_DETAIL("Game/SDungeonMap", 244, "Monster %u of map \"%s\" has %s in \"%s\"",
+                         unsigned(i + 1), name.c_str(), what.c_str(), archive.GetRecordName().c_str());
+    }
+    seen[monster->id] = true;
     if (monster->entryId != 0) {
       const SMapEntry* entry = FindEntryById(monster->entryId);
       if (entry == nullptr)
@@ -195,9 +205,18 @@ void SDungeonMap::LoadPiles(SArchive& archive, int worldVersion, bool restock) {
   archive.SerializeByte(storedNext);
   if (!restock) nextPileId = storedNext;
   archive.CheckCount(count, kMinimumPileSize);
+  // Monsters, entries and saves find a pile by its id.
+  bool seen[256] = {};
   for (uint16_t i = 0; i < count; ++i) {
     auto pile = std::make_unique<SItemList>();
     pile->Serialize(archive, worldVersion, Bounds());
+    if (pile->id == 0 || seen[pile->id]) {
+      const std::string what =
+          pile->id == 0 ? "the id 0" : "the id " + std::to_string(pile->id) + " of a pile before it";
+      FATAL_ERROR_DETAIL("Game/SDungeonMap", 245, "Item pile %u of map \"%s\" has %s in \"%s\"",
+                         unsigned(i + 1), name.c_str(), what.c_str(), archive.GetRecordName().c_str());
+    }
+    seen[pile->id] = true;
     if (world != nullptr)
       pile->ResolveLootSpecs(world->localItemTypes, database != nullptr ? database->GetName() : name);
     if (restock && (pile->flags & SItemList::kFlagPersistent) && FindItemPileById(pile->id) != nullptr)
@@ -601,19 +620,87 @@ struct SDungeonMap::SavedState {
   uint8_t monsterCounter = 1;
   uint8_t pileCounter = 1;
   std::vector<std::pair<uint8_t, std::unique_ptr<SMapEntry>>> entries;
+  // At the map's present size.
   std::vector<uint8_t> bits;
   std::vector<std::unique_ptr<SMonster>> monsters;
   std::vector<std::unique_ptr<SItemList>> piles;
   std::vector<std::unique_ptr<SMonsterEffectList>> lists;
+  // The size the state was written for, when the map had another then.
+  SMapBounds written;
+  bool resized = false;
+  // What the world's later version no longer has or has since: entries (with the monsters and piles
+  // only they held) and townsfolk that have no goods pile yet.
+  std::vector<uint8_t> droppedEntries;
+  std::vector<uint8_t> droppedMonsters;
+  std::vector<uint8_t> droppedPiles;
+  std::vector<uint8_t> newEntries;
+  std::vector<uint8_t> withoutGoods;
+  bool badExploredState = false;
 };
+
+namespace {
+
+// "entry 4" or "entries 4, 7 and 9".
+std::string IdsText(const char* one, const char* many, const std::vector<uint8_t>& ids) {
+  std::string text = ids.size() == 1 ? one : many;
+  for (size_t i = 0; i < ids.size(); ++i)
+    text += (i == 0 ? " " : i + 1 == ids.size() ? " and " : ", ") + std::to_string(ids[i]);
+  return text;
+}
+
+bool HoldsId(const std::vector<uint8_t>& ids, uint8_t id) {
+  return std::find(ids.begin(), ids.end(), id) != ids.end();
+}
+
+}  // namespace
 
 bool SDungeonMap::ReadState(SArchive& archive, int saveVersion, SSaveManager& saveManager, SavedState& saved,
                             bool fits) const {
+  // The record does not say the size of the map it was written for: a map that is a surface tile now
+  // may have been a dungeon level when the save was made, or the other way round. The state is read
+  // at the present size first, then at the other one; a record neither takes is damaged.
+  const SMapBounds present = Bounds();
+  const int otherSize = width == kSurfaceSize ? kDungeonSize : kSurfaceSize;
+  const SMapBounds sizes[] = {present, SMapBounds{otherSize, otherSize}};
+  PdbRecord copy;
+  copy.size = archive.GetSize();
+  copy.data = std::make_unique<uint8_t[]>(copy.size ? copy.size : 1);
+  if (copy.size != 0) std::memcpy(copy.data.get(), archive.GetBuffer(), copy.size);
+  copy.name = archive.GetRecordName();
+  const uint32_t start = archive.GetOffset();
+  std::string failure;
+  bool badExploredState = false;
+  for (const SMapBounds& size : sizes) {
+    SArchive trial(archive.GetOwner());
+    trial.SetChecking(true);
+    trial.AttachRecord(copy);
+    trial.Seek(start);
+    SavedState attempt;
+    if (ReadStateAt(trial, saveVersion, saveManager, attempt, fits, size)) {
+      saved = std::move(attempt);
+      archive.Seek(copy.size);
+      return true;
+    }
+    if (failure.empty()) {
+      failure = trial.GetFailure();
+      badExploredState = attempt.badExploredState;
+    }
+  }
+  if (badExploredState && !archive.IsChecking()) FATAL_ERROR("Game/SDungeonMap", 1429);
+  archive.Reject(failure);
+  return false;
+}
+
+bool SDungeonMap::ReadStateAt(SArchive& archive, int saveVersion, SSaveManager& saveManager,
+                              SavedState& saved, bool fits, const SMapBounds& size) const {
   // Says what does not fit, naming this map.
   auto refuse = [&](const std::string& what) {
     archive.Reject("the state of map \"" + name + "\" " + what);
     return false;
   };
+  const SMapBounds present = Bounds();
+  saved.written = size;
+  saved.resized = size.width != present.width || size.height != present.height;
   archive.SerializeTag(kStateTag);
   archive.SerializeUInt(saved.visit);
   // The clock only goes forward: a visit it has not reached would keep the map from ever restocking.
@@ -629,21 +716,15 @@ bool SDungeonMap::ReadState(SArchive& archive, int saveVersion, SSaveManager& sa
   uint16_t count = 0;
   archive.SerializeShort(count);
   if (!archive.CheckCount(count, kDungeonMapMinimumSavedEntrySize)) return false;
-  // The game saves every entry of its map, once each: a state with more entries, or with one the map
-  // lacks, is another map's. (Fewer is a save from before the world gained entries: they keep the
-  // world's values.)
-  if (fits && count > entries.size())
-    return refuse("has " + std::to_string(count) + (count == 1 ? " entry" : " entries") + "; the map has " +
-                  std::to_string(entries.size()));
+  // The game saves every entry of its map, once each. An entry the map lacks was taken out of the
+  // world since: its state goes; an entry the state lacks is new and keeps the world's values.
   bool seen[256] = {};
   for (uint16_t i = 0; i < count && !archive.HasFailed(); ++i) {
     uint8_t id = 0;
     archive.SerializeByte(id);
-    const SMapEntry* current = FindEntryById(id);
-    if (fits && (current == nullptr || seen[id]))
-      return refuse("names entry " + std::to_string(id) +
-                    (current == nullptr ? ", which the map lacks" : " twice"));
+    if (seen[id]) return refuse("names entry " + std::to_string(id) + " twice");
     seen[id] = true;
+    const SMapEntry* current = FindEntryById(id);
     // Fields the save leaves out keep the entry's values.
     auto entry = std::make_unique<SMapEntry>();
     if (current != nullptr) {
@@ -653,31 +734,41 @@ bool SDungeonMap::ReadState(SArchive& archive, int saveVersion, SSaveManager& sa
       entry->scriptByte = current->scriptByte;
     }
     entry->LoadState(archive);
+    if (fits && current == nullptr) {
+      saved.droppedEntries.push_back(id);
+      // Its pile, if it kept one, may go with it (below).
+      if (entry->pileId != 0) saved.droppedPiles.push_back(entry->pileId);
+      continue;
+    }
     saved.entries.emplace_back(id, std::move(entry));
   }
+  if (archive.HasFailed()) return false;
+  if (fits)
+    for (const auto& entry : entries)
+      if (entry->id != 0 && !seen[entry->id]) saved.newEntries.push_back(entry->id);
   uint8_t state = 0;
   archive.SerializeByte(state);
-  saved.bits.assign(explored.size(), 0);
+  const int rowBytes = (size.width + 7) / 8;
+  std::vector<uint8_t> written(size_t(rowBytes * size.height), 0);
   if (state == 1) {
-    std::fill(saved.bits.begin(), saved.bits.end(), 0xFF);
+    std::fill(written.begin(), written.end(), 0xFF);
   } else if (state == 2) {
-    archive.SerializeBytes(saved.bits.data(), static_cast<uint16_t>(saved.bits.size()));
+    archive.SerializeBytes(written.data(), static_cast<uint16_t>(written.size()));
   } else if (state != 0) {
-    if (!archive.IsChecking()) FATAL_ERROR("Game/SDungeonMap", 1429);
+    saved.badExploredState = true;
     return refuse("has the explored state " + std::to_string(state));
   }
   if (archive.HasFailed()) return false;
-  // The game saves what it explored as it stands: nothing before the first visit, "partly" only for
-  // a part, and never a cell beyond the map's edge.
+  // The game saves what it explored as it stands: nothing before the first visit (a visit at minute 0
+  // counts as none), "partly" only for a part, and never a cell beyond the map's edge.
   if (state != 0 && saved.visit == 0) return refuse("has explored cells but was never visited");
   if (state == 2) {
-    const int rowBytes = RowBytes();
     bool any = false, all = true;
-    for (int y = 0; y < height; ++y) {
+    for (int y = 0; y < size.height; ++y) {
       for (int x = 0; x < rowBytes * 8; ++x) {
-        const bool bit = (saved.bits[size_t(y * rowBytes + x / 8)] >> (x % 8)) & 1;
-        if (x >= width && bit) return refuse("has cells explored beyond its edge");
-        if (x < width) {
+        const bool bit = (written[size_t(y * rowBytes + x / 8)] >> (x % 8)) & 1;
+        if (x >= size.width && bit) return refuse("has cells explored beyond its edge");
+        if (x < size.width) {
           any = any || bit;
           all = all && bit;
         }
@@ -686,10 +777,24 @@ bool SDungeonMap::ReadState(SArchive& archive, int saveVersion, SSaveManager& sa
     if (!any || all)
       return refuse(std::string("is partly explored with ") + (any ? "every cell" : "no cell"));
   }
+  if (!saved.resized) {
+    saved.bits = std::move(written);
+  } else if (state == 1) {
+    saved.bits.assign(explored.size(), 0xFF);
+  } else {
+    // What lies inside the map as it is now.
+    saved.bits.assign(explored.size(), 0);
+    const int presentRow = RowBytes();
+    for (int y = 0; y < std::min(size.height, height); ++y)
+      for (int x = 0; x < std::min(size.width, width); ++x)
+        if ((written[size_t(y * rowBytes + x / 8)] >> (x % 8)) & 1)
+          saved.bits[size_t(y * presentRow + x / 8)] |= static_cast<uint8_t>(1 << (x % 8));
+  }
   if (saved.visit != 0) {
     archive.SerializeShort(count);
     if (!archive.CheckCount(count, kMinimumSavedMonsterSize)) return false;
     bool monsterSeen[256] = {};
+    bool monsterKept[256] = {};
     for (uint16_t i = 0; i < count && !archive.HasFailed(); ++i) {
       auto monster = std::make_unique<SMonster>();
       archive.SerializeByte(monster->id);
@@ -697,33 +802,41 @@ bool SDungeonMap::ReadState(SArchive& archive, int saveVersion, SSaveManager& sa
       archive.SerializeShort(number);
       monster->type = static_cast<const SMonsterType*>(
           SSaveManager::ResolveSavedIndex(saveManager.monsterTypes, number, archive));
-      monster->LoadState(archive, Bounds());
+      monster->LoadState(archive, size);
       if (archive.HasFailed()) return false;
       if (monster->id == 0 || monsterSeen[monster->id])
         return refuse("holds monster " + std::to_string(monster->id) + (monster->id == 0 ? "" : " twice"));
       monsterSeen[monster->id] = true;
-      // Only a person is given goods when it is made.
-      if (monster->type != nullptr && monster->pileId != 0 &&
-          monster->type->category != SMonsterType::kCategoryPerson)
-        return refuse("has monster " + std::to_string(monster->id) + ", a " +
-                      (monster->type->name.name != nullptr ? monster->type->name.name : "") +
-                      ", keeping goods pile " + std::to_string(monster->pileId) + ", though it is no person");
-      if (fits && monster->entryId != 0 && FindEntryById(monster->entryId) == nullptr)
-        return refuse("has monster " + std::to_string(monster->id) + " of entry " +
-                      std::to_string(monster->entryId) + ", which the map lacks");
+      // A monster of another kind may keep a pile too: the world gives every monster one.
+      bool drop = monster->type == nullptr;
+      if (fits && monster->entryId != 0 && FindEntryById(monster->entryId) == nullptr) {
+        // Only a monster of an entry the state held and the world has taken out since goes with it.
+        if (!HoldsId(saved.droppedEntries, monster->entryId))
+          return refuse("has monster " + std::to_string(monster->id) + " of entry " +
+                        std::to_string(monster->entryId) + ", which the map lacks");
+        saved.droppedMonsters.push_back(monster->id);
+        drop = true;
+      }
+      // Beyond the edge of a map that is smaller now.
+      if (!drop && !present.Contains(monster->x, monster->y)) drop = true;
+      if (drop && monster->type != nullptr && monster->pileId != 0)
+        saved.droppedPiles.push_back(monster->pileId);
       // A type no loaded world defines any more: the monster is dropped.
-      if (monster->type != nullptr) saved.monsters.push_back(std::move(monster));
+      if (drop) continue;
+      monsterKept[monster->id] = true;
+      saved.monsters.push_back(std::move(monster));
     }
     archive.SerializeShort(count);
     if (!archive.CheckCount(count, kMinimumSavedPileSize)) return false;
     bool pileSeen[256] = {};
     for (uint16_t i = 0; i < count && !archive.HasFailed(); ++i) {
       auto pile = std::make_unique<SItemList>();
-      pile->LoadState(archive, saveManager, Bounds());
+      pile->LoadState(archive, saveManager, size);
       if (archive.HasFailed()) return false;
       if (pile->id == 0 || pileSeen[pile->id])
         return refuse("holds item pile " + std::to_string(pile->id) + (pile->id == 0 ? "" : " twice"));
       pileSeen[pile->id] = true;
+      if (!present.ContainsOrNone(pile->x, pile->y)) continue;
       saved.piles.push_back(std::move(pile));
     }
     if (saveVersion >= kFirstStateEffectsVersion) {
@@ -739,10 +852,25 @@ bool SDungeonMap::ReadState(SArchive& archive, int saveVersion, SSaveManager& sa
           return refuse("holds effects of monster " + std::to_string(list->monsterId) +
                         (monsterSeen[list->monsterId] ? " twice" : ", which it lacks"));
         listSeen[list->monsterId] = true;
-        saved.lists.push_back(std::move(list));
+        // A dropped monster's effects go with it.
+        if (monsterKept[list->monsterId]) saved.lists.push_back(std::move(list));
       }
     }
-    // A townsperson's goods pile is made with it and goes with it; the tile loader needs it.
+    // A pile that only a dropped entry or monster held, and that lies on no cell, goes with it.
+    std::erase_if(saved.droppedPiles, [&](uint8_t id) {
+      for (const auto& monster : saved.monsters)
+        if (monster->pileId == id) return true;
+      for (const auto& [entryId, entry] : saved.entries)
+        if (entry->pileId == id) return true;
+      for (const auto& entry : entries)
+        if (entry->pileId == id && !seen[entry->id]) return true;
+      for (const auto& pile : saved.piles)
+        if (pile->id == id) return pile->x != SMapBounds::kNone;
+      return true;
+    });
+    std::erase_if(saved.piles, [&](const auto& pile) { return HoldsId(saved.droppedPiles, pile->id); });
+    // A townsperson's goods pile is made with it and goes with it; the tile loader needs it. One whose
+    // type was of another kind when the save was made has none yet.
     for (const auto& monster : saved.monsters) {
       if (monster->type->category != SMonsterType::kCategoryPerson) continue;
       const bool named = monster->pileId != 0;
@@ -754,9 +882,7 @@ bool SDungeonMap::ReadState(SArchive& archive, int saveVersion, SSaveManager& sa
       if (!named && !(fits && IsSurfaceTile() && free)) continue;
       const bool found = std::any_of(saved.piles.begin(), saved.piles.end(),
                                      [&](const auto& pile) { return pile->id == monster->pileId && named; });
-      if (!found)
-        return refuse("has townsperson " + std::to_string(monster->id) + " without its goods pile" +
-                      (named ? " " + std::to_string(monster->pileId) : ""));
+      if (!found) saved.withoutGoods.push_back(monster->id);
     }
   }
   if (archive.HasFailed()) return false;
@@ -788,6 +914,24 @@ void SDungeonMap::LoadState(SArchive& archive, int saveVersion, SSaveManager& sa
     }
   }
   explored = std::move(saved.bits);
+  const std::string where = " of the map \"" + name + "\"";
+  if (!saved.droppedEntries.empty()) {
+    std::string what = "the state of " + IdsText("entry", "entries", saved.droppedEntries) + where;
+    if (!saved.droppedMonsters.empty())
+      what += " with " + IdsText("its monster", "their monsters", saved.droppedMonsters);
+    saveManager.NoteDropped(what);
+  }
+  if (!saved.newEntries.empty()) {
+    const bool one = saved.newEntries.size() == 1;
+    saveManager.NoteChanged(IdsText("entry", "entries", saved.newEntries) + where +
+                            (one ? " is new since: it starts as the world sets it"
+                                 : " are new since: they start as the world sets them"));
+  }
+  if (saved.resized)
+    saveManager.NoteChanged(
+        "the map \"" + name + "\" is " + std::to_string(width) + " x " + std::to_string(height) +
+        " cells now, no longer " + std::to_string(saved.written.width) + " x " +
+        std::to_string(saved.written.height) + ": what the save held beyond them was dropped");
   if (saved.visit == 0) return;
   DeleteAllMonsters();
   itemPiles.clear();
@@ -804,6 +948,22 @@ void SDungeonMap::LoadState(SArchive& archive, int saveVersion, SSaveManager& sa
     itemPiles.push_back(std::move(pile));
   }
   for (auto& list : saved.lists) effectLists.push_back(std::move(list));
+  // A townsperson without goods is given what a new game gives it: a pile its type's goods fill when
+  // the tile is entered.
+  for (uint8_t id : saved.withoutGoods) {
+    SMonster* monster = FindMonsterById(id);
+    SItemList* goods = NewItemPile();
+    const std::string what = "monster " + std::to_string(id) + where + ", a " +
+                             (monster->type->name.name != nullptr ? monster->type->name.name : "");
+    if (goods == nullptr) {
+      DeleteMonster(id);
+      saveManager.NoteChanged(what +
+                              ", had no goods pile, and no pile was free for new goods: it was dropped");
+      continue;
+    }
+    monster->pileId = goods->id;
+    saveManager.NoteChanged(what + ", had no goods pile: it was given new goods");
+  }
 }
 
 // --- Monster effects --------------------------------------------------------------------------

@@ -140,8 +140,10 @@ class SDungeonMap {
 
   // --- Save game ---
   void SaveState(SArchive& archive, SSaveManager& saveManager);
-  // A record that does not fit the map (its entries, its explored cells, a townsperson without its
-  // goods, ids twice) is refused (checking archive) before anything changes.
+  // A record no writer gives for the map (an entry or an id twice, cells explored beyond its edge, a
+  // count past its bytes) is refused (checking archive) before anything changes. What the world changed
+  // since the save (entries taken out or added, the map's size, a type that became a townsperson) loads,
+  // and the save manager is told what was dropped or changed.
   void LoadState(SArchive& archive, int version, SSaveManager& saveManager);
   // Reads a state record as LoadState does and changes nothing: false when it is damaged or does not
   // fit. Without `fits`, for a map not open now, only what holds for any map is checked.
@@ -199,6 +201,9 @@ class SDungeonMap {
   struct SavedState;
   bool ReadState(SArchive& archive, int version, SSaveManager& saveManager, SavedState& saved,
                  bool fits) const;
+  // The same, for a map of `size` cells when the state was written.
+  bool ReadStateAt(SArchive& archive, int version, SSaveManager& saveManager, SavedState& saved, bool fits,
+                   const SMapBounds& size) const;
   bool IsTownsperson(const SMonster& monster) const;
   void ApplyResetRule();
   void GenerateLoot(SItemList& pile, bool fromMonsterType, const SMonster* monster);

@@ -155,6 +155,15 @@ bool SDungeonWorld::CheckState(PdbFile& database, int version, uint16_t recordNu
   if (archive.HasFailed()) return fail(recordNumber, "is damaged: " + archive.GetFailure());
   const std::string misplaced = CheckParty(version, x, y, time, saveManager);
   if (!misplaced.empty()) return fail(recordNumber, "is damaged: " + misplaced);
+  // The writer puts a world's records into the file one after the other, the world's own first; the
+  // state records themselves do not name their maps.
+  const auto& table = database.GetRecordTable();
+  auto placeOf = [&](uint32_t id) {
+    for (size_t at = 0; at < table.size(); ++at)
+      if (table[at].id == id) return at;
+    return table.size();
+  };
+  const size_t worldPlace = placeOf(recordNumber);
   for (size_t i = 0; i < listed.size(); ++i) {
     const ListedMap& entry = listed[i];
     // Each map's state follows the world's record in the order of the list: a record elsewhere
@@ -162,6 +171,10 @@ bool SDungeonWorld::CheckState(PdbFile& database, int version, uint16_t recordNu
     if (entry.record != recordNumber + 1 + i)
       return fail(recordNumber, "lists the state of map \"" + entry.name + "\" in record " +
                                     std::to_string(entry.record) + ", out of its place");
+    const size_t place = placeOf(entry.record);
+    if (place < table.size() && place != worldPlace + 1 + i)
+      return fail(entry.record,
+                  "is damaged: the file's record table puts it out of its place among its world's records");
     std::unique_ptr<PdbRecord> mapRecord = database.ReadRecord(entry.record);
     if (!mapRecord) return fail(entry.record, "is missing");
     archive.AttachRecord(*mapRecord);

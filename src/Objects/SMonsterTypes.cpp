@@ -53,6 +53,10 @@ void SMonsterTypes::SerializeTypes(SArchive& archive, int version) {
     }
     auto type = std::make_unique<SMonsterType>();
     type->Serialize(archive, version, *this);
+    // Maps, scripts and saves find a type by its name.
+    if (!archive.HasFailed() && (type->name.name == nullptr || type->name.name[0] == 0))
+      FATAL_ERROR_DETAIL("Objects/SMonsterTypes", 113, "A monster type in %s has an empty name",
+                         archive.GetRecordName().c_str());
     type->game = game;
     types.Add(std::move(type));
   }

@@ -34,6 +34,10 @@ void SSpells::LoadFromWorld(PdbFile& database, uint32_t& cursor, SArchive& archi
     std::unique_ptr<PdbRecord> record = ReadChunk(database, cursor, archive);
     auto spell = std::make_unique<SSpell>();
     spell->Serialize(archive, version);
+    // The spell books, monsters and saves find a spell by its name.
+    if (spell->name.name == nullptr || spell->name.name[0] == 0)
+      FATAL_ERROR_DETAIL("Objects/SSpells", 98, "A spell in %s has an empty name",
+                         archive.GetRecordName().c_str());
     if (spell->school >= kSchools)
       FATAL_ERROR_DETAIL("Objects/SSpells", 96, "Spell \"%s\" in %s has school %u; schools go from 0 to %d",
                          spell->name.name ? spell->name.name : "", archive.GetRecordName().c_str(),

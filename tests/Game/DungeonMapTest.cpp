@@ -206,6 +206,30 @@ TEST(DungeonMap, RecordsByHand) {
   EXPECT_FATAL_DETAIL(LoadedMap({{kBase + 2, monsters}, {kBase + 3, kEntries}}),
                       FatalHead("Game/SDungeonMap", 243),
                       "Monster 1 names entry 7, which the map lacks, in \"OrvaneBase record 6002\"");
+  // An id given twice, or 0: a save finds monsters and piles by their ids.
+  monsters = kMonsters;
+  monsters[24] = 1;
+  EXPECT_FATAL_DETAIL(
+      LoadedMap({{kBase + 2, monsters}, {kBase + 3, kEntries}}), FatalHead("Game/SDungeonMap", 244),
+      "Monster 3 of map \"base_d1\" has the id 1 of a monster before it in \"OrvaneBase record "
+      "6002\"");
+  monsters = kMonsters;
+  monsters[16] = 0;
+  EXPECT_FATAL_DETAIL(LoadedMap({{kBase + 2, monsters}, {kBase + 3, kEntries}}),
+                      FatalHead("Game/SDungeonMap", 244),
+                      "Monster 2 of map \"base_d1\" has the id 0 in \"OrvaneBase record 6002\"");
+  const Bytes twoPiles = {2, 0, 4, 'K', 1, 1, 6, 7, 0, 0, 'K', 2, 0, 6, 8, 0, 0, 0};
+  EXPECT_EQ(LoadedMap({{kBase + 4, twoPiles}}).map.itemPiles.size(), 2u);
+  Bytes piles = twoPiles;
+  piles[11] = 1;
+  EXPECT_FATAL_DETAIL(
+      LoadedMap({{kBase + 4, piles}}), FatalHead("Game/SDungeonMap", 245),
+      "Item pile 2 of map \"base_d1\" has the id 1 of a pile before it in \"OrvaneBase record "
+      "6004\"");
+  piles = twoPiles;
+  piles[4] = 0;
+  EXPECT_FATAL_DETAIL(LoadedMap({{kBase + 4, piles}}), FatalHead("Game/SDungeonMap", 245),
+                      "Item pile 1 of map \"base_d1\" has the id 0 in \"OrvaneBase record 6004\"");
   // A count past the record is the damage report, before anything is made.
   monsters = kMonsters;
   monsters[1] = 1;
@@ -659,8 +683,8 @@ TEST(DungeonMap, DamagedStatesAreRefused) {
   EXPECT_FATAL_AT(LoadInto(target, explored3, 133, saves, false), "Game/SDungeonMap", 1429);
 }
 
-// A state the game wrote for another map, or that no map of the game could hold, is refused before
-// the map changes; a state written before the world gained an entry still loads.
+// A state no writer gives for the map (or for its world's earlier version) is refused before the map
+// changes; one written before the world gained or lost an entry loads, with a line.
 TEST(DungeonMap, AStateThatDoesNotFitItsMapIsRefused) {
   SmallWorld small;
   SSaveManager saves;
@@ -694,8 +718,17 @@ TEST(DungeonMap, AStateThatDoesNotFitItsMapIsRefused) {
   {
     auto target = makeMap({1, 2, 3});
     EXPECT_TRUE(LoadInto(*target, good, 133, saves));
-    auto grown = makeMap({1, 2, 3, 4});
-    EXPECT_TRUE(LoadInto(*grown, good, 133, saves)) << "the world gained entry 4 since";
+    EXPECT_TRUE(saves.dropped.empty());
+  }
+  {
+    // A map whose cells were loaded at minute 0 counts as never visited: nothing of it is saved, and
+    // the state loads.
+    auto atZero = makeMap({1, 2, 3});
+    atZero->MarkCellExplored(2, 3);
+    const Bytes zero = SaveOf(*atZero, saves);
+    auto target = makeMap({1, 2, 3});
+    EXPECT_TRUE(LoadInto(*target, zero, 133, saves));
+    EXPECT_EQ(target->GetExploredState(), 0);
   }
   {
     // The container's padding after a record is taken; more bytes, or other ones, are a larger map's.
@@ -707,6 +740,71 @@ TEST(DungeonMap, AStateThatDoesNotFitItsMapIsRefused) {
     archive.SetChecking(true);
     archive.AttachRecord(record);
     EXPECT_TRUE(target->CheckState(archive, 133, saves));
+  }
+  // What a world's later version changed loads, each change named in a line.
+  struct Changed {
+    const char* what;
+    Bytes bytes;
+    std::vector<uint8_t> entries;  // of the map that takes it
+    std::vector<std::string> lines;
+    size_t monsters;
+    size_t piles;
+  };
+  const Changed changes[] = {
+      {"the world gained entry 4 since",
+       good,
+       {1, 2, 3, 4},
+       {", but entry 4 of the map \"base_s0804\" is new since: it starts as the world sets it"},
+       2,
+       1},
+      {"the world took entries 2 and 3 out since",
+       good,
+       {1},
+       {" without the state of entries 2 and 3 of the map \"base_s0804\", which no loaded world defines"},
+       2,
+       1},
+      {"the world took out the rat's entry",
+       good,
+       {2, 3},
+       {" without the state of entry 1 of the map \"base_s0804\" with its monster 1, which no loaded world "
+        "defines"},
+       1,
+       1},
+      {"the trader's goods pile is not saved",
+       source([](SDungeonMap& m) { m.monsters[1]->pileId = 7; }),
+       {1, 2, 3},
+       {", but monster 2 of the map \"base_s0804\", a base_trader, had no goods pile: it was given new "
+        "goods"},
+       2,
+       2},
+      {"the trader has no goods",
+       source([](SDungeonMap& m) { m.monsters[1]->pileId = 0; }),
+       {1, 2, 3},
+       {", but monster 2 of the map \"base_s0804\", a base_trader, had no goods pile: it was given new "
+        "goods"},
+       2,
+       2},
+      {"a rat keeps a pile",
+       source([](SDungeonMap& m) { m.monsters[0]->pileId = m.itemPiles[0]->id; }),
+       {1, 2, 3},
+       {},
+       2,
+       1},
+  };
+  for (const Changed& c : changes) {
+    SCOPED_TRACE(c.what);
+    saves.dropped.clear();
+    auto target = makeMap(c.entries);
+    EXPECT_TRUE(LoadInto(*target, c.bytes, 133, saves));
+    EXPECT_EQ(saves.dropped, c.lines);
+    EXPECT_EQ(target->lastVisit, 50u);
+    EXPECT_EQ(target->monsters.size(), c.monsters);
+    EXPECT_EQ(target->itemPiles.size(), c.piles);
+    for (const auto& monster : target->monsters)
+      if (monster->type == &small.trader)
+        EXPECT_NE(target->FindItemPileById(monster->pileId), nullptr) << "the trader keeps its goods";
+    // A dropped monster's effects go with it.
+    EXPECT_EQ(target->effectLists.size(), target->FindMonsterById(1) != nullptr ? 1u : 0u);
   }
   Bytes tooLong = good;
   tooLong.insert(tooLong.end(), {0, 0, 0, 0, 0, 0});
@@ -720,10 +818,8 @@ TEST(DungeonMap, AStateThatDoesNotFitItsMapIsRefused) {
     std::vector<uint8_t> entries;  // of the map that takes it
   };
   const Case cases[] = {
-      {"more entries than the map", good, {1, 2}},
       {"more bytes than the map takes", tooLong, {1, 2, 3}},
       {"a byte after what the map takes", trailing, {1, 2, 3}},
-      {"an entry the map lacks", source([](SDungeonMap& m) { m.entries[2]->id = 4; }), {1, 2, 3}},
       {"an entry twice", source([](SDungeonMap& m) { m.entries[2]->id = 1; }), {1, 2, 3}},
       {"cells explored beyond the edge", source([](SDungeonMap& m) { m.explored[2] |= 0x20; }), {1, 2, 3}},
       {"explored but never visited", unvisited, {1, 2, 3}},
@@ -731,14 +827,8 @@ TEST(DungeonMap, AStateThatDoesNotFitItsMapIsRefused) {
       {"a monster id twice",
        source([](SDungeonMap& m) { m.monsters[1]->id = m.monsters[0]->id; }),
        {1, 2, 3}},
-      {"a monster of an entry the map lacks",
+      {"a monster of an entry neither the state nor the map has",
        source([](SDungeonMap& m) { m.monsters[0]->entryId = 9; }),
-       {1, 2, 3}},
-      {"a townsperson whose goods pile is not saved",
-       source([](SDungeonMap& m) { m.monsters[1]->pileId = 7; }),
-       {1, 2, 3}},
-      {"a free townsperson of a tile without goods",
-       source([](SDungeonMap& m) { m.monsters[1]->pileId = 0; }),
        {1, 2, 3}},
       {"an item pile id twice",
        source([](SDungeonMap& m) { m.NewItemPile()->id = m.itemPiles[0]->id; }),
@@ -756,6 +846,74 @@ TEST(DungeonMap, AStateThatDoesNotFitItsMapIsRefused) {
     EXPECT_EQ(target->nextMonsterId, 9);
     EXPECT_TRUE(target->monsters.empty());
   }
+}
+
+// A map that is a surface tile now and was a dungeon level when the save was made, or the other way
+// round: what lies inside the map as it is now loads, the rest goes with a line.
+TEST(DungeonMap, AStateOfAMapOfAnotherSizeKeepsWhatLiesInside) {
+  SmallWorld small;
+  SSaveManager saves;
+  saves.ResetDictionaries();
+  auto makeMap = [&](int size) {
+    auto map = std::make_unique<SDungeonMap>(nullptr, &small.world);
+    map->name = "base_vault";
+    if (size == SDungeonMap::kSurfaceSize) map->flags = SDungeonMap::kFlagSurfaceTile;
+    map->width = map->height = size;
+    map->AllocExploredBits();
+    return map;
+  };
+  auto dungeon = makeMap(SDungeonMap::kDungeonSize);
+  dungeon->lastVisit = 50;
+  dungeon->MarkCellExplored(2, 3);
+  dungeon->MarkCellExplored(20, 20);
+  dungeon->MarkCellExplored(30, 4);
+  dungeon->SpawnMonster(&small.rat, 1, 1);
+  SMonster* far = dungeon->SpawnMonster(&small.rat, 25, 3);
+  dungeon->AddMonsterEffect(far->id, 7, 300, 8, 0, nullptr);
+  SItemList* near = dungeon->NewItemPile();
+  near->x = 20;
+  near->y = 0;
+  SItemList* beyond = dungeon->NewItemPile();
+  beyond->x = 0;
+  beyond->y = 21;
+  const Bytes large = SaveOf(*dungeon, saves);
+
+  auto tile = makeMap(SDungeonMap::kSurfaceSize);
+  ASSERT_TRUE(LoadInto(*tile, large, 133, saves));
+  EXPECT_EQ(saves.dropped,
+            std::vector<std::string>{", but the map \"base_vault\" is 21 x 21 cells now, no "
+                                     "longer 35 x 35: what the save held beyond them was dropped"});
+  EXPECT_EQ(tile->explored.size(), 63u);
+  EXPECT_TRUE(tile->IsCellExplored(2, 3));
+  EXPECT_TRUE(tile->IsCellExplored(20, 20));
+  EXPECT_EQ(std::count_if(tile->explored.begin(), tile->explored.end(), [](uint8_t b) { return b != 0; }), 2);
+  ASSERT_EQ(tile->monsters.size(), 1u);
+  EXPECT_EQ(tile->monsters[0]->x, 1);
+  EXPECT_TRUE(tile->effectLists.empty()) << "the far rat's effects went with it";
+  ASSERT_EQ(tile->itemPiles.size(), 1u);
+  EXPECT_EQ(tile->itemPiles[0]->x, 20);
+  EXPECT_EQ(tile->nextMonsterId, 3) << "the counters as saved";
+
+  // Saved again at its new size and loaded into the dungeon it was before: all of it fits.
+  saves.dropped.clear();
+  auto again = makeMap(SDungeonMap::kDungeonSize);
+  ASSERT_TRUE(LoadInto(*again, SaveOf(*tile, saves), 133, saves));
+  EXPECT_EQ(saves.dropped,
+            std::vector<std::string>{", but the map \"base_vault\" is 35 x 35 cells now, no "
+                                     "longer 21 x 21: what the save held beyond them was dropped"});
+  EXPECT_TRUE(again->IsCellExplored(2, 3));
+  EXPECT_TRUE(again->IsCellExplored(20, 20));
+  EXPECT_FALSE(again->IsCellExplored(30, 4));
+  EXPECT_EQ(again->monsters.size(), 1u);
+  EXPECT_EQ(again->itemPiles.size(), 1u);
+
+  // Explored everywhere: every cell of the map as it is now.
+  saves.dropped.clear();
+  for (uint8_t& byte : dungeon->explored) byte = 0xFF;
+  auto whole = makeMap(SDungeonMap::kSurfaceSize);
+  dungeon->DeleteMonster(far->id);
+  ASSERT_TRUE(LoadInto(*whole, SaveOf(*dungeon, saves), 133, saves));
+  EXPECT_EQ(whole->GetExploredState(), 1);
 }
 
 // The reports of a map whose state came from a save name the save's record besides the world.

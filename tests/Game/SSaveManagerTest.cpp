@@ -26,6 +26,7 @@
 #include "Game/SMapEntry.h"
 #include "Game/SMonster.h"
 #include "Objects/SItemTypes.h"
+#include "Objects/SMonsterType.h"
 #include "States/SStateGame.h"
 #include "Steam/StatsAndAchievements.h"
 #include "support/FakeSteamClient.h"
@@ -579,11 +580,17 @@ TEST_F(SaveTest, ARefusedLoadNamesItsCauseOnceAndChangesNothing) {
 // load that lost a world empties it.
 TEST_F(SaveTest, AStateThatFitsNoMapOfAWorldOpenedByTheLoadRefusesIt) {
   MakeState();
-  auto entry = std::make_unique<SMapEntry>();
-  entry->id = 1;
-  Map(World("isle"), "isle_cave")->entries.push_back(std::move(entry));
-  EXPECT_EQ(RefusedWithoutTheIsle(7),
-            "its record 3025 is damaged: the state of map \"isle_cave\" has 1 entry; the map has 0");
+  // A monster of an entry that neither the map nor its saved state has.
+  SDungeonMap* cave = Map(World("isle"), "isle_cave");
+  cave->lastVisit = 50;
+  SMonsterType crab;
+  crab.name.SetName("isle_crab");
+  SMonster* stray = cave->SpawnMonster(&crab, 1, 1);
+  ASSERT_NE(stray, nullptr);
+  stray->entryId = 1;
+  const std::string cause = "its record 3025 is damaged: the state of map \"isle_cave\" has monster " +
+                            std::to_string(stray->id) + " of entry 1, which the map lacks";
+  EXPECT_EQ(RefusedWithoutTheIsle(7), cause);
   EXPECT_EQ(game->stateGame->gameRunning, 0);
   EXPECT_EQ(game->player.name, "Adventurer") << "a fresh player";
 }

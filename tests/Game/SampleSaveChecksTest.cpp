@@ -22,6 +22,7 @@
 #include "Game/SPlayer.h"
 #include "Game/SSaveManager.h"
 #include "Objects/SItemEntry.h"
+#include "Objects/SItemList.h"
 #include "Objects/SItemType.h"
 #include "Objects/SMonsterType.h"
 #include "Objects/SSpell.h"
@@ -106,27 +107,43 @@ size_t TableEntryOf(const RefusalBytes& bytes, uint16_t id) {
   return 0;
 }
 
-// A townsperson of the village square whose goods pile the save does not hold: the tile loader
-// stopped the program at the first frame after the load had emptied the running game.
+// A townsperson of the village square whose goods pile the save does not hold (its type was of another
+// kind in the world the save was made with): the tile loader stopped the program at the first frame
+// after the load had emptied the running game. It is given new goods, with a line, and the game plays.
 TEST_F(SampleSaveChecks, ATownspersonWithoutItsGoodsPile) {
-  SStateGame& s = StartExploring();
-  (void)s;
-  SDungeonMap* square = game().worldList.FindMap("base_s0804");
+  StartExploring();
+  SGame& g = game();
+  SDungeonMap* square = g.worldList.FindMap("base_s0804");
   ASSERT_NE(square, nullptr);
   ASSERT_NE(square->lastVisit, 0u) << "the new game starts on the square";
   SMonster* merchant = square->FindMonsterById(42);
   ASSERT_NE(merchant, nullptr);
   ASSERT_EQ(merchant->pileId, 42);
   ASSERT_EQ(square->FindItemPileById(43), nullptr);
-  const RefusalBytes bytes = SavedWith([&] { merchant->pileId = 43; }, [&] { merchant->pileId = 42; });
-  ExpectRefused(
-      bytes, "its record " + std::to_string(StateRecordOf("base_s0804")) +
-                 " is damaged: the state of map \"base_s0804\" has townsperson 42 without its goods pile 43");
+  Write("Save0.save", SavedWith([&] { merchant->pileId = 43; }, [&] { merchant->pileId = 42; }));
+  std::filesystem::remove(Path(SSaveManager::kQuickSaveName));
+  std::filesystem::remove(driver->SavedGamesFolder() + "/Orvane/logs/errorlog.txt");
+  ASSERT_TRUE(g.saveManager.LoadSave(g.saveManager.ChooseContinueSave()));
+  EXPECT_EQ(Log(),
+            "The save \"" + Path("Save0.save") +
+                "\" was loaded, but monster 42 of the map \"base_s0804\", a base_villager, had no goods "
+                "pile: it was given new goods.\n");
+  g.SwitchState(SGame::kStateGame);
+  driver->RunFramesUnseen(3);
+  // The load opened the worlds again.
+  square = g.worldList.FindMap("base_s0804");
+  const SMonster* loaded = square->FindMonsterById(42);
+  ASSERT_NE(loaded, nullptr);
+  const SItemList* goods = square->FindItemPileById(loaded->pileId);
+  ASSERT_NE(goods, nullptr);
+  EXPECT_TRUE(goods->flags & SItemList::kFlagLootGenerated)
+      << "the tile's load filled it from the type's goods";
 }
 
 // Two map states whose ids are swapped in the file's record table: each map would take the other's
-// entries and explored cells. The state with more entries than its new map has is refused, within the
-// base world and across worlds.
+// entries and explored cells, as a world's later version with other entries could give too. The writer
+// puts a world's records into the file in their order, so the table is refused, within the base world
+// and across worlds.
 TEST_F(SampleSaveChecks, MapStatesSwappedInTheRecordTable) {
   StartExploring();
   ASSERT_TRUE(game().saveManager.WriteSave("good.save"));
@@ -142,10 +159,10 @@ TEST_F(SampleSaveChecks, MapStatesSwappedInTheRecordTable) {
     const size_t second = TableEntryOf(bytes, StateRecordOf(smaller));
     std::swap(bytes[first + 6], bytes[second + 6]);
     std::swap(bytes[first + 7], bytes[second + 7]);
-    ExpectRefused(bytes, "its record " + std::to_string(StateRecordOf(smaller)) +
-                             " is damaged: the state of map \"" + smaller + "\" has " +
-                             std::to_string(EntriesOf(larger)) + " entries; the map has " +
-                             std::to_string(EntriesOf(smaller)));
+    ExpectRefused(bytes,
+                  "its record " + std::to_string(std::min(StateRecordOf(larger), StateRecordOf(smaller))) +
+                      " is damaged: the file's record table puts it out of its place among its world's "
+                      "records");
   }
 }
 

@@ -124,6 +124,22 @@ TEST(MonsterTypeChunks, CategoriesPastThePersonAreFatal) {
   EXPECT_EQ(persons.FindType("t")->category, 4);
 }
 
+// A type without a name: the save names a monster by its type's name, and the empty one stands for none.
+TEST(MonsterTypeChunks, ATypeWithAnEmptyNameIsFatal) {
+  const Bytes nameless = {
+      30,  0, 1,   0,                                                    // chunk tag, pad, one type
+      31,  0, 'w', 0,                                                    // tag, the empty name, look
+      'T', 0, 0,   0,                                                    // display name, variant, npc name
+      0,   0, 0,   0,                                                    // no effects, no loot
+      1,   0, 2,   0, 3, 0, 40, 0, 5, 0, 6, 0, 7, 0, 8, 0, 9, 0, 10, 0,  // stats
+      2,   3, 12,  1, 0,  // category, level, flags, attack kind, missile
+      7,   0, 0,          // perception, walk flags
+  };
+  SMonsterTypes types;
+  EXPECT_FATAL_DETAIL(ReadFixture(types, {kLooks, nameless}, 133), FatalHead("Objects/SMonsterTypes", 113),
+                      "A monster type in OrvaneTest record 4001 has an empty name");
+}
+
 TEST(MonsterTypeChunks, RoundTripOnBothSidesOfEveryGate) {
   for (int version : {15, 16, 20, 21, 22, 41, 42, 44,  45,  46,  78,  79, 80,
                       87, 88, 93, 94, 95, 96, 97, 104, 105, 130, 131, 133}) {

@@ -106,6 +106,32 @@ TEST(SpellChunk, SchoolsAndTargetKindsPastTheirTablesAreFatal) {
   EXPECT_EQ(fine.records.Size(), 1);
 }
 
+// A spell without a name: the save names a known spell by its name, and the empty one stands for none.
+TEST(SpellChunk, ASpellWithAnEmptyNameIsFatal) {
+  const Bytes count = {3, 0, 1, 0};
+  // The tag, the empty name, seven empty texts, value and mana, no effects, school and target kind 1.
+  const Bytes nameless = {4, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 0, 0, 0};
+  SSpells spells;
+  spells.Init(nullptr);
+  EXPECT_FATAL_DETAIL(ReadChunkFixture({count, nameless},
+                                       [&](PdbFile& file, uint32_t& cursor, SArchive& archive) {
+                                         spells.LoadFromWorld(file, cursor, archive, 133);
+                                       }),
+                      FatalHead("Objects/SSpells", 98),
+                      "A spell in OrvaneTest record 4001 has an empty name");
+  // The same spell named reads.
+  Bytes named = nameless;
+  named.insert(named.begin() + 1, 's');
+  named.insert(named.begin() + 12, 0);  // the values' pad
+  SSpells fine;
+  fine.Init(nullptr);
+  ReadChunkFixture({count, named}, [&](PdbFile& file, uint32_t& cursor, SArchive& archive) {
+    fine.LoadFromWorld(file, cursor, archive, 133);
+  });
+  ASSERT_NE(fine.Find("s"), nullptr);
+  EXPECT_EQ(fine.Find("s")->school, 1);
+}
+
 TEST(SpellChunk, RoundTripsOnBothSidesOfEveryGate) {
   for (int version : {26, 27, 50, 51, 52, 133}) {
     SSpells written;

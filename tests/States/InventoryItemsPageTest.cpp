@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "Controls/GameKey.h"
 #include "Dialogs/SDialogItemRead.h"
 #include "Game/SMapEntry.h"
 #include "Objects/SEnchantment.h"

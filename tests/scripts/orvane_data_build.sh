@@ -82,3 +82,31 @@ for change in 's|^name = Dagger$|name =|' 's|^class = bres_knife$|class = bres_k
   grep -Eq 'items.txt line 10: \[itemtype base_dagger\] (name is empty|class "bres_knifx" is no item class)' \
     "$out/err.txt" || { cat "$out/err.txt"; exit 1; }
 done
+
+# A monster id given twice in a map, or a pile id 0, is refused naming the file and line: a save finds
+# both by their ids.
+for change in 's|^monster base_villager id=42 |monster base_villager id=41 |:73: monster id 41 is given twice' \
+  's|^pile 42 |pile 0 |:76: pile id 0: ids go from 1 to 255'; do
+  rm -rf "$out/broken" "$out/bad"
+  cp -r "$source/sampledata" "$out/broken"
+  sed -i "${change%%:*}" "$out/broken/worlds/base/maps/base_s0804.txt"
+  if "$tool" build "$out/bad" --source "$out/broken" 2>"$out/err.txt"; then
+    echo "the map changed by ${change%%:*} was accepted"
+    exit 1
+  fi
+  grep -qF "base_s0804.txt:${change#*:}" "$out/err.txt" || { cat "$out/err.txt"; exit 1; }
+done
+
+# A monster type or a spell without a name is refused naming its file and line: a save names both by it.
+for file in monsters spells; do
+  rm -rf "$out/broken" "$out/bad"
+  cp -r "$source/sampledata" "$out/broken"
+  kind=${file%s}
+  line=$(grep -n "^\[$kind " "$out/broken/worlds/base/$file.txt" | head -1 | cut -d: -f1)
+  sed -i "${line}s|.*|[$kind]|" "$out/broken/worlds/base/$file.txt"
+  if "$tool" build "$out/bad" --source "$out/broken" 2>"$out/err.txt"; then
+    echo "a $kind without a name was accepted"
+    exit 1
+  fi
+  grep -qF "$file.txt line $line: [$kind NAME]: the name is empty" "$out/err.txt" || { cat "$out/err.txt"; exit 1; }
+done

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <set>
 #include <sstream>
 #include <stdexcept>
 
@@ -89,6 +90,15 @@ void MapSource::Read(const std::filesystem::path& file, LocalNames& names, MapSo
   std::string line;
   auto fail = [&](const std::string& why) {
     throw std::runtime_error(file.string() + ":" + std::to_string(lineNumber) + ": " + why);
+  };
+  // A save finds the map's monsters and piles by their ids: each is 1 to 255 and given once.
+  std::set<int> monsterIds, pileIds;
+  auto id = [&](const char* what, int value, std::set<int>& given) {
+    if (value < 1 || value > 255)
+      fail(std::string(what) + " id " + std::to_string(value) + ": ids go from 1 to 255");
+    if (!given.insert(value).second)
+      fail(std::string(what) + " id " + std::to_string(value) + " is given twice");
+    return value;
   };
   try {
     while (std::getline(in, line)) {
@@ -188,7 +198,7 @@ void MapSource::Read(const std::filesystem::path& file, LocalNames& names, MapSo
       } else if (word == "monster" && !rest.empty()) {
         auto monster = std::make_unique<SMonster>();
         monster->type = names.MonsterType(rest[0]);
-        monster->id = uint8_t(number("id", int(out.monsters.size() + 1)));
+        monster->id = uint8_t(id("monster", number("id", int(out.monsters.size() + 1)), monsterIds));
         monster->x = number("x", 0);
         monster->y = number("y", 0);
         monster->flags = uint8_t(number("flags", 0));
@@ -197,7 +207,7 @@ void MapSource::Read(const std::filesystem::path& file, LocalNames& names, MapSo
         out.monsters.push_back(std::move(monster));
       } else if (word == "pile" && !rest.empty()) {
         auto pile = std::make_unique<SItemList>();
-        pile->id = uint8_t(ToInt(rest[0]));
+        pile->id = uint8_t(id("pile", ToInt(rest[0]), pileIds));
         pile->x = uint8_t(number("x", 255));
         pile->y = uint8_t(number("y", 255));
         pile->flags = uint8_t(number("flags", 0));

@@ -160,6 +160,7 @@ void SampleCreatures::ReadSpells(const fs::path& file) {
   hasSpells_ = true;
   for (const WorldTextSection& section : ReadWorldTextFile(file)) {
     section.ExpectKind("spell");
+    if (section.name.empty()) section.Fail("[spell NAME]: the name is empty");
     auto spell = std::make_unique<SSpell>();
     spell->name.SetName(Keep(section.name));
     spell->displayName = Keep(section.Get("name"));
@@ -212,6 +213,8 @@ void SampleCreatures::ReadMonsters(const fs::path& file) {
   hasMonsters_ = true;
   for (const WorldTextSection& section : ReadWorldTextFile(file)) {
     section.ExpectKind("monster");
+    // The game finds a type by this name and refuses a world without one.
+    if (section.name.empty()) section.Fail("[monster NAME]: the name is empty");
     auto type = std::make_unique<SMonsterType>();
     type->name.SetName(Keep(section.name));
     type->appearanceName = Keep(section.Get("look"));
