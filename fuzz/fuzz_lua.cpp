@@ -1,5 +1,5 @@
 // Lua resources from strangers: any chunk either builds a dialog template or ends in a fatal report,
-// within the instruction and memory caps and without touching anything outside the sandbox.
+// within the instruction, time and memory caps and without touching anything outside the sandbox.
 #include <string>
 
 #include "Daxo/ResourceSystem/ResourceSystem.h"

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -11,6 +12,7 @@
 #include "Core/SArchive.h"
 #include "Core/SFileStore.h"
 #include "Daxo/Memory/FatalError.h"
+#include "Daxo/OS/AtomicFile.h"
 #include "Game/SConversationHost.h"
 #include "Game/SDungeonWorld.h"
 #include "Game/SExplorationHost.h"
@@ -84,6 +86,15 @@ std::string SSaveManager::SlotFileName(uint32_t slot) {
   char name[32];
   std::snprintf(name, sizeof(name), "Save%u.save", slot);
   return name;
+}
+
+bool SSaveManager::IsSaveFileName(const std::string& name) {
+  if (name == kQuickSaveName) return true;
+  constexpr std::string_view kHead = "Save", kTail = ".save";
+  if (name.size() <= kHead.size() + kTail.size() || !name.starts_with(kHead) || !name.ends_with(kTail))
+    return false;
+  return std::all_of(name.begin() + kHead.size(), name.end() - kTail.size(),
+                     [](char c) { return c >= '0' && c <= '9'; });
 }
 
 std::string SSaveManager::FormatDayAndTime(uint32_t minutes) {
@@ -803,6 +814,11 @@ bool SSaveManager::RestoreGame(PdbFile& file, uint8_t version, std::string& caus
 
 bool SSaveManager::SaveToSlot(uint32_t slot) {
   return WriteSave(SlotFileName(slot));
+}
+
+void SSaveManager::RemoveStaleTemporarySaves() {
+  if (game == nullptr || game->userDataFolder.empty()) return;
+  Daxo::AtomicFile::RemoveStaleTemporaries(game->userDataFolder, &IsSaveFileName);
 }
 
 bool SSaveManager::LoadFromSlot(uint32_t slot) {

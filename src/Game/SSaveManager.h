@@ -71,6 +71,8 @@ class SSaveManager {
 
   // "Save%u.save" of the slot.
   static std::string SlotFileName(uint32_t slot);
+  // True for the names the game saves under: a slot's and the quick save's.
+  static bool IsSaveFileName(const std::string& name);
   // The day-and-time text of a game clock in minutes.
   static std::string FormatDayAndTime(uint32_t minutes);
   // Reads record 3000 with a checking archive: false on wrong tags, an unknown version, a thumbnail
@@ -97,6 +99,9 @@ class SSaveManager {
   // The save that continuing a game loads: the quick save when slot 0 is missing or the quick save
   // exists and is newer; otherwise slot 0 (equal times go to slot 0).
   std::string ChooseContinueSave();
+  // A save killed before its rename leaves its temporary file beside the save (which is whole); the
+  // next write of that save removes it. Once, at start-up, before any save is read, all of them go.
+  void RemoveStaleTemporarySaves();
   // Prepares a new game; answers true.
   bool StartNewGame();
   // Opens every world a game opens, once, at start-up: a world file whose records do not read is left

@@ -111,6 +111,7 @@ void SGame::StartUp(int32_t layoutCode, const int32_t* logicalSize, Platform::Wi
   LoadControlPictures(*gameData);
 
   AttachModel();
+  saveManager.RemoveStaleTemporarySaves();
   mapObjectTable = &mapObjects;
   mediaStoreTable = &mediaStore;
 

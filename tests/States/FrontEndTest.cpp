@@ -403,6 +403,42 @@ class SaveScreenTest : public FrontEndTest {
   int32_t Slot() { return screen().SlotIndex(screen().selectedRow) + 1; }
 };
 
+// A game killed right after a save can leave the save's temporary file beside it: the next start
+// removes it before anything reads the folder, and nothing but such files.
+TEST_F(SaveScreenTest, AStartRemovesTheTemporariesOfKilledSavesAndNothingElse) {
+  OrvaneTools::TempDir user("orvane-user-");
+  Start({}, 1920, user.path());
+  Open(false);
+  screen().OnCommand(SStateLoadSave::kOk);
+  ASSERT_EQ(screen().pendingPrompt, SStateLoadSave::kPromptSaved);
+  const fs::path folder = fs::path(driver->SavedGamesFolder()) / "Orvane";
+  const std::string saved = OrvaneTools::ReadWholeFile(folder / "Save1.save");
+  game().stateGame->gameRunning = 0;  // no exit save
+  driver.reset();
+
+  // What a kill between the write and the rename leaves: the whole save under a temporary name.
+  const char* stale[] = {"Save1.save.tmp-a1B2c3", "QuickSave.save.tmp-Z9y8X7", "Save12.save.tmp-000000"};
+  // Names the game saves under with no temporary's ending, temporaries of files that are no saves.
+  const char* kept[] = {"notes.txt",
+                        "Save1.save.tmp-short",
+                        "Save1.save.tmp-a1B2c3.bak",
+                        "Saves.save.tmp-a1B2c3",
+                        "MySave.save.tmp-a1B2c3",
+                        "notes.txt.tmp-Q1w2E3"};
+  for (const char* name : stale) fs::copy_file(folder / "Save1.save", folder / name);
+  for (const char* name : kept) std::ofstream(folder / name) << "not ours";
+
+  Start({}, 1920, user.path());
+  for (const char* name : stale) EXPECT_FALSE(fs::exists(folder / name)) << name;
+  for (const char* name : kept) EXPECT_EQ(OrvaneTools::ReadWholeFile(folder / name), "not ours") << name;
+  EXPECT_EQ(OrvaneTools::ReadWholeFile(folder / "Save1.save"), saved);
+  // The list shows the save alone, nothing of the temporaries.
+  Open(true);
+  for (int32_t slot = 0; slot < SStateLoadSave::kSlots; ++slot)
+    EXPECT_EQ(screen().slotInfos[slot] != nullptr, slot == 0) << slot;
+  game().stateGame->gameRunning = 0;
+}
+
 // The main window as the screens reach it: each shell request noted, then handed to the real one.
 struct ShellRequests : SWindowHost {
   explicit ShellRequests(SWindowHost* main) : main(main) {}

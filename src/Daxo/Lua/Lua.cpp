@@ -14,7 +14,9 @@ namespace Daxo {
 
 namespace {
 
-constexpr int kHookStep = 1000;
+// Often enough that a step of instructions that each copy megabytes does not overrun the time budget by
+// much.
+constexpr int kHookStep = 100;
 
 struct ChunkArgs {
   const char* bytes;
@@ -220,13 +222,19 @@ struct LuaSandbox {
 
   static void CountHook(lua_State* L, lua_Debug*) {
     Lua* lua = FromState(L);
-    if (lua->instructionsLeft_ > static_cast<uint64_t>(kHookStep)) {
-      lua->instructionsLeft_ -= kHookStep;
-      return;
+    if (lua->limitReached_ == nullptr) {
+      if (lua->instructionsLeft_ <= static_cast<uint64_t>(kHookStep)) {
+        lua->limitReached_ = "instruction limit reached";
+      } else if (lua->secondsUsed_ + lua->callWatch_.GetElapsedSeconds() > Lua::kTimeLimitSeconds) {
+        lua->limitReached_ = "time limit reached";
+      } else {
+        lua->instructionsLeft_ -= kHookStep;
+        return;
+      }
+      // From now on every instruction fails, so that no pcall inside the chunk can swallow the error.
+      lua_sethook(L, CountHook, LUA_MASKCOUNT, 1);
     }
-    // From now on every instruction fails, so that no pcall inside the chunk can swallow the error.
-    lua_sethook(L, CountHook, LUA_MASKCOUNT, 1);
-    luaL_error(L, "instruction limit reached");
+    luaL_error(L, "%s", lua->limitReached_);
   }
 };
 
@@ -250,6 +258,8 @@ void Lua::Close() {
 
 void Lua::ResetBudget() {
   instructionsLeft_ = kInstructionLimit;
+  secondsUsed_ = 0;
+  limitReached_ = nullptr;
   lua_sethook(state_, &LuaSandbox::CountHook, LUA_MASKCOUNT, kHookStep);
 }
 
@@ -263,7 +273,10 @@ bool Lua::LoadAndCall(const char* bytes, size_t count, const std::string& chunkN
   int base = lua_gettop(state_);
   lua_pushcfunction(state_, RunChunk);
   lua_pushlightuserdata(state_, &args);
-  if (lua_pcall(state_, 1, LUA_MULTRET, 0) != LUA_OK) {
+  EnterCall();
+  const int status = lua_pcall(state_, 1, LUA_MULTRET, 0);
+  LeaveCall();
+  if (status != LUA_OK) {
     error = ErrorText(state_);
     lua_settop(state_, base);
     return false;
@@ -279,7 +292,10 @@ void Lua::ReadFailed(std::string error) {
 
 // Calls the pushed reader with its arguments; its one result is left on top.
 void Lua::ProtectedRead(int arguments) {
-  if (lua_pcall(state_, arguments, 1, 0) != LUA_OK) {
+  EnterCall();
+  const int status = lua_pcall(state_, arguments, 1, 0);
+  LeaveCall();
+  if (status != LUA_OK) {
     std::string error = ErrorText(state_);
     lua_pop(state_, 1);
     ReadFailed(error);

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+#include "Daxo/OS/Counter.h"
+
 struct lua_State;
 
 namespace Daxo {
@@ -12,14 +14,18 @@ namespace Daxo {
 //
 // Those chunks may come from strangers (expansions, workshop items), so the state is a sandbox: base
 // functions without the loaders and the collector control, string (without the pattern functions), table and
-// math; text chunks only, each in a fresh environment; caps on instructions and memory. Every read of a value
-// goes through a protected call, and a failing read is a fatal report naming the resource being read.
+// math; text chunks only, each in a fresh environment; caps on instructions, time and memory. Every read of a
+// value goes through a protected call, and a failing read is a fatal report naming the resource being read.
 //
 // The value operations work on the top of the stack.
 class Lua {
  public:
   static constexpr size_t kMemoryLimit = 16u << 20;
   static constexpr uint64_t kInstructionLimit = 5'000'000;
+  // Some instructions cost far more than others (an error raised and caught, a long concatenation), so
+  // a chunk may also spend only this long inside the interpreter: the chunk and every read of its results
+  // together, on the engine's stopwatch (whose tick source tests replace).
+  static constexpr double kTimeLimitSeconds = 2.0;
 
   Lua() = default;
   ~Lua() { Close(); }
@@ -65,12 +71,19 @@ class Lua {
   [[noreturn]] void ReadFailed(std::string error);
   void ProtectedRead(int arguments);
   void ResetBudget();
+  // Brackets every call into the interpreter, so that the time budget counts only the time spent in it.
+  // A fresh stopwatch: one made before the clock was set up would measure nothing.
+  void EnterCall() { callWatch_ = Counter(); }
+  void LeaveCall() { secondsUsed_ += callWatch_.GetElapsedSeconds(); }
 
   lua_State* state_ = nullptr;
   bool opened_ = false;
   std::string source_;
   size_t memoryUsed_ = 0;
   uint64_t instructionsLeft_ = 0;
+  double secondsUsed_ = 0;
+  const char* limitReached_ = nullptr;  // once set, every instruction fails with it
+  Counter callWatch_;
 
   friend struct LuaSandbox;
 };

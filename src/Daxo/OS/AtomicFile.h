@@ -17,6 +17,12 @@ class AtomicFile {
     return Write(path, bytes.data(), bytes.size());
   }
 
+  // Removes from the folder the temporaries that killed writes left of every file the filter takes
+  // (by its name in the folder), for a start-up, when no write of those files is under way. Nothing
+  // else goes: no file of another name pattern, no folder, nothing through a link.
+  using TargetFilter = bool (*)(const std::string& name);
+  static void RemoveStaleTemporaries(const std::string& folder, TargetFilter isTarget);
+
   // Tests make writes fail: the injector is asked for every write and a true answer fails it
   // after the temporary file was created (tests run as root, so permissions prove nothing).
   using FailureInjector = bool (*)(const std::string& path);

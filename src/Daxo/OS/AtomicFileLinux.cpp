@@ -46,33 +46,42 @@ void Split(const std::string& path, std::string& folder, std::string& name) {
   }
 }
 
-bool IsTemporaryOf(const std::string& entry, const std::string& prefix) {
-  if (entry.size() != prefix.size() + kTemporarySuffix || entry.compare(0, prefix.size(), prefix) != 0)
-    return false;
-  for (size_t i = prefix.size(); i < entry.size(); ++i) {
-    if (!std::isalnum(static_cast<unsigned char>(entry[i]))) return false;
+// The target whose temporary the entry is ("<target>.tmp-" and six letters or digits), or "".
+std::string TargetOfTemporary(const std::string& entry) {
+  const size_t infix = std::char_traits<char>::length(kTemporaryInfix);
+  if (entry.size() <= infix + kTemporarySuffix) return "";
+  const size_t target = entry.size() - kTemporarySuffix - infix;
+  if (entry.compare(target, infix, kTemporaryInfix) != 0) return "";
+  for (size_t i = target + infix; i < entry.size(); ++i) {
+    if (!std::isalnum(static_cast<unsigned char>(entry[i]))) return "";
   }
-  return true;
+  return entry.substr(0, target);
 }
 
-// A write killed between creating its temporary file and the rename leaves the temporary behind.
-// Only those of this same target go: another file's temporary may belong to a write in progress.
-void RemoveStaleTemporaries(const std::string& folder, const std::string& name) {
+// Removes the temporaries in the folder whose target the filter takes: never through a link, and never
+// a folder.
+template <class Filter>
+void RemoveTemporaries(const std::string& folder, Filter isTarget) {
   DIR* dir = ::opendir(folder.c_str());
   if (!dir) return;
-  const std::string prefix = name + kTemporaryInfix;
   std::vector<std::string> stale;
   while (dirent* entry = ::readdir(dir)) {
-    if (IsTemporaryOf(entry->d_name, prefix)) stale.push_back(entry->d_name);
+    const std::string target = TargetOfTemporary(entry->d_name);
+    if (!target.empty() && isTarget(target)) stale.push_back(entry->d_name);
   }
   const int folderDescriptor = ::dirfd(dir);
   for (const std::string& entry : stale) {
     struct stat info;
-    // Never through a link, and never a folder.
     if (::fstatat(folderDescriptor, entry.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(info.st_mode))
       ::unlinkat(folderDescriptor, entry.c_str(), 0);
   }
   ::closedir(dir);
+}
+
+// A write killed between creating its temporary file and the rename leaves the temporary behind.
+// Only those of this same target go: another file's temporary may belong to a write in progress.
+void RemoveTemporariesOf(const std::string& folder, const std::string& name) {
+  RemoveTemporaries(folder, [&](const std::string& target) { return target == name; });
 }
 
 // The rename is an entry of the folder: without this it may be lost with the power even though the
@@ -86,6 +95,10 @@ void SyncFolder(const std::string& folder) {
 
 }  // namespace
 
+void AtomicFile::RemoveStaleTemporaries(const std::string& folder, TargetFilter isTarget) {
+  RemoveTemporaries(folder, isTarget);
+}
+
 void AtomicFile::SetFailureInjector(FailureInjector injector) {
   failureInjector.store(injector);
 }
@@ -93,7 +106,7 @@ void AtomicFile::SetFailureInjector(FailureInjector injector) {
 bool AtomicFile::Write(const std::string& path, const void* data, size_t size) {
   std::string folder, name;
   Split(path, folder, name);
-  RemoveStaleTemporaries(folder, name);
+  RemoveTemporariesOf(folder, name);
   std::string pattern = path + kTemporaryInfix + std::string(kTemporarySuffix, 'X');
   std::vector<char> temporary(pattern.begin(), pattern.end());
   temporary.push_back('\0');

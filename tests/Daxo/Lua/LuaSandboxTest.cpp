@@ -3,6 +3,7 @@
 #include <string>
 
 #include "Daxo/Lua/Lua.h"
+#include "Daxo/OS/Counter.h"
 #include "Daxo/ResourceSystem/ResourceSystem.h"
 #include "support/FatalHook.h"
 #include "support/MemoryResourceEntry.h"
@@ -116,6 +117,52 @@ TEST_F(LuaSandboxTest, RunawayChunksEndInTheFatalReport) {
   EXPECT_EQ(
       Value("for i = 1, 100000 do end return { value = #string.rep('', 2^31 - 1) .. #('ab'):rep(3, ',') }"),
       "08");
+}
+
+// A stopwatch that moves a tenth of a millisecond at every reading: the interpreter reads it once per
+// hundred instructions, so a million instructions take a second.
+class SteppedStopwatch {
+ public:
+  SteppedStopwatch() { Daxo::Counter::SetTickSource(&Tick); }
+  ~SteppedStopwatch() { Daxo::Counter::SetTickSource(nullptr); }
+
+ private:
+  static uint64_t Tick() {
+    static uint64_t now = 0;
+    return now += 100'000;
+  }
+};
+
+TEST_F(LuaSandboxTest, TimeInsideTheInterpreterIsCapped) {
+  {
+    SteppedStopwatch stopwatch;
+    // Ended by the time, long before the instruction cap, and no pcall swallows the end.
+    for (const char* chunk :
+         {"while true do end", "local function f() error('x') end while true do pcall(f) end",
+          "while true do pcall(function() while true do end end) end"}) {
+      std::string failure = Failure(chunk);
+      EXPECT_EQ(failure, Head(141) + " (dialogs/test: time limit reached)") << chunk;
+    }
+    // Each chunk has its own budget: this one spends half of it, every time.
+    const char* half = "for i = 1, 1e6 do end return { value = 'done' }";
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(Value(half), "done") << i;
+
+    // The reads of a chunk's table share its budget.
+    Daxo::Lua& lua = system.GetLua();
+    MemoryResourceEntry entry(
+        &system, "ui/slow", ".dialog",
+        "for i = 1, 1.2e6 do end "
+        "return setmetatable({}, { __index = function() for i = 1, 1.2e6 do end end })");
+    int top = lua.GetTop();
+    system.RunLuaTable(entry);
+    EXPECT_FATAL(lua.GetStringField("title"),
+                 OrvaneTest::FatalHead("Daxo/Lua", 60) + " (ui/slow: time limit reached)");
+    lua.SetTop(top);
+  }
+  // On the real clock: every concatenation copies megabytes, so the instruction cap alone would allow
+  // minutes of this.
+  EXPECT_EQ(Failure("local s = ('x'):rep(3e6) while true do local t = s .. 'y' end"),
+            Head(141) + " (dialogs/test: time limit reached)");
 }
 
 // Every resource shares the one state: none may switch the collector off (or slow it down) for the
