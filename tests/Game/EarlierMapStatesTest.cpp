@@ -8,16 +8,13 @@
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "Core/PdbRecord.h"
 #include "Core/SArchive.h"
-#include "Core/SFileStore.h"
 #include "Game/SDungeonMap.h"
 #include "Game/SDungeonWorld.h"
 #include "Game/SGame.h"
@@ -28,10 +25,8 @@
 #include "Objects/SMonsterType.h"
 #include "Objects/SMonsterTypes.h"
 #include "States/SStateGame.h"
-#include "common/PlayScript.h"
-#include "support/SampleGameTest.h"
+#include "support/EarlierSaveTest.h"
 #include "support/SaveContents.h"
-#include "support/TempDir.h"
 #include "support/WorldFixtures.h"
 #include "support/WorldImage.h"
 
@@ -124,46 +119,14 @@ void SetMapFlags(WorldImage& image, const SDungeonMap& map, uint16_t flags) {
   image.SetRecord(id, record);
 }
 
-std::vector<uint8_t> ReadMapStatesFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::vector<uint8_t>{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-class EarlierMapStates : public OrvaneTest::SampleGameTest {
+class EarlierMapStates : public OrvaneTest::EarlierSaveTest {
  protected:
-  void SetUp() override {
-    SampleGameTest::SetUp();
-    startOptions.user = user.path();
-  }
-
-  void Play(const std::string& text) {
-    OrvaneTools::PlayScript script;
-    std::string error;
-    ASSERT_TRUE(script.Parse(text, "inline", &error)) << error;
-    ASSERT_TRUE(driver->Run(script, &error)) << error;
-  }
-  // A new game from the main menu with the creation's defaults, its greetings read.
-  SStateGame& NewGame() {
-    Play("newgame\nwait 30\n");
-    SStateGame& s = *game().stateGame;
-    for (int i = 0; i < 20 && s.activeDialog == &s.messageBox; ++i) Play("key Return\nwait 10\n");
-    EXPECT_EQ(s.activeDialog, nullptr);
-    return s;
-  }
   SDungeonMap& Map(const char* name) {
     SDungeonMap* map = game().worldList.FindMap(name);
     EXPECT_NE(map, nullptr) << name;
     return *map;
   }
 
-  std::string UserFile(const std::string& name) { return game().fileStore->GetPath(name); }
-  std::string LogFile() { return user / "saved/Orvane/logs/errorlog.txt"; }
-  std::vector<std::string> LogLines() {
-    std::ifstream in(LogFile());
-    std::vector<std::string> lines;
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    return lines;
-  }
   // The game saved by the quick save; what it held then.
   void QuickSave() {
     ASSERT_TRUE(game().saveManager.WriteSave(SSaveManager::kQuickSaveName));
@@ -173,38 +136,11 @@ class EarlierMapStates : public OrvaneTest::SampleGameTest {
   // and continued as the main menu does; false when refused.
   bool Continue() {
     StartGame();
-    std::filesystem::remove(LogFile());
-    SGame& g = game();
-    chosen = g.saveManager.ChooseContinueSave();
-    if (!g.saveManager.LoadSave(chosen)) return false;
-    g.SwitchState(SGame::kStateGame);
-    driver->RunFramesUnseen(3);
-    return true;
-  }
-  // The line a load writes for what it dropped or changed.
-  std::string Loaded(const std::string& rest) {
-    return "The save \"" + UserFile(chosen) + "\" was loaded" + rest + ".";
+    return EarlierSaveTest::Continue();
   }
   void RemoveEarlierWorld() { std::filesystem::remove(user / "docs/Orvane/pdbs/OrvaneBase.pdb"); }
 
-  // The loaded game saved, that save loaded and saved once more: the same records.
-  void ExpectSavedAgainUnchanged() {
-    SGame& g = game();
-    ASSERT_TRUE(g.saveManager.WriteSave("again.save"));
-    const std::vector<std::string> again = OrvaneTest::SaveHoldings(g);
-    ASSERT_TRUE(g.saveManager.LoadSave("again.save"));
-    EXPECT_EQ(OrvaneTest::SaveHoldings(g), again);
-    EXPECT_TRUE(OrvaneTest::ImpossibleSaveValues(g).empty());
-    ASSERT_TRUE(g.saveManager.WriteSave("twice.save"));
-    EXPECT_TRUE(OrvaneTest::SaveRecordsOf(ReadMapStatesFile(UserFile("again.save"))) ==
-                OrvaneTest::SaveRecordsOf(ReadMapStatesFile(UserFile("twice.save"))));
-    g.SwitchState(SGame::kStateGame);
-    driver->RunFramesUnseen(3);
-  }
-
-  OrvaneTest::TempDir user{"orvane-mapstates-"};
   std::vector<std::string> held;
-  std::string chosen;
 };
 
 // A villager of the village square turned into a wolf that keeps the villager's goods pile, as the

@@ -7,15 +7,12 @@
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "Core/PdbRecord.h"
 #include "Core/SArchive.h"
-#include "Core/SFileStore.h"
 #include "Game/SGame.h"
 #include "Game/SPlayer.h"
 #include "Game/SSaveManager.h"
@@ -26,9 +23,8 @@
 #include "States/SStateGame.h"
 #include "States/SStateGenerate.h"
 #include "States/SStateInventory.h"
-#include "support/SampleGameTest.h"
+#include "support/EarlierSaveTest.h"
 #include "support/SaveContents.h"
-#include "support/TempDir.h"
 #include "support/WorldFixtures.h"
 #include "support/WorldImage.h"
 
@@ -38,11 +34,6 @@ using OrvaneTest::WorldImage;
 
 // The version the sample worlds are written in.
 constexpr int kEarlierWorldVersion = 133;
-
-std::vector<uint8_t> ReadEarlierFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::vector<uint8_t>{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 // The world record that starts with the tag and the name, read and written again by the record's own
 // serializer with the edit between; what followed the record in its place stays after it.
@@ -81,13 +72,8 @@ void RenameEverywhere(WorldImage& world, const std::string& from, const std::str
   ASSERT_GT(renamed, 0) << from;
 }
 
-class EarlierPlayerRecords : public OrvaneTest::SampleGameTest {
+class EarlierPlayerRecords : public OrvaneTest::EarlierSaveTest {
  protected:
-  void SetUp() override {
-    SampleGameTest::SetUp();
-    startOptions.user = user.path();
-  }
-
   // The game closes as the window's close closes it: its exit save is the save to continue. What
   // the game held then.
   void CloseGame() {
@@ -100,21 +86,11 @@ class EarlierPlayerRecords : public OrvaneTest::SampleGameTest {
   // the main menu's Continue does; false when refused.
   bool Continue() {
     StartGame();
-    std::filesystem::remove(LogFile());
-    return game().saveManager.LoadSave(game().saveManager.ChooseContinueSave());
+    return EarlierSaveTest::Continue();
   }
 
-  std::string LogFile() { return driver->SavedGamesFolder() + "/Orvane/logs/errorlog.txt"; }
-  std::vector<std::string> LogLines() {
-    std::ifstream in(LogFile());
-    std::vector<std::string> lines;
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    return lines;
-  }
   // The log line of a load that changed what it says.
-  std::string Changed(const std::string& what) {
-    return "The save \"" + game().fileStore->GetPath("Save0.save") + "\" was loaded, but " + what + ".";
-  }
+  std::string Changed(const std::string& what) { return Loaded(", but " + what); }
 
   // The held things, one line taken out or put in for each change the load named.
   std::vector<std::string> HeldBut(const std::vector<std::string>& without,
@@ -128,21 +104,6 @@ class EarlierPlayerRecords : public OrvaneTest::SampleGameTest {
     expected.insert(expected.end(), with.begin(), with.end());
     std::sort(expected.begin(), expected.end());
     return expected;
-  }
-
-  // Saved again, loaded and saved once more, the records are equal; the load says nothing; the
-  // exploration state takes the game.
-  void ExpectSavedAgainUnchanged() {
-    SGame& g = game();
-    ASSERT_TRUE(g.saveManager.WriteSave("again.save"));
-    std::filesystem::remove(LogFile());
-    ASSERT_TRUE(g.saveManager.LoadSave("again.save"));
-    EXPECT_EQ(LogLines(), std::vector<std::string>{}) << "the load of the saved again";
-    ASSERT_TRUE(g.saveManager.WriteSave("twice.save"));
-    EXPECT_TRUE(OrvaneTest::SaveRecordsOf(ReadEarlierFile(g.fileStore->GetPath("again.save"))) ==
-                OrvaneTest::SaveRecordsOf(ReadEarlierFile(g.fileStore->GetPath("twice.save"))));
-    g.SwitchState(SGame::kStateGame);
-    driver->RunFramesUnseen(3);
   }
 
   // The inventory opened on the floor, the carried item of the type dropped there, the inventory closed.
@@ -171,7 +132,6 @@ class EarlierPlayerRecords : public OrvaneTest::SampleGameTest {
     return nullptr;
   }
 
-  OrvaneTest::TempDir user{"orvane-earlier-"};
   std::vector<std::string> held;
 };
 

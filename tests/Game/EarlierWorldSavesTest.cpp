@@ -6,12 +6,9 @@
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
-#include "Core/SFileStore.h"
 #include "Game/SDungeonMap.h"
 #include "Game/SDungeonWorld.h"
 #include "Game/SGame.h"
@@ -19,86 +16,15 @@
 #include "Script/SScriptGlobals.h"
 #include "States/SStateGame.h"
 #include "States/SStateInventory.h"
-#include "common/PlayScript.h"
-#include "support/SampleGameTest.h"
+#include "support/EarlierSaveTest.h"
 #include "support/SaveContents.h"
-#include "support/TempDir.h"
 #include "support/WorldImage.h"
 
 namespace {
 
 using EarlierBytes = std::vector<uint8_t>;
 
-class EarlierWorldSaves : public OrvaneTest::SampleGameTest {
- protected:
-  void SetUp() override {
-    SampleGameTest::SetUp();
-    startOptions.user = user.path();
-  }
-
-  void Play(const std::string& text) {
-    OrvaneTools::PlayScript script;
-    std::string error;
-    ASSERT_TRUE(script.Parse(text, "inline", &error)) << error;
-    ASSERT_TRUE(driver->Run(script, &error)) << error;
-  }
-  // A new game from the main menu with the creation's defaults, its greetings read.
-  SStateGame& NewGame() {
-    Play("newgame\nwait 30\n");
-    SStateGame& s = *game().stateGame;
-    for (int i = 0; i < 20 && s.activeDialog == &s.messageBox; ++i) Play("key Return\nwait 10\n");
-    EXPECT_EQ(s.activeDialog, nullptr);
-    return s;
-  }
-
-  std::string UserFile(const std::string& name) { return game().fileStore->GetPath(name); }
-  std::string LogFile() { return user / "saved/Orvane/logs/errorlog.txt"; }
-  std::vector<std::string> LogLines() {
-    std::ifstream in(LogFile());
-    std::vector<std::string> lines;
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    return lines;
-  }
-  EarlierBytes ReadUserFile(const std::string& name) {
-    std::ifstream in(UserFile(name), std::ios::binary);
-    return EarlierBytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  }
-
-  // Continues as the main menu does, the log emptied first; the game runs the loaded save.
-  // `save` is the file the menu chose.
-  bool Continue(std::string* save = nullptr) {
-    std::filesystem::remove(LogFile());
-    SGame& g = game();
-    const std::string chosen = g.saveManager.ChooseContinueSave();
-    if (save != nullptr) *save = chosen;
-    if (!g.saveManager.LoadSave(chosen)) return false;
-    g.SwitchState(SGame::kStateGame);
-    driver->RunFramesUnseen(3);
-    return true;
-  }
-  // The line a load writes for what it dropped or changed.
-  std::string Loaded(const std::string& save, const std::string& rest) {
-    return "The save \"" + UserFile(save) + "\" was loaded" + rest + ".";
-  }
-
-  // The loaded game saved, that save loaded and saved once more: the same records.
-  void ExpectSavedAgainUnchanged() {
-    SGame& g = game();
-    ASSERT_TRUE(g.saveManager.WriteSave("again.save"));
-    const std::vector<std::string> held = OrvaneTest::SaveHoldings(g);
-    ASSERT_TRUE(g.saveManager.LoadSave("again.save"));
-    EXPECT_EQ(OrvaneTest::SaveHoldings(g), held);
-    EXPECT_TRUE(OrvaneTest::ImpossibleSaveValues(g).empty());
-    ASSERT_TRUE(g.saveManager.WriteSave("twice.save"));
-    EXPECT_TRUE(OrvaneTest::SaveRecordsOf(ReadUserFile("again.save")) ==
-                OrvaneTest::SaveRecordsOf(ReadUserFile("twice.save")));
-    // The load hands the game to the exploration state, as the menu's does.
-    g.SwitchState(SGame::kStateGame);
-    driver->RunFramesUnseen(3);
-  }
-
-  OrvaneTest::TempDir user{"orvane-earlier-"};
-};
+using EarlierWorldSaves = OrvaneTest::EarlierSaveTest;
 
 int32_t GlobalNumber(SGame& g, const char* name) {
   const SScriptGlobal* global = g.scriptGlobals.Find(name);
@@ -150,11 +76,9 @@ TEST_F(EarlierWorldSaves, AGlobalOfTwoWorldsKeepsTheValueScriptsSet) {
   // The isle as it is now, without the base's global.
   std::filesystem::remove(user / "docs/Orvane/pdbs/OrvaneIsle.pdb");
   StartGame();
-  std::string save;
-  ASSERT_TRUE(Continue(&save));
+  ASSERT_TRUE(Continue());
   EXPECT_EQ(GlobalNumber(game(), "base_started"), started);
   EXPECT_EQ(LogLines(), std::vector<std::string>{Loaded(
-                            save,
                             ", but the script global \"base_started\" was saved more often than the worlds "
                             "declare it now: its later values were dropped")});
   std::vector<std::string> kept = saved;
@@ -183,11 +107,9 @@ TEST_F(EarlierWorldSaves, AGlobalRenamedSinceIsDroppedWithALine) {
 
   std::filesystem::remove(user / "docs/Orvane/pdbs/OrvaneBase.pdb");
   StartGame();
-  std::string save;
-  ASSERT_TRUE(Continue(&save));
+  ASSERT_TRUE(Continue());
   EXPECT_EQ(LogLines(),
-            std::vector<std::string>{Loaded(save,
-                                            " without the script global \"base_wellcoin\", which no loaded "
+            std::vector<std::string>{Loaded(" without the script global \"base_wellcoin\", which no loaded "
                                             "world defines")});
   // The renamed global starts at 0, as the world declares it.
   std::replace(saved.begin(), saved.end(), std::string("global base_wellcoin = 0"),
