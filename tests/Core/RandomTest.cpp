@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <climits>
 #include <cstdint>
-#include <ctime>
 #include <random>
 #include <sstream>
 #include <vector>
@@ -112,12 +112,18 @@ TEST_F(RandomTest, ClockSeedIsTheStartTimeInSeconds) {
   EXPECT_NE(runs[0], runs[1]) << "two start times a second apart give two games";
   Random::SetClockSource(nullptr);
 
-  // The system clock: the seed is the time of the call, within the second it took.
-  const auto before = static_cast<uint32_t>(std::time(nullptr));
+  // The system clock: the seed is the time of the call, within the second it took. Read on the clock
+  // the game reads: std::time may run a tick behind it across a second's turn.
+  const auto now = [] {
+    return static_cast<uint32_t>(
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+            .count());
+  };
+  const uint32_t before = now();
   Random clocked;
   clocked.Seed();
   const std::vector<int32_t> draws = Draws(clocked);
-  const auto after = static_cast<uint32_t>(std::time(nullptr));
+  const uint32_t after = now();
   bool matched = false;
   for (uint32_t t = before; t <= after && !matched; ++t) {
     Random fixed;
