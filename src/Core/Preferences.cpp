@@ -223,7 +223,7 @@ void Preferences::LoadFromStream(std::istream& in) {
   }
 
   videoMode = std::clamp(videoMode, 0, 2);
-  drawDistance = std::clamp(drawDistance, 7, 21);
+  drawDistance = std::clamp(drawDistance, kLeastDrawDistance, kLargestDrawDistance);
   extraViewSize = std::clamp(extraViewSize, 0, 100);
 }
 

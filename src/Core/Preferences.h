@@ -7,6 +7,10 @@
 // Every user option; read once at start-up from config.ini and written back after every change.
 class Preferences {
  public:
+  // The draw distances the options give, in cells each side of the player.
+  static constexpr int32_t kLeastDrawDistance = 7;
+  static constexpr int32_t kLargestDrawDistance = 21;
+
   // A Windows virtual-key code and the one the binding returns to.
   struct KeyBinding {
     int32_t current;

@@ -82,6 +82,19 @@ T* Local(const std::vector<T*>& table, uint16_t number, const SArchive& archive,
   return table[number];
 }
 
+// A save finds monsters and piles by their ids: the game could not take back the save of a map that
+// gives one id twice, or none.
+void RequireIdOnce(bool (&seen)[256], uint8_t id, int code, const char* kind, const char* noun,
+                   uint32_t number, const std::string& map, const std::string& record) {
+  if (id == 0 || seen[id]) {
+    const std::string what =
+        id == 0 ? "the id 0" : "the id " + std::to_string(id) + " of a " + noun + " before it";
+    FATAL_ERROR_DETAIL("Game/SDungeonMap", code, "%s %u of map \"%s\" has %s in \"%s\"", kind,
+                       unsigned(number), map.c_str(), what.c_str(), record.c_str());
+  }
+  seen[id] = true;
+}
+
 }  // namespace
 
 void SDungeonMap::LoadHeader(SArchive& archive, int worldVersion) {
@@ -172,19 +185,11 @@ void SDungeonMap::LoadMonsters(SArchive& archive, int worldVersion) {
   archive.SerializeUInt(count);
   archive.SerializeByte(nextMonsterId);
   archive.CheckCount(count, kMinimumMonsterSize);
-  // A save finds a monster by its id: the game could not take back the save of a map that gives one
-  // id twice, or none.
   bool seen[256] = {};
   for (uint32_t i = 0; i < count; ++i) {
     auto monster = std::make_unique<SMonster>();
     monster->Serialize(archive, worldVersion, *world, Bounds());
-    if (monster->id == 0 || seen[monster->id]) {
-      const std::string what =
-          monster->id == 0 ? "the id 0" : "the id " + std::to_string(monster->id) + " of a monster before it";
-      FATAL_ERROR_DETAIL("Game/SDungeonMap", 244, "Monster %u of map \"%s\" has %s in \"%s\"",
-                         unsigned(i + 1), name.c_str(), what.c_str(), archive.GetRecordName().c_str());
-    }
-    seen[monster->id] = true;
+    RequireIdOnce(seen, monster->id, 244, "Monster", "monster", i + 1, name, archive.GetRecordName());
     if (monster->entryId != 0) {
       const SMapEntry* entry = FindEntryById(monster->entryId);
       if (entry == nullptr)
@@ -205,18 +210,11 @@ void SDungeonMap::LoadPiles(SArchive& archive, int worldVersion, bool restock) {
   archive.SerializeByte(storedNext);
   if (!restock) nextPileId = storedNext;
   archive.CheckCount(count, kMinimumPileSize);
-  // Monsters, entries and saves find a pile by its id.
   bool seen[256] = {};
   for (uint16_t i = 0; i < count; ++i) {
     auto pile = std::make_unique<SItemList>();
     pile->Serialize(archive, worldVersion, Bounds());
-    if (pile->id == 0 || seen[pile->id]) {
-      const std::string what =
-          pile->id == 0 ? "the id 0" : "the id " + std::to_string(pile->id) + " of a pile before it";
-      FATAL_ERROR_DETAIL("Game/SDungeonMap", 245, "Item pile %u of map \"%s\" has %s in \"%s\"",
-                         unsigned(i + 1), name.c_str(), what.c_str(), archive.GetRecordName().c_str());
-    }
-    seen[pile->id] = true;
+    RequireIdOnce(seen, pile->id, 245, "Item pile", "pile", i + 1, name, archive.GetRecordName());
     if (world != nullptr)
       pile->ResolveLootSpecs(world->localItemTypes, database != nullptr ? database->GetName() : name);
     if (restock && (pile->flags & SItemList::kFlagPersistent) && FindItemPileById(pile->id) != nullptr)
@@ -629,7 +627,7 @@ struct SDungeonMap::SavedState {
   SMapBounds written;
   bool resized = false;
   // What the world's later version no longer has or has since: entries (with the monsters and piles
-  // only they held) and townsfolk that have no goods pile yet.
+  // only they held) and townsfolk saved without a goods pile.
   std::vector<uint8_t> droppedEntries;
   std::vector<uint8_t> droppedMonsters;
   std::vector<uint8_t> droppedPiles;

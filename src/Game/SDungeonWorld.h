@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "Core/Preferences.h"
 #include "Game/SDungeonMap.h"
 
 class PdbFile;
@@ -94,7 +95,7 @@ class SDungeonWorld {
 
   // The widest border a map window puts round its tile: the party can stand that far beyond the
   // surface's edge, where no tile lies.
-  static constexpr int32_t kLargestBorder = 21;
+  static constexpr int32_t kLargestBorder = Preferences::kLargestDrawDistance;
 
   char id[4] = {0, 0, 0, 0};
   std::string title;

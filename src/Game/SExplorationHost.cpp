@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "Core/Preferences.h"
 #include "Core/SArchive.h"
 #include "Core/String.h"
+#include "Game/SDungeonMap.h"
 
 void SExplorationHost::WriteBlock(SArchive& archive, SaveBlock& block) {
   archive.SerializeTag(kSaveTag);
@@ -62,6 +64,11 @@ bool SExplorationHost::IsValidBlock(const SaveBlock& block) {
          within(block.rainStrength, 0, 999) && within(block.rainTarget, 0, 999) &&
          within(block.rainCountdown, 0, 65535) && within(block.rainDirection, -1, 1) &&
          within(block.jailFlag, 0, 1);
+}
+
+int32_t SExplorationHost::WindowEdge(int32_t drawDistance) {
+  return 2 * std::clamp(drawDistance, Preferences::kLeastDrawDistance, Preferences::kLargestDrawDistance) +
+         SDungeonMap::kSurfaceSize;
 }
 
 int32_t SExplorationHost::MessageWidth(int32_t width, int32_t layoutCode) {

@@ -76,6 +76,9 @@ class SExplorationHost {
   // check, which knows the map.
   static bool IsValidBlock(const SaveBlock& block);
   // The width that message texts wrap to: a share of the view width by the screen layout code.
+  // The side of the map window for a draw distance, as the window tables build it: a surface tile
+  // and the draw distance round it.
+  static int32_t WindowEdge(int32_t drawDistance);
   static int32_t MessageWidth(int32_t viewWidth, int32_t layoutCode);
 
   virtual ~SExplorationHost() = default;

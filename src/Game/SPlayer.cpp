@@ -44,9 +44,6 @@ constexpr uint16_t kEmptySlot = 0xFFFF;
 constexpr int kSavedSchools = 7;  // lists 1..7
 // The most raises a level-up leaves for an attribute or a skill.
 constexpr uint16_t kRaisesCap = 254;
-// The schools a character learns spells of.
-constexpr int kPlayerFirstSchool = 1;
-constexpr int kPlayerLastSchool = 6;
 
 // Version gates of the record.
 constexpr int kFirstWideHealthVersion = 87;
@@ -467,7 +464,7 @@ void SPlayer::Load(SArchive& archive, int version, SSaveManager& saveManager) {
       const std::string known = "the spell \"" +
                                 std::string(spell->name.name != nullptr ? spell->name.name : "") +
                                 "\" known under school " + std::to_string(school);
-      if (spell->school < kPlayerFirstSchool || spell->school > kPlayerLastSchool) {
+      if (spell->school < kFirstSpellSchool || spell->school > kLastSpellSchool) {
         saveManager.NoteChanged(known + " is forgotten: its school, " + std::to_string(spell->school) +
                                 ", is none a character learns from");
         continue;

@@ -76,6 +76,9 @@ class SPlayer : public SMapEntry {
   static constexpr int kOffHandSlot = 6;
   static constexpr int kQuiverSlot = 12;
   static constexpr int kLastLevel = 99;
+  // The schools a character learns spells of.
+  static constexpr int kFirstSpellSchool = 1;
+  static constexpr int kLastSpellSchool = 6;
   static constexpr int32_t kUndeadRace = 1;
   static constexpr int32_t kRaceCount = 6;
   static constexpr int kPracticeLimit = 255;

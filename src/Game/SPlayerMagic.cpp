@@ -65,7 +65,7 @@ int CountKnown(const std::vector<const SSpell*>& list, const char* const (&names
 
 // A spell outside the six schools is broken world data.
 static int CheckedSchool(const SGame* game, const SSpell& spell) {
-  if (spell.school < 1 || spell.school > 6) {
+  if (spell.school < SPlayer::kFirstSpellSchool || spell.school > SPlayer::kLastSpellSchool) {
     std::string world = "?";
     if (game != nullptr && game->currentWorld != nullptr)
       world.assign(game->currentWorld->id, strnlen(game->currentWorld->id, sizeof(game->currentWorld->id)));

@@ -9,6 +9,7 @@
 
 #include "Core/PdbFile.h"
 #include "Core/PdbWriter.h"
+#include "Core/Preferences.h"
 #include "Core/SArchive.h"
 #include "Core/SFileStore.h"
 #include "Daxo/Memory/FatalError.h"
@@ -553,9 +554,9 @@ bool SSaveManager::CheckSave(PdbFile& file, uint8_t& version, uint32_t& clock, s
     if (facing != 0 && facing != 90 && facing != 180 && facing != 270)
       return damaged("the facing " + std::to_string(facing) + " is no quarter turn");
     const int32_t distance = exploration.drawDistance;
-    if (distance < kLeastDrawDistance || distance > kLargestDrawDistance)
+    if (distance < Preferences::kLeastDrawDistance || distance > Preferences::kLargestDrawDistance)
       return damaged("the draw distance " + std::to_string(distance) + " is none the options give");
-    const int64_t edge = 2 * int64_t(distance) + SDungeonMap::kSurfaceSize;
+    const int64_t edge = SExplorationHost::WindowEdge(distance);
     const int64_t x = exploration.cellX, y = exploration.cellY;
     if (x < 0 || y < 0 || x >= edge || y >= edge)
       return damaged("the cell (" + std::to_string(x) + ", " + std::to_string(y) +

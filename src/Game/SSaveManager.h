@@ -18,9 +18,6 @@ class SGame;
 // Writes and reads save games: one database container per file in the user data folder.
 class SSaveManager {
  public:
-  // The draw distances the options give, in cells.
-  static constexpr int32_t kLeastDrawDistance = 7;
-  static constexpr int32_t kLargestDrawDistance = 21;
   static constexpr uint8_t kVersion = 133;
   static constexpr uint16_t kHeaderRecord = 3000;
   static constexpr uint16_t kWorldListRecord = 3001;

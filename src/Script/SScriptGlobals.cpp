@@ -1,6 +1,7 @@
 #include "Script/SScriptGlobals.h"
 
 #include <unordered_map>
+#include <vector>
 
 #include "Core/SArchive.h"
 
@@ -44,20 +45,15 @@ void SScriptGlobals::LoadValues(SArchive& archive, std::vector<std::string>* unk
   if (archive.HasFailed()) return;
   // Scripts reach only the first global of a name; the others keep the 0 they started with. Handing
   // the saved values back in their order keeps the one scripts set where scripts read it.
+  std::unordered_map<std::string, std::vector<SScriptGlobal*>> declared;
+  for (SScriptGlobal* global : records)
+    if (global->name.name != nullptr) declared[global->name.name].push_back(global);
   std::unordered_map<std::string, size_t> taken;
   for (const SavedValue& value : values) {
     const size_t nth = taken[value.name]++;
-    SScriptGlobal* global = nullptr;
-    size_t seen = 0;
-    for (SScriptGlobal* candidate : records) {
-      if (candidate->name.name == nullptr || value.name != candidate->name.name) continue;
-      if (seen++ == nth) {
-        global = candidate;
-        break;
-      }
-    }
-    if (global != nullptr) {
-      global->value.Assign(value.value);
+    const auto found = declared.find(value.name);
+    if (found != declared.end() && nth < found->second.size()) {
+      found->second[nth]->value.Assign(value.value);
     } else if (nth == 0) {
       if (unknown != nullptr) unknown->push_back(value.name);
     } else if (surplus != nullptr) {

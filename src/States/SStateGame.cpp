@@ -39,7 +39,9 @@ void SStateGame::Attach(SGame* owner) {
   const int32_t drawDistance = owner != nullptr ? context.ViewRadius() : 7;
   if (lightAllocations == 0) {
     // (2r + 2)^2 cannot overflow for the clamped draw distance, but the rule stays: too big fails.
-    const uint64_t side = 2 * uint64_t(std::clamp(drawDistance, 7, 21)) + 2;
+    const uint64_t side = 2 * uint64_t(std::clamp(drawDistance, Preferences::kLeastDrawDistance,
+                                                  Preferences::kLargestDrawDistance)) +
+                          2;
     const uint64_t count = side * side;
     const size_t size =
         count > std::numeric_limits<uint32_t>::max() ? std::numeric_limits<size_t>::max() : size_t(count);

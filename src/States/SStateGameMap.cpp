@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <unordered_set>
 
+#include "Core/Preferences.h"
 #include "Core/Random.h"
 #include "Daxo/Memory/FatalError.h"
 #include "Game/SDungeonMap.h"
@@ -134,7 +135,7 @@ void SStateGame::SetOccupant(SMapCell& cell, int slot, uint16_t id) {
 }
 
 void SStateGame::BuildWindowTables(int32_t drawDistance, int32_t size) {
-  radius = std::clamp(drawDistance, 7, 21);
+  radius = std::clamp(drawDistance, Preferences::kLeastDrawDistance, Preferences::kLargestDrawDistance);
   windowSize = size;
   const int32_t r = radius;
   const int32_t source[3] = {kTile - r, 0, 0};

@@ -22,11 +22,6 @@ constexpr const char* kSaveFailedText = "The game could not be saved.";
 constexpr const char* kLoadRefusedText = "The quick save could not be loaded.";
 constexpr int32_t kStateMainMenu = 9;
 
-// The window edge for a draw distance, as the window tables build it.
-int32_t WindowEdge(int32_t drawDistance) {
-  return 2 * std::clamp(drawDistance, 7, 21) + 21;
-}
-
 bool InWindow(int32_t x, int32_t y, int32_t edge) {
   return x >= 0 && y >= 0 && x < edge && y < edge;
 }
