@@ -123,8 +123,7 @@ bool SMonster::SettleSavedHitPoints(int16_t saved, const SMapEntry* entry, std::
     // The world's earlier version ran a program for the entry; without one the monster stands at 0.
     hitPoints = 0;
     change = "had " + std::to_string(saved) +
-             " hit points, below 0, where only a program of its entry keeps a monster, and its entry runs "
-             "none: it has 0";
+             " hit points, which only a program of its entry keeps, and its entry runs none: it has 0";
   } else if (hitPoints != saved) {
     change = "had " + std::to_string(saved) + " hit points, more than its type's " +
              std::to_string(hitPoints) + ": it has " + std::to_string(hitPoints);

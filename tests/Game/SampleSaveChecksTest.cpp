@@ -553,8 +553,8 @@ TEST_F(SampleSaveChecks, MonsterHitPointsOutsideWhatTheWorldGives) {
   const Case cases[] = {
       {"base_yewyard", 1, -5, -5, ""},
       {"base_d1", 2, -5, 0,
-       loaded + "monster 2 of the map \"base_d1\", a base_wolf, had -5 hit points, below 0, where only a "
-                "program of its entry keeps a monster, and its entry runs none: it has 0.\n"},
+       loaded + "monster 2 of the map \"base_d1\", a base_wolf, had -5 hit points, which only a program of "
+                "its entry keeps, and its entry runs none: it has 0.\n"},
       {"base_d1", 2, 30, 20,
        loaded + "monster 2 of the map \"base_d1\", a base_wolf, had 30 hit points, more than its type's 20: "
                 "it has 20.\n"},
