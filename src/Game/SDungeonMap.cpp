@@ -633,6 +633,8 @@ struct SDungeonMap::SavedState {
   std::vector<uint8_t> droppedPiles;
   std::vector<uint8_t> newEntries;
   std::vector<uint8_t> withoutGoods;
+  // Hit points brought within what the loaded world gives, one line each.
+  std::vector<std::string> changedHitPoints;
   bool badExploredState = false;
 };
 
@@ -800,7 +802,7 @@ bool SDungeonMap::ReadStateAt(SArchive& archive, int saveVersion, SSaveManager& 
       archive.SerializeShort(number);
       monster->type = static_cast<const SMonsterType*>(
           SSaveManager::ResolveSavedIndex(saveManager.monsterTypes, number, archive));
-      monster->LoadState(archive, size);
+      const int16_t hitPoints = monster->LoadState(archive, size);
       if (archive.HasFailed()) return false;
       if (monster->id == 0 || monsterSeen[monster->id])
         return refuse("holds monster " + std::to_string(monster->id) + (monster->id == 0 ? "" : " twice"));
@@ -821,6 +823,14 @@ bool SDungeonMap::ReadStateAt(SArchive& archive, int saveVersion, SSaveManager& 
         saved.droppedPiles.push_back(monster->pileId);
       // A type no loaded world defines any more: the monster is dropped.
       if (drop) continue;
+      std::string change;
+      const SMapEntry* own = fits && monster->entryId != 0 ? FindEntryById(monster->entryId) : nullptr;
+      if (!monster->SettleSavedHitPoints(hitPoints, own, change))
+        return refuse("holds monster " + std::to_string(monster->id) + ", which has no entry, at " +
+                      std::to_string(hitPoints) + " hit points");
+      if (!change.empty())
+        saved.changedHitPoints.push_back("monster " + std::to_string(monster->id) + " of the map \"" + name +
+                                         "\", a " + monster->type->name.name + ", " + change);
       monsterKept[monster->id] = true;
       saved.monsters.push_back(std::move(monster));
     }
@@ -931,6 +941,7 @@ void SDungeonMap::LoadState(SArchive& archive, int saveVersion, SSaveManager& sa
         " cells now, no longer " + std::to_string(saved.written.width) + " x " +
         std::to_string(saved.written.height) + ": what the save held beyond them was dropped");
   if (saved.visit == 0) return;
+  for (const std::string& change : saved.changedHitPoints) saveManager.NoteChanged(change);
   DeleteAllMonsters();
   itemPiles.clear();
   // Counters move past every loaded id; 255 stays 255, so allocation searches from then on.

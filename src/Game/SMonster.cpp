@@ -5,6 +5,7 @@
 #include "Core/SArchive.h"
 #include "Daxo/Memory/FatalError.h"
 #include "Game/SDungeonWorld.h"
+#include "Game/SMapEntry.h"
 #include "Game/SSaveManager.h"
 #include "Objects/SMonsterType.h"
 
@@ -59,6 +60,10 @@ void SMonster::Serialize(SArchive& archive, int version, const SDungeonWorld& wo
   if (!bounds.Contains(cellX, cellY))
     FATAL_ERROR_DETAIL("Game/SMonster", 110, "Monster %u stands at (%u, %u) outside the map in \"%s\"",
                        unsigned(id), unsigned(cellX), unsigned(cellY), archive.GetRecordName().c_str());
+  // A save keeps a monster below 0 only for a program of its entry; a world starts none there.
+  if (version <= kLastStoredHitPointsVersion && hitPoints < 0)
+    FATAL_ERROR_DETAIL("Game/SMonster", 96, "Monster %u has %d hit points in \"%s\"", unsigned(id),
+                       int(hitPoints), archive.GetRecordName().c_str());
   x = cellX;
   y = cellY;
 }
@@ -86,7 +91,7 @@ void SMonster::SaveState(SArchive& archive, SSaveManager& saveManager) {
   }
 }
 
-void SMonster::LoadState(SArchive& archive, const SMapBounds& bounds) {
+int16_t SMonster::LoadState(SArchive& archive, const SMapBounds& bounds) {
   uint8_t mask = 0;
   archive.SerializeByte(mask);
   if (mask & kSavedHitPoints) archive.SerializeShort(hitPoints);
@@ -103,8 +108,27 @@ void SMonster::LoadState(SArchive& archive, const SMapBounds& bounds) {
                    std::to_string(cellY) + "), outside its map");
   x = cellX;
   y = cellY;
+  const int16_t saved = hitPoints;
   if (hitPoints > MaxHitPoints()) hitPoints = MaxHitPoints();
   if (type != nullptr && type->category != SMonsterType::kCategoryPerson) flags &= 0x07;
+  return saved;
+}
+
+bool SMonster::SettleSavedHitPoints(int16_t saved, const SMapEntry* entry, std::string& change) {
+  change.clear();
+  if (saved < 0) {
+    if (entryId == 0) return false;
+    const char* program = entry != nullptr && entry->names != nullptr ? entry->names->scriptProgram : nullptr;
+    if (entry == nullptr || (program != nullptr && program[0] != 0)) return true;
+    // The world's earlier version ran a program for the entry; without one the monster stands at 0.
+    hitPoints = 0;
+    change = "had " + std::to_string(saved) +
+             " hit points, which only a program of its entry keeps, and its entry runs none: it has 0";
+  } else if (hitPoints != saved) {
+    change = "had " + std::to_string(saved) + " hit points, more than its type's " +
+             std::to_string(hitPoints) + ": it has " + std::to_string(hitPoints);
+  }
+  return true;
 }
 
 void SMonster::SetHealth(int32_t value) {

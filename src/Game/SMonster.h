@@ -1,11 +1,13 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "Core/SMapBounds.h"
 
 class SArchive;
 class SDungeonWorld;
+class SMapEntry;
 class SMonsterType;
 class SSaveManager;
 
@@ -39,8 +41,15 @@ class SMonster {
   // The save form: id, the type's number in the save's dictionary, the mask and the fields not 0.
   void SaveState(SArchive& archive, SSaveManager& saveManager);
   // The save form after the id and type number, which the map reads itself; the type must be set.
-  // A position outside the bounds refuses the record.
-  void LoadState(SArchive& archive, const SMapBounds& bounds);
+  // A position outside the bounds refuses the record; hit points above the type's maximum are lowered
+  // to it. Answers the hit points as saved.
+  int16_t LoadState(SArchive& archive, const SMapBounds& bounds);
+  // The saved hit points (LoadState's answer) against the loaded world. A spell may leave them below
+  // 0, and then only a program of the monster's entry, which handles its death, keeps it standing: a
+  // monster without an entry answers false (no writer gives it such hit points), and one whose entry
+  // runs no program in the loaded world is raised to 0. `entry` is the map's entry of the monster, null
+  // when the map's entries are not known. `change` says what changed, empty when nothing did.
+  bool SettleSavedHitPoints(int16_t saved, const SMapEntry* entry, std::string& change);
 
   // Clamped to 0 .. the type's maximum.
   void SetHealth(int32_t value);

@@ -447,6 +447,9 @@ void SPlayer::Load(SArchive& archive, int version, SSaveManager& saveManager) {
 
   archive.SerializeTag(kTagSpells);
   for (auto& list : spellsBySchool) list.clear();
+  // Learning adds a spell once and the writer enters each name once; the worlds find a spell by a name
+  // of its own, so no later version makes two saved names one spell.
+  std::vector<const SSpell*> read;
   for (int school = 1; school <= kSavedSchools && !archive.HasFailed(); ++school) {
     uint16_t count = 0;
     archive.SerializeShort(count);
@@ -456,21 +459,26 @@ void SPlayer::Load(SArchive& archive, int version, SSaveManager& saveManager) {
       const auto* spell =
           static_cast<const SSpell*>(SSaveManager::ResolveSavedIndex(saveManager.spells, index, archive));
       if (spell == nullptr) continue;
+      const std::string spellName = spell->name.name != nullptr ? spell->name.name : "";
+      if (std::find(read.begin(), read.end(), spell) != read.end()) {
+        archive.Reject("the spell \"" + spellName + "\" is known twice, the second time under school " +
+                       std::to_string(school));
+        break;
+      }
+      read.push_back(spell);
       if (spell->school == school) {
         spellsBySchool[school].push_back(spell);
         continue;
       }
-      // A later version of the worlds moved the spell to another school: it is known under its own, once.
-      const std::string known = "the spell \"" +
-                                std::string(spell->name.name != nullptr ? spell->name.name : "") +
-                                "\" known under school " + std::to_string(school);
+      // A later version of the worlds moved the spell to another school: it is known under its own.
+      const std::string known =
+          "the spell \"" + spellName + "\" known under school " + std::to_string(school);
       if (spell->school < kFirstSpellSchool || spell->school > kLastSpellSchool) {
         saveManager.NoteChanged(known + " is forgotten: its school, " + std::to_string(spell->school) +
                                 ", is none a character learns from");
         continue;
       }
-      std::vector<const SSpell*>& own = spellsBySchool[spell->school];
-      if (std::find(own.begin(), own.end(), spell) == own.end()) own.push_back(spell);
+      spellsBySchool[spell->school].push_back(spell);
       saveManager.NoteChanged(known + " is filed under its own school, " + std::to_string(spell->school));
     }
   }

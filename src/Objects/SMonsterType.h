@@ -31,6 +31,8 @@ class SMonsterType {
   static constexpr uint8_t kFlagAggressive = 0x04;
   static constexpr uint8_t kFlagFromLook = 0x08;
   static constexpr uint8_t kFlagStationary = 0x10;
+  // A monster's hit points are 16-bit signed.
+  static constexpr uint16_t kMostHitPoints = 32767;
   // Version gates of the world form.
   static constexpr int kFirstWithoutDroppedTextVersion = 94;
   static constexpr int kFirstNpcVersion = 21;

@@ -57,6 +57,12 @@ void SMonsterTypes::SerializeTypes(SArchive& archive, int version) {
     if (!archive.HasFailed() && (type->name.name == nullptr || type->name.name[0] == 0))
       FATAL_ERROR_DETAIL("Objects/SMonsterTypes", 113, "A monster type in %s has an empty name",
                          archive.GetRecordName().c_str());
+    // A larger maximum would start every monster of the type below 0.
+    if (!archive.HasFailed() && type->maxHitPoints > SMonsterType::kMostHitPoints)
+      FATAL_ERROR_DETAIL("Objects/SMonsterTypes", 116,
+                         "Monster type \"%s\" in %s has %u hit points; they go up to %u", type->name.name,
+                         archive.GetRecordName().c_str(), unsigned(type->maxHitPoints),
+                         unsigned(SMonsterType::kMostHitPoints));
     type->game = game;
     types.Add(std::move(type));
   }

@@ -186,6 +186,10 @@ TEST_F(Monsters, WorldFormAcrossItsVersions) {
   Reader outside({2, 0, 7, 0, 3, 5, 12, 0});
   EXPECT_FATAL_DETAIL(monster.Serialize(outside.archive, 89, world, kMap), FatalHead("Game/SMonster", 110),
                       "Monster 7 stands at (5, 12) outside the map in \"OrvaneBase record 4102\"");
+  // A save keeps a monster below 0 only for its entry's program: a world does not start one there.
+  Reader below({2, 0, 0xFB, 0xFF, 7, 0x1F, 3, 5, 6});
+  EXPECT_FATAL_DETAIL(monster.Serialize(below.archive, 70, world, kMap), FatalHead("Game/SMonster", 96),
+                      "Monster 7 has -5 hit points in \"OrvaneBase record 4102\"");
   Reader written({2, 0, 7, 0x1F, 3, 5, 6, 8});
   monster.Serialize(written.archive, 89, world, kMap);
   EXPECT_EQ(Written([&](SArchive& a) { monster.Serialize(a, 89, world, kMap); }),

@@ -64,6 +64,8 @@ struct RecordSpec {
   uint8_t questState = 1;
   // One known spell of school 1 and one read item by their dictionary index, none when 0xFFFF.
   uint16_t spellIndex = 0xFFFF;
+  // Further known spells by their dictionary index, for the lists of schools 1 to 7.
+  std::vector<uint16_t> spells[8];
   uint16_t readItemIndex = 0xFFFF;
   // Where equipment slot 1 points into the (empty) inventory list.
   uint16_t firstSlot = 0xFFFF;
@@ -125,9 +127,12 @@ Bytes LayRecord(const RecordSpec& spec) {
   for (int i = 1; i <= 20; ++i) value(20 + i);                              // skills
   for (int i = 1; i <= 20; ++i) r.U16(i == 1 ? spec.firstPractice : i);     // practice
   r.U8('\\');
-  r.U16(spec.spellIndex != 0xFFFF ? 1 : 0);
-  if (spec.spellIndex != 0xFFFF) r.U16(spec.spellIndex);
-  for (int i = 1; i < 7; ++i) r.U16(0);
+  for (int school = 1; school <= 7; ++school) {
+    std::vector<uint16_t> known = spec.spells[school];
+    if (school == 1 && spec.spellIndex != 0xFFFF) known.insert(known.begin(), spec.spellIndex);
+    r.U16(static_cast<uint32_t>(known.size()));
+    for (uint16_t index : known) r.U16(index);
+  }
   r.U8(']');
   r.U16(static_cast<uint32_t>(spec.quests.size()));
   for (const std::string& quest : spec.quests) {
@@ -595,6 +600,64 @@ TEST_F(PlayerRecord, ASpellMovedToAnotherSchoolIsKnownUnderItsOwn) {
                                              ? std::vector<std::string>{std::string(", but ") + c.line}
                                              : std::vector<std::string>{});
   }
+}
+
+// Each known spell is saved once, in its school's list. A spell named twice, in one list or in two, or
+// once more after a later world moved it, refuses the record; spells of several schools load as saved.
+TEST_F(PlayerRecord, ASpellKnownTwiceRefusesTheRecord) {
+  SSpell& heal = AddSpell("base_heal", 1, 10);
+  SSpell& shield = AddSpell("base_shield", 2, 10);
+  SSpell& curse = AddSpell("base_curse", 4, 10);
+  SSpell& charm = AddSpell("base_charm", 4, 10);
+  game->saveManager.ResetDictionaries();
+  const uint16_t h = game->saveManager.GetSpellIndex("base_heal", &heal);
+  const uint16_t s = game->saveManager.GetSpellIndex("base_shield", &shield);
+  const uint16_t c = game->saveManager.GetSpellIndex("base_curse", &curse);
+  const uint16_t m = game->saveManager.GetSpellIndex("base_charm", &charm);
+  struct Case {
+    const char* name;
+    std::vector<std::pair<int, uint16_t>> known;  // school, index
+    uint8_t healSchool;                           // where the worlds have the healing spell now
+    const char* refusal;                          // null: loads
+  };
+  const Case cases[] = {
+      {"one of each school", {{1, h}, {2, s}, {4, c}, {4, m}}, 1, nullptr},
+      {"the protection spell's index made the mind spell's",
+       {{1, h}, {2, c}, {4, c}},
+       1,
+       "the spell \"base_curse\" is known twice, the second time under school 4"},
+      {"twice in one list",
+       {{4, c}, {4, m}, {4, c}},
+       1,
+       "the spell \"base_curse\" is known twice, the second time under school 4"},
+      {"moved onto a list that holds it",
+       {{1, h}, {2, h}},
+       2,
+       "the spell \"base_heal\" is known twice, the second time under school 2"},
+      {"forgotten, then named again",
+       {{1, h}, {3, h}},
+       7,
+       "the spell \"base_heal\" is known twice, the second time under school 3"},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    heal.school = k.healSchool;
+    RecordSpec spec;
+    for (const auto& [school, index] : k.known) spec.spells[school].push_back(index);
+    PdbRecord record = RecordOf(LayRecord(spec));
+    SArchive archive(game.get());
+    archive.SetChecking(true);
+    archive.AttachRecord(record);
+    SPlayer q;
+    q.AttachGame(game.get());
+    q.Load(archive, spec.version, game->saveManager);
+    EXPECT_EQ(archive.GetFailure(), k.refusal != nullptr ? k.refusal : "");
+    if (k.refusal != nullptr) continue;
+    EXPECT_EQ(q.spellsBySchool[1], std::vector<const SSpell*>{&heal});
+    EXPECT_EQ(q.spellsBySchool[2], std::vector<const SSpell*>{&shield});
+    EXPECT_EQ(q.spellsBySchool[4], (std::vector<const SSpell*>{&curse, &charm}));
+  }
+  heal.school = 1;
 }
 
 TEST_F(PlayerRecord, AnUnsavedKindIsFatalOutsideACheck) {

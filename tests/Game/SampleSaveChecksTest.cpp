@@ -9,6 +9,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -27,7 +28,9 @@
 #include "Objects/SMonsterType.h"
 #include "Objects/SSpell.h"
 #include "States/SStateGame.h"
+#include "common/PlayScript.h"
 #include "support/SampleGameTest.h"
+#include "support/SaveContents.h"
 
 namespace {
 
@@ -83,6 +86,65 @@ class SampleSaveChecks : public OrvaneTest::SampleGameTest {
     EXPECT_EQ(g.saveManager.lastRefusal, SSaveManager::LoadRefusal::kDamaged);
     EXPECT_EQ(Fingerprint(), before);
     EXPECT_EQ(Log(), "The save \"" + Path("Save0.save") + "\" was not loaded: " + cause + ".\n");
+  }
+
+  // Plays script lines into the running game.
+  void Play(const std::string& text) {
+    OrvaneTools::PlayScript script;
+    std::string error;
+    ASSERT_TRUE(script.Parse(text, "inline", &error)) << error;
+    ASSERT_TRUE(driver->Run(script, &error)) << error;
+  }
+
+  // A new character who studied healing, protection and mind magic, and so knows the first spell of
+  // each, visits the scarecrow of the warden's yard and then fights the wolf of the den below the
+  // village until the wolf is hurt.
+  SStateGame& MageAfterAFight() {
+    StartGame();
+    Play("newgame Mira 2 8,9,11,1,2,5\nwait 30\n");
+    SGame& g = game();
+    SStateGame& s = *g.stateGame;
+    g.preferences.fastMovementIsEnabled = false;
+    g.preferences.inputQueuingIsEnabled = false;
+    g.preferences.autosaveIsEnabled = false;
+    Settle(s);
+    GoTo("base_yewyard", 2, 3, 0);
+    GoTo("base_d1", 19, 6, 0);
+    Play("key Space\nwait 5\n");
+    const auto wolf = [&] { return s.map->FindMonsterById(2); };
+    for (int swing = 0; swing < 60 && wolf() != nullptr && wolf()->hitPoints == wolf()->MaxHitPoints();
+         ++swing) {
+      Play("key Left Shift\nwait 3\n");
+      for (int i = 0; i < 100 && s.IsBusy(); ++i) driver->RunFramesUnseen(1);
+    }
+    EXPECT_NE(wolf(), nullptr) << "the wolf stands";
+    if (wolf() != nullptr) EXPECT_LT(wolf()->hitPoints, wolf()->MaxHitPoints()) << "hurt";
+    Settle(s);
+    return s;
+  }
+
+  // Loads a save of the running game's own user folder and hands it to the exploration state, as the
+  // menu's load does.
+  bool Load(const std::string& name) {
+    if (!game().saveManager.LoadSave(name)) return false;
+    game().SwitchState(SGame::kStateGame);
+    return true;
+  }
+  // Continues the bytes as the main menu does: they load without a line; saved again, the game loads and
+  // saves what it saved.
+  void ExpectContinuedSilently(const RefusalBytes& bytes) {
+    SGame& g = game();
+    Write("Save0.save", bytes);
+    std::filesystem::remove(Path(SSaveManager::kQuickSaveName));
+    std::filesystem::remove(driver->SavedGamesFolder() + "/Orvane/logs/errorlog.txt");
+    ASSERT_TRUE(Load(g.saveManager.ChooseContinueSave()));
+    driver->RunFramesUnseen(3);
+    EXPECT_EQ(Log(), "");
+    ASSERT_TRUE(g.saveManager.WriteSave("again.save"));
+    ASSERT_TRUE(Load("again.save"));
+    ASSERT_TRUE(g.saveManager.WriteSave("twice.save"));
+    EXPECT_TRUE(OrvaneTest::SaveRecordsOf(Read("again.save")) ==
+                OrvaneTest::SaveRecordsOf(Read("twice.save")));
   }
 
   // Saves the running game after a change, then takes the change back: the save holds one damaged
@@ -388,6 +450,136 @@ TEST_F(SampleSaveChecks, NamesAndRecordsTheWriterNeverLeaves) {
   RefusalBytes bytes = good;
   bytes[RecordPlaceOf(good, SSaveManager::kHeaderRecord).offset + 2] = 0xFE;
   ExpectRefused(bytes, "its record 3000 is damaged: its header is not one of a save");
+}
+
+// The dictionary index of each spell name a save holds.
+std::map<std::string, uint16_t> SpellIndexesOf(const RefusalBytes& bytes) {
+  uint32_t at = DictionaryCountsOf(bytes)[2];
+  const uint16_t count = uint16_t(bytes[at] | bytes[at + 1] << 8);
+  at += 2;
+  std::map<std::string, uint16_t> indexes;
+  for (uint16_t i = 0; i < count; ++i) {
+    std::string name;
+    while (bytes[at] != 0) name += char(bytes[at++]);
+    ++at;
+    indexes[name] = i;
+  }
+  return indexes;
+}
+
+// A character of three schools of magic, saved after a fight that left the wolf of the den hurt: the
+// save loads without a line and saves again as it was. Its damage: the protection spell's index made the
+// mind spell's, so that the mind page would list the curse twice and the protection page nothing. The
+// writer saves each known spell once, and no later world makes two names one spell: refused.
+TEST_F(SampleSaveChecks, ASpellKnownTwice) {
+  MageAfterAFight();
+  SGame& g = game();
+  const SPlayer& player = g.player;
+  ASSERT_EQ(player.spellsBySchool[1].size(), 1u);
+  ASSERT_STREQ(player.spellsBySchool[1][0]->name.name, "base_spellcurelightwounds");
+  ASSERT_EQ(player.spellsBySchool[2].size(), 1u);
+  ASSERT_STREQ(player.spellsBySchool[2][0]->name.name, "base_spellstoneskin");
+  ASSERT_EQ(player.spellsBySchool[4].size(), 1u);
+  ASSERT_STREQ(player.spellsBySchool[4][0]->name.name, "base_spellcurse");
+  ASSERT_TRUE(g.saveManager.WriteSave("good.save"));
+  const RefusalBytes good = Read("good.save");
+  ASSERT_NO_FATAL_FAILURE(ExpectContinuedSilently(good));
+
+  // The lists of schools 1 to 7 in the player record: each count, then its spells' indexes.
+  std::map<std::string, uint16_t> indexes = SpellIndexesOf(good);
+  RefusalBytes lists;
+  auto u16 = [&](uint16_t value) {
+    lists.push_back(uint8_t(value));
+    lists.push_back(uint8_t(value >> 8));
+  };
+  const std::vector<std::string> known[] = {
+      {"base_spellcurelightwounds"}, {"base_spellstoneskin"}, {}, {"base_spellcurse"}, {}, {}, {}};
+  size_t stoneskinAt = 0;
+  for (const auto& school : known) {
+    u16(uint16_t(school.size()));
+    for (const std::string& name : school) {
+      ASSERT_EQ(indexes.count(name), 1u) << name;
+      if (name == "base_spellstoneskin") stoneskinAt = lists.size();
+      u16(indexes[name]);
+    }
+  }
+  const RefusalPlace record = RecordPlaceOf(good, SSaveManager::kPlayerRecord);
+  const auto begin = good.begin() + record.offset, end = begin + record.size;
+  const auto found = std::search(begin, end, lists.begin(), lists.end());
+  ASSERT_NE(found, end);
+  ASSERT_EQ(std::search(found + 1, end, lists.begin(), lists.end()), end) << "the lists are found once";
+  RefusalBytes bytes = good;
+  const size_t at = size_t(found - good.begin()) + stoneskinAt;
+  bytes[at] = uint8_t(indexes["base_spellcurse"]);
+  bytes[at + 1] = uint8_t(indexes["base_spellcurse"] >> 8);
+  ExpectRefused(bytes,
+                "its record 3003 is damaged: the spell \"base_spellcurse\" is known twice, the second time "
+                "under school 4");
+}
+
+// The hit points of monsters saved after a fight, damaged. A spell may leave them below 0, and only a
+// program of the monster's entry, which handles its death, keeps it standing then: the scarecrow's does,
+// so its hit points load as saved; a monster without an entry never has them, so the save is refused; a
+// monster whose entry runs no program (a world's later version may have taken it away) stands at 0, with
+// a line. Above its type's maximum, which a later world may have lowered, it is brought down to it,
+// with a line. 0, which the writer leaves out and a type without hit points gives, loads as saved.
+TEST_F(SampleSaveChecks, MonsterHitPointsOutsideWhatTheWorldGives) {
+  MageAfterAFight();
+  SGame& g = game();
+  ASSERT_TRUE(g.saveManager.WriteSave("good.save"));
+  ASSERT_NO_FATAL_FAILURE(ExpectContinuedSilently(Read("good.save")));
+  ASSERT_TRUE(Load("good.save"));
+  auto monster = [&](const char* mapName, uint8_t id) {
+    SDungeonMap* map = g.worldList.FindMap(mapName);
+    return map != nullptr ? map->FindMonsterById(id) : nullptr;
+  };
+  const SMonster* wolf = monster("base_d1", 2);
+  ASSERT_NE(wolf, nullptr);
+  ASSERT_STREQ(wolf->type->name.name, "base_wolf");
+  ASSERT_EQ(wolf->MaxHitPoints(), 20);
+  ASSERT_GT(wolf->hitPoints, 0);
+  ASSERT_LT(wolf->hitPoints, 20) << "hurt in the fight";
+  ASSERT_NE(monster("base_yewyard", 1), nullptr) << "the scarecrow";
+  ASSERT_NE(monster("base_s0804", 41), nullptr) << "a villager";
+  ASSERT_NE(monster("base_s0804", 40), nullptr) << "the elder";
+  const std::string loaded = "The save \"" + Path("Save0.save") + "\" was loaded, but ";
+  struct Case {
+    const char* mapName;
+    uint8_t id;
+    int16_t saved;
+    int16_t loaded;
+    std::string line;  // empty: none
+  };
+  const Case cases[] = {
+      {"base_yewyard", 1, -5, -5, ""},
+      {"base_d1", 2, -5, 0,
+       loaded + "monster 2 of the map \"base_d1\", a base_wolf, had -5 hit points, which only a program of "
+                "its entry keeps, and its entry runs none: it has 0.\n"},
+      {"base_d1", 2, 30, 20,
+       loaded + "monster 2 of the map \"base_d1\", a base_wolf, had 30 hit points, more than its type's 20: "
+                "it has 20.\n"},
+      {"base_s0804", 40, 0, 0, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.mapName) + " " + std::to_string(c.saved));
+    ASSERT_TRUE(Load("good.save"));
+    SMonster* target = monster(c.mapName, c.id);
+    ASSERT_NE(target, nullptr);
+    const int16_t was = target->hitPoints;
+    Write("Save0.save", SavedWith([&] { target->hitPoints = c.saved; }, [&] { target->hitPoints = was; }));
+    std::filesystem::remove(driver->SavedGamesFolder() + "/Orvane/logs/errorlog.txt");
+    ASSERT_TRUE(Load(g.saveManager.ChooseContinueSave()));
+    EXPECT_EQ(Log(), c.line);
+    ASSERT_NE(monster(c.mapName, c.id), nullptr);
+    EXPECT_EQ(monster(c.mapName, c.id)->hitPoints, c.loaded);
+  }
+  ASSERT_TRUE(Load("good.save"));
+  SMonster* villager = monster("base_s0804", 41);
+  ExpectRefused(
+      SavedWith([&] { villager->hitPoints = -5; }, [&] { villager->hitPoints = 0; }),
+      "its record " + std::to_string(StateRecordOf("base_s0804")) +
+          " is damaged: the state of map \"base_s0804\" holds monster 41, which has no entry, at -5 hit "
+          "points");
 }
 
 // One letter of an item type's name and of a script global's name damaged: the items of that type and

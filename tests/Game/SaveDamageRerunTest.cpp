@@ -4,9 +4,10 @@
 // error-log line that names the save, names the record when the damage lies in one and holds no raw
 // byte, and the running game untouched; or it loads, and then every value it holds is one the game's
 // own writer can produce (positions on the world's surface, times not after the clock, conditions
-// within their type's maximum, known spells in their school's list), and saved
-// again it gives back the good save (the damage was never read), the damaged one (kept as written), or
-// else holds every thing the good save holds unless a log line says what was dropped.
+// within their type's maximum, known spells once each in their school's list, monsters' hit points
+// within what the world gives them), and saved again it gives back the good save (the damage was never
+// read), the damaged one (kept as written), or else holds every thing the good save holds unless a log
+// line says what was dropped.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,6 +15,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <map>
 #include <random>
@@ -23,6 +25,7 @@
 #include "Core/PdbFile.h"
 #include "Core/PdbHeader.h"
 #include "Core/SFileStore.h"
+#include "Game/SCharacterCreationHost.h"
 #include "Game/SDungeonMap.h"
 #include "Game/SDungeonWorld.h"
 #include "Game/SGame.h"
@@ -183,9 +186,8 @@ class SaveDamageRerun : public OrvaneTest::SampleGameTest {
       figures.failures.push_back(what + ": loaded without a log line, and" +
                                  OrvaneTest::HoldingsDifference(goodHoldings, holdings));
     } else {
-      // Nothing lost: a value lowered to what the rules allow (a monster's hit points to its type's
-      // maximum), or read from a form the writer does not give it (a mask bit for a field of 0), saves
-      // again as it loads.
+      // Nothing lost: a value lowered to what the rules allow, or read from a form the writer does not
+      // give it (a mask bit for a field of 0), saves again as it loads.
       ASSERT_TRUE(g.saveManager.LoadSave("again.save")) << what;
       ASSERT_TRUE(g.saveManager.WriteSave("twice.save"));
       if (OrvaneTest::SaveRecordsOf(ReadRerunFile(UserFile("twice.save"))) == again) {
@@ -218,11 +220,32 @@ TEST_F(SaveDamageRerun, DamagesOfTheSampleSaves) {
   };
   RerunFigures figures;
   int runs = 0;
-  for (const char* name : {"visited.save", "newgame.save", "quicksave.save"}) {
+  std::vector<std::pair<std::string, RerunBytes>> seeds;
+  for (const char* name : {"visited.save", "newgame.save", "quicksave.save"})
+    seeds.emplace_back(
+        name, ReadRerunFile(std::filesystem::path(ORVANE_SOURCE_DIR) / "fuzz/corpus/fuzz_save" / name));
+  {
+    // A new character who studied healing, protection and mind magic, with one known spell in each of
+    // three lists, saved below the village after a visit to the scarecrow, whose entry runs a program.
+    SCharacterCreationHost* creation = g.CharacterCreation();
+    ASSERT_NE(creation, nullptr);
+    *creation = SCharacterCreationHost();
+    creation->characterName = "Mira";
+    const int32_t skills[] = {8, 9, 11, 1, 2, 5};
+    std::copy(std::begin(skills), std::end(skills), creation->skills);
+    ASSERT_TRUE(g.saveManager.StartNewGame());
+    g.stateGame->Enter(1, 0, 0, 0);
+    Settle(*g.stateGame);
+    GoTo("base_yewyard", 2, 3, 0);
+    GoTo("base_d1", 19, 8, 0);
+    ASSERT_TRUE(g.saveManager.WriteSave("Save0.save"));
+    seeds.emplace_back("mage.save", ReadRerunFile(UserFile("Save0.save")));
+  }
+  for (const auto& named : seeds) {
+    const std::string& name = named.first;
+    const RerunBytes& seed = named.second;
     // The seed as the game saves it again on the sample world as it is now: the good save that every
     // damage starts from.
-    const RerunBytes seed =
-        ReadRerunFile(std::filesystem::path(ORVANE_SOURCE_DIR) / "fuzz/corpus/fuzz_save" / name);
     ASSERT_FALSE(seed.empty()) << name;
     WriteRerunFile(UserFile("Save0.save"), seed);
     ASSERT_TRUE(g.saveManager.LoadSave("Save0.save")) << name;
@@ -259,8 +282,16 @@ TEST_F(SaveDamageRerun, DamagesOfTheSampleSaves) {
       return offset;
     };
     auto run = [&](const RerunBytes& damaged, const std::string& what, bool inRecord) {
-      Continue(good, goodHoldings, damaged, std::string(name) + " " + what, inRecord, figures);
+      Continue(good, goodHoldings, damaged, name + " " + what, inRecord, figures);
       ++runs;
+    };
+    // The good save with one value of the running game changed where the writer puts it.
+    WriteRerunFile(UserFile("good.save"), good);
+    auto changed = [&](const std::function<void(SGame&)>& change) {
+      EXPECT_TRUE(g.saveManager.LoadSave("good.save"));
+      change(g);
+      EXPECT_TRUE(g.saveManager.WriteSave("damaged.save"));
+      return ReadRerunFile(UserFile("damaged.save"));
     };
 
     // One byte changed, a third of them to zero: an index of 0 or a name cut short.
@@ -331,6 +362,40 @@ TEST_F(SaveDamageRerun, DamagesOfTheSampleSaves) {
       const uint32_t at = recordOffset();
       run(ShiftedRecord(good, at, i % 2 == 0),
           std::string(i % 2 == 0 ? "zero put in" : "byte taken out") + " at " + std::to_string(at), true);
+    }
+    // Each known spell saved as another one the character knows, and each monster's hit points below 0
+    // and above its type's maximum.
+    ASSERT_TRUE(g.saveManager.LoadSave("good.save"));
+    std::vector<std::pair<int, size_t>> places;
+    for (int school = 0; school < SPlayer::kSpellSchoolLists; ++school)
+      for (size_t i = 0; i < g.player.spellsBySchool[school].size(); ++i) places.emplace_back(school, i);
+    for (const auto& from : places) {
+      for (const auto& to : places) {
+        if (from == to) continue;
+        run(changed([&](SGame& at) {
+              at.player.spellsBySchool[from.first][from.second] =
+                  at.player.spellsBySchool[to.first][to.second];
+            }),
+            "spell " + std::to_string(from.second) + " of school " + std::to_string(from.first) +
+                " saved as spell " + std::to_string(to.second) + " of school " + std::to_string(to.first),
+            true);
+      }
+    }
+    std::vector<std::pair<std::string, uint8_t>> monsters;
+    for (const auto& world : g.worldList.worlds)
+      for (const auto& map : world->maps)
+        for (const auto& monster : map->monsters)
+          if (map->lastVisit != 0 && monster->type != nullptr) monsters.emplace_back(map->name, monster->id);
+    for (const auto& held : monsters) {
+      for (const bool below : {true, false}) {
+        run(changed([&](SGame& at) {
+              SMonster* monster = at.worldList.FindMap(held.first.c_str())->FindMonsterById(held.second);
+              monster->hitPoints = int16_t(below ? -5 : monster->MaxHitPoints() + 1);
+            }),
+            "monster " + std::to_string(held.second) + " of " + held.first +
+                (below ? " below 0" : " above its maximum"),
+            true);
+      }
     }
   }
   std::printf(

@@ -140,6 +140,23 @@ TEST(MonsterTypeChunks, ATypeWithAnEmptyNameIsFatal) {
                       "A monster type in OrvaneTest record 4001 has an empty name");
 }
 
+// A monster's hit points are 16-bit signed: with a larger maximum every monster of the type would start
+// below 0.
+TEST(MonsterTypeChunks, HitPointsPastWhatAMonsterHoldsAreFatal) {
+  Bytes types = kTypes;
+  types[24] = 0x00;  // the type's hit points: 32768
+  types[25] = 0x80;
+  SMonsterTypes past;
+  EXPECT_FATAL_DETAIL(
+      ReadFixture(past, {kLooks, types}, 133), FatalHead("Objects/SMonsterTypes", 116),
+      "Monster type \"t\" in OrvaneTest record 4001 has 32768 hit points; they go up to 32767");
+  types[24] = 0xFF;
+  types[25] = 0x7F;
+  SMonsterTypes most;
+  ReadFixture(most, {kLooks, types}, 133);
+  EXPECT_EQ(most.FindType("t")->maxHitPoints, 32767);
+}
+
 TEST(MonsterTypeChunks, RoundTripOnBothSidesOfEveryGate) {
   for (int version : {15, 16, 20, 21, 22, 41, 42, 44,  45,  46,  78,  79, 80,
                       87, 88, 93, 94, 95, 96, 97, 104, 105, 130, 131, 133}) {

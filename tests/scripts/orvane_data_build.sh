@@ -97,6 +97,17 @@ for change in 's|^monster base_villager id=42 |monster base_villager id=41 |:73:
   grep -qF "base_s0804.txt:${change#*:}" "$out/err.txt" || { cat "$out/err.txt"; exit 1; }
 done
 
+# A monster type with more hit points than a monster holds (16-bit signed) is refused naming its file
+# and line: every monster of it would start below 0.
+rm -rf "$out/broken" "$out/bad"
+cp -r "$source/sampledata" "$out/broken"
+sed -i 's|^stats = 1 3 1 8 20 |stats = 1 3 1 32768 20 |' "$out/broken/worlds/base/monsters.txt"
+if "$tool" build "$out/bad" --source "$out/broken" 2>"$out/err.txt"; then
+  echo "a monster type of 32768 hit points was accepted"
+  exit 1
+fi
+grep -qF 'monsters.txt line 6: "32768" is not a number from 0 to 32767' "$out/err.txt" || { cat "$out/err.txt"; exit 1; }
+
 # A monster type or a spell without a name is refused naming its file and line: a save names both by it.
 for file in monsters spells; do
   rm -rf "$out/broken" "$out/bad"

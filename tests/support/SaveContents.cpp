@@ -9,6 +9,8 @@
 #include "Game/SDungeonMap.h"
 #include "Game/SDungeonWorld.h"
 #include "Game/SGame.h"
+#include "Game/SMapEntry.h"
+#include "Game/SMapEntryNames.h"
 #include "Game/SMarkSlot.h"
 #include "Game/SMonster.h"
 #include "Game/SPlayer.h"
@@ -139,6 +141,15 @@ std::vector<std::string> ImpossibleSaveValues(SGame& g) {
           found.push_back(where + " holds a monster without a type");
           continue;
         }
+        // Below 0 only while a program of its entry, which handles its death, keeps it standing.
+        const SMapEntry* entry = monster->entryId != 0 ? map->FindEntryById(monster->entryId) : nullptr;
+        const char* program =
+            entry != nullptr && entry->names != nullptr ? entry->names->scriptProgram : nullptr;
+        if (monster->hitPoints > monster->MaxHitPoints() ||
+            (monster->hitPoints < 0 && (program == nullptr || *program == 0)))
+          found.push_back(where + " holds monster " + std::to_string(monster->id) + " at " +
+                          std::to_string(monster->hitPoints) + " of its type's " +
+                          std::to_string(monster->MaxHitPoints()) + " hit points");
       }
       for (const auto& pile : map->itemPiles)
         for (const SItemEntry* entry : pile->entries)

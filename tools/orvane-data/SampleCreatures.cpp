@@ -232,7 +232,9 @@ void SampleCreatures::ReadMonsters(const fs::path& file) {
     uint16_t* fields[] = {&type->minDamage,    &type->maxDamage,  &type->armorClass, &type->maxHitPoints,
                           &type->experience,   &type->strength,   &type->dexterity,  &type->endurance,
                           &type->intelligence, &type->personality};
-    for (size_t i = 0; i < stats.size(); ++i) *fields[i] = uint16_t(Number(section, stats[i], 0, 65535));
+    for (size_t i = 0; i < stats.size(); ++i)
+      *fields[i] = uint16_t(Number(section, stats[i], 0,
+                                   fields[i] == &type->maxHitPoints ? SMonsterType::kMostHitPoints : 65535));
     ReadEffects(section, type->effects, 3);
     for (const auto& [key, value] : section.fields) {
       if (key != "loot") continue;
