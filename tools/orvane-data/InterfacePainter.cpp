@@ -1150,6 +1150,20 @@ void PaintChamber(Canvas& c) {
          });
 }
 
+// The gold coin that amounts of gold end in. The font draws it in its own colours on light notices and
+// dark panels alike: a broad dark rim sets it off from a light page, its gold face from a dark one.
+void PaintCoinGlyph(Canvas& c) {
+  const float w = float(c.Width()), h = float(c.Height());
+  const float cx = w / 2, cy = h / 2, r = std::min(w, h) * 0.45f;
+  c.Fill(Canvas::Circle(cx, cy, r), Colour::Hex(0x3a2508));
+  const float face = r * 0.74f;
+  c.Fill(Canvas::Circle(cx, cy, face), [&](float x, float y) {
+    const float t = std::clamp(((x - cx) + (y - cy)) / (4 * face) + 0.5f, 0.0f, 1.0f);
+    return Colour::Hex(0xfad86c).Mix(Colour::Hex(0xd49a2c), t);
+  });
+  c.Outline(Canvas::Circle(cx, cy, face * 0.7f), std::max(1.0f, r * 0.08f), Colour::Hex(0xa86e1c));
+}
+
 // The backdrop of the screens that draw dark ink straight on their picture (the quest log, the map,
 // the cut-scenes, letters, the spell book and books): an aged parchment sheet. Its tone is kept in a
 // narrow band: dark ink reads on it at 5:1 or better, and the few light captions that share the page
@@ -1435,9 +1449,10 @@ RgbaImage InterfacePainter::Paint(const Request& q) const {
            [&](float, float y) { return s.light.Mix(s.dark, y / h); });
     c.Outline(Canvas::Circle(w / 2, h / 2, w / 2 - 1), std::max(1.2f, w * 0.07f), s.rim);
     DrawGlyph(c, q.glyph, w / 2, h / 2, w * 0.58f, s.accent);
+  } else if (q.look == "glyph" && q.glyph == "coin") {
+    PaintCoinGlyph(c);
   } else if (q.look == "glyph") {
-    Colour col = q.glyph == "coin"   ? Colour::Hex(0xf0c04a)
-                 : q.glyph == "cube" ? Colour::Hex(0xffffff)
+    Colour col = q.glyph == "cube"   ? Colour::Hex(0xffffff)
                  : q.glyph == "wand" ? Colour::Hex(0xb890f0)
                                      : Colour::Hex(0xeadcb8);
     DrawGlyph(c, q.glyph, w / 2, h / 2, w * 0.98f, col);
