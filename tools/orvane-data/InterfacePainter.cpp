@@ -33,6 +33,10 @@ const Scheme& SchemeByName(const std::string& name) {
       {"stone",
        {Colour::Hex(0x4c4f56), Colour::Hex(0x6b6f78), Colour::Hex(0x25272c), Colour::Hex(0xb0b4bc),
         Colour::Hex(0xe4e8ee)}},
+      // A darker stone for the buttons that the game writes its light captions on.
+      {"flint",
+       {Colour::Hex(0x393c42), Colour::Hex(0x4a4d54), Colour::Hex(0x1c1e22), Colour::Hex(0xb0b4bc),
+        Colour::Hex(0xe4e8ee)}},
       {"parchment",
        {Colour::Hex(0xd9c8a0), Colour::Hex(0xeee2c4), Colour::Hex(0xa08a60), Colour::Hex(0x6e5430),
         Colour::Hex(0x4a3820)}},
@@ -1188,6 +1192,22 @@ void PaintParchmentPage(Canvas& c) {
          });
 }
 
+// The spell book's wide page: parchment under the headings, and a dark leather inlay under each of
+// its two boxes. The boxes' fill lets a quarter of the page through; on the inlay their pale violet
+// text reads at 4.5:1. The inlays span the boxes of the 1920 wide screen (the page at x 128, its own
+// size) and of the 1728 wide one (the page stretched to 1600), in the page's 1792 x 1080 pixels.
+void PaintSpellPage(Canvas& c) {
+  PaintParchmentPage(c);
+  const float sx = float(c.Width()) / 1792.0f, sy = float(c.Height()) / 1080.0f;
+  const Colour leather = Colour::Hex(0x2a1e12);
+  for (const float x0 : {63.0f, 947.0f}) {
+    const float x1 = x0 == 63.0f ? 847.0f : 1721.0f;
+    c.Fill(Canvas::RoundRect(x0 * sx, 193 * sy, x1 * sx, 1000 * sy, 6 * sx), [&](float x, float y) {
+      return leather.Scaled(1.0f + 0.06f * (Hash(int(x) / 3, int(y) / 3) - 0.5f));
+    });
+  }
+}
+
 // ---- The card game: faces, card sides, the portrait frame and the marker slots ----
 
 // The colour a symbol takes on a card face, by what it shows.
@@ -1639,6 +1659,9 @@ RgbaImage InterfacePainter::Paint(const Request& q) const {
     DitherFor565(image);
   } else if (q.look == "parchment") {
     PaintParchmentPage(c);
+    DitherFor565(image);
+  } else if (q.look == "spellpage") {
+    PaintSpellPage(c);
     DitherFor565(image);
   } else if (q.look == "sky") {
     PaintSky(c, q.name);
