@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cmath>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -15,23 +14,42 @@
 #include "States/SStateDialogInterior.h"
 #include "States/SStateGame.h"
 #include "States/SStateShop.h"
+#include "support/Contrast.h"
 #include "support/Golden.h"
 #include "support/SampleGameTest.h"
 
 namespace OrvaneTest {
 namespace {
 
-// The relative luminance of an sRGB pixel, and the contrast ratio of two.
-double InteriorLuminance(const uint8_t* p) {
-  auto linear = [](uint8_t value) {
-    const double c = value / 255.0;
-    return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
-  };
-  return 0.2126 * linear(p[0]) + 0.7152 * linear(p[1]) + 0.0722 * linear(p[2]);
+// What most of a control's rectangle shows on a frame.
+const uint8_t* Underneath(const OrvaneTools::RgbaImage& frame, const SCtrl& c) {
+  const std::vector<const uint8_t*> pixels = PixelsByLuminance(frame, c.x, c.y, c.width, c.height);
+  return pixels.empty() ? nullptr : pixels[pixels.size() / 2];
 }
-double InteriorContrast(const uint8_t* a, const uint8_t* b) {
-  const double la = InteriorLuminance(a), lb = InteriorLuminance(b);
-  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+
+// The gold coin after an amount in a control's rectangle, against what most of the rectangle shows:
+// the contrast that a tenth of the coin's pixels reach (its rim on a light notice, its face on a dark
+// panel). The coin is found by its gold face, which is redder against its blue than the pale yellow
+// digits, and taken with the rim around the face; 0 when there is none.
+double CoinContrast(const OrvaneTools::RgbaImage& frame, const SCtrl& c) {
+  const uint8_t* under = Underneath(frame, c);
+  int left = c.x + c.width, right = c.x - 1, top = c.y + c.height, bottom = c.y - 1, face = 0;
+  for (int y = c.y; y < c.y + c.height; ++y)
+    for (int x = c.x; x < c.x + c.width; ++x) {
+      const uint8_t* p = frame.At(x, y);
+      if (p[0] < 180 || p[0] - p[2] < 110) continue;
+      ++face;
+      left = std::min(left, x), right = std::max(right, x);
+      top = std::min(top, y), bottom = std::max(bottom, y);
+    }
+  if (under == nullptr || face < 20) return 0;
+  const int grow = (right - left + 1) / 4;
+  std::vector<double> coin;
+  for (int y = std::max(top - grow, 0); y <= std::min(bottom + grow, frame.height - 1); ++y)
+    for (int x = std::max(left - grow, 0); x <= std::min(right + grow, frame.width - 1); ++x)
+      coin.push_back(Contrast(frame.At(x, y), under));
+  std::sort(coin.begin(), coin.end());
+  return coin[coin.size() * 9 / 10];
 }
 
 // The village's smithy and inn on the sample data: the player knocks at a door on the east field's
@@ -101,7 +119,10 @@ TEST_F(InteriorSampleGameTest, TheInnRentsARoomForTheNightAndPlaysCards) {
   Knock(kInnX, 1728, 1080);
   ClickAndRun(Button(SStateDialogInterior::kRent));
   ASSERT_EQ(room().modalChild, static_cast<SWindow*>(&room().messageBox));
-  EXPECT_TRUE(MatchesGoldenFrame(driver->Capture(), "interior_inn_room_offer_1728x1080"));
+  // The price on the light notice, its coin set off from it.
+  const OrvaneTools::RgbaImage narrowOffer = driver->Capture();
+  EXPECT_TRUE(MatchesGoldenFrame(narrowOffer, "interior_inn_room_offer_1728x1080"));
+  EXPECT_GE(CoinContrast(narrowOffer, room().messageText), 4.5);
 
   Knock(kInnX);
   SPlayer& player = game().player;
@@ -109,7 +130,9 @@ TEST_F(InteriorSampleGameTest, TheInnRentsARoomForTheNightAndPlaysCards) {
   const uint32_t minutes = game().stateGame->gameMinutes;
   ClickAndRun(Button(SStateDialogInterior::kRent));
   ASSERT_EQ(room().modalChild, static_cast<SWindow*>(&room().messageBox));
-  EXPECT_TRUE(MatchesGoldenFrame(driver->Capture(), "interior_inn_room_offer_1920x1080"));
+  const OrvaneTools::RgbaImage offer = driver->Capture();
+  EXPECT_TRUE(MatchesGoldenFrame(offer, "interior_inn_room_offer_1920x1080"));
+  EXPECT_GE(CoinContrast(offer, room().messageText), 4.5);
   const int32_t price = room().GetRoomPrice();
   Answer(room().messageBox, SMessageBox::kYes);
   EXPECT_EQ(player.gold, 200u - uint32_t(price));
@@ -129,7 +152,10 @@ TEST_F(InteriorSampleGameTest, TheInnRentsARoomForTheNightAndPlaysCards) {
   EXPECT_EQ(room().cardBet.stake, 10);
   ClickAndRun(room().cardBet.warriorChoice);
   EXPECT_EQ(game().cardDeckChoice, 0);
-  EXPECT_TRUE(MatchesGoldenFrame(driver->Capture(), "interior_card_stake_1920x1080"));
+  // The stake on the dark panel, its coin set off from it.
+  const OrvaneTools::RgbaImage stake = driver->Capture();
+  EXPECT_TRUE(MatchesGoldenFrame(stake, "interior_card_stake_1920x1080"));
+  EXPECT_GE(CoinContrast(stake, room().cardBet.stakeLabel), 4.5);
   ClickAndRun(room().cardBet.okButton);
   ASSERT_EQ(game().currentState, static_cast<SState*>(game().stateCard.get()));
   EXPECT_EQ(game().stateCard->stake, 10u);
@@ -158,15 +184,9 @@ TEST_F(InteriorSampleGameTest, TheRoomPriceReadsOnTheNotice) {
   // The notice: what most of its text box shows. The price: of its pixels, the one that stands out
   // most from the notice.
   const DialogText& body = room().messageText;
-  std::vector<std::pair<double, const uint8_t*>> notice;
+  const uint8_t* paper = Underneath(first, body);
+  ASSERT_NE(paper, nullptr);
   const uint8_t* ink = nullptr;
-  for (int y = body.y; y < body.y + body.height; ++y)
-    for (int x = body.x; x < body.x + body.width; ++x)
-      notice.emplace_back(InteriorLuminance(first.At(x, y)), first.At(x, y));
-  ASSERT_FALSE(notice.empty());
-  std::nth_element(notice.begin(), notice.begin() + long(notice.size() / 2), notice.end(),
-                   [](const auto& a, const auto& b) { return a.first < b.first; });
-  const uint8_t* paper = notice[notice.size() / 2].second;
   int changed = 0;
   for (int y = body.y; y < body.y + body.height; ++y)
     for (int x = body.x; x < body.x + body.width; ++x) {
@@ -175,10 +195,10 @@ TEST_F(InteriorSampleGameTest, TheRoomPriceReadsOnTheNotice) {
       if (std::max({std::abs(a[0] - b[0]), std::abs(a[1] - b[1]), std::abs(a[2] - b[2])}) < 24) continue;
       ++changed;
       for (const uint8_t* p : {a, b})
-        if (ink == nullptr || InteriorContrast(p, paper) > InteriorContrast(ink, paper)) ink = p;
+        if (ink == nullptr || Contrast(p, paper) > Contrast(ink, paper)) ink = p;
     }
   ASSERT_GT(changed, 20) << "the price is drawn in the notice's text box";
-  EXPECT_GE(InteriorContrast(ink, paper), 4.5)
+  EXPECT_GE(Contrast(ink, paper), 4.5)
       << "the price (" << int(ink[0]) << ", " << int(ink[1]) << ", " << int(ink[2]) << ") on the notice ("
       << int(paper[0]) << ", " << int(paper[1]) << ", " << int(paper[2]) << ")";
 }

@@ -1,42 +1,22 @@
-// The texts drawn in dark ink straight on a picture read on it: on each screen, at each such text's
-// rectangle, the darkest ink against the picture around it (the rectangle's median) reaches 4.5:1.
+// The texts drawn straight on a picture read on it: on each screen, at each such text's rectangle, the
+// ink (the darkest pixel of dark ink, the lightest of light) against the picture around it (the
+// rectangle's median) reaches 4.5:1.
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cmath>
 #include <string>
-#include <vector>
 
 #include "PlayStates.h"
 #include "common/PlayDriver.h"
 #include "common/PngReader.h"
+#include "support/Contrast.h"
 #include "support/SampleGame.h"
 
 namespace {
 
+using OrvaneTest::Ink;
 using OrvaneTools::RgbaImage;
 
-// The relative luminance of an sRGB pixel.
-double Luminance(const uint8_t* p) {
-  auto linear = [](uint8_t value) {
-    const double c = value / 255.0;
-    return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
-  };
-  return 0.2126 * linear(p[0]) + 0.7152 * linear(p[1]) + 0.0722 * linear(p[2]);
-}
-
-// Dark ink on its picture: the picture is what most of the rectangle shows, the ink its darkest pixel.
-double InkContrast(const RgbaImage& frame, int x, int y, int width, int height) {
-  std::vector<double> levels;
-  for (int row = y; row < y + height; ++row)
-    for (int column = x; column < x + width; ++column) levels.push_back(Luminance(frame.At(column, row)));
-  std::nth_element(levels.begin(), levels.begin() + long(levels.size() / 2), levels.end());
-  const double picture = levels[levels.size() / 2];
-  const double ink = *std::min_element(levels.begin(), levels.end());
-  return (picture + 0.05) / (ink + 0.05);
-}
-
-TEST(ReadablePlay, DarkInkReadsOnThePicturesUnderIt) {
+TEST(ReadablePlay, InkReadsOnThePicturesUnderIt) {
   ASSERT_TRUE(OrvaneTest::SampleDataIsBuilt()) << "build the sample-data target first";
   const auto started = OrvaneTest::StartSampleGame();
   OrvaneTools::PlayDriver& driver = *started;
@@ -48,8 +28,12 @@ TEST(ReadablePlay, DarkInkReadsOnThePicturesUnderIt) {
     const char* shot;
     const char* text;
     int x, y, width, height;
+    Ink ink = Ink::kDark;
   } cases[] = {
       {"intro_page", "the introduction's page text", 110, 905, 1700, 100},
+      {"creation", "the Rename button's caption", 1150, 239, 215, 40, Ink::kLight},
+      {"creation", "the Change button's caption", 805, 419, 210, 40, Ink::kLight},
+      {"creation", "the Choose button's caption", 960, 509, 205, 40, Ink::kLight},
       {"welcome_box", "the message box's OK button", 714, 624, 122, 34},
       {"map_hint", "the message box's OK button", 902, 578, 112, 34},
       {"map", "the map's title", 600, 56, 440, 50},
@@ -63,12 +47,15 @@ TEST(ReadablePlay, DarkInkReadsOnThePicturesUnderIt) {
       {"quests", "Description:", 1045, 124, 255, 52},
       {"spells", "the school's heading", 205, 130, 175, 55},
       {"spells", "Description:", 1095, 130, 255, 55},
+      {"spells", "the described spell's name", 1130, 213, 326, 46, Ink::kLight},
+      {"spells", "the spell's description", 1130, 303, 419, 46, Ink::kLight},
   };
   for (const auto& c : cases) {
     const RgbaImage frame = OrvaneTools::PngReader::Read(run.folder / (std::string(c.shot) + ".png"));
     ASSERT_EQ(frame.width, 1920) << c.shot;
     ASSERT_EQ(frame.height, 1080) << c.shot;
-    EXPECT_GE(InkContrast(frame, c.x, c.y, c.width, c.height), 4.5) << c.shot << ": " << c.text;
+    EXPECT_GE(OrvaneTest::InkContrast(frame, c.x, c.y, c.width, c.height, c.ink), 4.5)
+        << c.shot << ": " << c.text;
   }
 }
 

@@ -1,6 +1,6 @@
 // The vault's east sack played through the window's input: a level's skill points raised, undone and
 // raised again on the Skills page; a new portrait; a three-page chronicle read by wheel and keys; a
-// spell book's notice over its page.
+// spell book's notice over its page; the fencing manual's text under its notice.
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -9,6 +9,7 @@
 
 #include "Controls/SCtrl.h"
 #include "Controls/SItemGridCtrl.h"
+#include "Core/SFont.h"
 #include "Game/SGame.h"
 #include "Game/SPlayer.h"
 #include "Objects/SItemEntry.h"
@@ -16,6 +17,7 @@
 #include "States/SStateGame.h"
 #include "States/SStateInventory.h"
 #include "common/PlayScript.h"
+#include "support/Contrast.h"
 #include "support/Golden.h"
 #include "support/SampleGameTest.h"
 
@@ -50,6 +52,12 @@ class ReadingPlayTest : public SampleGameTest {
   }
   static bool Shown(const SCtrl& c) { return (c.state & SCtrl::kVisible) != 0; }
   SStateInventory& Inventory() { return *game().stateInventory; }
+  // The dark ink of the first two lines of the open page's text against the page under them.
+  double BodyContrast() {
+    const STextPanelCtrl& text = Inventory().itemReadDialog.textPanel;
+    return InkContrast(driver->Capture(), text.x, text.bodyTop, text.width, 2 * game().font->GetLineHeight(),
+                       Ink::kDark);
+  }
 };
 
 TEST_F(ReadingPlayTest, SkillsPortraitAndBooksFromTheEastSack) {
@@ -116,7 +124,9 @@ TEST_F(ReadingPlayTest, SkillsPortraitAndBooksFromTheEastSack) {
   EXPECT_GE(reader.textPanel.PageCount(), 3);
   ASSERT_FALSE(reader.textPanel.pages.empty());
   EXPECT_NE(reader.textPanel.pages[0].find(player.name), std::string::npos);
+  // The title, then the body in dark ink on the page.
   EXPECT_TRUE(MatchesGoldenFrame(driver->Capture(), "play_chronicle_page1_1920x1080"));
+  EXPECT_GE(BodyContrast(), 4.5);
   Play("wheel 960 540 -1\nwait 3\n");
   EXPECT_EQ(reader.textPanel.page, 1);
   Play("key S\nwait 3\n");
@@ -132,6 +142,19 @@ TEST_F(ReadingPlayTest, SkillsPortraitAndBooksFromTheEastSack) {
   EXPECT_EQ(reader.modalChild, &reader.messageBox);
   Play("key Return\nwait 3\n");
   EXPECT_EQ(reader.modalChild, nullptr);
+  Play("key Space\nwait 3\n");
+  EXPECT_EQ(Inventory().mode, SStateInventory::kModeItems);
+
+  // The fencing manual, a skill book: its notice first; under it, the manual has a text of its own
+  // to read, in dark ink on the page.
+  Play(TwoClicksOn("base_fencingmanual"));
+  ASSERT_EQ(Inventory().mode, SStateInventory::kModeReading);
+  EXPECT_EQ(reader.modalChild, &reader.messageBox);
+  Play("key Return\nwait 3\n");
+  EXPECT_EQ(reader.modalChild, nullptr);
+  ASSERT_FALSE(reader.textPanel.pages.empty());
+  EXPECT_NE(reader.textPanel.pages[0].find("Stand with your feet apart"), std::string::npos);
+  EXPECT_GE(BodyContrast(), 4.5);
   Play("key Space\nwait 3\n");
   EXPECT_EQ(Inventory().mode, SStateInventory::kModeItems);
 }

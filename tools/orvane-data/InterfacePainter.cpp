@@ -33,6 +33,10 @@ const Scheme& SchemeByName(const std::string& name) {
       {"stone",
        {Colour::Hex(0x4c4f56), Colour::Hex(0x6b6f78), Colour::Hex(0x25272c), Colour::Hex(0xb0b4bc),
         Colour::Hex(0xe4e8ee)}},
+      // A darker stone for the buttons that the game writes its light captions on.
+      {"flint",
+       {Colour::Hex(0x393c42), Colour::Hex(0x4a4d54), Colour::Hex(0x1c1e22), Colour::Hex(0xb0b4bc),
+        Colour::Hex(0xe4e8ee)}},
       {"parchment",
        {Colour::Hex(0xd9c8a0), Colour::Hex(0xeee2c4), Colour::Hex(0xa08a60), Colour::Hex(0x6e5430),
         Colour::Hex(0x4a3820)}},
@@ -1150,6 +1154,20 @@ void PaintChamber(Canvas& c) {
          });
 }
 
+// The gold coin that amounts of gold end in. The font draws it in its own colours on light notices and
+// dark panels alike: a broad dark rim sets it off from a light page, its gold face from a dark one.
+void PaintCoinGlyph(Canvas& c) {
+  const float w = float(c.Width()), h = float(c.Height());
+  const float cx = w / 2, cy = h / 2, r = std::min(w, h) * 0.45f;
+  c.Fill(Canvas::Circle(cx, cy, r), Colour::Hex(0x3a2508));
+  const float face = r * 0.74f;
+  c.Fill(Canvas::Circle(cx, cy, face), [&](float x, float y) {
+    const float t = std::clamp(((x - cx) + (y - cy)) / (4 * face) + 0.5f, 0.0f, 1.0f);
+    return Colour::Hex(0xfad86c).Mix(Colour::Hex(0xd49a2c), t);
+  });
+  c.Outline(Canvas::Circle(cx, cy, face * 0.7f), std::max(1.0f, r * 0.08f), Colour::Hex(0xa86e1c));
+}
+
 // The backdrop of the screens that draw dark ink straight on their picture (the quest log, the map,
 // the cut-scenes, letters, the spell book and books): an aged parchment sheet. Its tone is kept in a
 // narrow band: dark ink reads on it at 5:1 or better, and the few light captions that share the page
@@ -1172,6 +1190,22 @@ void PaintParchmentPage(Canvas& c) {
            if (edge < border) colour = colour.Mix(rim, std::clamp(1.0f - edge / border, 0.0f, 1.0f) * 0.8f);
            return colour;
          });
+}
+
+// The spell book's wide page: parchment under the headings, and a dark leather inlay under each of
+// its two boxes. The boxes' fill lets a quarter of the page through; on the inlay their pale violet
+// text reads at 4.5:1. The inlays span the boxes of the 1920 wide screen (the page at x 128, its own
+// size) and of the 1728 wide one (the page stretched to 1600), in the page's 1792 x 1080 pixels.
+void PaintSpellPage(Canvas& c) {
+  PaintParchmentPage(c);
+  const float sx = float(c.Width()) / 1792.0f, sy = float(c.Height()) / 1080.0f;
+  const Colour leather = Colour::Hex(0x2a1e12);
+  for (const float x0 : {63.0f, 947.0f}) {
+    const float x1 = x0 == 63.0f ? 847.0f : 1721.0f;
+    c.Fill(Canvas::RoundRect(x0 * sx, 193 * sy, x1 * sx, 1000 * sy, 6 * sx), [&](float x, float y) {
+      return leather.Scaled(1.0f + 0.06f * (Hash(int(x) / 3, int(y) / 3) - 0.5f));
+    });
+  }
 }
 
 // ---- The card game: faces, card sides, the portrait frame and the marker slots ----
@@ -1435,9 +1469,10 @@ RgbaImage InterfacePainter::Paint(const Request& q) const {
            [&](float, float y) { return s.light.Mix(s.dark, y / h); });
     c.Outline(Canvas::Circle(w / 2, h / 2, w / 2 - 1), std::max(1.2f, w * 0.07f), s.rim);
     DrawGlyph(c, q.glyph, w / 2, h / 2, w * 0.58f, s.accent);
+  } else if (q.look == "glyph" && q.glyph == "coin") {
+    PaintCoinGlyph(c);
   } else if (q.look == "glyph") {
-    Colour col = q.glyph == "coin"   ? Colour::Hex(0xf0c04a)
-                 : q.glyph == "cube" ? Colour::Hex(0xffffff)
+    Colour col = q.glyph == "cube"   ? Colour::Hex(0xffffff)
                  : q.glyph == "wand" ? Colour::Hex(0xb890f0)
                                      : Colour::Hex(0xeadcb8);
     DrawGlyph(c, q.glyph, w / 2, h / 2, w * 0.98f, col);
@@ -1624,6 +1659,9 @@ RgbaImage InterfacePainter::Paint(const Request& q) const {
     DitherFor565(image);
   } else if (q.look == "parchment") {
     PaintParchmentPage(c);
+    DitherFor565(image);
+  } else if (q.look == "spellpage") {
+    PaintSpellPage(c);
     DitherFor565(image);
   } else if (q.look == "sky") {
     PaintSky(c, q.name);

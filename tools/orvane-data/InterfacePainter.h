@@ -13,7 +13,7 @@ class InterfacePainter {
  public:
   struct Request {
     std::string look;    // tile, frame, bar, button, icon, mark, mapicon, border, ...
-    std::string scheme;  // slate, bronze, stone, parchment, jade, ember
+    std::string scheme;  // slate, bronze, stone, flint, parchment, jade, ember, violet
     std::string glyph;   // a symbol name, or empty
     std::string label;   // a caption, or empty
     std::string name;    // the picture's own name (map icons and heads take their shape from it)

@@ -12,7 +12,7 @@ struct Scheme {
   OrvaneTools::Canvas::Colour base, light, dark, rim, accent;
 };
 
-// slate (also for an empty name), bronze, stone, parchment, jade, violet or ember; throws
+// slate (also for an empty name), bronze, stone, flint, parchment, jade, violet or ember; throws
 // std::invalid_argument for another name.
 const Scheme& SchemeByName(const std::string& name);
 
