@@ -179,7 +179,9 @@ void SDialogItemRead::Open() {
   if (letter)
     textPanel.Setup(0xff151c34u, 0xff151c34u, 0xff95c8e5u, false, 0, 0, 0xffffffffu, 0xffffffffu);
   else
-    textPanel.Setup(0xffa3e0ffu, 0xff151c34u, 0xff5a8a87u, false, 0, 0, 0xffffffffu, 0xffffffffu);
+    // The title in the body's dark ink: the page under it must be light for the body, and a pale
+    // title could not be read there.
+    textPanel.Setup(0xff151c34u, 0xff151c34u, 0xff5a8a87u, false, 0, 0, 0xffffffffu, 0xffffffffu);
   textPanel.gapAfterTitle = 1;
 
   closeButton.AddToWindowAt(this, closeX, closeY, 96, 76, 0);

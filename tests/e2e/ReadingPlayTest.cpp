@@ -58,6 +58,12 @@ class ReadingPlayTest : public SampleGameTest {
     return InkContrast(driver->Capture(), text.x, text.bodyTop, text.width, 2 * game().font->GetLineHeight(),
                        Ink::kDark);
   }
+  // The title's ink on the first page against the page under it.
+  double TitleContrast() {
+    const STextPanelCtrl& text = Inventory().itemReadDialog.textPanel;
+    return InkContrast(driver->Capture(), text.x, text.y, text.width, game().font->GetLineHeight(),
+                       Ink::kDark);
+  }
 };
 
 TEST_F(ReadingPlayTest, SkillsPortraitAndBooksFromTheEastSack) {
@@ -124,8 +130,9 @@ TEST_F(ReadingPlayTest, SkillsPortraitAndBooksFromTheEastSack) {
   EXPECT_GE(reader.textPanel.PageCount(), 3);
   ASSERT_FALSE(reader.textPanel.pages.empty());
   EXPECT_NE(reader.textPanel.pages[0].find(player.name), std::string::npos);
-  // The title, then the body in dark ink on the page.
+  // The title, then the body, both in dark ink on the page.
   EXPECT_TRUE(MatchesGoldenFrame(driver->Capture(), "play_chronicle_page1_1920x1080"));
+  EXPECT_GE(TitleContrast(), 4.5);
   EXPECT_GE(BodyContrast(), 4.5);
   Play("wheel 960 540 -1\nwait 3\n");
   EXPECT_EQ(reader.textPanel.page, 1);
@@ -154,6 +161,7 @@ TEST_F(ReadingPlayTest, SkillsPortraitAndBooksFromTheEastSack) {
   EXPECT_EQ(reader.modalChild, nullptr);
   ASSERT_FALSE(reader.textPanel.pages.empty());
   EXPECT_NE(reader.textPanel.pages[0].find("Stand with your feet apart"), std::string::npos);
+  EXPECT_GE(TitleContrast(), 4.5);
   EXPECT_GE(BodyContrast(), 4.5);
   Play("key Space\nwait 3\n");
   EXPECT_EQ(Inventory().mode, SStateInventory::kModeItems);
