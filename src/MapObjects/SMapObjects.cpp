@@ -310,9 +310,14 @@ int SMapObjects::CountKind3() const {
   return count;
 }
 
-SMapObject* SMapObjects::GetFirstTexture() const {
+SMapObject* SMapObjects::FindFirstTexture() const {
   for (SMapObject* object : objects)
     if (object->kind == 1) return object;
+  return nullptr;
+}
+
+SMapObject* SMapObjects::GetFirstTexture() const {
+  if (SMapObject* texture = FindFirstTexture()) return texture;
   FATAL_ERROR("Objects/SMapObjects", 1050);
 }
 
