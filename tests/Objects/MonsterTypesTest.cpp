@@ -388,6 +388,11 @@ TEST_F(MonsterPictures, ResolvingMarksThePicturesAndAMissingOneIsFatal) {
   game->monsterTypes.appearances.Add(LookWith("base_big", 12));
   EXPECT_FATAL_DETAIL(game->monsterTypes.ResolveImageIndexes(), FatalHead("Objects/SMonsterTypes", 586),
                       "Monster look \"base_big\" names the missing picture \"pic7\"");
+  // One read from a world is named with its record.
+  game->monsterTypes.Clear();
+  ReadFixture(game->monsterTypes, {kLooks, kTypes}, 133);
+  EXPECT_FATAL_DETAIL(game->monsterTypes.ResolveImageIndexes(), FatalHead("Objects/SMonsterTypes", 586),
+                      "Monster look \"w\" in OrvaneTest record 4000 names the missing picture \"a\"");
 }
 
 }  // namespace
