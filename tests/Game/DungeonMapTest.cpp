@@ -204,58 +204,97 @@ TEST(DungeonMap, RecordsByHand) {
   EXPECT_TRUE(bare.map.monsters.empty());
   EXPECT_TRUE(bare.map.itemPiles.empty());
 
-  // A monster of an entry the map does not have.
-  Bytes monsters = kMonsters;
-  monsters[10] = 7;
-  EXPECT_FATAL_DETAIL(LoadedMap({{kBase + 2, monsters}, {kBase + 3, kEntries}}),
-                      FatalHead("Game/SDungeonMap", 243),
-                      "Monster 1 names entry 7, which the map lacks, in \"OrvaneBase record 6002\"");
-  // An id given twice, or 0: a save finds monsters and piles by their ids.
-  monsters = kMonsters;
-  monsters[24] = 1;
-  EXPECT_FATAL_DETAIL(
-      LoadedMap({{kBase + 2, monsters}, {kBase + 3, kEntries}}), FatalHead("Game/SDungeonMap", 244),
-      "Monster 3 of map \"base_d1\" has the id 1 of a monster before it in \"OrvaneBase record "
-      "6002\"");
-  monsters = kMonsters;
-  monsters[16] = 0;
-  EXPECT_FATAL_DETAIL(LoadedMap({{kBase + 2, monsters}, {kBase + 3, kEntries}}),
-                      FatalHead("Game/SDungeonMap", 244),
-                      "Monster 2 of map \"base_d1\" has the id 0 in \"OrvaneBase record 6002\"");
   const Bytes twoPiles = {2, 0, 4, 'K', 1, 1, 6, 7, 0, 0, 'K', 2, 0, 6, 8, 0, 0, 0};
   EXPECT_EQ(LoadedMap({{kBase + 4, twoPiles}}).map.itemPiles.size(), 2u);
-  Bytes piles = twoPiles;
-  piles[11] = 1;
-  EXPECT_FATAL_DETAIL(
-      LoadedMap({{kBase + 4, piles}}), FatalHead("Game/SDungeonMap", 245),
-      "Item pile 2 of map \"base_d1\" has the id 1 of a pile before it in \"OrvaneBase record "
-      "6004\"");
-  piles = twoPiles;
-  piles[4] = 0;
-  EXPECT_FATAL_DETAIL(LoadedMap({{kBase + 4, piles}}), FatalHead("Game/SDungeonMap", 245),
-                      "Item pile 1 of map \"base_d1\" has the id 0 in \"OrvaneBase record 6004\"");
-  // Cells and saves find an entry by its id too.
-  Bytes entries = kEntries;
-  entries[23] = 1;
-  EXPECT_FATAL_DETAIL(LoadedMap({{kBase + 3, entries}}), FatalHead("Game/SDungeonMap", 247),
-                      "Map entry 2 of map \"base_d1\" has the id 1 of an entry before it in \"OrvaneBase "
-                      "record 6003\"");
-  entries = kEntries;
-  entries[11] = 0;
-  EXPECT_FATAL_DETAIL(LoadedMap({{kBase + 3, entries}}), FatalHead("Game/SDungeonMap", 247),
-                      "Map entry 1 of map \"base_d1\" has the id 0 in \"OrvaneBase record 6003\"");
-  // A townsperson's goods pile is one of the map's: its tile fills it when it loads.
   EXPECT_EQ(LoadedMap({{kBase + 2, kPeople}, {kBase + 4, kGoods}}).map.monsters.size(), 2u);
-  EXPECT_FATAL_DETAIL(LoadedMap({{kBase + 2, kPeople}}), FatalHead("Game/SDungeonMap", 246),
-                      "Townsperson 1 of map \"base_d1\" has the goods pile 1, which the map lacks, in "
-                      "\"OrvaneBase record 6002\"");
-  Bytes people = kPeople;
-  people[13] = 0;
-  EXPECT_FATAL_DETAIL(LoadedMap({{kBase + 2, people}, {kBase + 4, kGoods}}),
-                      FatalHead("Game/SDungeonMap", 246),
-                      "Townsperson 1 of map \"base_d1\" has no goods pile in \"OrvaneBase record 6002\"");
+  // One byte of a record changed, beside the other records given, and the refusal it meets. A monster
+  // of an entry the map does not have; an id given twice, or 0: cells and saves find entries, monsters
+  // and piles by their ids; a townsperson whose goods pile the map lacks: its tile fills it when it
+  // loads.
+  struct Refusal {
+    uint16_t record;
+    Bytes bytes;
+    size_t at;
+    uint8_t value;
+    std::map<uint16_t, Bytes> others;
+    int line;
+    std::string detail;
+  };
+  const Refusal refusals[] = {
+      {kBase + 2,
+       kMonsters,
+       10,
+       7,
+       {{kBase + 3, kEntries}},
+       243,
+       "Monster 1 names entry 7, which the map lacks, in \"OrvaneBase record 6002\""},
+      {kBase + 2,
+       kMonsters,
+       24,
+       1,
+       {{kBase + 3, kEntries}},
+       244,
+       "Monster 3 of map \"base_d1\" has the id 1 of a monster before it in \"OrvaneBase record 6002\""},
+      {kBase + 2,
+       kMonsters,
+       16,
+       0,
+       {{kBase + 3, kEntries}},
+       244,
+       "Monster 2 of map \"base_d1\" has the id 0 in \"OrvaneBase record 6002\""},
+      {kBase + 4,
+       twoPiles,
+       11,
+       1,
+       {},
+       245,
+       "Item pile 2 of map \"base_d1\" has the id 1 of a pile before it in \"OrvaneBase record 6004\""},
+      {kBase + 4,
+       twoPiles,
+       4,
+       0,
+       {},
+       245,
+       "Item pile 1 of map \"base_d1\" has the id 0 in \"OrvaneBase record 6004\""},
+      {kBase + 3,
+       kEntries,
+       23,
+       1,
+       {},
+       247,
+       "Map entry 2 of map \"base_d1\" has the id 1 of an entry before it in \"OrvaneBase record 6003\""},
+      {kBase + 3,
+       kEntries,
+       11,
+       0,
+       {},
+       247,
+       "Map entry 1 of map \"base_d1\" has the id 0 in \"OrvaneBase record 6003\""},
+      {kBase + 2,
+       kPeople,
+       13,
+       1,
+       {},
+       246,
+       "Townsperson 1 of map \"base_d1\" has the goods pile 1, which the map lacks, in \"OrvaneBase record "
+       "6002\""},
+      {kBase + 2,
+       kPeople,
+       13,
+       0,
+       {{kBase + 4, kGoods}},
+       246,
+       "Townsperson 1 of map \"base_d1\" has no goods pile in \"OrvaneBase record 6002\""},
+  };
+  for (const Refusal& refusal : refusals) {
+    SCOPED_TRACE(refusal.detail);
+    std::map<uint16_t, Bytes> records = refusal.others;
+    records[refusal.record] = refusal.bytes;
+    records[refusal.record][refusal.at] = refusal.value;
+    EXPECT_FATAL_DETAIL(LoadedMap{records}, FatalHead("Game/SDungeonMap", refusal.line), refusal.detail);
+  }
   // A count past the record is the damage report, before anything is made.
-  monsters = kMonsters;
+  Bytes monsters = kMonsters;
   monsters[1] = 1;
   bool fatal = false;
   try {
