@@ -82,6 +82,10 @@ refused() {
   grep -qF -- "$2" "$out/err.txt" || { echo "$1:" && cat "$out/err.txt" && exit 1; }
 }
 
+# A package the game never opens, and a world whose id another has: the game would leave it out.
+refused "sed -i 's|^OrvaneSound |OrvaneSounds |' packages.txt" 'packages.txt: the game opens no package named OrvaneSounds'
+refused "echo 'OrvaneCopy isle A Copy' >>worlds.txt" 'worlds.txt: the world id isle is given twice'
+
 # An item type without a shown name, or of a class no package the game opens before it has: the game
 # opens the sounds first, then the shared pictures, then the base world, then the extra worlds by name.
 refused "sed -i 's|^name = Dagger$|name =|' worlds/base/items.txt" \
