@@ -28,7 +28,7 @@ std::vector<ListedWorld> GameOrder(const std::vector<std::vector<std::string>>& 
     for (const auto& row : rows) {
       if (row.size() < 3 || row[1].size() != 4)
         throw std::runtime_error(std::string(list) + ": expected NAME ID TITLE...");
-      ListedWorld world{row[0], row[1], "", list};
+      ListedWorld world{row[0], row[1], ""};
       for (size_t i = 2; i < row.size(); ++i) world.title += (i > 2 ? " " : "") + row[i];
       // The game finds a database by its name and a world by its id: a second one would be left out.
       if (!names.insert(world.name).second)

@@ -11,7 +11,6 @@ struct ListedWorld {
   std::string name;
   std::string id;
   std::string title;
-  const char* list = "";  // the file that lists it
 };
 
 // The worlds of the two lists in the order a new game opens them: the built-in packages as the game
