@@ -82,13 +82,13 @@ T* Local(const std::vector<T*>& table, uint16_t number, const SArchive& archive,
   return table[number];
 }
 
-// A save finds monsters and piles by their ids: the game could not take back the save of a map that
-// gives one id twice, or none.
+// A save finds entries, monsters and piles by their ids: the game could not take back the save of a
+// map that gives one id twice, or none.
 void RequireIdOnce(bool (&seen)[256], uint8_t id, int code, const char* kind, const char* noun,
                    uint32_t number, const std::string& map, const std::string& record) {
   if (id == 0 || seen[id]) {
     const std::string what =
-        id == 0 ? "the id 0" : "the id " + std::to_string(id) + " of a " + noun + " before it";
+        id == 0 ? "the id 0" : "the id " + std::to_string(id) + " of " + noun + " before it";
     FATAL_ERROR_DETAIL("Game/SDungeonMap", code, "%s %u of map \"%s\" has %s in \"%s\"", kind,
                        unsigned(number), map.c_str(), what.c_str(), record.c_str());
   }
@@ -130,13 +130,20 @@ void SDungeonMap::LoadHeader(SArchive& archive, int worldVersion) {
       ceilingTexture = Local(world->localMediaVariants, numbers[3], archive, "Media variant");
     }
   }
+  width = height = IsSurfaceTile() ? kSurfaceSize : kDungeonSize;
   // A map loaded into a game without its own floor (or a dungeon without its own ceiling) takes
   // the first wall texture.
-  if (world != nullptr && game != nullptr) {
-    if (floorObject == nullptr) floorObject = game->mapObjects.GetFirstTexture();
-    if (ceilingObject == nullptr && !IsSurfaceTile()) ceilingObject = game->mapObjects.GetFirstTexture();
+  if (world != nullptr && game != nullptr &&
+      (floorObject == nullptr || (ceilingObject == nullptr && !IsSurfaceTile()))) {
+    SMapObject* texture = game->mapObjects.FindFirstTexture();
+    if (texture == nullptr)
+      FATAL_ERROR_DETAIL(
+          "Game/SDungeonMap", 182,
+          "Map \"%s\" has no %s of its own and no world opened so far a wall texture, in \"%s\"",
+          name.c_str(), floorObject == nullptr ? "floor" : "ceiling", archive.GetRecordName().c_str());
+    if (floorObject == nullptr) floorObject = texture;
+    if (ceilingObject == nullptr && !IsSurfaceTile()) ceilingObject = texture;
   }
-  width = height = IsSurfaceTile() ? kSurfaceSize : kDungeonSize;
   // Cells outside the map would be written past the window's grids.
   if (areaX + areaW > width || areaY + areaH > height)
     FATAL_ERROR_DETAIL("Game/SDungeonMap", 181,
@@ -155,13 +162,25 @@ void SDungeonMap::LoadRecords(PdbFile& file, SArchive& archive, int worldVersion
     archive.AttachRecord(*entriesRecord);
     LoadEntries(archive, worldVersion);
   }
+  std::string monstersRecord;
   if (std::unique_ptr<PdbRecord> record = file.ReadRecord(static_cast<uint16_t>(recordBase + 2))) {
     archive.AttachRecord(*record);
+    monstersRecord = archive.GetRecordName();
     LoadMonsters(archive, worldVersion);
   }
   if (std::unique_ptr<PdbRecord> record = file.ReadRecord(static_cast<uint16_t>(recordBase + 4))) {
     archive.AttachRecord(*record);
     LoadPiles(archive, worldVersion, false);
+  }
+  // A townsperson trades from its goods pile, which its tile fills when it loads: one the map lacks
+  // would end the game there.
+  for (const auto& monster : monsters) {
+    if (!IsTownsperson(*monster) || FindItemPileById(monster->pileId) != nullptr) continue;
+    const std::string what =
+        monster->pileId == 0 ? std::string("no goods pile")
+                             : "the goods pile " + std::to_string(monster->pileId) + ", which the map lacks,";
+    FATAL_ERROR_DETAIL("Game/SDungeonMap", 246, "Townsperson %u of map \"%s\" has %s in \"%s\"",
+                       unsigned(monster->id), name.c_str(), what.c_str(), monstersRecord.c_str());
   }
 }
 
@@ -172,9 +191,11 @@ void SDungeonMap::LoadEntries(SArchive& archive, int worldVersion) {
   archive.SerializeShort(count);
   archive.CheckCount(count, kMinimumEntrySize);
   entries.clear();
+  bool seen[256] = {};
   for (uint16_t i = 0; i < count; ++i) {
     auto entry = std::make_unique<SMapEntry>();
     entry->Serialize(archive, worldVersion, Bounds());
+    RequireIdOnce(seen, entry->id, 247, "Map entry", "an entry", i + 1, name, archive.GetRecordName());
     entries.push_back(std::move(entry));
   }
 }
@@ -189,7 +210,7 @@ void SDungeonMap::LoadMonsters(SArchive& archive, int worldVersion) {
   for (uint32_t i = 0; i < count; ++i) {
     auto monster = std::make_unique<SMonster>();
     monster->Serialize(archive, worldVersion, *world, Bounds());
-    RequireIdOnce(seen, monster->id, 244, "Monster", "monster", i + 1, name, archive.GetRecordName());
+    RequireIdOnce(seen, monster->id, 244, "Monster", "a monster", i + 1, name, archive.GetRecordName());
     if (monster->entryId != 0) {
       const SMapEntry* entry = FindEntryById(monster->entryId);
       if (entry == nullptr)
@@ -214,9 +235,8 @@ void SDungeonMap::LoadPiles(SArchive& archive, int worldVersion, bool restock) {
   for (uint16_t i = 0; i < count; ++i) {
     auto pile = std::make_unique<SItemList>();
     pile->Serialize(archive, worldVersion, Bounds());
-    RequireIdOnce(seen, pile->id, 245, "Item pile", "pile", i + 1, name, archive.GetRecordName());
-    if (world != nullptr)
-      pile->ResolveLootSpecs(world->localItemTypes, database != nullptr ? database->GetName() : name);
+    RequireIdOnce(seen, pile->id, 245, "Item pile", "a pile", i + 1, name, archive.GetRecordName());
+    if (world != nullptr) pile->ResolveLootSpecs(world->localItemTypes, archive.GetRecordName());
     if (restock && (pile->flags & SItemList::kFlagPersistent) && FindItemPileById(pile->id) != nullptr)
       continue;
     itemPiles.push_back(std::move(pile));

@@ -29,7 +29,6 @@ constexpr uint8_t kHeaderTags[3] = {2, 3, 255};
 constexpr char kSaveCode[4] = {'O', 'r', 'v', 'S'};
 // The resource packages are opened afresh by every load and are never saved.
 constexpr const char* kUnsavedWorlds[3] = {"bres", "bmus", "bsnd"};
-constexpr const char* kPackages[3] = {"OrvaneSound", "OrvaneRes", "OrvaneBase"};
 // What the start-up opens before any game.
 constexpr const char* kStartUpPackages[2] = {"OrvaneRes", "OrvaneBase"};
 // The ids of their worlds.

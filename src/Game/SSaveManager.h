@@ -38,6 +38,8 @@ class SSaveManager {
   static constexpr int32_t kLastSlot = 20;
   // Larger than any save a world of this game writes: a bigger file is refused unread.
   static constexpr uint64_t kLargestSave = 128ull * 1024 * 1024;
+  // The built-in packages a game opens, in this order, before the world files the scan finds.
+  static constexpr const char* kPackages[3] = {"OrvaneSound", "OrvaneRes", "OrvaneBase"};
 
   // Why the last load was refused.
   enum class LoadRefusal : uint8_t {

@@ -310,9 +310,14 @@ int SMapObjects::CountKind3() const {
   return count;
 }
 
-SMapObject* SMapObjects::GetFirstTexture() const {
+SMapObject* SMapObjects::FindFirstTexture() const {
   for (SMapObject* object : objects)
     if (object->kind == 1) return object;
+  return nullptr;
+}
+
+SMapObject* SMapObjects::GetFirstTexture() const {
+  if (SMapObject* texture = FindFirstTexture()) return texture;
   FATAL_ERROR("Objects/SMapObjects", 1050);
 }
 
@@ -338,8 +343,8 @@ void SMapObjects::ResolveImageIndexes(const SMediaStore& store, uint16_t* pictur
       if (name == nullptr) continue;
       auto found = byName.find(std::string_view(name));
       if (found == byName.end())
-        FATAL_ERROR_DETAIL("Objects/SMapObjects", 1065, "Picture \"%s\" of map object \"%s\"", name,
-                           Printable(object->GetName()));
+        FATAL_ERROR_DETAIL("Objects/SMapObjects", 1065, "Picture \"%s\" of map object \"%s\"%s", name,
+                           Printable(object->GetName()), object->InSource().c_str());
       const uint16_t index = found->second;
       object->imageIndexes[position] = index;
       uint16_t value = object->place2;

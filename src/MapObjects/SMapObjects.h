@@ -57,7 +57,9 @@ class SMapObjects : public STypeTable {
   // The object at a cell's index; null for kNoIndex or an index past the table.
   SMapObject* ObjectAt(uint16_t index) const { return index < objects.Size() ? objects[index] : nullptr; }
   int CountKind3() const;
-  // The first wall texture in load order; fatal without one.
+  // The first wall texture in load order; null without one.
+  SMapObject* FindFirstTexture() const;
+  // The same; fatal without one.
   SMapObject* GetFirstTexture() const;
 
   // Turns every object's picture names into media indexes, writes the per-picture values, and sets

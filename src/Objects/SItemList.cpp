@@ -116,8 +116,8 @@ void SItemList::SerializeLootSpecs(SArchive& archive, int version) {
   STypeTable::SerializeList(archive, version, lootSpecs, kMinimumLootSpecSize);
 }
 
-void SItemList::ResolveLootSpecs(std::span<SItemType* const> localTypes, const std::string& worldName) {
-  for (SLootSpec* spec : lootSpecs) spec->Resolve(localTypes, worldName);
+void SItemList::ResolveLootSpecs(std::span<SItemType* const> localTypes, const std::string& recordName) {
+  for (SLootSpec* spec : lootSpecs) spec->Resolve(localTypes, recordName);
 }
 
 void SItemList::SaveState(SArchive& archive, SSaveManager& saveManager) {

@@ -53,8 +53,9 @@ class SItemList {
   void Serialize(SArchive& archive, int version, const SMapBounds& bounds);
   // Both directions: a u16 count and the specifications (reading appends).
   void SerializeLootSpecs(SArchive& archive, int version);
-  // Names the types of the specifications by the world's local item-type table.
-  void ResolveLootSpecs(std::span<SItemType* const> localTypes, const std::string& worldName);
+  // Names the types of the specifications by the world's local item-type table; `recordName` is the
+  // world record they were read from.
+  void ResolveLootSpecs(std::span<SItemType* const> localTypes, const std::string& recordName);
 
   // The save form: id, presence byte, flags, cell and the entries with their types by the save's
   // dictionary. The loot specifications are not saved.

@@ -17,14 +17,15 @@ void SLootSpec::Serialize(SArchive& archive, int version) {
                        archive.GetRecordName().c_str(), unsigned(level), kLastLevel);
 }
 
-void SLootSpec::Resolve(std::span<SItemType* const> localTypes, const std::string& worldName) {
+void SLootSpec::Resolve(std::span<SItemType* const> localTypes, const std::string& recordName) {
   if (typeNumber == 0) {
     typeName = nullptr;
     return;
   }
   const SItemType* type = typeNumber < localTypes.size() ? localTypes[typeNumber] : nullptr;
   if (type == nullptr)
-    FATAL_ERROR_DETAIL("Objects/SItemTypes", 298, "Loot names item type %u, which \"%s\" does not have",
-                       unsigned(typeNumber), worldName.c_str());
+    FATAL_ERROR_DETAIL("Objects/SItemTypes", 298,
+                       "A loot line in \"%s\" names item type %u, which the world's local table lacks",
+                       recordName.c_str(), unsigned(typeNumber));
   typeName = type->name.name;
 }

@@ -22,8 +22,8 @@ class SLootSpec {
   // resolved to a name by Resolve once that table exists.
   void Serialize(SArchive& archive, int version);
   // Names the type of the spec's number in the world's local item-type table (entry 0 stands for
-  // none); a number without a type is fatal, naming the world.
-  void Resolve(std::span<SItemType* const> localTypes, const std::string& worldName);
+  // none); a number without a type is fatal, naming the world record the spec was read from.
+  void Resolve(std::span<SItemType* const> localTypes, const std::string& recordName);
 
   uint16_t typeNumber = 0;
   const char* typeName = nullptr;  // null: a random item

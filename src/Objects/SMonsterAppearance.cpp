@@ -60,7 +60,7 @@ void SMonsterAppearance::Serialize(SArchive& archive, int version) {
       for (const std::string& frame : set->frames) imageNames.push_back(frame.c_str());
   }
   const size_t total = imageNames.size();
-  frameCount = total == 12 || total == 28 ? 8 : 0;
+  frameCount = WalkFramesOf(total);
   imageIndexes.assign(total, 0);
   // The category picks how the look is drawn and what it is: 0 none to 4 a person.
   if (category > kCategoryPerson)

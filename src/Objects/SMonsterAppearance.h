@@ -50,6 +50,8 @@ class SMonsterAppearance : public SNamedRecord {
   uint16_t GetImageIndex(int32_t slot) const;
   int32_t GetImageCount() const { return static_cast<int32_t>(imageNames.size()); }
   bool HasWalkFrames() const { return frameCount > 0; }
+  // The walk frames of a look of that many pictures, its own and the creature sprite table's.
+  static int32_t WalkFramesOf(size_t pictures) { return pictures == 12 || pictures == 28 ? 8 : 0; }
 
   const char* textA = nullptr;
   const char* textB = nullptr;

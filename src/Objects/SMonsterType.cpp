@@ -1,6 +1,7 @@
 #include "Objects/SMonsterType.h"
 
 #include <algorithm>
+#include <string>
 
 #include "Core/SArchive.h"
 #include "Core/View/ViewMonster.h"
@@ -62,6 +63,23 @@ void SMonsterType::Serialize(SArchive& archive, int version, const SMonsterTypes
                        "Monster type \"%s\" in %s has category %u; they go from 0 to %u",
                        name.name ? name.name : "", archive.GetRecordName().c_str(), unsigned(category),
                        unsigned(kCategoryPerson));
+  if (!archive.IsWriting() && !archive.HasFailed() && appearance != nullptr) CheckLook(archive);
+}
+
+void SMonsterType::CheckLook(const SArchive& archive) const {
+  // A person is drawn from three facings of steps, a walking creature from its poses: drawn from a
+  // look of the other kind, it finds no picture where it looks for one. A creature that stands still
+  // in a person's pictures is drawn from their first slots.
+  const bool person = category == kCategoryPerson;
+  const bool personsLook = appearance->category == SMonsterAppearance::kCategoryPerson;
+  if (person == personsLook || (!person && !appearance->HasWalkFrames())) return;
+  const std::string look = appearance->GetName() != nullptr ? appearance->GetName() : "";
+  const std::string what = person ? "is a person, but its look \"" + look + "\" is of category " +
+                                        std::to_string(appearance->category)
+                                  : "is of category " + std::to_string(category) + ", but its look \"" +
+                                        look + "\" is a person's that walks";
+  FATAL_ERROR_DETAIL("Objects/SMonsterType", 97, "Monster type \"%s\" in %s %s", name.name ? name.name : "",
+                     archive.GetRecordName().c_str(), what.c_str());
 }
 
 void SMonsterType::SetAppearance(const SMonsterAppearance* look) {

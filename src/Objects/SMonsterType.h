@@ -51,6 +51,9 @@ class SMonsterType {
   // The world form in both directions; reading finds the look among the looks already read, and a
   // name no look has is fatal, naming the world and the type.
   void Serialize(SArchive& archive, int version, const SMonsterTypes& table);
+  // Fatal when the type read is a person and its look is not a person's, or the other way round with a
+  // look that walks: play could not draw it.
+  void CheckLook(const SArchive& archive) const;
   // Makes the type a look alone describes (scripts use it when no monster is at hand).
   void SetAppearance(const SMonsterAppearance* look);
 
@@ -92,13 +95,15 @@ class SMonsterType {
   // The hit's cell is (x, y); answers a state code (always 0).
   int OnEvent(int event, SDungeonMap& map, SMonster& monster, SMapEntry* entry, int32_t x, int32_t y,
               SMapEntry* pileEntry, bool& changed) const;
-  void OnHit(SDungeonMap& map, SMonster& monster, SMapEntry* entry, int32_t x, int32_t y, bool& changed) const;
+  void OnHit(SDungeonMap& map, SMonster& monster, SMapEntry* entry, int32_t x, int32_t y,
+             bool& changed) const;
   void OnSpellHit(SDungeonMap& map, SMonster& monster, SMapEntry* entry, bool& changed) const;
   void OnUse(SDungeonMap& map, SMonster& monster, SMapEntry* entry) const;
   // The monster is deleted: nothing of it may be used afterwards.
   void OnKilled(SDungeonMap& map, SMonster& monster, SMapEntry* entry, SMapEntry* pileEntry, bool silent,
                 bool& changed) const;
-  void ApplyWeaponEffects(SDungeonMap& map, SMonster& monster, const SItemEntry& weapon, int32_t damage) const;
+  void ApplyWeaponEffects(SDungeonMap& map, SMonster& monster, const SItemEntry& weapon,
+                          int32_t damage) const;
   void ApplySpell(SDungeonMap& map, SMonster& monster, const SSpell& spell, int32_t level) const;
   void DispelEffects(SDungeonMap& map, SMonster& monster) const;
   void Calm(SDungeonMap& map, SMonster& monster) const;
@@ -139,7 +144,6 @@ class SMonsterType {
 
   // The name the type's look goes by in the world form.
   const char* GetAppearanceName() const;
-
 
   SGame* game = nullptr;
   SName name;

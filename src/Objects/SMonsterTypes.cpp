@@ -112,8 +112,8 @@ void SMonsterTypes::ResolveImageIndexes() {
       auto found = byName.find(imageName);
       if (found == byName.end())
         FATAL_ERROR_DETAIL("Objects/SMonsterTypes", 586,
-                           "Monster look \"%s\" names the missing picture \"%s\"",
-                           look->GetName() ? look->GetName() : "", imageName);
+                           "Monster look \"%s\"%s names the missing picture \"%s\"",
+                           look->GetName() ? look->GetName() : "", look->InSource().c_str(), imageName);
       const uint16_t index = found->second;
       look->imageIndexes[i] = index;
       if (index < store.imageFlags.size()) store.imageFlags[index] = look->imageUsage;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "Core/PointerArray.h"
 #include "Core/SArchive.h"
@@ -27,7 +28,8 @@ class SNamedRecord {
   void ReadMediaVariantNames(SArchive& archive);
   // The block after a list of named records (both directions; none before version 42): a u16
   // count of records with variants, then per record its name and its variant names. Names are
-  // looked up among the records from `first` on, the ones just read; an unknown name is fatal.
+  // looked up among the records from `first` on, the ones just read; an unknown name is fatal. On
+  // reading, each of those records learns its source.
   template <class Record>
   static void ReadMediaVariantLists(SArchive& archive, const PointerArray<Record>& records, int first,
                                     int version);
@@ -38,8 +40,14 @@ class SNamedRecord {
   // Frees each listed variant's loaded record; its slot goes back to the base picture's own colours.
   void UnloadMediaVariants(SGame* game);
 
+  // " in <source>", or nothing for a record made otherwise.
+  std::string InSource() const { return source.empty() ? std::string() : " in " + source; }
+
   SName name;
   StringList mediaVariants{false};
+  // The world record it was read from: its pictures are looked up once every world is open, and a
+  // missing one is reported naming it.
+  std::string source;
 
  private:
   [[noreturn]] static void UnknownRecord(const SArchive& archive, const char* recordName);
@@ -48,6 +56,8 @@ class SNamedRecord {
 template <class Record>
 void SNamedRecord::ReadMediaVariantLists(SArchive& archive, const PointerArray<Record>& records, int first,
                                          int version) {
+  if (!archive.IsWriting())
+    for (int i = first; i < records.Size(); ++i) records[i]->source = archive.GetRecordName();
   if (version < kFirstMediaVariantVersion) return;
   if (archive.IsWriting()) {
     int listed = 0;

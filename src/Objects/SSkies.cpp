@@ -1,11 +1,21 @@
 #include "Objects/SSkies.h"
 
 #include <cstdlib>
+#include <string>
 
 #include "Daxo/Memory/FatalError.h"
 #include "Game/SGameContext.h"
 #include "Game/SMediaObject.h"
 #include "Game/SMediaStore.h"
+
+namespace {
+
+// " in <source>", or nothing for a sky made otherwise.
+std::string SkyInSource(const SSky& sky) {
+  return sky.source.empty() ? std::string() : " in " + sky.source;
+}
+
+}  // namespace
 
 uint8_t SSkies::PeriodOfHour(int32_t hour) {
   if (hour >= 8 && hour <= 19) return SSky::kDay;
@@ -17,8 +27,8 @@ void SSkies::Apply(const SSky& sky, Choice& choice) const {
   const SMediaStore& store = SGameContext::Media(*game);
   const SMediaObject* picture = store.FindImage(sky.name);
   if (picture == nullptr)
-    FATAL_ERROR_DETAIL("Objects/SSkies", 112, "Sky \"%s\" names a picture the worlds lack",
-                       sky.name ? sky.name : "");
+    FATAL_ERROR_DETAIL("Objects/SSkies", 112, "Sky \"%s\"%s names a picture the worlds lack",
+                       sky.name ? sky.name : "", SkyInSource(sky).c_str());
   choice.drifting = sky.drifting != 0 ? 1 : 0;
   choice.colour = sky.colour;
   choice.light = sky.light;
@@ -54,7 +64,7 @@ void SSkies::ResolveImageIndexes() const {
   const SMediaStore& store = SGameContext::Media(*game);
   for (const SSky* sky : records) {
     if (store.FindImage(sky->name) == nullptr)
-      FATAL_ERROR_DETAIL("Objects/SSkies", 112, "Sky \"%s\" names a picture the worlds lack",
-                         sky->name ? sky->name : "");
+      FATAL_ERROR_DETAIL("Objects/SSkies", 112, "Sky \"%s\"%s names a picture the worlds lack",
+                         sky->name ? sky->name : "", SkyInSource(*sky).c_str());
   }
 }

@@ -27,8 +27,11 @@ class SSkies : public STypeTable {
   }
   void SerializeChunk(SArchive& archive, int version) {
     archive.SerializeTag(kChunkTag);
+    const int first = archive.IsWriting() ? 0 : records.Size();
     // A tag, a NUL and two bytes at the least.
     SerializeList(archive, version, records, 4);
+    if (!archive.IsWriting())
+      for (int i = first; i < records.Size(); ++i) records[i]->source = archive.GetRecordName();
   }
   // The part of the day an hour belongs to.
   static uint8_t PeriodOfHour(int32_t hour);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "Core/SName.h"
 
@@ -27,4 +28,6 @@ class SSky : public SName {
   uint8_t drifting = 0;
   uint16_t colour = 0;  // RGB 565
   uint8_t light = 100;  // percent
+  // The world record it was read from, for the report of a picture the worlds lack.
+  std::string source;
 };

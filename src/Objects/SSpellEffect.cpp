@@ -24,8 +24,9 @@ void SSpellEffect::ResolveImageIndexes(const SGame& game) {
   for (const char* imageName : imageNames.strings) {
     const SMediaObject* image = store.FindImage(imageName);
     if (image == nullptr)
-      FATAL_ERROR_DETAIL("Objects/SSpellEffects", 185, "Spell effect \"%s\" names the missing picture \"%s\"",
-                         GetName() ? GetName() : "", imageName ? imageName : "");
+      FATAL_ERROR_DETAIL("Objects/SSpellEffects", 185,
+                         "Spell effect \"%s\"%s names the missing picture \"%s\"", GetName() ? GetName() : "",
+                         InSource().c_str(), imageName ? imageName : "");
     imageIndexes.push_back(image->tableIndex);
   }
 }

@@ -4,6 +4,18 @@
 #include <vector>
 
 #include "Core/SArchive.h"
+#include "Daxo/Memory/FatalError.h"
+
+void SScriptGlobals::LoadFromWorld(PdbFile& database, uint32_t& cursor, SArchive& archive, int version) {
+  const int first = records.Size();
+  STypeTableOf::LoadFromWorld(database, cursor, archive, version);
+  for (int i = first; i < records.Size(); ++i) {
+    const char* name = records[i]->name.name;
+    if (name == nullptr || name[0] == 0)
+      FATAL_ERROR_DETAIL("Script/SScriptGlobals", 40, "A script global in %s has an empty name",
+                         archive.GetRecordName().c_str());
+  }
+}
 
 void SScriptGlobals::SaveValues(SArchive& archive) {
   archive.SerializeTag(kSaveTag);

@@ -14,6 +14,10 @@ class SScriptGlobals : public STypeTableOf<SScriptGlobal, 16> {
  public:
   static constexpr uint8_t kSaveTag = 16;
 
+  // Appends the globals of the world's chunk at the cursor; a global without a name is fatal, naming
+  // the record: scripts and saves know a global by its name alone.
+  void LoadFromWorld(PdbFile& database, uint32_t& cursor, SArchive& archive, int version);
+
   // The first global of that name, or null.
   SScriptGlobal* Find(const char* name) const { return records.FindItemByName(name); }
   SScriptGlobal* Find(const std::string& name) const { return Find(name.c_str()); }

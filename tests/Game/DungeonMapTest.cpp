@@ -83,6 +83,10 @@ const Bytes kMonsters = {3, 0, 0, 0, 9, 0, 1, 0, 1, 2, 1, 2, 3, 0, 1,
                          0, 2, 2, 2, 4, 5, 0, 1, 0, 3, 0, 0, 6, 6, 0};
 // Pile 1: persistent, at (6, 7), no loot; nextPileId 4.
 const Bytes kPiles = {1, 0, 4, 'K', 1, 1, 6, 7, 0, 0};
+// A trader (1) at (1, 1) with its goods pile 1, and a rat (2) there too; nextMonsterId 3.
+const Bytes kPeople = {2, 0, 0, 0, 3, 0, 2, 0, 1, 0, 0, 1, 1, 1, 1, 0, 2, 0, 0, 1, 1, 0};
+// Pile 1, on no cell: the trader's goods; nextPileId 2.
+const Bytes kGoods = {1, 0, 2, 'K', 1, 0, 255, 255, 0, 0};
 // A dungeon's cells for the area (1, 1, 2, 1): a wall side with a layer, then an empty cell.
 const Bytes kDungeonCells = {'H', 0, 0x10, 0x80, 1, 0, 1, 0, 3, 0, 0x04, 0x00, 2, 0, 5, 0, 0, 0};
 
@@ -200,38 +204,97 @@ TEST(DungeonMap, RecordsByHand) {
   EXPECT_TRUE(bare.map.monsters.empty());
   EXPECT_TRUE(bare.map.itemPiles.empty());
 
-  // A monster of an entry the map does not have.
-  Bytes monsters = kMonsters;
-  monsters[10] = 7;
-  EXPECT_FATAL_DETAIL(LoadedMap({{kBase + 2, monsters}, {kBase + 3, kEntries}}),
-                      FatalHead("Game/SDungeonMap", 243),
-                      "Monster 1 names entry 7, which the map lacks, in \"OrvaneBase record 6002\"");
-  // An id given twice, or 0: a save finds monsters and piles by their ids.
-  monsters = kMonsters;
-  monsters[24] = 1;
-  EXPECT_FATAL_DETAIL(
-      LoadedMap({{kBase + 2, monsters}, {kBase + 3, kEntries}}), FatalHead("Game/SDungeonMap", 244),
-      "Monster 3 of map \"base_d1\" has the id 1 of a monster before it in \"OrvaneBase record "
-      "6002\"");
-  monsters = kMonsters;
-  monsters[16] = 0;
-  EXPECT_FATAL_DETAIL(LoadedMap({{kBase + 2, monsters}, {kBase + 3, kEntries}}),
-                      FatalHead("Game/SDungeonMap", 244),
-                      "Monster 2 of map \"base_d1\" has the id 0 in \"OrvaneBase record 6002\"");
   const Bytes twoPiles = {2, 0, 4, 'K', 1, 1, 6, 7, 0, 0, 'K', 2, 0, 6, 8, 0, 0, 0};
   EXPECT_EQ(LoadedMap({{kBase + 4, twoPiles}}).map.itemPiles.size(), 2u);
-  Bytes piles = twoPiles;
-  piles[11] = 1;
-  EXPECT_FATAL_DETAIL(
-      LoadedMap({{kBase + 4, piles}}), FatalHead("Game/SDungeonMap", 245),
-      "Item pile 2 of map \"base_d1\" has the id 1 of a pile before it in \"OrvaneBase record "
-      "6004\"");
-  piles = twoPiles;
-  piles[4] = 0;
-  EXPECT_FATAL_DETAIL(LoadedMap({{kBase + 4, piles}}), FatalHead("Game/SDungeonMap", 245),
-                      "Item pile 1 of map \"base_d1\" has the id 0 in \"OrvaneBase record 6004\"");
+  EXPECT_EQ(LoadedMap({{kBase + 2, kPeople}, {kBase + 4, kGoods}}).map.monsters.size(), 2u);
+  // One byte of a record changed, beside the other records given, and the refusal it meets. A monster
+  // of an entry the map does not have; an id given twice, or 0: cells and saves find entries, monsters
+  // and piles by their ids; a townsperson whose goods pile the map lacks: its tile fills it when it
+  // loads.
+  struct Refusal {
+    uint16_t record;
+    Bytes bytes;
+    size_t at;
+    uint8_t value;
+    std::map<uint16_t, Bytes> others;
+    int line;
+    std::string detail;
+  };
+  const Refusal refusals[] = {
+      {kBase + 2,
+       kMonsters,
+       10,
+       7,
+       {{kBase + 3, kEntries}},
+       243,
+       "Monster 1 names entry 7, which the map lacks, in \"OrvaneBase record 6002\""},
+      {kBase + 2,
+       kMonsters,
+       24,
+       1,
+       {{kBase + 3, kEntries}},
+       244,
+       "Monster 3 of map \"base_d1\" has the id 1 of a monster before it in \"OrvaneBase record 6002\""},
+      {kBase + 2,
+       kMonsters,
+       16,
+       0,
+       {{kBase + 3, kEntries}},
+       244,
+       "Monster 2 of map \"base_d1\" has the id 0 in \"OrvaneBase record 6002\""},
+      {kBase + 4,
+       twoPiles,
+       11,
+       1,
+       {},
+       245,
+       "Item pile 2 of map \"base_d1\" has the id 1 of a pile before it in \"OrvaneBase record 6004\""},
+      {kBase + 4,
+       twoPiles,
+       4,
+       0,
+       {},
+       245,
+       "Item pile 1 of map \"base_d1\" has the id 0 in \"OrvaneBase record 6004\""},
+      {kBase + 3,
+       kEntries,
+       23,
+       1,
+       {},
+       247,
+       "Map entry 2 of map \"base_d1\" has the id 1 of an entry before it in \"OrvaneBase record 6003\""},
+      {kBase + 3,
+       kEntries,
+       11,
+       0,
+       {},
+       247,
+       "Map entry 1 of map \"base_d1\" has the id 0 in \"OrvaneBase record 6003\""},
+      {kBase + 2,
+       kPeople,
+       13,
+       1,
+       {},
+       246,
+       "Townsperson 1 of map \"base_d1\" has the goods pile 1, which the map lacks, in \"OrvaneBase record "
+       "6002\""},
+      {kBase + 2,
+       kPeople,
+       13,
+       0,
+       {{kBase + 4, kGoods}},
+       246,
+       "Townsperson 1 of map \"base_d1\" has no goods pile in \"OrvaneBase record 6002\""},
+  };
+  for (const Refusal& refusal : refusals) {
+    SCOPED_TRACE(refusal.detail);
+    std::map<uint16_t, Bytes> records = refusal.others;
+    records[refusal.record] = refusal.bytes;
+    records[refusal.record][refusal.at] = refusal.value;
+    EXPECT_FATAL_DETAIL(LoadedMap{records}, FatalHead("Game/SDungeonMap", refusal.line), refusal.detail);
+  }
   // A count past the record is the damage report, before anything is made.
-  monsters = kMonsters;
+  Bytes monsters = kMonsters;
   monsters[1] = 1;
   bool fatal = false;
   try {
@@ -420,6 +483,7 @@ TEST(DungeonMap, ASurfaceRectangleThroughItsOffsets) {
     std::map<uint16_t, Bytes> records = {{kBase, kTileCells}, {kBase + 1, offsets}};
     // A record after the offsets gives theirs its exact size.
     records[kBase + 2] = monsters.empty() ? Bytes{0, 0, 0, 0, 1} : monsters;
+    if (!monsters.empty()) records[kBase + 4] = kGoods;
     auto m = std::make_unique<LoadedMap>(records, SDungeonMap::kFlagSurfaceTile);
     m->map.areaW = m->map.areaH = 2;
     return m;
@@ -468,9 +532,7 @@ TEST(DungeonMap, ASurfaceRectangleThroughItsOffsets) {
 
   // Townsfolk: a free one needs its goods pile; the tile loader leaves placing them to the
   // townsfolk placers. A rat outside the source rectangle is not placed.
-  const Bytes people = {2, 0, 0, 0, 3, 0, 2, 0, 1, 0, 0, 1, 1, 1, 1, 0, 2, 0, 0, 1, 1, 0};
-  m = loaded(kTileOffsets, people);
-  m->map.NewItemPile();  // pile 1, the trader's goods
+  m = loaded(kTileOffsets, kPeople);
   m->host.grid = cells.data();
   m->host.gridSize = kWindow;
   m->map.LoadSurfaceTile(0, 0, 1, 1, 3, 3, cells.data(), layers.data(), kWindow);
@@ -479,7 +541,9 @@ TEST(DungeonMap, ASurfaceRectangleThroughItsOffsets) {
   m->map.PlaceNpcMonstersInRect(0, 0, 3, 3);
   EXPECT_EQ(m->host.placedMonsters, (std::vector<uint8_t>{1}));
   EXPECT_EQ(at(4, 4).occupantSlots, 1u) << "tile cell (1, 1) in the window's offset";
-  m = loaded(kTileOffsets, people);
+  // Goods gone since the map opened.
+  m = loaded(kTileOffsets, kPeople);
+  m->map.DeleteItemPile(1);
   EXPECT_FATAL_DETAIL(m->map.LoadSurfaceTile(0, 0, 1, 1, 3, 3, cells.data(), layers.data(), kWindow),
                       FatalHead("Game/SDungeonMap", 1012),
                       "Townsperson 1 has no goods pile in map \"base_d1\" of \"OrvaneBase\"");
@@ -490,8 +554,7 @@ class DungeonMapGoods : public OrvaneTest::TablesGame {};
 
 TEST_F(DungeonMapGoods, ATownspersonsPileIsFilledFromItsTypesGoods) {
   AddItemType("base_bread", 5);
-  const Bytes people = {2, 0, 0, 0, 3, 0, 2, 0, 1, 0, 0, 1, 1, 1, 1, 0, 2, 0, 0, 1, 1, 0};
-  LoadedMap m({{kBase, kTileCells}, {kBase + 1, kTileOffsets}, {kBase + 2, people}},
+  LoadedMap m({{kBase, kTileCells}, {kBase + 1, kTileOffsets}, {kBase + 2, kPeople}, {kBase + 4, kGoods}},
               SDungeonMap::kFlagSurfaceTile);
   m.map.game = game.get();
   m.map.areaW = m.map.areaH = 2;
@@ -500,7 +563,8 @@ TEST_F(DungeonMapGoods, ATownspersonsPileIsFilledFromItsTypesGoods) {
   bread->typeName = "base_bread";
   bread->count = 3;
   m.small.trader.loot.lootSpecs.Add(std::move(bread));
-  SItemList* goods = m.map.NewItemPile();
+  SItemList* goods = m.map.FindItemPileById(1);
+  ASSERT_NE(goods, nullptr);
   std::vector<SMapCell> cells(25 * 25);
   std::vector<SMapCellLayer> layers(25 * 25);
   m.map.LoadSurfaceTile(0, 0, 1, 1, 3, 3, cells.data(), layers.data(), 25);

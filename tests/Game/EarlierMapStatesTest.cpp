@@ -278,6 +278,8 @@ TEST_F(EarlierMapStates, AMonsterTypeThatBecameATownsperson) {
     ASSERT_NE(villager, nullptr);
     ASSERT_EQ(villager->category, SMonsterType::kCategoryPerson);
     villager->category = 2;
+    // A walking creature is drawn from a creature's look.
+    villager->appearanceName = "bres_rat";
   });
   EditMonsters(earlier, Map("base_s0804"), [](auto& monsters) {
     for (auto& monster : monsters)

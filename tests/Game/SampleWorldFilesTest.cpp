@@ -227,6 +227,42 @@ TEST_F(SampleWorldFiles, AnIsleWithACursedItemWorthLessThanNothingOpensAndItSell
   driver->RunFramesUnseen(3);
 }
 
+// An isle whose script global has no name, or whose cove gives one entry id twice: scripts and saves
+// know both by them. The isle is left out, naming the record and the cause, and a new game starts
+// without it.
+TEST_F(SampleWorldFiles, AnIsleWithAGlobalWithoutANameOrAnEntryIdGivenTwiceIsLeftOut) {
+  struct Case {
+    std::string from, to;
+    std::string fatal;   // the source and line of the report
+    std::string detail;  // after the record
+  };
+  // The nest's entry: its name, no NPC key, its program, then its id 2.
+  const std::string nest = std::string("isle_cove_nest\0\0isle_cove_nest\0\x02", 32);
+  const Case cases[] = {
+      {std::string("\x11isle_pearltaken\0", 17), std::string("\x11\0", 2), "Script/SScriptGlobals at line 40",
+       "A script global in @ has an empty name"},
+      {nest, nest.substr(0, 31) + '\x01', "Game/SDungeonMap at line 247",
+       "Map entry 2 of map \"isle_cove\" has the id 1 of an entry before it in \"@\""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.fatal);
+    OrvaneTest::WorldImage isle = OrvaneTest::WorldImage::Sample("OrvaneIsle.pdb");
+    const uint16_t id = isle.Locate(c.from).first;
+    ASSERT_NE(id, 0);
+    isle.ReplaceText(c.from, c.to);
+    StartWithIsle(isle.bytes());
+    EXPECT_FALSE(IsleListed());
+    std::string detail = c.detail;
+    detail.replace(detail.find('@'), 1, isleFile + " record " + std::to_string(id));
+    EXPECT_EQ(Log(), "The world \"" + isleFile + "\" was left out: Orvane v1.9.4: Error in " + c.fatal +
+                         ". [" + detail + "]\n");
+    ASSERT_TRUE(game().saveManager.StartNewGame());
+    EXPECT_EQ(game().worldList.FindWorld("isle"), nullptr);
+    driver->RunFramesUnseen(3);
+    driver.reset();
+  }
+}
+
 TEST_F(SampleWorldFiles, AGoodIsleIsListedAndOpensWithTheGame) {
   StartWithIsle(SampleIsle());
   EXPECT_TRUE(IsleListed());

@@ -371,7 +371,10 @@ TEST_F(WorldLoad, BrokenWorldsAreFatal) {
   bare.SetChunk(WorldChunk::kMapObjects, [](ChunkRecords& out) { out.AddBytes({25, 0, 0, 0, 0, 0}); });
   bare.SetChunk(WorldChunk::kMaps, MapsChunk({{"test_d1", 0, 6020}}));
   game->mapObjects.Clear();  // the worlds above added theirs
-  EXPECT_FATAL_AT(Load(bare), "Objects/SMapObjects", 1050);
+  EXPECT_FATAL_DETAIL(Load(bare), FatalHead("Game/SDungeonMap", 182),
+                      "Map \"test_d1\" has no floor of its own and no world opened so far a wall texture, in "
+                      "\"OrvaneTest record " +
+                          std::to_string(bare.ChunkStarts().at(WorldChunk::kMaps)) + "\"");
 }
 
 // Each tag the loader compares is checked: a changed byte ends in the archive's tag report naming the

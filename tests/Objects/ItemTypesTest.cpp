@@ -708,18 +708,22 @@ TEST_F(ItemRules, LootSpecificationsNameTheirTypesThroughTheWorldsTable) {
 
   SItemType& sword = AddType("base_sword", 1, 1);
   std::vector<SItemType*> local = {nullptr, nullptr, &sword};
-  pile.ResolveLootSpecs(local, "OrvaneIsle");
+  pile.ResolveLootSpecs(local, "OrvaneIsle record 6004");
   EXPECT_STREQ(pile.lootSpecs[0]->typeName, "base_sword");
   EXPECT_EQ(pile.lootSpecs[1]->typeName, nullptr) << "0 is a random item";
 
   SLootSpec beyond;
   beyond.typeNumber = 3;
-  EXPECT_FATAL_DETAIL(beyond.Resolve(local, "OrvaneIsle"), OrvaneTest::FatalHead("Objects/SItemTypes", 298),
-                      "Loot names item type 3, which \"OrvaneIsle\" does not have");
+  EXPECT_FATAL_DETAIL(beyond.Resolve(local, "OrvaneIsle record 6004"),
+                      OrvaneTest::FatalHead("Objects/SItemTypes", 298),
+                      "A loot line in \"OrvaneIsle record 6004\" names item type 3, which the world's local "
+                      "table lacks");
   SLootSpec none;
   none.typeNumber = 1;
-  EXPECT_FATAL_DETAIL(none.Resolve(local, "OrvaneIsle"), OrvaneTest::FatalHead("Objects/SItemTypes", 298),
-                      "Loot names item type 1, which \"OrvaneIsle\" does not have");
+  EXPECT_FATAL_DETAIL(none.Resolve(local, "OrvaneIsle record 6004"),
+                      OrvaneTest::FatalHead("Objects/SItemTypes", 298),
+                      "A loot line in \"OrvaneIsle record 6004\" names item type 1, which the world's local "
+                      "table lacks");
 }
 
 TEST_F(ItemRules, Prices) {

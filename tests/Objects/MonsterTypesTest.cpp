@@ -27,7 +27,9 @@ void ReadFixture(SMonsterTypes& types, const std::vector<Bytes>& records, int ve
             4002u);
 }
 
-void ReadBack(SMonsterTypes& written, SMonsterTypes& read, int version) {
+// Writes the looks and types into a world and reads them back; the name of the types' record goes to
+// `typesRecord` before they are read.
+void ReadBack(SMonsterTypes& written, SMonsterTypes& read, int version, std::string* typesRecord = nullptr) {
   WorldRecordWriter::Header header;
   header.version = static_cast<uint8_t>(version);
   header.worldId = "test";
@@ -35,6 +37,7 @@ void ReadBack(SMonsterTypes& written, SMonsterTypes& read, int version) {
   writer.SetChunk(WorldChunk::kMonsterTypes, OrvaneTools::MonsterTypeChunks(written));
   OpenedWorld world(writer.Database("OrvaneTest"));
   uint32_t cursor = writer.ChunkStarts().at(WorldChunk::kMonsterTypes);
+  if (typesRecord != nullptr) *typesRecord = "OrvaneTest record " + std::to_string(cursor + 1);
   SArchive archive(nullptr);
   read.LoadFromWorld(world.file(), cursor, archive, version);
 }
@@ -122,6 +125,55 @@ TEST(MonsterTypeChunks, CategoriesPastThePersonAreFatal) {
   SMonsterTypes persons;
   ReadFixture(persons, {looks, types}, 133);
   EXPECT_EQ(persons.FindType("t")->category, 4);
+}
+
+// A person is drawn from a person's pictures and a walking creature from a creature's: a type drawn
+// from the other kind of look would find no picture where it looks for one. A creature that stands still
+// takes the first pictures of a person's look.
+TEST(MonsterTypeChunks, APersonHasAPersonsLookAndAWalkingCreatureACreatures) {
+  struct Case {
+    uint8_t typeCategory, lookCategory;
+    int pictures;
+    std::string refusal;  // empty where the type is read
+  };
+  const Case cases[] = {
+      {4, 2, 7, "is a person, but its look \"base_look\" is of category 2"},
+      {4, 1, 12, "is a person, but its look \"base_look\" is of category 1"},
+      {2, 4, 12, "is of category 2, but its look \"base_look\" is a person's that walks"},
+      {3, 4, 28, "is of category 3, but its look \"base_look\" is a person's that walks"},
+      {4, 4, 12, ""},
+      {4, 4, 10, ""},
+      {2, 4, 10, ""},
+      {2, 2, 12, ""},
+  };
+  const std::vector<std::string> pictures(28, "p");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.typeCategory) + " " + std::to_string(c.lookCategory) + " " +
+                 std::to_string(c.pictures));
+    SMonsterTypes written;
+    auto look = std::make_unique<SMonsterAppearance>();
+    look->name.SetName("base_look");
+    for (int i = 0; i < c.pictures; ++i) look->imageNames.push_back(pictures[size_t(i)].c_str());
+    look->storedImageCount = c.pictures;
+    look->category = c.lookCategory;
+    written.appearances.Add(std::move(look));
+    auto type = std::make_unique<SMonsterType>();
+    type->name.SetName("base_thing");
+    type->appearance = written.appearances[0];
+    type->category = c.typeCategory;
+    written.types.Add(std::move(type));
+    SMonsterTypes read;
+    if (c.refusal.empty()) {
+      ReadBack(written, read, 133);
+      ASSERT_EQ(read.types.Size(), 1);
+      EXPECT_EQ(read.types[0]->appearance, read.appearances[0]);
+      EXPECT_EQ(read.appearances[0]->HasWalkFrames(), c.pictures == 12);
+      continue;
+    }
+    std::string record;
+    EXPECT_FATAL_DETAIL(ReadBack(written, read, 133, &record), FatalHead("Objects/SMonsterType", 97),
+                        "Monster type \"base_thing\" in " + record + " " + c.refusal);
+  }
 }
 
 // A type without a name: the save names a monster by its type's name, and the empty one stands for none.
@@ -353,6 +405,11 @@ TEST_F(MonsterPictures, ResolvingMarksThePicturesAndAMissingOneIsFatal) {
   game->monsterTypes.appearances.Add(LookWith("base_big", 12));
   EXPECT_FATAL_DETAIL(game->monsterTypes.ResolveImageIndexes(), FatalHead("Objects/SMonsterTypes", 586),
                       "Monster look \"base_big\" names the missing picture \"pic7\"");
+  // One read from a world is named with its record.
+  game->monsterTypes.Clear();
+  ReadFixture(game->monsterTypes, {kLooks, kTypes}, 133);
+  EXPECT_FATAL_DETAIL(game->monsterTypes.ResolveImageIndexes(), FatalHead("Objects/SMonsterTypes", 586),
+                      "Monster look \"w\" in OrvaneTest record 4000 names the missing picture \"a\"");
 }
 
 }  // namespace

@@ -31,17 +31,23 @@ void ReadBack(Table& written, Table& read, WorldChunk chunk, int version) {
   read.LoadFromWorld(world.file(), cursor, archive, version);
 }
 
-TEST(SkyChunk, HandLaidAndRoundTripsOnEveryGate) {
-  const Bytes v76 = {
-      'B',  0,   1,  0,  // chunk tag, pad, one preset
-      'A',  's', 0,  0,  // tag, name, no second picture
-      2,    50,          // night, cloud level
-      0x1F, 0,   80, 1,  // colour, light, drifting
-  };
-  SSkies skies;
-  ReadChunkFixture({v76}, [&](PdbFile& file, uint32_t& cursor, SArchive& archive) {
+// The sky "s" of a world of version 76.
+const Bytes kSkyV76 = {
+    'B',  0,   1,  0,  // chunk tag, pad, one preset
+    'A',  's', 0,  0,  // tag, name, no second picture
+    2,    50,          // night, cloud level
+    0x1F, 0,   80, 1,  // colour, light, drifting
+};
+
+void ReadSkyFixture(SSkies& skies) {
+  ReadChunkFixture({kSkyV76}, [&](PdbFile& file, uint32_t& cursor, SArchive& archive) {
     skies.LoadFromWorld(file, cursor, archive, 76);
   });
+}
+
+TEST(SkyChunk, HandLaidAndRoundTripsOnEveryGate) {
+  SSkies skies;
+  ReadSkyFixture(skies);
   ASSERT_EQ(skies.records.Size(), 1);
   const SSky& sky = *skies.records[0];
   EXPECT_STREQ(sky.secondPicture, "s") << "none stored: the sky's own picture";
@@ -144,6 +150,11 @@ TEST_F(SkyChoice, NoPresetOfThePeriodLeavesTheOutputsAndMissingPicturesAreFatal)
   game->skies.records.Add(std::move(orphan));
   EXPECT_FATAL_DETAIL(game->skies.ResolveImageIndexes(), FatalHead("Objects/SSkies", 112),
                       "Sky \"base_lost\" names a picture the worlds lack");
+  // One read from a world is named with its record.
+  game->skies.Clear();
+  ReadSkyFixture(game->skies);
+  EXPECT_FATAL_DETAIL(game->skies.ResolveImageIndexes(), FatalHead("Objects/SSkies", 112),
+                      "Sky \"s\" in OrvaneTest record 4000 names a picture the worlds lack");
 }
 
 TEST(InteriorChunk, HandLaidAndRoundTripsOnTheMusicGate) {

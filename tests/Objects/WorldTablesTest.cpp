@@ -84,6 +84,15 @@ TEST(ScriptGlobalsChunk, ValuesOfOldWorldsAreReadAndDropped) {
   EXPECT_EQ(newer.Find("g2"), newer.records[1]);
 }
 
+// Scripts and saves know a global by its name alone.
+TEST(ScriptGlobalsChunk, AGlobalWithAnEmptyNameIsFatal) {
+  const Bytes nameless = {16, 0, 2, 0, 17, 'g', '1', 0, 17, 0};
+  SScriptGlobals globals;
+  EXPECT_FATAL_DETAIL(ReadFixture(globals, {nameless}, 133),
+                      OrvaneTest::FatalHead("Script/SScriptGlobals", 40),
+                      "A script global in OrvaneTest record 4000 has an empty name");
+}
+
 TEST(ScriptGlobalsChunk, RoundTripsOnBothSidesOfVersion68) {
   for (int version : {67, 68, 133}) {
     SScriptGlobals written;

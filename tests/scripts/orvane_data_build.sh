@@ -69,55 +69,82 @@ for frame in 3/3 1/0 x/3 1; do
   grep -q "pictures.txt line" "$out/err.txt" || { cat "$out/err.txt"; exit 1; }
 done
 
-# An item type without a shown name, or of a class no package read before it has, is refused naming its
-# file, line and field, before anything is painted.
-for change in 's|^name = Dagger$|name =|' 's|^class = bres_knife$|class = bres_knifx|'; do
+# A changed copy of the sample data is refused, with the text given in its error: refused EDIT TEXT, the
+# edit run in the copy. The checks of the sources come before anything is painted.
+refused() {
   rm -rf "$out/broken" "$out/bad"
   cp -r "$source/sampledata" "$out/broken"
-  sed -i "$change" "$out/broken/worlds/base/items.txt"
+  (cd "$out/broken" && eval "$1")
   if "$tool" build "$out/bad" --source "$out/broken" 2>"$out/err.txt"; then
-    echo "the item type changed by $change was accepted"
+    echo "accepted: $1"
     exit 1
   fi
-  grep -Eq 'items.txt line 10: \[itemtype base_dagger\] (name is empty|class "bres_knifx" is no item class)' \
-    "$out/err.txt" || { cat "$out/err.txt"; exit 1; }
-done
+  grep -qF -- "$2" "$out/err.txt" || { echo "$1:" && cat "$out/err.txt" && exit 1; }
+}
 
-# A monster id given twice in a map, or a pile id 0, is refused naming the file and line: a save finds
-# both by their ids.
-for change in 's|^monster base_villager id=42 |monster base_villager id=41 |:73: monster id 41 is given twice' \
-  's|^pile 42 |pile 0 |:76: pile id 0: ids go from 1 to 255'; do
-  rm -rf "$out/broken" "$out/bad"
-  cp -r "$source/sampledata" "$out/broken"
-  sed -i "${change%%:*}" "$out/broken/worlds/base/maps/base_s0804.txt"
-  if "$tool" build "$out/bad" --source "$out/broken" 2>"$out/err.txt"; then
-    echo "the map changed by ${change%%:*} was accepted"
-    exit 1
-  fi
-  grep -qF "base_s0804.txt:${change#*:}" "$out/err.txt" || { cat "$out/err.txt"; exit 1; }
-done
+# A package the game never opens, and a world whose id another has: the game would leave it out.
+refused "sed -i 's|^OrvaneSound |OrvaneSounds |' packages.txt" 'packages.txt: the game opens no package named OrvaneSounds'
+refused "echo 'OrvaneCopy isle A Copy' >>worlds.txt" 'worlds.txt: the world id isle is given twice'
 
-# A monster type with more hit points than a monster holds (16-bit signed) is refused naming its file
-# and line: every monster of it would start below 0.
-rm -rf "$out/broken" "$out/bad"
-cp -r "$source/sampledata" "$out/broken"
-sed -i 's|^stats = 1 3 1 8 20 |stats = 1 3 1 32768 20 |' "$out/broken/worlds/base/monsters.txt"
-if "$tool" build "$out/bad" --source "$out/broken" 2>"$out/err.txt"; then
-  echo "a monster type of 32768 hit points was accepted"
-  exit 1
-fi
-grep -qF 'monsters.txt line 6: "32768" is not a number from 0 to 32767' "$out/err.txt" || { cat "$out/err.txt"; exit 1; }
+# An item type without a shown name, or of a class no package the game opens before it has: the game
+# opens the sounds first, then the shared pictures, then the base world, then the extra worlds by name.
+refused "sed -i 's|^name = Dagger$|name =|' worlds/base/items.txt" \
+  'worlds/base/items.txt line 10: [itemtype base_dagger] name is empty'
+refused "sed -i 's|^class = bres_knife$|class = bres_knifx|' worlds/base/items.txt" \
+  'worlds/base/items.txt line 10: [itemtype base_dagger] class "bres_knifx" is no item class'
+refused "printf '[itemtype bsnd_bell]\nname = Bell\nclass = bres_sword\nitemClass = 13\nsubclass = 1\nprice = 5\n' \
+  >worlds/bsnd/items.txt" 'worlds/bsnd/items.txt line 1: [itemtype bsnd_bell] class "bres_sword" is no item class'
+# An add-on whose item type is of a class of the isle: named before the isle, the game opens it first.
+cove="printf '\n[itemclass isle_shell]\npicture = bres_igem\nicon = bres_igem\nanimation = bres_fpsfist\n' \
+  >>worlds/isle/items.txt; mkdir -p worlds/cove/maps
+  printf '[itemtype cove_conch]\nname = Conch\nclass = isle_shell\nitemClass = 13\nsubclass = 1\nprice = 5\n' \
+  >worlds/cove/items.txt"
+refused "$cove; echo 'AddOnCove cove The Cove' >>worlds.txt" \
+  'worlds/cove/items.txt line 1: [itemtype cove_conch] class "isle_shell" is no item class'
+# Named after it, its classes pass; the loot of its map names an item type no world has, which only the
+# game's own open of what was built finds, naming the file, the record and the cause.
+refused "$cove; echo 'ZedCove cove The Cove' >>worlds.txt
+  printf 'area 1 1\nlegend . floor=bres_floor_stone\ngrid\n.\npile 1 x=0 y=0\nloot cove_pearl\n' \
+  >worlds/cove/maps/cove_bay.txt" \
+  "the game does not open what was built: Orvane v1.9.4: Error in Game/SDungeonWorld at line 404. [The item \
+type \"cove_pearl\" is not loaded, named in \"$out/bad/pdbs/ZedCove.pdb record "
 
-# A monster type or a spell without a name is refused naming its file and line: a save names both by it.
+# A monster type or a spell without a name: a save names both by it. A monster type whose look no
+# package the game opens before it defines, a person drawn from a creature's look, a walking creature
+# from a person's.
 for file in monsters spells; do
-  rm -rf "$out/broken" "$out/bad"
-  cp -r "$source/sampledata" "$out/broken"
   kind=${file%s}
-  line=$(grep -n "^\[$kind " "$out/broken/worlds/base/$file.txt" | head -1 | cut -d: -f1)
-  sed -i "${line}s|.*|[$kind]|" "$out/broken/worlds/base/$file.txt"
-  if "$tool" build "$out/bad" --source "$out/broken" 2>"$out/err.txt"; then
-    echo "a $kind without a name was accepted"
-    exit 1
-  fi
-  grep -qF "$file.txt line $line: [$kind NAME]: the name is empty" "$out/err.txt" || { cat "$out/err.txt"; exit 1; }
+  line=$(grep -n "^\[$kind " "$source/sampledata/worlds/base/$file.txt" | head -1 | cut -d: -f1)
+  refused "sed -i '${line}s|.*|[$kind]|' worlds/base/$file.txt" "$file.txt line $line: [$kind NAME]: the name is empty"
 done
+rat='/^\[monster base_rat\]/,/^$/'
+for change in "s|^look = bres_rat$|look = bres_nosuch|:look \"bres_nosuch\" is no monster look" \
+  "${rat}s|^category = 2$|category = 4\nnpc = base_npctalker|:is a person, but its look \"bres_rat\" is of category 2" \
+  "${rat}s|^look = bres_rat$|look = bres_villageman|:is of category 2, but its look \"bres_villageman\" is a person's that walks"; do
+  refused "sed -i '${change%%:*}' worlds/base/monsters.txt" "monsters.txt line 6: [monster base_rat] ${change#*:}"
+done
+# A monster type with more hit points than a monster holds (16-bit signed): every monster of it would
+# start below 0.
+refused "sed -i 's|^stats = 1 3 1 8 20 |stats = 1 3 1 32768 20 |' worlds/base/monsters.txt" \
+  'monsters.txt line 6: "32768" is not a number from 0 to 32767'
+
+# A map's monster, pile or entry outside the map, a monster id given twice or a pile id 0 (a save finds
+# both by their ids), a monster of a type no package defines, a townsperson without its goods pile.
+square=worlds/base/maps/base_s0804.txt
+for change in 's|^monster base_villager id=42 |monster base_villager id=41 |:73: monster id 41 is given twice' \
+  's|^pile 42 |pile 0 |:76: pile id 0: ids go from 1 to 255' \
+  's|^monster base_villager id=42 x=16|monster base_villager id=42 x=30|:73: monster id 42 stands at (30, 10), outside the map'"'"'s 21 x 21' \
+  's|^pile 42 x=255 y=255|pile 42 x=25 y=3|:76: pile 42 stands at (25, 3), outside the map'"'"'s 21 x 21' \
+  's|^entry base_village x=10 |entry base_village x=22 |:55: entry base_village stands at (22, 10), outside' \
+  's|^monster base_villager id=42 |monster base_nosuch id=42 |:73: monster type "base_nosuch" is none of this package' \
+  's|^\(monster base_villager id=42 .*\) pile=42$|\1|:73: the townsperson base_villager (monster id 42) has no goods pile'; do
+  refused "sed -i '${change%%:*}' $square" "base_s0804.txt:${change#*:}"
+done
+# More entries than their byte ids count: the 256th is refused.
+lines=$(wc -l <"$source/sampledata/worlds/base/maps/base_d1.txt")
+entries=$(grep -c '^entry ' "$source/sampledata/worlds/base/maps/base_d1.txt")
+refused "for i in \$(seq $((256 - entries))); do echo \"entry base_d1_more\$i\"; done >>worlds/base/maps/base_d1.txt" \
+  "base_d1.txt:$((lines + 256 - entries)): a map holds 255 entries at most"
+# A script global without a name: scripts and saves know a global by its name.
+refused "sed -i 's|^\[global base_welcomed\]$|[global ]|' worlds/base/globals.txt" \
+  'worlds/base/globals.txt line 4: [global NAME]: the name is empty'

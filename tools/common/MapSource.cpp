@@ -75,7 +75,8 @@ void LocalNames::FillWorld(SDungeonWorld& world) const {
     world.localMonsterTypes.push_back(const_cast<SMonsterType*>(&type));
 }
 
-void MapSource::Read(const std::filesystem::path& file, LocalNames& names, MapSource& map) {
+void MapSource::Read(const std::filesystem::path& file, LocalNames& names, MapSource& map,
+                     const MonsterCategories* types) {
   std::ifstream in(file);
   if (!in) throw std::runtime_error("cannot read " + file.string());
   map.name = file.stem().string();
@@ -88,9 +89,26 @@ void MapSource::Read(const std::filesystem::path& file, LocalNames& names, MapSo
   int lineNumber = 0;
   bool inGrid = false;
   std::string line;
-  auto fail = [&](const std::string& why) {
-    throw std::runtime_error(file.string() + ":" + std::to_string(lineNumber) + ": " + why);
+  auto failAt = [&](int line, const std::string& why) {
+    throw std::runtime_error(file.string() + ":" + std::to_string(line) + ": " + why);
   };
+  auto fail = [&](const std::string& why) { failAt(lineNumber, why); };
+  // What is checked once the whole map is read, with the line that gave it: where the entries,
+  // monsters and piles stand, and the townsfolk's goods piles.
+  struct Placed {
+    int line;
+    std::string what;
+    int x, y;
+    bool mayBeNowhere;  // (255, 255): on no cell
+  };
+  std::vector<Placed> placed;
+  struct Person {
+    int line;
+    std::string type;
+    int id, pile;
+  };
+  std::vector<Person> persons;
+  int areaLine = 0;
   // A save finds the map's monsters and piles by their ids: each is 1 to 255 and given once.
   std::set<int> monsterIds, pileIds;
   auto id = [&](const char* what, int value, std::set<int>& given) {
@@ -161,6 +179,7 @@ void MapSource::Read(const std::filesystem::path& file, LocalNames& names, MapSo
         map.weather = uint8_t(weather);
       } else if (word == "area" && rest.size() == 2) {
         out.area = SMapBounds{ToInt(rest[0]), ToInt(rest[1])};
+        areaLine = lineNumber;
       } else if (word == "legend" && !rest.empty() && rest[0].size() == 1) {
         auto& parts = legend[rest[0][0]];
         for (size_t i = 1; i < rest.size(); ++i) {
@@ -181,6 +200,8 @@ void MapSource::Read(const std::filesystem::path& file, LocalNames& names, MapSo
       } else if (word == "grid") {
         inGrid = true;
       } else if (word == "entry" && !rest.empty()) {
+        // Cells, scripts and saves know an entry by its id, a byte.
+        if (out.entries.size() == 255) fail("a map holds 255 entries at most: their ids go from 1 to 255");
         auto entry = std::make_unique<SMapEntry>();
         entry->id = uint8_t(out.entries.size() + 1);
         map.texts.push_back(rest[0]);
@@ -190,8 +211,10 @@ void MapSource::Read(const std::filesystem::path& file, LocalNames& names, MapSo
         entry->names->scriptProgram = text("program");
         entry->state = uint16_t(number("state", 0));
         entry->flags = uint8_t(number("flags", SMapEntry::kFlagReleased));
-        entry->x = uint8_t(number("x", 255));
-        entry->y = uint8_t(number("y", 255));
+        const int x = number("x", 255), y = number("y", 255);
+        placed.push_back({lineNumber, "entry " + rest[0], x, y, true});
+        entry->x = uint8_t(x);
+        entry->y = uint8_t(y);
         entry->pileId = uint8_t(number("pile", 0));
         entryIds[rest[0]] = entry->id;
         out.entries.push_back(std::move(entry));
@@ -203,13 +226,25 @@ void MapSource::Read(const std::filesystem::path& file, LocalNames& names, MapSo
         monster->y = number("y", 0);
         monster->flags = uint8_t(number("flags", 0));
         monster->pileId = uint8_t(number("pile", 0));
+        placed.push_back(
+            {lineNumber, "monster id " + std::to_string(monster->id), monster->x, monster->y, false});
+        if (types != nullptr) {
+          const auto type = types->find(rest[0]);
+          if (type == types->end())
+            fail("monster type \"" + rest[0] +
+                 "\" is none of this package or of one the game opens before it");
+          if (type->second == SMonsterType::kCategoryPerson)
+            persons.push_back({lineNumber, rest[0], monster->id, number("pile", 0)});
+        }
         if (values.count("entry")) monsterEntries.emplace_back(monster.get(), values["entry"]);
         out.monsters.push_back(std::move(monster));
       } else if (word == "pile" && !rest.empty()) {
         auto pile = std::make_unique<SItemList>();
         pile->id = uint8_t(id("pile", ToInt(rest[0]), pileIds));
-        pile->x = uint8_t(number("x", 255));
-        pile->y = uint8_t(number("y", 255));
+        const int x = number("x", 255), y = number("y", 255);
+        placed.push_back({lineNumber, "pile " + std::to_string(pile->id), x, y, true});
+        pile->x = uint8_t(x);
+        pile->y = uint8_t(y);
         pile->flags = uint8_t(number("flags", 0));
         out.piles.push_back(std::move(pile));
       } else if (word == "loot" && !rest.empty() && !out.piles.empty()) {
@@ -234,6 +269,28 @@ void MapSource::Read(const std::filesystem::path& file, LocalNames& names, MapSo
     fail("a number out of range");
   }
   if (int(grid.size()) != out.area.height) fail("the grid has fewer rows than the area");
+
+  const int size = map.surface ? SDungeonMap::kSurfaceSize : SDungeonMap::kDungeonSize;
+  const std::string sizeText = std::to_string(size) + " x " + std::to_string(size);
+  if (out.area.width > size || out.area.height > size)
+    failAt(areaLine, "an area of " + std::to_string(out.area.width) + " x " +
+                         std::to_string(out.area.height) + " in a map of " + sizeText);
+  for (const Placed& at : placed) {
+    const bool nowhere = at.mayBeNowhere && at.x == SMapBounds::kNone && at.y == SMapBounds::kNone;
+    if (!nowhere && (at.x < 0 || at.y < 0 || at.x >= size || at.y >= size))
+      failAt(at.line, at.what + " stands at (" + std::to_string(at.x) + ", " + std::to_string(at.y) +
+                          "), outside the map's " + sizeText);
+  }
+  // A townsperson trades from its goods pile, which its tile fills when it loads.
+  for (const Person& person : persons) {
+    if (person.pile == 0)
+      failAt(person.line, "the townsperson " + person.type + " (monster id " + std::to_string(person.id) +
+                              ") has no goods pile: pile=ID of a pile of the map");
+    if (pileIds.count(person.pile) == 0)
+      failAt(person.line, "the goods pile " + std::to_string(person.pile) + " of the townsperson " +
+                              person.type + " (monster id " + std::to_string(person.id) +
+                              ") is no pile of the map");
+  }
 
   auto entryId = [&](const std::string& name) -> uint8_t {
     if (name.empty()) return 0;
@@ -312,13 +369,13 @@ void MapSource::Read(const std::filesystem::path& file, LocalNames& names, MapSo
   }
 }
 
-void WorldMaps::ReadFolder(const std::filesystem::path& folder) {
+void WorldMaps::ReadFolder(const std::filesystem::path& folder, const MonsterCategories* types) {
   if (!std::filesystem::is_directory(folder)) return;
   std::vector<std::filesystem::path> files;
   for (const auto& entry : std::filesystem::directory_iterator(folder))
     if (entry.is_regular_file() && entry.path().extension() == ".txt") files.push_back(entry.path());
   std::sort(files.begin(), files.end());
-  for (const auto& file : files) MapSource::Read(file, names, maps.emplace_back());
+  for (const auto& file : files) MapSource::Read(file, names, maps.emplace_back(), types);
 }
 
 void WorldMaps::AddTo(WorldRecordWriter& writer) {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <deque>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,10 @@
 class SDungeonWorld;
 
 namespace OrvaneTools {
+
+// The monster types a map may place, by name, with their categories: those of its own world and of the
+// worlds the game opens before it.
+using MonsterCategories = std::map<std::string, uint8_t>;
 
 // A world's local index tables as names: number n (from 1) is the name at n - 1.
 struct LocalNames {
@@ -65,9 +70,12 @@ struct MapSource {
   // The entries' texts, which the entries point into.
   std::deque<std::string> texts;
 
-  // Reads the file; a line it cannot take throws std::runtime_error naming the file and line.
-  // The names it uses join the world's tables.
-  static void Read(const std::filesystem::path& file, LocalNames& names, MapSource& map);
+  // Reads the file; a line it cannot take throws std::runtime_error naming the file and line, as does
+  // anything the game would refuse when it opens the world: an entry, monster or pile outside the map,
+  // more entries than ids, and with `types`, a monster of a type none of them is or a person without
+  // its goods pile among the map's piles. The names it uses join the world's tables.
+  static void Read(const std::filesystem::path& file, LocalNames& names, MapSource& map,
+                   const MonsterCategories* types = nullptr);
 };
 
 // The maps of a world's source folder (every NAME.txt, in name order) with the local tables they fill.
@@ -75,7 +83,7 @@ struct WorldMaps {
   // The record base B of the first map; each map takes the five ids from its base.
   static constexpr uint16_t kFirstMapRecord = 6000;
 
-  void ReadFolder(const std::filesystem::path& folder);
+  void ReadFolder(const std::filesystem::path& folder, const MonsterCategories* types = nullptr);
   // The local tables' chunks, the maps record and each map's records B+0 (cells), B+1 (a surface
   // tile's cell offsets), B+2, B+3 and B+4.
   void AddTo(WorldRecordWriter& writer);

@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "Core/SArchive.h"
+#include "Game/CreatureSprites.h"
 #include "SampleItems.h"
 #include "WorldText.h"
 #include "common/CreatureChunks.h"
@@ -71,7 +72,7 @@ std::unique_ptr<SNpcCondition> Condition(const WorldTextSection& section, const 
 
 }  // namespace
 
-SampleCreatures::SampleCreatures(const fs::path& source, const std::string& worldId)
+SampleCreatures::SampleCreatures(const fs::path& source, const std::string& worldId, KnownCreatures& known)
     : worldId_(worldId), conversations_(true) {
   spells_.Init(nullptr);
   monsters_.Init(nullptr);
@@ -80,8 +81,8 @@ SampleCreatures::SampleCreatures(const fs::path& source, const std::string& worl
   const fs::path folder = source / "worlds" / worldId;
   if (fs::exists(folder / "spelleffects.txt")) ReadSpellEffects(folder / "spelleffects.txt");
   if (fs::exists(folder / "spells.txt")) ReadSpells(folder / "spells.txt");
-  if (fs::exists(folder / "looks.txt")) ReadLooks(folder / "looks.txt");
-  if (fs::exists(folder / "monsters.txt")) ReadMonsters(folder / "monsters.txt");
+  if (fs::exists(folder / "looks.txt")) ReadLooks(folder / "looks.txt", known);
+  if (fs::exists(folder / "monsters.txt")) ReadMonsters(folder / "monsters.txt", known);
   if (fs::exists(folder / "conversations.txt")) ReadConversations(folder / "conversations.txt");
   if (fs::exists(folder / "npcs.txt")) ReadNpcs(folder / "npcs.txt");
   if (fs::exists(folder / "faces.txt")) ReadFaces(folder / "faces.txt");
@@ -178,8 +179,9 @@ void SampleCreatures::ReadSpells(const fs::path& file) {
   }
 }
 
-void SampleCreatures::ReadLooks(const fs::path& file) {
+void SampleCreatures::ReadLooks(const fs::path& file, KnownCreatures& known) {
   hasLooks_ = true;
+  CreatureSprites::BuildTable();
   for (const WorldTextSection& section : ReadWorldTextFile(file)) {
     section.ExpectKind("look");
     auto look = std::make_unique<SMonsterAppearance>();
@@ -205,11 +207,15 @@ void SampleCreatures::ReadLooks(const fs::path& file) {
       for (size_t i = 0; i < words.size(); ++i)
         look->baseStats[i] = uint16_t(Number(section, words[i], 0, 65535));
     }
+    // The game gives a look the walk frames of its name in the creature sprite table after its own.
+    const CreatureSprites::Set* sprites = CreatureSprites::Find(section.name.c_str());
+    const size_t pictures = look->imageNames.size() + (sprites != nullptr ? sprites->frames.size() : 0);
+    known.looks[section.name] = {look->category, SMonsterAppearance::WalkFramesOf(pictures) > 0};
     monsters_.appearances.Add(std::move(look));
   }
 }
 
-void SampleCreatures::ReadMonsters(const fs::path& file) {
+void SampleCreatures::ReadMonsters(const fs::path& file, KnownCreatures& known) {
   hasMonsters_ = true;
   for (const WorldTextSection& section : ReadWorldTextFile(file)) {
     section.ExpectKind("monster");
@@ -247,6 +253,20 @@ void SampleCreatures::ReadMonsters(const fs::path& file) {
       spec->chance = uint8_t(Number(section, words[2], 1, 100));
       type->loot.lootSpecs.Add(std::move(spec));
     }
+    // As the game reads it: the look from this package or one opened before, and of the type's kind.
+    const std::string& lookName = section.Get("look");
+    const auto look = known.looks.find(lookName);
+    if (look == known.looks.end())
+      section.Fail("[monster " + section.name + "] look \"" + lookName +
+                   "\" is no monster look of this package or of one the game opens before it");
+    const bool person = type->category == SMonsterType::kCategoryPerson;
+    if (person && look->second.category != SMonsterAppearance::kCategoryPerson)
+      section.Fail("[monster " + section.name + "] is a person, but its look \"" + lookName +
+                   "\" is of category " + std::to_string(look->second.category));
+    if (!person && look->second.category == SMonsterAppearance::kCategoryPerson && look->second.walks)
+      section.Fail("[monster " + section.name + "] is of category " + std::to_string(type->category) +
+                   ", but its look \"" + lookName + "\" is a person's that walks");
+    known.types[section.name] = type->category;
     monsters_.types.Add(std::move(type));
   }
 }

@@ -2,6 +2,7 @@
 
 #include <deque>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -13,11 +14,23 @@
 #include "Objects/SSkies.h"
 #include "Objects/SSpellEffects.h"
 #include "Objects/SSpells.h"
+#include "common/MapSource.h"
 #include "common/WorldRecordWriter.h"
 
 namespace OrvaneData {
 
 struct WorldTextSection;
+
+// The monster looks and types of the packages the game opens before the one being read, and of that
+// one once it is read.
+struct KnownCreatures {
+  struct Look {
+    uint8_t category = 0;
+    bool walks = false;  // it has walk frames, its own or the creature sprite table's
+  };
+  std::map<std::string, Look> looks;
+  OrvaneTools::MonsterCategories types;
+};
 
 // The magic, creature, NPC and scenery tables of one sample package, read from its readable texts
 // under sampledata/worlds/<id>/ (each optional): spelleffects.txt, spells.txt, looks.txt,
@@ -25,7 +38,9 @@ struct WorldTextSection;
 // the game's own serializers. Effects use the syntax of items.txt.
 class SampleCreatures {
  public:
-  SampleCreatures(const std::filesystem::path& source, const std::string& worldId);
+  // A monster type whose look is none of `known` and of this package, or of whose kind of look the game
+  // could not draw it, is refused naming its file and line; the package's looks and types join `known`.
+  SampleCreatures(const std::filesystem::path& source, const std::string& worldId, KnownCreatures& known);
   SampleCreatures(const SampleCreatures&) = delete;
   SampleCreatures& operator=(const SampleCreatures&) = delete;
   ~SampleCreatures();
@@ -39,8 +54,8 @@ class SampleCreatures {
   void ReadEffects(const WorldTextSection& section, SEnchantmentList& list, uint8_t mode);
   void ReadSpellEffects(const std::filesystem::path& file);
   void ReadSpells(const std::filesystem::path& file);
-  void ReadLooks(const std::filesystem::path& file);
-  void ReadMonsters(const std::filesystem::path& file);
+  void ReadLooks(const std::filesystem::path& file, KnownCreatures& known);
+  void ReadMonsters(const std::filesystem::path& file, KnownCreatures& known);
   void ReadNpcs(const std::filesystem::path& file);
   void ReadFaces(const std::filesystem::path& file);
   void ReadConversations(const std::filesystem::path& file);

@@ -251,8 +251,8 @@ void SampleItems::ReadItems(const fs::path& file, std::set<std::string>& itemCla
     if (section.kind != "itemtype") continue;
     const std::string& className = section.Get("class");
     if (itemClasses.count(className) == 0)
-      FailInSection(section,
-                    "class \"" + className + "\" is no item class of this package or of one read before it");
+      FailInSection(section, "class \"" + className +
+                                 "\" is no item class of this package or of one the game opens before it");
   }
 }
 

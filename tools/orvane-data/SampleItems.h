@@ -23,9 +23,9 @@ struct WorldTextSection;
 // [name=N]", TYPE being a number 1..58 or one of the short names of EffectType.
 class SampleItems {
  public:
-  // `itemClasses` holds the item classes of the packages read before this one; this package's own are
-  // added. An item type with an empty shown name, or whose class is none of them, is refused naming its
-  // file, line and field.
+  // `itemClasses` holds the item classes of the packages the game opens before this one; this package's
+  // own are added. An item type with an empty shown name, or whose class is none of them, is refused naming
+  // its file, line and field.
   SampleItems(const std::filesystem::path& source, const std::string& worldId,
               std::set<std::string>& itemClasses);
   SampleItems(const SampleItems&) = delete;

@@ -118,6 +118,8 @@ void SampleWorld::ReadGlobals(const fs::path& file) {
   hasGlobals_ = true;
   for (const WorldTextSection& section : ReadWorldTextFile(file)) {
     section.ExpectKind("global");
+    // Scripts and saves know a global by its name alone.
+    if (section.name.empty()) section.Fail("[global NAME]: the name is empty");
     auto global = std::make_unique<SScriptGlobal>();
     global->name.SetName(Keep(section.name));
     globals_.records.Add(std::move(global));

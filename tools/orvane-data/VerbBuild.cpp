@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "Core/PdbWriter.h"
+#include "GameOrder.h"
 #include "InterfaceList.h"
 #include "InterfacePainter.h"
 #include "PictureList.h"
@@ -193,6 +194,14 @@ std::vector<uint8_t> CachedDxt1(const OrvaneTools::RgbaImage& image) {
   return bytes;
 }
 
+// A world's tables and maps as read from its texts.
+struct ReadWorld {
+  std::unique_ptr<SampleItems> items;
+  std::unique_ptr<SampleCreatures> creatures;
+  std::unique_ptr<OrvaneTools::WorldMaps> maps;
+  std::unique_ptr<SampleWorld> world;
+};
+
 // A picture as a file of the resources: large opaque ones as DDS, the others as 32-bit BMP.
 void WritePictureFile(const fs::path& out, const std::string& resource, const OrvaneTools::RgbaImage& image) {
   bool large = image.width * image.height >= 512 * 512 && image.width % 4 == 0 && image.height % 4 == 0;
@@ -307,18 +316,26 @@ int RunBuild(const std::vector<std::string>& args) {
     WriteBytes(out / kMarker, {});
     if (!previews.empty()) fs::create_directories(previews);
 
-    // The packages' and worlds' item tables first, in the order of the lists: their checks need no
-    // painting. An item type may name the item classes of the tables read before it, as a world may
-    // name those of a world the game opened earlier.
-    std::vector<std::vector<std::string>> packages = ReadTable(source / "packages.txt");
-    const size_t packageCount = packages.size();
-    if (fs::exists(source / "worlds.txt"))
-      for (auto& row : ReadTable(source / "worlds.txt")) packages.push_back(std::move(row));
+    // Every world's tables and maps first, in the order the game opens the worlds: their checks need no
+    // painting. A world may name the item classes, monster looks and types of the worlds the game
+    // opens before it.
+    const std::vector<ListedWorld> worlds =
+        GameOrder(ReadTable(source / "packages.txt"), fs::exists(source / "worlds.txt")
+                                                          ? ReadTable(source / "worlds.txt")
+                                                          : std::vector<std::vector<std::string>>{});
     std::set<std::string> itemClasses;
-    std::map<std::string, std::unique_ptr<SampleItems>> itemTables;
-    for (const auto& row : packages)
-      if (row.size() >= 2 && itemTables.count(row[1]) == 0)
-        itemTables[row[1]] = std::make_unique<SampleItems>(source, row[1], itemClasses);
+    KnownCreatures creatures;
+    std::vector<ReadWorld> read;
+    for (const ListedWorld& world : worlds) {
+      ReadWorld& tables = read.emplace_back();
+      const fs::path folder = source / "worlds" / world.id;
+      tables.items = std::make_unique<SampleItems>(source, world.id, itemClasses);
+      tables.creatures = std::make_unique<SampleCreatures>(source, world.id, creatures);
+      tables.maps = std::make_unique<OrvaneTools::WorldMaps>();
+      tables.maps->ReadFolder(folder / "maps", &creatures.types);
+      // The package's tables, from sampledata/worlds/<id>/; the files they name go beside them.
+      tables.world = std::make_unique<SampleWorld>(source, out, world.id);
+    }
 
     std::map<int, std::vector<uint8_t>> gameData;
     std::set<std::string> written;
@@ -380,12 +397,10 @@ int RunBuild(const std::vector<std::string>& args) {
     }
 
     // The built-in packages, then the extra worlds that the game finds by scanning: one database each.
-    const auto buildWorld = [&](const std::vector<std::string>& row, const char* listName) {
-      if (row.size() < 3 || row[1].size() != 4)
-        throw std::runtime_error(std::string(listName) + ": expected NAME ID TITLE...");
+    const auto buildWorld = [&](const ListedWorld& world, ReadWorld& tables) {
       OrvaneTools::WorldRecordWriter::Header header;
-      header.worldId = row[1];
-      for (size_t i = 2; i < row.size(); ++i) header.title += (i > 2 ? " " : "") + row[i];
+      header.worldId = world.id;
+      header.title = world.title;
       // A world with a surface names its tiles' prefix, the grid of tiles and its world-map picture.
       const fs::path surface = source / "worlds" / header.worldId / "surface.txt";
       if (fs::exists(surface)) {
@@ -402,34 +417,31 @@ int RunBuild(const std::vector<std::string>& args) {
           }
         }
       }
-      // The package's tables, from sampledata/worlds/<id>/; the files they name go beside them.
-      SampleWorld tables(source, out, row[1]);
-      // Its pictures after them: the media chunk also lists every picture file the tables painted.
+      // Its pictures after its tables: the media chunk also lists every picture file the tables painted.
       OrvaneTools::WorldRecordWriter::MediaChunk media =
-          PackageMedia(source, out, row[1], painter, [&](const OrvaneTools::RgbaImage& image) {
+          PackageMedia(source, out, world.id, painter, [&](const OrvaneTools::RgbaImage& image) {
             if (!previews.empty()) AddToSheet(sheets, image, sheetX, sheetY, sheetRow);
           });
       OrvaneTools::WorldRecordWriter writer(header);
-      tables.AddChunks(writer);
+      tables.world->AddChunks(writer);
       writer.SetChunk(WorldChunk::kMedia, OrvaneTools::WorldRecordWriter::MediaChunkWriter(media));
-      itemTables.at(row[1])->AddChunks(writer);
-      SampleCreatures creatures(source, row[1]);
-      creatures.AddChunks(writer);
-      OrvaneTools::WorldMaps maps;
-      maps.ReadFolder(source / "worlds" / header.worldId / "maps");
-      if (!maps.maps.empty()) maps.AddTo(writer);
+      tables.items->AddChunks(writer);
+      tables.creatures->AddChunks(writer);
+      if (!tables.maps->maps.empty()) tables.maps->AddTo(writer);
       writer.SetChunk(
           WorldChunk::kPrograms,
           OrvaneTools::ScriptChunkWriter::Chunk(ReadScripts(source / "worlds" / header.worldId / "scripts")));
-      WriteBytes(out / ("pdbs/" + row[0] + ".pdb"), writer.Database(row[0]));
+      WriteBytes(out / ("pdbs/" + world.name + ".pdb"), writer.Database(world.name));
     };
-    for (size_t i = 0; i < packages.size(); ++i)
-      buildWorld(packages[i], i < packageCount ? "packages.txt" : "worlds.txt");
+    for (size_t i = 0; i < worlds.size(); ++i) buildWorld(worlds[i], read[i]);
 
     // The typeface (narrowed, its figures more), with its licence beside it.
     fs::create_directories(out / "fonts");
     WriteBytes(out / "fonts/orvane.ttf", OrvaneTools::FontFigures::SampleTypeface());
     fs::copy_file(kFontLicence, out / "fonts/orvane-licence.txt", fs::copy_options::overwrite_existing);
+
+    // One set of checks decides: what the game would refuse to open is no build.
+    OpenAsTheGameDoes(out);
 
     if (!previews.empty()) {
       fs::create_directories(previews);

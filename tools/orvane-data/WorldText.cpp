@@ -96,7 +96,8 @@ std::vector<WorldTextSection> ReadWorldTextFile(const std::filesystem::path& fil
   if (!in) throw std::runtime_error("cannot read " + file.string());
   std::ostringstream text;
   text << in.rdbuf();
-  return ParseWorldText(text.str(), file.filename().string());
+  // Named by its path: every world has files of the same names.
+  return ParseWorldText(text.str(), file.string());
 }
 
 std::vector<std::string> SplitWords(const std::string& text) {

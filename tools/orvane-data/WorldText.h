@@ -31,7 +31,7 @@ struct WorldTextSection {
 
 // The sections of a text; a line that is neither a section, a field nor a comment is an error.
 std::vector<WorldTextSection> ParseWorldText(const std::string& text, const std::string& fileName);
-// The sections of a file; an unreadable file is an error naming it.
+// The sections of a file, their errors naming it by its path; an unreadable file is an error naming it.
 std::vector<WorldTextSection> ReadWorldTextFile(const std::filesystem::path& file);
 // The blank-separated words of a value.
 std::vector<std::string> SplitWords(const std::string& text);
