@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "Core/SArchive.h"
 #include "Game/SDungeonMap.h"
 #include "Game/SDungeonWorld.h"
+#include "Game/SEntryIdentity.h"
 #include "Game/SGame.h"
 #include "Game/SMapEntry.h"
 #include "Game/SMonster.h"
@@ -119,6 +121,154 @@ void SetMapFlags(WorldImage& image, const SDungeonMap& map, uint16_t flags) {
   image.SetRecord(id, record);
 }
 
+// The entries of a dungeon level as a later version of its text places them: `order` names them in
+// their new places, which give their ids as the world tool numbers them; a name the level lacks is an
+// entry put in at `newCell`. Its monsters and cells name their entries by the new ids.
+void PlaceEntries(WorldImage& image, const SDungeonMap& level, const std::vector<std::string>& order,
+                  std::pair<uint8_t, uint8_t> newCell = {1, 1}) {
+  static std::vector<std::unique_ptr<std::string>> newNames;
+  uint8_t renumbered[256] = {};
+  for (const auto& entry : level.entries)
+    for (size_t at = 0; at < order.size(); ++at)
+      if (order[at] == entry->GetName()) renumbered[entry->id] = uint8_t(at + 1);
+  EditEntries(image, level, [&](std::vector<std::unique_ptr<SMapEntry>>& entries) {
+    std::vector<std::unique_ptr<SMapEntry>> placed;
+    for (const std::string& name : order) {
+      auto kept = std::find_if(entries.begin(), entries.end(), [&](const auto& entry) {
+        return entry != nullptr && name == entry->GetName();
+      });
+      std::unique_ptr<SMapEntry> entry;
+      if (kept != entries.end()) {
+        entry = std::move(*kept);
+      } else {
+        newNames.push_back(std::make_unique<std::string>(name));
+        entry = std::make_unique<SMapEntry>();
+        entry->names = std::make_unique<SMapEntryNames>();
+        entry->names->name = newNames.back()->c_str();
+        entry->x = newCell.first;
+        entry->y = newCell.second;
+      }
+      entry->id = uint8_t(placed.size() + 1);
+      placed.push_back(std::move(entry));
+    }
+    entries = std::move(placed);
+  });
+  EditMonsters(image, level, [&](auto& monsters) {
+    for (auto& monster : monsters) monster->entryId = renumbered[monster->entryId];
+  });
+  std::vector<WorldImage::CellBytes> cells =
+      WorldImage::DungeonCells(image.Record(level.recordBase), size_t(level.areaW) * level.areaH);
+  for (WorldImage::CellBytes& cell : cells)
+    for (size_t at : cell.entryAt) cell.bytes[at] = renumbered[cell.bytes[at]];
+  image.SetRecord(level.recordBase, WorldImage::DungeonCellRecord(cells));
+}
+
+// What each entry of a map holds, by its name: the saved states a load must give back to their own.
+std::map<std::string, std::string> EntryStates(const SDungeonMap& map) {
+  std::map<std::string, std::string> states;
+  for (const auto& entry : map.entries)
+    states[entry->GetName() != nullptr ? entry->GetName() : ""] =
+        "flags " + std::to_string(entry->flags) + " state " + std::to_string(entry->state) + " pile " +
+        std::to_string(entry->pileId) + " byte " + std::to_string(entry->scriptByte);
+  return states;
+}
+
+// A map whose entries are laid by hand: id, name (null for none), cell and state; each released.
+struct LaidEntry {
+  uint8_t id;
+  const char* name;
+  uint8_t x, y;
+  uint16_t state;
+};
+std::unique_ptr<SDungeonMap> LaidMap(const std::vector<LaidEntry>& laid) {
+  auto map = std::make_unique<SDungeonMap>();
+  map->name = "base_d9";
+  for (const LaidEntry& l : laid) {
+    auto entry = std::make_unique<SMapEntry>();
+    entry->id = l.id;
+    if (l.name != nullptr) {
+      entry->names = std::make_unique<SMapEntryNames>();
+      entry->names->name = l.name;
+    }
+    entry->x = l.x;
+    entry->y = l.y;
+    entry->state = l.state;
+    entry->world.flags = entry->flags;
+    map->entries.push_back(std::move(entry));
+  }
+  return map;
+}
+
+// The rules that find each saved state its entry, on maps laid by hand: a state goes to the entry that
+// kept its id and name; a named one follows its name to a new id when no other entry has that name;
+// one without a name is known by its id and cell only. Any other state is dropped, and the entries no
+// state reaches start as the world sets them, each kind with a line.
+TEST(EntryIdentities, EachStateGoesToTheEntryOfItsIdentityOrIsNamedAsDropped) {
+  const std::unique_ptr<SDungeonMap> earlier = LaidMap({{1, "gate", 2, 2, 11},
+                                                        {2, nullptr, 4, 4, 12},
+                                                        {3, "lamp", 5, 5, 13},
+                                                        {4, "torch", 6, 6, 14},
+                                                        {5, "torch", 7, 7, 15},
+                                                        {6, nullptr, 8, 8, 16}});
+  SSaveManager writer;
+  const std::vector<uint8_t> bytes = OrvaneTest::Written([&](SArchive& a) { earlier->SaveState(a, writer); });
+  const std::vector<SEntryIdentity> identities = earlier->EntryIdentities();
+  struct Case {
+    const char* what;
+    std::vector<LaidEntry> later;
+    std::vector<std::pair<uint8_t, uint16_t>> states;  // each later entry's state after the load
+    std::vector<std::string> lines;
+  };
+  const Case cases[] = {
+      {"numbered as they were",
+       {{1, "gate", 2, 2, 0},
+        {2, nullptr, 4, 4, 0},
+        {3, "lamp", 5, 5, 0},
+        {4, "torch", 6, 6, 0},
+        {5, "torch", 7, 7, 0},
+        {6, nullptr, 8, 8, 0}},
+       {{1, 11}, {2, 12}, {3, 13}, {4, 14}, {5, 15}, {6, 16}},
+       {}},
+      {"renumbered, an unnamed entry moved",
+       {{1, "lamp", 5, 5, 0},
+        {2, "gate", 2, 2, 0},
+        {3, nullptr, 4, 4, 0},
+        {4, "torch", 6, 6, 0},
+        {5, "torch", 7, 7, 0},
+        {6, nullptr, 9, 9, 0}},
+       {{1, 13}, {2, 11}, {3, 0}, {4, 14}, {5, 15}, {6, 0}},
+       {" without the state of entries 2 and 6 of the map \"base_d9\", which no loaded world defines",
+        ", but entries 3 and 6 of the map \"base_d9\" are new since: they start as the world sets them"}},
+      {"a name of two entries renumbered",
+       {{1, "gate", 2, 2, 0},
+        {2, nullptr, 4, 4, 0},
+        {3, "lamp", 5, 5, 0},
+        {4, "candle", 6, 6, 0},
+        {5, "torch", 6, 6, 0},
+        {6, nullptr, 8, 8, 0},
+        {7, "torch", 7, 7, 0}},
+       {{1, 11}, {2, 12}, {3, 13}, {4, 0}, {5, 15}, {6, 16}, {7, 0}},
+       {" without the state of entry 4 \"torch\" of the map \"base_d9\", which no loaded world defines",
+        ", but entries 4 \"candle\" and 7 \"torch\" of the map \"base_d9\" are new since: they start as the "
+        "world sets them"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::unique_ptr<SDungeonMap> later = LaidMap(c.later);
+    const PdbRecord record = OrvaneTest::RecordOf(bytes);
+    SArchive reader(nullptr);
+    reader.SetChecking(true);
+    reader.AttachRecord(record);
+    SSaveManager loader;
+    later->LoadState(reader, SSaveManager::kVersion, loader, &identities);
+    ASSERT_FALSE(reader.HasFailed()) << reader.GetFailure();
+    std::vector<std::pair<uint8_t, uint16_t>> states;
+    for (const auto& entry : later->entries) states.emplace_back(entry->id, entry->state);
+    EXPECT_EQ(states, c.states);
+    EXPECT_EQ(loader.dropped, c.lines);
+  }
+}
+
 class EarlierMapStates : public OrvaneTest::EarlierSaveTest {
  protected:
   SDungeonMap& Map(const char* name) {
@@ -193,13 +343,16 @@ TEST_F(EarlierMapStates, AMapThatLostOrGainedAnEntry) {
          entry->state = 5;
          entries.push_back(std::move(entry));
        },
-       " without the state of entry 12 of the map \"base_s0804\", which no loaded world defines"},
+       " without the state of entry 12 \"base_s0804_oldwell\" of the map \"base_s0804\", which no loaded "
+       "world "
+       "defines"},
       {"an entry new since",
        [](auto& entries) {
          ASSERT_EQ(entries.back()->id, 11);
          entries.pop_back();
        },
-       ", but entry 11 of the map \"base_s0804\" is new since: it starts as the world sets it"},
+       ", but entry 11 \"base_s0804_shaft\" of the map \"base_s0804\" is new since: it starts as the world "
+       "sets it"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -230,6 +383,74 @@ TEST_F(EarlierMapStates, AMapThatLostOrGainedAnEntry) {
     EXPECT_EQ(again->flags, shaftFlags);
     EXPECT_EQ(again->state, shaftState);
     EXPECT_EQ(Map("base_s0804").FindEntryById(12), nullptr);
+    ExpectSavedAgainUnchanged();
+  }
+}
+
+// The first dungeon level as a later version of the world numbers its entries: the world tool numbers
+// them by their place in the level's text, so an entry taken out of the middle, put in or moved
+// renumbers the entries after it. The party saved at the foot of the stairs, before the closed door to
+// the rat's passages: each saved state reaches the entry it was saved for, the doors still stop the
+// party, and the entries no state reaches are named.
+TEST_F(EarlierMapStates, EachSavedStateReachesItsOwnEntryWhereverTheWorldNumbersItNow) {
+  struct Case {
+    const char* what;
+    std::function<void(std::vector<std::string>&)> later;
+    std::string line;
+  };
+  auto move = [](std::vector<std::string>& order, const std::string& name, size_t to) {
+    order.erase(std::find(order.begin(), order.end(), name));
+    order.insert(order.begin() + std::ptrdiff_t(to), name);
+  };
+  const Case cases[] = {
+      {"the plaque taken out",
+       [](auto& order) { order.erase(std::find(order.begin(), order.end(), "base_d1_plaque")); },
+       " without the state of entry 10 \"base_d1_plaque\" of the map \"base_d1\", which no loaded world "
+       "defines"},
+      {"a lamp put in after the first room's door",
+       [](auto& order) { order.insert(order.begin() + 1, "base_d1_lamp"); },
+       ", but entry 2 \"base_d1_lamp\" of the map \"base_d1\" is new since: it starts as the world sets it"},
+      {"the rat's door moved before the plaque", [&](auto& order) { move(order, "base_d1_ratdoor", 9); }, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    driver.reset();
+    RemoveEarlierWorld();
+    std::filesystem::remove_all(user / "saved/Orvane");
+    StartGame();
+    NewGame();
+    // Down the village stairs, one step up the corridor, and a turn to the rat's door.
+    Play("key W\nwait 20\nkey W\nwait 20\nkey Return\nwait 60\nkey W\nwait 20\nkey Q\nwait 30\n");
+    SStateGame& s = *game().stateGame;
+    ASSERT_EQ(s.map->name, "base_d1");
+    ASSERT_EQ(std::make_pair(s.GetMapX(), s.GetMapY()), std::make_pair(19, 7));
+    ASSERT_EQ(s.facing, 90) << "west";
+    SDungeonMap& level = Map("base_d1");
+    const std::map<std::string, std::string> saved = EntryStates(level);
+    QuickSave();
+
+    std::vector<std::string> order;
+    for (const auto& entry : level.entries) order.push_back(entry->GetName());
+    c.later(order);
+    WorldImage later = WorldImage::Sample("OrvaneBase.pdb");
+    PlaceEntries(later, level, order);
+    later.InstallIn(user / "docs", "OrvaneBase.pdb");
+    ASSERT_TRUE(Continue());
+    EXPECT_EQ(LogLines(),
+              c.line.empty() ? std::vector<std::string>{} : std::vector<std::string>{Loaded(c.line)});
+    std::map<std::string, std::string> states = EntryStates(Map("base_d1"));
+    std::map<std::string, std::string> expected = saved;
+    for (const auto& [name, state] : states)
+      if (saved.count(name) == 0) expected[name] = "flags 1 state 0 pile 0 byte 0";
+    std::erase_if(expected, [&](const auto& held) { return states.count(held.first) == 0; });
+    EXPECT_EQ(states, expected);
+    EXPECT_EQ(states.size(), order.size());
+    // The rat's door stops the party; up the corridor, so does the den's door.
+    SStateGame& again = *game().stateGame;
+    Play("key W\nwait 20\n");
+    EXPECT_EQ(std::make_pair(again.GetMapX(), again.GetMapY()), std::make_pair(19, 7)) << "the rat's door";
+    Play("key E\nwait 30\nkey W\nwait 20\nkey W\nwait 20\n");
+    EXPECT_EQ(std::make_pair(again.GetMapX(), again.GetMapY()), std::make_pair(19, 6)) << "the den's door";
     ExpectSavedAgainUnchanged();
   }
 }
