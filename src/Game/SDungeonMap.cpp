@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "Core/PdbFile.h"
@@ -20,6 +21,7 @@
 #include "Game/SMonsterEffect.h"
 #include "Game/SMonsterEffectList.h"
 #include "Game/SSaveManager.h"
+#include "MapObjects/SMapObject.h"
 #include "Objects/SDiseaseType.h"
 #include "Objects/SItemList.h"
 #include "Objects/SMonsterType.h"
@@ -433,9 +435,19 @@ void SDungeonMap::PlacePileAt(SItemList& pile) {
     host->PlaceItemList(pile, *this, pile.x + windowOffsetX, pile.y + windowOffsetY);
 }
 
-void SDungeonMap::LoadDungeonCells(SMapCell* cells, SMapCellLayer* layers) {
-  if (IsSurfaceTile()) FATAL_ERROR("Game/SDungeonMap", 1104);
-  ApplyResetRule();
+bool SDungeonMap::IsStoredCell(int x, int y) const {
+  return x >= areaX && y >= areaY && x < areaX + areaW && y < areaY + areaH;
+}
+
+bool SDungeonMap::IsCentreBlocking(const SMapCell& cell) const {
+  const SMapObject* centre = cell.GetSection3Object();
+  if (centre == nullptr) return false;
+  const SMapEntry* entry = FindEntryById(cell.section3Entry);
+  if (entry != nullptr && (entry->flags & SMapEntry::kFlagReleased) == 0) return false;
+  return centre->IsBlocking(entry);
+}
+
+void SDungeonMap::ReadDungeonCells(SMapCell* cells, SMapCellLayer* layers) const {
   std::unique_ptr<PdbRecord> record =
       database != nullptr ? database->ReadRecord(recordBase) : std::unique_ptr<PdbRecord>();
   if (record == nullptr) Fatal(1105, "The cell record is missing");
@@ -453,6 +465,34 @@ void SDungeonMap::LoadDungeonCells(SMapCell* cells, SMapCellLayer* layers) {
         layers[at].Read(archive, *world, version);
     }
   }
+}
+
+const uint8_t* SDungeonMap::TileOffsets() const {
+  const uint32_t offsetCount = uint32_t(areaW) * areaH;
+  if (offsetsRecord == nullptr || offsetsRecord->size < 2 + offsetCount * 2)
+    Fatal(930, "The cell offset record is missing or too short");
+  return offsetsRecord->data.get() + 2;
+}
+
+void SDungeonMap::ReadTileCell(SArchive& archive, uint32_t recordSize, const uint8_t* offsets, int x, int y,
+                               SMapCell& cell, SMapCellLayer& layer) const {
+  const uint32_t slot = uint32_t(y - areaY) * areaW + uint32_t(x - areaX);
+  const uint32_t offset = offsets[slot * 2] | offsets[slot * 2 + 1] << 8;
+  if (offset >= recordSize) Fatal(931, "A cell offset lies outside the cell record");
+  archive.Seek(offset);
+  const uint16_t flagWord = cell.Read(archive, *world, version);
+  cell.occupantSlots = 0;
+  cell.pileSlot = 0;
+  if (flagWord & SMapCell::kHasLayer)
+    layer.Read(archive, *world, version);
+  else
+    layer.Clear();
+}
+
+void SDungeonMap::LoadDungeonCells(SMapCell* cells, SMapCellLayer* layers) {
+  if (IsSurfaceTile()) FATAL_ERROR("Game/SDungeonMap", 1104);
+  ApplyResetRule();
+  ReadDungeonCells(cells, layers);
   windowOffsetX = windowOffsetY = 0;
   // The looks of the monsters placed here, with their sounds, are marked by the window's resource step.
   for (const auto& monster : monsters)
@@ -474,9 +514,6 @@ void SDungeonMap::LoadSurfaceTile(int srcX, int srcY, int cw, int ch, int dstX, 
   windowOffsetY = dstY - srcY;
   std::unique_ptr<PdbRecord> record =
       database != nullptr ? database->ReadRecord(recordBase) : std::unique_ptr<PdbRecord>();
-  auto inArea = [&](int x, int y) {
-    return x >= areaX && y >= areaY && x < areaX + areaW && y < areaY + areaH;
-  };
   if (record == nullptr) {
     // Nothing stored: every cell of the rectangle is cleared, so no other map's cells stay behind.
     for (int y = srcY; y < srcY + ch; ++y)
@@ -487,31 +524,18 @@ void SDungeonMap::LoadSurfaceTile(int srcX, int srcY, int cw, int ch, int dstX, 
       }
     return;
   }
-  const uint32_t offsetCount = uint32_t(areaW) * areaH;
-  if (offsetsRecord == nullptr || offsetsRecord->size < 2 + offsetCount * 2)
-    Fatal(930, "The cell offset record is missing or too short");
+  const uint8_t* offsets = TileOffsets();
   SArchive archive(game);
   archive.AttachRecord(*record);
-  const uint8_t* offsets = offsetsRecord->data.get() + 2;
   for (int y = srcY; y < srcY + ch; ++y) {
     for (int x = srcX; x < srcX + cw; ++x) {
       const int at = (y + windowOffsetY) * windowSize + x + windowOffsetX;
-      if (!inArea(x, y)) {
+      if (!IsStoredCell(x, y)) {
         cells[at].Clear();
         layers[at].Clear();
         continue;
       }
-      const uint32_t slot = uint32_t(y - areaY) * areaW + uint32_t(x - areaX);
-      const uint32_t offset = offsets[slot * 2] | offsets[slot * 2 + 1] << 8;
-      if (offset >= record->size) Fatal(931, "A cell offset lies outside the cell record");
-      archive.Seek(offset);
-      const uint16_t flagWord = cells[at].Read(archive, *world, version);
-      cells[at].occupantSlots = 0;
-      cells[at].pileSlot = 0;
-      if (flagWord & SMapCell::kHasLayer)
-        layers[at].Read(archive, *world, version);
-      else
-        layers[at].Clear();
+      ReadTileCell(archive, record->size, offsets, x, y, cells[at], layers[at]);
     }
   }
   auto inSource = [&](int x, int y) { return x >= srcX && y >= srcY && x < srcX + cw && y < srcY + ch; };
@@ -968,12 +992,8 @@ bool SDungeonMap::ReadStateAt(SArchive& archive, int saveVersion, SSaveManager& 
     for (const auto& monster : saved.monsters) {
       if (monster->type->category != SMonsterType::kCategoryPerson) continue;
       const bool named = monster->pileId != 0;
-      const SMapEntry* entry = nullptr;
-      for (const auto& [id, savedEntry] : saved.entries)
-        if (id == monster->entryId) entry = savedEntry.get();
-      const bool free =
-          monster->entryId == 0 || entry == nullptr || (entry->flags & SMapEntry::kFlagReleased);
-      if (!named && !(fits && IsSurfaceTile() && free)) continue;
+      // One still held by its entry needs its goods as much: a script may release it.
+      if (!named && !fits) continue;
       const bool found = std::any_of(saved.piles.begin(), saved.piles.end(),
                                      [&](const auto& pile) { return pile->id == monster->pileId && named; });
       if (!found) saved.withoutGoods.push_back(monster->id);
@@ -1049,10 +1069,12 @@ void SDungeonMap::LoadState(SArchive& archive, int saveVersion, SSaveManager& sa
     itemPiles.push_back(std::move(pile));
   }
   for (auto& list : saved.lists) effectLists.push_back(std::move(list));
+  BringInsideStoredCells(saveManager);
   // A townsperson without goods is given what a new game gives it: a pile its type's goods fill when
   // the tile is entered.
   for (uint8_t id : saved.withoutGoods) {
     SMonster* monster = FindMonsterById(id);
+    if (monster == nullptr) continue;
     SItemList* goods = NewItemPile();
     const std::string what = "monster " + std::to_string(id) + where + ", a " +
                              (monster->type->name.name != nullptr ? monster->type->name.name : "");
@@ -1065,6 +1087,92 @@ void SDungeonMap::LoadState(SArchive& archive, int saveVersion, SSaveManager& sa
     monster->pileId = goods->id;
     saveManager.NoteChanged(what + ", had no goods pile: it was given new goods");
   }
+}
+
+std::vector<SMapCell> SDungeonMap::ReadStoredCells() const {
+  std::vector<SMapCell> cells(size_t(width) * size_t(height));
+  std::vector<SMapCellLayer> layers(cells.size());
+  if (!IsSurfaceTile()) {
+    ReadDungeonCells(cells.data(), layers.data());
+    return cells;
+  }
+  std::unique_ptr<PdbRecord> record =
+      database != nullptr ? database->ReadRecord(recordBase) : std::unique_ptr<PdbRecord>();
+  if (record == nullptr) return cells;
+  const uint8_t* offsets = TileOffsets();
+  SArchive archive(game);
+  archive.AttachRecord(*record);
+  for (int y = areaY; y < areaY + areaH; ++y)
+    for (int x = areaX; x < areaX + areaW; ++x)
+      ReadTileCell(archive, record->size, offsets, x, y, cells[size_t(y) * width + x],
+                   layers[size_t(y) * width + x]);
+  return cells;
+}
+
+void SDungeonMap::BringInsideStoredCells(SSaveManager& saveManager) {
+  // A map without a cell record has no stored cells to judge by.
+  if (database == nullptr) return;
+  const bool beyond =
+      std::any_of(monsters.begin(), monsters.end(),
+                  [&](const auto& monster) { return !IsStoredCell(monster->x, monster->y); }) ||
+      std::any_of(itemPiles.begin(), itemPiles.end(), [&](const auto& pile) {
+        return pile->x != SMapBounds::kNone && !IsStoredCell(pile->x, pile->y);
+      });
+  if (!beyond) return;
+  const std::vector<SMapCell> cells = ReadStoredCells();
+  // Where the cell loaders would place one: nothing stands in an object that blocks.
+  auto open = [&](int x, int y) {
+    return IsStoredCell(x, y) && !IsCentreBlocking(cells[size_t(y) * width + x]);
+  };
+  // The nearest open cell, row by row among the equally near; false when there is none.
+  auto nearest = [&](int fromX, int fromY, int& x, int& y) {
+    int best = -1;
+    for (int cy = areaY; cy < areaY + areaH; ++cy)
+      for (int cx = areaX; cx < areaX + areaW; ++cx) {
+        const int distance = std::abs(cx - fromX) + std::abs(cy - fromY);
+        if ((best < 0 || distance < best) && open(cx, cy)) {
+          best = distance;
+          x = cx;
+          y = cy;
+        }
+      }
+    return best >= 0;
+  };
+  auto cellText = [](int x, int y) { return "(" + std::to_string(x) + ", " + std::to_string(y) + ")"; };
+  const std::string beyondText = " beyond the cells of the map \"" + name + "\" now: ";
+  std::vector<uint8_t> gone;
+  for (const auto& monster : monsters) {
+    if (IsStoredCell(monster->x, monster->y)) continue;
+    std::string what = "monster " + std::to_string(monster->id) + ", a " +
+                       (monster->type->name.name != nullptr ? monster->type->name.name : "") + ", stood at " +
+                       cellText(monster->x, monster->y) + beyondText;
+    int x = 0, y = 0;
+    if (nearest(monster->x, monster->y, x, y)) {
+      monster->x = x;
+      monster->y = y;
+      saveManager.NoteChanged(what + "it stands at " + cellText(x, y));
+    } else {
+      gone.push_back(monster->id);
+      saveManager.NoteChanged(what + "it was dropped");
+    }
+  }
+  for (uint8_t id : gone) DeleteMonster(id);
+  gone.clear();
+  for (const auto& pile : itemPiles) {
+    if (pile->x == SMapBounds::kNone || IsStoredCell(pile->x, pile->y)) continue;
+    std::string what =
+        "item pile " + std::to_string(pile->id) + " lay at " + cellText(pile->x, pile->y) + beyondText;
+    int x = 0, y = 0;
+    if (nearest(pile->x, pile->y, x, y)) {
+      pile->x = uint8_t(x);
+      pile->y = uint8_t(y);
+      saveManager.NoteChanged(what + "it lies at " + cellText(x, y));
+    } else {
+      gone.push_back(pile->id);
+      saveManager.NoteChanged(what + "it was dropped with what it held");
+    }
+  }
+  for (uint8_t id : gone) DeleteItemPile(id);
 }
 
 // --- Monster effects --------------------------------------------------------------------------

@@ -95,6 +95,15 @@ class SDungeonMap {
   void DeleteItemPile(uint8_t id);
 
   // --- Cells, into the caller's grids ---
+  // Whether the cell lies in the stored area, where the world gives the map's cells; beyond it the cell
+  // loaders leave the cells clear.
+  bool IsStoredCell(int x, int y) const;
+  // The map's cells as its world gives them, width x height (those beyond the stored area clear), for a
+  // load to judge the places a save gives.
+  std::vector<SMapCell> ReadStoredCells() const;
+  // Whether the cell's centre object stops whoever would stand there; an object whose entry keeps it out
+  // of the map stops no one.
+  bool IsCentreBlocking(const SMapCell& cell) const;
   // Width x height cells and layers.
   void LoadDungeonCells(SMapCell* cells, SMapCellLayer* layers);
   // The tile's source rectangle into a window of windowSize x windowSize cells at (dstX, dstY).
@@ -216,6 +225,16 @@ class SDungeonMap {
   // takes one state at most.
   std::vector<uint8_t> MatchIdentities(const std::vector<SEntryIdentity>& identities) const;
   bool IsTownsperson(const SMonster& monster) const;
+  // The dungeon's cells of the stored area into width x height grids, all others cleared.
+  void ReadDungeonCells(SMapCell* cells, SMapCellLayer* layers) const;
+  // The surface tile's cell offsets, checked against the stored area.
+  const uint8_t* TileOffsets() const;
+  // One stored cell of a surface tile, through its offset into the cell record attached to the archive.
+  void ReadTileCell(SArchive& archive, uint32_t recordSize, const uint8_t* offsets, int x, int y,
+                    SMapCell& cell, SMapCellLayer& layer) const;
+  // A monster or pile the save put beyond the stored cells (a later version of the world cut the map)
+  // comes onto the nearest stored cell where nothing blocks, or goes; the save manager is told of each.
+  void BringInsideStoredCells(SSaveManager& saveManager);
   void ApplyResetRule();
   void GenerateLoot(SItemList& pile, bool fromMonsterType, const SMonster* monster);
   void PlaceMonsterAt(SMonster& monster);

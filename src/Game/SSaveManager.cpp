@@ -614,6 +614,11 @@ bool SSaveManager::CheckSave(PdbFile& file, uint8_t& version, uint32_t& clock, s
   if (!scratch.ReadEntryIdentitiesOf(file, cause)) return false;
   for (const SavedWorld& world : list.worlds) {
     if (world.record > 0xFFFF) return damaged("a world's records start past the last record id");
+    // The writer lists each world with the record it writes its state into.
+    const auto& table = file.GetRecordTable();
+    if (std::none_of(table.begin(), table.end(), [&](const auto& entry) { return entry.id == world.record; }))
+      return damaged("the world \"" + world.id + "\" keeps its state in record " +
+                     std::to_string(world.record) + ", which the file lacks");
     std::string failure;
     if (!SDungeonWorld::CheckState(file, version, static_cast<uint16_t>(world.record), scratch,
                                    game != nullptr ? game->worldList.FindWorld(world.id.c_str()) : nullptr,
@@ -918,6 +923,10 @@ bool SSaveManager::RestoreGame(PdbFile& file, uint8_t version, std::string& caus
     exploration->map = map;
   }
   world->currentMap = map;
+  if (exploration != nullptr) {
+    const std::string moved = exploration->BringPartyOntoMap();
+    if (!moved.empty()) NoteChanged(moved);
+  }
   if (SConversationHost* conversation = game->Conversation()) conversation->Attach(game);
   game->LeaveSuspendedStates();
   return true;

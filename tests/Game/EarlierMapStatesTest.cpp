@@ -269,6 +269,48 @@ TEST(EntryIdentities, EachStateGoesToTheEntryOfItsIdentityOrIsNamedAsDropped) {
   }
 }
 
+// Where the stored area of a map lies in its header: four bytes after the byte that follows its colours.
+size_t AreaOffset(const WorldImage& image, const SDungeonMap& map, uint16_t& id) {
+  const std::string start = "G" + map.title + '\0' + map.name + '\0';
+  const auto [record, at] = image.Locate(start);
+  id = record;
+  // The flags follow the name, at an even offset; then the fogs, the two colours and a byte.
+  const size_t area = (at + start.size() + 1) / 2 * 2 + 15;
+  const std::vector<uint8_t> bytes = image.Record(record);
+  EXPECT_EQ(
+      std::vector<uint8_t>(bytes.begin() + std::ptrdiff_t(area), bytes.begin() + std::ptrdiff_t(area) + 4),
+      (std::vector<uint8_t>{map.areaX, map.areaY, map.areaW, map.areaH}))
+      << map.name;
+  return area;
+}
+
+// A dungeon level of a later version of the world whose stored cells end after `columns` columns.
+void CutColumns(WorldImage& image, const SDungeonMap& level, uint8_t columns) {
+  const std::vector<WorldImage::CellBytes> cells =
+      WorldImage::DungeonCells(image.Record(level.recordBase), size_t(level.areaW) * level.areaH);
+  std::vector<WorldImage::CellBytes> kept;
+  for (size_t i = 0; i < cells.size(); ++i)
+    if (i % level.areaW < columns) kept.push_back(cells[i]);
+  image.SetRecord(level.recordBase, WorldImage::DungeonCellRecord(kept));
+  uint16_t id = 0;
+  const size_t area = AreaOffset(image, level, id);
+  std::vector<uint8_t> header = image.Record(id);
+  header[area + 2] = columns;
+  image.SetRecord(id, header);
+}
+
+// A dungeon level of a later version of the world with the cell at (x, y) made as the one at `like`.
+void CellAsAnother(WorldImage& image, const SDungeonMap& level, std::pair<int, int> at,
+                   std::pair<int, int> like) {
+  std::vector<WorldImage::CellBytes> cells =
+      WorldImage::DungeonCells(image.Record(level.recordBase), size_t(level.areaW) * level.areaH);
+  auto index = [&](std::pair<int, int> cell) {
+    return size_t(cell.second - level.areaY) * level.areaW + size_t(cell.first - level.areaX);
+  };
+  cells[index(at)] = cells[index(like)];
+  image.SetRecord(level.recordBase, WorldImage::DungeonCellRecord(cells));
+}
+
 class EarlierMapStates : public OrvaneTest::EarlierSaveTest {
  protected:
   SDungeonMap& Map(const char* name) {
@@ -452,6 +494,100 @@ TEST_F(EarlierMapStates, EachSavedStateReachesItsOwnEntryWhereverTheWorldNumbers
     Play("key E\nwait 30\nkey W\nwait 20\nkey W\nwait 20\n");
     EXPECT_EQ(std::make_pair(again.GetMapX(), again.GetMapY()), std::make_pair(19, 6)) << "the den's door";
     ExpectSavedAgainUnchanged();
+  }
+}
+
+// The party saved on the first dungeon level where a later version of the world gives it no cell to stand
+// on: the level cut to 17 columns, the party in the rat's doorway at x 18 with a shield dropped there
+// and the wolf in its den beyond; or the corridor under the party walled up. The party comes onto the
+// nearest cell its steps could enter, the wolf and the shield onto the nearest cells where nothing
+// blocks, each with a line, and play goes on from there.
+TEST_F(EarlierMapStates, APartyMonstersAndPilesWhereTheMapHasNoCellForThemComeOntoTheNearest) {
+  struct Case {
+    const char* what;
+    bool throughTheDoor;
+    std::function<void(WorldImage&, const SDungeonMap&)> later;
+    std::vector<std::string> lines;
+    std::pair<int, int> party;
+    // Keys that take the party on from there, and where they take it.
+    const char* onwards;
+    std::pair<int, int> then;
+  };
+  const Case cases[] = {
+      {"the level cut to 17 columns",
+       true,
+       [](WorldImage& image, const SDungeonMap& level) { CutColumns(image, level, 17); },
+       // The wolf walked its den to (18, 4) by the time of the save.
+       {", but monster 2, a base_wolf, stood at (18, 4) beyond the cells of the map \"base_d1\" now: it "
+        "stands "
+        "at (14, 4)",
+        ", but item pile 4 lay at (18, 7) beyond the cells of the map \"base_d1\" now: it lies at (16, 7)",
+        ", but the party stood at (18, 7) beyond the cells of the map \"base_d1\" now: it stands at (16, 7)"},
+       {16, 7},
+       "key W\nwait 20\n",
+       {15, 7}},
+      {"the corridor walled up under the party",
+       false,
+       [](WorldImage& image, const SDungeonMap& level) {
+         CellAsAnother(image, level, {19, 7}, {18, 8});
+       },
+       {", but the party stood at (19, 7) on a cell of the map \"base_d1\" it cannot stand on now: it stands "
+        "at "
+        "(19, 6)"},
+       {19, 6},
+       // Facing north, the den's door opened, and a step through.
+       "key E\nwait 30\nkey Space\nwait 40\nkey W\nwait 20\n",
+       {19, 5}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    driver.reset();
+    RemoveEarlierWorld();
+    std::filesystem::remove_all(user / "saved/Orvane");
+    StartGame();
+    NewGame();
+    // Down the village stairs, one step up the corridor, and a turn to the rat's door.
+    Play("key W\nwait 20\nkey W\nwait 20\nkey Return\nwait 60\nkey W\nwait 20\nkey Q\nwait 30\n");
+    SStateGame& s = *game().stateGame;
+    if (c.throughTheDoor) {
+      // The door opened, a step into the doorway, and the shield dropped there.
+      Play("key Space\nwait 40\nkey W\nwait 20\n");
+      ASSERT_EQ(std::make_pair(s.GetMapX(), s.GetMapY()), std::make_pair(18, 7));
+      ASSERT_NO_FATAL_FAILURE(DropOnTheFloor("base_shield_woodenround"));
+    }
+    ASSERT_EQ(s.map->name, "base_d1");
+    SDungeonMap& level = Map("base_d1");
+    QuickSave();
+
+    WorldImage later = WorldImage::Sample("OrvaneBase.pdb");
+    c.later(later, level);
+    later.InstallIn(user / "docs", "OrvaneBase.pdb");
+    ASSERT_TRUE(Continue());
+    std::vector<std::string> lines;
+    for (const std::string& line : c.lines) lines.push_back(Loaded(line));
+    EXPECT_EQ(LogLines(), lines);
+    SStateGame& again = *game().stateGame;
+    ASSERT_EQ(again.map->name, "base_d1");
+    EXPECT_EQ(std::make_pair(again.GetMapX(), again.GetMapY()), c.party);
+    // All the save held, but the level's visit, which the continue renews, and what the party saw anew
+    // where it stands now.
+    auto seen = [](std::vector<std::string> holdings) {
+      std::erase_if(holdings, [](const std::string& line) {
+        return line.starts_with("map base_d1 explored") || line.starts_with("map base_d1 visited");
+      });
+      return holdings;
+    };
+    EXPECT_EQ(seen(OrvaneTest::SaveHoldings(game())), seen(held))
+        << OrvaneTest::HoldingsDifference(held, OrvaneTest::SaveHoldings(game()));
+    const SDungeonMap& cut = Map("base_d1");
+    for (const auto& monster : cut.monsters)
+      EXPECT_TRUE(cut.IsStoredCell(monster->x, monster->y)) << "monster " << int(monster->id);
+    for (const auto& pile : cut.itemPiles)
+      EXPECT_TRUE(pile->x == SMapBounds::kNone || cut.IsStoredCell(pile->x, pile->y))
+          << "pile " << int(pile->id);
+    ExpectSavedAgainUnchanged();
+    Play(c.onwards);
+    EXPECT_EQ(std::make_pair(again.GetMapX(), again.GetMapY()), c.then) << "onwards";
   }
 }
 

@@ -106,26 +106,6 @@ class EarlierPlayerRecords : public OrvaneTest::EarlierSaveTest {
     return expected;
   }
 
-  // The inventory opened on the floor, the carried item of the type dropped there, the inventory closed.
-  void DropOnTheFloor(const char* typeName) {
-    SGame& g = game();
-    // The exploration runs, as the menu hands a new game to it.
-    g.currentState = g.stateGame.get();
-    g.SwitchState(g.stateGame->OpenInventory());
-    SStateInventory& inventory = *g.stateInventory;
-    ASSERT_EQ(g.currentState, static_cast<SState*>(&inventory));
-    inventory.OnCommand(SStateInventory::kCommandItemsTab);
-    inventory.OnCommand(SStateInventory::kCommandOwnItems);
-    int32_t index = -1;
-    for (int32_t i = 0; i < inventory.itemGrid.Count(); ++i)
-      if (std::string(inventory.itemGrid.entries[size_t(i)]->type->name.name) == typeName) index = i;
-    ASSERT_GE(index, 0) << typeName;
-    inventory.itemGrid.SetSelection(index);
-    inventory.OnCommand(SStateInventory::kCommandDrop);
-    g.SwitchState(inventory.OnCommand(SStateInventory::kCommandClose));
-    ASSERT_EQ(g.currentState, static_cast<SState*>(g.stateGame.get()));
-  }
-
   SItemEntry* Carried(const char* typeName) {
     for (SItemEntry* entry : game().player.inventory.entries)
       if (std::string(entry->type->name.name) == typeName) return entry;
