@@ -16,6 +16,7 @@
 #include "Game/SGame.h"
 #include "Game/SPlayer.h"
 #include "Game/SSaveManager.h"
+#include "Objects/SFace.h"
 #include "Objects/SItemEntry.h"
 #include "Objects/SItemList.h"
 #include "Objects/SItemType.h"
@@ -115,16 +116,20 @@ class EarlierPlayerRecords : public OrvaneTest::EarlierSaveTest {
   std::vector<std::string> held;
 };
 
-// A portrait picture the later worlds took away: the character takes its race's portrait, as character
-// creation shows it first, or the first head creation offers when that is gone too.
+// A portrait picture or its face the later worlds took away: the character takes its race's portrait, as
+// character creation shows it first, or the first head creation offers when that is gone too.
 TEST_F(EarlierPlayerRecords, APortraitTakenAwayBecomesTheOneCreationShowsFirst) {
   struct Case {
     std::vector<std::string> renamed;
     const char* portrait;
+    // Only the face taken away, the picture kept.
+    bool faceOnly;
   };
   const Case cases[] = {
-      {{"bres_head07"}, "bres_head00_raceseiry"},
-      {{"bres_head07", "bres_head00_raceseiry"}, "bres_head00_racederth"},
+      {{"bres_head07"}, "bres_head00_raceseiry", false},
+      {{"bres_head07", "bres_head00_raceseiry"}, "bres_head00_racederth", false},
+      {{"bres_head07"}, "bres_head00_raceseiry", true},
+      {{"bres_head07", "bres_head00_raceseiry"}, "bres_head00_racederth", true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.portrait);
@@ -152,14 +157,19 @@ TEST_F(EarlierPlayerRecords, APortraitTakenAwayBecomesTheOneCreationShowsFirst) 
     for (const std::string& name : c.renamed) {
       std::string other = name;
       other[6] = 'x';
-      ASSERT_NO_FATAL_FAILURE(RenameEverywhere(res, name, other));
+      if (c.faceOnly)
+        res.ReplaceText(std::string(1, char(SFace::kTag)) + name + '\0', std::string(1, char(SFace::kTag)) + other + '\0');
+      else
+        ASSERT_NO_FATAL_FAILURE(RenameEverywhere(res, name, other));
     }
     res.InstallIn(user / "docs", "OrvaneRes.pdb");
     ASSERT_TRUE(Continue());
-    EXPECT_EQ(LogLines(),
-              std::vector<std::string>{
-                  Changed("the portrait \"bres_head07\" is no picture of the loaded worlds and becomes \"" +
-                          std::string(c.portrait) + "\"")});
+    EXPECT_EQ(LogLines(), std::vector<std::string>{Changed("the portrait \"bres_head07\" is no " +
+                                                           std::string(c.faceOnly ? "face" : "picture") +
+                                                           " of the loaded worlds and becomes \"" +
+                                                           std::string(c.portrait) + "\"")});
+    // The character sheet shows it.
+    EXPECT_NE(game().faces.Find(game().player.portrait.c_str()), nullptr);
     EXPECT_EQ(game().player.portrait, c.portrait);
     EXPECT_EQ(game().player.race, 3);
     EXPECT_EQ(OrvaneTest::SaveHoldings(game()), held);
