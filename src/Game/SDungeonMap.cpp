@@ -328,6 +328,14 @@ SMonster* SDungeonMap::SpawnMonster(const SMonsterType* type, int x, int y) {
   return monsters.back().get();
 }
 
+bool SDungeonMap::EnsureGoods(SMonster& monster) {
+  if (!IsTownsperson(monster) || FindItemPileById(monster.pileId) != nullptr) return true;
+  SItemList* goods = NewItemPile();
+  if (goods == nullptr) return false;
+  monster.pileId = goods->id;
+  return true;
+}
+
 void SDungeonMap::RemoveScriptMonsters(const SMonsterType* type) {
   for (size_t i = monsters.size(); i-- > 0;) {
     if (monsters[i]->type == type && (monsters[i]->flags & SMonster::kFlagCreatedByScript)) {
@@ -1075,17 +1083,14 @@ void SDungeonMap::LoadState(SArchive& archive, int saveVersion, SSaveManager& sa
   for (uint8_t id : saved.withoutGoods) {
     SMonster* monster = FindMonsterById(id);
     if (monster == nullptr) continue;
-    SItemList* goods = NewItemPile();
     const std::string what = "monster " + std::to_string(id) + where + ", a " +
                              (monster->type->name.name != nullptr ? monster->type->name.name : "");
-    if (goods == nullptr) {
-      DeleteMonster(id);
-      saveManager.NoteChanged(what +
-                              ", had no goods pile, and no pile was free for new goods: it was dropped");
+    if (EnsureGoods(*monster)) {
+      saveManager.NoteChanged(what + ", had no goods pile: it was given new goods");
       continue;
     }
-    monster->pileId = goods->id;
-    saveManager.NoteChanged(what + ", had no goods pile: it was given new goods");
+    DeleteMonster(id);
+    saveManager.NoteChanged(what + ", had no goods pile, and no pile was free for new goods: it was dropped");
   }
 }
 

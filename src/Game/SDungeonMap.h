@@ -83,6 +83,9 @@ class SDungeonMap {
   // Null when the map is full (or a townsperson's goods pile cannot be had).
   SMonster* SpawnMonster(const SMonsterType* type, int x, int y);
   void RemoveScriptMonsters(const SMonsterType* type);
+  // A townsperson holds its goods pile; one without it is given a new one, as a new game gives it. False
+  // when no pile is free for it.
+  bool EnsureGoods(SMonster& monster);
   [[nodiscard]] std::unique_ptr<SMonster> DetachMonster(const SMonster* monster);
   void DeleteMonster(uint8_t id);
   void DeleteAllMonsters();

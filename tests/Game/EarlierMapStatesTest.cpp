@@ -11,6 +11,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,7 @@
 #include "Core/SArchive.h"
 #include "Game/SDungeonMap.h"
 #include "Game/SDungeonWorld.h"
+#include "Game/SEngineManager.h"
 #include "Game/SEntryIdentity.h"
 #include "Game/SGame.h"
 #include "Game/SMapEntry.h"
@@ -26,6 +28,7 @@
 #include "Objects/SItemList.h"
 #include "Objects/SMonsterType.h"
 #include "Objects/SMonsterTypes.h"
+#include "Script/SScriptValue.h"
 #include "States/SStateGame.h"
 #include "support/EarlierSaveTest.h"
 #include "support/SaveContents.h"
@@ -309,6 +312,34 @@ void CellAsAnother(WorldImage& image, const SDungeonMap& level, std::pair<int, i
   };
   cells[index(at)] = cells[index(like)];
   image.SetRecord(level.recordBase, WorldImage::DungeonCellRecord(cells));
+}
+
+// A script lets a townsperson out of its entry (script function 110): without its goods pile, which the
+// tile's load needs, it is given new goods first, and stays held when no pile is free for them.
+TEST(TownspersonRelease, ATownspersonComesOutOnlyWithItsGoods) {
+  for (const bool pileFree : {true, false}) {
+    SCOPED_TRACE(pileFree ? "a pile free" : "every pile taken");
+    SDungeonMap map;
+    auto entry = std::make_unique<SMapEntry>();
+    entry->id = 1;
+    entry->flags = SMapEntry::kFlagMonster;
+    SMapEntry& holding = *map.entries.emplace_back(std::move(entry));
+    SMonsterType type;
+    type.category = SMonsterType::kCategoryPerson;
+    SMonster* person = map.SpawnMonster(&type, 2, 2);
+    ASSERT_NE(person, nullptr);
+    person->entryId = 1;
+    map.DeleteItemPile(person->pileId);
+    person->pileId = 0;
+    while (!pileFree && map.NewItemPile() != nullptr) {
+    }
+    SScriptValue first, second;
+    std::optional<SScriptValue> result;
+    bool changed = false;
+    type.ScriptMethod(&holding, &map, person, first, second, result, changed, 110 - 109);
+    EXPECT_EQ(map.IsFree(*person), pileFree);
+    EXPECT_EQ(map.FindItemPileById(person->pileId) != nullptr, pileFree);
+  }
 }
 
 class EarlierMapStates : public OrvaneTest::EarlierSaveTest {
@@ -626,47 +657,94 @@ TEST_F(EarlierMapStates, AMapOfAnotherSizeKeepsWhatLiesInside) {
 
 // The villagers were creatures in the world's earlier version, and one of them kept no goods pile: in
 // the world as it is now they are townsfolk, and the one without goods is given what a new game gives
-// it, with a line.
+// it, with a line. So is one that an entry of the square still holds out of the map: once a script
+// releases it, the tile's load finds its goods.
 TEST_F(EarlierMapStates, AMonsterTypeThatBecameATownsperson) {
-  StartGame();
-  WorldImage earlier = WorldImage::Sample("OrvaneBase.pdb");
-  EditMonsterTypes(earlier, [](SMonsterTypes& types) {
-    SMonsterType* villager = types.FindType("base_villager");
+  static const std::string hiding = "base_s0804_hiding";
+  struct Case {
+    const char* what;
+    bool held;
+  };
+  for (const Case c : {Case{"free on the square", false}, Case{"held by an entry", true}}) {
+    SCOPED_TRACE(c.what);
+    driver.reset();
+    RemoveEarlierWorld();
+    std::filesystem::remove_all(user / "saved/Orvane");
+    StartGame();
+    // The world as it is now and its earlier version, each with the villager's entry where it holds it;
+    // in the earlier one the villagers are creatures, and villager 41 has no pile.
+    WorldImage now = WorldImage::Sample("OrvaneBase.pdb");
+    WorldImage earlier = now;
+    for (WorldImage* image : {&now, &earlier}) {
+      const bool before = image == &earlier;
+      if (c.held) {
+        ASSERT_EQ(Map("base_s0804").entries.size(), 11u);
+        EditEntries(*image, Map("base_s0804"), [](auto& entries) {
+          auto entry = std::make_unique<SMapEntry>();
+          entry->id = 12;
+          entry->names = std::make_unique<SMapEntryNames>();
+          entry->names->name = hiding.c_str();
+          entry->x = 4;
+          entry->y = 10;
+          entry->flags = SMapEntry::kFlagMonster;
+          entries.push_back(std::move(entry));
+        });
+      }
+      EditMonsters(*image, Map("base_s0804"), [&](auto& monsters) {
+        for (auto& monster : monsters) {
+          if (monster->id != 41) continue;
+          if (c.held) monster->entryId = 12;
+          if (before) monster->pileId = 0;
+        }
+      });
+    }
+    EditMonsterTypes(earlier, [](SMonsterTypes& types) {
+      SMonsterType* villager = types.FindType("base_villager");
+      ASSERT_NE(villager, nullptr);
+      ASSERT_EQ(villager->category, SMonsterType::kCategoryPerson);
+      villager->category = 2;
+    });
+    earlier.InstallIn(user / "docs", "OrvaneBase.pdb");
+    StartGame();
+    NewGame();
+    const SMonster* villager = Map("base_s0804").FindMonsterById(41);
     ASSERT_NE(villager, nullptr);
-    ASSERT_EQ(villager->category, SMonsterType::kCategoryPerson);
-    villager->category = 2;
-  });
-  EditMonsters(earlier, Map("base_s0804"), [](auto& monsters) {
-    for (auto& monster : monsters)
-      if (monster->id == 41) monster->pileId = 0;
-  });
-  earlier.InstallIn(user / "docs", "OrvaneBase.pdb");
-  StartGame();
-  NewGame();
-  const SMonster* villager = Map("base_s0804").FindMonsterById(41);
-  ASSERT_NE(villager, nullptr);
-  ASSERT_NE(villager->type->category, SMonsterType::kCategoryPerson);
-  ASSERT_EQ(villager->pileId, 0);
-  QuickSave();
+    ASSERT_NE(villager->type->category, SMonsterType::kCategoryPerson);
+    ASSERT_EQ(villager->pileId, 0);
+    ASSERT_EQ(Map("base_s0804").IsFree(*villager), !c.held);
+    QuickSave();
 
-  RemoveEarlierWorld();
-  ASSERT_TRUE(Continue());
-  EXPECT_EQ(LogLines(),
-            std::vector<std::string>{Loaded(", but monster 41 of the map \"base_s0804\", a base_villager, "
-                                            "had no goods pile: it was given new goods")});
-  SDungeonMap& square = Map("base_s0804");
-  const SMonster* townsperson = square.FindMonsterById(41);
-  ASSERT_NE(townsperson, nullptr);
-  const SItemList* goods = square.FindItemPileById(townsperson->pileId);
-  ASSERT_NE(goods, nullptr);
-  EXPECT_TRUE(goods->flags & SItemList::kFlagLootGenerated)
-      << "filled from the type's goods as the tile loaded";
-  // Everything else as it was saved; the new goods are all that is new.
-  std::vector<std::string> holding = OrvaneTest::SaveHoldings(game());
-  const std::string newGoods = "map base_s0804 pile " + std::to_string(townsperson->pileId) + " ";
-  std::erase_if(holding, [&](const std::string& line) { return line.rfind(newGoods, 0) == 0; });
-  EXPECT_EQ(holding, held) << OrvaneTest::HoldingsDifference(held, holding);
-  ExpectSavedAgainUnchanged();
+    now.InstallIn(user / "docs", "OrvaneBase.pdb");
+    ASSERT_TRUE(Continue());
+    EXPECT_EQ(LogLines(),
+              std::vector<std::string>{Loaded(", but monster 41 of the map \"base_s0804\", a base_villager, "
+                                              "had no goods pile: it was given new goods")});
+    SDungeonMap& square = Map("base_s0804");
+    const SMonster* townsperson = square.FindMonsterById(41);
+    ASSERT_NE(townsperson, nullptr);
+    const SItemList* goods = square.FindItemPileById(townsperson->pileId);
+    ASSERT_NE(goods, nullptr);
+    // Everything else as it was saved; the new goods are all that is new.
+    std::vector<std::string> holding = OrvaneTest::SaveHoldings(game());
+    const std::string newGoods = "map base_s0804 pile " + std::to_string(townsperson->pileId) + " ";
+    std::erase_if(holding, [&](const std::string& line) { return line.rfind(newGoods, 0) == 0; });
+    EXPECT_EQ(holding, held) << OrvaneTest::HoldingsDifference(held, holding);
+    ExpectSavedAgainUnchanged();
+    if (c.held) {
+      // A script lets it out, and the tile's window is loaded again, as a step onto another tile loads it.
+      SScriptValue first, second, third;
+      std::optional<SScriptValue> result;
+      game().engineManager->CallFunction(hiding.c_str(), 110, first, second, third, result);
+      ASSERT_TRUE(Map("base_s0804").IsFree(*Map("base_s0804").FindMonsterById(41)));
+      game().stateGame->LoadWindow();
+      Play("wait 10\n");
+    }
+    const SDungeonMap& played = Map("base_s0804");
+    const SItemList* filled = played.FindItemPileById(played.FindMonsterById(41)->pileId);
+    ASSERT_NE(filled, nullptr);
+    EXPECT_TRUE(filled->flags & SItemList::kFlagLootGenerated)
+        << "filled from the type's goods as the tile loaded";
+  }
 }
 
 }  // namespace
