@@ -362,6 +362,23 @@ class EarlierMapStates : public OrvaneTest::EarlierSaveTest {
     return EarlierSaveTest::Continue();
   }
   void RemoveEarlierWorld() { std::filesystem::remove(user / "docs/Orvane/pdbs/OrvaneBase.pdb"); }
+  // The game started afresh on the sample world: the one before closed, its saves gone.
+  void StartAfresh() {
+    driver.reset();
+    RemoveEarlierWorld();
+    std::filesystem::remove_all(user / "saved/Orvane");
+    StartGame();
+  }
+  // A new game from the main menu, down the village stairs, a step up the corridor and a turn to the
+  // rat's door: the party at (19, 7) of the first dungeon level, facing west.
+  void NewGameAtTheRatsDoor() {
+    NewGame();
+    Play("key W\nwait 20\nkey W\nwait 20\nkey Return\nwait 60\nkey W\nwait 20\nkey Q\nwait 30\n");
+    const SStateGame& s = *game().stateGame;
+    ASSERT_EQ(s.map->name, "base_d1");
+    ASSERT_EQ(std::make_pair(s.GetMapX(), s.GetMapY()), std::make_pair(19, 7));
+    ASSERT_EQ(s.facing, 90) << "west";
+  }
 
   std::vector<std::string> held;
 };
@@ -429,10 +446,7 @@ TEST_F(EarlierMapStates, AMapThatLostOrGainedAnEntry) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    driver.reset();
-    RemoveEarlierWorld();
-    std::filesystem::remove_all(user / "saved/Orvane");
-    StartGame();
+    StartAfresh();
     const SMapEntry* shaft = Map("base_s0804").FindEntryById(11);
     ASSERT_NE(shaft, nullptr);
     const uint8_t shaftFlags = shaft->flags;
@@ -487,17 +501,8 @@ TEST_F(EarlierMapStates, EachSavedStateReachesItsOwnEntryWhereverTheWorldNumbers
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    driver.reset();
-    RemoveEarlierWorld();
-    std::filesystem::remove_all(user / "saved/Orvane");
-    StartGame();
-    NewGame();
-    // Down the village stairs, one step up the corridor, and a turn to the rat's door.
-    Play("key W\nwait 20\nkey W\nwait 20\nkey Return\nwait 60\nkey W\nwait 20\nkey Q\nwait 30\n");
-    SStateGame& s = *game().stateGame;
-    ASSERT_EQ(s.map->name, "base_d1");
-    ASSERT_EQ(std::make_pair(s.GetMapX(), s.GetMapY()), std::make_pair(19, 7));
-    ASSERT_EQ(s.facing, 90) << "west";
+    StartAfresh();
+    ASSERT_NO_FATAL_FAILURE(NewGameAtTheRatsDoor());
     SDungeonMap& level = Map("base_d1");
     const std::map<std::string, std::string> saved = EntryStates(level);
     QuickSave();
@@ -562,9 +567,8 @@ TEST_F(EarlierMapStates, APartyMonstersAndPilesWhereTheMapHasNoCellForThemComeOn
        [](WorldImage& image, const SDungeonMap& level) {
          CellAsAnother(image, level, {19, 7}, {18, 8});
        },
-       {", but the party stood at (19, 7) on a cell of the map \"base_d1\" it cannot stand on now: it stands "
-        "at "
-        "(19, 6)"},
+       {", but the party stood at (19, 7) on a cell of the map \"base_d1\" it cannot stand on now: it "
+        "stands at (19, 6)"},
        {19, 6},
        // Facing north, the den's door opened, and a step through.
        "key E\nwait 30\nkey Space\nwait 40\nkey W\nwait 20\n",
@@ -572,13 +576,8 @@ TEST_F(EarlierMapStates, APartyMonstersAndPilesWhereTheMapHasNoCellForThemComeOn
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    driver.reset();
-    RemoveEarlierWorld();
-    std::filesystem::remove_all(user / "saved/Orvane");
-    StartGame();
-    NewGame();
-    // Down the village stairs, one step up the corridor, and a turn to the rat's door.
-    Play("key W\nwait 20\nkey W\nwait 20\nkey Return\nwait 60\nkey W\nwait 20\nkey Q\nwait 30\n");
+    StartAfresh();
+    ASSERT_NO_FATAL_FAILURE(NewGameAtTheRatsDoor());
     SStateGame& s = *game().stateGame;
     if (c.throughTheDoor) {
       // The door opened, a step into the doorway, and the shield dropped there.
@@ -586,7 +585,6 @@ TEST_F(EarlierMapStates, APartyMonstersAndPilesWhereTheMapHasNoCellForThemComeOn
       ASSERT_EQ(std::make_pair(s.GetMapX(), s.GetMapY()), std::make_pair(18, 7));
       ASSERT_NO_FATAL_FAILURE(DropOnTheFloor("base_shield_woodenround"));
     }
-    ASSERT_EQ(s.map->name, "base_d1");
     SDungeonMap& level = Map("base_d1");
     QuickSave();
 
@@ -667,10 +665,7 @@ TEST_F(EarlierMapStates, AMonsterTypeThatBecameATownsperson) {
   };
   for (const Case c : {Case{"free on the square", false}, Case{"held by an entry", true}}) {
     SCOPED_TRACE(c.what);
-    driver.reset();
-    RemoveEarlierWorld();
-    std::filesystem::remove_all(user / "saved/Orvane");
-    StartGame();
+    StartAfresh();
     // The world as it is now and its earlier version, each with the villager's entry where it holds it;
     // in the earlier one the villagers are creatures, and villager 41 has no pile.
     WorldImage now = WorldImage::Sample("OrvaneBase.pdb");
@@ -744,6 +739,7 @@ TEST_F(EarlierMapStates, AMonsterTypeThatBecameATownsperson) {
     ASSERT_NE(filled, nullptr);
     EXPECT_TRUE(filled->flags & SItemList::kFlagLootGenerated)
         << "filled from the type's goods as the tile loaded";
+    if (c.held) ExpectSavedAgainUnchanged();
   }
 }
 

@@ -971,6 +971,23 @@ TEST_F(SaveTest, DictionariesStartWithTheEmptyName) {
   EXPECT_EQ(saves.GetItemTypeIndex("shield", nullptr), 2);
 }
 
+// The bytes with others put in at `at`.
+Bytes With(const Bytes& bytes, size_t at, std::initializer_list<uint8_t> put) {
+  Bytes changed = bytes;
+  std::copy(put.begin(), put.end(), changed.begin() + long(at));
+  return changed;
+}
+
+// What a checking read of the bytes as a record rejects; empty when it takes them.
+std::string RejectionOf(const Bytes& bytes, const std::function<void(SArchive&)>& read) {
+  PdbRecord record = RecordOf(bytes);
+  SArchive archive(nullptr);
+  archive.SetChecking(true);
+  archive.AttachRecord(record);
+  read(archive);
+  return archive.GetFailure();
+}
+
 // Dictionaries laid by hand that the writer never gives: each starts with the empty name, enters
 // every other name once and ends the record after the spells.
 TEST_F(SaveTest, DictionariesTheWriterNeverGivesAreRefused) {
@@ -983,11 +1000,7 @@ TEST_F(SaveTest, DictionariesTheWriterNeverGivesAreRefused) {
     Bytes bytes;
     std::string failure;
   };
-  auto with = [&](size_t at, std::initializer_list<uint8_t> bytes) {
-    Bytes changed = good;
-    std::copy(bytes.begin(), bytes.end(), changed.begin() + long(at));
-    return changed;
-  };
+  auto with = [&](size_t at, std::initializer_list<uint8_t> bytes) { return With(good, at, bytes); };
   const Case cases[] = {
       {"as the writer gives it", good, ""},
       {"no empty name", with(2, {0}), "the item-type dictionary lacks the empty name of index 0"},
@@ -1000,13 +1013,9 @@ TEST_F(SaveTest, DictionariesTheWriterNeverGivesAreRefused) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    PdbRecord record = RecordOf(c.bytes);
-    SArchive archive(nullptr);
-    archive.SetChecking(true);
-    archive.AttachRecord(record);
     SSaveManager saves;
-    saves.DeserializeDictionaries(archive);
-    EXPECT_EQ(archive.GetFailure(), c.failure);
+    EXPECT_EQ(RejectionOf(c.bytes, [&](SArchive& archive) { saves.DeserializeDictionaries(archive); }),
+              c.failure);
   }
 }
 
@@ -1052,9 +1061,7 @@ TEST(EntryIdentitiesRecord, HandLaidBytesReadAndWriteBackAlike) {
 // Forms of record 3008 the writer never gives.
 TEST(EntryIdentitiesRecord, FormsTheWriterNeverGivesAreRefused) {
   auto with = [](size_t at, std::initializer_list<uint8_t> bytes) {
-    Bytes changed = kHandLaidIdentities;
-    std::copy(bytes.begin(), bytes.end(), changed.begin() + long(at));
-    return changed;
+    return With(kHandLaidIdentities, at, bytes);
   };
   struct Case {
     const char* name;
@@ -1076,13 +1083,11 @@ TEST(EntryIdentitiesRecord, FormsTheWriterNeverGivesAreRefused) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    PdbRecord record = RecordOf(c.bytes);
-    SArchive archive(nullptr);
-    archive.SetChecking(true);
-    archive.AttachRecord(record);
     SSaveManager::EntryIdentities identities;
-    SSaveManager::SerializeEntryIdentities(archive, identities);
-    EXPECT_EQ(archive.GetFailure(), c.failure);
+    EXPECT_EQ(
+        RejectionOf(c.bytes,
+                    [&](SArchive& archive) { SSaveManager::SerializeEntryIdentities(archive, identities); }),
+        c.failure);
   }
 }
 
