@@ -1,8 +1,8 @@
 // Games saved on the sample world's maps as they were, continued on a later version of the world: a
-// map that lost or gained an entry, a map of another size, a monster type that became a townsperson.
-// Each save loads, a log line says what was dropped or changed, everything else is held as it was
-// saved, and saved again it stays as it loaded. A monster that keeps a goods pile though it is no
-// townsperson loads without a word.
+// map that lost, gained or renumbered entries, a map of another size or with fewer cells, a monster type
+// that became a townsperson. Each save loads, each saved state reaches the entry it was saved for, a log
+// line says what was dropped or changed, everything else is held as it was saved, and saved again it
+// stays as it loaded. A monster that keeps a goods pile though it is no townsperson loads without a word.
 #include <gtest/gtest.h>
 
 #include <algorithm>
