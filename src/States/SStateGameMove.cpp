@@ -176,8 +176,10 @@ bool SStateGame::CanPartyStandOn(SDungeonMap& source, const SMapCell& cell, int3
   if (!source.IsStoredCell(mapX, mapY)) return false;
   if (SolidCell(cell) && !WalkThroughCell(&source, cell)) return false;
   if (IsCentreObjectBlocking(source, cell)) return false;
+  // Townsfolk make room, as they do for a step.
   return std::none_of(source.monsters.begin(), source.monsters.end(), [&](const auto& monster) {
-    return monster->x == mapX && monster->y == mapY && source.IsFree(*monster);
+    return monster->x == mapX && monster->y == mapY && source.IsFree(*monster) &&
+           (monster->type == nullptr || monster->type->category != kTownsfolkCategory);
   });
 }
 
