@@ -158,16 +158,17 @@ TEST_F(EarlierPlayerRecords, APortraitTakenAwayBecomesTheOneCreationShowsFirst) 
       std::string other = name;
       other[6] = 'x';
       if (c.faceOnly)
-        res.ReplaceText(std::string(1, char(SFace::kTag)) + name + '\0', std::string(1, char(SFace::kTag)) + other + '\0');
+        res.ReplaceText(std::string(1, char(SFace::kTag)) + name + '\0',
+                        std::string(1, char(SFace::kTag)) + other + '\0');
       else
         ASSERT_NO_FATAL_FAILURE(RenameEverywhere(res, name, other));
     }
     res.InstallIn(user / "docs", "OrvaneRes.pdb");
     ASSERT_TRUE(Continue());
-    EXPECT_EQ(LogLines(), std::vector<std::string>{Changed("the portrait \"bres_head07\" is no " +
-                                                           std::string(c.faceOnly ? "face" : "picture") +
-                                                           " of the loaded worlds and becomes \"" +
-                                                           std::string(c.portrait) + "\"")});
+    EXPECT_EQ(LogLines(),
+              std::vector<std::string>{Changed(
+                  "the portrait \"bres_head07\" is no " + std::string(c.faceOnly ? "face" : "picture") +
+                  " of the loaded worlds and becomes \"" + std::string(c.portrait) + "\"")});
     // The character sheet shows it.
     EXPECT_NE(game().faces.Find(game().player.portrait.c_str()), nullptr);
     EXPECT_EQ(game().player.portrait, c.portrait);
