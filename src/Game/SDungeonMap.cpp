@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "Core/PdbFile.h"
@@ -10,6 +11,7 @@
 #include "Core/View/ViewMonster.h"
 #include "Daxo/Memory/FatalError.h"
 #include "Game/SDungeonWorld.h"
+#include "Game/SEntryIdentity.h"
 #include "Game/SExplorationHost.h"
 #include "Game/SGame.h"
 #include "Game/SMapCell.h"
@@ -19,6 +21,7 @@
 #include "Game/SMonsterEffect.h"
 #include "Game/SMonsterEffectList.h"
 #include "Game/SSaveManager.h"
+#include "MapObjects/SMapObject.h"
 #include "Objects/SDiseaseType.h"
 #include "Objects/SItemList.h"
 #include "Objects/SMonsterType.h"
@@ -345,6 +348,14 @@ SMonster* SDungeonMap::SpawnMonster(const SMonsterType* type, int x, int y) {
   return monsters.back().get();
 }
 
+bool SDungeonMap::EnsureGoods(SMonster& monster) {
+  if (!IsTownsperson(monster) || FindItemPileById(monster.pileId) != nullptr) return true;
+  SItemList* goods = NewItemPile();
+  if (goods == nullptr) return false;
+  monster.pileId = goods->id;
+  return true;
+}
+
 void SDungeonMap::RemoveScriptMonsters(const SMonsterType* type) {
   for (size_t i = monsters.size(); i-- > 0;) {
     if (monsters[i]->type == type && (monsters[i]->flags & SMonster::kFlagCreatedByScript)) {
@@ -452,9 +463,19 @@ void SDungeonMap::PlacePileAt(SItemList& pile) {
     host->PlaceItemList(pile, *this, pile.x + windowOffsetX, pile.y + windowOffsetY);
 }
 
-void SDungeonMap::LoadDungeonCells(SMapCell* cells, SMapCellLayer* layers) {
-  if (IsSurfaceTile()) FATAL_ERROR("Game/SDungeonMap", 1104);
-  ApplyResetRule();
+bool SDungeonMap::IsStoredCell(int x, int y) const {
+  return x >= areaX && y >= areaY && x < areaX + areaW && y < areaY + areaH;
+}
+
+bool SDungeonMap::IsCentreBlocking(const SMapCell& cell) const {
+  const SMapObject* centre = cell.GetSection3Object();
+  if (centre == nullptr) return false;
+  const SMapEntry* entry = FindEntryById(cell.section3Entry);
+  if (entry != nullptr && (entry->flags & SMapEntry::kFlagReleased) == 0) return false;
+  return centre->IsBlocking(entry);
+}
+
+void SDungeonMap::ReadDungeonCells(SMapCell* cells, SMapCellLayer* layers) const {
   std::unique_ptr<PdbRecord> record =
       database != nullptr ? database->ReadRecord(recordBase) : std::unique_ptr<PdbRecord>();
   if (record == nullptr) Fatal(1105, "The cell record is missing");
@@ -472,6 +493,34 @@ void SDungeonMap::LoadDungeonCells(SMapCell* cells, SMapCellLayer* layers) {
         layers[at].Read(archive, *world, version);
     }
   }
+}
+
+const uint8_t* SDungeonMap::TileOffsets() const {
+  const uint32_t offsetCount = uint32_t(areaW) * areaH;
+  if (offsetsRecord == nullptr || offsetsRecord->size < 2 + offsetCount * 2)
+    Fatal(930, "The cell offset record is missing or too short");
+  return offsetsRecord->data.get() + 2;
+}
+
+void SDungeonMap::ReadTileCell(SArchive& archive, uint32_t recordSize, const uint8_t* offsets, int x, int y,
+                               SMapCell& cell, SMapCellLayer& layer) const {
+  const uint32_t slot = uint32_t(y - areaY) * areaW + uint32_t(x - areaX);
+  const uint32_t offset = offsets[slot * 2] | offsets[slot * 2 + 1] << 8;
+  if (offset >= recordSize) Fatal(931, "A cell offset lies outside the cell record");
+  archive.Seek(offset);
+  const uint16_t flagWord = cell.Read(archive, *world, version);
+  cell.occupantSlots = 0;
+  cell.pileSlot = 0;
+  if (flagWord & SMapCell::kHasLayer)
+    layer.Read(archive, *world, version);
+  else
+    layer.Clear();
+}
+
+void SDungeonMap::LoadDungeonCells(SMapCell* cells, SMapCellLayer* layers) {
+  if (IsSurfaceTile()) FATAL_ERROR("Game/SDungeonMap", 1104);
+  ApplyResetRule();
+  ReadDungeonCells(cells, layers);
   windowOffsetX = windowOffsetY = 0;
   // The looks of the monsters placed here, with their sounds, are marked by the window's resource step.
   for (const auto& monster : monsters)
@@ -493,9 +542,6 @@ void SDungeonMap::LoadSurfaceTile(int srcX, int srcY, int cw, int ch, int dstX, 
   windowOffsetY = dstY - srcY;
   std::unique_ptr<PdbRecord> record =
       database != nullptr ? database->ReadRecord(recordBase) : std::unique_ptr<PdbRecord>();
-  auto inArea = [&](int x, int y) {
-    return x >= areaX && y >= areaY && x < areaX + areaW && y < areaY + areaH;
-  };
   if (record == nullptr) {
     // Nothing stored: every cell of the rectangle is cleared, so no other map's cells stay behind.
     for (int y = srcY; y < srcY + ch; ++y)
@@ -506,31 +552,18 @@ void SDungeonMap::LoadSurfaceTile(int srcX, int srcY, int cw, int ch, int dstX, 
       }
     return;
   }
-  const uint32_t offsetCount = uint32_t(areaW) * areaH;
-  if (offsetsRecord == nullptr || offsetsRecord->size < 2 + offsetCount * 2)
-    Fatal(930, "The cell offset record is missing or too short");
+  const uint8_t* offsets = TileOffsets();
   SArchive archive(game);
   archive.AttachRecord(*record);
-  const uint8_t* offsets = offsetsRecord->data.get() + 2;
   for (int y = srcY; y < srcY + ch; ++y) {
     for (int x = srcX; x < srcX + cw; ++x) {
       const int at = (y + windowOffsetY) * windowSize + x + windowOffsetX;
-      if (!inArea(x, y)) {
+      if (!IsStoredCell(x, y)) {
         cells[at].Clear();
         layers[at].Clear();
         continue;
       }
-      const uint32_t slot = uint32_t(y - areaY) * areaW + uint32_t(x - areaX);
-      const uint32_t offset = offsets[slot * 2] | offsets[slot * 2 + 1] << 8;
-      if (offset >= record->size) Fatal(931, "A cell offset lies outside the cell record");
-      archive.Seek(offset);
-      const uint16_t flagWord = cells[at].Read(archive, *world, version);
-      cells[at].occupantSlots = 0;
-      cells[at].pileSlot = 0;
-      if (flagWord & SMapCell::kHasLayer)
-        layers[at].Read(archive, *world, version);
-      else
-        layers[at].Clear();
+      ReadTileCell(archive, record->size, offsets, x, y, cells[at], layers[at]);
     }
   }
   auto inSource = [&](int x, int y) { return x >= srcX && y >= srcY && x < srcX + cw && y < srcY + ch; };
@@ -632,6 +665,14 @@ void SDungeonMap::SaveState(SArchive& archive, SSaveManager& saveManager) {
   for (const auto& list : effectLists) list->Save(archive);
 }
 
+std::vector<SEntryIdentity> SDungeonMap::EntryIdentities() const {
+  std::vector<SEntryIdentity> identities;
+  for (const auto& entry : entries)
+    identities.push_back(
+        {entry->id, entry->GetName() != nullptr ? entry->GetName() : "", entry->x, entry->y});
+  return identities;
+}
+
 // A map state record read whole, before any of it reaches the map.
 struct SDungeonMap::SavedState {
   uint32_t visit = 0;
@@ -649,12 +690,16 @@ struct SDungeonMap::SavedState {
   // What the world's later version no longer has or has since: entries (with the monsters and piles
   // only they held) and townsfolk saved without a goods pile.
   std::vector<uint8_t> droppedEntries;
+  // Their names as the save kept them, empty when it kept none.
+  std::vector<std::string> droppedEntryNames;
   std::vector<uint8_t> droppedMonsters;
   std::vector<uint8_t> droppedPiles;
   std::vector<uint8_t> newEntries;
   std::vector<uint8_t> withoutGoods;
   // Hit points brought within what the loaded world gives, one line each.
   std::vector<std::string> changedHitPoints;
+  // For each saved entry id, the id of the entry its state went to (0 for none).
+  uint8_t renumbered[256] = {};
   bool badExploredState = false;
 };
 
@@ -672,10 +717,50 @@ bool HoldsId(const std::vector<uint8_t>& ids, uint8_t id) {
   return std::find(ids.begin(), ids.end(), id) != ids.end();
 }
 
+// "entry 4", "entry 4 "door"" or "entries 4 "door", 7 and 9 "lever"": each id with its name, when it has one.
+std::string EntriesText(const std::vector<uint8_t>& ids, const std::vector<std::string>& names) {
+  std::string text = ids.size() == 1 ? "entry" : "entries";
+  for (size_t i = 0; i < ids.size(); ++i) {
+    text += (i == 0 ? " " : i + 1 == ids.size() ? " and " : ", ") + std::to_string(ids[i]);
+    if (i < names.size() && !names[i].empty()) text += " \"" + names[i] + "\"";
+  }
+  return text;
+}
+
 }  // namespace
 
+std::vector<uint8_t> SDungeonMap::MatchIdentities(const std::vector<SEntryIdentity>& identities) const {
+  std::vector<uint8_t> target(identities.size(), 0);
+  bool taken[256] = {};
+  // First the entries that kept their id: a name is the same entry's only when it is the same, and an
+  // entry without one is known by its cell too.
+  for (size_t i = 0; i < identities.size(); ++i) {
+    const SEntryIdentity& saved = identities[i];
+    const SMapEntry* entry = FindEntryById(saved.id);
+    if (entry == nullptr || taken[entry->id] || !SameName(saved.name, entry->GetName())) continue;
+    if (saved.name.empty() && (entry->x != saved.x || entry->y != saved.y)) continue;
+    target[i] = entry->id;
+    taken[entry->id] = true;
+  }
+  // Then a named entry the world numbers otherwise now: the one entry of its name, when there is one.
+  for (size_t i = 0; i < identities.size(); ++i) {
+    if (target[i] != 0 || identities[i].name.empty()) continue;
+    const SMapEntry* only = nullptr;
+    int named = 0;
+    for (const auto& entry : entries) {
+      if (entry->id == 0 || !SameName(identities[i].name, entry->GetName())) continue;
+      only = entry.get();
+      ++named;
+    }
+    if (named != 1 || taken[only->id]) continue;
+    target[i] = only->id;
+    taken[only->id] = true;
+  }
+  return target;
+}
+
 bool SDungeonMap::ReadState(SArchive& archive, int saveVersion, SSaveManager& saveManager, SavedState& saved,
-                            bool fits) const {
+                            bool fits, const std::vector<SEntryIdentity>* identities) const {
   // The record does not say the size of the map it was written for: a map that is a surface tile now
   // may have been a dungeon level when the save was made, or the other way round. The state is read
   // at the present size first, then at the other one; a record neither takes is damaged.
@@ -696,7 +781,7 @@ bool SDungeonMap::ReadState(SArchive& archive, int saveVersion, SSaveManager& sa
     trial.AttachRecord(copy);
     trial.Seek(start);
     SavedState attempt;
-    if (ReadStateAt(trial, saveVersion, saveManager, attempt, fits, size)) {
+    if (ReadStateAt(trial, saveVersion, saveManager, attempt, fits, size, identities)) {
       saved = std::move(attempt);
       archive.Seek(copy.size);
       return true;
@@ -712,7 +797,8 @@ bool SDungeonMap::ReadState(SArchive& archive, int saveVersion, SSaveManager& sa
 }
 
 bool SDungeonMap::ReadStateAt(SArchive& archive, int saveVersion, SSaveManager& saveManager,
-                              SavedState& saved, bool fits, const SMapBounds& size) const {
+                              SavedState& saved, bool fits, const SMapBounds& size,
+                              const std::vector<SEntryIdentity>* identities) const {
   // Says what does not fit, naming this map.
   auto refuse = [&](const std::string& what) {
     archive.Reject("the state of map \"" + name + "\" " + what);
@@ -736,15 +822,47 @@ bool SDungeonMap::ReadStateAt(SArchive& archive, int saveVersion, SSaveManager& 
   uint16_t count = 0;
   archive.SerializeShort(count);
   if (!archive.CheckCount(count, kDungeonMapMinimumSavedEntrySize)) return false;
-  // The game saves every entry of its map, once each. An entry the map lacks was taken out of the
-  // world since: its state goes; an entry the state lacks is new and keeps the world's values.
+  // The writer keeps the identities of the entries it saves, in their order.
+  if (identities != nullptr && identities->size() != count)
+    return refuse("holds " + std::to_string(count) + " entries, where record " +
+                  std::to_string(SSaveManager::kEntryIdentitiesRecord) + " names " +
+                  std::to_string(identities->size()));
+  // The game saves every entry of its map, once each. The ids are read first: which entry of the map
+  // takes a state depends on them all.
   bool seen[256] = {};
+  std::vector<uint8_t> ids;
+  std::vector<uint32_t> forms;  // where each save form starts after its id
   for (uint16_t i = 0; i < count && !archive.HasFailed(); ++i) {
     uint8_t id = 0;
     archive.SerializeByte(id);
     if (seen[id]) return refuse("names entry " + std::to_string(id) + " twice");
     seen[id] = true;
-    const SMapEntry* current = FindEntryById(id);
+    if (identities != nullptr && (*identities)[i].id != id)
+      return refuse("names entry " + std::to_string(id) + " where record " +
+                    std::to_string(SSaveManager::kEntryIdentitiesRecord) + " names entry " +
+                    std::to_string((*identities)[i].id));
+    forms.push_back(archive.GetOffset());
+    ids.push_back(id);
+    SMapEntry skipped;
+    skipped.LoadState(archive);
+  }
+  if (archive.HasFailed()) return false;
+  const uint32_t afterEntries = archive.GetOffset();
+  // The entry of the map each saved state goes to, 0 for none: by identity when the save kept them, else
+  // by id. An entry the map lacks was taken out of the world since: its state goes; an entry no state
+  // goes to is new and keeps the world's values.
+  std::vector<uint8_t> target(ids.size(), 0);
+  if (identities != nullptr && fits) {
+    target = MatchIdentities(*identities);
+  } else {
+    for (size_t i = 0; i < ids.size(); ++i)
+      target[i] = FindEntryById(ids[i]) != nullptr || !fits ? ids[i] : 0;
+  }
+  bool reached[256] = {};
+  for (size_t i = 0; i < ids.size(); ++i) {
+    saved.renumbered[ids[i]] = target[i];
+    reached[target[i]] = target[i] != 0;
+    const SMapEntry* current = FindEntryById(target[i]);
     // Fields the save leaves out keep the entry's values.
     auto entry = std::make_unique<SMapEntry>();
     if (current != nullptr) {
@@ -753,19 +871,22 @@ bool SDungeonMap::ReadStateAt(SArchive& archive, int saveVersion, SSaveManager& 
       entry->flags = current->flags;
       entry->scriptByte = current->scriptByte;
     }
+    archive.Seek(forms[i]);
     entry->LoadState(archive);
-    if (fits && current == nullptr) {
-      saved.droppedEntries.push_back(id);
+    if (target[i] == 0) {
+      saved.droppedEntries.push_back(ids[i]);
+      saved.droppedEntryNames.push_back(identities != nullptr ? (*identities)[i].name : std::string());
       // Its pile, if it kept one, may go with it (below).
       if (entry->pileId != 0) saved.droppedPiles.push_back(entry->pileId);
       continue;
     }
-    saved.entries.emplace_back(id, std::move(entry));
+    saved.entries.emplace_back(target[i], std::move(entry));
   }
+  archive.Seek(afterEntries);
   if (archive.HasFailed()) return false;
   if (fits)
     for (const auto& entry : entries)
-      if (entry->id != 0 && !seen[entry->id]) saved.newEntries.push_back(entry->id);
+      if (entry->id != 0 && !reached[entry->id]) saved.newEntries.push_back(entry->id);
   uint8_t state = 0;
   archive.SerializeByte(state);
   const int rowBytes = (size.width + 7) / 8;
@@ -829,13 +950,20 @@ bool SDungeonMap::ReadStateAt(SArchive& archive, int saveVersion, SSaveManager& 
       monsterSeen[monster->id] = true;
       // A monster of another kind may keep a pile too: the world gives every monster one.
       bool drop = monster->type == nullptr;
-      if (fits && monster->entryId != 0 && FindEntryById(monster->entryId) == nullptr) {
-        // Only a monster of an entry the state held and the world has taken out since goes with it.
-        if (!HoldsId(saved.droppedEntries, monster->entryId))
+      if (monster->entryId != 0) {
+        // The writer saves the state of every entry, the monsters' own among them: a monster goes with
+        // its entry's state, to the entry that took it, or away with it when none did.
+        const bool held = seen[monster->entryId];
+        if (!held && (identities != nullptr || (fits && FindEntryById(monster->entryId) == nullptr)))
           return refuse("has monster " + std::to_string(monster->id) + " of entry " +
-                        std::to_string(monster->entryId) + ", which the map lacks");
-        saved.droppedMonsters.push_back(monster->id);
-        drop = true;
+                        std::to_string(monster->entryId) + ", which " +
+                        (identities != nullptr ? "its state lacks" : "the map lacks"));
+        if (held && fits && saved.renumbered[monster->entryId] == 0) {
+          saved.droppedMonsters.push_back(monster->id);
+          drop = true;
+        } else if (held && fits) {
+          monster->entryId = saved.renumbered[monster->entryId];
+        }
       }
       // Beyond the edge of a map that is smaller now.
       if (!drop && !present.Contains(monster->x, monster->y)) drop = true;
@@ -891,7 +1019,7 @@ bool SDungeonMap::ReadStateAt(SArchive& archive, int saveVersion, SSaveManager& 
       for (const auto& [entryId, entry] : saved.entries)
         if (entry->pileId == id) return true;
       for (const auto& entry : entries)
-        if (entry->pileId == id && !seen[entry->id]) return true;
+        if (entry->pileId == id && !reached[entry->id]) return true;
       for (const auto& pile : saved.piles)
         if (pile->id == id) return pile->x != SMapBounds::kNone;
       return true;
@@ -902,12 +1030,8 @@ bool SDungeonMap::ReadStateAt(SArchive& archive, int saveVersion, SSaveManager& 
     for (const auto& monster : saved.monsters) {
       if (monster->type->category != SMonsterType::kCategoryPerson) continue;
       const bool named = monster->pileId != 0;
-      const SMapEntry* entry = nullptr;
-      for (const auto& [id, savedEntry] : saved.entries)
-        if (id == monster->entryId) entry = savedEntry.get();
-      const bool free =
-          monster->entryId == 0 || entry == nullptr || (entry->flags & SMapEntry::kFlagReleased);
-      if (!named && !(fits && IsSurfaceTile() && free)) continue;
+      // One still held by its entry needs its goods as much: a script may release it.
+      if (!named && !fits) continue;
       const bool found = std::any_of(saved.piles.begin(), saved.piles.end(),
                                      [&](const auto& pile) { return pile->id == monster->pileId && named; });
       if (!found) saved.withoutGoods.push_back(monster->id);
@@ -920,15 +1044,17 @@ bool SDungeonMap::ReadStateAt(SArchive& archive, int saveVersion, SSaveManager& 
   return !archive.HasFailed();
 }
 
-bool SDungeonMap::CheckState(SArchive& archive, int saveVersion, SSaveManager& saveManager, bool fits) const {
+bool SDungeonMap::CheckState(SArchive& archive, int saveVersion, SSaveManager& saveManager, bool fits,
+                             const std::vector<SEntryIdentity>* identities) const {
   SavedState saved;
-  return ReadState(archive, saveVersion, saveManager, saved, fits);
+  return ReadState(archive, saveVersion, saveManager, saved, fits, identities);
 }
 
 // The record is read whole first: a record the map cannot take changes nothing.
-void SDungeonMap::LoadState(SArchive& archive, int saveVersion, SSaveManager& saveManager) {
+void SDungeonMap::LoadState(SArchive& archive, int saveVersion, SSaveManager& saveManager,
+                            const std::vector<SEntryIdentity>* identities) {
   SavedState saved;
-  if (!ReadState(archive, saveVersion, saveManager, saved, true)) return;
+  if (!ReadState(archive, saveVersion, saveManager, saved, true, identities)) return;
   stateSource = archive.GetRecordName();
   lastVisit = saved.visit;
   nextMonsterId = saved.monsterCounter;
@@ -944,14 +1070,19 @@ void SDungeonMap::LoadState(SArchive& archive, int saveVersion, SSaveManager& sa
   explored = std::move(saved.bits);
   const std::string where = " of the map \"" + name + "\"";
   if (!saved.droppedEntries.empty()) {
-    std::string what = "the state of " + IdsText("entry", "entries", saved.droppedEntries) + where;
+    std::string what = "the state of " + EntriesText(saved.droppedEntries, saved.droppedEntryNames) + where;
     if (!saved.droppedMonsters.empty())
       what += " with " + IdsText("its monster", "their monsters", saved.droppedMonsters);
     saveManager.NoteDropped(what);
   }
   if (!saved.newEntries.empty()) {
     const bool one = saved.newEntries.size() == 1;
-    saveManager.NoteChanged(IdsText("entry", "entries", saved.newEntries) + where +
+    std::vector<std::string> names;
+    for (uint8_t id : saved.newEntries) {
+      const char* entryName = FindEntryById(id)->GetName();
+      names.push_back(entryName != nullptr ? entryName : "");
+    }
+    saveManager.NoteChanged(EntriesText(saved.newEntries, names) + where +
                             (one ? " is new since: it starts as the world sets it"
                                  : " are new since: they start as the world sets them"));
   }
@@ -977,22 +1108,107 @@ void SDungeonMap::LoadState(SArchive& archive, int saveVersion, SSaveManager& sa
     itemPiles.push_back(std::move(pile));
   }
   for (auto& list : saved.lists) effectLists.push_back(std::move(list));
+  BringInsideStoredCells(saveManager);
   // A townsperson without goods is given what a new game gives it: a pile its type's goods fill when
   // the tile is entered.
   for (uint8_t id : saved.withoutGoods) {
     SMonster* monster = FindMonsterById(id);
-    SItemList* goods = NewItemPile();
+    if (monster == nullptr) continue;
     const std::string what = "monster " + std::to_string(id) + where + ", a " +
                              (monster->type->name.name != nullptr ? monster->type->name.name : "");
-    if (goods == nullptr) {
-      DeleteMonster(id);
-      saveManager.NoteChanged(what +
-                              ", had no goods pile, and no pile was free for new goods: it was dropped");
+    if (EnsureGoods(*monster)) {
+      saveManager.NoteChanged(what + ", had no goods pile: it was given new goods");
       continue;
     }
-    monster->pileId = goods->id;
-    saveManager.NoteChanged(what + ", had no goods pile: it was given new goods");
+    DeleteMonster(id);
+    saveManager.NoteChanged(what + ", had no goods pile, and no pile was free for new goods: it was dropped");
   }
+}
+
+std::vector<SMapCell> SDungeonMap::ReadStoredCells() const {
+  std::vector<SMapCell> cells(size_t(width) * size_t(height));
+  std::vector<SMapCellLayer> layers(cells.size());
+  if (!IsSurfaceTile()) {
+    ReadDungeonCells(cells.data(), layers.data());
+    return cells;
+  }
+  std::unique_ptr<PdbRecord> record =
+      database != nullptr ? database->ReadRecord(recordBase) : std::unique_ptr<PdbRecord>();
+  if (record == nullptr) return cells;
+  const uint8_t* offsets = TileOffsets();
+  SArchive archive(game);
+  archive.AttachRecord(*record);
+  for (int y = areaY; y < areaY + areaH; ++y)
+    for (int x = areaX; x < areaX + areaW; ++x)
+      ReadTileCell(archive, record->size, offsets, x, y, cells[size_t(y) * width + x],
+                   layers[size_t(y) * width + x]);
+  return cells;
+}
+
+void SDungeonMap::BringInsideStoredCells(SSaveManager& saveManager) {
+  // A map without a cell record has no stored cells to judge by.
+  if (database == nullptr) return;
+  const bool beyond =
+      std::any_of(monsters.begin(), monsters.end(),
+                  [&](const auto& monster) { return !IsStoredCell(monster->x, monster->y); }) ||
+      std::any_of(itemPiles.begin(), itemPiles.end(), [&](const auto& pile) {
+        return pile->x != SMapBounds::kNone && !IsStoredCell(pile->x, pile->y);
+      });
+  if (!beyond) return;
+  const std::vector<SMapCell> cells = ReadStoredCells();
+  // Where the cell loaders would place one: nothing stands in an object that blocks.
+  auto open = [&](int x, int y) {
+    return IsStoredCell(x, y) && !IsCentreBlocking(cells[size_t(y) * width + x]);
+  };
+  // The nearest open cell, row by row among the equally near; false when there is none.
+  auto nearest = [&](int fromX, int fromY, int& x, int& y) {
+    int best = -1;
+    for (int cy = areaY; cy < areaY + areaH; ++cy)
+      for (int cx = areaX; cx < areaX + areaW; ++cx) {
+        const int distance = std::abs(cx - fromX) + std::abs(cy - fromY);
+        if ((best < 0 || distance < best) && open(cx, cy)) {
+          best = distance;
+          x = cx;
+          y = cy;
+        }
+      }
+    return best >= 0;
+  };
+  auto cellText = [](int x, int y) { return "(" + std::to_string(x) + ", " + std::to_string(y) + ")"; };
+  const std::string beyondText = " beyond the cells of the map \"" + name + "\" now: ";
+  std::vector<uint8_t> gone;
+  for (const auto& monster : monsters) {
+    if (IsStoredCell(monster->x, monster->y)) continue;
+    std::string what = "monster " + std::to_string(monster->id) + ", a " +
+                       (monster->type->name.name != nullptr ? monster->type->name.name : "") + ", stood at " +
+                       cellText(monster->x, monster->y) + beyondText;
+    int x = 0, y = 0;
+    if (nearest(monster->x, monster->y, x, y)) {
+      monster->x = x;
+      monster->y = y;
+      saveManager.NoteChanged(what + "it stands at " + cellText(x, y));
+    } else {
+      gone.push_back(monster->id);
+      saveManager.NoteChanged(what + "it was dropped");
+    }
+  }
+  for (uint8_t id : gone) DeleteMonster(id);
+  gone.clear();
+  for (const auto& pile : itemPiles) {
+    if (pile->x == SMapBounds::kNone || IsStoredCell(pile->x, pile->y)) continue;
+    std::string what =
+        "item pile " + std::to_string(pile->id) + " lay at " + cellText(pile->x, pile->y) + beyondText;
+    int x = 0, y = 0;
+    if (nearest(pile->x, pile->y, x, y)) {
+      pile->x = uint8_t(x);
+      pile->y = uint8_t(y);
+      saveManager.NoteChanged(what + "it lies at " + cellText(x, y));
+    } else {
+      gone.push_back(pile->id);
+      saveManager.NoteChanged(what + "it was dropped with what it held");
+    }
+  }
+  for (uint8_t id : gone) DeleteItemPile(id);
 }
 
 // --- Monster effects --------------------------------------------------------------------------

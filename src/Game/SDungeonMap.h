@@ -26,6 +26,7 @@ class SMonsterEffectList;
 class SMonsterType;
 class SSaveManager;
 class SDiseaseType;
+struct SEntryIdentity;
 
 // One map of a world: a dungeon level of 35 x 35 cells or a 21 x 21 tile of the surface. It owns
 // what lives on it (entries, monsters with their effects, item piles) and the explored bitmap; its
@@ -82,6 +83,9 @@ class SDungeonMap {
   // Null when the map is full (or a townsperson's goods pile cannot be had).
   SMonster* SpawnMonster(const SMonsterType* type, int x, int y);
   void RemoveScriptMonsters(const SMonsterType* type);
+  // A townsperson holds its goods pile; one without it is given a new one, as a new game gives it. False
+  // when no pile is free for it.
+  bool EnsureGoods(SMonster& monster);
   [[nodiscard]] std::unique_ptr<SMonster> DetachMonster(const SMonster* monster);
   void DeleteMonster(uint8_t id);
   void DeleteAllMonsters();
@@ -94,6 +98,15 @@ class SDungeonMap {
   void DeleteItemPile(uint8_t id);
 
   // --- Cells, into the caller's grids ---
+  // Whether the cell lies in the stored area, where the world gives the map's cells; beyond it the cell
+  // loaders leave the cells clear.
+  bool IsStoredCell(int x, int y) const;
+  // The map's cells as its world gives them, width x height (those beyond the stored area clear), for a
+  // load to judge the places a save gives.
+  std::vector<SMapCell> ReadStoredCells() const;
+  // Whether the cell's centre object stops whoever would stand there; an object whose entry keeps it out
+  // of the map stops no one.
+  bool IsCentreBlocking(const SMapCell& cell) const;
   // Width x height cells and layers.
   void LoadDungeonCells(SMapCell* cells, SMapCellLayer* layers);
   // The tile's source rectangle into a window of windowSize x windowSize cells at (dstX, dstY).
@@ -140,14 +153,20 @@ class SDungeonMap {
 
   // --- Save game ---
   void SaveState(SArchive& archive, SSaveManager& saveManager);
+  // The identity of each entry as SaveState writes their states, in that order.
+  std::vector<SEntryIdentity> EntryIdentities() const;
   // A record no writer gives for the map (an entry or an id twice, cells explored beyond its edge, a
   // count past its bytes) is refused (checking archive) before anything changes. What the world changed
-  // since the save (entries taken out or added, the map's size, a type that became a townsperson) loads,
-  // and the save manager is told what was dropped or changed.
-  void LoadState(SArchive& archive, int version, SSaveManager& saveManager);
+  // since the save (entries taken out, added or numbered otherwise, the map's size, a type that became a
+  // townsperson) loads, and the save manager is told what was dropped or changed. With the identities
+  // the save kept of the record's entries, each saved state goes to the entry of that identity;
+  // without them, to the entry of its id.
+  void LoadState(SArchive& archive, int version, SSaveManager& saveManager,
+                 const std::vector<SEntryIdentity>* identities = nullptr);
   // Reads a state record as LoadState does and changes nothing: false when it is damaged or does not
   // fit. Without `fits`, for a map not open now, only what holds for any map is checked.
-  bool CheckState(SArchive& archive, int version, SSaveManager& saveManager, bool fits = true) const;
+  bool CheckState(SArchive& archive, int version, SSaveManager& saveManager, bool fits = true,
+                  const std::vector<SEntryIdentity>* identities = nullptr) const;
 
   // The exploration state the loaders place into: the one handed in, else the game's.
   SExplorationHost* Exploration() const;
@@ -199,12 +218,26 @@ class SDungeonMap {
 
  private:
   struct SavedState;
-  bool ReadState(SArchive& archive, int version, SSaveManager& saveManager, SavedState& saved,
-                 bool fits) const;
+  bool ReadState(SArchive& archive, int version, SSaveManager& saveManager, SavedState& saved, bool fits,
+                 const std::vector<SEntryIdentity>* identities) const;
   // The same, for a map of `size` cells when the state was written.
   bool ReadStateAt(SArchive& archive, int version, SSaveManager& saveManager, SavedState& saved, bool fits,
-                   const SMapBounds& size) const;
+                   const SMapBounds& size, const std::vector<SEntryIdentity>* identities) const;
+  // For each saved identity, the id of the entry of the map it names now (0 for none): the entry that
+  // kept its id and name (an unnamed one also its cell), else the one entry of its name; each entry
+  // takes one state at most.
+  std::vector<uint8_t> MatchIdentities(const std::vector<SEntryIdentity>& identities) const;
   bool IsTownsperson(const SMonster& monster) const;
+  // The dungeon's cells of the stored area into width x height grids, all others cleared.
+  void ReadDungeonCells(SMapCell* cells, SMapCellLayer* layers) const;
+  // The surface tile's cell offsets, checked against the stored area.
+  const uint8_t* TileOffsets() const;
+  // One stored cell of a surface tile, through its offset into the cell record attached to the archive.
+  void ReadTileCell(SArchive& archive, uint32_t recordSize, const uint8_t* offsets, int x, int y,
+                    SMapCell& cell, SMapCellLayer& layer) const;
+  // A monster or pile the save put beyond the stored cells (a later version of the world cut the map)
+  // comes onto the nearest stored cell where nothing blocks, or goes; the save manager is told of each.
+  void BringInsideStoredCells(SSaveManager& saveManager);
   void ApplyResetRule();
   void GenerateLoot(SItemList& pile, bool fromMonsterType, const SMonster* monster);
   void PlaceMonsterAt(SMonster& monster);

@@ -133,7 +133,7 @@ void SDungeonWorld::LoadState(PdbFile& database, SArchive& archive, int version,
       return;
     }
     archive.AttachRecord(*mapRecord);
-    map->LoadState(archive, version, saveManager);
+    map->LoadState(archive, version, saveManager, saveManager.EntryIdentitiesOf(entry.record));
     if (archive.HasFailed()) return;
   }
 }
@@ -178,17 +178,22 @@ bool SDungeonWorld::CheckState(PdbFile& database, int version, uint16_t recordNu
     std::unique_ptr<PdbRecord> mapRecord = database.ReadRecord(entry.record);
     if (!mapRecord) return fail(entry.record, "is missing");
     archive.AttachRecord(*mapRecord);
+    // A save that keeps its entries' identities keeps them for every map state it holds.
+    const std::vector<SEntryIdentity>* identities = saveManager.ClaimEntryIdentities(entry.record);
+    if (saveManager.holdsEntryIdentities && identities == nullptr)
+      return fail(entry.record, "is damaged: record " + std::to_string(SSaveManager::kEntryIdentitiesRecord) +
+                                    " names no entries for the state of map \"" + entry.name + "\"");
     // A map of the loaded world is checked as it will take the state; a name it lacks is skipped on
     // loading. A world not open now has its maps checked only for what holds for any map.
     if (world != nullptr) {
       const SDungeonMap* map = world->FindMap(entry.name.c_str());
       if (map == nullptr) continue;
-      if (!map->CheckState(archive, version, saveManager))
+      if (!map->CheckState(archive, version, saveManager, true, identities))
         return fail(entry.record, "is damaged: " + archive.GetFailure());
     } else {
       SDungeonMap scratch;
       scratch.name = entry.name;
-      if (!scratch.CheckState(archive, version, saveManager, false))
+      if (!scratch.CheckState(archive, version, saveManager, false, identities))
         return fail(entry.record, "is damaged: " + archive.GetFailure());
     }
   }

@@ -63,17 +63,22 @@ uint32_t ThresholdAfter(const int32_t (&table)[SPlayer::kLastLevel + 1], int lev
   return level >= SPlayer::kLastLevel ? kUnreachable : static_cast<uint32_t>(table[level + 1]);
 }
 
+// A portrait shows only as a face of the loaded worlds whose picture is there.
+bool IsShownHead(SGame& tables, const std::string& name) {
+  return tables.faces.Find(name.c_str()) != nullptr && tables.mediaStore.FindImage(name.c_str()) != nullptr;
+}
+
 // The portrait character creation shows first for the race, else the first head it offers; empty when
-// the loaded worlds have none of them.
+// the loaded worlds show none of them.
 std::string OfferedPortrait(SGame& tables, int32_t race) {
   const std::string head = SCharacterCreationHost::RaceHead(race, tables.races.GetName(race));
-  if (tables.mediaStore.FindImage(head.c_str()) != nullptr) return head;
+  if (IsShownHead(tables, head)) return head;
   std::vector<std::string> heads(std::begin(SCharacterCreationHost::kRaceHeads),
                                  std::end(SCharacterCreationHost::kRaceHeads));
   for (int i = SCharacterCreationHost::kFirstHead; i <= SCharacterCreationHost::kLastHead; ++i)
     heads.push_back(SCharacterCreationHost::NumberedHead(i));
   for (const std::string& name : heads)
-    if (tables.mediaStore.FindImage(name.c_str()) != nullptr) return name;
+    if (IsShownHead(tables, name)) return name;
   return std::string();
 }
 
@@ -394,14 +399,15 @@ void SPlayer::Load(SArchive& archive, int version, SSaveManager& saveManager) {
                    std::to_string(level) + "'s");
     return;
   }
-  // A later version of the worlds may have taken the portrait's picture away: the character takes the
-  // one creation shows first for its race (a world that opens only with the load is not asked before).
-  if (tables != nullptr && saveManager.tablesComplete &&
-      tables->mediaStore.FindImage(portrait.c_str()) == nullptr) {
+  // A later version of the worlds may have taken the portrait's picture or its face away: the character
+  // takes the one creation shows first for its race (a world that opens only with the load is not asked
+  // before).
+  if (tables != nullptr && saveManager.tablesComplete && !IsShownHead(*tables, portrait)) {
     const std::string offered = OfferedPortrait(*tables, race);
     if (!offered.empty()) {
-      saveManager.NoteChanged("the portrait \"" + portrait +
-                              "\" is no picture of the loaded worlds and becomes \"" + offered + "\"");
+      const bool pictured = tables->mediaStore.FindImage(portrait.c_str()) != nullptr;
+      saveManager.NoteChanged("the portrait \"" + portrait + "\" is no " + (pictured ? "face" : "picture") +
+                              " of the loaded worlds and becomes \"" + offered + "\"");
       portrait = offered;
     }
   }

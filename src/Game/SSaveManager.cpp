@@ -203,6 +203,94 @@ void SSaveManager::DeserializeDictionaries(SArchive& archive) {
     archive.Reject(std::to_string(left) + " bytes follow the spell dictionary");
 }
 
+// ---- entry identities
+
+void SSaveManager::SerializeEntryIdentities(SArchive& archive, EntryIdentities& identities) {
+  // Each list takes at least its record id and count; each identity its id, the name's end and the cell.
+  constexpr uint32_t kLeastList = 4, kLeastIdentity = 4;
+  archive.SerializeTag(kEntryIdentitiesTag);
+  uint16_t count = static_cast<uint16_t>(identities.size());
+  archive.SerializeShort(count);
+  if (archive.IsWriting()) {
+    for (auto& [record, list] : identities) {
+      uint16_t id = record;
+      archive.SerializeShort(id);
+      uint16_t listed = static_cast<uint16_t>(list.size());
+      archive.SerializeShort(listed);
+      for (SEntryIdentity& entry : list) {
+        archive.SerializeByte(entry.id);
+        archive.SerializeString(entry.name);
+        archive.SerializeByte(entry.x);
+        archive.SerializeByte(entry.y);
+      }
+    }
+    return;
+  }
+  identities.clear();
+  if (!archive.CheckCount(count, kLeastList)) return;
+  // A map's entries stand on a cell of the largest map, or on none.
+  constexpr SMapBounds kAnyMap{SDungeonMap::kDungeonSize, SDungeonMap::kDungeonSize};
+  uint16_t previous = 0;
+  for (uint16_t i = 0; i < count && !archive.HasFailed(); ++i) {
+    uint16_t record = 0, listed = 0;
+    archive.SerializeShort(record);
+    archive.SerializeShort(listed);
+    if (!archive.CheckCount(listed, kLeastIdentity)) return;
+    // The writer lists the map state records in the order it writes them.
+    if (record < kFirstWorldRecord || record <= previous) {
+      archive.Reject("it lists the entries of record " + std::to_string(record) + " out of their order");
+      return;
+    }
+    previous = record;
+    std::vector<SEntryIdentity>& list = identities[record];
+    for (uint16_t j = 0; j < listed && !archive.HasFailed(); ++j) {
+      SEntryIdentity entry;
+      archive.SerializeByte(entry.id);
+      archive.SerializeString(entry.name);
+      archive.SerializeByte(entry.x);
+      archive.SerializeByte(entry.y);
+      if (!archive.HasFailed() && !kAnyMap.ContainsOrNone(entry.x, entry.y)) {
+        archive.Reject("entry " + std::to_string(entry.id) + " of record " + std::to_string(record) +
+                       " stands at (" + std::to_string(entry.x) + ", " + std::to_string(entry.y) +
+                       "), on no map");
+        return;
+      }
+      list.push_back(std::move(entry));
+    }
+  }
+  if (const uint32_t left = archive.BytesPastEnd())
+    archive.Reject(std::to_string(left) + " bytes follow the last list of entries");
+}
+
+const std::vector<SEntryIdentity>* SSaveManager::EntryIdentitiesOf(uint16_t record) const {
+  const auto found = entryIdentities.find(record);
+  return found != entryIdentities.end() ? &found->second : nullptr;
+}
+
+const std::vector<SEntryIdentity>* SSaveManager::ClaimEntryIdentities(uint16_t record) {
+  claimedIdentities.insert(record);
+  return EntryIdentitiesOf(record);
+}
+
+bool SSaveManager::ReadEntryIdentitiesOf(PdbFile& file, std::string& cause) {
+  entryIdentities.clear();
+  claimedIdentities.clear();
+  holdsEntryIdentities = false;
+  std::unique_ptr<PdbRecord> record = file.ReadRecord(kEntryIdentitiesRecord);
+  if (!record) return true;
+  SArchive archive(game);
+  archive.SetChecking(true);
+  archive.AttachRecord(*record);
+  SerializeEntryIdentities(archive, entryIdentities);
+  if (archive.HasFailed()) {
+    cause = "its record " + std::to_string(kEntryIdentitiesRecord) + " is damaged: " + archive.GetFailure();
+    entryIdentities.clear();
+    return false;
+  }
+  holdsEntryIdentities = true;
+  return true;
+}
+
 // ---- writing
 
 bool SSaveManager::WriteSave(const std::string& fileName) {
@@ -273,6 +361,14 @@ bool SSaveManager::WriteSave(const std::string& fileName) {
     if (!saved[i]->SaveState(writer, archive, numbers[i], *this)) return false;
   }
   archive.Rewind();
+
+  // 3008: who each map state record's entries are, for a later version of the world.
+  EntryIdentities identities;
+  for (size_t i = 0; i < saved.size(); ++i)
+    for (size_t j = 0; j < saved[i]->maps.size(); ++j)
+      identities[static_cast<uint16_t>(numbers[i] + 1 + j)] = saved[i]->maps[j]->EntryIdentities();
+  SerializeEntryIdentities(archive, identities);
+  add(kEntryIdentitiesRecord);
 
   game->scriptGlobals.SaveValues(archive);
   add(kGlobalsRecord);
@@ -514,8 +610,14 @@ bool SSaveManager::CheckSave(PdbFile& file, uint8_t& version, uint32_t& clock, s
   WorldList list;
   ReadWorldList(archive, version, list);
   if (archive.HasFailed()) return failed();
+  if (!scratch.ReadEntryIdentitiesOf(file, cause)) return false;
   for (const SavedWorld& world : list.worlds) {
     if (world.record > 0xFFFF) return damaged("a world's records start past the last record id");
+    // The writer lists each world with the record it writes its state into.
+    const auto& table = file.GetRecordTable();
+    if (std::none_of(table.begin(), table.end(), [&](const auto& entry) { return entry.id == world.record; }))
+      return damaged("the world \"" + world.id + "\" keeps its state in record " +
+                     std::to_string(world.record) + ", which the file lacks");
     std::string failure;
     if (!SDungeonWorld::CheckState(file, version, static_cast<uint16_t>(world.record), scratch,
                                    game != nullptr ? game->worldList.FindWorld(world.id.c_str()) : nullptr,
@@ -523,6 +625,14 @@ bool SSaveManager::CheckSave(PdbFile& file, uint8_t& version, uint32_t& clock, s
       cause = "its " + failure;
       return false;
     }
+  }
+  // The writer names the entries of the maps its worlds list, and no others.
+  for (const auto& [id, identities] : scratch.entryIdentities) {
+    if (scratch.claimedIdentities.count(id) != 0) continue;
+    cause = "its record " + std::to_string(kEntryIdentitiesRecord) +
+            " is damaged: it names the entries of record " + std::to_string(id) +
+            ", which holds no map's state";
+    return false;
   }
 
   record = attach(kGlobalsRecord);
@@ -648,6 +758,9 @@ bool SSaveManager::LoadSave(const std::string& fileName) {
   saveClock = clock;
   const bool restored = RestoreGame(file, version, cause);
   saveClock = UINT32_MAX;
+  entryIdentities.clear();
+  claimedIdentities.clear();
+  holdsEntryIdentities = false;
   if (restored) {
     LogDropped(fileName, dropped);
     dropped.clear();
@@ -722,6 +835,10 @@ bool SSaveManager::RestoreGame(PdbFile& file, uint8_t version, std::string& caus
   if (failed(kDictionaryRecord) || !attach(kWorldListRecord)) return false;
   WorldList list;
   ReadWorldList(archive, version, list);
+  if (!ReadEntryIdentitiesOf(file, cause)) {
+    lastRefusal = LoadRefusal::kDamaged;
+    return false;
+  }
   for (const SavedWorld& saved : list.worlds) {
     SDungeonWorld* world = game->worldList.FindWorld(saved.id.c_str());
     if (world == nullptr) {
@@ -805,6 +922,10 @@ bool SSaveManager::RestoreGame(PdbFile& file, uint8_t version, std::string& caus
     exploration->map = map;
   }
   world->currentMap = map;
+  if (exploration != nullptr) {
+    const std::string moved = exploration->BringPartyOntoMap();
+    if (!moved.empty()) NoteChanged(moved);
+  }
   if (SConversationHost* conversation = game->Conversation()) conversation->Attach(game);
   game->LeaveSuspendedStates();
   return true;

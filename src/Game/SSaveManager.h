@@ -1,10 +1,13 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "Game/SEntryIdentity.h"
 #include "Game/SPlayer.h"
 #include "Game/SSaveNameEntry.h"
 #include "Game/SSaveSlotInfo.h"
@@ -27,6 +30,10 @@ class SSaveManager {
   static constexpr uint16_t kInventoryRecord = 3005;
   static constexpr uint16_t kDictionaryRecord = 3006;
   static constexpr uint16_t kMapNotesRecord = 3007;
+  // The identities of the entries whose states the map state records hold; saves written before it
+  // lack it, and their states go to the entries of their ids.
+  static constexpr uint16_t kEntryIdentitiesRecord = 3008;
+  static constexpr uint8_t kEntryIdentitiesTag = 'E';
   static constexpr uint16_t kFirstWorldRecord = 3010;
   static constexpr uint8_t kDictionaryTag = 'U';
   // The thumbnail: 256 x 144 from version 127, 80 x 50 before.
@@ -116,6 +123,16 @@ class SSaveManager {
   void SerializeDictionaries(SArchive& archive);
   void DeserializeDictionaries(SArchive& archive);
 
+  // Record 3008 by the map state record it speaks for: each saved entry's identity, in the record's order.
+  using EntryIdentities = std::map<uint16_t, std::vector<SEntryIdentity>>;
+  // Both ways. Reading rejects (checking archive) what the writer never gives: map state records out of
+  // their order, a cell neither on a map nor none, bytes after the last list.
+  static void SerializeEntryIdentities(SArchive& archive, EntryIdentities& identities);
+  // The identities kept for a map state record; null when the save kept none for it.
+  const std::vector<SEntryIdentity>* EntryIdentitiesOf(uint16_t record) const;
+  // The same, counting the record as one a world's list names.
+  const std::vector<SEntryIdentity>* ClaimEntryIdentities(uint16_t record);
+
   SGame* game = nullptr;
   Dictionary itemTypes;
   Dictionary monsterTypes;
@@ -136,6 +153,11 @@ class SSaveManager {
   // Whether the game's tables hold every world the load opens; while not, names a world may define
   // are not refused as unknown before the load has opened the worlds.
   bool tablesComplete = true;
+  // Record 3008 of the save being read, and whether it has one.
+  EntryIdentities entryIdentities;
+  bool holdsEntryIdentities = false;
+  // The map state records whose identities a world's list has named.
+  std::set<uint16_t> claimedIdentities;
 
   // The record a read dictionary index resolves to; null for an index the dictionary lacks or a
   // name no loaded world defines.
@@ -174,6 +196,9 @@ class SSaveManager {
   // Header and world list of an opened save, read with checking archives; false when damaged, with
   // the record and its damage in `cause`.
   bool ReadWorldListOf(PdbFile& file, uint8_t& version, WorldList& list, std::string& cause);
+  // Record 3008 of the file into entryIdentities, when the file has one; false when it is damaged, with
+  // the damage in `cause`.
+  bool ReadEntryIdentitiesOf(PdbFile& file, std::string& cause);
   // The saved map of an installed world, else the start map of "base" for the start-location code;
   // false when neither is installed.
   bool FindPlace(const WorldList& list, Place& place) const;

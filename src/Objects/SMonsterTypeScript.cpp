@@ -29,7 +29,9 @@ int SMonsterType::ScriptMethod(SMapEntry* entry, SDungeonMap* map, SMonster* mon
       give(entry != nullptr && (entry->flags & SMapEntry::kFlagReleased) != 0 ? 1 : 0);
       break;
     case 110:
-      if (entry != nullptr && (entry->flags & SMapEntry::kFlagReleased) == 0) {
+      // A townsperson comes out only with its goods, which its tile's load needs.
+      if (entry != nullptr && (entry->flags & SMapEntry::kFlagReleased) == 0 &&
+          (monster == nullptr || map->EnsureGoods(*monster))) {
         entry->flags |= SMapEntry::kFlagReleased;
         if (monster != nullptr && host != nullptr && host->FindWindowMap(map)) {
           monster->displaySlot = host->NextMonsterDisplaySlot();

@@ -99,6 +99,10 @@ class SStateGame : public SState, public SExplorationHost {
   void SaveState(SArchive& archive, int version) override;
   void LoadState(SArchive& archive, int version) override;
   void ApplySurfaceWindowOffset() override;
+  std::string BringPartyOntoMap() override;
+  // Whether the party can stand on a cell of a map (map cell): one of its stored cells that its steps may
+  // enter, no wall and no object that stops it, and no one standing there.
+  bool CanPartyStandOn(SDungeonMap& source, const SMapCell& cell, int32_t mapX, int32_t mapY) const;
 
   // ---- The state's life: entering, leaving, drawing and the lookup tables.
   int32_t Enter(int32_t p0, int32_t p1, int32_t p2, int32_t p3) override;

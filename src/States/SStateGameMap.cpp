@@ -568,10 +568,7 @@ bool SStateGame::PlaceItemListAt(SDungeonMap& source, SItemList& pile, int32_t m
 }
 
 bool SStateGame::IsCentreObjectBlocking(const SDungeonMap& source, const SMapCell& cell) const {
-  const SMapObject* centre = cell.GetSection3Object();
-  if (centre == nullptr || !IsEntryIdPresent(&source, cell.section3Entry)) return false;
-  const SMapEntry* entry = cell.section3Entry != 0 ? source.FindEntryById(cell.section3Entry) : nullptr;
-  return centre->IsBlocking(entry);
+  return source.IsCentreBlocking(cell);
 }
 
 SMapCell* SStateGame::GetMonsterFreeCell(const SDungeonMap& source, int32_t x, int32_t y) {

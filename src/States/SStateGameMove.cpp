@@ -146,19 +146,41 @@ const std::vector<NoWalkRow>& NoWalkTable() {
 
 // ---- Passability.
 
+namespace {
+
+bool SolidCell(const SMapCell& cell) {
+  const SMapObject* floor = cell.GetSection1Object();
+  return floor != nullptr && floor->kind == kMoveKindWall;
+}
+
+bool WalkThroughCell(SDungeonMap* source, const SMapCell& cell) {
+  const SMapObject* centre = cell.GetSection3Object();
+  return centre != nullptr && centre->kind == kKindPerson && (centre->flags & kWalkThrough) != 0 &&
+         !IsAbsent(source, cell.section3Entry);
+}
+
+}  // namespace
+
 bool SStateGame::IsSolidCell(int32_t x, int32_t y) {
   const SMapCell* cell = GetCell(x, y);
-  if (cell == nullptr) return false;
-  const SMapObject* floor = cell->GetSection1Object();
-  return floor != nullptr && floor->kind == kMoveKindWall;
+  return cell != nullptr && SolidCell(*cell);
 }
 
 bool SStateGame::IsWalkThroughObject(int32_t x, int32_t y) {
   const SMapCell* cell = GetCell(x, y);
-  if (cell == nullptr) return false;
-  const SMapObject* centre = cell->GetSection3Object();
-  return centre != nullptr && centre->kind == kKindPerson && (centre->flags & kWalkThrough) != 0 &&
-         !IsAbsent(GetMapAt(x, y), cell->section3Entry);
+  return cell != nullptr && WalkThroughCell(GetMapAt(x, y), *cell);
+}
+
+bool SStateGame::CanPartyStandOn(SDungeonMap& source, const SMapCell& cell, int32_t mapX,
+                                 int32_t mapY) const {
+  if (!source.IsStoredCell(mapX, mapY)) return false;
+  if (SolidCell(cell) && !WalkThroughCell(&source, cell)) return false;
+  if (IsCentreObjectBlocking(source, cell)) return false;
+  // Townsfolk make room, as they do for a step.
+  return std::none_of(source.monsters.begin(), source.monsters.end(), [&](const auto& monster) {
+    return monster->x == mapX && monster->y == mapY && source.IsFree(*monster) &&
+           (monster->type == nullptr || monster->type->category != kTownsfolkCategory);
+  });
 }
 
 bool SStateGame::IsNoWalkCell(int32_t x, int32_t y) {

@@ -1,14 +1,19 @@
 // The exploration block of a save, the reset before a new game or a load, quick save, quick load
 // and the way to the main menu.
 #include <algorithm>
+#include <cstdlib>
+#include <string>
+#include <vector>
 
 #include "Core/Preferences.h"
 #include "Core/SArchive.h"
 #include "Core/SFileStore.h"
 #include "Display/Display.h"
 #include "Game/SControlPictures.h"
+#include "Game/SDungeonMap.h"
 #include "Game/SEngineManager.h"
 #include "Game/SGameContext.h"
+#include "Game/SMapCell.h"
 #include "Game/SSaveManager.h"
 #include "Game/SSoundManager.h"
 #include "Objects/SNpcType.h"
@@ -190,6 +195,44 @@ void SStateGame::ApplySurfaceWindowOffset() {
   previousCellX += surfaceWindowOffset;
   previousCellY += surfaceWindowOffset;
   if (!InWindow(previousCellX, previousCellY, edge)) previousCellX = previousCellY = -1;
+}
+
+std::string SStateGame::BringPartyOntoMap() {
+  // A map without a cell record has no cells to judge by.
+  if (map == nullptr || map->database == nullptr) return std::string();
+  const std::vector<SMapCell> cells = map->ReadStoredCells();
+  auto canStand = [&](int32_t x, int32_t y) {
+    return CanPartyStandOn(*map, cells[size_t(y) * map->width + x], x, y);
+  };
+  // The party's cell of the map: a surface window has the tile at the draw distance from its corner, and
+  // its load keeps the party on the tile.
+  const int32_t corner = map->IsSurfaceTile() ? radius : 0;
+  const int32_t fromX = std::clamp(cellX - corner, 0, map->width - 1);
+  const int32_t fromY = std::clamp(cellY - corner, 0, map->height - 1);
+  if (canStand(fromX, fromY)) return std::string();
+  // The nearest cell it can stand on, row by row among the equally near.
+  int32_t best = -1, toX = 0, toY = 0;
+  for (int32_t y = 0; y < map->height; ++y)
+    for (int32_t x = 0; x < map->width; ++x) {
+      const int32_t distance = std::abs(x - fromX) + std::abs(y - fromY);
+      if ((best < 0 || distance < best) && canStand(x, y)) {
+        best = distance;
+        toX = x;
+        toY = y;
+      }
+    }
+  if (best < 0) return std::string();
+  auto cellText = [](int32_t x, int32_t y) {
+    return "(" + std::to_string(x) + ", " + std::to_string(y) + ")";
+  };
+  const std::string where = map->IsStoredCell(fromX, fromY)
+                                ? " on a cell of the map \"" + map->name + "\" it cannot stand on now"
+                                : " beyond the cells of the map \"" + map->name + "\" now";
+  cellX = toX + corner;
+  cellY = toY + corner;
+  // The cell it stepped from lies elsewhere now.
+  previousCellX = previousCellY = -1;
+  return "the party stood at " + cellText(fromX, fromY) + where + ": it stands at " + cellText(toX, toY);
 }
 
 namespace {

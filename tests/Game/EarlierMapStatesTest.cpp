@@ -1,15 +1,17 @@
 // Games saved on the sample world's maps as they were, continued on a later version of the world: a
-// map that lost or gained an entry, a map of another size, a monster type that became a townsperson.
-// Each save loads, a log line says what was dropped or changed, everything else is held as it was
-// saved, and saved again it stays as it loaded. A monster that keeps a goods pile though it is no
-// townsperson loads without a word.
+// map that lost, gained or renumbered entries, a map of another size or with fewer cells, a monster type
+// that became a townsperson. Each save loads, each saved state reaches the entry it was saved for, a log
+// line says what was dropped or changed, everything else is held as it was saved, and saved again it
+// stays as it loaded. A monster that keeps a goods pile though it is no townsperson loads without a word.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,6 +19,8 @@
 #include "Core/SArchive.h"
 #include "Game/SDungeonMap.h"
 #include "Game/SDungeonWorld.h"
+#include "Game/SEngineManager.h"
+#include "Game/SEntryIdentity.h"
 #include "Game/SGame.h"
 #include "Game/SMapEntry.h"
 #include "Game/SMonster.h"
@@ -24,6 +28,7 @@
 #include "Objects/SItemList.h"
 #include "Objects/SMonsterType.h"
 #include "Objects/SMonsterTypes.h"
+#include "Script/SScriptValue.h"
 #include "States/SStateGame.h"
 #include "support/EarlierSaveTest.h"
 #include "support/SaveContents.h"
@@ -119,6 +124,224 @@ void SetMapFlags(WorldImage& image, const SDungeonMap& map, uint16_t flags) {
   image.SetRecord(id, record);
 }
 
+// The entries of a dungeon level as a later version of its text places them: `order` names them in
+// their new places, which give their ids as the world tool numbers them; a name the level lacks is an
+// entry put in at `newCell`. Its monsters and cells name their entries by the new ids.
+void PlaceEntries(WorldImage& image, const SDungeonMap& level, const std::vector<std::string>& order,
+                  std::pair<uint8_t, uint8_t> newCell = {1, 1}) {
+  static std::vector<std::unique_ptr<std::string>> newNames;
+  uint8_t renumbered[256] = {};
+  for (const auto& entry : level.entries)
+    for (size_t at = 0; at < order.size(); ++at)
+      if (order[at] == entry->GetName()) renumbered[entry->id] = uint8_t(at + 1);
+  EditEntries(image, level, [&](std::vector<std::unique_ptr<SMapEntry>>& entries) {
+    std::vector<std::unique_ptr<SMapEntry>> placed;
+    for (const std::string& name : order) {
+      auto kept = std::find_if(entries.begin(), entries.end(), [&](const auto& entry) {
+        return entry != nullptr && name == entry->GetName();
+      });
+      std::unique_ptr<SMapEntry> entry;
+      if (kept != entries.end()) {
+        entry = std::move(*kept);
+      } else {
+        newNames.push_back(std::make_unique<std::string>(name));
+        entry = std::make_unique<SMapEntry>();
+        entry->names = std::make_unique<SMapEntryNames>();
+        entry->names->name = newNames.back()->c_str();
+        entry->x = newCell.first;
+        entry->y = newCell.second;
+      }
+      entry->id = uint8_t(placed.size() + 1);
+      placed.push_back(std::move(entry));
+    }
+    entries = std::move(placed);
+  });
+  EditMonsters(image, level, [&](auto& monsters) {
+    for (auto& monster : monsters) monster->entryId = renumbered[monster->entryId];
+  });
+  std::vector<WorldImage::CellBytes> cells =
+      WorldImage::DungeonCells(image.Record(level.recordBase), size_t(level.areaW) * level.areaH);
+  for (WorldImage::CellBytes& cell : cells)
+    for (size_t at : cell.entryAt) cell.bytes[at] = renumbered[cell.bytes[at]];
+  image.SetRecord(level.recordBase, WorldImage::DungeonCellRecord(cells));
+}
+
+// What each entry of a map holds, by its name: the saved states a load must give back to their own.
+std::map<std::string, std::string> EntryStates(const SDungeonMap& map) {
+  std::map<std::string, std::string> states;
+  for (const auto& entry : map.entries)
+    states[entry->GetName() != nullptr ? entry->GetName() : ""] =
+        "flags " + std::to_string(entry->flags) + " state " + std::to_string(entry->state) + " pile " +
+        std::to_string(entry->pileId) + " byte " + std::to_string(entry->scriptByte);
+  return states;
+}
+
+// A map whose entries are laid by hand: id, name (null for none), cell and state; each released.
+struct LaidEntry {
+  uint8_t id;
+  const char* name;
+  uint8_t x, y;
+  uint16_t state;
+};
+std::unique_ptr<SDungeonMap> LaidMap(const std::vector<LaidEntry>& laid) {
+  auto map = std::make_unique<SDungeonMap>();
+  map->name = "base_d9";
+  for (const LaidEntry& l : laid) {
+    auto entry = std::make_unique<SMapEntry>();
+    entry->id = l.id;
+    if (l.name != nullptr) {
+      entry->names = std::make_unique<SMapEntryNames>();
+      entry->names->name = l.name;
+    }
+    entry->x = l.x;
+    entry->y = l.y;
+    entry->state = l.state;
+    entry->world.flags = entry->flags;
+    map->entries.push_back(std::move(entry));
+  }
+  return map;
+}
+
+// The rules that find each saved state its entry, on maps laid by hand: a state goes to the entry that
+// kept its id and name; a named one follows its name to a new id when no other entry has that name;
+// one without a name is known by its id and cell only. Any other state is dropped, and the entries no
+// state reaches start as the world sets them, each kind with a line.
+TEST(EntryIdentities, EachStateGoesToTheEntryOfItsIdentityOrIsNamedAsDropped) {
+  const std::unique_ptr<SDungeonMap> earlier = LaidMap({{1, "gate", 2, 2, 11},
+                                                        {2, nullptr, 4, 4, 12},
+                                                        {3, "lamp", 5, 5, 13},
+                                                        {4, "torch", 6, 6, 14},
+                                                        {5, "torch", 7, 7, 15},
+                                                        {6, nullptr, 8, 8, 16}});
+  SSaveManager writer;
+  const std::vector<uint8_t> bytes = OrvaneTest::Written([&](SArchive& a) { earlier->SaveState(a, writer); });
+  const std::vector<SEntryIdentity> identities = earlier->EntryIdentities();
+  struct Case {
+    const char* what;
+    std::vector<LaidEntry> later;
+    std::vector<std::pair<uint8_t, uint16_t>> states;  // each later entry's state after the load
+    std::vector<std::string> lines;
+  };
+  const Case cases[] = {
+      {"numbered as they were",
+       {{1, "gate", 2, 2, 0},
+        {2, nullptr, 4, 4, 0},
+        {3, "lamp", 5, 5, 0},
+        {4, "torch", 6, 6, 0},
+        {5, "torch", 7, 7, 0},
+        {6, nullptr, 8, 8, 0}},
+       {{1, 11}, {2, 12}, {3, 13}, {4, 14}, {5, 15}, {6, 16}},
+       {}},
+      {"renumbered, an unnamed entry moved",
+       {{1, "lamp", 5, 5, 0},
+        {2, "gate", 2, 2, 0},
+        {3, nullptr, 4, 4, 0},
+        {4, "torch", 6, 6, 0},
+        {5, "torch", 7, 7, 0},
+        {6, nullptr, 9, 9, 0}},
+       {{1, 13}, {2, 11}, {3, 0}, {4, 14}, {5, 15}, {6, 0}},
+       {" without the state of entries 2 and 6 of the map \"base_d9\", which no loaded world defines",
+        ", but entries 3 and 6 of the map \"base_d9\" are new since: they start as the world sets them"}},
+      {"a name of two entries renumbered",
+       {{1, "gate", 2, 2, 0},
+        {2, nullptr, 4, 4, 0},
+        {3, "lamp", 5, 5, 0},
+        {4, "candle", 6, 6, 0},
+        {5, "torch", 6, 6, 0},
+        {6, nullptr, 8, 8, 0},
+        {7, "torch", 7, 7, 0}},
+       {{1, 11}, {2, 12}, {3, 13}, {4, 0}, {5, 15}, {6, 16}, {7, 0}},
+       {" without the state of entry 4 \"torch\" of the map \"base_d9\", which no loaded world defines",
+        ", but entries 4 \"candle\" and 7 \"torch\" of the map \"base_d9\" are new since: they start as the "
+        "world sets them"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::unique_ptr<SDungeonMap> later = LaidMap(c.later);
+    const PdbRecord record = OrvaneTest::RecordOf(bytes);
+    SArchive reader(nullptr);
+    reader.SetChecking(true);
+    reader.AttachRecord(record);
+    SSaveManager loader;
+    later->LoadState(reader, SSaveManager::kVersion, loader, &identities);
+    ASSERT_FALSE(reader.HasFailed()) << reader.GetFailure();
+    std::vector<std::pair<uint8_t, uint16_t>> states;
+    for (const auto& entry : later->entries) states.emplace_back(entry->id, entry->state);
+    EXPECT_EQ(states, c.states);
+    EXPECT_EQ(loader.dropped, c.lines);
+  }
+}
+
+// Where the stored area of a map lies in its header: four bytes after the byte that follows its colours.
+size_t AreaOffset(const WorldImage& image, const SDungeonMap& map, uint16_t& id) {
+  const std::string start = "G" + map.title + '\0' + map.name + '\0';
+  const auto [record, at] = image.Locate(start);
+  id = record;
+  // The flags follow the name, at an even offset; then the fogs, the two colours and a byte.
+  const size_t area = (at + start.size() + 1) / 2 * 2 + 15;
+  const std::vector<uint8_t> bytes = image.Record(record);
+  EXPECT_EQ(
+      std::vector<uint8_t>(bytes.begin() + std::ptrdiff_t(area), bytes.begin() + std::ptrdiff_t(area) + 4),
+      (std::vector<uint8_t>{map.areaX, map.areaY, map.areaW, map.areaH}))
+      << map.name;
+  return area;
+}
+
+// A dungeon level of a later version of the world whose stored cells end after `columns` columns.
+void CutColumns(WorldImage& image, const SDungeonMap& level, uint8_t columns) {
+  const std::vector<WorldImage::CellBytes> cells =
+      WorldImage::DungeonCells(image.Record(level.recordBase), size_t(level.areaW) * level.areaH);
+  std::vector<WorldImage::CellBytes> kept;
+  for (size_t i = 0; i < cells.size(); ++i)
+    if (i % level.areaW < columns) kept.push_back(cells[i]);
+  image.SetRecord(level.recordBase, WorldImage::DungeonCellRecord(kept));
+  uint16_t id = 0;
+  const size_t area = AreaOffset(image, level, id);
+  std::vector<uint8_t> header = image.Record(id);
+  header[area + 2] = columns;
+  image.SetRecord(id, header);
+}
+
+// A dungeon level of a later version of the world with the cell at (x, y) made as the one at `like`.
+void CellAsAnother(WorldImage& image, const SDungeonMap& level, std::pair<int, int> at,
+                   std::pair<int, int> like) {
+  std::vector<WorldImage::CellBytes> cells =
+      WorldImage::DungeonCells(image.Record(level.recordBase), size_t(level.areaW) * level.areaH);
+  auto index = [&](std::pair<int, int> cell) {
+    return size_t(cell.second - level.areaY) * level.areaW + size_t(cell.first - level.areaX);
+  };
+  cells[index(at)] = cells[index(like)];
+  image.SetRecord(level.recordBase, WorldImage::DungeonCellRecord(cells));
+}
+
+// A script lets a townsperson out of its entry (script function 110): without its goods pile, which the
+// tile's load needs, it is given new goods first, and stays held when no pile is free for them.
+TEST(TownspersonRelease, ATownspersonComesOutOnlyWithItsGoods) {
+  for (const bool pileFree : {true, false}) {
+    SCOPED_TRACE(pileFree ? "a pile free" : "every pile taken");
+    SDungeonMap map;
+    auto entry = std::make_unique<SMapEntry>();
+    entry->id = 1;
+    entry->flags = SMapEntry::kFlagMonster;
+    SMapEntry& holding = *map.entries.emplace_back(std::move(entry));
+    SMonsterType type;
+    type.category = SMonsterType::kCategoryPerson;
+    SMonster* person = map.SpawnMonster(&type, 2, 2);
+    ASSERT_NE(person, nullptr);
+    person->entryId = 1;
+    map.DeleteItemPile(person->pileId);
+    person->pileId = 0;
+    while (!pileFree && map.NewItemPile() != nullptr) {
+    }
+    SScriptValue first, second;
+    std::optional<SScriptValue> result;
+    bool changed = false;
+    type.ScriptMethod(&holding, &map, person, first, second, result, changed, 110 - 109);
+    EXPECT_EQ(map.IsFree(*person), pileFree);
+    EXPECT_EQ(map.FindItemPileById(person->pileId) != nullptr, pileFree);
+  }
+}
+
 class EarlierMapStates : public OrvaneTest::EarlierSaveTest {
  protected:
   SDungeonMap& Map(const char* name) {
@@ -139,6 +362,23 @@ class EarlierMapStates : public OrvaneTest::EarlierSaveTest {
     return EarlierSaveTest::Continue();
   }
   void RemoveEarlierWorld() { std::filesystem::remove(user / "docs/Orvane/pdbs/OrvaneBase.pdb"); }
+  // The game started afresh on the sample world: the one before closed, its saves gone.
+  void StartAfresh() {
+    driver.reset();
+    RemoveEarlierWorld();
+    std::filesystem::remove_all(user / "saved/Orvane");
+    StartGame();
+  }
+  // A new game from the main menu, down the village stairs, a step up the corridor and a turn to the
+  // rat's door: the party at (19, 7) of the first dungeon level, facing west.
+  void NewGameAtTheRatsDoor() {
+    NewGame();
+    Play("key W\nwait 20\nkey W\nwait 20\nkey Return\nwait 60\nkey W\nwait 20\nkey Q\nwait 30\n");
+    const SStateGame& s = *game().stateGame;
+    ASSERT_EQ(s.map->name, "base_d1");
+    ASSERT_EQ(std::make_pair(s.GetMapX(), s.GetMapY()), std::make_pair(19, 7));
+    ASSERT_EQ(s.facing, 90) << "west";
+  }
 
   std::vector<std::string> held;
 };
@@ -193,20 +433,20 @@ TEST_F(EarlierMapStates, AMapThatLostOrGainedAnEntry) {
          entry->state = 5;
          entries.push_back(std::move(entry));
        },
-       " without the state of entry 12 of the map \"base_s0804\", which no loaded world defines"},
+       " without the state of entry 12 \"base_s0804_oldwell\" of the map \"base_s0804\", which no loaded "
+       "world "
+       "defines"},
       {"an entry new since",
        [](auto& entries) {
          ASSERT_EQ(entries.back()->id, 11);
          entries.pop_back();
        },
-       ", but entry 11 of the map \"base_s0804\" is new since: it starts as the world sets it"},
+       ", but entry 11 \"base_s0804_shaft\" of the map \"base_s0804\" is new since: it starts as the world "
+       "sets it"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    driver.reset();
-    RemoveEarlierWorld();
-    std::filesystem::remove_all(user / "saved/Orvane");
-    StartGame();
+    StartAfresh();
     const SMapEntry* shaft = Map("base_s0804").FindEntryById(11);
     ASSERT_NE(shaft, nullptr);
     const uint8_t shaftFlags = shaft->flags;
@@ -231,6 +471,152 @@ TEST_F(EarlierMapStates, AMapThatLostOrGainedAnEntry) {
     EXPECT_EQ(again->state, shaftState);
     EXPECT_EQ(Map("base_s0804").FindEntryById(12), nullptr);
     ExpectSavedAgainUnchanged();
+  }
+}
+
+// The first dungeon level as a later version of the world numbers its entries: the world tool numbers
+// them by their place in the level's text, so an entry taken out of the middle, put in or moved
+// renumbers the entries after it. The party saved at the foot of the stairs, before the closed door to
+// the rat's passages: each saved state reaches the entry it was saved for, the doors still stop the
+// party, and the entries no state reaches are named.
+TEST_F(EarlierMapStates, EachSavedStateReachesItsOwnEntryWhereverTheWorldNumbersItNow) {
+  struct Case {
+    const char* what;
+    std::function<void(std::vector<std::string>&)> later;
+    std::string line;
+  };
+  auto move = [](std::vector<std::string>& order, const std::string& name, size_t to) {
+    order.erase(std::find(order.begin(), order.end(), name));
+    order.insert(order.begin() + std::ptrdiff_t(to), name);
+  };
+  const Case cases[] = {
+      {"the plaque taken out",
+       [](auto& order) { order.erase(std::find(order.begin(), order.end(), "base_d1_plaque")); },
+       " without the state of entry 10 \"base_d1_plaque\" of the map \"base_d1\", which no loaded world "
+       "defines"},
+      {"a lamp put in after the first room's door",
+       [](auto& order) { order.insert(order.begin() + 1, "base_d1_lamp"); },
+       ", but entry 2 \"base_d1_lamp\" of the map \"base_d1\" is new since: it starts as the world sets it"},
+      {"the rat's door moved before the plaque", [&](auto& order) { move(order, "base_d1_ratdoor", 9); }, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    StartAfresh();
+    ASSERT_NO_FATAL_FAILURE(NewGameAtTheRatsDoor());
+    SDungeonMap& level = Map("base_d1");
+    const std::map<std::string, std::string> saved = EntryStates(level);
+    QuickSave();
+
+    std::vector<std::string> order;
+    for (const auto& entry : level.entries) order.push_back(entry->GetName());
+    c.later(order);
+    WorldImage later = WorldImage::Sample("OrvaneBase.pdb");
+    PlaceEntries(later, level, order);
+    later.InstallIn(user / "docs", "OrvaneBase.pdb");
+    ASSERT_TRUE(Continue());
+    EXPECT_EQ(LogLines(),
+              c.line.empty() ? std::vector<std::string>{} : std::vector<std::string>{Loaded(c.line)});
+    std::map<std::string, std::string> states = EntryStates(Map("base_d1"));
+    std::map<std::string, std::string> expected = saved;
+    for (const auto& [name, state] : states)
+      if (saved.count(name) == 0) expected[name] = "flags 1 state 0 pile 0 byte 0";
+    std::erase_if(expected, [&](const auto& held) { return states.count(held.first) == 0; });
+    EXPECT_EQ(states, expected);
+    EXPECT_EQ(states.size(), order.size());
+    // The rat's door stops the party; up the corridor, so does the den's door.
+    SStateGame& again = *game().stateGame;
+    Play("key W\nwait 20\n");
+    EXPECT_EQ(std::make_pair(again.GetMapX(), again.GetMapY()), std::make_pair(19, 7)) << "the rat's door";
+    Play("key E\nwait 30\nkey W\nwait 20\nkey W\nwait 20\n");
+    EXPECT_EQ(std::make_pair(again.GetMapX(), again.GetMapY()), std::make_pair(19, 6)) << "the den's door";
+    ExpectSavedAgainUnchanged();
+  }
+}
+
+// The party saved on the first dungeon level where a later version of the world gives it no cell to stand
+// on: the level cut to 17 columns, the party in the rat's doorway at x 18 with a shield dropped there
+// and the wolf in its den beyond; or the corridor under the party walled up. The party comes onto the
+// nearest cell its steps could enter, the wolf and the shield onto the nearest cells where nothing
+// blocks, each with a line, and play goes on from there.
+TEST_F(EarlierMapStates, APartyMonstersAndPilesWhereTheMapHasNoCellForThemComeOntoTheNearest) {
+  struct Case {
+    const char* what;
+    bool throughTheDoor;
+    std::function<void(WorldImage&, const SDungeonMap&)> later;
+    std::vector<std::string> lines;
+    std::pair<int, int> party;
+    // Keys that take the party on from there, and where they take it.
+    const char* onwards;
+    std::pair<int, int> then;
+  };
+  const Case cases[] = {
+      {"the level cut to 17 columns",
+       true,
+       [](WorldImage& image, const SDungeonMap& level) { CutColumns(image, level, 17); },
+       // The wolf walked its den to (18, 4) by the time of the save.
+       {", but monster 2, a base_wolf, stood at (18, 4) beyond the cells of the map \"base_d1\" now: it "
+        "stands "
+        "at (14, 4)",
+        ", but item pile 4 lay at (18, 7) beyond the cells of the map \"base_d1\" now: it lies at (16, 7)",
+        ", but the party stood at (18, 7) beyond the cells of the map \"base_d1\" now: it stands at (16, 7)"},
+       {16, 7},
+       "key W\nwait 20\n",
+       {15, 7}},
+      {"the corridor walled up under the party",
+       false,
+       [](WorldImage& image, const SDungeonMap& level) {
+         CellAsAnother(image, level, {19, 7}, {18, 8});
+       },
+       {", but the party stood at (19, 7) on a cell of the map \"base_d1\" it cannot stand on now: it "
+        "stands at (19, 6)"},
+       {19, 6},
+       // Facing north, the den's door opened, and a step through.
+       "key E\nwait 30\nkey Space\nwait 40\nkey W\nwait 20\n",
+       {19, 5}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    StartAfresh();
+    ASSERT_NO_FATAL_FAILURE(NewGameAtTheRatsDoor());
+    SStateGame& s = *game().stateGame;
+    if (c.throughTheDoor) {
+      // The door opened, a step into the doorway, and the shield dropped there.
+      Play("key Space\nwait 40\nkey W\nwait 20\n");
+      ASSERT_EQ(std::make_pair(s.GetMapX(), s.GetMapY()), std::make_pair(18, 7));
+      ASSERT_NO_FATAL_FAILURE(DropOnTheFloor("base_shield_woodenround"));
+    }
+    SDungeonMap& level = Map("base_d1");
+    QuickSave();
+
+    WorldImage later = WorldImage::Sample("OrvaneBase.pdb");
+    c.later(later, level);
+    later.InstallIn(user / "docs", "OrvaneBase.pdb");
+    ASSERT_TRUE(Continue());
+    std::vector<std::string> lines;
+    for (const std::string& line : c.lines) lines.push_back(Loaded(line));
+    EXPECT_EQ(LogLines(), lines);
+    SStateGame& again = *game().stateGame;
+    ASSERT_EQ(again.map->name, "base_d1");
+    EXPECT_EQ(std::make_pair(again.GetMapX(), again.GetMapY()), c.party);
+    // All the save held, but the level's visit, which the continue renews, and what the party saw anew
+    // where it stands now.
+    auto seen = [](std::vector<std::string> holdings) {
+      std::erase_if(holdings, [](const std::string& line) {
+        return line.starts_with("map base_d1 explored") || line.starts_with("map base_d1 visited");
+      });
+      return holdings;
+    };
+    EXPECT_EQ(seen(OrvaneTest::SaveHoldings(game())), seen(held))
+        << OrvaneTest::HoldingsDifference(held, OrvaneTest::SaveHoldings(game()));
+    const SDungeonMap& cut = Map("base_d1");
+    for (const auto& monster : cut.monsters)
+      EXPECT_TRUE(cut.IsStoredCell(monster->x, monster->y)) << "monster " << int(monster->id);
+    for (const auto& pile : cut.itemPiles)
+      EXPECT_TRUE(pile->x == SMapBounds::kNone || cut.IsStoredCell(pile->x, pile->y))
+          << "pile " << int(pile->id);
+    ExpectSavedAgainUnchanged();
+    Play(c.onwards);
+    EXPECT_EQ(std::make_pair(again.GetMapX(), again.GetMapY()), c.then) << "onwards";
   }
 }
 
@@ -269,49 +655,94 @@ TEST_F(EarlierMapStates, AMapOfAnotherSizeKeepsWhatLiesInside) {
 
 // The villagers were creatures in the world's earlier version, and one of them kept no goods pile: in
 // the world as it is now they are townsfolk, and the one without goods is given what a new game gives
-// it, with a line.
+// it, with a line. So is one that an entry of the square still holds out of the map: once a script
+// releases it, the tile's load finds its goods.
 TEST_F(EarlierMapStates, AMonsterTypeThatBecameATownsperson) {
-  StartGame();
-  WorldImage earlier = WorldImage::Sample("OrvaneBase.pdb");
-  EditMonsterTypes(earlier, [](SMonsterTypes& types) {
-    SMonsterType* villager = types.FindType("base_villager");
+  static const std::string hiding = "base_s0804_hiding";
+  struct Case {
+    const char* what;
+    bool held;
+  };
+  for (const Case c : {Case{"free on the square", false}, Case{"held by an entry", true}}) {
+    SCOPED_TRACE(c.what);
+    StartAfresh();
+    // The world as it is now and its earlier version, each with the villager's entry where it holds it;
+    // in the earlier one the villagers are creatures, and villager 41 has no pile.
+    WorldImage now = WorldImage::Sample("OrvaneBase.pdb");
+    WorldImage earlier = now;
+    for (WorldImage* image : {&now, &earlier}) {
+      const bool before = image == &earlier;
+      if (c.held) {
+        ASSERT_EQ(Map("base_s0804").entries.size(), 11u);
+        EditEntries(*image, Map("base_s0804"), [](auto& entries) {
+          auto entry = std::make_unique<SMapEntry>();
+          entry->id = 12;
+          entry->names = std::make_unique<SMapEntryNames>();
+          entry->names->name = hiding.c_str();
+          entry->x = 4;
+          entry->y = 10;
+          entry->flags = SMapEntry::kFlagMonster;
+          entries.push_back(std::move(entry));
+        });
+      }
+      EditMonsters(*image, Map("base_s0804"), [&](auto& monsters) {
+        for (auto& monster : monsters) {
+          if (monster->id != 41) continue;
+          if (c.held) monster->entryId = 12;
+          if (before) monster->pileId = 0;
+        }
+      });
+    }
+    EditMonsterTypes(earlier, [](SMonsterTypes& types) {
+      SMonsterType* villager = types.FindType("base_villager");
+      ASSERT_NE(villager, nullptr);
+      ASSERT_EQ(villager->category, SMonsterType::kCategoryPerson);
+      villager->category = 2;
+      // A walking creature is drawn from a creature's look.
+      villager->appearanceName = "bres_rat";
+    });
+    earlier.InstallIn(user / "docs", "OrvaneBase.pdb");
+    StartGame();
+    NewGame();
+    const SMonster* villager = Map("base_s0804").FindMonsterById(41);
     ASSERT_NE(villager, nullptr);
-    ASSERT_EQ(villager->category, SMonsterType::kCategoryPerson);
-    villager->category = 2;
-    // A walking creature is drawn from a creature's look.
-    villager->appearanceName = "bres_rat";
-  });
-  EditMonsters(earlier, Map("base_s0804"), [](auto& monsters) {
-    for (auto& monster : monsters)
-      if (monster->id == 41) monster->pileId = 0;
-  });
-  earlier.InstallIn(user / "docs", "OrvaneBase.pdb");
-  StartGame();
-  NewGame();
-  const SMonster* villager = Map("base_s0804").FindMonsterById(41);
-  ASSERT_NE(villager, nullptr);
-  ASSERT_NE(villager->type->category, SMonsterType::kCategoryPerson);
-  ASSERT_EQ(villager->pileId, 0);
-  QuickSave();
+    ASSERT_NE(villager->type->category, SMonsterType::kCategoryPerson);
+    ASSERT_EQ(villager->pileId, 0);
+    ASSERT_EQ(Map("base_s0804").IsFree(*villager), !c.held);
+    QuickSave();
 
-  RemoveEarlierWorld();
-  ASSERT_TRUE(Continue());
-  EXPECT_EQ(LogLines(),
-            std::vector<std::string>{Loaded(", but monster 41 of the map \"base_s0804\", a base_villager, "
-                                            "had no goods pile: it was given new goods")});
-  SDungeonMap& square = Map("base_s0804");
-  const SMonster* townsperson = square.FindMonsterById(41);
-  ASSERT_NE(townsperson, nullptr);
-  const SItemList* goods = square.FindItemPileById(townsperson->pileId);
-  ASSERT_NE(goods, nullptr);
-  EXPECT_TRUE(goods->flags & SItemList::kFlagLootGenerated)
-      << "filled from the type's goods as the tile loaded";
-  // Everything else as it was saved; the new goods are all that is new.
-  std::vector<std::string> holding = OrvaneTest::SaveHoldings(game());
-  const std::string newGoods = "map base_s0804 pile " + std::to_string(townsperson->pileId) + " ";
-  std::erase_if(holding, [&](const std::string& line) { return line.rfind(newGoods, 0) == 0; });
-  EXPECT_EQ(holding, held) << OrvaneTest::HoldingsDifference(held, holding);
-  ExpectSavedAgainUnchanged();
+    now.InstallIn(user / "docs", "OrvaneBase.pdb");
+    ASSERT_TRUE(Continue());
+    EXPECT_EQ(LogLines(),
+              std::vector<std::string>{Loaded(", but monster 41 of the map \"base_s0804\", a base_villager, "
+                                              "had no goods pile: it was given new goods")});
+    SDungeonMap& square = Map("base_s0804");
+    const SMonster* townsperson = square.FindMonsterById(41);
+    ASSERT_NE(townsperson, nullptr);
+    const SItemList* goods = square.FindItemPileById(townsperson->pileId);
+    ASSERT_NE(goods, nullptr);
+    // Everything else as it was saved; the new goods are all that is new.
+    std::vector<std::string> holding = OrvaneTest::SaveHoldings(game());
+    const std::string newGoods = "map base_s0804 pile " + std::to_string(townsperson->pileId) + " ";
+    std::erase_if(holding, [&](const std::string& line) { return line.rfind(newGoods, 0) == 0; });
+    EXPECT_EQ(holding, held) << OrvaneTest::HoldingsDifference(held, holding);
+    ExpectSavedAgainUnchanged();
+    if (c.held) {
+      // A script lets it out, and the tile's window is loaded again, as a step onto another tile loads it.
+      SScriptValue first, second, third;
+      std::optional<SScriptValue> result;
+      game().engineManager->CallFunction(hiding.c_str(), 110, first, second, third, result);
+      ASSERT_TRUE(Map("base_s0804").IsFree(*Map("base_s0804").FindMonsterById(41)));
+      game().stateGame->LoadWindow();
+      Play("wait 10\n");
+    }
+    const SDungeonMap& played = Map("base_s0804");
+    const SItemList* filled = played.FindItemPileById(played.FindMonsterById(41)->pileId);
+    ASSERT_NE(filled, nullptr);
+    EXPECT_TRUE(filled->flags & SItemList::kFlagLootGenerated)
+        << "filled from the type's goods as the tile loaded";
+    if (c.held) ExpectSavedAgainUnchanged();
+  }
 }
 
 }  // namespace

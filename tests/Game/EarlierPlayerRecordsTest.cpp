@@ -16,6 +16,7 @@
 #include "Game/SGame.h"
 #include "Game/SPlayer.h"
 #include "Game/SSaveManager.h"
+#include "Objects/SFace.h"
 #include "Objects/SItemEntry.h"
 #include "Objects/SItemList.h"
 #include "Objects/SItemType.h"
@@ -106,26 +107,6 @@ class EarlierPlayerRecords : public OrvaneTest::EarlierSaveTest {
     return expected;
   }
 
-  // The inventory opened on the floor, the carried item of the type dropped there, the inventory closed.
-  void DropOnTheFloor(const char* typeName) {
-    SGame& g = game();
-    // The exploration runs, as the menu hands a new game to it.
-    g.currentState = g.stateGame.get();
-    g.SwitchState(g.stateGame->OpenInventory());
-    SStateInventory& inventory = *g.stateInventory;
-    ASSERT_EQ(g.currentState, static_cast<SState*>(&inventory));
-    inventory.OnCommand(SStateInventory::kCommandItemsTab);
-    inventory.OnCommand(SStateInventory::kCommandOwnItems);
-    int32_t index = -1;
-    for (int32_t i = 0; i < inventory.itemGrid.Count(); ++i)
-      if (std::string(inventory.itemGrid.entries[size_t(i)]->type->name.name) == typeName) index = i;
-    ASSERT_GE(index, 0) << typeName;
-    inventory.itemGrid.SetSelection(index);
-    inventory.OnCommand(SStateInventory::kCommandDrop);
-    g.SwitchState(inventory.OnCommand(SStateInventory::kCommandClose));
-    ASSERT_EQ(g.currentState, static_cast<SState*>(g.stateGame.get()));
-  }
-
   SItemEntry* Carried(const char* typeName) {
     for (SItemEntry* entry : game().player.inventory.entries)
       if (std::string(entry->type->name.name) == typeName) return entry;
@@ -135,16 +116,20 @@ class EarlierPlayerRecords : public OrvaneTest::EarlierSaveTest {
   std::vector<std::string> held;
 };
 
-// A portrait picture the later worlds took away: the character takes its race's portrait, as character
-// creation shows it first, or the first head creation offers when that is gone too.
+// A portrait picture or its face the later worlds took away: the character takes its race's portrait, as
+// character creation shows it first, or the first head creation offers when that is gone too.
 TEST_F(EarlierPlayerRecords, APortraitTakenAwayBecomesTheOneCreationShowsFirst) {
   struct Case {
     std::vector<std::string> renamed;
     const char* portrait;
+    // Only the face taken away, the picture kept.
+    bool faceOnly;
   };
   const Case cases[] = {
-      {{"bres_head07"}, "bres_head00_raceseiry"},
-      {{"bres_head07", "bres_head00_raceseiry"}, "bres_head00_racederth"},
+      {{"bres_head07"}, "bres_head00_raceseiry", false},
+      {{"bres_head07", "bres_head00_raceseiry"}, "bres_head00_racederth", false},
+      {{"bres_head07"}, "bres_head00_raceseiry", true},
+      {{"bres_head07", "bres_head00_raceseiry"}, "bres_head00_racederth", true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.portrait);
@@ -172,14 +157,20 @@ TEST_F(EarlierPlayerRecords, APortraitTakenAwayBecomesTheOneCreationShowsFirst) 
     for (const std::string& name : c.renamed) {
       std::string other = name;
       other[6] = 'x';
-      ASSERT_NO_FATAL_FAILURE(RenameEverywhere(res, name, other));
+      if (c.faceOnly)
+        res.ReplaceText(std::string(1, char(SFace::kTag)) + name + '\0',
+                        std::string(1, char(SFace::kTag)) + other + '\0');
+      else
+        ASSERT_NO_FATAL_FAILURE(RenameEverywhere(res, name, other));
     }
     res.InstallIn(user / "docs", "OrvaneRes.pdb");
     ASSERT_TRUE(Continue());
     EXPECT_EQ(LogLines(),
-              std::vector<std::string>{
-                  Changed("the portrait \"bres_head07\" is no picture of the loaded worlds and becomes \"" +
-                          std::string(c.portrait) + "\"")});
+              std::vector<std::string>{Changed(
+                  "the portrait \"bres_head07\" is no " + std::string(c.faceOnly ? "face" : "picture") +
+                  " of the loaded worlds and becomes \"" + std::string(c.portrait) + "\"")});
+    // The character sheet shows it.
+    EXPECT_NE(game().faces.Find(game().player.portrait.c_str()), nullptr);
     EXPECT_EQ(game().player.portrait, c.portrait);
     EXPECT_EQ(game().player.race, 3);
     EXPECT_EQ(OrvaneTest::SaveHoldings(game()), held);

@@ -12,6 +12,7 @@
 #include "Game/SSaveManager.h"
 #include "Objects/SAbility.h"
 #include "Objects/SDiseaseType.h"
+#include "Objects/SFace.h"
 #include "Objects/SItemType.h"
 #include "Objects/SItemTypes.h"
 #include "Objects/SQuest.h"
@@ -199,11 +200,14 @@ class PlayerRecord : public OrvaneTest::TablesGame {
       quest->name.SetName(key);
       game->quests.records.Add(std::move(quest));
     }
-    // The portraits the records wear are pictures of the worlds.
+    // The portraits the records wear are faces of the worlds, with their pictures.
     for (const char* portrait : {"bres_head07", "bres_head12"}) {
       auto picture = std::make_unique<SMediaObject>();
       picture->SetName(portrait);
       game->mediaStore.AddImage(std::move(picture));
+      auto face = std::make_unique<SFace>();
+      face->SetName(portrait);
+      game->faces.faces.Add(std::move(face));
     }
   }
 

@@ -31,6 +31,7 @@
 #include "Steam/StatsAndAchievements.h"
 #include "support/FakeSteamClient.h"
 #include "support/Golden.h"
+#include "support/SaveContents.h"
 #include "support/TestWorlds.h"
 #include "support/WorldFixtures.h"
 
@@ -77,8 +78,11 @@ class SaveTest : public GameFixture {
   // A game worth saving: on base_s0609 of the base world, with state in every record.
   // Saves the game into the slot, then loads it into the running game as the main menu holds it
   // before a first game, the extra world not open: refused as damaged; the cause the log gives.
-  std::string RefusedWithoutTheIsle(uint32_t slot) {
+  std::string RefusedWithoutTheIsle(uint32_t slot,
+                                    const std::function<Bytes(const Bytes&)>& change = nullptr) {
     EXPECT_TRUE(game->saveManager.SaveToSlot(slot));
+    if (change) WriteSlot(slot, change(ReadSlot(slot)));
+    std::filesystem::remove(temp / "Orvane/logs/errorlog.txt");
     game->worldList.worlds.pop_back();
     EXPECT_EQ(World("isle"), nullptr);
     EXPECT_FALSE(game->saveManager.LoadFromSlot(slot));
@@ -250,7 +254,7 @@ TEST_F(SaveTest, RecordsComeInTheirOrderWithTheHeaderAndWorldList) {
   // base has 12 maps: 3010 .. 3022; bres and bsnd are never saved; isle follows at 3023.
   std::vector<uint16_t> expected = {3000, 3001};
   for (uint16_t id = 3010; id <= 3025; ++id) expected.push_back(id);
-  for (uint16_t id : {3002, 3007, 3003, 3004, 3005, 3006}) expected.push_back(id);
+  for (uint16_t id : {3008, 3002, 3007, 3003, 3004, 3005, 3006}) expected.push_back(id);
   EXPECT_EQ(RecordIds(bytes), expected);
 
   ASSERT_GE(bytes.size(), 78u);
@@ -575,24 +579,46 @@ TEST_F(SaveTest, ARefusedLoadNamesItsCauseOnceAndChangesNothing) {
   EXPECT_EQ(game->saveManager.ReadSlotInfo(6), nullptr) << "the slot list does not read the huge file either";
 }
 
-// A world that opens only with the load cannot vet its maps' states before: a state that does not fit
-// the map as the world opened refuses the load then, with one log line, and the game is emptied as a
-// load that lost a world empties it.
+// A world that opens only with the load cannot vet its maps' states before: in a save without the
+// identities of its entries, a state that does not fit the map as the world opened refuses the load
+// then, with one log line, and the game is emptied as a load that lost a world empties it. The
+// identities tell the same damage before the running game changes.
 TEST_F(SaveTest, AStateThatFitsNoMapOfAWorldOpenedByTheLoadRefusesIt) {
-  MakeState();
-  // A monster of an entry that neither the map nor its saved state has.
-  SDungeonMap* cave = Map(World("isle"), "isle_cave");
-  cave->lastVisit = 50;
-  SMonsterType crab;
-  crab.name.SetName("isle_crab");
-  SMonster* stray = cave->SpawnMonster(&crab, 1, 1);
-  ASSERT_NE(stray, nullptr);
-  stray->entryId = 1;
-  const std::string cause = "its record 3025 is damaged: the state of map \"isle_cave\" has monster " +
-                            std::to_string(stray->id) + " of entry 1, which the map lacks";
-  EXPECT_EQ(RefusedWithoutTheIsle(7), cause);
-  EXPECT_EQ(game->stateGame->gameRunning, 0);
-  EXPECT_EQ(game->player.name, "Adventurer") << "a fresh player";
+  struct Case {
+    const char* what;
+    bool identities;
+    const char* cause;
+  };
+  const Case cases[] = {{"the identities kept", true, "its state lacks"},
+                        {"a save written before them", false, "the map lacks"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (World("isle") == nullptr) game->worldList.OpenWorld("isle.pdb");
+    MakeState();
+    // A monster of an entry that neither the map nor its saved state has.
+    SDungeonMap* cave = Map(World("isle"), "isle_cave");
+    cave->lastVisit = 50;
+    SMonsterType crab;
+    crab.name.SetName("isle_crab");
+    SMonster* stray = cave->SpawnMonster(&crab, 1, 1);
+    ASSERT_NE(stray, nullptr);
+    stray->entryId = 1;
+    const std::string cause = "its record 3025 is damaged: the state of map \"isle_cave\" has monster " +
+                              std::to_string(stray->id) + " of entry 1, which " + c.cause;
+    EXPECT_EQ(RefusedWithoutTheIsle(7,
+                                    [&](const Bytes& bytes) {
+                                      return c.identities
+                                                 ? bytes
+                                                 : WithoutRecord(bytes, SSaveManager::kEntryIdentitiesRecord);
+                                    }),
+              cause);
+    if (c.identities) {
+      EXPECT_EQ(game->player.name, "Ysolde") << "refused before the running game changed";
+    } else {
+      EXPECT_EQ(game->stateGame->gameRunning, 0);
+      EXPECT_EQ(game->player.name, "Adventurer") << "a fresh player";
+    }
+  }
 }
 
 // A map of a world that opens only with the load is checked for what holds on any map before the
@@ -945,6 +971,23 @@ TEST_F(SaveTest, DictionariesStartWithTheEmptyName) {
   EXPECT_EQ(saves.GetItemTypeIndex("shield", nullptr), 2);
 }
 
+// The bytes with others put in at `at`.
+Bytes With(const Bytes& bytes, size_t at, std::initializer_list<uint8_t> put) {
+  Bytes changed = bytes;
+  std::copy(put.begin(), put.end(), changed.begin() + long(at));
+  return changed;
+}
+
+// What a checking read of the bytes as a record rejects; empty when it takes them.
+std::string RejectionOf(const Bytes& bytes, const std::function<void(SArchive&)>& read) {
+  PdbRecord record = RecordOf(bytes);
+  SArchive archive(nullptr);
+  archive.SetChecking(true);
+  archive.AttachRecord(record);
+  read(archive);
+  return archive.GetFailure();
+}
+
 // Dictionaries laid by hand that the writer never gives: each starts with the empty name, enters
 // every other name once and ends the record after the spells.
 TEST_F(SaveTest, DictionariesTheWriterNeverGivesAreRefused) {
@@ -957,11 +1000,7 @@ TEST_F(SaveTest, DictionariesTheWriterNeverGivesAreRefused) {
     Bytes bytes;
     std::string failure;
   };
-  auto with = [&](size_t at, std::initializer_list<uint8_t> bytes) {
-    Bytes changed = good;
-    std::copy(bytes.begin(), bytes.end(), changed.begin() + long(at));
-    return changed;
-  };
+  auto with = [&](size_t at, std::initializer_list<uint8_t> bytes) { return With(good, at, bytes); };
   const Case cases[] = {
       {"as the writer gives it", good, ""},
       {"no empty name", with(2, {0}), "the item-type dictionary lacks the empty name of index 0"},
@@ -974,13 +1013,9 @@ TEST_F(SaveTest, DictionariesTheWriterNeverGivesAreRefused) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    PdbRecord record = RecordOf(c.bytes);
-    SArchive archive(nullptr);
-    archive.SetChecking(true);
-    archive.AttachRecord(record);
     SSaveManager saves;
-    saves.DeserializeDictionaries(archive);
-    EXPECT_EQ(archive.GetFailure(), c.failure);
+    EXPECT_EQ(RejectionOf(c.bytes, [&](SArchive& archive) { saves.DeserializeDictionaries(archive); }),
+              c.failure);
   }
 }
 
@@ -991,6 +1026,69 @@ TEST_F(SaveTest, FuzzSeedsAreWhatTheWritersGive) {
   ASSERT_TRUE(game->saveManager.SaveToSlot(1));
   EXPECT_TRUE(MatchesCommittedSeed(WithFixedDates(ReadSlot(1)), "fuzz/corpus/fuzz_save/current.save"));
   EXPECT_TRUE(MatchesCommittedSeed(WithFixedDates(OldSave(126)), "fuzz/corpus/fuzz_save/version126.save"));
+}
+
+// ---- The entries' identities
+
+// Record 3008 laid by hand: the tag, the count of lists (16-bit, aligned to 2), then each list's map
+// state record and count, each identity its id, its name with the NUL, and its cell.
+const Bytes kHandLaidIdentities = {'E',  0,    2,   0,                  // tag, pad, two lists
+                                   0xC3, 0x0B, 2,   0,                  // record 3011, two entries
+                                   5,    'g',  'a', 't', 'e', 0, 7, 3,  // entry 5 "gate" at (7, 3)
+                                   9,    0,    34,  0,                  // entry 9 without a name at (34, 0)
+                                   0xC5, 0x0B, 1,   0,                  // record 3013, one entry
+                                   1,    0,    255, 255,                // entry 1 without a name or a cell
+                                   0,    0};                            // the container's padding
+
+TEST(EntryIdentitiesRecord, HandLaidBytesReadAndWriteBackAlike) {
+  PdbRecord record = RecordOf(kHandLaidIdentities);
+  SArchive reader(nullptr);
+  reader.SetChecking(true);
+  reader.AttachRecord(record);
+  SSaveManager::EntryIdentities identities;
+  SSaveManager::SerializeEntryIdentities(reader, identities);
+  ASSERT_FALSE(reader.HasFailed()) << reader.GetFailure();
+  const SSaveManager::EntryIdentities expected = {
+      {3011, {{5, "gate", 7, 3}, {9, "", 34, 0}}},
+      {3013, {{1, "", 255, 255}}},
+  };
+  EXPECT_EQ(identities, expected);
+  Bytes written = Written([&](SArchive& a) { SSaveManager::SerializeEntryIdentities(a, identities); });
+  written.resize(kHandLaidIdentities.size(), 0);
+  EXPECT_EQ(written, kHandLaidIdentities);
+}
+
+// Forms of record 3008 the writer never gives.
+TEST(EntryIdentitiesRecord, FormsTheWriterNeverGivesAreRefused) {
+  auto with = [](size_t at, std::initializer_list<uint8_t> bytes) {
+    return With(kHandLaidIdentities, at, bytes);
+  };
+  struct Case {
+    const char* name;
+    Bytes bytes;
+    std::string failure;
+  };
+  const Case cases[] = {
+      {"a list before the worlds' records", with(4, {0xC1, 0x0B}),
+       "it lists the entries of record 3009 out of their order"},
+      {"two lists of one record", with(20, {0xC3, 0x0B}),
+       "it lists the entries of record 3011 out of their order"},
+      {"lists out of their order", with(20, {0xC2, 0x0B}),
+       "it lists the entries of record 3010 out of their order"},
+      {"a cell past every map", with(14, {35}), "entry 5 of record 3011 stands at (35, 3), on no map"},
+      {"half a cell", with(26, {3}), "entry 1 of record 3013 stands at (3, 255), on no map"},
+      {"more lists than bytes", with(2, {200}),
+       "a count of 200 (of 4 bytes or more each) does not fit in the 26 bytes left after offset 4"},
+      {"a list fewer", with(2, {1}), "10 bytes follow the last list of entries"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SSaveManager::EntryIdentities identities;
+    EXPECT_EQ(
+        RejectionOf(c.bytes,
+                    [&](SArchive& archive) { SSaveManager::SerializeEntryIdentities(archive, identities); }),
+        c.failure);
+  }
 }
 
 // ---- The exploration block

@@ -610,4 +610,94 @@ TEST_F(SampleSaveChecks, NamesNoWorldDefinesAreDroppedWithALineEach) {
                        "the item type \"base_brexd\", which no loaded world defines.\n");
 }
 
+// Where each list of the entries' identities (record 3008) lies: its record id's offset in the file, and
+// the offset of each identity's id in it.
+struct IdentityListAt {
+  uint16_t record = 0;
+  uint32_t at = 0;
+  std::vector<uint32_t> entries;
+};
+std::vector<IdentityListAt> IdentityListsOf(const RefusalBytes& bytes) {
+  const RefusalPlace place = RecordPlaceOf(bytes, SSaveManager::kEntryIdentitiesRecord);
+  auto u16 = [&](uint32_t at) {
+    return uint16_t(bytes[place.offset + at] | bytes[place.offset + at + 1] << 8);
+  };
+  std::vector<IdentityListAt> lists;
+  const uint16_t count = u16(2);
+  uint32_t at = 4;
+  for (uint16_t i = 0; i < count; ++i) {
+    at += at % 2;
+    IdentityListAt list{u16(at), place.offset + at, {}};
+    const uint16_t entries = u16(at + 2);
+    at += 4;
+    for (uint16_t e = 0; e < entries; ++e) {
+      list.entries.push_back(place.offset + at);
+      ++at;
+      while (bytes[place.offset + at++] != 0) {
+      }
+      at += 2;
+    }
+    lists.push_back(std::move(list));
+  }
+  return lists;
+}
+
+// Identities of the entries (record 3008) that the writer never gives: each refused before the running
+// game changes, with one line naming the record and what does not fit the map states.
+TEST_F(SampleSaveChecks, EntryIdentitiesTheWriterNeverGives) {
+  StartExploring();
+  SGame& g = game();
+  ASSERT_TRUE(g.saveManager.WriteSave("good.save"));
+  const RefusalBytes good = Read("good.save");
+  const std::vector<IdentityListAt> lists = IdentityListsOf(good);
+  ASSERT_FALSE(lists.empty());
+  const uint16_t level = StateRecordOf("base_d1");
+  const auto first =
+      std::find_if(lists.begin(), lists.end(), [&](const auto& list) { return list.record == level; });
+  ASSERT_NE(first, lists.end());
+  ASSERT_EQ(first->entries.size(), EntriesOf("base_d1"));
+  const IdentityListAt& last = lists.back();
+  const RefusalPlace place = RecordPlaceOf(good, SSaveManager::kEntryIdentitiesRecord);
+  std::string lastMap;
+  for (const auto& world : g.worldList.worlds)
+    for (const auto& map : world->maps)
+      if (StateRecordOf(map->name.c_str()) == last.record) lastMap = map->name;
+  struct Case {
+    const char* name;
+    std::function<void(RefusalBytes&)> damage;
+    std::string cause;
+  };
+  const std::string level1 = std::to_string(level);
+  const Case cases[] = {
+      {"its tag", [&](RefusalBytes& b) { b[place.offset] = 'e'; },
+       "its record 3008 is damaged: expected tag 'E' (0x45) at offset 0, found 'e' (0x65)"},
+      {"an entry's id another than its state's", [&](RefusalBytes& b) { b[first->entries[0]] = 2; },
+       "its record " + level1 +
+           " is damaged: the state of map \"base_d1\" names entry 1 where record 3008 "
+           "names entry 2"},
+      {"an entry's cell past every map",
+       [&](RefusalBytes& b) {
+         uint32_t at = first->entries[0] + 1;
+         while (b[at] != 0) ++at;
+         b[at + 1] = 40;
+       },
+       "its record 3008 is damaged: entry 1 of record " + level1 + " stands at (40, 3), on no map"},
+      {"the last list given to a record of no map's state",
+       [&](RefusalBytes& b) {
+         b[last.at] = 0xA0;
+         b[last.at + 1] = 0x0F;
+       },
+       "its record " + std::to_string(last.record) +
+           " is damaged: record 3008 names no entries for the state of "
+           "map \"" +
+           lastMap + "\""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    RefusalBytes bytes = good;
+    c.damage(bytes);
+    ExpectRefused(bytes, c.cause);
+  }
+}
+
 }  // namespace

@@ -137,6 +137,9 @@ TEST_F(SampleWorldGame, AVisitedMapSaveIsTheFuzzSeedAndReloadsEqual) {
   OrvaneTest::LoadedDungeonCells{*map};                      // visited: its cells loaded once
   for (int x = 2; x < 12; ++x) map->MarkCellExplored(x, 3);  // partly explored
   g.currentWorld->currentMap = map;
+  // The party at the foot of the stairs, where coming down puts it.
+  g.Exploration()->cellX = 19;
+  g.Exploration()->cellY = 8;
 
   ASSERT_TRUE(g.saveManager.WriteSave("fuzzseed.save"));
   std::ifstream in(g.fileStore->GetPath("fuzzseed.save"), std::ios::binary);

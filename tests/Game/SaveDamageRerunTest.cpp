@@ -258,7 +258,9 @@ TEST_F(SaveDamageRerun, DamagesOfTheSampleSaves) {
     ASSERT_TRUE(g.saveManager.WriteSave("again.save"));
     ASSERT_TRUE(OrvaneTest::SaveRecordsOf(ReadRerunFile(UserFile("again.save"))) ==
                 OrvaneTest::SaveRecordsOf(good))
-        << name << " saved again as it loads";
+        << name << " saved again as it loads, first different record "
+        << FirstDifferentRecord(OrvaneTest::SaveRecordsOf(ReadRerunFile(UserFile("again.save"))),
+                                OrvaneTest::SaveRecordsOf(good));
 
     const std::vector<RerunRecordPlace> table = OrvaneTest::SaveRecordTable(good);
     ASSERT_FALSE(table.empty());

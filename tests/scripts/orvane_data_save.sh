@@ -21,7 +21,7 @@ dictionaries: 1 item types, 1 monster types, 1 spells
 map notes: 3 on 2 maps
 OUT
 diff -u "$work/head.expected" "$work/head.txt"
-grep -qx 'records: 24' "$work/current.txt"
+grep -qx 'records: 25' "$work/current.txt"
 [ "$(sed -n '13p' "$work/current.txt" | cut -f1)" = 3000 ]
 [ "$(grep -P '^\d+\t' "$work/current.txt" | tail -1 | cut -f1)" = 3006 ]
 # The globals after the record table, one line each with integers as digits and texts quoted.

@@ -6,7 +6,10 @@
 #include "Core/SFileStore.h"
 #include "Game/SGame.h"
 #include "Game/SSaveManager.h"
+#include "Objects/SItemEntry.h"
+#include "Objects/SItemType.h"
 #include "States/SStateGame.h"
+#include "States/SStateInventory.h"
 #include "common/PlayScript.h"
 #include "support/SaveContents.h"
 
@@ -30,6 +33,25 @@ SStateGame& EarlierSaveTest::NewGame() {
   for (int i = 0; i < 20 && s.activeDialog == &s.messageBox; ++i) Play("key Return\nwait 10\n");
   EXPECT_EQ(s.activeDialog, nullptr);
   return s;
+}
+
+void EarlierSaveTest::DropOnTheFloor(const char* typeName) {
+  SGame& g = game();
+  // The exploration runs, as the menu hands a new game to it.
+  g.currentState = g.stateGame.get();
+  g.SwitchState(g.stateGame->OpenInventory());
+  SStateInventory& inventory = *g.stateInventory;
+  ASSERT_EQ(g.currentState, static_cast<SState*>(&inventory));
+  inventory.OnCommand(SStateInventory::kCommandItemsTab);
+  inventory.OnCommand(SStateInventory::kCommandOwnItems);
+  int32_t index = -1;
+  for (int32_t i = 0; i < inventory.itemGrid.Count(); ++i)
+    if (std::string(inventory.itemGrid.entries[size_t(i)]->type->name.name) == typeName) index = i;
+  ASSERT_GE(index, 0) << typeName;
+  inventory.itemGrid.SetSelection(index);
+  inventory.OnCommand(SStateInventory::kCommandDrop);
+  g.SwitchState(inventory.OnCommand(SStateInventory::kCommandClose));
+  ASSERT_EQ(g.currentState, static_cast<SState*>(g.stateGame.get()));
 }
 
 std::string EarlierSaveTest::UserFile(const std::string& name) {
@@ -76,7 +98,11 @@ void EarlierSaveTest::ExpectSavedAgainUnchanged() {
   EXPECT_EQ(SaveHoldings(g), held);
   EXPECT_TRUE(ImpossibleSaveValues(g).empty());
   ASSERT_TRUE(g.saveManager.WriteSave("twice.save"));
-  EXPECT_TRUE(SaveRecordsOf(ReadUserFile("again.save")) == SaveRecordsOf(ReadUserFile("twice.save")));
+  const SaveRecords again = SaveRecordsOf(ReadUserFile("again.save"));
+  const SaveRecords twice = SaveRecordsOf(ReadUserFile("twice.save"));
+  for (const auto& [id, record] : again)
+    EXPECT_TRUE(twice.count(id) != 0 && twice.at(id) == record) << "record " << id << " saved again differs";
+  EXPECT_EQ(again.size(), twice.size());
   g.SwitchState(SGame::kStateGame);
   driver->RunFramesUnseen(3);
 }

@@ -20,6 +20,8 @@ class EarlierSaveTest : public SampleGameTest {
   void Play(const std::string& text);
   // A new game from the main menu with the creation's defaults, its greetings read.
   SStateGame& NewGame();
+  // The inventory opened on the floor, the carried item of the type dropped there, the inventory closed.
+  void DropOnTheFloor(const char* typeName);
 
   std::string UserFile(const std::string& name);
   std::vector<uint8_t> ReadUserFile(const std::string& name);

@@ -38,6 +38,29 @@ std::vector<SaveRecordPlace> SaveRecordTable(const SaveBytes& bytes) {
   return places;
 }
 
+SaveBytes WithoutRecord(const SaveBytes& bytes, uint16_t id) {
+  const std::vector<SaveRecordPlace> table = SaveRecordTable(bytes);
+  const auto gone =
+      std::find_if(table.begin(), table.end(), [&](const auto& place) { return place.id == id; });
+  if (gone == table.end()) return bytes;
+  SaveBytes out(bytes.begin(), bytes.begin() + PdbHeader::kSize);
+  const uint16_t count = uint16_t(table.size() - 1);
+  out[76] = uint8_t(count >> 8);
+  out[77] = uint8_t(count);
+  // Every record moves up by the entry taken out of the table, and those after it by its bytes too.
+  for (size_t i = 0; i < table.size(); ++i) {
+    if (table[i].id == id) continue;
+    const uint32_t offset = table[i].offset - 8 - (table[i].offset > gone->offset ? gone->size : 0);
+    const uint8_t* entry = bytes.data() + PdbHeader::kSize + 8 * i;
+    out.insert(out.end(), {uint8_t(offset >> 24), uint8_t(offset >> 16), uint8_t(offset >> 8),
+                           uint8_t(offset), entry[4], entry[5], entry[6], entry[7]});
+  }
+  const size_t tableEnd = PdbHeader::kSize + 8 * table.size();
+  out.insert(out.end(), bytes.begin() + std::ptrdiff_t(tableEnd), bytes.begin() + gone->offset);
+  out.insert(out.end(), bytes.begin() + gone->offset + gone->size, bytes.end());
+  return out;
+}
+
 SaveRecords SaveRecordsOf(const SaveBytes& bytes) {
   SaveRecords records;
   for (const SaveRecordPlace& place : SaveRecordTable(bytes)) {

@@ -25,6 +25,10 @@ struct SaveRecordPlace {
 };
 std::vector<SaveRecordPlace> SaveRecordTable(const SaveBytes& bytes);
 
+// The container without one of its records, the others where they follow: a save as a writer that never
+// wrote that record left it.
+SaveBytes WithoutRecord(const SaveBytes& bytes, uint16_t id);
+
 // Everything a game holds that has a name, one line each, sorted: what a load may not lose without
 // saying so.
 std::vector<std::string> SaveHoldings(SGame& game);

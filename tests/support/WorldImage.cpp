@@ -84,6 +84,125 @@ void WorldImage::ReplaceText(const std::string& from, const std::string& to) {
   SetRecord(id, record);
 }
 
+namespace {
+
+// Walks the cell streams as the game's current world version lays them out: 16-bit numbers aligned to
+// 2, an entry byte after each centre and side object, the centre's extra byte, each stream ending
+// aligned.
+class CellWalker {
+ public:
+  CellWalker(const std::vector<uint8_t>& record, size_t at) : record_(record), at_(at) {}
+  size_t at() const { return at_; }
+  uint16_t Short() {
+    at_ = (at_ + 1) / 2 * 2;
+    const uint16_t value = uint16_t(Get(at_) | Get(at_ + 1) << 8);
+    at_ += 2;
+    return value;
+  }
+  void Byte() { ++at_; }
+  void Entry(std::vector<size_t>& entryAt, size_t start) {
+    entryAt.push_back(at_ - start);
+    ++at_;
+  }
+  void End() { at_ = (at_ + 1) / 2 * 2; }
+
+ private:
+  uint8_t Get(size_t i) {
+    EXPECT_LT(i, record_.size()) << "a cell past its record";
+    return i < record_.size() ? record_[i] : 0;
+  }
+  const std::vector<uint8_t>& record_;
+  size_t at_;
+};
+
+}  // namespace
+
+std::vector<WorldImage::CellBytes> WorldImage::DungeonCells(const std::vector<uint8_t>& record,
+                                                            size_t count) {
+  std::vector<CellBytes> cells;
+  CellWalker walk(record, 1);  // after the tag
+  for (size_t i = 0; i < count; ++i) {
+    CellBytes cell;
+    const size_t start = (walk.at() + 1) / 2 * 2;
+    const uint16_t flags = walk.Short();
+    if (flags != 0) {
+      if (flags & 0x0001) {
+        walk.Short();
+        if (flags & 0x1000) walk.Short();
+        walk.Short();
+      }
+      if (flags & 0x0002) {
+        walk.Short();
+        if (flags & 0x2000) walk.Short();
+        walk.Short();
+      }
+      if (flags & 0x0004) {
+        walk.Short();
+        if (flags & 0x4000) walk.Short();
+        walk.Entry(cell.entryAt, start);
+        walk.Byte();
+      }
+      if (flags & 0x0008) {
+        walk.Short();
+        walk.Short();
+      }
+      for (int side = 0; side < 4; ++side) {
+        if (!(flags & (0x0010 << side))) continue;
+        walk.Short();
+        walk.Short();
+        walk.Entry(cell.entryAt, start);
+      }
+      for (int side = 0; side < 4; ++side) {
+        if (!(flags & (0x0100 << side))) continue;
+        walk.Short();
+        walk.Short();
+      }
+      walk.End();
+    }
+    if (flags & 0x8000) {
+      const uint16_t layer = walk.Short();
+      if (layer != 0) {
+        if (layer & 0x0001) {
+          walk.Short();
+          if (layer & 0x1000) walk.Short();
+        }
+        if (layer & 0x0004) {
+          walk.Short();
+          if (layer & 0x4000) walk.Short();
+          walk.Entry(cell.entryAt, start);
+        }
+        if (layer & 0x0008) {
+          walk.Short();
+          if (layer & 0x8000) walk.Short();
+        }
+        for (int side = 0; side < 4; ++side) {
+          if (layer & (0x0010 << side)) {
+            walk.Short();
+            walk.Short();
+            walk.Entry(cell.entryAt, start);
+          }
+          if (layer & (0x0100 << side)) {
+            walk.Short();
+            walk.Short();
+          }
+        }
+        walk.End();
+      }
+    }
+    cell.bytes.assign(record.begin() + std::ptrdiff_t(start),
+                      record.begin() + std::ptrdiff_t(std::min(walk.at(), record.size())));
+    cells.push_back(std::move(cell));
+  }
+  return cells;
+}
+
+std::vector<uint8_t> WorldImage::DungeonCellRecord(const std::vector<CellBytes>& cells) {
+  std::vector<uint8_t> record = {'H', 0};
+  // Each cell's bytes start and end aligned to 2, so they keep their layout wherever they go.
+  for (const CellBytes& cell : cells) record.insert(record.end(), cell.bytes.begin(), cell.bytes.end());
+  return record;
+}
+
 void WorldImage::InstallIn(const std::string& documentsFolder, const std::string& file) const {
   const std::filesystem::path path = std::filesystem::path(documentsFolder) / "Orvane/pdbs" / file;
   std::filesystem::create_directories(path.parent_path());

@@ -29,6 +29,17 @@ class WorldImage {
   // sample's own.
   void InstallIn(const std::string& documentsFolder, const std::string& file) const;
 
+  // One stored cell of a dungeon map's cell record: its stream with its layer's, and where the entry
+  // bytes they name lie in them.
+  struct CellBytes {
+    std::vector<uint8_t> bytes;
+    std::vector<size_t> entryAt;
+  };
+  // The `count` stored cells of a dungeon map's cell record (its record B+0), row by row.
+  static std::vector<CellBytes> DungeonCells(const std::vector<uint8_t>& record, size_t count);
+  // The cell record of those cells.
+  static std::vector<uint8_t> DungeonCellRecord(const std::vector<CellBytes>& cells);
+
   const std::vector<uint8_t>& bytes() const { return bytes_; }
   std::vector<uint8_t>& bytes() { return bytes_; }
 
