@@ -1,8 +1,7 @@
-#include <time.h>
-
 #include <atomic>
 #include <cstdint>
 
+#include "Daxo/OS/ClockReadingLinux.h"
 #include "Daxo/OS/ThreadClock.h"
 
 namespace Daxo {
@@ -10,9 +9,7 @@ namespace Daxo {
 namespace {
 
 uint64_t ReadThreadCpuNanoseconds() {
-  timespec now{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-  return static_cast<uint64_t>(now.tv_sec) * 1000000000u + static_cast<uint64_t>(now.tv_nsec);
+  return ReadClockNanoseconds(CLOCK_THREAD_CPUTIME_ID);
 }
 
 // Constant-initialised, so it is usable from any static initialiser.
