@@ -904,11 +904,14 @@ TEST_F(SaveTest, SlotsThatAreNoRegularFilesAreEmpty) {
 
 TEST_F(SaveTest, QuickSaveNewerAndTheContinueRule) {
   SSaveManager& saves = game->saveManager;
-  auto stamp = [&](const char* name, int secondsAgo) {
+  // Every stamp counts from one whole second: stamps that each read the clock could fall on both sides
+  // of a second's turn.
+  const auto base = std::chrono::floor<std::chrono::seconds>(std::filesystem::file_time_type::clock::now());
+  auto stamp = [&](const char* name, int secondsAgo, int millisecondsLater = 0) {
     temp.WriteFile(std::string("Orvane/") + name, "x");
-    auto now = std::filesystem::file_time_type::clock::now();
-    std::filesystem::last_write_time(temp / (std::string("Orvane/") + name),
-                                     now - std::chrono::seconds(secondsAgo));
+    std::filesystem::last_write_time(
+        temp / (std::string("Orvane/") + name),
+        base - std::chrono::seconds(secondsAgo) + std::chrono::milliseconds(millisecondsLater));
   };
   auto remove = [&](const char* name) { std::filesystem::remove(temp / (std::string("Orvane/") + name)); };
 
@@ -921,8 +924,8 @@ TEST_F(SaveTest, QuickSaveNewerAndTheContinueRule) {
   stamp("QuickSave.save", 10);
   EXPECT_TRUE(saves.IsQuickSaveNewer());
   EXPECT_EQ(saves.ChooseContinueSave(), "QuickSave.save");
-  stamp("QuickSave.save", 50);
-  EXPECT_FALSE(saves.IsQuickSaveNewer()) << "the same second";
+  stamp("QuickSave.save", 50, 500);
+  EXPECT_FALSE(saves.IsQuickSaveNewer()) << "later within the same second";
   EXPECT_EQ(saves.ChooseContinueSave(), "Save0.save");
   remove("QuickSave.save");
   EXPECT_EQ(saves.ChooseContinueSave(), "Save0.save");

@@ -2,12 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
 #include <new>
 #include <stdexcept>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "Controls/SState.h"
@@ -177,16 +175,13 @@ TEST_F(ProgramEntryTest, AnInactiveWindowRunsFramesUnlessTheGameIsPaused) {
   entry.RunLoop();
   EXPECT_EQ(log, (Log{"callbacks", "update", "draw", "callbacks"}));
 
-  // Paused: the loop waits for events and runs neither Steam nor frames until the quit arrives.
+  // Paused: the loop waits for events and runs neither Steam nor frames until the quit arrives (a loop
+  // that ran them would run them once before it drained the quit).
   entry.mainWindow->quitReceived = false;
   game().paused = true;
   log.clear();
-  std::thread late([] {
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    Platform::Window::PostQuit();
-  });
+  Platform::Window::PostQuit();
   entry.RunLoop();
-  late.join();
   EXPECT_EQ(log, Log{});
 }
 

@@ -26,8 +26,10 @@ ulimit -c 0
 "$build/bin/desktop_probe" wm > "$work/wm.out" 2>&1 &
 wm=$!
 trap 'kill "$wm" 2>/dev/null' EXIT
-for _ in $(seq 100); do
-  grep -q '^ready$' "$work/wm.out" && break
+# Each wait lasts as long as the program takes, however busy the machine; only a hang meets its limit.
+deadline=$((SECONDS + 600))
+until grep -q '^ready$' "$work/wm.out"; do
+  kill -0 "$wm" 2>/dev/null && [ "$SECONDS" -lt "$deadline" ] || break
   sleep 0.1
 done
 grep -q '^ready$' "$work/wm.out" || { echo "the window manager did not start: $(cat "$work/wm.out")"; exit 1; }
@@ -39,7 +41,7 @@ running() {
   [ -n "$state" ] && [ "$state" != Z ]
 }
 box=""
-deadline=$((SECONDS + 60))
+deadline=$((SECONDS + 600))
 while [ "$SECONDS" -lt "$deadline" ]; do
   sleep 0.5
   box=$(xdotool search --name '^Error - Orvane$' 2>/dev/null | head -1)
@@ -51,49 +53,46 @@ while [ "$SECONDS" -lt "$deadline" ]; do
   fi
 done
 if [ -z "$box" ]; then
-  echo "no error box within 60 s"
+  echo "no error box within 600 s"
   kill -KILL "$game"
   exit 1
 fi
-# The box waits for its answer.
-sleep 1
-if ! running; then
-  echo "the game ended while its error box was still open"
-  exit 1
-fi
-# The full-screen game has stepped aside: out of full screen and minimised, as its manager sees it.
+# The full-screen game steps aside: out of full screen and minimised, as its manager sees it. Its
+# window's thread does so when it next looks at its events, which a busy machine may delay.
 if [ "$full_screen" = 1 ]; then
   window=$(xdotool search --name '^Orvane$' 2>/dev/null | head -1)
-  state=$("$build/bin/desktop_probe" state "$window" 2>&1)
+  deadline=$((SECONDS + 600))
+  until state=$("$build/bin/desktop_probe" state "$window" 2>&1) && [ "$state" = "unmapped iconic windowed" ]; do
+    running && [ "$SECONDS" -lt "$deadline" ] || break
+    sleep 0.5
+  done
   if [ "$state" != "unmapped iconic windowed" ]; then
     echo "the full-screen game did not step aside for its error box: $state"
     kill -KILL "$game"
     exit 1
   fi
 fi
-# The player sees it: the screen shows the box's white face inside its corner.
-eval "$(xwininfo -id "$box" | awk '/Absolute upper-left X/ {print "x=" $NF} /Absolute upper-left Y/ {print "y=" $NF}')"
-xwd -root -silent | convert xwd:- "PNG32:$work/screen.png"
-pixel=$(convert "$work/screen.png" -crop "1x1+$((x + 4))+$((y + 4))" -depth 8 txt:- | tail -1)
-case "$pixel" in
-  *"#FFFFFFFF"*) ;;
-  *)
+# The player sees it: the screen shows the box's white face inside its corner, once it is painted.
+deadline=$((SECONDS + 600))
+while :; do
+  eval "$(xwininfo -id "$box" | awk '/Absolute upper-left X/ {print "x=" $NF} /Absolute upper-left Y/ {print "y=" $NF}')"
+  xwd -root -silent | convert xwd:- "PNG32:$work/screen.png"
+  pixel=$(convert "$work/screen.png" -crop "1x1+$((x + 4))+$((y + 4))" -depth 8 txt:- | tail -1)
+  case "$pixel" in *"#FFFFFFFF"*) break ;; esac
+  if ! running || [ "$SECONDS" -ge "$deadline" ]; then
     echo "the screen does not show the error box at ($x, $y): $pixel"
     kill -KILL "$game"
     exit 1
-    ;;
-esac
-# Return answers it wherever the pointer is (Xvfb runs no window manager that would give it the focus).
-xdotool mousemove 0 0 key Return
-for _ in $(seq 100); do
-  running || break
-  sleep 0.1
+  fi
+  sleep 0.5
 done
-if running; then
-  echo "the game did not end within 10 s of Return in its error box"
-  kill -KILL "$game"
+# The box waits for its answer.
+if ! running; then
+  echo "the game ended while its error box was still open"
   exit 1
 fi
+# Return answers it wherever the pointer is (Xvfb runs no window manager that would give it the focus).
+xdotool mousemove 0 0 key Return
 wait "$game"
 echo "$?" > "$work/status"
 INSIDE

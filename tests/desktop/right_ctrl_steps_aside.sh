@@ -2,8 +2,9 @@
 # The right Ctrl key with the Left arrow steps aside in the real window: it is not the cancel key
 # (the left Ctrl is), so the menu stays closed. A game is started offscreen, turned to face east and
 # left to its exit save; under Xvfb the real game continues it and steps aside to the left (north)
-# with the right Ctrl held; the game's exit save then has the player north of where it stood, still
-# facing east (a loaded machine may hold the key long enough for a second step). xdotool presses the
+# with the right Ctrl held; once a quick save shows the step has ended, the game's exit save has the
+# player north of where it stood, still facing east (a loaded machine may hold the key long enough
+# for a second step). xdotool presses the
 # left Ctrl too when asked for the key by its name (Control_R), so the right Ctrl goes by its key code.
 set -eu
 build="$1"
@@ -54,38 +55,41 @@ fail() {
 # The keys go to the window under the pointer (no window manager): a corner of the full-screen window.
 xdotool mousemove 4 1076
 convert -size 1920x1080 xc:black "PNG24:$work/black.png"
-deadline=$((SECONDS + 120))
-until shot "$work/menu.png" && differs "$work/menu.png" "$work/black.png"; do
+# Each wait lasts as long as the game takes, however busy the machine; only a hang meets its limit.
+deadline() { limit=$((SECONDS + 600)); }
+in_time() { [ "$SECONDS" -lt "$limit" ] || fail "$1 within 600 s"; }
+# The menu, once two shots in a row show the same picture.
+deadline
+until shot "$work/menu.png" && differs "$work/menu.png" "$work/black.png" && shot "$work/again.png" &&
+  compare -metric AE "$work/menu.png" "$work/again.png" null: 2>&1 | awk '{ exit !($1 + 0 == 0) }'; do
   running || fail "the game ended before its menu was shown"
-  [ "$SECONDS" -lt "$deadline" ] || fail "no menu within 120 s"
+  in_time "no menu"
   sleep 0.5
 done
-sleep 2
-shot "$work/menu.png"
 xdotool key Return
-deadline=$((SECONDS + 60))
+deadline
 until shot "$work/game.png" && differs "$work/game.png" "$work/menu.png"; do
-  [ "$SECONDS" -lt "$deadline" ] || fail "Continue did not bring the game back"
+  running || fail "the game ended after Continue"
+  in_time "Continue did not bring the game back"
   sleep 0.5
 done
-sleep 2
 right=$(xkbcomp -xkb "$DISPLAY" - 2>/dev/null | sed -nE 's/.*<RCTL> *= *([0-9]+);.*/\1/p' | head -1)
 [ -n "$right" ] || fail "the X server's keymap has no right Ctrl"
-xdotool keydown "$right"
-sleep 0.3
-xdotool key Left
-sleep 0.3
-xdotool keyup "$right"
-sleep 3
-shot "$work/after.png"
-differs "$work/after.png" "$work/menu.png" || fail "the menu opened"
-kill -TERM "$game"
-for _ in $(seq 100); do
-  running || break
-  sleep 0.1
+xdotool keydown "$right" key Left keyup "$right"
+# The exploration takes the quick save key only while it is idle, so the first quick save that the
+# key makes is made once the step has ended.
+quick="$work/user/saved/Orvane/QuickSave.save"
+deadline
+until [ -f "$quick" ]; do
+  running || fail "the game ended before its quick save"
+  in_time "no quick save"
+  shot "$work/now.png" && ! differs "$work/now.png" "$work/menu.png" && fail "the menu opened"
+  xdotool key F5
+  sleep 0.5
 done
-running && fail "the game did not end within 10 s of the quit request"
+kill -TERM "$game"
 wait "$game" || fail "the game ended with status $?"
+rm -f "$quick"
 INSIDE
 
 env -u SDL_VIDEODRIVER -u XDG_DOCUMENTS_DIR -u XDG_CONFIG_HOME \

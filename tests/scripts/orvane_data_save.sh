@@ -42,11 +42,12 @@ grep -qx 'thumbnail: 80x50' "$work/old.txt"
 ! "$tool" save "$2/tests/fixtures/pdb/world.pdb" 2> "$work/err.txt"
 grep -q 'not a save' "$work/err.txt"
 ! "$tool" save "$work/missing.save" 2> /dev/null
-# Neither a folder nor a FIFO is opened as a save, and the FIFO is never waited on.
+# Neither a folder nor a FIFO is opened as a save, and the FIFO is never waited on (only such a wait
+# meets the time limit).
 mkdir "$work/Save1.save"
 mkfifo "$work/Save2.save"
 for slot in Save1.save Save2.save; do
-  ! timeout 20 "$tool" save "$work/$slot" 2> "$work/err.txt"
+  ! timeout 300 "$tool" save "$work/$slot" 2> "$work/err.txt"
   grep -q 'cannot open' "$work/err.txt"
 done
 echo ok

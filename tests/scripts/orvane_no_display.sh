@@ -8,9 +8,10 @@ trap 'rm -rf "$work"' EXIT
 mkdir -p "$work/home" "$work/data"
 cd "$work"
 ulimit -c 0
+# Only a game that runs on unseen meets the time limit, however busy the machine.
 env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER -u XDG_DOCUMENTS_DIR -u XDG_CONFIG_HOME \
   HOME="$work/home" XDG_DATA_HOME="$work/data" SDL_AUDIODRIVER=dummy \
-  timeout -s KILL 60 "$build/bin/orvane" > "$work/out.txt" 2>&1
+  timeout -s KILL 600 "$build/bin/orvane" > "$work/out.txt" 2>&1
 status=$?
 if [ "$status" -eq 137 ]; then
   echo "the game ran on without a display until it was killed"

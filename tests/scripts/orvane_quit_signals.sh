@@ -15,6 +15,12 @@ running() {
   [ -r "/proc/$game/stat" ] && read -r _ _ state _ < "/proc/$game/stat"
   [ -n "$state" ] && [ "$state" != Z ]
 }
+# Whether the game catches (SigCgt) or ignores (SigIgn) the signal: its bit in that mask of /proc.
+signal_in() {
+  local mask
+  mask=$(awk -v field="$1:" '$1 == field { print $2 }' "/proc/$game/status" 2>/dev/null) || return 1
+  [ -n "$mask" ] && (((16#$mask >> ($(kill -l "$2") - 1)) & 1))
+}
 
 for signal in HUP QUIT TERM; do
   rm -rf "$work/run"
@@ -28,10 +34,13 @@ for signal in HUP QUIT TERM; do
       "$build/bin/orvane" > "$work/run/out.txt" 2>&1) &
   game=$!
   # The start-up writes config.ini before it makes the window; the window's set-up is what takes the
-  # signals, so give it a moment after that.
-  for _ in $(seq 600); do
-    [ -f "$config" ] && break
+  # signals. However slowly the machine starts the game, wait for both.
+  until [ -f "$config" ] && signal_in SigCgt "$signal"; do
     running || break
+    if signal_in SigIgn "$signal"; then
+      echo "SIG$signal: the game was started with the signal ignored (a background job of a script?)"
+      exit 1
+    fi
     sleep 0.1
   done
   if [ ! -f "$config" ]; then
@@ -39,17 +48,13 @@ for signal in HUP QUIT TERM; do
     cat "$work/run/out.txt"
     exit 1
   fi
-  sleep 5
-  rm -f "$config"
-  kill -s "$signal" "$game"
-  for _ in $(seq 300); do
-    running || break
-    sleep 0.1
-  done
-  if running; then
-    echo "SIG$signal: the game did not end within 30 s"
+  if ! signal_in SigCgt "$signal"; then
+    echo "SIG$signal: the game ended before it took the signal"
+    cat "$work/run/out.txt"
     exit 1
   fi
+  rm -f "$config"
+  kill -s "$signal" "$game"
   wait "$game"
   status=$?
   game=""

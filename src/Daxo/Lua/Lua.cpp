@@ -9,6 +9,7 @@
 #include <cstdlib>
 
 #include "Daxo/Memory/FatalError.h"
+#include "Daxo/OS/ThreadClock.h"
 
 namespace Daxo {
 
@@ -225,7 +226,7 @@ struct LuaSandbox {
     if (lua->limitReached_ == nullptr) {
       if (lua->instructionsLeft_ <= static_cast<uint64_t>(kHookStep)) {
         lua->limitReached_ = "instruction limit reached";
-      } else if (lua->secondsUsed_ + lua->callWatch_.GetElapsedSeconds() > Lua::kTimeLimitSeconds) {
+      } else if (lua->SecondsUsed() > Lua::kTimeLimitSeconds) {
         lua->limitReached_ = "time limit reached";
       } else {
         lua->instructionsLeft_ -= kHookStep;
@@ -258,9 +259,21 @@ void Lua::Close() {
 
 void Lua::ResetBudget() {
   instructionsLeft_ = kInstructionLimit;
-  secondsUsed_ = 0;
+  nanosecondsUsed_ = 0;
   limitReached_ = nullptr;
   lua_sethook(state_, &LuaSandbox::CountHook, LUA_MASKCOUNT, kHookStep);
+}
+
+void Lua::EnterCall() {
+  callStart_ = ThreadClock::GetNanoseconds();
+}
+
+void Lua::LeaveCall() {
+  nanosecondsUsed_ += ThreadClock::GetNanoseconds() - callStart_;
+}
+
+double Lua::SecondsUsed() const {
+  return static_cast<double>(nanosecondsUsed_ + (ThreadClock::GetNanoseconds() - callStart_)) * 1e-9;
 }
 
 bool Lua::LoadAndCall(const char* bytes, size_t count, const std::string& chunkName, int& resultCount,

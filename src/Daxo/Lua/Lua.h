@@ -4,8 +4,6 @@
 #include <cstdint>
 #include <string>
 
-#include "Daxo/OS/Counter.h"
-
 struct lua_State;
 
 namespace Daxo {
@@ -24,7 +22,9 @@ class Lua {
   static constexpr uint64_t kInstructionLimit = 5'000'000;
   // Some instructions cost far more than others (an error raised and caught, a long concatenation), so
   // a chunk may also spend only this long inside the interpreter: the chunk and every read of its results
-  // together, on the engine's stopwatch (whose tick source tests replace).
+  // together, in the processor time of the calling thread (`ThreadClock`, whose source tests replace).
+  // The wall clock would end a chunk that did little work on a busy machine or after the process was
+  // stopped.
   static constexpr double kTimeLimitSeconds = 2.0;
 
   Lua() = default;
@@ -72,18 +72,18 @@ class Lua {
   void ProtectedRead(int arguments);
   void ResetBudget();
   // Brackets every call into the interpreter, so that the time budget counts only the time spent in it.
-  // A fresh stopwatch: one made before the clock was set up would measure nothing.
-  void EnterCall() { callWatch_ = Counter(); }
-  void LeaveCall() { secondsUsed_ += callWatch_.GetElapsedSeconds(); }
+  void EnterCall();
+  void LeaveCall();
+  double SecondsUsed() const;  // including the call under way
 
   lua_State* state_ = nullptr;
   bool opened_ = false;
   std::string source_;
   size_t memoryUsed_ = 0;
   uint64_t instructionsLeft_ = 0;
-  double secondsUsed_ = 0;
+  uint64_t nanosecondsUsed_ = 0;        // by the calls that have returned
+  uint64_t callStart_ = 0;              // the thread's processor time when the call under way began
   const char* limitReached_ = nullptr;  // once set, every instruction fails with it
-  Counter callWatch_;
 
   friend struct LuaSandbox;
 };

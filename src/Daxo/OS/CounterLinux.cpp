@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "Daxo/Memory/FatalError.h"
+#include "Daxo/OS/ClockReadingLinux.h"
 #include "Daxo/OS/Counter.h"
 
 namespace Daxo {
@@ -14,9 +15,7 @@ namespace Daxo {
 namespace {
 
 uint64_t ReadMonotonicNanoseconds() {
-  timespec now{};
-  clock_gettime(CLOCK_MONOTONIC, &now);
-  return static_cast<uint64_t>(now.tv_sec) * 1000000000u + static_cast<uint64_t>(now.tv_nsec);
+  return ReadClockNanoseconds(CLOCK_MONOTONIC);
 }
 
 // Wraps after 49.7 days like any 32-bit millisecond timer; the accumulator carries on.

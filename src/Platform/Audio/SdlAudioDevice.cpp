@@ -50,6 +50,8 @@ int SdlAudioDevice::Open(const hssFormat* format, uint32_t requestedFrames, hssM
     subsystemStarted_ = false;
     return kBadFormat;
   }
+  const char* driver = SDL_GetCurrentAudioDriver();
+  waitsForMixer_ = driver != nullptr && std::strcmp(driver, "disk") == 0;
 
   try {
     feeder_ = std::thread(&SdlAudioDevice::Feed, this);
@@ -71,6 +73,7 @@ int SdlAudioDevice::Close() {
     quit_ = true;
   }
   bufferDone_.notify_all();
+  bufferMixed_.notify_all();
   feeder_.join();                   // never with the device lock held
   SDL_CloseAudioDevice(deviceId_);  // waits for a callback in progress
   deviceId_ = 0;
@@ -86,8 +89,14 @@ int SdlAudioDevice::Close() {
 void SdlAudioDevice::Pause() {
   if (!open_ || paused_) return;
   std::lock_guard<std::recursive_mutex> guard(lock_);
+  // First release a callback that waits for the mixer: the feeder cannot mix while this thread holds
+  // the device lock, and SDL's pause waits for the callback.
+  {
+    std::lock_guard<std::mutex> queueGuard(queueMutex_);
+    paused_ = true;
+  }
+  bufferMixed_.notify_all();
   SDL_PauseAudioDevice(deviceId_, 1);
-  paused_ = true;
 }
 
 void SdlAudioDevice::Resume() {
@@ -107,13 +116,19 @@ void SdlAudioDevice::SdlCallback(void* user, uint8_t* stream, int length) {
   static_cast<SdlAudioDevice*>(user)->Play(stream, static_cast<uint32_t>(std::max(length, 0)));
 }
 
-// On SDL's audio thread: copies queued buffers out and never waits for the mixer.
+// On SDL's audio thread: copies queued buffers out, and waits for the mixer only where SDL writes a
+// file.
 void SdlAudioDevice::Play(uint8_t* stream, uint32_t length) {
   uint32_t finished = 0;
   {
-    std::lock_guard<std::mutex> guard(queueMutex_);
+    std::unique_lock<std::mutex> guard(queueMutex_);
     while (length > 0) {
       if (queued_ == 0) {
+        if (waitsForMixer_ && !paused_ && !quit_) {
+          bufferDone_.notify_one();  // the feeder may be waiting for the buffers finished above
+          bufferMixed_.wait(guard, [this] { return queued_ > 0 || paused_ || quit_; });
+          continue;
+        }
         ++underruns_;
         std::memset(stream, 0, length);  // the mixer fell behind: silence rather than old data
         break;
@@ -129,6 +144,7 @@ void SdlAudioDevice::Play(uint8_t* stream, uint32_t length) {
         head_ = (head_ + 1) % bufferCount_;
         --queued_;
         ++finished;
+        ++buffersPlayed_;
       }
     }
   }
@@ -150,8 +166,11 @@ void SdlAudioDevice::Feed() {
       if (paused_) continue;
       callback_(user_, memory_.data() + size_t{slot} * bufferBytes_, bufferBytes_);
     }
-    std::lock_guard<std::mutex> guard(queueMutex_);
-    ++queued_;
+    {
+      std::lock_guard<std::mutex> guard(queueMutex_);
+      ++queued_;
+    }
+    bufferMixed_.notify_one();
   }
 }
 

@@ -16,6 +16,9 @@ namespace Platform {
 // SDL's callback, which asks for whatever size SDL chose: the callback copies from the buffers
 // queued ahead, and every buffer it finishes wakes the feeder thread, which mixes the next one
 // under the device lock. The queue starts with silence in every buffer.
+//
+// SDL's "disk" driver writes to a file, which has no deadline: there the callback waits for the
+// mixer instead of playing silence, so that what is written has no gaps however busy the machine.
 class SdlAudioDevice : public hssMixDevice {
  public:
   SdlAudioDevice();
@@ -30,6 +33,8 @@ class SdlAudioDevice : public hssMixDevice {
 
   // How often SDL asked for more than the mixer had queued (and got silence for the rest).
   uint32_t underruns() const { return underruns_.load(); }
+  // How many buffers SDL has taken in full, the silent ones the queue starts with included.
+  uint64_t buffersPlayed() const { return buffersPlayed_.load(); }
 
  private:
   static void SdlCallback(void* user, uint8_t* stream, int length);
@@ -43,13 +48,16 @@ class SdlAudioDevice : public hssMixDevice {
   // the first of them is played from `playOffset_`.
   std::mutex queueMutex_;
   std::condition_variable bufferDone_;
+  std::condition_variable bufferMixed_;
   uint32_t head_ = 0;
   uint32_t queued_ = 0;
   uint32_t playOffset_ = 0;
   bool quit_ = false;
+  bool waitsForMixer_ = false;
 
   std::thread feeder_;
   std::atomic<uint32_t> underruns_{0};
+  std::atomic<uint64_t> buffersPlayed_{0};
   bool subsystemStarted_ = false;
 };
 

@@ -32,7 +32,8 @@ std::atomic<SDL_Window*> g_fullScreenWindow{nullptr};
 std::atomic<std::thread::id> g_fullScreenThread{};
 // A fatal report on another thread asks that thread to step aside and waits for it, a while at most:
 // the window's thread may be blocked for good, behind a lock the reporting thread holds.
-constexpr std::chrono::seconds kStepAsideWait{1};
+constexpr std::chrono::milliseconds kStepAsideWait{1000};
+std::atomic<std::chrono::milliseconds> g_stepAsideWait{kStepAsideWait};
 std::atomic<bool> g_stepAsideAsked{false};
 std::mutex g_stepAsideMutex;
 std::condition_variable g_stepAsideDone;
@@ -401,7 +402,11 @@ void Window::StepAsideForFatalBox() {
   wake.type = SDL_USEREVENT;
   SDL_PushEvent(&wake);
   std::unique_lock<std::mutex> lock(g_stepAsideMutex);
-  g_stepAsideDone.wait_for(lock, kStepAsideWait, [] { return g_steppedAside; });
+  g_stepAsideDone.wait_for(lock, g_stepAsideWait.load(), [] { return g_steppedAside; });
+}
+
+void Window::SetStepAsideWaitOverride(std::chrono::milliseconds wait) {
+  g_stepAsideWait = wait.count() < 0 ? kStepAsideWait : wait;
 }
 
 }  // namespace Platform

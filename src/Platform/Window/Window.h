@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <vector>
 
@@ -96,6 +97,9 @@ class Window {
   // own mode comes back) and is minimised. Only the thread that made that window moves it: a call on
   // any other thread asks it to, at its next drain of events, and waits a second at most for it.
   static void StepAsideForFatalBox();
+  // Replaces that second (tests: no wait at all, or one that only a hang outlasts); a negative value
+  // restores it.
+  static void SetStepAsideWaitOverride(std::chrono::milliseconds wait);
 
  private:
   bool Accepts(const SDL_Event& event) const;

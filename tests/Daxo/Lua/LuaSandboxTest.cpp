@@ -3,7 +3,7 @@
 #include <string>
 
 #include "Daxo/Lua/Lua.h"
-#include "Daxo/OS/Counter.h"
+#include "Daxo/OS/ThreadClock.h"
 #include "Daxo/ResourceSystem/ResourceSystem.h"
 #include "support/FatalHook.h"
 #include "support/MemoryResourceEntry.h"
@@ -91,7 +91,24 @@ TEST_F(LuaSandboxTest, EveryChunkGetsAFreshEnvironment) {
   EXPECT_EQ(Value("return { value = ('abc'):upper() }"), "ABC");
 }
 
+// The thread's processor clock replaced for the life of the object: `step` nanoseconds at every reading.
+class FakeThreadClock {
+ public:
+  explicit FakeThreadClock(uint64_t step) {
+    step_ = step;
+    Daxo::ThreadClock::SetSource(&Read);
+  }
+  ~FakeThreadClock() { Daxo::ThreadClock::SetSource(nullptr); }
+
+ private:
+  static uint64_t Read() { return now_ += step_; }
+  static inline uint64_t now_ = 0;
+  static inline uint64_t step_ = 0;
+};
+
 TEST_F(LuaSandboxTest, RunawayChunksEndInTheFatalReport) {
+  // A clock that stands still: only the cap each case names can end it, however slow the machine.
+  FakeThreadClock stopped(0);
   struct Case {
     const char* chunk;
     const char* message;
@@ -119,23 +136,11 @@ TEST_F(LuaSandboxTest, RunawayChunksEndInTheFatalReport) {
       "08");
 }
 
-// A stopwatch that moves a tenth of a millisecond at every reading: the interpreter reads it once per
-// hundred instructions, so a million instructions take a second.
-class SteppedStopwatch {
- public:
-  SteppedStopwatch() { Daxo::Counter::SetTickSource(&Tick); }
-  ~SteppedStopwatch() { Daxo::Counter::SetTickSource(nullptr); }
-
- private:
-  static uint64_t Tick() {
-    static uint64_t now = 0;
-    return now += 100'000;
-  }
-};
-
 TEST_F(LuaSandboxTest, TimeInsideTheInterpreterIsCapped) {
   {
-    SteppedStopwatch stopwatch;
+    // A tenth of a millisecond at every reading: the interpreter reads the clock once per hundred
+    // instructions, so a million instructions take a second.
+    FakeThreadClock clock(100'000);
     // Ended by the time, long before the instruction cap, and no pcall swallows the end.
     for (const char* chunk :
          {"while true do end", "local function f() error('x') end while true do pcall(f) end",
@@ -159,8 +164,8 @@ TEST_F(LuaSandboxTest, TimeInsideTheInterpreterIsCapped) {
                  OrvaneTest::FatalHead("Daxo/Lua", 60) + " (ui/slow: time limit reached)");
     lua.SetTop(top);
   }
-  // On the real clock: every concatenation copies megabytes, so the instruction cap alone would allow
-  // minutes of this.
+  // On the thread's real processor clock: every concatenation copies megabytes, so the instruction cap
+  // alone would allow minutes of this.
   EXPECT_EQ(Failure("local s = ('x'):rep(3e6) while true do local t = s .. 'y' end"),
             Head(141) + " (dialogs/test: time limit reached)");
 }

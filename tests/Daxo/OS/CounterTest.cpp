@@ -45,13 +45,19 @@ TEST_F(Clock, KeepsCountingAcrossTheSourceWrap) {
   EXPECT_EQ(Counter::GetMilliseconds() - before, 0x20u + 0x7FFFFFEFu);
 }
 
+uint32_t ReadFarMilliseconds() {
+  return 0x80000000u;
+}
+
 TEST_F(Clock, SwitchingTheSourceAddsNoTime) {
-  const uint64_t before = Counter::GetMilliseconds();
-  fakeMilliseconds = 0x80000000u;  // far from the monotonic clock's reading
+  fakeMilliseconds = 1000;
   Counter::SetTimeSource(&ReadFakeMilliseconds);
-  const uint64_t after = Counter::GetMilliseconds();
-  EXPECT_GE(after, before);
-  EXPECT_LT(after - before, 60000u);
+  const uint64_t before = Counter::GetMilliseconds();
+  Counter::SetTimeSource(&ReadFarMilliseconds);  // far from the other source's reading
+  EXPECT_EQ(Counter::GetMilliseconds(), before);
+  Counter::SetTimeSource(&ReadFakeMilliseconds);
+  fakeMilliseconds = 1003;
+  EXPECT_EQ(Counter::GetMilliseconds(), before + 3);
 }
 
 TEST_F(Clock, RealReadingsNeverDecrease) {

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <thread>
@@ -99,25 +98,24 @@ TEST(SdlAudioDevice, PlaysWhatTheManualBackendMixes) {
   }
 
   // What SDL played, through the output the program registers.
-  uint32_t underruns = 0;
   {
     hssDevice::RegisterOutput(&Platform::SdlAudioDevice::Create);
     hssSpeaker speaker(30);
     ASSERT_EQ(speaker.Open(true), 0);
-    ASSERT_NE(dynamic_cast<Platform::SdlAudioDevice*>(speaker.GetDevice()), nullptr);
+    auto* device = dynamic_cast<Platform::SdlAudioDevice*>(speaker.GetDevice());
+    ASSERT_NE(device, nullptr);
+    uint64_t played = 0;
     {
-      // Both start in the same buffer.
-      hssDeviceLock lock(speaker.GetDevice());
+      // Both start in the same buffer: the next one mixed, which plays after those queued now.
+      hssDeviceLock lock(device);
       ASSERT_EQ(speaker.Play(&sound, 200, false, false), 0);
       ASSERT_EQ(speaker.Play(&second, 256, false, true), 1);
+      played = device->buffersPlayed();
     }
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (!speaker.GetChannel(0)->stopped && std::chrono::steady_clock::now() < deadline)
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    ASSERT_TRUE(speaker.GetChannel(0)->stopped);
-    // Let the device play out the queue behind the sound.
-    std::this_thread::sleep_for(std::chrono::milliseconds(400));
-    underruns = dynamic_cast<Platform::SdlAudioDevice*>(speaker.GetDevice())->underruns();
+    const uint64_t through = played + device->bufferCount() + 6;
+    while (device->buffersPlayed() < through) std::this_thread::yield();
+    EXPECT_TRUE(speaker.GetChannel(0)->stopped);
+    EXPECT_EQ(device->underruns(), 0u) << "the file was written with gaps";
     speaker.Close();
     hssDevice::RegisterOutput(nullptr);
   }
@@ -135,8 +133,7 @@ TEST(SdlAudioDevice, PlaysWhatTheManualBackendMixes) {
   ASSERT_GE(first, expectedFirst);
   size_t start = first - expectedFirst;
   ASSERT_GE(samples.size() - start, expected.size());
-  for (size_t i = 0; i < expected.size(); ++i)
-    ASSERT_EQ(samples[start + i], expected[i]) << "sample " << i << " (" << underruns << " underruns)";
+  for (size_t i = 0; i < expected.size(); ++i) ASSERT_EQ(samples[start + i], expected[i]) << "sample " << i;
 }
 
 }  // namespace

@@ -4,7 +4,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <string>
 #include <thread>
 #include <vector>
@@ -14,6 +13,14 @@
 namespace {
 
 using Platform::Shell;
+
+// What the started program wrote, once it has: it runs on its own, started however slowly the machine
+// allows (one that never writes holds the test until ctest ends it).
+std::string AwaitRecord(const std::string& path) {
+  std::string text;
+  while ((text = OrvaneTest::ReadWholeFile(path)).empty()) std::this_thread::yield();
+  return text;
+}
 
 TEST(ShellTest, WebAddresses) {
   EXPECT_TRUE(Shell::IsWebAddress("https://example.org/manual"));
@@ -49,11 +56,7 @@ TEST(ShellTest, OpensWithAnArgumentVector) {
   Shell::SetProgramOverride(script);
   const std::string tricky = dir / "a b; touch pwned $(touch pwned2) `touch pwned3`";
   ASSERT_TRUE(Shell::Explore(tricky));
-  std::string seen;
-  for (int i = 0; i < 500 && seen.empty(); ++i) {
-    seen = OrvaneTest::ReadWholeFile(record);
-    if (seen.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
+  const std::string seen = AwaitRecord(record);
   Shell::SetProgramOverride("");
   EXPECT_EQ(seen, "1|" + tricky);
   EXPECT_NE(access("pwned", F_OK), 0);
@@ -84,12 +87,7 @@ TEST(ShellTest, StartsAProgramByAbsolutePath) {
   });
 
   ASSERT_TRUE(Shell::Start(program, {"-x; touch pwned", "$(touch pwned2)"}));
-  std::string output;
-  for (int i = 0; i < 500 && output.empty(); ++i) {
-    output = OrvaneTest::ReadWholeFile(record);
-    if (output.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  EXPECT_EQ(output, "2|-x; touch pwned|$(touch pwned2)");
+  EXPECT_EQ(AwaitRecord(record), "2|-x; touch pwned|$(touch pwned2)");
   EXPECT_FALSE(Shell::Start("program", {})) << "a relative path";
   EXPECT_FALSE(Shell::Start(dir / "missing", {}));
   EXPECT_FALSE(Shell::Start(dir / "plain", {})) << "not executable";

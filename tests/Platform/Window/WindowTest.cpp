@@ -87,18 +87,13 @@ TEST(WindowTest, HangUpAndQuitSignalsBecomeTheQuitRequest) {
     SCOPED_TRACE(number);
     if (ignored[i]) continue;
     ASSERT_EQ(raise(number), 0);
-    // The quit request may reach the queue a moment later on a loaded machine: poll until it does.
-    bool quit = false;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!quit && std::chrono::steady_clock::now() < deadline) {
-      events.clear();
-      window.PollEvents(events);
-      quit = std::any_of(events.begin(), events.end(), [](const Platform::WindowEvent& event) {
-        return event.kind == Platform::WindowEvent::Kind::kQuit;
-      });
-      if (!quit) std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    EXPECT_TRUE(quit);
+    // The signal is handled before raise returns, and the next drain of events turns it into the quit
+    // request.
+    events.clear();
+    window.PollEvents(events);
+    EXPECT_TRUE(std::any_of(events.begin(), events.end(), [](const Platform::WindowEvent& event) {
+      return event.kind == Platform::WindowEvent::Kind::kQuit;
+    }));
   }
 }
 
@@ -127,6 +122,10 @@ TEST(WindowTest, AReportOnAnotherThreadHasTheWindowsThreadStepAside) {
   std::vector<Platform::WindowEvent> events;
   for (const bool heldUp : {false, true}) {
     SCOPED_TRACE(heldUp ? "window's thread held up" : "window's thread running");
+    // The report's wait for the window's thread: none at all for the thread that is held up, and one
+    // that only a hang outlasts for the running thread, however slowly the machine schedules it.
+    Platform::Window::SetStepAsideWaitOverride(heldUp ? std::chrono::milliseconds(0)
+                                                      : std::chrono::milliseconds(std::chrono::hours(1)));
     Platform::Window window("full screen", 64, 48, Platform::Window::kPopup | Platform::Window::kTopmost);
     auto fullScreen = [&] {
       return (SDL_GetWindowFlags(window.GetSdlWindow()) & SDL_WINDOW_FULLSCREEN) != 0;
@@ -151,6 +150,7 @@ TEST(WindowTest, AReportOnAnotherThreadHasTheWindowsThreadStepAside) {
     window.PollEvents(events);
     EXPECT_FALSE(fullScreen());
   }
+  Platform::Window::SetStepAsideWaitOverride(std::chrono::milliseconds(-1));
   Daxo::useErrorDesktop = false;
 }
 
