@@ -26,7 +26,7 @@ void SMediaStore::Init(SGame* owner) {
 
 namespace {
 
-// A table's capacity grown by n: past the 16-bit indexes, fatal, naming the world database when known.
+// A table's capacity grown by n: past the 16-bit indexes, fatal, naming the world record when known.
 uint16_t Grown(uint16_t capacity, uint32_t n, bool pictures, const char* source) {
   if (uint32_t(capacity) + n <= SMediaStore::kMaxEntries) return uint16_t(capacity + n);
   const std::string who = source != nullptr ? "\"" + std::string(source) + "\"" : "the world";
@@ -82,11 +82,12 @@ uint16_t SMediaStore::AddVariant(std::unique_ptr<SMediaVariant> variant, const c
 }
 
 void SMediaStore::Load(PdbFile& database, uint32_t& cursor, SArchive& archive, int /*version*/) {
-  const char* source = database.GetName().c_str();
   const uint32_t start = cursor;
 
   // Kept before anything points into it, so that the names stay valid whatever happens next.
   keptRecords.push_back(STypeTable::ReadChunk(database, cursor, archive));
+  // A table that overflows names the chunk record that asked for the room.
+  std::string source = archive.GetRecordName();
   archive.SerializeTag(kPicturesTag);
   // An entry takes its name's NUL, a marker and a record id at the least.
   const uint16_t pictureTotal = STypeTable::SerializeCount(archive, 0, 7);
@@ -99,13 +100,14 @@ void SMediaStore::Load(PdbFile& database, uint32_t& cursor, SArchive& archive, i
       picture->database = &database;
       ++withRecord;
     }
-    AddImage(std::move(picture), source);
+    AddImage(std::move(picture), source.c_str());
   }
   if (pictureTotal == 0) keptRecords.pop_back();
 
   // The pictures' own records lie between the two chunk records.
   cursor = start + 1 + withRecord;
   keptRecords.push_back(STypeTable::ReadChunk(database, cursor, archive));
+  source = archive.GetRecordName();
   archive.SerializeTag(kVariantsTag);
   // Two names' NULs, dataLength and a record id at the least.
   const uint16_t variantTotal = STypeTable::SerializeCount(archive, 0, 6);
@@ -113,7 +115,7 @@ void SMediaStore::Load(PdbFile& database, uint32_t& cursor, SArchive& archive, i
     auto variant = std::make_unique<SMediaVariant>();
     variant->SerializeEntry(archive);
     variant->database = &database;
-    AddVariant(std::move(variant), source);
+    AddVariant(std::move(variant), source.c_str());
   }
   if (variantTotal == 0) keptRecords.pop_back();
   // Past the variants' own records; the next chunk's read checks that it is still a record id.

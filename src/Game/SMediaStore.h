@@ -40,7 +40,7 @@ class SMediaStore {
   void GrowImages(uint16_t n);
   void GrowVariants(uint16_t n);
   // Store at the next index, growing the table first when that index would not fit; `source` names
-  // the world database in the report when the table would pass its limit.
+  // the world record in the report when the table would pass its limit.
   uint16_t AddImage(std::unique_ptr<SMediaObject> picture, const char* source = nullptr);
   uint16_t AddVariant(std::unique_ptr<SMediaVariant> variant, const char* source = nullptr);
   // Grows the picture table when one more picture would not fit; AddImage cannot fail after it.

@@ -373,7 +373,7 @@ TEST_F(SMediaStoreTest, TablesStopBeforeSixteenBitIndexesRunOut) {
   chunk.pictures = {FilePicture("bres_a"), FilePicture("bres_b")};
   EXPECT_FATAL_DETAIL(LoadAll(Open("OrvaneHuge", WorldRecordWriter::MediaRecords(kChunk, chunk))),
                       FatalHead("Game/SMediaStore", 97),
-                      "Too many pictures: \"OrvaneHuge\" needs more than 65534.");
+                      "Too many pictures: \"OrvaneHuge record 4000\" needs more than 65534.");
   store->imageCount = 1;  // the slots above are empty
 
   store = std::make_unique<SMediaStore>();
@@ -383,7 +383,7 @@ TEST_F(SMediaStoreTest, TablesStopBeforeSixteenBitIndexesRunOut) {
   variants.variants = {Variant("bres_a_red", "bres_a"), Variant("bres_b_red", "bres_b")};
   EXPECT_FATAL_DETAIL(LoadAll(Open("OrvaneHuge", WorldRecordWriter::MediaRecords(kChunk, variants))),
                       FatalHead("Game/SMediaStore", 98),
-                      "Too many media variants: \"OrvaneHuge\" needs more than 65534.");
+                      "Too many media variants: \"OrvaneHuge record 4001\" needs more than 65534.");
   EXPECT_FATAL_DETAIL(store->GrowVariants(200), FatalHead("Game/SMediaStore", 98),
                       "Too many media variants: the world needs more than 65534.");
 }
