@@ -187,6 +187,38 @@ void SDungeonMap::LoadRecords(PdbFile& file, SArchive& archive, int worldVersion
   }
 }
 
+void SDungeonMap::CheckCentres() const {
+  if (database == nullptr || world == nullptr || (IsSurfaceTile() && !HasTileOffsets())) return;
+  std::unique_ptr<PdbRecord> record = database->ReadRecord(recordBase);
+  if (record == nullptr) return;
+  SArchive archive(game);
+  archive.AttachRecord(*record);
+  const uint8_t* offsets = IsSurfaceTile() ? TileOffsets() : nullptr;
+  if (offsets == nullptr) archive.SerializeTag(kCellsTag);
+  SMapCell cell;
+  SMapCellLayer layer;
+  for (int y = areaY; y < areaY + areaH; ++y) {
+    for (int x = areaX; x < areaX + areaW; ++x) {
+      // A cell is read over a cleared one: what its stream leaves out is none.
+      cell.Clear();
+      if (offsets != nullptr)
+        ReadTileCell(archive, record->size, offsets, x, y, cell, layer);
+      else if (cell.Read(archive, *world, version) & SMapCell::kHasLayer)
+        layer.Read(archive, *world, version);
+      const SMapObject* centre = cell.GetSection3Object();
+      const char* fault = centre != nullptr
+                              ? centre->CentreFault(FindEntryById(cell.section3Entry) != nullptr,
+                                                    cell.GetSection4Object() != nullptr)
+                              : nullptr;
+      if (fault != nullptr)
+        FATAL_ERROR_DETAIL("Game/SDungeonMap", 248,
+                           "Map object \"%s\" at (%d, %d) of map \"%s\" %s, in \"%s\"",
+                           centre->GetName() != nullptr ? centre->GetName() : "", x, y, name.c_str(), fault,
+                           archive.GetRecordName().c_str());
+    }
+  }
+}
+
 void SDungeonMap::LoadEntries(SArchive& archive, int worldVersion) {
   archive.SerializeTag(kEntriesTag);
   archive.SerializeByte(nextEntryId);
@@ -495,10 +527,12 @@ void SDungeonMap::ReadDungeonCells(SMapCell* cells, SMapCellLayer* layers) const
   }
 }
 
+bool SDungeonMap::HasTileOffsets() const {
+  return offsetsRecord != nullptr && offsetsRecord->size >= 2 + uint32_t(areaW) * areaH * 2;
+}
+
 const uint8_t* SDungeonMap::TileOffsets() const {
-  const uint32_t offsetCount = uint32_t(areaW) * areaH;
-  if (offsetsRecord == nullptr || offsetsRecord->size < 2 + offsetCount * 2)
-    Fatal(930, "The cell offset record is missing or too short");
+  if (!HasTileOffsets()) Fatal(930, "The cell offset record is missing or too short");
   return offsetsRecord->data.get() + 2;
 }
 

@@ -66,6 +66,11 @@ class SDungeonMap {
   void LoadHeader(SArchive& archive, int version);
   // The entries, monsters and item piles of the map's record block; cells are read on entry.
   void LoadRecords(PdbFile& database, SArchive& archive, int version);
+  // Reads the stored cells once, once the world's local tables are known, and refuses a centre object
+  // that play could not take where it stands (a door without an entry of the map, a teleport without
+  // its glow). A map whose cells cannot be found (no cell record, a tile without its offsets) is left
+  // to its entry.
+  void CheckCentres() const;
   void LoadMonsters(SArchive& archive, int version);
   void LoadEntries(SArchive& archive, int version);
   // Restocks monsters and the piles that are not persistent from the world database.
@@ -230,7 +235,8 @@ class SDungeonMap {
   bool IsTownsperson(const SMonster& monster) const;
   // The dungeon's cells of the stored area into width x height grids, all others cleared.
   void ReadDungeonCells(SMapCell* cells, SMapCellLayer* layers) const;
-  // The surface tile's cell offsets, checked against the stored area.
+  // The surface tile's cell offsets, checked against the stored area (fatal without them).
+  bool HasTileOffsets() const;
   const uint8_t* TileOffsets() const;
   // One stored cell of a surface tile, through its offset into the cell record attached to the archive.
   void ReadTileCell(SArchive& archive, uint32_t recordSize, const uint8_t* offsets, int x, int y,

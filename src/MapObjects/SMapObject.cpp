@@ -31,6 +31,10 @@ bool SMapObject::IsBlocking(const SMapEntry*) const {
   return false;
 }
 
+const char* SMapObject::CentreFault(bool, bool) const {
+  return nullptr;
+}
+
 int SMapObject::FillSectionView(SMapEntry*, SMapCell*, ViewObject&, uint16_t&) {
   return 0;
 }

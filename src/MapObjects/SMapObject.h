@@ -82,6 +82,13 @@ class SMapObject : public SNamedRecord {
   // ---- The per-kind operations (the base does nothing).
   virtual void InitEntryState(SMapEntry* entry);
   virtual bool IsBlocking(const SMapEntry* entry) const;
+  // Why the object cannot stand as a cell's centre with or without an entry of its map and an object
+  // in the cell's section 4, in words after its name ("has no entry"); null when it can. Play asks a
+  // door for its entry and draws a teleport's glow from section 4, so a world is refused for these
+  // when it opens rather than ending a game when the cell is reached.
+  virtual const char* CentreFault(bool hasEntry, bool hasSection4) const;
+  // The fault of an object whose blocking is its entry's state (a door, web or wall of force).
+  static const char* EntryFault(bool hasEntry) { return hasEntry ? nullptr : "has no entry"; }
   // The cell's section-3 object in the first-person view; answers the geometry builder number.
   virtual int FillSectionView(SMapEntry* entry, SMapCell* cell, ViewObject& view, uint16_t& light);
   virtual void FillLayerView(SMapEntry* entry, SMapCellLayer* layer, ViewObject& view, uint16_t& light);

@@ -13,6 +13,7 @@ class SMapObjectDoor : public SMapObject {
   static constexpr int kDisarmSkill = 19;
 
   bool IsBlocking(const SMapEntry* entry) const override;
+  const char* CentreFault(bool hasEntry, bool) const override { return EntryFault(hasEntry); }
   int FillSectionView(SMapEntry* entry, SMapCell* cell, ViewObject& view, uint16_t& light) override;
   int FillSectionViewExtra(SMapEntry* entry, SMapCell* cell, ViewObject& view, uint16_t& light) override;
   const char* GetAmbientSound(const SMapEntry* entry, const SMapCell* cell) const override;

@@ -6,6 +6,10 @@
 class SMapObjectTeleport : public SMapObject {
  public:
   int FillSectionView(SMapEntry* entry, SMapCell* cell, ViewObject& view, uint16_t& light) override;
+  // An active teleport draws the cell's section-4 object as its glow.
+  const char* CentreFault(bool, bool hasSection4) const override {
+    return hasSection4 ? nullptr : "has no glow in its cell's section 4";
+  }
   int FillSectionViewExtra(SMapEntry* entry, SMapCell* cell, ViewObject& view, uint16_t& light) override;
   const char* GetAmbientSound(const SMapEntry* entry, const SMapCell* cell) const override;
   int OnEvent(int event, SDungeonMap* map, SMapEntry* entry, SMapCell* cell, int x, int y,

@@ -6,6 +6,7 @@
 class SMapObjectWeb : public SMapObject {
  public:
   bool IsBlocking(const SMapEntry* entry) const override;
+  const char* CentreFault(bool hasEntry, bool) const override { return EntryFault(hasEntry); }
   int FillSectionView(SMapEntry* entry, SMapCell* cell, ViewObject& view, uint16_t& light) override;
   int OnEvent(int event, SDungeonMap* map, SMapEntry* entry, SMapCell* cell, int x, int y,
               bool& changed) override;

@@ -1,9 +1,12 @@
 #include "Objects/SSounds.h"
 
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "Core/PdbFile.h"
 #include "Core/SArchive.h"
+#include "Core/WorldPath.h"
 #include "Daxo/Memory/FatalError.h"
 #include "Daxo/ResourceSystem/Opus.h"
 #include "Daxo/ResourceSystem/ResourceSystem.h"
@@ -63,6 +66,32 @@ void SSounds::SerializeCounts(SArchive& archive, uint16_t& firstForm, uint16_t& 
   archive.SerializeShort(sounds);
 }
 
+namespace {
+
+// An external sound's data is its file among the resources alone: without one, the game would end
+// where the sound is first played. The file's folder is listed (the last one kept for the next
+// sound); no sound data is read.
+void RequireExternalFile(const SSound& sound, const std::string& recordName, std::string& listedFolder,
+                         std::vector<std::string>& listed) {
+  const std::string id = WorldPath::FromSName(sound.name);
+  const size_t slash = id.rfind('/');
+  bool found = false;
+  if (Daxo::ResourceSystem::IsValidId(id) && slash != std::string::npos) {
+    const std::string folder = id.substr(0, slash);
+    if (folder != listedFolder) {
+      Daxo::ResourceSystem::Instance().ListResources(folder, listed);
+      listedFolder = folder;
+    }
+    found = std::binary_search(listed.begin(), listed.end(), id.substr(slash + 1));
+  }
+  if (!found)
+    FATAL_ERROR_DETAIL("Objects/SSounds", 98,
+                       "The external sound \"%s\" has no file \"%s\" among the resources, in \"%s\"",
+                       sound.name.name != nullptr ? sound.name.name : "", id.c_str(), recordName.c_str());
+}
+
+}  // namespace
+
 void SSounds::LoadFromWorld(PdbFile& database, uint32_t& cursor, SArchive& archive, int version) {
   uint16_t firstForm = 0, secondForm = 0, sounds = 0;
   {
@@ -83,6 +112,8 @@ void SSounds::LoadFromWorld(PdbFile& database, uint32_t& cursor, SArchive& archi
     cursor += group.FollowingRecords();
   }
   // The sound data stays in the database until the sound is first needed.
+  std::string listedFolder;
+  std::vector<std::string> listed;
   for (uint16_t i = 0; i < sounds; ++i) {
     const uint32_t index = cursor;
     std::unique_ptr<PdbRecord> record = ReadChunk(database, cursor, archive);
@@ -91,6 +122,8 @@ void SSounds::LoadFromWorld(PdbFile& database, uint32_t& cursor, SArchive& archi
     if (entry->external == 0) {
       entry->database = &database;
       entry->recordIndex = static_cast<uint16_t>(index);
+    } else if (game != nullptr) {
+      RequireExternalFile(*entry, archive.GetRecordName(), listedFolder, listed);
     }
     entries.Add(std::move(entry));
   }

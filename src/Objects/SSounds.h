@@ -26,7 +26,8 @@ class SSounds : public STypeTable {
   SSounds& operator=(const SSounds&) = delete;
 
   // Chunk ',': the counts record, the music modules of both forms stepped over, then one record per
-  // sound, of which only the name and the data's place are kept.
+  // sound, of which only the name and the data's place are kept. In the game's bank, an external
+  // sound whose file no resource location holds is fatal, naming its record.
   void LoadFromWorld(PdbFile& database, uint32_t& cursor, SArchive& archive, int version);
   // The counts record in both directions: modules of the first form, of the second, sounds.
   static void SerializeCounts(SArchive& archive, uint16_t& firstForm, uint16_t& secondForm, uint16_t& sounds);

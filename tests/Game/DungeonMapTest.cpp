@@ -18,6 +18,7 @@
 #include "Game/SMonsterEffectList.h"
 #include "Game/SSaveManager.h"
 #include "MapObjects/SMapObject.h"
+#include "MapObjects/SMapObjects.h"
 #include "Objects/SItemList.h"
 #include "Objects/SLootSpec.h"
 #include "Objects/SMonsterType.h"
@@ -574,6 +575,65 @@ TEST_F(DungeonMapGoods, ATownspersonsPileIsFilledFromItsTypesGoods) {
   goods->entries.DeleteAllAndFree();
   m.map.LoadSurfaceTile(0, 0, 1, 1, 3, 3, cells.data(), layers.data(), 25);
   EXPECT_EQ(goods->Count(), 0) << "goods are made once";
+}
+
+// The shared map-object table the cells' indexes lead to: 10 a teleport, 11 a door (the small world's
+// local numbers 1 and 2).
+struct SharedMapObjects {
+  SharedMapObjects() {
+    table.Init(nullptr);
+    for (int i = 0; i < 12; ++i) table.objects.Add(table.CreateObject(i == 10 ? 25 : i == 11 ? 20 : 1));
+    table.objects[10]->name.SetName("base_teleport");
+    table.objects[11]->name.SetName("base_door");
+    SGame::mapObjectTable = &table;
+  }
+  ~SharedMapObjects() { SGame::mapObjectTable = nullptr; }
+  SMapObjects table;
+};
+
+// A stored area of two cells, (1, 1) empty and (2, 1) the cell given, in a dungeon's cell record and in
+// a surface tile's with its offsets. A door asked whether it blocks needs an entry of the map, an
+// active teleport draws its glow from section 4: the world opens only with them.
+TEST(DungeonMap, ACentreThatPlayCannotTakeIsRefusedWhenTheWorldOpens) {
+  SharedMapObjects shared;
+  struct Case {
+    Bytes cell;
+    const char* fault;  // null: the map opens
+  };
+  const Case cases[] = {
+      {{0x04, 0, 2, 0, 1, 0}, nullptr},  // the door of entry 1
+      {{0x04, 0, 2, 0, 0, 0}, "Map object \"base_door\" at (2, 1) of map \"base_d1\" has no entry"},
+      {{0x04, 0, 2, 0, 9, 0}, "Map object \"base_door\" at (2, 1) of map \"base_d1\" has no entry"},
+      {{0x0C, 0, 1, 0, 0, 0, 1, 0, 0, 0}, nullptr},  // a teleport without an entry, its glow in section 4
+      {{0x04, 0, 1, 0, 1, 0},
+       "Map object \"base_teleport\" at (2, 1) of map \"base_d1\" has no glow in its cell's section 4"},
+  };
+  for (const Case& c : cases) {
+    for (const bool surface : {false, true}) {
+      SCOPED_TRACE(std::string(surface ? "surface: " : "dungeon: ") +
+                   (c.fault != nullptr ? c.fault : "opens"));
+      Bytes cells = {0, 0};
+      cells.insert(cells.end(), c.cell.begin(), c.cell.end());
+      std::map<uint16_t, Bytes> records = {{kBase + 3, kEntries}};
+      if (surface) {
+        records[kBase] = cells;
+        records[kBase + 1] = {0, 0, 0, 0, 2, 0};
+        records[kBase + 2] = {0, 0, 0, 0, 1};
+      } else {
+        cells.insert(cells.begin(), {'H', 0});
+        records[kBase] = cells;
+      }
+      LoadedMap m(records, surface ? SDungeonMap::kFlagSurfaceTile : 0);
+      m.map.areaX = m.map.areaY = 1;
+      m.map.areaW = 2;
+      m.map.areaH = 1;
+      if (c.fault == nullptr)
+        m.map.CheckCentres();
+      else
+        EXPECT_FATAL_DETAIL(m.map.CheckCentres(), FatalHead("Game/SDungeonMap", 248),
+                            std::string(c.fault) + ", in \"OrvaneBase record 6000\"");
+    }
+  }
 }
 
 TEST(DungeonMap, TheExploredBitmap) {

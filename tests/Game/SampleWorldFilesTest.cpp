@@ -1,5 +1,6 @@
-// An extra world among the resources that is damaged is left out of the game with a line in the error
-// log; the base game starts and plays without it.
+// An extra world among the resources that is damaged, or whose values would end a game in play, is left
+// out of the game with a line in the error log; the base game starts and plays without it. A value the
+// game can play opens.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -18,6 +19,7 @@
 #include "Game/SDungeonWorld.h"
 #include "Game/SGame.h"
 #include "Game/SSaveManager.h"
+#include "Objects/SAlchemy.h"
 #include "Objects/SEnchantment.h"
 #include "Objects/SEnchantmentList.h"
 #include "Objects/SItemEntry.h"
@@ -58,18 +60,20 @@ class SampleWorldFiles : public ::testing::Test {
     ASSERT_TRUE(OrvaneTest::SampleDataIsBuilt()) << "build the sample-data target first";
   }
 
-  // The sample game with the isle's database in the user's own folder, which overrides the sample's.
-  void StartWithIsle(const WorldBytes& isle) {
+  // The sample game with a database of the sample ("OrvaneIsle.pdb") in the user's own folder, which
+  // overrides the sample's.
+  void StartWith(const std::string& file, const WorldBytes& bytes) {
     OrvaneTools::PlayDriver::Options options;
     options.data = OrvaneTest::SampleDataFolder();
     driver = std::make_unique<OrvaneTools::PlayDriver>(options);
-    isleFile = driver->DocumentsFolder() + "/Orvane/pdbs/OrvaneIsle.pdb";
+    isleFile = driver->DocumentsFolder() + "/Orvane/pdbs/" + file;
     std::filesystem::create_directories(std::filesystem::path(isleFile).parent_path());
     std::ofstream out(isleFile, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(isle.data()), std::streamsize(isle.size()));
+    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
     out.close();
     driver->Start();
   }
+  void StartWithIsle(const WorldBytes& isle) { StartWith("OrvaneIsle.pdb", isle); }
   SGame& game() { return *driver->game(); }
   std::string Log() {
     std::ifstream in(driver->SavedGamesFolder() + "/Orvane/logs/errorlog.txt");
@@ -82,7 +86,7 @@ class SampleWorldFiles : public ::testing::Test {
   }
 
   std::unique_ptr<OrvaneTools::PlayDriver> driver;
-  std::string isleFile;
+  std::string isleFile;  // the file StartWith wrote
 };
 
 TEST_F(SampleWorldFiles, AnIsleWhoseRecordsDoNotReadIsLeftOutAndTheBaseGameStarts) {
@@ -261,6 +265,80 @@ TEST_F(SampleWorldFiles, AnIsleWithAGlobalWithoutANameOrAnEntryIdGivenTwiceIsLef
     driver->RunFramesUnseen(3);
     driver.reset();
   }
+}
+
+// The cove's teleport made a door, a web or a wall of force without an entry, or left without its
+// glow: play would end the game at the cell, so the isle is left out naming the cell and the cause.
+// A teleport needs no entry.
+TEST_F(SampleWorldFiles, AnIsleWithACentreThatPlayCannotTakeIsLeftOut) {
+  struct Case {
+    std::string object;
+    bool entry, glow;
+    const char* fault;  // null: the isle opens
+  };
+  const Case cases[] = {
+      {"bres_door01", false, true, "has no entry"},
+      {"bres_web", false, true, "has no entry"},
+      {"bres_wallofforce", false, true, "has no entry"},
+      {"bres_teleport", true, false, "has no glow in its cell's section 4"},
+      {"bres_teleport", false, true, nullptr},
+  };
+  const std::string teleport("bres_teleport\0", 14);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.object + (c.entry ? " with" : " without") + " its entry");
+    OrvaneTest::WorldImage isle = OrvaneTest::WorldImage::Sample("OrvaneIsle.pdb");
+    ASSERT_EQ(isle.Record(isle.Locate(teleport).first).at(0), 'C') << "the local map-object table";
+    isle.ReplaceText(teleport, c.object + '\0');
+    // The teleport's cell, (4, 4) of the cove's 9 x 6: its centre's entry byte, then the extra byte
+    // and the number of the glow in section 4.
+    std::vector<OrvaneTest::WorldImage::CellBytes> cells =
+        OrvaneTest::WorldImage::DungeonCells(isle.Record(6000), 9 * 6);
+    OrvaneTest::WorldImage::CellBytes& cell = cells[4 * 9 + 4];
+    ASSERT_EQ(cell.entryAt.size(), 1u);
+    const size_t entry = cell.entryAt[0];
+    ASSERT_EQ(cell.bytes.at(entry), 3) << "isle_cove_home";
+    if (!c.entry) cell.bytes[entry] = 0;
+    if (!c.glow) cell.bytes.at(entry + 2) = cell.bytes.at(entry + 3) = 0;
+    isle.SetRecord(6000, OrvaneTest::WorldImage::DungeonCellRecord(cells));
+    StartWithIsle(isle.bytes());
+    EXPECT_EQ(IsleListed(), c.fault == nullptr);
+    EXPECT_EQ(Log(), c.fault == nullptr
+                         ? std::string()
+                         : "The world \"" + isleFile +
+                               "\" was left out: Orvane v1.9.4: Error in Game/SDungeonMap at line "
+                               "248. [Map object \"" +
+                               c.object + "\" at (4, 4) of map \"isle_cove\" " + c.fault + ", in \"" +
+                               isleFile + " record 6000\"]\n");
+    ASSERT_TRUE(game().saveManager.StartNewGame());
+    EXPECT_EQ(game().worldList.FindWorld("isle") != nullptr, c.fault == nullptr);
+    driver->RunFramesUnseen(3);
+    driver.reset();
+  }
+}
+
+// A recipe whose potion no world has is never offered (the mix lists what the other recipes make), so
+// the base world that holds it opens and plays.
+TEST_F(SampleWorldFiles, ARecipeOfAPotionNoWorldHasIsNeverOffered) {
+  OrvaneTest::WorldImage base = OrvaneTest::WorldImage::Sample("OrvaneBase.pdb");
+  const uint16_t id = base.Locate(std::string("base_recipe_healing\0", 20)).first;
+  ASSERT_NE(id, 0);
+  std::vector<uint8_t> recipe = base.Record(id);
+  const std::string product("base_potionhealing\0", 19);
+  const size_t at = std::string(recipe.begin(), recipe.end()).find(product);
+  ASSERT_NE(at, std::string::npos);
+  recipe[at + 17] = 'x';
+  base.SetRecord(id, recipe);
+  StartWith("OrvaneBase.pdb", base.bytes());
+  ASSERT_TRUE(game().saveManager.StartNewGame());
+  EXPECT_EQ(Log(), "");
+  // Bloodmoss heals, resists poison and restores mana; ashroot resists poison and fortifies strength.
+  std::vector<SAlchemyResult> results;
+  game().alchemy.FindPotions(results, 100, game().FindItemType("base_ashroot"),
+                             game().FindItemType("base_bloodmoss"), nullptr);
+  std::vector<std::string> made;
+  for (const SAlchemyResult& result : results) made.push_back(result.recipe->name.name);
+  EXPECT_EQ(made, (std::vector<std::string>{"base_recipe_resistpoison", "base_recipe_strength"}));
+  driver->RunFramesUnseen(3);
 }
 
 TEST_F(SampleWorldFiles, AGoodIsleIsListedAndOpensWithTheGame) {

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -84,8 +85,8 @@ Bytes SoundRecord(const std::string& name, const Bytes& wave) {
 
 // Records 4000..4010: the counts (1, 1, 2), a first-form module with a 40,000-word and a 10-word sample
 // (header and three sample records), a second-form module with two records (its header, the module
-// header record and two), then the sounds "bsnd_a" and the external "base_ext".
-std::vector<Bytes> SoundChunk() {
+// header record and two), then the sounds "bsnd_a" and the external "base_ext" (or another name).
+std::vector<Bytes> SoundChunk(const std::string& externalName = "base_ext") {
   std::vector<Bytes> records;
   records.push_back({',', 0, 1, 0, 1, 0, 2, 0});               // tag, pad, A, B, C
   records.push_back(ModuleHeader("mm", {40000, 10}, 2, 133));  // 4001
@@ -98,7 +99,7 @@ std::vector<Bytes> SoundChunk() {
   records.push_back({0xCC});
   records.push_back(SoundRecord("bsnd_a", Wave(1000, 64)));  // 4009
   Bytes external;
-  AppendText(external, "base_ext");
+  AppendText(external, externalName);
   external.push_back(1);
   records.push_back(external);  // 4010
   return records;
@@ -250,6 +251,8 @@ class SoundBank : public OrvaneTest::GameFixture {
     Daxo::ResourceSystem& resources = Daxo::ResourceSystem::Instance();
     resources.RegisterFactory(".wav", &Daxo::Sound::Create);
     resources.RegisterFactory(".ogg", &Daxo::Opus::Create);
+    // The game's bank opens a world only with its external sounds' files.
+    AddFile("worlds/base/ext.wav", Wave(7, 9));
   }
   void TearDown() override {
     game.reset();
@@ -259,14 +262,19 @@ class SoundBank : public OrvaneTest::GameFixture {
     GameFixture::TearDown();
   }
 
-  void Mount() { Daxo::ResourceSystem::Instance().AddPath(resources.path()); }
+  void Mount() {
+    if (!mounted) Daxo::ResourceSystem::Instance().AddPath(resources.path());
+    mounted = true;
+  }
   void AddFile(const std::string& name, const Bytes& bytes) {
     resources.WriteFile(name, std::string(bytes.begin(), bytes.end()));
   }
   Bytes Ogg() { return OrvaneTools::OggOpusEncoder::Encode(std::vector<int16_t>(4800, 500), 1); }
-  // Reads the sound chunk laid out above; the database stays open for the sounds' data.
-  void LoadChunk() {
-    world = std::make_unique<OrvaneTest::OpenedWorld>(OrvaneTest::DatabaseImage(SoundChunk()));
+  // Reads the sound chunk laid out above from the mounted resources; the database stays open for the
+  // sounds' data.
+  void LoadChunk(const std::string& externalName = "base_ext") {
+    Mount();
+    world = std::make_unique<OrvaneTest::OpenedWorld>(OrvaneTest::DatabaseImage(SoundChunk(externalName)));
     uint32_t cursor = 4000;
     SArchive archive(nullptr);
     game->sounds.LoadFromWorld(world->file(), cursor, archive, 133);
@@ -274,6 +282,7 @@ class SoundBank : public OrvaneTest::GameFixture {
   hssChannel* Channel(int i) { return game->soundManager->GetSpeaker()->GetChannel(i); }
 
   OrvaneTest::TempDir resources;
+  bool mounted = false;
   std::unique_ptr<OrvaneTest::OpenedWorld> world;
 };
 
@@ -308,7 +317,6 @@ TEST_F(SoundBank, TheMixersRefusalPassesThrough) {
 TEST_F(SoundBank, PackageSoundsReadTheirRecordEvenWhenAFileExists) {
   AddFile("worlds/bsnd/a.wav", Wave(7, 5));
   AddFile("worlds/isle/b.wav", Wave(7, 5));
-  AddFile("worlds/base/ext.wav", Wave(7, 9));
   Mount();
   LoadChunk();
   SSounds& sounds = game->sounds;
@@ -343,12 +351,25 @@ TEST_F(SoundBank, PackageSoundsReadTheirRecordEvenWhenAFileExists) {
   EXPECT_EQ(climbing->mixerSound->length, 64u);
 }
 
-TEST_F(SoundBank, AMissingExternalSoundIsFatal) {
-  Mount();
-  LoadChunk();
-  EXPECT_FATAL_DETAIL(game->sounds.Play("base_ext", 10, false),
-                      OrvaneTest::FatalHead("Daxo/ResourceSystem/ResourceSystem.h", 41),
-                      "Failed to load \"worlds/base/ext\"");
+// An external sound's data is its file alone: a world whose external sound names a file no resource
+// location holds is refused when it opens, naming the record, not when the sound is first played.
+TEST_F(SoundBank, AnExternalSoundWithoutItsFileIsFatalWhenTheWorldOpens) {
+  // The file taken away; another of the folder begins alike.
+  std::filesystem::remove(resources.path() + "/worlds/base/ext.wav");
+  AddFile("worlds/base/extra.wav", Wave(7, 9));
+  struct Case {
+    std::string name, id;
+  };
+  // The file gone, a folder no location has, a name whose id is no resource id.
+  const Case cases[] = {{"base_ext", "worlds/base/ext"},
+                        {"base_sub/ext", "worlds/base/sub/ext"},
+                        {"base_ext:2", "worlds/base/ext:2"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_FATAL_DETAIL(LoadChunk(c.name), OrvaneTest::FatalHead("Objects/SSounds", 98),
+                        "The external sound \"" + c.name + "\" has no file \"" + c.id +
+                            "\" among the resources, in \"OrvaneTest record 4010\"");
+  }
 }
 
 TEST_F(SoundBank, MusicKeysMapToLoopingStreamsInTheMusicGroup) {
@@ -384,7 +405,6 @@ TEST_F(SoundBank, MusicKeysMapToLoopingStreamsInTheMusicGroup) {
 
 TEST_F(SoundBank, StopAllStopsEverythingAndEmptiesTheBank) {
   AddFile("music/tavern.ogg", Ogg());
-  Mount();
   LoadChunk();
   SSounds& sounds = game->sounds;
   int effect = sounds.Play("bsnd_a", 10, true);

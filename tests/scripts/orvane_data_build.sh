@@ -21,9 +21,14 @@ done
 cmp "$out/logo-from-pak.bmp" "$data/controls/main/logo.bmp"
 
 # Building again replaces what an earlier build made (the databases carry the time they were made).
+# The copy's healing recipe makes a potion no world has: the game never offers such a recipe, so it is
+# built.
 cp -r "$data" "$out/data"
 : >"$out/data/pdbs/OrvaneData.pdb"
-"$tool" build "$out/data" --source "$source/sampledata" --pak "$out/data.pak" >/dev/null
+cp -r "$source/sampledata" "$out/recipe"
+sed -i 's|^product = base_potionhealing$|product = base_potionnone|' "$out/recipe/worlds/base/alchemy.txt"
+grep -q '^product = base_potionnone$' "$out/recipe/worlds/base/alchemy.txt"
+"$tool" build "$out/data" --source "$out/recipe" --pak "$out/data.pak" >/dev/null
 [ "$(stat -c %s "$out/data/pdbs/OrvaneData.pdb")" = "$(stat -c %s "$data/pdbs/OrvaneData.pdb")" ]
 cmp "$out/data/controls/main/logo.bmp" "$data/controls/main/logo.bmp"
 "$tool" ls "$out/data.pak" pdbs | grep -q OrvaneData || { echo "data.pak: no pdbs/OrvaneData"; exit 1; }
@@ -145,6 +150,20 @@ lines=$(wc -l <"$source/sampledata/worlds/base/maps/base_d1.txt")
 entries=$(grep -c '^entry ' "$source/sampledata/worlds/base/maps/base_d1.txt")
 refused "for i in \$(seq $((256 - entries))); do echo \"entry base_d1_more\$i\"; done >>worlds/base/maps/base_d1.txt" \
   "base_d1.txt:$((lines + 256 - entries)): a map holds 255 entries at most"
+# A cell's centre that play cannot take: a door, web or wall of force without an entry, which play asks
+# whether the cell blocks, and a teleport without its glow, the cell's wall part.
+level="$source/sampledata/worlds/base/maps/base_d1.txt"
+den=$(grep -n '^legend E ' "$level" | cut -d: -f1)
+glow=$(grep -n '^legend 1 ' "$level" | cut -d: -f1)
+for change in "centre=bres_door01@base_d1_dendoor|centre=bres_door01:$den: 'E': centre=bres_door01 has no entry" \
+  "centre=bres_door01@base_d1_dendoor|centre=bres_web:$den: 'E': centre=bres_web has no entry" \
+  "centre=bres_door01@base_d1_dendoor|centre=bres_wallofforce:$den: 'E': centre=bres_wallofforce has no entry" \
+  "@base_d1_teleport1 wall=bres_teleportglow|@base_d1_teleport1:$glow: '1': centre=bres_teleport has no glow"; do
+  refused "sed -i 's|${change%%:*}|' worlds/base/maps/base_d1.txt" "base_d1.txt:${change#*:}"
+done
+# An external sound whose name gives no resource id: the game would find no file for it.
+refused "sed -i 's|^\[sound base_wind\]$|[sound base_wind:2]|' worlds/base/sounds.txt" \
+  'worlds/base/sounds.txt line 3: an external sound'"'"'s file is found by its name, and "worlds/base/wind:2" is no resource id'
 # A script global without a name: scripts and saves know a global by its name.
 refused "sed -i 's|^\[global base_welcomed\]$|[global ]|' worlds/base/globals.txt" \
   'worlds/base/globals.txt line 4: [global NAME]: the name is empty'

@@ -17,6 +17,7 @@ namespace {
 
 struct Part {
   std::string object, texture, entry;
+  int line = 0;  // the legend line that gives it
 };
 
 Part ParsePart(const std::string& spec) {
@@ -76,7 +77,7 @@ void LocalNames::FillWorld(SDungeonWorld& world) const {
 }
 
 void MapSource::Read(const std::filesystem::path& file, LocalNames& names, MapSource& map,
-                     const MonsterCategories* types) {
+                     const MonsterCategories* types, const MapObjectsByName* objects) {
   std::ifstream in(file);
   if (!in) throw std::runtime_error("cannot read " + file.string());
   map.name = file.stem().string();
@@ -186,6 +187,7 @@ void MapSource::Read(const std::filesystem::path& file, LocalNames& names, MapSo
           const size_t eq = rest[i].find('=');
           if (eq == std::string::npos) fail("PART=OBJECT expected");
           parts.emplace_back(rest[i].substr(0, eq), ParsePart(rest[i].substr(eq + 1)));
+          parts.back().second.line = lineNumber;
         }
       } else if (word == "defaults" && !rest.empty()) {
         for (const std::string& w : rest) {
@@ -313,9 +315,13 @@ void MapSource::Read(const std::filesystem::path& file, LocalNames& names, MapSo
         throw std::runtime_error(file.string() + ": no legend for '" + grid[size_t(y)][size_t(x)] + "'");
       SMapCell& cell = out.cells[i];
       SMapCellLayer& layer = out.layers[i];
+      const Part* centre = nullptr;
+      bool hasWall = false;
       for (const auto& [partName, part] : code->second) {
         const bool inLayer = partName.rfind("layer.", 0) == 0;
         const std::string what = inLayer ? partName.substr(6) : partName;
+        if (!inLayer && what == "centre") centre = &part;
+        if (!inLayer && what == "wall") hasWall = LocalNames::Number(names.objects, part.object) != 0;
         if (what == "extra" && !inLayer) {
           // The centre's extra byte: on a teleport or rubble, the arrival direction 1..4.
           try {
@@ -365,17 +371,27 @@ void MapSource::Read(const std::filesystem::path& file, LocalNames& names, MapSo
           throw std::runtime_error(file.string() + ": unknown part " + partName);
         }
       }
+      // The cell's centre object, asked as the game asks it when the world opens.
+      if (centre != nullptr && objects != nullptr) {
+        const auto known = objects->find(centre->object);
+        const char* fault =
+            known != objects->end() ? known->second->CentreFault(!centre->entry.empty(), hasWall) : nullptr;
+        if (fault != nullptr)
+          failAt(centre->line,
+                 "'" + std::string(1, code->first) + "': centre=" + centre->object + " " + fault);
+      }
     }
   }
 }
 
-void WorldMaps::ReadFolder(const std::filesystem::path& folder, const MonsterCategories* types) {
+void WorldMaps::ReadFolder(const std::filesystem::path& folder, const MonsterCategories* types,
+                           const MapObjectsByName* objects) {
   if (!std::filesystem::is_directory(folder)) return;
   std::vector<std::filesystem::path> files;
   for (const auto& entry : std::filesystem::directory_iterator(folder))
     if (entry.is_regular_file() && entry.path().extension() == ".txt") files.push_back(entry.path());
   std::sort(files.begin(), files.end());
-  for (const auto& file : files) MapSource::Read(file, names, maps.emplace_back(), types);
+  for (const auto& file : files) MapSource::Read(file, names, maps.emplace_back(), types, objects);
 }
 
 void WorldMaps::AddTo(WorldRecordWriter& writer) {

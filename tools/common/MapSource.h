@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "MapObjects/SMapObject.h"
 #include "Objects/SMonsterType.h"
 #include "common/MapRecords.h"
 #include "common/WorldRecordWriter.h"
@@ -18,6 +19,9 @@ namespace OrvaneTools {
 // The monster types a map may place, by name, with their categories: those of its own world and of the
 // worlds the game opens before it.
 using MonsterCategories = std::map<std::string, uint8_t>;
+// The map objects a map may place, by name: those of its own world and of the worlds the game opens
+// before it, the first of a name as the game finds it.
+using MapObjectsByName = std::map<std::string, const SMapObject*>;
 
 // A world's local index tables as names: number n (from 1) is the name at n - 1.
 struct LocalNames {
@@ -72,10 +76,12 @@ struct MapSource {
 
   // Reads the file; a line it cannot take throws std::runtime_error naming the file and line, as does
   // anything the game would refuse when it opens the world: an entry, monster or pile outside the map,
-  // more entries than ids, and with `types`, a monster of a type none of them is or a person without
-  // its goods pile among the map's piles. The names it uses join the world's tables.
+  // more entries than ids, with `types`, a monster of a type none of them is or a person without its
+  // goods pile among the map's piles, and with `objects`, a centre its object cannot stand as (a door
+  // without an entry, a teleport without its glow), named at its legend line. The names it uses join
+  // the world's tables.
   static void Read(const std::filesystem::path& file, LocalNames& names, MapSource& map,
-                   const MonsterCategories* types = nullptr);
+                   const MonsterCategories* types = nullptr, const MapObjectsByName* objects = nullptr);
 };
 
 // The maps of a world's source folder (every NAME.txt, in name order) with the local tables they fill.
@@ -83,7 +89,8 @@ struct WorldMaps {
   // The record base B of the first map; each map takes the five ids from its base.
   static constexpr uint16_t kFirstMapRecord = 6000;
 
-  void ReadFolder(const std::filesystem::path& folder, const MonsterCategories* types = nullptr);
+  void ReadFolder(const std::filesystem::path& folder, const MonsterCategories* types = nullptr,
+                  const MapObjectsByName* objects = nullptr);
   // The local tables' chunks, the maps record and each map's records B+0 (cells), B+1 (a surface
   // tile's cell offsets), B+2, B+3 and B+4.
   void AddTo(WorldRecordWriter& writer);

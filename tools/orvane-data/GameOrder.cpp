@@ -73,6 +73,10 @@ void OpenAsTheGameDoes(const std::filesystem::path& out) {
     SGame game;
     game.fileStore = std::make_unique<SFileStore>(&game, user.path() + "/Orvane");
     game.AttachModel();
+    // Cells find their objects and textures through the shared tables, as the start-up shares them;
+    // the game object takes them back when it goes.
+    SGame::mapObjectTable = &game.mapObjects;
+    SGame::mediaStoreTable = &game.mediaStore;
     opened = Daxo::RunRecoverable(
         [&] {
           // As a new game: the tables emptied, the packages and then every world file the scan finds.

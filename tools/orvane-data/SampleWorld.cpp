@@ -6,6 +6,8 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "Core/WorldPath.h"
+#include "Daxo/ResourceSystem/ResourceSystem.h"
 #include "SoundSynth.h"
 #include "WorldText.h"
 #include "common/BmpWriter.h"
@@ -185,6 +187,10 @@ void SampleWorld::ReadSounds(const fs::path& file, const fs::path& out) {
     if (sound.external) {
       if (section.name.compare(0, 5, worldId_ + "_") != 0 || section.name.size() < 6)
         section.Fail("an external sound is named after its package");
+      // The game finds the file by the resource id of the name alone.
+      const std::string id = WorldPath::FromString(section.name);
+      if (!Daxo::ResourceSystem::IsValidId(id))
+        section.Fail("an external sound's file is found by its name, and \"" + id + "\" is no resource id");
       WriteFile(WorldFile(out, section.name, ".wav"), wave);
     } else {
       sound.wave = std::move(wave);
@@ -300,6 +306,10 @@ void SampleWorld::ReadMapObjects(const fs::path& file) {
                    std::to_string(SMapObjects::MinimumImageNames(object->kind)) + " pictures");
     mapObjects_.objects.Add(std::move(object));
   }
+}
+
+void SampleWorld::AddMapObjects(OrvaneTools::MapObjectsByName& known) const {
+  for (const SMapObject* object : mapObjects_.objects) known.emplace(object->GetName(), object);
 }
 
 void SampleWorld::AddChunks(OrvaneTools::WorldRecordWriter& writer) {

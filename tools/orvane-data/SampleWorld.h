@@ -12,6 +12,7 @@
 #include "Objects/SScenes.h"
 #include "Objects/SSkills.h"
 #include "Script/SScriptGlobals.h"
+#include "common/MapSource.h"
 #include "common/SoundChunkWriter.h"
 #include "common/WorldRecordWriter.h"
 
@@ -32,6 +33,8 @@ class SampleWorld {
 
   // Hands the writer the chunks of the tables the package has; the writer must not outlive this.
   void AddChunks(OrvaneTools::WorldRecordWriter& writer);
+  // Adds the package's map objects to those of the packages before it; `known` must not outlive this.
+  void AddMapObjects(OrvaneTools::MapObjectsByName& known) const;
 
  private:
   // A copy that lives as long as the tables that point into it.

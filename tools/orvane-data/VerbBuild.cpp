@@ -325,16 +325,18 @@ int RunBuild(const std::vector<std::string>& args) {
                                                           : std::vector<std::vector<std::string>>{});
     std::set<std::string> itemClasses;
     KnownCreatures creatures;
+    OrvaneTools::MapObjectsByName mapObjects;
     std::vector<ReadWorld> read;
     for (const ListedWorld& world : worlds) {
       ReadWorld& tables = read.emplace_back();
       const fs::path folder = source / "worlds" / world.id;
       tables.items = std::make_unique<SampleItems>(source, world.id, itemClasses);
       tables.creatures = std::make_unique<SampleCreatures>(source, world.id, creatures);
-      tables.maps = std::make_unique<OrvaneTools::WorldMaps>();
-      tables.maps->ReadFolder(folder / "maps", &creatures.types);
       // The package's tables, from sampledata/worlds/<id>/; the files they name go beside them.
       tables.world = std::make_unique<SampleWorld>(source, out, world.id);
+      tables.world->AddMapObjects(mapObjects);
+      tables.maps = std::make_unique<OrvaneTools::WorldMaps>();
+      tables.maps->ReadFolder(folder / "maps", &creatures.types, &mapObjects);
     }
 
     std::map<int, std::vector<uint8_t>> gameData;
