@@ -201,6 +201,7 @@ void SDungeonMap::CheckCentres() const {
     for (int x = areaX; x < areaX + areaW; ++x) {
       // A cell is read over a cleared one: what its stream leaves out is none.
       cell.Clear();
+      layer.Clear();
       if (offsets != nullptr)
         ReadTileCell(archive, record->size, offsets, x, y, cell, layer);
       else if (cell.Read(archive, *world, version) & SMapCell::kHasLayer)
@@ -210,6 +211,8 @@ void SDungeonMap::CheckCentres() const {
                               ? centre->CentreFault(FindEntryById(cell.section3Entry) != nullptr,
                                                     cell.GetSection4Object() != nullptr)
                               : nullptr;
+      if (fault == nullptr && (centre = layer.GetSection3Object()) != nullptr)
+        fault = centre->LayerCentreFault(layer.GetSection1Object() != nullptr);
       if (fault != nullptr)
         FATAL_ERROR_DETAIL("Game/SDungeonMap", 248,
                            "Map object \"%s\" at (%d, %d) of map \"%s\" %s, in \"%s\"",

@@ -55,6 +55,9 @@ void SMapCellLayer::Write(SArchive& archive, uint16_t flagWord, int version) con
   StreamLayer(copy, archive, nullptr, flagWord, version);
 }
 
+SMapObject* SMapCellLayer::GetSection1Object() const {
+  return MapCellStream::Object(section1Object);
+}
 SMapObject* SMapCellLayer::GetSection3Object() const {
   return MapCellStream::Object(section3Object);
 }

@@ -18,6 +18,7 @@ class SMapCellLayer {
   // The stream form under a flag word (tools).
   void Write(SArchive& archive, uint16_t flagWord, int version) const;
 
+  SMapObject* GetSection1Object() const;
   SMapObject* GetSection3Object() const;
   SMapObject* GetSection4Object() const;
   SMapObject* GetSideObject(int side) const;

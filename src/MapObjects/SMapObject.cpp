@@ -35,6 +35,10 @@ const char* SMapObject::CentreFault(bool, bool) const {
   return nullptr;
 }
 
+const char* SMapObject::LayerCentreFault(bool) const {
+  return nullptr;
+}
+
 int SMapObject::FillSectionView(SMapEntry*, SMapCell*, ViewObject&, uint16_t&) {
   return 0;
 }

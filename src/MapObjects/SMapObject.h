@@ -87,6 +87,8 @@ class SMapObject : public SNamedRecord {
   // door for its entry and draws a teleport's glow from section 4, so a world is refused for these
   // when it opens rather than ending a game when the cell is reached.
   virtual const char* CentreFault(bool hasEntry, bool hasSection4) const;
+  // The same for the object as a layer's centre, with or without an object in the layer's section 1.
+  virtual const char* LayerCentreFault(bool hasSection1) const;
   // The fault of an object whose blocking is its entry's state (a door, web or wall of force).
   static const char* EntryFault(bool hasEntry) { return hasEntry ? nullptr : "has no entry"; }
   // The cell's section-3 object in the first-person view; answers the geometry builder number.

@@ -8,6 +8,10 @@ class SMapObjectTexture : public SMapObject {
   bool IsBlocking(const SMapEntry* entry) const override { return AlwaysBlocks(entry); }
   int FillSectionView(SMapEntry* entry, SMapCell* cell, ViewObject& view, uint16_t& light) override;
   void FillLayerView(SMapEntry* entry, SMapCellLayer* layer, ViewObject& view, uint16_t& light) override;
+  // A cell's animated centre is asked for its light, which a texture never gives.
+  const char* CentreFault(bool, bool) const override {
+    return animated != 0 ? "is an animated texture, which gives no light" : nullptr;
+  }
   // Never asked of a texture: broken data.
   int FillSectionViewExtra(SMapEntry* entry, SMapCell* cell, ViewObject& view, uint16_t& light) override;
 };

@@ -582,9 +582,14 @@ TEST_F(DungeonMapGoods, ATownspersonsPileIsFilledFromItsTypesGoods) {
 struct SharedMapObjects {
   SharedMapObjects() {
     table.Init(nullptr);
-    for (int i = 0; i < 12; ++i) table.objects.Add(table.CreateObject(i == 10 ? 25 : i == 11 ? 20 : 1));
+    for (int kind : {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 25, 20, 24, 5, 1})
+      table.objects.Add(table.CreateObject(kind));
     table.objects[10]->name.SetName("base_teleport");
     table.objects[11]->name.SetName("base_door");
+    table.objects[12]->name.SetName("base_bridge");
+    table.objects[13]->name.SetName("base_wall");
+    table.objects[14]->name.SetName("base_torchwall");
+    table.objects[14]->animated = 1;
     SGame::mapObjectTable = &table;
   }
   ~SharedMapObjects() { SGame::mapObjectTable = nullptr; }
@@ -593,7 +598,10 @@ struct SharedMapObjects {
 
 // A stored area of two cells, (1, 1) empty and (2, 1) the cell given, in a dungeon's cell record and in
 // a surface tile's with its offsets. A door asked whether it blocks needs an entry of the map, an
-// active teleport draws its glow from section 4: the world opens only with them.
+// active teleport draws its glow from section 4, a footbridge is drawn only on a layer, an animated
+// centre is asked for its light, and a wall on a layer frames the layer's floor: the world opens only
+// with them. Local objects: 1 the teleport, 2 the door, 3 the footbridge, 4 the wall, 5 an animated
+// texture.
 TEST(DungeonMap, ACentreThatPlayCannotTakeIsRefusedWhenTheWorldOpens) {
   SharedMapObjects shared;
   struct Case {
@@ -607,6 +615,16 @@ TEST(DungeonMap, ACentreThatPlayCannotTakeIsRefusedWhenTheWorldOpens) {
       {{0x0C, 0, 1, 0, 0, 0, 1, 0, 0, 0}, nullptr},  // a teleport without an entry, its glow in section 4
       {{0x04, 0, 1, 0, 1, 0},
        "Map object \"base_teleport\" at (2, 1) of map \"base_d1\" has no glow in its cell's section 4"},
+      {{0x04, 0, 3, 0, 0, 0},
+       "Map object \"base_bridge\" at (2, 1) of map \"base_d1\" is a footbridge, which lies only on a layer"},
+      {{0x00, 0x80, 0x04, 0, 3, 0, 0, 0}, nullptr},  // the footbridge on the cell's layer
+      {{0x04, 0, 5, 0, 0, 0},
+       "Map object \"base_torchwall\" at (2, 1) of map \"base_d1\" is an animated texture, which gives no "
+       "light"},
+      {{0x00, 0x80, 0x05, 0, 5, 0, 4, 0, 0, 0}, nullptr},  // the wall on a layer over a floor
+      {{0x00, 0x80, 0x04, 0, 4, 0, 0, 0},
+       "Map object \"base_wall\" at (2, 1) of map \"base_d1\" stands on a layer without an object in the "
+       "layer's section 1"},
   };
   for (const Case& c : cases) {
     for (const bool surface : {false, true}) {
@@ -624,6 +642,7 @@ TEST(DungeonMap, ACentreThatPlayCannotTakeIsRefusedWhenTheWorldOpens) {
         records[kBase] = cells;
       }
       LoadedMap m(records, surface ? SDungeonMap::kFlagSurfaceTile : 0);
+      m.small.world.mapObjectIndexes = {0xFFFF, 10, 11, 12, 13, 14};
       m.map.areaX = m.map.areaY = 1;
       m.map.areaW = 2;
       m.map.areaH = 1;

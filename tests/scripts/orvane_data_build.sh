@@ -151,11 +151,15 @@ entries=$(grep -c '^entry ' "$source/sampledata/worlds/base/maps/base_d1.txt")
 refused "for i in \$(seq $((256 - entries))); do echo \"entry base_d1_more\$i\"; done >>worlds/base/maps/base_d1.txt" \
   "base_d1.txt:$((lines + 256 - entries)): a map holds 255 entries at most"
 # A cell's centre that play cannot take: a door, web or wall of force without an entry, which play asks
-# whether the cell blocks, and a teleport without its glow, the cell's wall part.
+# whether the cell blocks, a teleport without its glow, the cell's wall part, and a footbridge, which
+# lies only on a layer; a wall on a layer frames the layer's floor.
 level="$source/sampledata/worlds/base/maps/base_d1.txt"
 den=$(grep -n '^legend E ' "$level" | cut -d: -f1)
 glow=$(grep -n '^legend 1 ' "$level" | cut -d: -f1)
+foot=$(grep -n '^legend a ' "$level" | cut -d: -f1)
 for change in "centre=bres_door01@base_d1_dendoor|centre=bres_door01:$den: 'E': centre=bres_door01 has no entry" \
+  "centre=bres_door01@base_d1_dendoor|centre=bres_footbridge:$den: 'E': centre=bres_footbridge is a footbridge, which lies only on a layer" \
+  "centre=base_arrival extra=1|centre=base_arrival extra=1 layer.centre=bres_wall:$foot: 'a': layer.centre=bres_wall stands on a layer without an object in the layer's section 1" \
   "centre=bres_door01@base_d1_dendoor|centre=bres_web:$den: 'E': centre=bres_web has no entry" \
   "centre=bres_door01@base_d1_dendoor|centre=bres_wallofforce:$den: 'E': centre=bres_wallofforce has no entry" \
   "@base_d1_teleport1 wall=bres_teleportglow|@base_d1_teleport1:$glow: '1': centre=bres_teleport has no glow"; do

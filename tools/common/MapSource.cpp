@@ -316,12 +316,15 @@ void MapSource::Read(const std::filesystem::path& file, LocalNames& names, MapSo
       SMapCell& cell = out.cells[i];
       SMapCellLayer& layer = out.layers[i];
       const Part* centre = nullptr;
-      bool hasWall = false;
+      const Part* layerCentre = nullptr;
+      bool hasWall = false, hasLayerFloor = false;
       for (const auto& [partName, part] : code->second) {
         const bool inLayer = partName.rfind("layer.", 0) == 0;
         const std::string what = inLayer ? partName.substr(6) : partName;
         if (!inLayer && what == "centre") centre = &part;
         if (!inLayer && what == "wall") hasWall = LocalNames::Number(names.objects, part.object) != 0;
+        if (inLayer && what == "centre") layerCentre = &part;
+        if (inLayer && what == "floor") hasLayerFloor = LocalNames::Number(names.objects, part.object) != 0;
         if (what == "extra" && !inLayer) {
           // The centre's extra byte: on a teleport or rubble, the arrival direction 1..4.
           try {
@@ -371,14 +374,19 @@ void MapSource::Read(const std::filesystem::path& file, LocalNames& names, MapSo
           throw std::runtime_error(file.string() + ": unknown part " + partName);
         }
       }
-      // The cell's centre object, asked as the game asks it when the world opens.
-      if (centre != nullptr && objects != nullptr) {
-        const auto known = objects->find(centre->object);
-        const char* fault =
-            known != objects->end() ? known->second->CentreFault(!centre->entry.empty(), hasWall) : nullptr;
-        if (fault != nullptr)
-          failAt(centre->line,
-                 "'" + std::string(1, code->first) + "': centre=" + centre->object + " " + fault);
+      // The cell's centre object and its layer's, asked as the game asks them when the world opens.
+      if (objects != nullptr) {
+        const auto ask = [&](const Part* part, const char* partName, const auto& question) {
+          const auto known = part != nullptr ? objects->find(part->object) : objects->end();
+          const char* fault = known != objects->end() ? question(*known->second) : nullptr;
+          if (fault != nullptr)
+            failAt(part->line,
+                   "'" + std::string(1, code->first) + "': " + partName + "=" + part->object + " " + fault);
+        };
+        ask(centre, "centre",
+            [&](const SMapObject& object) { return object.CentreFault(!centre->entry.empty(), hasWall); });
+        ask(layerCentre, "layer.centre",
+            [&](const SMapObject& object) { return object.LayerCentreFault(hasLayerFloor); });
       }
     }
   }
