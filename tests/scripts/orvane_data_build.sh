@@ -165,6 +165,9 @@ for change in "centre=bres_door01@base_d1_dendoor|centre=bres_door01:$den: 'E': 
   "@base_d1_teleport1 wall=bres_teleportglow|@base_d1_teleport1:$glow: '1': centre=bres_teleport has no glow"; do
   refused "sed -i 's|${change%%:*}|' worlds/base/maps/base_d1.txt" "base_d1.txt:${change#*:}"
 done
+# An external sound named as a picture of its world: the two files would share one resource id.
+refused "printf '\n[sound base_grass]\nexternal = yes\nkind = noise\nlength = 100\npitch = 400\n' >>worlds/base/sounds.txt" \
+  'worlds/base/grass.bmp and worlds/base/grass.wav share the resource id worlds/base/grass'
 # An external sound whose name gives no resource id: the game would find no file for it.
 refused "sed -i 's|^\[sound base_wind\]$|[sound base_wind:2]|' worlds/base/sounds.txt" \
   'worlds/base/sounds.txt line 3: an external sound'"'"'s file is found by its name, and "worlds/base/wind:2" is no resource id'

@@ -194,6 +194,16 @@ std::vector<uint8_t> CachedDxt1(const OrvaneTools::RgbaImage& image) {
   return bytes;
 }
 
+// The files a build wrote under its folder, relative to it, in name order.
+std::vector<fs::path> BuiltFiles(const fs::path& out) {
+  std::vector<fs::path> files;
+  for (const auto& entry : fs::recursive_directory_iterator(out))
+    if (entry.is_regular_file() && entry.path().filename() != kMarker)
+      files.push_back(fs::relative(entry.path(), out));
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
 // A world's tables and maps as read from its texts.
 struct ReadWorld {
   std::unique_ptr<SampleItems> items;
@@ -442,6 +452,18 @@ int RunBuild(const std::vector<std::string>& args) {
     WriteBytes(out / "fonts/orvane.ttf", OrvaneTools::FontFigures::SampleTypeface());
     fs::copy_file(kFontLicence, out / "fonts/orvane-licence.txt", fs::copy_options::overwrite_existing);
 
+    // The game finds a file by its folder and its name without the extension: two files that share both
+    // would end the game when a folder of resources holds them.
+    {
+      std::map<std::string, std::string> ids;
+      for (fs::path id : BuiltFiles(out)) {
+        const std::string file = id.generic_string();
+        const auto [known, added] = ids.emplace(id.replace_extension().generic_string(), file);
+        if (!added)
+          throw std::runtime_error(known->second + " and " + file + " share the resource id " + known->first);
+      }
+    }
+
     // One set of checks decides: what the game would refuse to open is no build.
     OpenAsTheGameDoes(out);
 
@@ -454,12 +476,9 @@ int RunBuild(const std::vector<std::string>& args) {
 
     if (!pak.empty()) {
       OrvaneTools::ZipArchive zip;
-      std::vector<fs::path> files;
-      for (const auto& entry : fs::recursive_directory_iterator(out))
-        if (entry.is_regular_file() && entry.path().filename() != kMarker) files.push_back(entry.path());
-      std::sort(files.begin(), files.end());
-      for (const fs::path& file : files) {
-        std::string name = fs::relative(file, out).generic_string();
+      for (const fs::path& relative : BuiltFiles(out)) {
+        const fs::path file = out / relative;
+        std::string name = relative.generic_string();
         std::string bytes = ReadText(file);
         // Already compressed streams gain nothing from deflate.
         if (file.extension() == ".ogg")
