@@ -502,6 +502,21 @@ bool SDungeonMap::IsStoredCell(int x, int y) const {
   return x >= areaX && y >= areaY && x < areaX + areaW && y < areaY + areaH;
 }
 
+bool SDungeonMap::FindNearestStoredCell(int fromX, int fromY, const std::function<bool(int, int)>& fits,
+                                        int& x, int& y) const {
+  int best = -1;
+  for (int cy = areaY; cy < areaY + areaH; ++cy)
+    for (int cx = areaX; cx < areaX + areaW; ++cx) {
+      const int distance = std::abs(cx - fromX) + std::abs(cy - fromY);
+      if ((best < 0 || distance < best) && fits(cx, cy)) {
+        best = distance;
+        x = cx;
+        y = cy;
+      }
+    }
+  return best >= 0;
+}
+
 bool SDungeonMap::IsCentreBlocking(const SMapCell& cell) const {
   const SMapObject* centre = cell.GetSection3Object();
   if (centre == nullptr) return false;
@@ -1194,23 +1209,7 @@ void SDungeonMap::BringInsideStoredCells(SSaveManager& saveManager) {
   if (!beyond) return;
   const std::vector<SMapCell> cells = ReadStoredCells();
   // Where the cell loaders would place one: nothing stands in an object that blocks.
-  auto open = [&](int x, int y) {
-    return IsStoredCell(x, y) && !IsCentreBlocking(cells[size_t(y) * width + x]);
-  };
-  // The nearest open cell, row by row among the equally near; false when there is none.
-  auto nearest = [&](int fromX, int fromY, int& x, int& y) {
-    int best = -1;
-    for (int cy = areaY; cy < areaY + areaH; ++cy)
-      for (int cx = areaX; cx < areaX + areaW; ++cx) {
-        const int distance = std::abs(cx - fromX) + std::abs(cy - fromY);
-        if ((best < 0 || distance < best) && open(cx, cy)) {
-          best = distance;
-          x = cx;
-          y = cy;
-        }
-      }
-    return best >= 0;
-  };
+  const auto open = [&](int x, int y) { return !IsCentreBlocking(cells[size_t(y) * width + x]); };
   auto cellText = [](int x, int y) { return "(" + std::to_string(x) + ", " + std::to_string(y) + ")"; };
   const std::string beyondText = " beyond the cells of the map \"" + name + "\" now: ";
   std::vector<uint8_t> gone;
@@ -1220,7 +1219,7 @@ void SDungeonMap::BringInsideStoredCells(SSaveManager& saveManager) {
                        (monster->type->name.name != nullptr ? monster->type->name.name : "") + ", stood at " +
                        cellText(monster->x, monster->y) + beyondText;
     int x = 0, y = 0;
-    if (nearest(monster->x, monster->y, x, y)) {
+    if (FindNearestStoredCell(monster->x, monster->y, open, x, y)) {
       monster->x = x;
       monster->y = y;
       saveManager.NoteChanged(what + "it stands at " + cellText(x, y));
@@ -1236,7 +1235,7 @@ void SDungeonMap::BringInsideStoredCells(SSaveManager& saveManager) {
     std::string what =
         "item pile " + std::to_string(pile->id) + " lay at " + cellText(pile->x, pile->y) + beyondText;
     int x = 0, y = 0;
-    if (nearest(pile->x, pile->y, x, y)) {
+    if (FindNearestStoredCell(pile->x, pile->y, open, x, y)) {
       pile->x = uint8_t(x);
       pile->y = uint8_t(y);
       saveManager.NoteChanged(what + "it lies at " + cellText(x, y));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -106,6 +107,10 @@ class SDungeonMap {
   // Whether the cell lies in the stored area, where the world gives the map's cells; beyond it the cell
   // loaders leave the cells clear.
   bool IsStoredCell(int x, int y) const;
+  // The stored cell nearest to (fromX, fromY) in steps along the axes (the first in row order among the
+  // equally near) for which `fits` holds; false when none does.
+  bool FindNearestStoredCell(int fromX, int fromY, const std::function<bool(int, int)>& fits, int& x,
+                             int& y) const;
   // The map's cells as its world gives them, width x height (those beyond the stored area clear), for a
   // load to judge the places a save gives.
   std::vector<SMapCell> ReadStoredCells() const;

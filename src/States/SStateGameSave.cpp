@@ -1,7 +1,6 @@
 // The exploration block of a save, the reset before a new game or a load, quick save, quick load
 // and the way to the main menu.
 #include <algorithm>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -210,18 +209,8 @@ std::string SStateGame::BringPartyOntoMap() {
   const int32_t fromX = std::clamp(cellX - corner, 0, map->width - 1);
   const int32_t fromY = std::clamp(cellY - corner, 0, map->height - 1);
   if (canStand(fromX, fromY)) return std::string();
-  // The nearest cell it can stand on, row by row among the equally near.
-  int32_t best = -1, toX = 0, toY = 0;
-  for (int32_t y = 0; y < map->height; ++y)
-    for (int32_t x = 0; x < map->width; ++x) {
-      const int32_t distance = std::abs(x - fromX) + std::abs(y - fromY);
-      if ((best < 0 || distance < best) && canStand(x, y)) {
-        best = distance;
-        toX = x;
-        toY = y;
-      }
-    }
-  if (best < 0) return std::string();
+  int toX = 0, toY = 0;
+  if (!map->FindNearestStoredCell(fromX, fromY, canStand, toX, toY)) return std::string();
   auto cellText = [](int32_t x, int32_t y) {
     return "(" + std::to_string(x) + ", " + std::to_string(y) + ")";
   };
