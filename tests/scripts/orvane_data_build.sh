@@ -76,16 +76,7 @@ done
 
 # A changed copy of the sample data is refused, with the text given in its error: refused EDIT TEXT, the
 # edit run in the copy. The checks of the sources come before anything is painted.
-refused() {
-  rm -rf "$out/broken" "$out/bad"
-  cp -r "$source/sampledata" "$out/broken"
-  (cd "$out/broken" && eval "$1")
-  if "$tool" build "$out/bad" --source "$out/broken" 2>"$out/err.txt"; then
-    echo "accepted: $1"
-    exit 1
-  fi
-  grep -qF -- "$2" "$out/err.txt" || { echo "$1:" && cat "$out/err.txt" && exit 1; }
-}
+source "$(dirname "$0")/lib/refusals.sh"
 
 # A package the game never opens, and a world whose id another has: the game would leave it out.
 refused "sed -i 's|^OrvaneSound |OrvaneSounds |' packages.txt" 'packages.txt: the game opens no package named OrvaneSounds'
