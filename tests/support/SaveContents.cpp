@@ -5,6 +5,7 @@
 
 #include "Core/PdbFile.h"
 #include "Core/PdbHeader.h"
+#include "Core/PdbWriter.h"
 #include "Core/SFileStore.h"
 #include "Game/SDungeonMap.h"
 #include "Game/SDungeonWorld.h"
@@ -59,6 +60,25 @@ SaveBytes WithoutRecord(const SaveBytes& bytes, uint16_t id) {
   out.insert(out.end(), bytes.begin() + std::ptrdiff_t(tableEnd), bytes.begin() + gone->offset);
   out.insert(out.end(), bytes.begin() + gone->offset + gone->size, bytes.end());
   return out;
+}
+
+SaveRecordList SaveRecordsInOrder(const SaveBytes& bytes) {
+  SaveRecordList records;
+  for (const SaveRecordPlace& place : SaveRecordTable(bytes)) {
+    const uint32_t size = place.size >= 2 ? place.size - 2 : place.size;
+    records.emplace_back(place.id,
+                         SaveBytes(bytes.begin() + place.offset, bytes.begin() + place.offset + size));
+  }
+  return records;
+}
+
+SaveBytes SaveLaidOut(const SaveBytes& like, const SaveRecordList& records) {
+  PdbWriter writer(nullptr, nullptr);
+  writer.header.Decode(like.data());
+  for (const auto& [id, record] : records) writer.AddRecord(id, record.data(), uint32_t(record.size()));
+  SaveBytes bytes;
+  writer.BuildImage(bytes);
+  return bytes;
 }
 
 SaveRecords SaveRecordsOf(const SaveBytes& bytes) {
