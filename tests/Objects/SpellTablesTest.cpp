@@ -71,17 +71,23 @@ TEST(SpellChunk, HandLaidRecordsReadEveryField) {
   EXPECT_EQ(spells.keptRecords.Size(), 1) << "the count record is freed at once";
 }
 
+// A character files a spell it reads, learns or is asked about under its school, and play ends on any
+// school but healing (1) to environment (6).
 TEST(SpellChunk, SchoolsAndTargetKindsPastTheirTablesAreFatal) {
   const Bytes count = {3, 0, 1, 0};
   Bytes spell = {4, 's', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 8, 3, 0, 0, 0};
-  SSpells spells;
-  spells.Init(nullptr);
-  EXPECT_FATAL_DETAIL(ReadChunkFixture({count, spell},
-                                       [&](PdbFile& file, uint32_t& cursor, SArchive& archive) {
-                                         spells.LoadFromWorld(file, cursor, archive, 133);
-                                       }),
-                      FatalHead("Objects/SSpells", 96),
-                      "Spell \"s\" in OrvaneTest record 4001 has school 8; schools go from 0 to 7");
+  for (uint8_t school : {0, 7, 8, 255}) {
+    spell[20] = school;
+    SSpells spells;
+    spells.Init(nullptr);
+    EXPECT_FATAL_DETAIL(ReadChunkFixture({count, spell},
+                                         [&](PdbFile& file, uint32_t& cursor, SArchive& archive) {
+                                           spells.LoadFromWorld(file, cursor, archive, 133);
+                                         }),
+                        FatalHead("Objects/SSpells", 96),
+                        "Spell \"s\" in OrvaneTest record 4001 has school " + std::to_string(school) +
+                            "; schools go from 1 to 6");
+  }
   // The target kind: the caster, touch, a missile or a wave.
   spell[20] = 1;
   for (uint8_t kind : {0, 5, 255}) {
@@ -97,13 +103,16 @@ TEST(SpellChunk, SchoolsAndTargetKindsPastTheirTablesAreFatal) {
                             "; they go from 1 to 4");
   }
   spell[21] = 4;
-  spell[20] = 7;
-  SSpells fine;
-  fine.Init(nullptr);
-  ReadChunkFixture({count, spell}, [&](PdbFile& file, uint32_t& cursor, SArchive& archive) {
-    fine.LoadFromWorld(file, cursor, archive, 133);
-  });
-  EXPECT_EQ(fine.records.Size(), 1);
+  for (uint8_t school : {1, 6}) {
+    spell[20] = school;
+    SSpells fine;
+    fine.Init(nullptr);
+    ReadChunkFixture({count, spell}, [&](PdbFile& file, uint32_t& cursor, SArchive& archive) {
+      fine.LoadFromWorld(file, cursor, archive, 133);
+    });
+    ASSERT_EQ(fine.records.Size(), 1);
+    EXPECT_EQ(fine.records[0]->school, school);
+  }
 }
 
 // A spell without a name: the save names a known spell by its name, and the empty one stands for none.

@@ -169,7 +169,7 @@ void SampleCreatures::ReadSpells(const fs::path& file) {
     spell->aimedAnimation = KeepOrNull(section, "aimed");
     spell->selfAnimation = KeepOrNull(section, "self");
     spell->castSound = KeepOrNull(section, "sound");
-    SetNumber(section, "school", spell->school, 0, SSpells::kSchools - 1);
+    SetNumber(section, "school", spell->school, SSpell::kFirstSchool, SSpell::kLastSchool);
     SetNumber(section, "target", spell->targetKind, 1, 4);
     SetNumber(section, "value", spell->value, 0, 65535);
     SetNumber(section, "mana", spell->baseMana, 0, 65535);
