@@ -207,10 +207,15 @@ void SampleCreatures::ReadLooks(const fs::path& file, KnownCreatures& known) {
       for (size_t i = 0; i < words.size(); ++i)
         look->baseStats[i] = uint16_t(Number(section, words[i], 0, 65535));
     }
-    // The game gives a look the walk frames of its name in the creature sprite table after its own.
-    const CreatureSprites::Set* sprites = CreatureSprites::Find(section.name.c_str());
-    const size_t pictures = look->imageNames.size() + (sprites != nullptr ? sprites->frames.size() : 0);
-    known.looks[section.name] = {look->category, SMonsterAppearance::WalkFramesOf(pictures) > 0};
+    // The game gives a look the walk frames of its name in the creature sprite table after its own,
+    // and draws every monster of it from the slots the whole set holds.
+    std::vector<const char*> pictures = look->imageNames;
+    if (const CreatureSprites::Set* sprites = CreatureSprites::Find(section.name.c_str()))
+      for (const std::string& frame : sprites->frames) pictures.push_back(frame.c_str());
+    const std::string fault =
+        SMonsterAppearance::SlotFault(look->category, pictures, look->imageNames.size());
+    if (!fault.empty()) section.Fail("[look " + section.name + "] " + fault);
+    known.looks[section.name] = {look->category, SMonsterAppearance::WalkFramesOf(pictures.size()) > 0};
     monsters_.appearances.Add(std::move(look));
   }
 }
