@@ -32,3 +32,33 @@ look of 12 or 28 pictures walks, and play draws it from slots 0 to 27"
 refused "sed -i 's|^\(pictures = bres_rat0, .*bres_rat5\), bres_rat6$|\1|' $looks" \
   "$looks line $(at $looks 'look bres_rat'): [look bres_rat] has 6 pictures and none in slot 6: play draws a \
 creature's look from slots 0, 1 and 3 to 6"
+
+# Keys that pick a row of a table: an effect's skill or attribute, a recipe's condition, a conversation
+# condition's attribute; the race of an NPC, the subclass within an item's class.
+items=worlds/base/items.txt
+flame=$(grep -n '^effect = skill 5 key=3$' "$source/sampledata/$items" | head -1 | cut -d: -f1)
+refused "sed -i '${flame}s|key=3|key=0|' $items" \
+  "$items line $(above $items "$flame"): [itemtype base_flamesword] the effect \"skill 5 key=0\" has the skill 0 as \
+its key; they go from 1 to 20"
+refused "sed -i '/^\[spell base_spellfirebolt\]$/a effect = attribute 2 key=6' $spells" \
+  "$spells line $(at $spells 'spell base_spellfirebolt'): [spell base_spellfirebolt] the effect \"attribute 2 key=6\" \
+has the attribute 6 as its key; they go from 1 to 5"
+alchemy=worlds/base/alchemy.txt
+refused "sed -i '/^\[recipe base_recipe_healing\]$/,/^$/s|^condition = heal$|condition = skill key=21|' $alchemy" \
+  "$alchemy line $(at $alchemy 'recipe base_recipe_healing'): [recipe base_recipe_healing] the condition \
+\"skill key=21\" has the skill 21 as its key; they go from 1 to 20"
+talks=worlds/base/conversations.txt
+node=$(grep -n '^condition = 11 4 5$' "$source/sampledata/$talks" | head -1 | cut -d: -f1)
+refused "sed -i '${node}s|.*|condition = 14 4 5 key=0|' $talks" \
+  "$talks line $(above $talks "$node"): the condition \"14 4 5 key=0\" of kind 14 has the key 0, past its table"
+npcs=worlds/base/npcs.txt
+refused "sed -i '/^\[npc base_npcmerchant\]$/,/^$/s|^race = 2$|race = 6|' $npcs" \
+  "$npcs line $(at $npcs 'npc base_npcmerchant'): \"6\" is not a number from 0 to 5"
+refused "sed -i '/^\[itemtype base_dagger\]$/,/^$/s|^subclass = 1$|subclass = 14|' $items" \
+  "$items line $(at $items 'itemtype base_dagger'): [itemtype base_dagger] subclass 14: class 1 has subclasses 0 to 13"
+
+# A monster that knows a spell cast as a wave: monsters cast on themselves, by touch or as a missile.
+monsters=worlds/base/monsters.txt
+refused "sed -i '${bolt}s|^target = 3$|target = 4|' $spells" \
+  "$monsters line $(at $monsters 'monster base_cyclops'): [monster base_cyclops] knows the spell \
+\"base_spellfirebolt\" of target kind 4; monsters cast kinds 1 to 3"

@@ -168,6 +168,9 @@ void SampleItems::ReadEffects(const WorldTextSection& section, SEnchantmentList&
       else
         FailInSection(section, "unknown effect field \"" + name + "\"");
     }
+    // As the game's open reads it: a key that picks a row of a table names one.
+    const std::string wrong = effect->WrongValue();
+    if (!wrong.empty()) FailInSection(section, "the effect \"" + value + "\" has " + wrong);
     list.entries.Add(std::move(effect));
   }
   if (const std::string* value = section.Find("value"))
@@ -221,6 +224,13 @@ void SampleItems::ReadItems(const fs::path& file, std::set<std::string>& itemCla
       type->weaponSpriteName = KeepOrNull(section, "weaponSprite");
       type->itemClass = uint8_t(section.GetNumber("itemClass", 1, SItemType::kClassCount - 1));
       type->subclass = uint8_t(section.GetNumber("subclass", 0, 255));
+      // As the game's open reads it: the kind within the class.
+      const SItemTypes::SubclassRange subclasses = SItemTypes::SubclassesOf(type->itemClass);
+      if (type->subclass < subclasses.first || type->subclass > subclasses.last)
+        FailInSection(section, "subclass " + std::to_string(type->subclass) + ": class " +
+                                   std::to_string(type->itemClass) + " has subclasses " +
+                                   std::to_string(subclasses.first) + " to " +
+                                   std::to_string(subclasses.last));
       type->price = section.GetNumber("price", 0, 1000000000);
       type->weight = uint16_t(Optional(section, "weight", 0, 0, 65535));
       if (const std::string* damage = section.Find("damage")) {
@@ -308,6 +318,8 @@ void SampleItems::ReadRecipes(const fs::path& file) {
         else
           FailInSection(section, "unknown condition field \"" + words[i] + "\"");
       }
+      const std::string wrong = slot.WrongValue();
+      if (!wrong.empty()) FailInSection(section, "the condition \"" + value + "\" has " + wrong);
     }
     recipe->productName = Keep(section.Get("product"));
     recipe->strengthBase = uint16_t(Optional(section, "strengthBase", 0, 0, 65535));
