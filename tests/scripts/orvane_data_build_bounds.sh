@@ -62,3 +62,8 @@ monsters=worlds/base/monsters.txt
 refused "sed -i '${bolt}s|^target = 3$|target = 4|' $spells" \
   "$monsters line $(at $monsters 'monster base_cyclops'): [monster base_cyclops] knows the spell \
 \"base_spellfirebolt\" of target kind 4; monsters cast kinds 1 to 3"
+
+# A shop's scene without its base picture, the frame the shop shows first.
+interiors=worlds/base/interiors.txt
+refused "sed -i '/^\[interior base_shop\]$/,/^$/{/^frame = /d}' $interiors" \
+  "$interiors line $(at $interiors 'interior base_shop'): a scene has its base picture as its first frame"
