@@ -79,6 +79,15 @@ void SItemTypes::SerializeAnimations(SArchive& archive, int version) {
   const int first = archive.IsWriting() ? 0 : animations.Size();
   SerializeList(archive, version, animations, kMinimumRecordSize);
   SerializeVariantBlock(archive, animations, first, version);
+  if (archive.IsWriting() || archive.HasFailed()) return;
+  // A hand or missile that play shows from a frame the animation lacks goes blank.
+  for (int i = first; i < animations.Size(); ++i) {
+    const std::string fault = animations[i]->FrameFault();
+    if (!fault.empty())
+      FATAL_ERROR_DETAIL("Objects/SItemTypes", 316, "%s: item animation \"%s\" %s",
+                         archive.GetRecordName().c_str(),
+                         animations[i]->GetName() != nullptr ? animations[i]->GetName() : "", fault.c_str());
+  }
 }
 
 void SItemTypes::SerializeClasses(SArchive& archive, int version) {

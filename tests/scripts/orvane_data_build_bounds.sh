@@ -67,3 +67,12 @@ refused "sed -i '${bolt}s|^target = 3$|target = 4|' $spells" \
 interiors=worlds/base/interiors.txt
 refused "sed -i '/^\[interior base_shop\]$/,/^$/{/^frame = /d}' $interiors" \
   "$interiors line $(at $interiors 'interior base_shop'): a scene has its base picture as its first frame"
+
+# A hand animation that rests on, or starts a strike at, a frame it lacks: the hand would go blank.
+hands=worlds/bres/items.txt
+swing="/^\[itemanimation bres_fpsswing\]$/,/^$/"
+for change in "s|^rest = 0$|rest = 3|:rests on frame 3" "s|^second = 2$|second = 3|:starts its second sequence on frame 3"; do
+  refused "sed -i '${swing}${change%%:*}' $hands" \
+    "$hands line $(at $hands 'itemanimation bres_fpsswing'): [itemanimation bres_fpsswing] ${change#*:}, but its \
+frames go from 0 to 2"
+done

@@ -202,6 +202,9 @@ void SampleItems::ReadItems(const fs::path& file, std::set<std::string>& itemCla
       animation->furtherBytes[1] = uint8_t(Optional(section, "choice", 0, 0, 1));
       animation->variantName = KeepOrNull(section, "variant");
       animation->soundName = KeepOrNull(section, "sound");
+      // As the game's open reads it: play shows the rest frame and the second sequence's first.
+      const std::string fault = animation->FrameFault();
+      if (!fault.empty()) FailInSection(section, fault);
       items_.animations.Add(std::move(animation));
     } else if (section.kind == "itemclass") {
       auto itemClass = std::make_unique<SItemClass>();
