@@ -208,6 +208,42 @@ TEST(SpellEffectChunk, OldWorldsCarryOneMoreText) {
   }
 }
 
+// A cast or a missile is shown from its effect's frames, from the second where the effect's byte is 2:
+// an effect that lacks that frame is drawn as nothing, so the world's open refuses it.
+TEST(SpellEffectChunk, AnEffectWithoutTheFramesPlayShowsIsFatal) {
+  struct Case {
+    uint8_t byte;
+    int frames;
+    const char* refusal;  // null where the effect is read
+  };
+  const Case cases[] = {
+      {1, 0, "has no frame"},
+      {2, 1, "starts on its second frame, but has one"},
+      {1, 1, nullptr},
+      {2, 2, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.byte) + " " + std::to_string(c.frames));
+    Bytes chunk = {'0', 0, 1, 0, '1', 'e', 0, c.byte, uint8_t(c.frames), 0};  // tag, name, byte, frames
+    for (int i = 0; i < c.frames; ++i) chunk.insert(chunk.end(), {uint8_t('a' + i), 0});
+    chunk.insert(chunk.end(), {0, 0, 0, 0});  // no media variants, the media-variant block: none
+    SSpellEffects effects;
+    auto read = [&] {
+      ReadChunkFixture({chunk}, [&](PdbFile& file, uint32_t& cursor, SArchive& archive) {
+        effects.LoadFromWorld(file, cursor, archive, 133);
+      });
+    };
+    if (c.refusal == nullptr) {
+      read();
+      ASSERT_NE(effects.Find("e"), nullptr);
+      EXPECT_EQ(effects.Find("e")->imageNames.Size(), c.frames);
+      continue;
+    }
+    EXPECT_FATAL_DETAIL(read(), FatalHead("Objects/SSpellEffects", 186),
+                        std::string("OrvaneTest record 4000: spell effect \"e\" ") + c.refusal);
+  }
+}
+
 class SpellRules : public TablesGame {
  protected:
   void SetUp() override {

@@ -76,3 +76,8 @@ for change in "s|^rest = 0$|rest = 3|:rests on frame 3" "s|^second = 2$|second =
     "$hands line $(at $hands 'itemanimation bres_fpsswing'): [itemanimation bres_fpsswing] ${change#*:}, but its \
 frames go from 0 to 2"
 done
+
+# A spell effect without frames: the cast or the missile that shows it would be drawn as nothing.
+effects=worlds/bres/spelleffects.txt
+refused "sed -i '/^\[effect bres_castheal\]$/,/^$/s|^frames = .*|frames =|' $effects" \
+  "$effects line $(at $effects 'effect bres_castheal'): [effect bres_castheal] has no frame"

@@ -161,6 +161,9 @@ void SampleCreatures::ReadSpellEffects(const fs::path& file) {
     auto effect = std::make_unique<SSpellEffect>();
     effect->name.SetName(Keep(section.name));
     for (const std::string& frame : List(section.Get("frames"))) effect->imageNames.Add(Keep(frame));
+    // As the game's open reads it: a cast or a missile shows the effect's frames.
+    const std::string fault = effect->FrameFault();
+    if (!fault.empty()) section.Fail("[effect " + section.name + "] " + fault);
     spellEffects_.records.Add(std::move(effect));
   }
 }
