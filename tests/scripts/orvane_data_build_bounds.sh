@@ -81,3 +81,8 @@ done
 effects=worlds/bres/spelleffects.txt
 refused "sed -i '/^\[effect bres_castheal\]$/,/^$/s|^frames = .*|frames =|' $effects" \
   "$effects line $(at $effects 'effect bres_castheal'): [effect bres_castheal] has no frame"
+
+# A pile's random loot of a level no random table has.
+d1=worlds/base/maps/base_d1.txt
+loot=$(grep -n '^loot random .*level=1 ' "$source/sampledata/$d1" | head -1 | cut -d: -f1)
+refused "sed -i '${loot}s|level=1 |level=7 |' $d1" "base_d1.txt:$loot: loot level 7: levels go from 0 to 6"
