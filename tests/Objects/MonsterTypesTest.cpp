@@ -44,6 +44,22 @@ void ReadBack(SMonsterTypes& written, SMonsterTypes& read, int version, std::str
   read.LoadFromWorld(world.file(), cursor, archive, version);
 }
 
+// Adds a look of that many pictures, "pic0" onwards, with the slot `empty` (when not -1) left empty.
+void AddLook(SMonsterTypes& written, const char* name, uint8_t category, int pictures, int empty = -1) {
+  static const std::vector<std::string> names = [] {
+    std::vector<std::string> all;
+    for (int i = 0; i < 28; ++i) all.push_back("pic" + std::to_string(i));
+    return all;
+  }();
+  auto look = std::make_unique<SMonsterAppearance>();
+  look->name.SetName(name);
+  for (int i = 0; i < pictures; ++i)
+    look->imageNames.push_back(i == empty ? nullptr : names[size_t(i)].c_str());
+  look->storedImageCount = pictures;
+  look->category = category;
+  written.appearances.Add(std::move(look));
+}
+
 const Bytes kLooks = {
     28,  0,   1,   0,       // chunk tag, pad, one look
     29,  'w', 0,   0,   0,  // tag, name "w", textA and textB empty
@@ -149,17 +165,11 @@ TEST(MonsterTypeChunks, APersonHasAPersonsLookAndAWalkingCreatureACreatures) {
       {2, 4, 10, ""},
       {2, 2, 12, ""},
   };
-  const std::vector<std::string> pictures(28, "p");
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.typeCategory) + " " + std::to_string(c.lookCategory) + " " +
                  std::to_string(c.pictures));
     SMonsterTypes written;
-    auto look = std::make_unique<SMonsterAppearance>();
-    look->name.SetName("base_look");
-    for (int i = 0; i < c.pictures; ++i) look->imageNames.push_back(pictures[size_t(i)].c_str());
-    look->storedImageCount = c.pictures;
-    look->category = c.lookCategory;
-    written.appearances.Add(std::move(look));
+    AddLook(written, "base_look", c.lookCategory, c.pictures);
     auto type = std::make_unique<SMonsterType>();
     type->name.SetName("base_thing");
     type->appearance = written.appearances[0];
@@ -214,22 +224,11 @@ TEST(MonsterTypeChunks, ALookWithoutAPictureInASlotPlayDrawsIsFatal) {
       {"bres_skeleton", 3, 7, -1, ""},
       {"bres_skeleton", 3, 7, 1, "has 12 pictures (7 of its own) and none in slot 1" + walkingCreature},
   };
-  const std::vector<std::string> names = [] {
-    std::vector<std::string> all;
-    for (int i = 0; i < 28; ++i) all.push_back("pic" + std::to_string(i));
-    return all;
-  }();
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.name) + " " + std::to_string(c.category) + " " + std::to_string(c.pictures) +
                  " " + std::to_string(c.empty));
     SMonsterTypes written;
-    auto look = std::make_unique<SMonsterAppearance>();
-    look->name.SetName(c.name);
-    for (int i = 0; i < c.pictures; ++i)
-      look->imageNames.push_back(i == c.empty ? nullptr : names[size_t(i)].c_str());
-    look->storedImageCount = c.pictures;
-    look->category = c.category;
-    written.appearances.Add(std::move(look));
+    AddLook(written, c.name, c.category, c.pictures, c.empty);
     SMonsterTypes read;
     if (c.refusal.empty()) {
       ReadBack(written, read, 133);

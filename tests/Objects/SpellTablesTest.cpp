@@ -72,46 +72,44 @@ TEST(SpellChunk, HandLaidRecordsReadEveryField) {
 }
 
 // A character files a spell it reads, learns or is asked about under its school, and play ends on any
-// school but healing (1) to environment (6).
+// school but healing (1) to environment (6). The target kind: the caster, touch, a missile or a wave.
 TEST(SpellChunk, SchoolsAndTargetKindsPastTheirTablesAreFatal) {
+  struct Case {
+    uint8_t school, target;
+    int line;  // 0 where the spell is read
+    std::string refusal;
+  };
+  const Case cases[] = {
+      {0, 3, 96, "has school 0; schools go from 1 to 6"},
+      {7, 3, 96, "has school 7; schools go from 1 to 6"},
+      {8, 3, 96, "has school 8; schools go from 1 to 6"},
+      {255, 3, 96, "has school 255; schools go from 1 to 6"},
+      {1, 0, 97, "has the target kind 0; they go from 1 to 4"},
+      {1, 5, 97, "has the target kind 5; they go from 1 to 4"},
+      {1, 255, 97, "has the target kind 255; they go from 1 to 4"},
+      {1, 4, 0, ""},
+      {6, 1, 0, ""},
+  };
   const Bytes count = {3, 0, 1, 0};
-  Bytes spell = {4, 's', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 8, 3, 0, 0, 0};
-  for (uint8_t school : {0, 7, 8, 255}) {
-    spell[20] = school;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.school) + " " + std::to_string(c.target));
+    const Bytes spell = {4, 's', 0, 0, 0, 0, 0, 0,        0,        0, 0, 0, 0,
+                         0, 0,   0, 0, 0, 0, 0, c.school, c.target, 0, 0, 0};
     SSpells spells;
     spells.Init(nullptr);
-    EXPECT_FATAL_DETAIL(ReadChunkFixture({count, spell},
-                                         [&](PdbFile& file, uint32_t& cursor, SArchive& archive) {
-                                           spells.LoadFromWorld(file, cursor, archive, 133);
-                                         }),
-                        FatalHead("Objects/SSpells", 96),
-                        "Spell \"s\" in OrvaneTest record 4001 has school " + std::to_string(school) +
-                            "; schools go from 1 to 6");
-  }
-  // The target kind: the caster, touch, a missile or a wave.
-  spell[20] = 1;
-  for (uint8_t kind : {0, 5, 255}) {
-    spell[21] = kind;
-    SSpells bad;
-    bad.Init(nullptr);
-    EXPECT_FATAL_DETAIL(ReadChunkFixture({count, spell},
-                                         [&](PdbFile& file, uint32_t& cursor, SArchive& archive) {
-                                           bad.LoadFromWorld(file, cursor, archive, 133);
-                                         }),
-                        FatalHead("Objects/SSpells", 97),
-                        "Spell \"s\" in OrvaneTest record 4001 has the target kind " + std::to_string(kind) +
-                            "; they go from 1 to 4");
-  }
-  spell[21] = 4;
-  for (uint8_t school : {1, 6}) {
-    spell[20] = school;
-    SSpells fine;
-    fine.Init(nullptr);
-    ReadChunkFixture({count, spell}, [&](PdbFile& file, uint32_t& cursor, SArchive& archive) {
-      fine.LoadFromWorld(file, cursor, archive, 133);
-    });
-    ASSERT_EQ(fine.records.Size(), 1);
-    EXPECT_EQ(fine.records[0]->school, school);
+    auto read = [&] {
+      ReadChunkFixture({count, spell}, [&](PdbFile& file, uint32_t& cursor, SArchive& archive) {
+        spells.LoadFromWorld(file, cursor, archive, 133);
+      });
+    };
+    if (c.line == 0) {
+      read();
+      ASSERT_EQ(spells.records.Size(), 1);
+      EXPECT_EQ(spells.records[0]->school, c.school);
+      continue;
+    }
+    EXPECT_FATAL_DETAIL(read(), FatalHead("Objects/SSpells", c.line),
+                        "Spell \"s\" in OrvaneTest record 4001 " + c.refusal);
   }
 }
 
