@@ -86,3 +86,7 @@ refused "sed -i '/^\[effect bres_castheal\]$/,/^$/s|^frames = .*|frames =|' $eff
 d1=worlds/base/maps/base_d1.txt
 loot=$(grep -n '^loot random .*level=1 ' "$source/sampledata/$d1" | head -1 | cut -d: -f1)
 refused "sed -i '${loot}s|level=1 |level=7 |' $d1" "base_d1.txt:$loot: loot level 7: levels go from 0 to 6"
+
+# An item type without a name: items, shops, saves and scripts find a type by its name.
+refused "sed -i 's|^\[itemtype base_dagger\]$|[itemtype]|' $items" \
+  "$items line $(at $items 'itemtype base_dagger'): [itemtype NAME]: the name is empty"

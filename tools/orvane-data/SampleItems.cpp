@@ -215,6 +215,8 @@ void SampleItems::ReadItems(const fs::path& file, std::set<std::string>& itemCla
       items_.classes.Add(std::move(itemClass));
       itemClasses.insert(section.name);
     } else if (section.kind == "itemtype") {
+      // Items, shops, saves and scripts find a type by its name, and the game refuses a world without one.
+      if (section.name.empty()) section.Fail("[itemtype NAME]: the name is empty");
       auto type = std::make_unique<SItemType>();
       type->name.SetName(Keep(section.name));
       // The game shows an item by this name and refuses a world without one.
