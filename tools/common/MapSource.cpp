@@ -10,6 +10,7 @@
 
 #include "Core/SArchive.h"
 #include "Game/SDungeonWorld.h"
+#include "common/SourceText.h"
 
 namespace OrvaneTools {
 
@@ -78,15 +79,25 @@ void LocalNames::FillWorld(SDungeonWorld& world) const {
 
 void MapSource::Read(const std::filesystem::path& file, LocalNames& names, MapSource& map,
                      const MonsterCategories* types, const MapObjectsByName* objects) {
-  std::ifstream in(file);
-  if (!in) throw std::runtime_error("cannot read " + file.string());
+  std::istringstream in(ReadSourceText(file));
   map.name = file.stem().string();
   MapContents& out = map.contents;
   std::map<char, std::vector<std::pair<std::string, Part>>> legend;
+  std::map<char, int> legendLines;
   std::vector<std::string> grid;
-  std::vector<std::pair<std::string, std::string>> cellEntries;  // resolved once every entry is read
-  std::map<std::string, uint8_t> entryIds;
-  std::vector<std::pair<SMonster*, std::string>> monsterEntries;
+  int gridLine = 0;  // the line of the first grid row
+  // The entries by name, with their lines; resolved once every entry is read.
+  struct EntryLine {
+    uint8_t id;
+    int line;
+  };
+  std::map<std::string, EntryLine> entryIds;
+  struct MonsterEntry {
+    SMonster* monster;
+    std::string name;
+    int line;
+  };
+  std::vector<MonsterEntry> monsterEntries;
   int lineNumber = 0;
   bool inGrid = false;
   std::string line;
@@ -124,7 +135,9 @@ void MapSource::Read(const std::filesystem::path& file, LocalNames& names, MapSo
       ++lineNumber;
       if (inGrid && int(grid.size()) < out.area.height) {
         if (int(line.size()) != out.area.width)
-          fail("a grid row of " + std::to_string(out.area.width) + " codes");
+          fail("a grid row of " + std::to_string(out.area.width) + " codes, not " +
+               std::to_string(line.size()));
+        if (grid.empty()) gridLine = lineNumber;
         grid.push_back(line);
         continue;
       }
@@ -182,11 +195,19 @@ void MapSource::Read(const std::filesystem::path& file, LocalNames& names, MapSo
         out.area = SMapBounds{ToInt(rest[0]), ToInt(rest[1])};
         areaLine = lineNumber;
       } else if (word == "legend" && !rest.empty() && rest[0].size() == 1) {
+        // One line per code, each part once: a later one would silently replace the earlier.
+        const auto [first, added] = legendLines.emplace(rest[0][0], lineNumber);
+        if (!added)
+          fail("the legend of '" + rest[0] + "' is given twice, first at line " +
+               std::to_string(first->second));
         auto& parts = legend[rest[0][0]];
         for (size_t i = 1; i < rest.size(); ++i) {
           const size_t eq = rest[i].find('=');
-          if (eq == std::string::npos) fail("PART=OBJECT expected");
-          parts.emplace_back(rest[i].substr(0, eq), ParsePart(rest[i].substr(eq + 1)));
+          if (eq == std::string::npos) fail("'" + rest[0] + "': PART=OBJECT expected, not " + rest[i]);
+          const std::string partName = rest[i].substr(0, eq);
+          for (const auto& given : parts)
+            if (given.first == partName) fail("'" + rest[0] + "': the part " + partName + " is given twice");
+          parts.emplace_back(partName, ParsePart(rest[i].substr(eq + 1)));
           parts.back().second.line = lineNumber;
         }
       } else if (word == "defaults" && !rest.empty()) {
@@ -218,7 +239,12 @@ void MapSource::Read(const std::filesystem::path& file, LocalNames& names, MapSo
         entry->x = uint8_t(x);
         entry->y = uint8_t(y);
         entry->pileId = uint8_t(number("pile", 0));
-        entryIds[rest[0]] = entry->id;
+        // Cells, scripts and saves find an entry by its name too: a second of a name would take the
+        // first one's cells.
+        const auto [first, added] = entryIds.emplace(rest[0], EntryLine{entry->id, lineNumber});
+        if (!added)
+          fail("the entry " + rest[0] + " is given twice, first at line " +
+               std::to_string(first->second.line));
         out.entries.push_back(std::move(entry));
       } else if (word == "monster" && !rest.empty()) {
         auto monster = std::make_unique<SMonster>();
@@ -238,7 +264,7 @@ void MapSource::Read(const std::filesystem::path& file, LocalNames& names, MapSo
           if (type->second == SMonsterType::kCategoryPerson)
             persons.push_back({lineNumber, rest[0], monster->id, number("pile", 0)});
         }
-        if (values.count("entry")) monsterEntries.emplace_back(monster.get(), values["entry"]);
+        if (values.count("entry")) monsterEntries.push_back({monster.get(), values["entry"], lineNumber});
         out.monsters.push_back(std::move(monster));
       } else if (word == "pile" && !rest.empty()) {
         auto pile = std::make_unique<SItemList>();
@@ -294,13 +320,19 @@ void MapSource::Read(const std::filesystem::path& file, LocalNames& names, MapSo
                               ") is no pile of the map");
   }
 
-  auto entryId = [&](const std::string& name) -> uint8_t {
+  auto entryId = [&](const std::string& name, int line) -> uint8_t {
     if (name.empty()) return 0;
     auto found = entryIds.find(name);
-    if (found == entryIds.end()) throw std::runtime_error(file.string() + ": no entry " + name);
-    return found->second;
+    if (found == entryIds.end()) failAt(line, "no entry line names " + name);
+    return found->second.id;
   };
-  for (auto& [monster, name] : monsterEntries) monster->entryId = entryId(name);
+  for (const MonsterEntry& held : monsterEntries) held.monster->entryId = entryId(held.name, held.line);
+  // The cells that hold each entry, in grid order, and the legend line that put it there.
+  struct EntryCell {
+    int x, y, line;
+    char code;
+  };
+  std::map<std::string, std::vector<EntryCell>> entryCells;
 
   const size_t count = size_t(out.area.width) * size_t(out.area.height);
   out.cells.assign(count, SMapCell());
@@ -312,7 +344,8 @@ void MapSource::Read(const std::filesystem::path& file, LocalNames& names, MapSo
       const size_t i = size_t(y) * size_t(out.area.width) + size_t(x);
       auto code = legend.find(grid[size_t(y)][size_t(x)]);
       if (code == legend.end())
-        throw std::runtime_error(file.string() + ": no legend for '" + grid[size_t(y)][size_t(x)] + "'");
+        failAt(gridLine + y, "no legend for '" + std::string(1, grid[size_t(y)][size_t(x)]) + "' at (" +
+                                 std::to_string(x) + ", " + std::to_string(y) + ")");
       SMapCell& cell = out.cells[i];
       SMapCellLayer& layer = out.layers[i];
       const Part* centre = nullptr;
@@ -330,13 +363,19 @@ void MapSource::Read(const std::filesystem::path& file, LocalNames& names, MapSo
           try {
             cell.section3Extra = uint8_t(ToInt(part.object));
           } catch (const std::exception&) {
-            throw std::runtime_error(file.string() + ": extra=N expects a number");
+            failAt(part.line,
+                   "'" + std::string(1, code->first) + "': extra=N expects a number, not " + part.object);
           }
           continue;
         }
         const uint16_t object = LocalNames::Number(names.objects, part.object);
         const uint16_t texture = LocalNames::Number(names.variants, part.texture);
-        const uint8_t entry = entryId(part.entry);
+        const uint8_t entry = entryId(part.entry, part.line);
+        if (entry != 0) {
+          auto& cells = entryCells[part.entry];
+          if (cells.empty() || cells.back().x != x || cells.back().y != y)
+            cells.push_back({x, y, part.line, code->first});
+        }
         uint16_t& flags = inLayer ? out.layerFlags[i] : out.cellFlags[i];
         if (inLayer) out.cellFlags[i] |= SMapCell::kHasLayer;
         const bool hasTexture = !part.texture.empty();
@@ -371,7 +410,7 @@ void MapSource::Read(const std::filesystem::path& file, LocalNames& names, MapSo
           (inLayer ? layer.sideOverlayObject : cell.sideOverlayObject)[side] = object;
           (inLayer ? layer.sideOverlayTexture : cell.sideOverlayTexture)[side] = texture;
         } else {
-          throw std::runtime_error(file.string() + ": unknown part " + partName);
+          failAt(part.line, "'" + std::string(1, code->first) + "': unknown part " + partName);
         }
       }
       // The cell's centre object and its layer's, asked as the game asks them when the world opens.
@@ -389,6 +428,23 @@ void MapSource::Read(const std::filesystem::path& file, LocalNames& names, MapSo
             [&](const SMapObject& object) { return object.LayerCentreFault(hasLayerFloor); });
       }
     }
+  }
+  // Play finds the object of an entry on the entry's own cell, and a save names the entry by that cell:
+  // an entry that the grid holds must stand on a cell that holds it.
+  for (const auto& [name, cells] : entryCells) {
+    const EntryLine& given = entryIds.at(name);
+    const SMapEntry& entry = *out.entries[given.id - 1];
+    bool found = false;
+    for (const EntryCell& cell : cells) found = found || (cell.x == entry.x && cell.y == entry.y);
+    const bool nowhere = entry.x == SMapBounds::kNone && entry.y == SMapBounds::kNone;
+    if (!found)
+      failAt(given.line,
+             "entry " + name +
+                 (nowhere ? " stands on no cell"
+                          : " stands at (" + std::to_string(entry.x) + ", " + std::to_string(entry.y) + ")") +
+                 ", but the grid holds it at (" + std::to_string(cells[0].x) + ", " +
+                 std::to_string(cells[0].y) + "), the '" + std::string(1, cells[0].code) + "' of line " +
+                 std::to_string(cells[0].line));
   }
 }
 
