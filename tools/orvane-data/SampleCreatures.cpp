@@ -11,6 +11,7 @@
 #include "WorldText.h"
 #include "common/CreatureChunks.h"
 #include "common/ScriptAssembler.h"
+#include "common/ScriptCheck.h"
 
 namespace fs = std::filesystem;
 
@@ -292,12 +293,14 @@ std::unique_ptr<SNpcConversation> SampleCreatures::ReadConversation(
     node->text = Keep(nodeSection.Get("text"));
     int conditions = 0, answers = 0;
     std::string script;
+    std::vector<const WorldTextField*> scriptLines;
     for (const WorldTextField& field : nodeSection.fields) {
       const std::string& key = field.key;
       const std::string& value = field.value;
       // "script = LINE", one per source line.
       if (key == "script") {
         script += value + "\n";
+        scriptLines.push_back(&field);
         continue;
       }
       if (key == "condition") {
@@ -322,7 +325,18 @@ std::unique_ptr<SNpcConversation> SampleCreatures::ReadConversation(
         node->answers[answers++]->text = Keep(value.substr(textStart));
       }
     }
-    if (!script.empty()) nodeScripts_.push_back(NodeScript{node.get(), script, {}});
+    if (!script.empty()) {
+      // A node's script runs where play shows the node: one the game's interpreter would end is refused
+      // at its line.
+      try {
+        OrvaneTools::ScriptCheck::Compile(script, 0);
+      } catch (const OrvaneTools::ScriptAssembler::Error& error) {
+        const size_t at = size_t(std::clamp(error.Line(), 1, int(scriptLines.size()))) - 1;
+        const std::string what = error.what();
+        nodeSection.FailField(*scriptLines[at], what.substr(what.find(": ") + 2));
+      }
+      nodeScripts_.push_back(NodeScript{node.get(), script, {}});
+    }
     conversation->nodes.Add(std::move(node));
   }
   return conversation;
