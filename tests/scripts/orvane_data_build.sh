@@ -22,16 +22,31 @@ cmp "$out/logo-from-pak.bmp" "$data/controls/main/logo.bmp"
 
 # Building again replaces what an earlier build made (the databases carry the time they were made).
 # The copy's healing recipe makes a potion no world has: the game never offers such a recipe, so it is
-# built.
+# built. The isle declares a global of the base world again, which the game shares. Every source of the
+# copy is saved as an editor may save it, with a byte order mark and CRLF line ends, and reads the same.
 cp -r "$data" "$out/data"
 : >"$out/data/pdbs/OrvaneData.pdb"
 cp -r "$source/sampledata" "$out/recipe"
 sed -i 's|^product = base_potionhealing$|product = base_potionnone|' "$out/recipe/worlds/base/alchemy.txt"
 grep -q '^product = base_potionnone$' "$out/recipe/worlds/base/alchemy.txt"
+printf '\n[global base_started]\n' >>"$out/recipe/worlds/isle/globals.txt"
+find "$out/recipe" \( -name '*.txt' -o -name '*.ors' \) -exec sed -i -e 's/$/\r/' -e '1s/^/\xEF\xBB\xBF/' {} +
 "$tool" build "$out/data" --source "$out/recipe" --pak "$out/data.pak" >/dev/null
 [ "$(stat -c %s "$out/data/pdbs/OrvaneData.pdb")" = "$(stat -c %s "$data/pdbs/OrvaneData.pdb")" ]
 cmp "$out/data/controls/main/logo.bmp" "$data/controls/main/logo.bmp"
 "$tool" ls "$out/data.pak" pdbs | grep -q OrvaneData || { echo "data.pak: no pdbs/OrvaneData"; exit 1; }
+for world in OrvaneRes OrvaneSound OrvaneBase OrvaneIsle; do
+  "$tool" world "$data/pdbs/$world.pdb" >"$out/before.txt"
+  "$tool" world "$out/data/pdbs/$world.pdb" >"$out/after.txt"
+  diff "$out/before.txt" "$out/after.txt" | grep '^[<>]' >"$out/changes.txt" || true
+  case $world in
+    OrvaneBase) expected='< * recipe base_recipe_healing product="base_potionhealing" *> * recipe base_recipe_healing product="base_potionnone" *' ;;
+    OrvaneIsle) expected='< chunk script globals records * count 1> chunk script globals records * count 2>   global base_started' ;;
+    *) expected= ;;
+  esac
+  # shellcheck disable=SC2053
+  [[ "$(tr -d '\n' <"$out/changes.txt")" == $expected ]] || { echo "$world reads otherwise:" && cat "$out/changes.txt" && exit 1; }
+done
 
 # A folder holding anything else is refused and kept.
 mkdir "$out/mine"

@@ -56,6 +56,7 @@ constexpr const char* kFontFile = OrvaneTools::FontFigures::kSampleSource;
 constexpr const char* kCaptionFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 constexpr const char* kFontLicence = "/usr/share/doc/fonts-dejavu-core/copyright";
 
+// A built file whole, as bytes.
 std::string ReadText(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) throw std::runtime_error("cannot read " + path.string());
@@ -337,7 +338,7 @@ OrvaneTools::WorldRecordWriter::MediaChunk PackageMedia(
   const std::string listName = "worlds/" + worldId + "/pictures.txt";
   std::set<std::string> listed;
   if (fs::exists(source / listName)) {
-    PictureList::List list = PictureList::Parse(ReadText(source / listName), listName);
+    PictureList::List list = PictureList::Parse(OrvaneTools::ReadSourceText(source / listName), listName);
     for (const PictureList::Picture& picture : list.pictures) {
       if (picture.name.compare(0, 5, worldId + "_") != 0)
         throw std::runtime_error(listName + " line " + std::to_string(picture.line) + ": \"" + picture.name +
