@@ -68,7 +68,9 @@ for change in "worlds/base/monsters.txt|/^\[monster base_rat\]/,/^$/s/^level = 1
   "worlds.txt|\$a OrvaneShort|worlds.txt line 4: expected NAME ID TITLE" \
   "$level|s/^legend D floor=bres_floor_stone /legend D floor=bres_floor_stone bogus=1 /|base_d1.txt:23: 'D': unknown part bogus" \
   "$level|s/@base_d1_door /@base_d1_nosuch /|base_d1.txt:23: no entry line names base_d1_nosuch" \
-  "$level|45s/Q/!/|base_d1.txt:45: no legend for '!' at (5, 1)"; do
+  "$level|45s/Q/!/|base_d1.txt:45: no legend for '!' at (5, 1)" \
+  "$level|90s/flags=0x02/flags=0x102/|base_d1.txt:90: monster flags: \"0x102\" is not a number from 0 to 255" \
+  "$level|95s/count=1/count=one/|base_d1.txt:95: loot count: \"one\" is not a number from 0 to 255"; do
   file=${change%%|*}
   rest=${change#*|}
   refused "sed -i '${rest%%|*}' $file" "${rest#*|}"

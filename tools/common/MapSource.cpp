@@ -40,8 +40,14 @@ Part ParsePart(const std::string& spec) {
 
 int ToInt(const std::string& text) {
   size_t used = 0;
-  const long value = std::stol(text, &used, 0);
-  if (used != text.size()) throw std::invalid_argument(text);
+  long value = 0;
+  try {
+    value = std::stol(text, &used, 0);
+  } catch (const std::exception&) {
+    used = 0;
+  }
+  if (used == 0 || used != text.size() || value < INT32_MIN || value > INT32_MAX)
+    throw std::invalid_argument(text);
   return int(value);
 }
 
@@ -166,9 +172,24 @@ void MapSource::Read(const std::filesystem::path& file, LocalNames& names, MapSo
         const size_t eq = w.find('=');
         if (eq != std::string::npos) values[w.substr(0, eq)] = w.substr(eq + 1);
       }
-      auto number = [&](const char* key, int fallback) {
+      // A whole number of the line within [low, high]; anything else is refused naming the line's
+      // word, the key and the value.
+      auto within = [&](const std::string& what, const std::string& text, int low, int high) {
+        int value = 0;
+        bool number = true;
+        try {
+          value = ToInt(text);
+        } catch (const std::invalid_argument&) {
+          number = false;
+        }
+        if (!number || value < low || value > high)
+          fail(word + " " + what + ": \"" + text + "\" is not a number from " + std::to_string(low) + " to " +
+               std::to_string(high));
+        return value;
+      };
+      auto number = [&](const char* key, int fallback, int low, int high) {
         auto found = values.find(key);
-        return found == values.end() ? fallback : ToInt(found->second);
+        return found == values.end() ? fallback : within(key, found->second, low, high);
       };
       auto text = [&](const char* key) -> const char* {
         auto found = values.find(key);
@@ -184,15 +205,11 @@ void MapSource::Read(const std::filesystem::path& file, LocalNames& names, MapSo
       } else if (word == "snow" && rest.empty()) {
         map.snow = true;
       } else if (word == "flags" && rest.size() == 1) {
-        const int flags = ToInt(rest[0]);
-        if (flags < 0 || flags > 0xFFFF) fail("map flags 0..0xFFFF expected");
-        map.flags = uint16_t(flags);
+        map.flags = uint16_t(within("N", rest[0], 0, 0xFFFF));
       } else if (word == "weather" && rest.size() == 1) {
-        const int weather = ToInt(rest[0]);
-        if (weather < 0 || weather > 255) fail("a weather byte 0..255 expected");
-        map.weather = uint8_t(weather);
+        map.weather = uint8_t(within("N", rest[0], 0, 255));
       } else if (word == "area" && rest.size() == 2) {
-        out.area = SMapBounds{ToInt(rest[0]), ToInt(rest[1])};
+        out.area = SMapBounds{within("W", rest[0], 0, 255), within("H", rest[1], 0, 255)};
         areaLine = lineNumber;
       } else if (word == "legend" && !rest.empty() && rest[0].size() == 1) {
         // One line per code, each part once: a later one would silently replace the earlier.
@@ -232,13 +249,13 @@ void MapSource::Read(const std::filesystem::path& file, LocalNames& names, MapSo
         entry->names->name = map.texts.back().c_str();
         entry->names->npcKey = text("key");
         entry->names->scriptProgram = text("program");
-        entry->state = uint16_t(number("state", 0));
-        entry->flags = uint8_t(number("flags", SMapEntry::kFlagReleased));
-        const int x = number("x", 255), y = number("y", 255);
+        entry->state = uint16_t(number("state", 0, 0, 0xFFFF));
+        entry->flags = uint8_t(number("flags", SMapEntry::kFlagReleased, 0, 255));
+        const int x = number("x", 255, INT32_MIN, INT32_MAX), y = number("y", 255, INT32_MIN, INT32_MAX);
         placed.push_back({lineNumber, "entry " + rest[0], x, y, true});
         entry->x = uint8_t(x);
         entry->y = uint8_t(y);
-        entry->pileId = uint8_t(number("pile", 0));
+        entry->pileId = uint8_t(number("pile", 0, 0, 255));
         // Cells, scripts and saves find an entry by its name too: a second of a name would take the
         // first one's cells.
         const auto [first, added] = entryIds.emplace(rest[0], EntryLine{entry->id, lineNumber});
@@ -249,11 +266,12 @@ void MapSource::Read(const std::filesystem::path& file, LocalNames& names, MapSo
       } else if (word == "monster" && !rest.empty()) {
         auto monster = std::make_unique<SMonster>();
         monster->type = names.MonsterType(rest[0]);
-        monster->id = uint8_t(id("monster", number("id", int(out.monsters.size() + 1)), monsterIds));
-        monster->x = number("x", 0);
-        monster->y = number("y", 0);
-        monster->flags = uint8_t(number("flags", 0));
-        monster->pileId = uint8_t(number("pile", 0));
+        monster->id = uint8_t(
+            id("monster", number("id", int(out.monsters.size() + 1), INT32_MIN, INT32_MAX), monsterIds));
+        monster->x = number("x", 0, INT32_MIN, INT32_MAX);
+        monster->y = number("y", 0, INT32_MIN, INT32_MAX);
+        monster->flags = uint8_t(number("flags", 0, 0, 255));
+        monster->pileId = uint8_t(number("pile", 0, 0, 255));
         placed.push_back(
             {lineNumber, "monster id " + std::to_string(monster->id), monster->x, monster->y, false});
         if (types != nullptr) {
@@ -262,39 +280,37 @@ void MapSource::Read(const std::filesystem::path& file, LocalNames& names, MapSo
             fail("monster type \"" + rest[0] +
                  "\" is none of this package or of one the game opens before it");
           if (type->second == SMonsterType::kCategoryPerson)
-            persons.push_back({lineNumber, rest[0], monster->id, number("pile", 0)});
+            persons.push_back({lineNumber, rest[0], monster->id, monster->pileId});
         }
         if (values.count("entry")) monsterEntries.push_back({monster.get(), values["entry"], lineNumber});
         out.monsters.push_back(std::move(monster));
       } else if (word == "pile" && !rest.empty()) {
         auto pile = std::make_unique<SItemList>();
-        pile->id = uint8_t(id("pile", ToInt(rest[0]), pileIds));
-        const int x = number("x", 255), y = number("y", 255);
+        pile->id = uint8_t(id("pile", within("ID", rest[0], INT32_MIN, INT32_MAX), pileIds));
+        const int x = number("x", 255, INT32_MIN, INT32_MAX), y = number("y", 255, INT32_MIN, INT32_MAX);
         placed.push_back({lineNumber, "pile " + std::to_string(pile->id), x, y, true});
         pile->x = uint8_t(x);
         pile->y = uint8_t(y);
-        pile->flags = uint8_t(number("flags", 0));
+        pile->flags = uint8_t(number("flags", 0, 0, 255));
         out.piles.push_back(std::move(pile));
       } else if (word == "loot" && !rest.empty() && !out.piles.empty()) {
         auto spec = std::make_unique<SLootSpec>();
         spec->typeNumber = rest[0] == "random" ? 0 : LocalNames::Number(names.items, rest[0]);
-        spec->count = uint8_t(number("count", 1));
-        spec->level = uint8_t(number("level", 1));
-        spec->chance = uint8_t(number("chance", 100));
-        spec->quality = uint8_t(number("quality", 100));
+        spec->count = uint8_t(number("count", 1, 0, 255));
+        spec->level = uint8_t(number("level", 1, 0, 255));
+        spec->chance = uint8_t(number("chance", 100, 0, 255));
+        spec->quality = uint8_t(number("quality", 100, 0, 255));
         out.piles.back()->lootSpecs.Add(std::move(spec));
       } else if (word == "next") {
-        out.nextEntryId = uint8_t(number("entry", out.nextEntryId));
-        out.nextMonsterId = uint8_t(number("monster", out.nextMonsterId));
-        out.nextPileId = uint8_t(number("pile", out.nextPileId));
+        out.nextEntryId = uint8_t(number("entry", out.nextEntryId, 0, 255));
+        out.nextMonsterId = uint8_t(number("monster", out.nextMonsterId, 0, 255));
+        out.nextPileId = uint8_t(number("pile", out.nextPileId, 0, 255));
       } else {
         fail("unknown line");
       }
     }
-  } catch (const std::invalid_argument&) {
-    fail("a number expected");
-  } catch (const std::out_of_range&) {
-    fail("a number out of range");
+  } catch (const std::invalid_argument& e) {
+    fail("\"" + std::string(e.what()) + "\" is not a number");
   }
   if (int(grid.size()) != out.area.height) fail("the grid has fewer rows than the area");
 
@@ -361,10 +377,12 @@ void MapSource::Read(const std::filesystem::path& file, LocalNames& names, MapSo
         if (what == "extra" && !inLayer) {
           // The centre's extra byte: on a teleport or rubble, the arrival direction 1..4.
           try {
-            cell.section3Extra = uint8_t(ToInt(part.object));
+            const int extra = ToInt(part.object);
+            if (extra < 0 || extra > 255) throw std::invalid_argument(part.object);
+            cell.section3Extra = uint8_t(extra);
           } catch (const std::exception&) {
-            failAt(part.line,
-                   "'" + std::string(1, code->first) + "': extra=N expects a number, not " + part.object);
+            failAt(part.line, "'" + std::string(1, code->first) + "': extra: \"" + part.object +
+                                  "\" is not a number from 0 to 255");
           }
           continue;
         }
