@@ -33,7 +33,7 @@ for change in "worlds/base/items.txt|\n[itemtype base_dagger]\nname = Dagger\ncl
   "worlds/bsnd/sounds.txt|\n[sound bsnd_click]\nkind = click\nlength = 40\npitch = 900\n|worlds/bsnd/sounds.txt line 363: the sound \"bsnd_click\" is given twice, first at line 5" \
   "worlds/bres/faces.txt|\n[face bres_head00_raceetherim]\n|worlds/bres/faces.txt line 28: the face \"bres_head00_raceetherim\" is given twice, first at line 5" \
   "worlds/base/globals.txt|\n[global base_started]\n|worlds/base/globals.txt line 11: the global \"base_started\" is given twice, first at line 2" \
-  "worlds/base/races.txt|\n[race base_rasvim]\nname = Rasvim\n|worlds/base/races.txt line 38: the race \"base_rasvim\" is given twice, first at line 8" \
+  "worlds/base/races.txt|\n[race base_rasvim]\nname = Rasvim\nability = base_ability_rasvim\ndescription = Risen.\n|worlds/base/races.txt line 38: the race \"base_rasvim\" is given twice, first at line 8" \
   "worlds/bres/pictures.txt|picture bres_wallstone 128 wallstone file\n|pictures.txt line 328: the picture \"bres_wallstone\" is given twice, first at line 22" \
   "worlds/bres/pictures.txt|picture bres_intro1 128 wallstone file\n|pictures.txt line 328: the picture \"bres_intro1\" is given twice, first at $out/broken/worlds/bres/scenes.txt line 26" \
   "worlds/base/maps/base_d1.txt|entry base_d1_door x=7 y=3\n|base_d1.txt:106: the entry base_d1_door is given twice, first at line 59" \
