@@ -39,16 +39,9 @@ Part ParsePart(const std::string& spec) {
 }
 
 int ToInt(const std::string& text) {
-  size_t used = 0;
-  long value = 0;
-  try {
-    value = std::stol(text, &used, 0);
-  } catch (const std::exception&) {
-    used = 0;
-  }
-  if (used == 0 || used != text.size() || value < INT32_MIN || value > INT32_MAX)
-    throw std::invalid_argument(text);
-  return int(value);
+  const std::optional<long> value = WholeNumber(text, 0);
+  if (!value || *value < INT32_MIN || *value > INT32_MAX) throw std::invalid_argument(text);
+  return int(*value);
 }
 
 }  // namespace

@@ -23,6 +23,18 @@ std::string ReadSourceText(const std::filesystem::path& file) {
   return CleanSourceText(text.str());
 }
 
+std::optional<long> WholeNumber(const std::string& text, int base) {
+  size_t used = 0;
+  long value = 0;
+  try {
+    value = std::stol(text, &used, base);
+  } catch (const std::exception&) {
+    return std::nullopt;
+  }
+  if (used == 0 || used != text.size()) return std::nullopt;
+  return value;
+}
+
 std::string AtLine(const std::string& file, int line, const std::string& what) {
   return file + " line " + std::to_string(line) + ": " + what;
 }

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,10 @@ namespace OrvaneTools {
 std::string CleanSourceText(std::string text);
 // The cleaned text of a file; one that cannot be read throws std::runtime_error naming it.
 std::string ReadSourceText(const std::filesystem::path& file);
+
+// The whole text as a number in the base (0: decimal, 0x hexadecimal or 0 octal), or none for an
+// empty text, a text with anything after the number, or one past a long.
+std::optional<long> WholeNumber(const std::string& text, int base = 10);
 
 // "FILE line N: WHAT", the form of every refusal that names a source line.
 std::string AtLine(const std::string& file, int line, const std::string& what);

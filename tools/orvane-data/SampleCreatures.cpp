@@ -35,17 +35,7 @@ std::vector<std::string> List(const std::string& text) {
 // the field.
 long Number(const WorldTextSection& section, const WorldTextField& field, const std::string& text, long low,
             long high, int base = 10) {
-  size_t used = 0;
-  long value = 0;
-  try {
-    value = std::stol(text, &used, base);
-  } catch (const std::exception&) {
-    used = 0;
-  }
-  if (used != text.size() || value < low || value > high)
-    section.FailField(field, "\"" + text + "\" is not a number from " + std::to_string(low) + " to " +
-                                 std::to_string(high));
-  return value;
+  return section.FieldNumber(field, text, low, high, base);
 }
 
 template <class Field>

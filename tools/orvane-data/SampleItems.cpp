@@ -83,17 +83,7 @@ constexpr const char* kEffectNames[SEnchantment::kTypeCount + 1] = {"",
 // the field.
 int Number(const WorldTextSection& section, const WorldTextField& field, const std::string& text, int low,
            int high) {
-  size_t used = 0;
-  int number = 0;
-  try {
-    number = std::stoi(text, &used);
-  } catch (const std::exception&) {
-    used = 0;
-  }
-  if (used == 0 || used != text.size() || number < low || number > high)
-    section.FailField(field, "\"" + text + "\" is not a number from " + std::to_string(low) + " to " +
-                                 std::to_string(high));
-  return number;
+  return int(section.FieldNumber(field, text, low, high));
 }
 
 // An optional whole number of the key; the default without one.

@@ -251,16 +251,7 @@ std::vector<std::string> SplitList(const std::string& text) {
 }
 
 uint16_t ListNumber(const WorldTextSection& section, const WorldTextField& field, const std::string& text) {
-  size_t used = 0;
-  unsigned long value = 0;
-  try {
-    value = std::stoul(text, &used, 0);
-  } catch (const std::exception&) {
-    used = 0;
-  }
-  if (used != text.size() || value > 0xFFFF)
-    section.FailField(field, "\"" + text + "\" is not a number of 0..65535");
-  return static_cast<uint16_t>(value);
+  return static_cast<uint16_t>(section.FieldNumber(field, text, 0, 0xFFFF, 0));
 }
 
 }  // namespace

@@ -82,19 +82,13 @@ std::vector<OrvaneTools::SourceRow> ReadRows(const fs::path& path) {
 int RowNumber(const std::string& file, const OrvaneTools::SourceRow& row, size_t word, const char* field,
               int low, int high) {
   const std::string& text = row.words[word];
-  size_t used = 0;
-  long value = 0;
-  try {
-    value = std::stol(text, &used);
-  } catch (const std::exception&) {
-    used = 0;
-  }
-  if (used == 0 || used != text.size() || value < low || value > high)
+  const std::optional<long> value = OrvaneTools::WholeNumber(text);
+  if (!value || *value < low || *value > high)
     throw std::runtime_error(OrvaneTools::AtLine(file, row.line,
                                                  row.words[0] + " " + field + ": \"" + text +
                                                      "\" is not a number from " + std::to_string(low) +
                                                      " to " + std::to_string(high)));
-  return int(value);
+  return int(*value);
 }
 
 // A world's named programs: one source file NAME.ors per program, in name order, each assembled where it

@@ -52,17 +52,16 @@ const std::string& WorldTextSection::Get(const std::string& key) const {
 
 int WorldTextSection::GetNumber(const std::string& key, int low, int high) const {
   const std::string& value = Get(key);
-  size_t used = 0;
-  int number = 0;
-  try {
-    number = std::stoi(value, &used);
-  } catch (const std::exception&) {
-    used = 0;
-  }
-  if (used != value.size() || used == 0 || number < low || number > high)
-    FailField(
-        key, "\"" + value + "\" is not a number from " + std::to_string(low) + " to " + std::to_string(high));
-  return number;
+  return int(FieldNumber(*FindField(key), value, low, high));
+}
+
+long WorldTextSection::FieldNumber(const WorldTextField& field, const std::string& text, long low, long high,
+                                   int base) const {
+  const std::optional<long> number = OrvaneTools::WholeNumber(text, base);
+  if (!number || *number < low || *number > high)
+    FailField(field,
+              "\"" + text + "\" is not a number from " + std::to_string(low) + " to " + std::to_string(high));
+  return *number;
 }
 
 std::vector<WorldTextSection> ParseWorldText(const std::string& source, const std::string& fileName) {

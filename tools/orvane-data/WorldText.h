@@ -36,6 +36,10 @@ struct WorldTextSection {
   const std::string& Get(const std::string& key) const;
   // A whole number of the key within [low, high]; anything else is an error naming its field.
   int GetNumber(const std::string& key, int low, int high) const;
+  // A number in `text`, the field's value or one of its words, within [low, high]; anything else is an
+  // error naming the field.
+  long FieldNumber(const WorldTextField& field, const std::string& text, long low, long high,
+                   int base = 10) const;
   // An error naming the file and the section's line.
   [[noreturn]] void Fail(const std::string& what) const;
   // An error naming the file, the field's line, the section and the field's key.
