@@ -31,7 +31,7 @@ std::vector<ListedWorld> GameOrder(const std::vector<OrvaneTools::SourceRow>& pa
       const std::string where = std::string(list) + " line " + std::to_string(row.line);
       if (row.words.size() < 3 || row.words[1].size() != 4)
         throw std::runtime_error(where + ": expected NAME ID TITLE..., the ID of four characters");
-      ListedWorld world{row.words[0], row.words[1], ""};
+      ListedWorld world{row.words[0], row.words[1], "", list, row.line};
       for (size_t i = 2; i < row.words.size(); ++i) world.title += (i > 2 ? " " : "") + row.words[i];
       // The game finds a database by its name and a world by its id: a second one would be left out.
       if (const auto [first, added] = names.emplace(world.name, where); !added)

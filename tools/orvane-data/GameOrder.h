@@ -15,6 +15,8 @@ struct ListedWorld {
   std::string name;
   std::string id;
   std::string title;
+  std::string list;  // "packages.txt" or "worlds.txt"
+  int line = 0;      // of the list
 };
 
 // The worlds of the two lists in the order a new game opens them: the built-in packages as the game

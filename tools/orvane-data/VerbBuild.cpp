@@ -235,7 +235,8 @@ struct ReadWorld {
 // writer wrote: the text of its table, a map's file for the map's five records, a program's file for its
 // record. Records of many named things (the maps' tables of names, the monster looks and types) are
 // found by the name the game's report quotes.
-std::map<uint16_t, RecordSource> WorldRecordSources(const fs::path& folder, const ReadWorld& tables,
+std::map<uint16_t, RecordSource> WorldRecordSources(const fs::path& folder, const ListedWorld& world,
+                                                    const ReadWorld& tables,
                                                     const std::map<WorldChunk, uint16_t>& starts) {
   const auto text = [&](const char* name) { return (folder / name).string(); };
   const auto whole = [&](const char* name) { return RecordSource{text(name), 0, {}}; };
@@ -274,7 +275,8 @@ std::map<uint16_t, RecordSource> WorldRecordSources(const fs::path& folder, cons
       {WorldChunk::kMaps, maps},
   };
   std::map<uint16_t, RecordSource> sources;
-  sources[OrvaneTools::WorldRecordWriter::kHeaderRecord] = {folder.string(), 0, {}};
+  // The header: the world's row of its list, with its id and title.
+  sources[OrvaneTools::WorldRecordWriter::kHeaderRecord] = {world.list, world.line, {}};
   for (const auto& [chunk, first] : starts) {
     const auto known = chunks.find(chunk);
     if (known != chunks.end()) sources[first] = known->second;
@@ -589,7 +591,7 @@ int RunBuild(const std::vector<std::string>& args) {
       writer.SetChunk(WorldChunk::kPrograms, OrvaneTools::ScriptChunkWriter::Chunk(tables.programs));
       std::map<WorldChunk, uint16_t> starts;
       WriteBytes(building / ("pdbs/" + world.name + ".pdb"), writer.Database(world.name, &starts));
-      recordSources[world.name] = WorldRecordSources(source / "worlds" / world.id, tables, starts);
+      recordSources[world.name] = WorldRecordSources(source / "worlds" / world.id, world, tables, starts);
     };
     for (size_t i = 0; i < worlds.size(); ++i) buildWorld(worlds[i], read[i]);
 
