@@ -33,6 +33,9 @@ for change in "worlds/base/items.txt|\n[itemtype base_dagger]\nname = Dagger\ncl
   "worlds/bsnd/sounds.txt|\n[sound bsnd_click]\nkind = click\nlength = 40\npitch = 900\n|worlds/bsnd/sounds.txt line 363: the sound \"bsnd_click\" is given twice, first at line 5" \
   "worlds/bres/faces.txt|\n[face bres_head00_raceetherim]\n|worlds/bres/faces.txt line 28: the face \"bres_head00_raceetherim\" is given twice, first at line 5" \
   "worlds/base/globals.txt|\n[global base_started]\n|worlds/base/globals.txt line 11: the global \"base_started\" is given twice, first at line 2" \
+  "worlds/base/spells.txt|\n[spell base_spellheal]\nname = Heal\n|worlds/base/spells.txt line 313: the spell \"base_spellheal\" is given twice, first at line 5" \
+  "worlds/base/monsters.txt|\n[monster base_rat]\nlook = bres_rat\nname = Rat\nstats = 1 3 1 8 20 1 4 2 1 1\n|worlds/base/monsters.txt line 195: the monster type \"base_rat\" is given twice, first at line 6" \
+  "worlds/base/conversations.txt|\n[conversation base_greetsmith]\nlist = named\n[node 1]\ntext = Well met.\n|worlds/base/conversations.txt line 259: the named conversation \"base_greetsmith\" is given twice, first at line 34" \
   "worlds/base/races.txt|\n[race base_rasvim]\nname = Rasvim\nability = base_ability_rasvim\ndescription = Risen.\n|worlds/base/races.txt line 38: the race \"base_rasvim\" is given twice, first at line 8" \
   "worlds/bres/pictures.txt|picture bres_wallstone 128 wallstone file\n|pictures.txt line 328: the picture \"bres_wallstone\" is given twice, first at line 22" \
   "worlds/bres/pictures.txt|picture bres_intro1 128 wallstone file\n|pictures.txt line 328: the picture \"bres_intro1\" is given twice, first at $out/broken/worlds/bres/scenes.txt line 26" \

@@ -73,13 +73,18 @@ class Given {
 
 void CheckNamesGivenOnce(const fs::path& worldFolder) {
   std::map<std::string, Given> given;
-  auto kind = [&](const char* name) -> Given& { return given.try_emplace(name, name).first->second; };
+  auto kind = [&](const std::string& name) -> Given& { return given.try_emplace(name, name).first->second; };
   for (const TextKinds& text : kTexts) {
     const fs::path file = worldFolder / text.file;
     if (!fs::exists(file)) continue;
-    for (const WorldTextSection& section : ReadWorldTextFile(file))
+    for (const WorldTextSection& section : ReadWorldTextFile(file)) {
+      // The world's conversations are found by name in their own list, topics or named.
+      const std::string* list = section.kind == "conversation" ? section.Find("list") : nullptr;
       for (const auto& [sectionKind, recordKind] : text.kinds)
-        if (section.kind == sectionKind) kind(recordKind).Add(section.name, section.file, section.line);
+        if (section.kind == sectionKind)
+          kind(list != nullptr ? *list + " " + recordKind : recordKind)
+              .Add(section.name, section.file, section.line);
+    }
   }
   // The pictures and variants of the media chunk; a scene's picture above is one of its pictures.
   const fs::path pictures = worldFolder / "pictures.txt";
