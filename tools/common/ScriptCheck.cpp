@@ -14,20 +14,20 @@ namespace OrvaneTools {
 namespace {
 
 using Code = SScriptCode;
-using Run = SEngineRun;
+using Engine = SEngineRun;
 
-bool IsAssignment(int op) {
+bool IsAssigning(int op) {
   return op == Code::kIncrement || op == Code::kDecrement || op == Code::kAssign ||
          (op >= Code::kAddAssign && op <= Code::kModuloAssign);
 }
 
 // The operators that make a value; the other codes of the operator class have no operation.
-bool HasOperation(int op) {
+bool MakesValue(int op) {
   return (op >= Code::kNotEqual && op <= Code::kNot) || (op >= Code::kPlus && op <= Code::kModulo) ||
          op == Code::kBitAnd || op == Code::kBitOr;
 }
 
-struct Token {
+struct WalkToken {
   uint8_t code;
   uint8_t tokenClass;
   int line;
@@ -36,21 +36,21 @@ struct Token {
 
 // One way through the program: the interpreter's steps on a cursor and a stack of items that only know
 // whether they are a variable. Each if whose condition is a value asks `decide` which way it goes.
-class Walk {
+class ProgramWalk {
  public:
   using Decision = std::pair<size_t, bool>;  // the if's token and the way it went
 
-  Walk(const std::vector<Token>& tokens, const std::vector<Decision>& prefix,
-       const std::set<Decision>& covered)
+  ProgramWalk(const std::vector<WalkToken>& tokens, const std::vector<Decision>& prefix,
+              const std::set<Decision>& covered)
       : tokens_(tokens), prefix_(prefix), covered_(covered) {}
 
-  int RunProgram() { return ExecuteBlock(Run::kModeProgram); }
+  int RunProgram() { return ExecuteBlock(Engine::kModeProgram); }
 
   std::vector<Decision> decisions;
   int faultLine = 0;
 
  private:
-  const Token* Peek() {
+  const WalkToken* Peek() {
     if (cursor_ >= tokens_.size()) return nullptr;
     token_ = tokens_[cursor_];
     next_ = cursor_ + 1;
@@ -92,40 +92,41 @@ class Walk {
   struct Nesting {
     explicit Nesting(int& depth) : depth_(depth) { ++depth_; }
     ~Nesting() { --depth_; }
-    bool TooDeep() const { return depth_ > Run::kMaxNesting; }
+    bool TooDeep() const { return depth_ > Engine::kMaxNesting; }
     int& depth_;
   };
 
   int ExecuteBlock(int mode) {
     Nesting nesting(nesting_);
-    if (nesting.TooDeep()) return Fail(Run::kNotImplemented);
-    if (Peek() == nullptr) return mode == Run::kModeProgram ? Run::kSuccess : Fail(Run::kUnexpectedEnd);
-    if (mode == Run::kModeFirstTokenDecides) {
+    if (nesting.TooDeep()) return Fail(Engine::kNotImplemented);
+    if (Peek() == nullptr)
+      return mode == Engine::kModeProgram ? Engine::kSuccess : Fail(Engine::kUnexpectedEnd);
+    if (mode == Engine::kModeFirstTokenDecides) {
       if (token_.code == Code::kBlockOpen) {
         Consume();
-        mode = Run::kModeBraces;
+        mode = Engine::kModeBraces;
       } else {
-        mode = Run::kModeStatement;
+        mode = Engine::kModeStatement;
       }
     }
     while (Peek() != nullptr) {
       if (token_.code == Code::kStatementEnd) {
         Consume();
-        if (mode == Run::kModeStatement) return Run::kSuccess;
+        if (mode == Engine::kModeStatement) return Engine::kSuccess;
         continue;
       }
       if (token_.code == Code::kBlockClose) {
-        if (mode == Run::kModeBraces) {
+        if (mode == Engine::kModeBraces) {
           Consume();
-          return Run::kSuccess;
+          return Engine::kSuccess;
         }
-        return Fail(Run::kUnexpectedBlockClose);
+        return Fail(Engine::kUnexpectedBlockClose);
       }
       const int r = ExecuteStatement();
-      if (r != Run::kSuccess) return r;
-      if (mode == Run::kModeStatement) return Run::kSuccess;
+      if (r != Engine::kSuccess) return r;
+      if (mode == Engine::kModeStatement) return Engine::kSuccess;
     }
-    return Run::kSuccess;
+    return Engine::kSuccess;
   }
 
   int ExecuteStatement() {
@@ -142,90 +143,90 @@ class Walk {
           const int op = token_.code;
           Consume();
           int r = EvaluateExpression(Code::kStatementEnd, false);
-          if (r != Run::kSuccess) return r;
+          if (r != Engine::kSuccess) return r;
           r = ApplyOperator(op);
-          if (r != Run::kSuccess) return r;
+          if (r != Engine::kSuccess) return r;
           break;
         }
         case Code::kClassStatementEnd:
           Consume();
-          return Run::kSuccess;
+          return Engine::kSuccess;
         case Code::kClassLiteral:
-          return Fail(Run::kLvalueRequired);
+          return Fail(Engine::kLvalueRequired);
         case Code::kClassVariable:
-          if (token_.emptyName) return Fail(Run::kInvalidToken);
+          if (token_.emptyName) return Fail(Engine::kInvalidToken);
           stack_.push_back(true);
           Consume();
           break;
         case Code::kClassFunction:
         case Code::kClassObject: {
           const int r = CallFunction(false);
-          if (r != Run::kSuccess) return r;
+          if (r != Engine::kSuccess) return r;
           break;
         }
         default:
-          return Fail(Run::kInvalidToken);
+          return Fail(Engine::kInvalidToken);
       }
     }
-    return Fail(Run::kUnexpectedEnd);
+    return Fail(Engine::kUnexpectedEnd);
   }
 
   int ExecuteKeywordStatement() {
     const int keyword = token_.code;
     const size_t keywordToken = cursor_;
     Consume();
-    if (Peek() == nullptr) return Fail(Run::kUnexpectedEnd);
+    if (Peek() == nullptr) return Fail(Engine::kUnexpectedEnd);
     bool value = false;  // the condition is a value of the program, not the 0 it starts as
     if (token_.code == Code::kParenOpen) {
       Consume();
       ++parenDepth_;
-      if (Peek() == nullptr) return Fail(Run::kUnexpectedEnd);
+      if (Peek() == nullptr) return Fail(Engine::kUnexpectedEnd);
       if (token_.code != Code::kParenClose) {
         const int r = EvaluateExpression(Code::kParenClose, true);
-        if (r != Run::kSuccess) return r;
+        if (r != Engine::kSuccess) return r;
         if (!stack_.empty()) {
           stack_.pop_back();
           value = true;
         }
       }
     } else if (token_.code != Code::kStatementEnd) {
-      return Fail(Run::kParenRequired);
+      return Fail(Engine::kParenRequired);
     }
 
     switch (keyword) {
       case Code::kIf: {
         if (value && Decide(keywordToken)) {
-          int r = ExecuteBlock(Run::kModeFirstTokenDecides);
-          if (r != Run::kSuccess) return r;
-          if (Peek() == nullptr) return Run::kSuccess;
+          int r = ExecuteBlock(Engine::kModeFirstTokenDecides);
+          if (r != Engine::kSuccess) return r;
+          if (Peek() == nullptr) return Engine::kSuccess;
           if (token_.code == Code::kElse) {
             Consume();
             r = SkipBlock();
-            if (r != Run::kSuccess) return r;
+            if (r != Engine::kSuccess) return r;
           }
         } else {
           int r = SkipBlock();
-          if (r != Run::kSuccess) return r;
-          if (Peek() == nullptr) return Run::kSuccess;
+          if (r != Engine::kSuccess) return r;
+          if (Peek() == nullptr) return Engine::kSuccess;
           if (token_.code == Code::kElse) {
             Consume();
-            r = ExecuteBlock(Run::kModeFirstTokenDecides);
-            if (r != Run::kSuccess) return r;
+            r = ExecuteBlock(Engine::kModeFirstTokenDecides);
+            if (r != Engine::kSuccess) return r;
           }
         }
-        return Run::kSuccess;
+        return Engine::kSuccess;
       }
       case Code::kElse:
-        return Fail(Run::kElseWithoutIf);
+        return Fail(Engine::kElseWithoutIf);
       case Code::kReturn:
-        return Run::kReturn;
+        return Engine::kReturn;
       default:
-        return Run::kSuccess;
+        return Engine::kSuccess;
     }
   }
 
   int SkipBlock() {
-    if (Peek() == nullptr) return Fail(Run::kUnexpectedEnd);
+    if (Peek() == nullptr) return Fail(Engine::kUnexpectedEnd);
     if (token_.tokenClass == Code::kClassBlock) {
       Consume();
       int depth = 1;
@@ -234,28 +235,28 @@ class Walk {
           ++depth;
         } else if (token_.code == Code::kBlockClose && --depth == 0) {
           Consume();
-          return Run::kSuccess;
+          return Engine::kSuccess;
         }
         Consume();
       }
-      return Fail(Run::kUnexpectedEnd);
+      return Fail(Engine::kUnexpectedEnd);
     }
     if (token_.code == Code::kIf) {
       for (;;) {
         do {
           Consume();
-          if (Peek() == nullptr) return Run::kSuccess;
+          if (Peek() == nullptr) return Engine::kSuccess;
         } while (token_.code != Code::kStatementEnd && token_.code != Code::kBlockOpen);
         for (;;) {
           if (token_.code == Code::kBlockOpen) {
             const int r = SkipBlock();
-            if (r != Run::kSuccess) return r;
+            if (r != Engine::kSuccess) return r;
           } else {
             Consume();
           }
-          if (Peek() == nullptr || token_.code != Code::kElse) return Run::kSuccess;
+          if (Peek() == nullptr || token_.code != Code::kElse) return Engine::kSuccess;
           Consume();
-          if (Peek() == nullptr) return Fail(Run::kUnexpectedEnd);
+          if (Peek() == nullptr) return Fail(Engine::kUnexpectedEnd);
           if (token_.code != Code::kBlockOpen) break;
         }
       }
@@ -263,31 +264,31 @@ class Walk {
     while (Peek() != nullptr) {
       if (token_.code == Code::kStatementEnd) {
         Consume();
-        return Run::kSuccess;
+        return Engine::kSuccess;
       }
-      if (token_.code == Code::kBlockClose) return Fail(Run::kUnexpectedBlockClose);
+      if (token_.code == Code::kBlockClose) return Fail(Engine::kUnexpectedBlockClose);
       Consume();
     }
-    return Fail(Run::kUnexpectedEnd);
+    return Fail(Engine::kUnexpectedEnd);
   }
 
   int EvaluateExpression(int terminator, bool closes) {
     Nesting nesting(nesting_);
-    if (nesting.TooDeep()) return Fail(Run::kNotImplemented);
+    if (nesting.TooDeep()) return Fail(Engine::kNotImplemented);
     bool afterLiteral = false;
     for (;;) {
-      if (Peek() == nullptr) return Fail(Run::kUnexpectedEnd);
+      if (Peek() == nullptr) return Fail(Engine::kUnexpectedEnd);
       switch (token_.tokenClass) {
         case Code::kClassFunction:
         case Code::kClassObject: {
           afterLiteral = false;
           const int r = CallFunction(true);
-          if (r != Run::kSuccess) return r;
+          if (r != Engine::kSuccess) return r;
           break;
         }
         case Code::kClassVariable:
           afterLiteral = false;
-          if (token_.emptyName) return Fail(Run::kInvalidToken);
+          if (token_.emptyName) return Fail(Engine::kInvalidToken);
           stack_.push_back(true);
           Consume();
           break;
@@ -302,7 +303,7 @@ class Walk {
           Consume();
           afterLiteral = false;
           if (op != Code::kIncrement && op != Code::kDecrement) {
-            if (Peek() == nullptr) return Run::kSuccess;
+            if (Peek() == nullptr) return Engine::kSuccess;
             int r;
             if (token_.code == Code::kParenOpen) {
               Consume();
@@ -311,15 +312,15 @@ class Walk {
             } else if (stack_.size() > 2 && terminator == Code::kStatementEnd &&
                        (op == Code::kPlus || op == Code::kMinus)) {
               PutBack();
-              return Run::kSuccess;
+              return Engine::kSuccess;
             } else {
               r = EvaluateExpression(parenDepth_ > 0 ? Code::kParenClose : Code::kStatementEnd, false);
             }
-            if (r != Run::kSuccess) return r;
+            if (r != Engine::kSuccess) return r;
           }
-          if (Peek() == nullptr) return Run::kSuccess;
+          if (Peek() == nullptr) return Engine::kSuccess;
           const int r = ApplyOperator(op);
-          if (r != Run::kSuccess) return r;
+          if (r != Engine::kSuccess) return r;
           break;
         }
         case Code::kClassSeparator:
@@ -332,7 +333,7 @@ class Walk {
             ++parenDepth_;
             afterLiteral = false;
             const int r = EvaluateExpression(Code::kParenClose, true);
-            if (r != Run::kSuccess) return r;
+            if (r != Engine::kSuccess) return r;
             break;
           }
           if (token_.code == Code::kParenClose) {
@@ -340,25 +341,25 @@ class Walk {
               if (closes) {
                 --parenDepth_;
                 Consume();
-                if (parenDepth_ < 0) return Fail(Run::kUnexpectedClose);
+                if (parenDepth_ < 0) return Fail(Engine::kUnexpectedClose);
               }
-              return Run::kSuccess;
+              return Engine::kSuccess;
             }
-            return Fail(Run::kUnexpectedClose);
+            return Fail(Engine::kUnexpectedClose);
           }
-          return Fail(Run::kInvalidToken);
+          return Fail(Engine::kInvalidToken);
         case Code::kClassStatementEnd:
-          if (terminator == Code::kStatementEnd) return Run::kSuccess;
-          return Fail(Run::kUnexpectedSemicolon);
+          if (terminator == Code::kStatementEnd) return Engine::kSuccess;
+          return Fail(Engine::kUnexpectedSemicolon);
         default:
-          return Fail(Run::kRvalueRequired);
+          return Fail(Engine::kRvalueRequired);
       }
     }
   }
 
   int ApplyOperator(int op) {
-    const bool assignment = IsAssignment(op);
-    const int missing = assignment ? Run::kLvalueRequired : Run::kRvalueRequired;
+    const bool assignment = IsAssigning(op);
+    const int missing = assignment ? Engine::kLvalueRequired : Engine::kRvalueRequired;
     if (op != Code::kIncrement && op != Code::kDecrement && op != Code::kNot) {
       if (stack_.empty()) return Fail(missing);
       stack_.pop_back();
@@ -366,42 +367,42 @@ class Walk {
     if (stack_.empty()) return Fail(missing);
     const bool leftIsVariable = stack_.back();
     stack_.pop_back();
-    if (assignment) return leftIsVariable ? Run::kSuccess : Fail(Run::kLvalueRequired);
+    if (assignment) return leftIsVariable ? Engine::kSuccess : Fail(Engine::kLvalueRequired);
     stack_.push_back(false);
-    return HasOperation(op) ? Run::kSuccess : Fail(Run::kInvalidToken);
+    return MakesValue(op) ? Engine::kSuccess : Fail(Engine::kInvalidToken);
   }
 
   int CallFunction(bool givesValue) {
-    if (Peek() == nullptr) return Fail(Run::kUnexpectedEnd);
+    if (Peek() == nullptr) return Fail(Engine::kUnexpectedEnd);
     if (token_.code == Code::kObject) {
       Consume();
-      if (Peek() == nullptr) return Fail(Run::kUnexpectedEnd);
+      if (Peek() == nullptr) return Fail(Engine::kUnexpectedEnd);
       if (token_.code != Code::kMember) {
         stack_.push_back(false);
-        return Run::kSuccess;
+        return Engine::kSuccess;
       }
       Consume();
     }
-    if (Peek() == nullptr) return Fail(Run::kUnexpectedEnd);
+    if (Peek() == nullptr) return Fail(Engine::kUnexpectedEnd);
     Consume();
-    if (token_.tokenClass != Code::kClassFunction) return FailAt(previous_, Run::kMethodRequired);
-    if (Peek() == nullptr) return Fail(Run::kUnexpectedEnd);
-    if (token_.code != Code::kParenOpen) return Fail(Run::kParenRequired);
+    if (token_.tokenClass != Code::kClassFunction) return FailAt(previous_, Engine::kMethodRequired);
+    if (Peek() == nullptr) return Fail(Engine::kUnexpectedEnd);
+    if (token_.code != Code::kParenOpen) return Fail(Engine::kParenRequired);
     Consume();
     ++parenDepth_;
-    if (Peek() == nullptr) return Fail(Run::kUnexpectedEnd);
+    if (Peek() == nullptr) return Fail(Engine::kUnexpectedEnd);
     if (token_.code == Code::kParenClose) {
       --parenDepth_;
       Consume();
     } else {
       const size_t base = stack_.size();
       const int r = EvaluateExpression(Code::kParenClose, true);
-      if (r != Run::kSuccess) return r;
+      if (r != Engine::kSuccess) return r;
       // The arguments leave the stack for the call.
       DropAbove(base);
     }
     if (givesValue) stack_.push_back(false);
-    return Run::kSuccess;
+    return Engine::kSuccess;
   }
 
   int FailAt(size_t at, int outcome) {
@@ -409,11 +410,11 @@ class Walk {
     return outcome;
   }
 
-  const std::vector<Token>& tokens_;
+  const std::vector<WalkToken>& tokens_;
   const std::vector<Decision>& prefix_;
   const std::set<Decision>& covered_;
   size_t cursor_ = 0, next_ = 0, previous_ = 0;
-  Token token_{};
+  WalkToken token_{};
   std::vector<bool> stack_;
   int parenDepth_ = 0;
   int nesting_ = 0;
@@ -423,7 +424,7 @@ class Walk {
 
 std::string ScriptCheck::Fault::Text() const {
   std::string message = "\"Unknown error\"";
-  for (const Run::ErrorRow& row : Run::kErrorTable)
+  for (const Engine::ErrorRow& row : Engine::kErrorTable)
     if (row.code == outcome) message = std::string("\"") + row.message + "\"";
   return "the game's interpreter ends the program here: outcome " + std::to_string(outcome) + " " + message;
 }
@@ -431,8 +432,8 @@ std::string ScriptCheck::Fault::Text() const {
 std::optional<ScriptCheck::Fault> ScriptCheck::Check(const std::vector<uint8_t>& block,
                                                      uint32_t recordOffset) {
   // The tokens as the interpreter peeks them: fillers passed, each with the line of the marker before it.
-  std::vector<Token> tokens;
-  if (block.size() < Code::kHeaderSize) return Fault{0, Run::kInvalidToken};
+  std::vector<WalkToken> tokens;
+  if (block.size() < Code::kHeaderSize) return Fault{0, Engine::kInvalidToken};
   const uint32_t namesOffset = std::min<uint32_t>(Code::NamesOffset(block.data()), uint32_t(block.size()));
   std::vector<bool> emptyNames;
   if (uint64_t(namesOffset) + 2 <= block.size()) {
@@ -457,20 +458,20 @@ std::optional<ScriptCheck::Fault> ScriptCheck::Check(const std::vector<uint8_t>&
 
   // Each if both ways: a walk goes first the way of each if not yet walked, and every way it left
   // untaken starts a walk of its own that follows it up to there.
-  std::set<Walk::Decision> covered;
-  std::set<std::vector<Walk::Decision>> queued;
-  std::deque<std::vector<Walk::Decision>> waiting{{}};
+  std::set<ProgramWalk::Decision> covered;
+  std::set<std::vector<ProgramWalk::Decision>> queued;
+  std::deque<std::vector<ProgramWalk::Decision>> waiting{{}};
   while (!waiting.empty()) {
-    const std::vector<Walk::Decision> prefix = std::move(waiting.front());
+    const std::vector<ProgramWalk::Decision> prefix = std::move(waiting.front());
     waiting.pop_front();
-    Walk walk(tokens, prefix, covered);
+    ProgramWalk walk(tokens, prefix, covered);
     const int outcome = walk.RunProgram();
-    if (outcome != Run::kSuccess && outcome != Run::kReturn) return Fault{walk.faultLine, outcome};
-    for (const Walk::Decision& decision : walk.decisions) covered.insert(decision);
+    if (outcome != Engine::kSuccess && outcome != Engine::kReturn) return Fault{walk.faultLine, outcome};
+    for (const ProgramWalk::Decision& decision : walk.decisions) covered.insert(decision);
     for (size_t i = prefix.size(); i < walk.decisions.size(); ++i) {
-      const Walk::Decision other{walk.decisions[i].first, !walk.decisions[i].second};
+      const ProgramWalk::Decision other{walk.decisions[i].first, !walk.decisions[i].second};
       if (covered.count(other) != 0) continue;
-      std::vector<Walk::Decision> next(walk.decisions.begin(), walk.decisions.begin() + long(i));
+      std::vector<ProgramWalk::Decision> next(walk.decisions.begin(), walk.decisions.begin() + long(i));
       next.push_back(other);
       covered.insert(other);  // taken by the walk queued for it
       if (queued.insert(next).second) waiting.push_back(std::move(next));
