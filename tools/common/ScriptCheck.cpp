@@ -35,7 +35,7 @@ struct WalkToken {
 };
 
 // One way through the program: the interpreter's steps on a cursor and a stack of items that only know
-// whether they are a variable. Each if whose condition is a value asks `decide` which way it goes.
+// whether they are a variable. Each if whose condition is a value asks Decide which way it goes.
 class ProgramWalk {
  public:
   using Decision = std::pair<size_t, bool>;  // the if's token and the way it went
@@ -82,8 +82,8 @@ class ProgramWalk {
     if (decisions.size() < prefix_.size()) {
       way = prefix_[decisions.size()].second;
     } else {
-      // A way not yet walked first.
-      way = covered_.count({ifToken, true}) != 0 && covered_.count({ifToken, false}) == 0 ? false : true;
+      // A way not yet walked first: the else-way once only the then-way was.
+      way = !(covered_.count({ifToken, true}) != 0 && covered_.count({ifToken, false}) == 0);
     }
     decisions.emplace_back(ifToken, way);
     return way;
