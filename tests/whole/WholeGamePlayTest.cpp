@@ -199,7 +199,8 @@ class Screen {
   }
 
   long Code() const { return StateField(line_, "code"); }
-  // A list of strings of the screen object.
+  // A list of strings of the screen object, with their printable signs: an escaped control byte (a line
+  // break, a glyph of the font's own) is left out.
   std::vector<std::string> List(const std::string& key) const {
     std::vector<std::string> items;
     const size_t screen = line_.find("\"screen\": {");
@@ -214,8 +215,15 @@ class Screen {
       }
       std::string item;
       for (++at; at < line_.size() && line_[at] != '"'; ++at) {
-        if (line_[at] == '\\' && at + 1 < line_.size()) ++at;
-        item += line_[at];
+        if (line_[at] != '\\' || at + 1 >= line_.size()) {
+          item += line_[at];
+        } else if (line_[++at] != 'u' || at + 4 >= line_.size()) {
+          item += line_[at];
+        } else {
+          const int byte = std::stoi(line_.substr(at + 1, 4), nullptr, 16);
+          at += 4;
+          if (byte >= 0x20) item += char(byte);
+        }
       }
       items.push_back(item);
       ++at;

@@ -161,6 +161,9 @@ void SampleItems::ReadEffects(const WorldTextSection& section, SEnchantmentList&
       else
         section.FailField(field, "unknown effect field \"" + name + "\"");
     }
+    // As the game's open reads it: a key that picks a row of a table names one.
+    const std::string wrong = effect->WrongValue();
+    if (!wrong.empty()) FailInSection(section, "the effect \"" + field.value + "\" has " + wrong);
     list.entries.Add(std::move(effect));
   }
   if (const WorldTextField* value = section.FindField("value"))
@@ -192,6 +195,9 @@ void SampleItems::ReadItems(const fs::path& file, std::set<std::string>& itemCla
       animation->furtherBytes[1] = uint8_t(Optional(section, "choice", 0, 0, 1));
       animation->variantName = KeepOrNull(section, "variant");
       animation->soundName = KeepOrNull(section, "sound");
+      // As the game's open reads it: play shows the rest frame and the second sequence's first.
+      const std::string fault = animation->FrameFault();
+      if (!fault.empty()) FailInSection(section, fault);
       items_.animations.Add(std::move(animation));
     } else if (section.kind == "itemclass") {
       auto itemClass = std::make_unique<SItemClass>();
@@ -202,6 +208,8 @@ void SampleItems::ReadItems(const fs::path& file, std::set<std::string>& itemCla
       items_.classes.Add(std::move(itemClass));
       itemClasses.insert(section.name);
     } else if (section.kind == "itemtype") {
+      // Items, shops, saves and scripts find a type by its name, and the game refuses a world without one.
+      if (section.name.empty()) section.Fail("[itemtype NAME]: the name is empty");
       auto type = std::make_unique<SItemType>();
       type->name.SetName(Keep(section.name));
       // The game shows an item by this name and refuses a world without one.
@@ -214,6 +222,13 @@ void SampleItems::ReadItems(const fs::path& file, std::set<std::string>& itemCla
       type->weaponSpriteName = KeepOrNull(section, "weaponSprite");
       type->itemClass = uint8_t(section.GetNumber("itemClass", 1, SItemType::kClassCount - 1));
       type->subclass = uint8_t(section.GetNumber("subclass", 0, 255));
+      // As the game's open reads it: the kind within the class.
+      const SItemTypes::SubclassRange subclasses = SItemTypes::SubclassesOf(type->itemClass);
+      if (type->subclass < subclasses.first || type->subclass > subclasses.last)
+        FailInSection(section, "subclass " + std::to_string(type->subclass) + ": class " +
+                                   std::to_string(type->itemClass) + " has subclasses " +
+                                   std::to_string(subclasses.first) + " to " +
+                                   std::to_string(subclasses.last));
       type->price = section.GetNumber("price", 0, 1000000000);
       type->weight = uint16_t(Optional(section, "weight", 0, 0, 65535));
       if (const WorldTextField* damage = section.FindField("damage")) {
@@ -301,6 +316,8 @@ void SampleItems::ReadRecipes(const fs::path& file) {
         else
           section.FailField(field, "unknown condition field \"" + words[i] + "\"");
       }
+      const std::string wrong = slot.WrongValue();
+      if (!wrong.empty()) FailInSection(section, "the condition \"" + field.value + "\" has " + wrong);
     }
     recipe->productName = Keep(section.Get("product"));
     recipe->strengthBase = uint16_t(Optional(section, "strengthBase", 0, 0, 65535));
