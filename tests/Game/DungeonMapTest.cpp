@@ -211,7 +211,7 @@ TEST(DungeonMap, RecordsByHand) {
   // One byte of a record changed, beside the other records given, and the refusal it meets. A monster
   // of an entry the map does not have; an id given twice, or 0: cells and saves find entries, monsters
   // and piles by their ids; a townsperson whose goods pile the map lacks: its tile fills it when it
-  // loads.
+  // loads; an entry named as one before it.
   struct Refusal {
     uint16_t record;
     Bytes bytes;
@@ -271,6 +271,15 @@ TEST(DungeonMap, RecordsByHand) {
        {},
        247,
        "Map entry 1 of map \"base_d1\" has the id 0 in \"OrvaneBase record 6003\""},
+      // Scripts and saves find an entry by its name.
+      {kBase + 3,
+       kEntries,
+       19,
+       '1',
+       {},
+       251,
+       "Map entry 2 of map \"base_d1\" has the name \"e1\" of map entry 1 before it in \"OrvaneBase record "
+       "6003\""},
       {kBase + 2,
        kPeople,
        13,

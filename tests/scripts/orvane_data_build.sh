@@ -22,16 +22,31 @@ cmp "$out/logo-from-pak.bmp" "$data/controls/main/logo.bmp"
 
 # Building again replaces what an earlier build made (the databases carry the time they were made).
 # The copy's healing recipe makes a potion no world has: the game never offers such a recipe, so it is
-# built.
+# built. The isle declares a global of the base world again, which the game shares. Every source of the
+# copy is saved as an editor may save it, with a byte order mark and CRLF line ends, and reads the same.
 cp -r "$data" "$out/data"
 : >"$out/data/pdbs/OrvaneData.pdb"
 cp -r "$source/sampledata" "$out/recipe"
 sed -i 's|^product = base_potionhealing$|product = base_potionnone|' "$out/recipe/worlds/base/alchemy.txt"
 grep -q '^product = base_potionnone$' "$out/recipe/worlds/base/alchemy.txt"
+printf '\n[global base_started]\n' >>"$out/recipe/worlds/isle/globals.txt"
+find "$out/recipe" \( -name '*.txt' -o -name '*.ors' \) -exec sed -i -e 's/$/\r/' -e '1s/^/\xEF\xBB\xBF/' {} +
 "$tool" build "$out/data" --source "$out/recipe" --pak "$out/data.pak" >/dev/null
 [ "$(stat -c %s "$out/data/pdbs/OrvaneData.pdb")" = "$(stat -c %s "$data/pdbs/OrvaneData.pdb")" ]
 cmp "$out/data/controls/main/logo.bmp" "$data/controls/main/logo.bmp"
 "$tool" ls "$out/data.pak" pdbs | grep -q OrvaneData || { echo "data.pak: no pdbs/OrvaneData"; exit 1; }
+for world in OrvaneRes OrvaneSound OrvaneBase OrvaneIsle; do
+  "$tool" world "$data/pdbs/$world.pdb" >"$out/before.txt"
+  "$tool" world "$out/data/pdbs/$world.pdb" >"$out/after.txt"
+  diff "$out/before.txt" "$out/after.txt" | grep '^[<>]' >"$out/changes.txt" || true
+  case $world in
+    OrvaneBase) expected='< * recipe base_recipe_healing product="base_potionhealing" *> * recipe base_recipe_healing product="base_potionnone" *' ;;
+    OrvaneIsle) expected='< chunk script globals records * count 1> chunk script globals records * count 2>   global base_started' ;;
+    *) expected= ;;
+  esac
+  # shellcheck disable=SC2053
+  [[ "$(tr -d '\n' <"$out/changes.txt")" == $expected ]] || { echo "$world reads otherwise:" && cat "$out/changes.txt" && exit 1; }
+done
 
 # A folder holding anything else is refused and kept.
 mkdir "$out/mine"
@@ -79,13 +94,13 @@ done
 source "$(dirname "$0")/lib/refusals.sh"
 
 # A package the game never opens, and a world whose id another has: the game would leave it out.
-refused "sed -i 's|^OrvaneSound |OrvaneSounds |' packages.txt" 'packages.txt: the game opens no package named OrvaneSounds'
-refused "echo 'OrvaneCopy isle A Copy' >>worlds.txt" 'worlds.txt: the world id isle is given twice'
+refused "sed -i 's|^OrvaneSound |OrvaneSounds |' packages.txt" 'packages.txt line 4: the game opens no package named OrvaneSounds'
+refused "echo 'OrvaneCopy isle A Copy' >>worlds.txt" 'worlds.txt line 4: the world id isle is given twice, first at worlds.txt line 3'
 
 # An item type without a shown name, or of a class no package the game opens before it has: the game
 # opens the sounds first, then the shared pictures, then the base world, then the extra worlds by name.
 refused "sed -i 's|^name = Dagger$|name =|' worlds/base/items.txt" \
-  'worlds/base/items.txt line 10: [itemtype base_dagger] name is empty'
+  'worlds/base/items.txt line 11: [itemtype base_dagger] name: empty'
 refused "sed -i 's|^class = bres_knife$|class = bres_knifx|' worlds/base/items.txt" \
   'worlds/base/items.txt line 10: [itemtype base_dagger] class "bres_knifx" is no item class'
 refused "printf '[itemtype bsnd_bell]\nname = Bell\nclass = bres_sword\nitemClass = 13\nsubclass = 1\nprice = 5\n' \
@@ -102,8 +117,8 @@ refused "$cove; echo 'AddOnCove cove The Cove' >>worlds.txt" \
 refused "$cove; echo 'ZedCove cove The Cove' >>worlds.txt
   printf 'area 1 1\nlegend . floor=bres_floor_stone\ngrid\n.\npile 1 x=0 y=0\nloot cove_pearl\n' \
   >worlds/cove/maps/cove_bay.txt" \
-  "the game does not open what was built: Orvane v1.9.4: Error in Game/SDungeonWorld at line 404. [The item \
-type \"cove_pearl\" is not loaded, named in \"$out/bad/pdbs/ZedCove.pdb record "
+  "worlds/cove/maps/cove_bay.txt line 6: the game does not open what was built: The item type \"cove_pearl\" \
+is not loaded, named in \"pdbs/ZedCove.pdb record 40"
 
 # A monster type or a spell without a name: a save names both by it. A monster type whose look no
 # package the game opens before it defines, a person drawn from a creature's look, a walking creature
@@ -122,7 +137,7 @@ done
 # A monster type with more hit points than a monster holds (16-bit signed): every monster of it would
 # start below 0.
 refused "sed -i 's|^stats = 1 3 1 8 20 |stats = 1 3 1 32768 20 |' worlds/base/monsters.txt" \
-  'monsters.txt line 6: "32768" is not a number from 0 to 32767'
+  'monsters.txt line 12: [monster base_rat] stats: "32768" is not a number from 0 to 32767'
 
 # A map's monster, pile or entry outside the map, a monster id given twice or a pile id 0 (a save finds
 # both by their ids), a monster of a type no package defines, a townsperson without its goods pile.

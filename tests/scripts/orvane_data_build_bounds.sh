@@ -14,13 +14,16 @@ source "$(dirname "$0")/lib/refusals.sh"
 at() { grep -n "^\[$2\]$" "$source/sampledata/$1" | head -1 | cut -d: -f1; }
 # The line of the last section header at or above a line.
 above() { awk -v n="$2" 'NR <= n && /^\[/ { l = NR } END { print l }' "$source/sampledata/$1"; }
+# The line of a key's field in a section.
+field() { awk -v s="[$2]" -v k="$3 =" '$0 == s { f = 1 } f && index($0, k) == 1 { print NR; exit }' "$source/sampledata/$1"; }
 
 # A spell of a school no character learns: play ends when a character reads, learns or is asked about it.
 spells=worlds/base/spells.txt
 bolt="/^\[spell base_spellfirebolt\]$/,/^$/"
 for school in 0 7; do
   refused "sed -i '${bolt}s|^school = 3$|school = $school|' $spells" \
-    "$spells line $(at $spells 'spell base_spellfirebolt'): \"$school\" is not a number from 1 to 6"
+    "$spells line $(field $spells 'spell base_spellfirebolt' school): [spell base_spellfirebolt] school: \"$school\" \
+is not a number from 1 to 6"
 done
 
 # A look without a picture in a slot play draws its monsters from: a person's of 12 pictures earns walk
@@ -53,7 +56,7 @@ refused "sed -i '${node}s|.*|condition = 14 4 5 key=0|' $talks" \
   "$talks line $(above $talks "$node"): the condition \"14 4 5 key=0\" of kind 14 has the key 0, past its table"
 npcs=worlds/base/npcs.txt
 refused "sed -i '/^\[npc base_npcmerchant\]$/,/^$/s|^race = 2$|race = 6|' $npcs" \
-  "$npcs line $(at $npcs 'npc base_npcmerchant'): \"6\" is not a number from 0 to 5"
+  "$npcs line $(field $npcs 'npc base_npcmerchant' race): [npc base_npcmerchant] race: \"6\" is not a number from 0 to 5"
 refused "sed -i '/^\[itemtype base_dagger\]$/,/^$/s|^subclass = 1$|subclass = 14|' $items" \
   "$items line $(at $items 'itemtype base_dagger'): [itemtype base_dagger] subclass 14: class 1 has subclasses 0 to 13"
 

@@ -10,6 +10,7 @@
 
 #include "Core/SArchive.h"
 #include "Game/SDungeonWorld.h"
+#include "common/SourceText.h"
 
 namespace OrvaneTools {
 
@@ -38,10 +39,9 @@ Part ParsePart(const std::string& spec) {
 }
 
 int ToInt(const std::string& text) {
-  size_t used = 0;
-  const long value = std::stol(text, &used, 0);
-  if (used != text.size()) throw std::invalid_argument(text);
-  return int(value);
+  const std::optional<long> value = WholeNumber(text, 0);
+  if (!value || *value < INT32_MIN || *value > INT32_MAX) throw std::invalid_argument(text);
+  return int(*value);
 }
 
 }  // namespace
@@ -78,15 +78,25 @@ void LocalNames::FillWorld(SDungeonWorld& world) const {
 
 void MapSource::Read(const std::filesystem::path& file, LocalNames& names, MapSource& map,
                      const MonsterCategories* types, const MapObjectsByName* objects) {
-  std::ifstream in(file);
-  if (!in) throw std::runtime_error("cannot read " + file.string());
+  std::istringstream in(ReadSourceText(file));
   map.name = file.stem().string();
   MapContents& out = map.contents;
   std::map<char, std::vector<std::pair<std::string, Part>>> legend;
+  std::map<char, int> legendLines;
   std::vector<std::string> grid;
-  std::vector<std::pair<std::string, std::string>> cellEntries;  // resolved once every entry is read
-  std::map<std::string, uint8_t> entryIds;
-  std::vector<std::pair<SMonster*, std::string>> monsterEntries;
+  int gridLine = 0;  // the line of the first grid row
+  // The entries by name, with their lines; resolved once every entry is read.
+  struct EntryLine {
+    uint8_t id;
+    int line;
+  };
+  std::map<std::string, EntryLine> entryIds;
+  struct MonsterEntry {
+    SMonster* monster;
+    std::string name;
+    int line;
+  };
+  std::vector<MonsterEntry> monsterEntries;
   int lineNumber = 0;
   bool inGrid = false;
   std::string line;
@@ -124,7 +134,9 @@ void MapSource::Read(const std::filesystem::path& file, LocalNames& names, MapSo
       ++lineNumber;
       if (inGrid && int(grid.size()) < out.area.height) {
         if (int(line.size()) != out.area.width)
-          fail("a grid row of " + std::to_string(out.area.width) + " codes");
+          fail("a grid row of " + std::to_string(out.area.width) + " codes, not " +
+               std::to_string(line.size()));
+        if (grid.empty()) gridLine = lineNumber;
         grid.push_back(line);
         continue;
       }
@@ -153,9 +165,24 @@ void MapSource::Read(const std::filesystem::path& file, LocalNames& names, MapSo
         const size_t eq = w.find('=');
         if (eq != std::string::npos) values[w.substr(0, eq)] = w.substr(eq + 1);
       }
-      auto number = [&](const char* key, int fallback) {
+      // A whole number of the line within [low, high]; anything else is refused naming the line's
+      // word, the key and the value.
+      auto within = [&](const std::string& what, const std::string& text, int low, int high) {
+        int value = 0;
+        bool number = true;
+        try {
+          value = ToInt(text);
+        } catch (const std::invalid_argument&) {
+          number = false;
+        }
+        if (!number || value < low || value > high)
+          fail(word + " " + what + ": \"" + text + "\" is not a number from " + std::to_string(low) + " to " +
+               std::to_string(high));
+        return value;
+      };
+      auto number = [&](const char* key, int fallback, int low, int high) {
         auto found = values.find(key);
-        return found == values.end() ? fallback : ToInt(found->second);
+        return found == values.end() ? fallback : within(key, found->second, low, high);
       };
       auto text = [&](const char* key) -> const char* {
         auto found = values.find(key);
@@ -171,22 +198,26 @@ void MapSource::Read(const std::filesystem::path& file, LocalNames& names, MapSo
       } else if (word == "snow" && rest.empty()) {
         map.snow = true;
       } else if (word == "flags" && rest.size() == 1) {
-        const int flags = ToInt(rest[0]);
-        if (flags < 0 || flags > 0xFFFF) fail("map flags 0..0xFFFF expected");
-        map.flags = uint16_t(flags);
+        map.flags = uint16_t(within("N", rest[0], 0, 0xFFFF));
       } else if (word == "weather" && rest.size() == 1) {
-        const int weather = ToInt(rest[0]);
-        if (weather < 0 || weather > 255) fail("a weather byte 0..255 expected");
-        map.weather = uint8_t(weather);
+        map.weather = uint8_t(within("N", rest[0], 0, 255));
       } else if (word == "area" && rest.size() == 2) {
-        out.area = SMapBounds{ToInt(rest[0]), ToInt(rest[1])};
+        out.area = SMapBounds{within("W", rest[0], 0, 255), within("H", rest[1], 0, 255)};
         areaLine = lineNumber;
       } else if (word == "legend" && !rest.empty() && rest[0].size() == 1) {
+        // One line per code, each part once: a later one would silently replace the earlier.
+        const auto [first, added] = legendLines.emplace(rest[0][0], lineNumber);
+        if (!added)
+          fail("the legend of '" + rest[0] + "' is given twice, first at line " +
+               std::to_string(first->second));
         auto& parts = legend[rest[0][0]];
         for (size_t i = 1; i < rest.size(); ++i) {
           const size_t eq = rest[i].find('=');
-          if (eq == std::string::npos) fail("PART=OBJECT expected");
-          parts.emplace_back(rest[i].substr(0, eq), ParsePart(rest[i].substr(eq + 1)));
+          if (eq == std::string::npos) fail("'" + rest[0] + "': PART=OBJECT expected, not " + rest[i]);
+          const std::string partName = rest[i].substr(0, eq);
+          for (const auto& given : parts)
+            if (given.first == partName) fail("'" + rest[0] + "': the part " + partName + " is given twice");
+          parts.emplace_back(partName, ParsePart(rest[i].substr(eq + 1)));
           parts.back().second.line = lineNumber;
         }
       } else if (word == "defaults" && !rest.empty()) {
@@ -211,23 +242,29 @@ void MapSource::Read(const std::filesystem::path& file, LocalNames& names, MapSo
         entry->names->name = map.texts.back().c_str();
         entry->names->npcKey = text("key");
         entry->names->scriptProgram = text("program");
-        entry->state = uint16_t(number("state", 0));
-        entry->flags = uint8_t(number("flags", SMapEntry::kFlagReleased));
-        const int x = number("x", 255), y = number("y", 255);
+        entry->state = uint16_t(number("state", 0, 0, 0xFFFF));
+        entry->flags = uint8_t(number("flags", SMapEntry::kFlagReleased, 0, 255));
+        const int x = number("x", 255, INT32_MIN, INT32_MAX), y = number("y", 255, INT32_MIN, INT32_MAX);
         placed.push_back({lineNumber, "entry " + rest[0], x, y, true});
         entry->x = uint8_t(x);
         entry->y = uint8_t(y);
-        entry->pileId = uint8_t(number("pile", 0));
-        entryIds[rest[0]] = entry->id;
+        entry->pileId = uint8_t(number("pile", 0, 0, 255));
+        // Cells, scripts and saves find an entry by its name too: a second of a name would take the
+        // first one's cells.
+        const auto [first, added] = entryIds.emplace(rest[0], EntryLine{entry->id, lineNumber});
+        if (!added)
+          fail("the entry " + rest[0] + " is given twice, first at line " +
+               std::to_string(first->second.line));
         out.entries.push_back(std::move(entry));
       } else if (word == "monster" && !rest.empty()) {
         auto monster = std::make_unique<SMonster>();
         monster->type = names.MonsterType(rest[0]);
-        monster->id = uint8_t(id("monster", number("id", int(out.monsters.size() + 1)), monsterIds));
-        monster->x = number("x", 0);
-        monster->y = number("y", 0);
-        monster->flags = uint8_t(number("flags", 0));
-        monster->pileId = uint8_t(number("pile", 0));
+        monster->id = uint8_t(
+            id("monster", number("id", int(out.monsters.size() + 1), INT32_MIN, INT32_MAX), monsterIds));
+        monster->x = number("x", 0, INT32_MIN, INT32_MAX);
+        monster->y = number("y", 0, INT32_MIN, INT32_MAX);
+        monster->flags = uint8_t(number("flags", 0, 0, 255));
+        monster->pileId = uint8_t(number("pile", 0, 0, 255));
         placed.push_back(
             {lineNumber, "monster id " + std::to_string(monster->id), monster->x, monster->y, false});
         if (types != nullptr) {
@@ -236,44 +273,42 @@ void MapSource::Read(const std::filesystem::path& file, LocalNames& names, MapSo
             fail("monster type \"" + rest[0] +
                  "\" is none of this package or of one the game opens before it");
           if (type->second == SMonsterType::kCategoryPerson)
-            persons.push_back({lineNumber, rest[0], monster->id, number("pile", 0)});
+            persons.push_back({lineNumber, rest[0], monster->id, monster->pileId});
         }
-        if (values.count("entry")) monsterEntries.emplace_back(monster.get(), values["entry"]);
+        if (values.count("entry")) monsterEntries.push_back({monster.get(), values["entry"], lineNumber});
         out.monsters.push_back(std::move(monster));
       } else if (word == "pile" && !rest.empty()) {
         auto pile = std::make_unique<SItemList>();
-        pile->id = uint8_t(id("pile", ToInt(rest[0]), pileIds));
-        const int x = number("x", 255), y = number("y", 255);
+        pile->id = uint8_t(id("pile", within("ID", rest[0], INT32_MIN, INT32_MAX), pileIds));
+        const int x = number("x", 255, INT32_MIN, INT32_MAX), y = number("y", 255, INT32_MIN, INT32_MAX);
         placed.push_back({lineNumber, "pile " + std::to_string(pile->id), x, y, true});
         pile->x = uint8_t(x);
         pile->y = uint8_t(y);
-        pile->flags = uint8_t(number("flags", 0));
+        pile->flags = uint8_t(number("flags", 0, 0, 255));
         out.piles.push_back(std::move(pile));
       } else if (word == "loot" && !rest.empty() && !out.piles.empty()) {
         auto spec = std::make_unique<SLootSpec>();
         spec->typeNumber = rest[0] == "random" ? 0 : LocalNames::Number(names.items, rest[0]);
-        spec->count = uint8_t(number("count", 1));
+        spec->count = uint8_t(number("count", 1, 0, 255));
         // As the game's open reads it: a line draws from the random table of its level.
-        const int level = number("level", 1);
+        const int level = number("level", 1, INT32_MIN, INT32_MAX);
         if (level < 0 || level > SLootSpec::kLastLevel)
           fail("loot level " + std::to_string(level) + ": levels go from 0 to " +
                std::to_string(SLootSpec::kLastLevel));
         spec->level = uint8_t(level);
-        spec->chance = uint8_t(number("chance", 100));
-        spec->quality = uint8_t(number("quality", 100));
+        spec->chance = uint8_t(number("chance", 100, 0, 255));
+        spec->quality = uint8_t(number("quality", 100, 0, 255));
         out.piles.back()->lootSpecs.Add(std::move(spec));
       } else if (word == "next") {
-        out.nextEntryId = uint8_t(number("entry", out.nextEntryId));
-        out.nextMonsterId = uint8_t(number("monster", out.nextMonsterId));
-        out.nextPileId = uint8_t(number("pile", out.nextPileId));
+        out.nextEntryId = uint8_t(number("entry", out.nextEntryId, 0, 255));
+        out.nextMonsterId = uint8_t(number("monster", out.nextMonsterId, 0, 255));
+        out.nextPileId = uint8_t(number("pile", out.nextPileId, 0, 255));
       } else {
         fail("unknown line");
       }
     }
-  } catch (const std::invalid_argument&) {
-    fail("a number expected");
-  } catch (const std::out_of_range&) {
-    fail("a number out of range");
+  } catch (const std::invalid_argument& e) {
+    fail("\"" + std::string(e.what()) + "\" is not a number");
   }
   if (int(grid.size()) != out.area.height) fail("the grid has fewer rows than the area");
 
@@ -299,13 +334,19 @@ void MapSource::Read(const std::filesystem::path& file, LocalNames& names, MapSo
                               ") is no pile of the map");
   }
 
-  auto entryId = [&](const std::string& name) -> uint8_t {
+  auto entryId = [&](const std::string& name, int line) -> uint8_t {
     if (name.empty()) return 0;
     auto found = entryIds.find(name);
-    if (found == entryIds.end()) throw std::runtime_error(file.string() + ": no entry " + name);
-    return found->second;
+    if (found == entryIds.end()) failAt(line, "no entry line names " + name);
+    return found->second.id;
   };
-  for (auto& [monster, name] : monsterEntries) monster->entryId = entryId(name);
+  for (const MonsterEntry& held : monsterEntries) held.monster->entryId = entryId(held.name, held.line);
+  // The cells that hold each entry, in grid order, and the legend line that put it there.
+  struct EntryCell {
+    int x, y, line;
+    char code;
+  };
+  std::map<std::string, std::vector<EntryCell>> entryCells;
 
   const size_t count = size_t(out.area.width) * size_t(out.area.height);
   out.cells.assign(count, SMapCell());
@@ -317,7 +358,8 @@ void MapSource::Read(const std::filesystem::path& file, LocalNames& names, MapSo
       const size_t i = size_t(y) * size_t(out.area.width) + size_t(x);
       auto code = legend.find(grid[size_t(y)][size_t(x)]);
       if (code == legend.end())
-        throw std::runtime_error(file.string() + ": no legend for '" + grid[size_t(y)][size_t(x)] + "'");
+        failAt(gridLine + y, "no legend for '" + std::string(1, grid[size_t(y)][size_t(x)]) + "' at (" +
+                                 std::to_string(x) + ", " + std::to_string(y) + ")");
       SMapCell& cell = out.cells[i];
       SMapCellLayer& layer = out.layers[i];
       const Part* centre = nullptr;
@@ -333,15 +375,23 @@ void MapSource::Read(const std::filesystem::path& file, LocalNames& names, MapSo
         if (what == "extra" && !inLayer) {
           // The centre's extra byte: on a teleport or rubble, the arrival direction 1..4.
           try {
-            cell.section3Extra = uint8_t(ToInt(part.object));
+            const int extra = ToInt(part.object);
+            if (extra < 0 || extra > 255) throw std::invalid_argument(part.object);
+            cell.section3Extra = uint8_t(extra);
           } catch (const std::exception&) {
-            throw std::runtime_error(file.string() + ": extra=N expects a number");
+            failAt(part.line, "'" + std::string(1, code->first) + "': extra: \"" + part.object +
+                                  "\" is not a number from 0 to 255");
           }
           continue;
         }
         const uint16_t object = LocalNames::Number(names.objects, part.object);
         const uint16_t texture = LocalNames::Number(names.variants, part.texture);
-        const uint8_t entry = entryId(part.entry);
+        const uint8_t entry = entryId(part.entry, part.line);
+        if (entry != 0) {
+          auto& cells = entryCells[part.entry];
+          if (cells.empty() || cells.back().x != x || cells.back().y != y)
+            cells.push_back({x, y, part.line, code->first});
+        }
         uint16_t& flags = inLayer ? out.layerFlags[i] : out.cellFlags[i];
         if (inLayer) out.cellFlags[i] |= SMapCell::kHasLayer;
         const bool hasTexture = !part.texture.empty();
@@ -376,7 +426,7 @@ void MapSource::Read(const std::filesystem::path& file, LocalNames& names, MapSo
           (inLayer ? layer.sideOverlayObject : cell.sideOverlayObject)[side] = object;
           (inLayer ? layer.sideOverlayTexture : cell.sideOverlayTexture)[side] = texture;
         } else {
-          throw std::runtime_error(file.string() + ": unknown part " + partName);
+          failAt(part.line, "'" + std::string(1, code->first) + "': unknown part " + partName);
         }
       }
       // The cell's centre object and its layer's, asked as the game asks them when the world opens.
@@ -394,6 +444,23 @@ void MapSource::Read(const std::filesystem::path& file, LocalNames& names, MapSo
             [&](const SMapObject& object) { return object.LayerCentreFault(hasLayerFloor); });
       }
     }
+  }
+  // Play finds the object of an entry on the entry's own cell, and a save names the entry by that cell:
+  // an entry that the grid holds must stand on a cell that holds it.
+  for (const auto& [name, cells] : entryCells) {
+    const EntryLine& given = entryIds.at(name);
+    const SMapEntry& entry = *out.entries[given.id - 1];
+    bool found = false;
+    for (const EntryCell& cell : cells) found = found || (cell.x == entry.x && cell.y == entry.y);
+    const bool nowhere = entry.x == SMapBounds::kNone && entry.y == SMapBounds::kNone;
+    if (!found)
+      failAt(given.line,
+             "entry " + name +
+                 (nowhere ? " stands on no cell"
+                          : " stands at (" + std::to_string(entry.x) + ", " + std::to_string(entry.y) + ")") +
+                 ", but the grid holds it at (" + std::to_string(cells[0].x) + ", " +
+                 std::to_string(cells[0].y) + "), the '" + std::string(1, cells[0].code) + "' of line " +
+                 std::to_string(cells[0].line));
   }
 }
 

@@ -78,8 +78,9 @@ struct MapSource {
   // anything the game would refuse when it opens the world: an entry, monster or pile outside the map,
   // more entries than ids, with `types`, a monster of a type none of them is or a person without its
   // goods pile among the map's piles, and with `objects`, a centre its object cannot stand as (a door
-  // without an entry, a teleport without its glow), named at its legend line. The names it uses join
-  // the world's tables.
+  // without an entry, a teleport without its glow), named at its legend line. So do what play would
+  // find wrongly: an entry name or a legend code given twice, a legend part given twice, and an entry
+  // that the grid holds on cells other than its own. The names it uses join the world's tables.
   static void Read(const std::filesystem::path& file, LocalNames& names, MapSource& map,
                    const MonsterCategories* types = nullptr, const MapObjectsByName* objects = nullptr);
 };

@@ -274,7 +274,10 @@ class Assembly {
 }  // namespace
 
 std::vector<uint8_t> ScriptAssembler::Assemble(const std::string& source, uint32_t recordOffset) {
-  Assembly assembly(source, recordOffset);
+  // A byte order mark that an editor put before the first line is no part of the script.
+  const bool marked = source.compare(0, 3, "\xEF\xBB\xBF") == 0;
+  const std::string unmarked = marked ? source.substr(3) : std::string();
+  Assembly assembly(marked ? unmarked : source, recordOffset);
   return assembly.StartsRaw() ? assembly.Raw() : assembly.Source();
 }
 

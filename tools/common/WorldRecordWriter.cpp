@@ -125,13 +125,14 @@ std::map<WorldChunk, uint16_t> WorldRecordWriter::ChunkStarts() const {
   return starts;
 }
 
-std::vector<uint8_t> WorldRecordWriter::Database(const std::string& name) const {
+std::vector<uint8_t> WorldRecordWriter::Database(const std::string& name,
+                                                 std::map<WorldChunk, uint16_t>* starts) const {
   PdbWriter writer(nullptr, nullptr);
   writer.header.Init(false, false);
   writer.header.SetName(name.c_str());
   std::memcpy(writer.header.type, "OrvW", 4);
   std::memcpy(writer.header.creator, "Orva", 4);
-  for (const Record& record : Records())
+  for (const Record& record : Build(starts))
     writer.AddRecord(record.id, record.bytes.data(), static_cast<uint32_t>(record.bytes.size()));
   std::vector<uint8_t> image;
   writer.BuildImage(image);

@@ -74,8 +74,10 @@ class WorldRecordWriter {
   std::vector<Record> Records() const;
   // The first record id of each chunk written (as Records() numbers them).
   std::map<WorldChunk, uint16_t> ChunkStarts() const;
-  // The database image: type "OrvW", creator "Orva".
-  std::vector<uint8_t> Database(const std::string& name) const;
+  // The database image: type "OrvW", creator "Orva"; with `starts`, the first record id of each chunk
+  // written, as ChunkStarts() gives them.
+  std::vector<uint8_t> Database(const std::string& name,
+                                std::map<WorldChunk, uint16_t>* starts = nullptr) const;
 
   // The header record (3999): tags 0x9E, 0x49, 0x11, the version and the texts.
   static std::vector<uint8_t> HeaderRecord(const Header& header);

@@ -1,8 +1,10 @@
 #include "GameOrder.h"
 
 #include <algorithm>
+#include <cctype>
 #include <memory>
-#include <set>
+#include <regex>
+#include <sstream>
 #include <stdexcept>
 
 #include "Core/PdbFile.h"
@@ -19,31 +21,35 @@
 
 namespace OrvaneData {
 
-std::vector<ListedWorld> GameOrder(const std::vector<std::vector<std::string>>& packages,
-                                   const std::vector<std::vector<std::string>>& worlds) {
+std::vector<ListedWorld> GameOrder(const std::vector<OrvaneTools::SourceRow>& packages,
+                                   const std::vector<OrvaneTools::SourceRow>& worlds) {
   std::vector<ListedWorld> listed;
-  std::set<std::string> names, ids;
-  const auto read = [&](const std::vector<std::vector<std::string>>& rows, const char* list) {
+  std::map<std::string, std::string> names, ids;  // with where each was first given
+  const auto read = [&](const std::vector<OrvaneTools::SourceRow>& rows, const char* list) {
     std::vector<ListedWorld> result;
-    for (const auto& row : rows) {
-      if (row.size() < 3 || row[1].size() != 4)
-        throw std::runtime_error(std::string(list) + ": expected NAME ID TITLE...");
-      ListedWorld world{row[0], row[1], ""};
-      for (size_t i = 2; i < row.size(); ++i) world.title += (i > 2 ? " " : "") + row[i];
+    for (const OrvaneTools::SourceRow& row : rows) {
+      const std::string where = std::string(list) + " line " + std::to_string(row.line);
+      if (row.words.size() < 3 || row.words[1].size() != 4)
+        throw std::runtime_error(where + ": expected NAME ID TITLE..., the ID of four characters");
+      ListedWorld world{row.words[0], row.words[1], "", list, row.line};
+      for (size_t i = 2; i < row.words.size(); ++i) world.title += (i > 2 ? " " : "") + row.words[i];
       // The game finds a database by its name and a world by its id: a second one would be left out.
-      if (!names.insert(world.name).second)
-        throw std::runtime_error(std::string(list) + ": the name " + world.name + " is given twice");
-      if (!ids.insert(world.id).second)
-        throw std::runtime_error(std::string(list) + ": the world id " + world.id + " is given twice");
+      if (const auto [first, added] = names.emplace(world.name, where); !added)
+        throw std::runtime_error(where + ": the name " + world.name + " is given twice, first at " +
+                                 first->second);
+      if (const auto [first, added] = ids.emplace(world.id, where); !added)
+        throw std::runtime_error(where + ": the world id " + world.id + " is given twice, first at " +
+                                 first->second);
       result.push_back(std::move(world));
     }
     return result;
   };
   std::vector<ListedWorld> listedPackages = read(packages, "packages.txt");
-  for (const ListedWorld& package : listedPackages) {
+  for (size_t i = 0; i < listedPackages.size(); ++i) {
     const auto& opened = SSaveManager::kPackages;
-    if (std::find(std::begin(opened), std::end(opened), package.name) == std::end(opened))
-      throw std::runtime_error("packages.txt: the game opens no package named " + package.name);
+    if (std::find(std::begin(opened), std::end(opened), listedPackages[i].name) == std::end(opened))
+      throw std::runtime_error("packages.txt line " + std::to_string(packages[i].line) +
+                               ": the game opens no package named " + listedPackages[i].name);
   }
   for (const char* name : SSaveManager::kPackages)
     for (const ListedWorld& package : listedPackages)
@@ -54,7 +60,69 @@ std::vector<ListedWorld> GameOrder(const std::vector<std::vector<std::string>>& 
   return listed;
 }
 
-void OpenAsTheGameDoes(const std::filesystem::path& out) {
+namespace {
+
+// The first line of a file that holds the word, or 0.
+int LineOfWord(const std::string& file, const std::string& word) {
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(file, error)) return 0;
+  std::istringstream lines(OrvaneTools::ReadSourceText(file));
+  const auto isWordChar = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; };
+  int number = 0;
+  for (std::string line; std::getline(lines, line);) {
+    ++number;
+    for (size_t at = line.find(word); at != std::string::npos; at = line.find(word, at + 1)) {
+      const size_t end = at + word.size();
+      if ((at == 0 || !isWordChar(line[at - 1])) && (end == line.size() || !isWordChar(line[end])))
+        return number;
+    }
+  }
+  return 0;
+}
+
+}  // namespace
+
+std::string NameTheSource(const std::string& report, const RecordSources& sources) {
+  // The game's report: "PROGRAM: Error in SOURCE at line N. [CAUSE]"; the cause is what the author needs.
+  std::string cause = report;
+  const size_t open = report.find(". [");
+  if (open != std::string::npos && !report.empty() && report.back() == ']')
+    cause = report.substr(open + 3, report.size() - open - 4);
+  // The databases by the name the build gave them, not by the folder they were opened from.
+  static const std::regex database(R"re((?:[^"\s]*/)?pdbs/([^/"\s]+)\.pdb)re");
+  static const std::regex record(R"re(record (\d+))re");
+  std::smatch found;
+  std::string name;
+  if (std::regex_search(cause, found, database)) name = found[1].str();
+  cause = std::regex_replace(cause, database, "pdbs/$1.pdb");
+  const auto world = sources.find(name);
+  if (world == sources.end() || world->second.empty())
+    return "the game does not open what was built: " + cause;
+  uint32_t id = 0;
+  if (std::regex_search(cause, found, record)) id = uint32_t(std::stoul(found[1].str()));
+  auto at = world->second.upper_bound(uint16_t(std::min<uint32_t>(id, 0xFFFF)));
+  const RecordSource& source = at == world->second.begin() ? world->second.begin()->second : (--at)->second;
+  std::string file = source.file;
+  int line = source.line;
+  // A record of many named things: the line of the first name the cause quotes that its sources give.
+  if (line == 0) {
+    static const std::regex quoted(R"re("([A-Za-z0-9_]+)")re");
+    const std::vector<std::string> searched = source.searched.empty() ? std::vector{file} : source.searched;
+    for (auto it = std::sregex_iterator(cause.begin(), cause.end(), quoted);
+         it != std::sregex_iterator() && line == 0; ++it)
+      for (const std::string& candidate : searched) {
+        if (const int hit = LineOfWord(candidate, (*it)[1].str())) {
+          file = candidate;
+          line = hit;
+          break;
+        }
+      }
+  }
+  return (line != 0 ? OrvaneTools::AtLine(file, line, "") : file + ": ") +
+         "the game does not open what was built: " + cause;
+}
+
+void OpenAsTheGameDoes(const std::filesystem::path& out, const RecordSources& sources) {
   // The game object keeps its options and logs in the user's folders: a temporary one stands in.
   const OrvaneTools::TempDir user("orvane-data-");
   Daxo::Folders::SetSavedGamesOverride(user.path());
@@ -93,7 +161,7 @@ void OpenAsTheGameDoes(const std::filesystem::path& out) {
   resources.ClearCache();
   Daxo::Folders::SetDocumentsOverride("");
   Daxo::Folders::SetSavedGamesOverride("");
-  if (!opened) throw std::runtime_error("the game does not open what was built: " + report);
+  if (!opened) throw std::runtime_error(NameTheSource(report, sources));
 }
 
 }  // namespace OrvaneData

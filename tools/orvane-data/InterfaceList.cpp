@@ -63,7 +63,8 @@ std::vector<InterfaceList::Picture> InterfaceList::Parse(const std::string& text
     } catch (const std::exception&) {
       fail("bad size \"" + size + "\"");
     }
-    if (width < 1 || height < 1 || width > 4096 || height > 4096) fail("size out of range");
+    if (width < 1 || height < 1 || width > 4096 || height > 4096)
+      fail("size \"" + size + "\" is not within 1 to 4096 on each side");
 
     // The slots, with the folder carried from one resource id to the next.
     std::vector<std::string> slots = Split(ids, ',');
@@ -162,7 +163,8 @@ std::vector<InterfaceList::Picture> InterfaceList::Parse(const std::string& text
       q.pieceCount = pieceCount;
       if (shape == "nine") q.pieceCount = parsed[4].empty ? 8 : 9;
       if (options.count("inset")) {
-        if (!AllDigits(options["inset"]) || options["inset"].size() > 3) fail("bad inset");
+        if (!AllDigits(options["inset"]) || options["inset"].size() > 3)
+          fail("inset: \"" + options["inset"] + "\" is not a number from 0 to 999");
         q.inset = std::stoi(options["inset"]);
       }
       if (shape == "frames") {

@@ -11,6 +11,7 @@
 #include "WorldText.h"
 #include "common/CreatureChunks.h"
 #include "common/ScriptAssembler.h"
+#include "common/ScriptCheck.h"
 
 namespace fs = std::filesystem;
 
@@ -30,47 +31,42 @@ std::vector<std::string> List(const std::string& text) {
   return entries;
 }
 
-long Number(const WorldTextSection& section, const std::string& text, long low, long high, int base = 10) {
-  size_t used = 0;
-  long value = 0;
-  try {
-    value = std::stol(text, &used, base);
-  } catch (const std::exception&) {
-    used = 0;
-  }
-  if (used != text.size() || value < low || value > high)
-    section.Fail("\"" + text + "\" is not a number from " + std::to_string(low) + " to " +
-                 std::to_string(high));
-  return value;
+// A number of a field's value (the whole value or one of its words); anything else is an error naming
+// the field.
+long Number(const WorldTextSection& section, const WorldTextField& field, const std::string& text, long low,
+            long high, int base = 10) {
+  return section.FieldNumber(field, text, low, high, base);
 }
 
 template <class Field>
 void SetNumber(const WorldTextSection& section, const char* key, Field& field, long low, long high) {
-  if (const std::string* text = section.Find(key))
-    field = static_cast<Field>(Number(section, *text, low, high));
+  if (const WorldTextField* text = section.FindField(key))
+    field = static_cast<Field>(Number(section, *text, text->value, low, high));
 }
 
-// "KIND OP VALUE [key=K] [text=T]".
-std::unique_ptr<SNpcCondition> Condition(const WorldTextSection& section, const std::string& text,
-                                         const std::function<const char*(const std::string&)>& keep) {
-  const std::vector<std::string> words = SplitWords(text);
-  if (words.size() < 3) section.Fail("a condition is KIND OP VALUE [key=K] [text=T]");
+// "KIND OP VALUE [key=K] [text=T]", the value of `field`, or of `text` when given (a part of it).
+std::unique_ptr<SNpcCondition> Condition(const WorldTextSection& section, const WorldTextField& field,
+                                         const std::function<const char*(const std::string&)>& keep,
+                                         const std::string* text = nullptr) {
+  const std::vector<std::string> words = SplitWords(text != nullptr ? *text : field.value);
+  if (words.size() < 3) section.FailField(field, "a condition is KIND OP VALUE [key=K] [text=T]");
   auto condition = std::make_unique<SNpcCondition>();
-  condition->kind = uint8_t(Number(section, words[0], 0, 60));
-  condition->op = uint8_t(Number(section, words[1], 0, 6));
-  condition->value = int16_t(Number(section, words[2], -32768, 32767));
+  condition->kind = uint8_t(Number(section, field, words[0], 0, 60));
+  condition->op = uint8_t(Number(section, field, words[1], 0, 6));
+  condition->value = int16_t(Number(section, field, words[2], -32768, 32767));
   for (size_t i = 3; i < words.size(); ++i) {
     if (words[i].rfind("key=", 0) == 0)
-      condition->key = uint8_t(Number(section, words[i].substr(4), 0, 255));
+      condition->key = uint8_t(Number(section, field, words[i].substr(4), 0, 255));
     else if (words[i].rfind("text=", 0) == 0)
       condition->text = keep(words[i].substr(5));
     else
-      section.Fail("unknown condition field \"" + words[i] + "\"");
+      section.FailField(field, "unknown condition field \"" + words[i] + "\"");
   }
   // As the game's open reads it: the key of an attribute, skill or amount names a row of its table.
   if (!condition->HasValidKey())
-    section.Fail("the condition \"" + text + "\" of kind " + std::to_string(condition->kind) +
-                 " has the key " + std::to_string(condition->key) + ", past its table");
+    section.Fail("the condition \"" + (text != nullptr ? *text : field.value) + "\" of kind " +
+                 std::to_string(condition->kind) + " has the key " + std::to_string(condition->key) +
+                 ", past its table");
   return condition;
 }
 
@@ -115,41 +111,42 @@ const char* SampleCreatures::KeepOrNull(const WorldTextSection& section, const c
 }
 
 void SampleCreatures::ReadEffects(const WorldTextSection& section, SEnchantmentList& list, uint8_t mode) {
-  for (const auto& [key, value] : section.fields) {
-    if (key != "effect") continue;
-    const std::vector<std::string> words = SplitWords(value);
-    if (words.size() < 2) section.Fail("an effect is TYPE STRENGTH [key=value ...]");
+  for (const WorldTextField& field : section.fields) {
+    if (field.key != "effect") continue;
+    const std::vector<std::string> words = SplitWords(field.value);
+    if (words.size() < 2) section.FailField(field, "an effect is TYPE STRENGTH [key=value ...]");
     auto effect = std::make_unique<SEnchantment>();
     try {
       effect->type = uint8_t(SampleItems::EffectType(words[0]));
     } catch (const std::exception& e) {
-      section.Fail(e.what());
+      section.FailField(field, e.what());
     }
-    effect->strength = int16_t(Number(section, words[1], -32768, 32767));
+    effect->strength = int16_t(Number(section, field, words[1], -32768, 32767));
     effect->mode = mode;
     for (size_t i = 2; i < words.size(); ++i) {
       const size_t eq = words[i].find('=');
-      if (eq == std::string::npos) section.Fail("\"" + words[i] + "\" is not key=value");
+      if (eq == std::string::npos) section.FailField(field, "\"" + words[i] + "\" is not key=value");
       const std::string name = words[i].substr(0, eq), text = words[i].substr(eq + 1);
       if (name == "key")
-        effect->key = uint8_t(Number(section, text, 0, 255));
+        effect->key = uint8_t(Number(section, field, text, 0, 255));
       else if (name == "mode")
-        effect->mode = uint8_t(Number(section, text, 1, 4));
+        effect->mode = uint8_t(Number(section, field, text, 1, 4));
       else if (name == "duration")
-        effect->duration = int16_t(Number(section, text, -32768, 32767));
+        effect->duration = int16_t(Number(section, field, text, -32768, 32767));
       else if (name == "perLevel")
-        effect->strengthPerLevel = int16_t(Number(section, text, -32768, 32767));
+        effect->strengthPerLevel = int16_t(Number(section, field, text, -32768, 32767));
       else if (name == "range")
-        effect->range = uint8_t(Number(section, text, 0, 255));
+        effect->range = uint8_t(Number(section, field, text, 0, 255));
       else if (name == "name")
         effect->name = Keep(text);
       else
-        section.Fail("unknown effect field \"" + name + "\"");
+        section.FailField(field, "unknown effect field \"" + name + "\"");
     }
     // As the game's open reads it: a key that picks a row of a table names one.
     const std::string wrong = effect->WrongValue();
     if (!wrong.empty())
-      section.Fail("[" + section.kind + " " + section.name + "] the effect \"" + value + "\" has " + wrong);
+      section.Fail("[" + section.kind + " " + section.name + "] the effect \"" + field.value + "\" has " +
+                   wrong);
     list.entries.Add(std::move(effect));
   }
 }
@@ -213,11 +210,11 @@ void SampleCreatures::ReadLooks(const fs::path& file, KnownCreatures& known) {
     SetNumber(section, "attackKind", look->attackKind, 0, 255);
     if (const std::string* variants = section.Find("variants"))
       for (const std::string& variant : List(*variants)) look->mediaVariants.Add(Keep(variant));
-    if (const std::string* stats = section.Find("stats")) {
-      const std::vector<std::string> words = SplitWords(*stats);
-      if (words.size() != SMonsterAppearance::kStats) section.Fail("stats are ten numbers in hundredths");
+    if (const WorldTextField* stats = section.FindField("stats")) {
+      const std::vector<std::string> words = SplitWords(stats->value);
+      if (words.size() != SMonsterAppearance::kStats) section.FailField(*stats, "ten numbers in hundredths");
       for (size_t i = 0; i < words.size(); ++i)
-        look->baseStats[i] = uint16_t(Number(section, words[i], 0, 65535));
+        look->baseStats[i] = uint16_t(Number(section, *stats, words[i], 0, 65535));
     }
     // The game gives a look the walk frames of its name in the creature sprite table after its own,
     // and draws every monster of it from the slots the whole set holds.
@@ -251,12 +248,13 @@ void SampleCreatures::ReadMonsters(const fs::path& file, KnownCreatures& known) 
     SetNumber(section, "perception", type->perception, 0, 255);
     const std::vector<std::string> stats = SplitWords(section.Get("stats"));
     if (stats.size() != SMonsterAppearance::kStats)
-      section.Fail("stats are ten numbers: damage from, to, armour, hit points, experience, five attributes");
+      section.FailField("stats",
+                        "ten numbers: damage from, to, armour, hit points, experience, five attributes");
     uint16_t* fields[] = {&type->minDamage,    &type->maxDamage,  &type->armorClass, &type->maxHitPoints,
                           &type->experience,   &type->strength,   &type->dexterity,  &type->endurance,
                           &type->intelligence, &type->personality};
     for (size_t i = 0; i < stats.size(); ++i)
-      *fields[i] = uint16_t(Number(section, stats[i], 0,
+      *fields[i] = uint16_t(Number(section, *section.FindField("stats"), stats[i], 0,
                                    fields[i] == &type->maxHitPoints ? SMonsterType::kMostHitPoints : 65535));
     ReadEffects(section, type->effects, 3);
     // As the game's open reads it: a monster casts its spells on itself, by touch or as a missile.
@@ -269,15 +267,15 @@ void SampleCreatures::ReadMonsters(const fs::path& file, KnownCreatures& known) 
                      std::to_string(SSpell::kFirstTargetKind) + " to " +
                      std::to_string(SSpell::kLastMonsterTargetKind));
     }
-    for (const auto& [key, value] : section.fields) {
-      if (key != "loot") continue;
+    for (const WorldTextField& field : section.fields) {
+      if (field.key != "loot") continue;
       // "LEVEL COUNT CHANCE": random items of a level (types by name come with the maps' tables).
-      const std::vector<std::string> words = SplitWords(value);
-      if (words.size() != 3) section.Fail("loot is LEVEL COUNT CHANCE");
+      const std::vector<std::string> words = SplitWords(field.value);
+      if (words.size() != 3) section.FailField(field, "LEVEL COUNT CHANCE");
       auto spec = std::make_unique<SLootSpec>();
-      spec->level = uint8_t(Number(section, words[0], 1, 6));
-      spec->count = uint8_t(Number(section, words[1], 1, 255));
-      spec->chance = uint8_t(Number(section, words[2], 1, 100));
+      spec->level = uint8_t(Number(section, field, words[0], 1, 6));
+      spec->count = uint8_t(Number(section, field, words[1], 1, 255));
+      spec->chance = uint8_t(Number(section, field, words[2], 1, 100));
       type->loot.lootSpecs.Add(std::move(spec));
     }
     // As the game reads it: the look from this package or one opened before, and of the type's kind.
@@ -306,7 +304,7 @@ std::unique_ptr<SNpcConversation> SampleCreatures::ReadConversation(
   conversation->title = KeepOrNull(section, "title");
   conversation->openingText = KeepOrNull(section, "opening");
   auto keep = [&](const std::string& text) { return Keep(text); };
-  if (const std::string* start = section.Find("start"))
+  if (const WorldTextField* start = section.FindField("start"))
     conversation->startCondition = Condition(section, *start, keep);
   while (at + 1 < sections.size() && sections[at + 1].kind == "node") {
     const WorldTextSection& nodeSection = sections[++at];
@@ -314,17 +312,23 @@ std::unique_ptr<SNpcConversation> SampleCreatures::ReadConversation(
     node->text = Keep(nodeSection.Get("text"));
     int conditions = 0, answers = 0;
     std::string script;
-    for (const auto& [key, value] : nodeSection.fields) {
+    std::vector<const WorldTextField*> scriptLines;
+    for (const WorldTextField& field : nodeSection.fields) {
+      const std::string& key = field.key;
+      const std::string& value = field.value;
       // "script = LINE", one per source line.
       if (key == "script") {
         script += value + "\n";
+        scriptLines.push_back(&field);
         continue;
       }
       if (key == "condition") {
-        if (conditions == SNpcDialogNode::kConditions) nodeSection.Fail("a node has up to five conditions");
-        node->conditions[conditions++] = Condition(nodeSection, value, keep);
+        if (conditions == SNpcDialogNode::kConditions)
+          nodeSection.FailField(field, "a node has up to five conditions");
+        node->conditions[conditions++] = Condition(nodeSection, field, keep);
       } else if (key == "answer" || key == "answerif") {
-        if (answers == SNpcDialogNode::kAnswers) nodeSection.Fail("a node has up to four answers");
+        if (answers == SNpcDialogNode::kAnswers)
+          nodeSection.FailField(field, "a node has up to four answers");
         node->answers[answers] = std::make_unique<SNpcDialogAnswer>();
         if (key == "answer") {
           node->answers[answers++]->text = Keep(value);
@@ -332,14 +336,26 @@ std::unique_ptr<SNpcConversation> SampleCreatures::ReadConversation(
         }
         // "CONDITION | TEXT": the answer shows only while the condition passes.
         const size_t bar = value.find('|');
-        if (bar == std::string::npos) nodeSection.Fail("answerif is KIND OP VALUE [key=K] [text=T] | TEXT");
+        if (bar == std::string::npos) nodeSection.FailField(field, "KIND OP VALUE [key=K] [text=T] | TEXT");
         size_t textStart = bar + 1;
         while (textStart < value.size() && value[textStart] == ' ') ++textStart;
-        node->answers[answers]->condition = Condition(nodeSection, value.substr(0, bar), keep);
+        const std::string condition = value.substr(0, bar);
+        node->answers[answers]->condition = Condition(nodeSection, field, keep, &condition);
         node->answers[answers++]->text = Keep(value.substr(textStart));
       }
     }
-    if (!script.empty()) nodeScripts_.push_back(NodeScript{node.get(), script, {}});
+    if (!script.empty()) {
+      // A node's script runs where play shows the node: one the game's interpreter would end is refused
+      // at its line.
+      try {
+        OrvaneTools::ScriptCheck::Compile(script, 0);
+      } catch (const OrvaneTools::ScriptAssembler::Error& error) {
+        const size_t at = size_t(std::clamp(error.Line(), 1, int(scriptLines.size()))) - 1;
+        const std::string what = error.what();
+        nodeSection.FailField(*scriptLines[at], what.substr(what.find(": ") + 2));
+      }
+      nodeScripts_.push_back(NodeScript{node.get(), script, {}});
+    }
     conversation->nodes.Add(std::move(node));
   }
   return conversation;
@@ -351,7 +367,7 @@ void SampleCreatures::ReadConversations(const fs::path& file) {
   for (size_t at = 0; at < sections.size(); ++at) {
     sections[at].ExpectKind("conversation");
     const std::string list = sections[at].Get("list");
-    if (list != "topic" && list != "named") sections[at].Fail("list is topic or named");
+    if (list != "topic" && list != "named") sections[at].FailField("list", "topic or named");
     std::unique_ptr<SNpcConversation> conversation = ReadConversation(sections, at);
     (list == "topic" ? conversations_.topics : conversations_.named).push_back(conversation.get());
     npcConversations_.push_back(std::move(conversation));
@@ -386,8 +402,8 @@ void SampleCreatures::ReadNpcs(const fs::path& file) {
     npc->priceGlobal = KeepOrNull(section, "priceGlobal");
     SetNumber(section, "services", npc->services, 0, 255);
     SetNumber(section, "shopLevel", npc->shopLevel, 0, SNpcType::kMaxShopLevel);
-    if (const std::string* categories = section.Find("shopCategories"))
-      npc->shopCategories = uint16_t(Number(section, *categories, 0, 0xFFFF, 16));
+    if (const WorldTextField* categories = section.FindField("shopCategories"))
+      npc->shopCategories = uint16_t(Number(section, *categories, categories->value, 0, 0xFFFF, 16));
     SetNumber(section, "race", npc->race, 0, SNpcType::kLastRace);
     SetNumber(section, "priceFactor", npc->priceFactor, 1, 255);
     SetNumber(section, "skill", npc->trainedSkill, 1, 20);
@@ -433,12 +449,12 @@ void SampleCreatures::ReadSkies(const fs::path& file) {
     const std::string& period = section.Get("period");
     sky->period = period == "day" ? SSky::kDay : period == "night" ? SSky::kNight : SSky::kDawnOrDusk;
     if (period != "day" && period != "night" && period != "dawn")
-      section.Fail("period is day, night or dawn");
+      section.FailField("period", "day, night or dawn");
     SetNumber(section, "clouds", sky->cloudLevel, 0, 100);
     SetNumber(section, "light", sky->light, 0, 100);
     SetNumber(section, "drifting", sky->drifting, 0, 1);
-    if (const std::string* colour = section.Find("colour"))
-      sky->colour = uint16_t(Number(section, *colour, 0, 0xFFFF, 16));
+    if (const WorldTextField* colour = section.FindField("colour"))
+      sky->colour = uint16_t(Number(section, *colour, colour->value, 0, 0xFFFF, 16));
     skies_.records.Add(std::move(sky));
   }
 }
@@ -450,13 +466,13 @@ void SampleCreatures::ReadInteriors(const fs::path& file) {
     auto scene = std::make_unique<SInteriorPicture>();
     scene->SetName(Keep(section.name));
     scene->musicKey = KeepOrNull(section, "music");
-    for (const auto& [key, value] : section.fields) {
-      if (key != "frame") continue;
-      const std::vector<std::string> words = SplitWords(value);
-      if (words.size() != 4) section.Fail("a frame is PICTURE X Y DURATION");
-      scene->frames.push_back({Keep(words[0]), int32_t(Number(section, words[1], 0, 65535)),
-                               int32_t(Number(section, words[2], 0, 65535)),
-                               int32_t(Number(section, words[3], 1, 65535))});
+    for (const WorldTextField& field : section.fields) {
+      if (field.key != "frame") continue;
+      const std::vector<std::string> words = SplitWords(field.value);
+      if (words.size() != 4) section.FailField(field, "PICTURE X Y DURATION");
+      scene->frames.push_back({Keep(words[0]), int32_t(Number(section, field, words[1], 0, 65535)),
+                               int32_t(Number(section, field, words[2], 0, 65535)),
+                               int32_t(Number(section, field, words[3], 1, 65535))});
     }
     if (scene->frames.empty()) section.Fail("a scene has its base picture as its first frame");
     interiors_.records.Add(std::move(scene));

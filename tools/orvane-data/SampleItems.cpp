@@ -79,18 +79,11 @@ constexpr const char* kEffectNames[SEnchantment::kTypeCount + 1] = {"",
   section.Fail("[" + section.kind + " " + section.name + "] " + what);
 }
 
-int Number(const WorldTextSection& section, const std::string& text, int low, int high) {
-  size_t used = 0;
-  int number = 0;
-  try {
-    number = std::stoi(text, &used);
-  } catch (const std::exception&) {
-    used = 0;
-  }
-  if (used == 0 || used != text.size() || number < low || number > high)
-    FailInSection(section, "\"" + text + "\" is not a number from " + std::to_string(low) + " to " +
-                               std::to_string(high));
-  return number;
+// A number of a field's value (the whole value or one of its words); anything else is an error naming
+// the field.
+int Number(const WorldTextSection& section, const WorldTextField& field, const std::string& text, int low,
+           int high) {
+  return int(section.FieldNumber(field, text, low, high));
 }
 
 // An optional whole number of the key; the default without one.
@@ -135,46 +128,46 @@ const char* SampleItems::KeepOrNull(const WorldTextSection& section, const char*
 }
 
 void SampleItems::ReadEffects(const WorldTextSection& section, SEnchantmentList& list) {
-  for (const auto& [key, value] : section.fields) {
-    if (key != "effect") continue;
-    const std::vector<std::string> words = SplitWords(value);
-    if (words.size() < 2) FailInSection(section, "an effect is TYPE STRENGTH [key=value ...]");
+  for (const WorldTextField& field : section.fields) {
+    if (field.key != "effect") continue;
+    const std::vector<std::string> words = SplitWords(field.value);
+    if (words.size() < 2) section.FailField(field, "an effect is TYPE STRENGTH [key=value ...]");
     auto effect = std::make_unique<SEnchantment>();
     try {
       effect->type = uint8_t(EffectType(words[0]));
     } catch (const std::exception& e) {
-      FailInSection(section, e.what());
+      section.FailField(field, e.what());
     }
-    effect->strength = int16_t(Number(section, words[1], -32768, 32767));
+    effect->strength = int16_t(Number(section, field, words[1], -32768, 32767));
     effect->mode = SEnchantment::kModeWorn;
     for (size_t i = 2; i < words.size(); ++i) {
       const size_t eq = words[i].find('=');
-      if (eq == std::string::npos) FailInSection(section, "\"" + words[i] + "\" is not key=value");
+      if (eq == std::string::npos) section.FailField(field, "\"" + words[i] + "\" is not key=value");
       const std::string name = words[i].substr(0, eq), text = words[i].substr(eq + 1);
       if (name == "key")
-        effect->key = uint8_t(Number(section, text, 0, 255));
+        effect->key = uint8_t(Number(section, field, text, 0, 255));
       else if (name == "mode")
-        effect->mode = uint8_t(Number(section, text, 1, 4));
+        effect->mode = uint8_t(Number(section, field, text, 1, 4));
       else if (name == "duration")
-        effect->duration = int16_t(Number(section, text, -32768, 32767));
+        effect->duration = int16_t(Number(section, field, text, -32768, 32767));
       else if (name == "perLevel")
-        effect->strengthPerLevel = int16_t(Number(section, text, -32768, 32767));
+        effect->strengthPerLevel = int16_t(Number(section, field, text, -32768, 32767));
       else if (name == "durationPerLevel")
-        effect->durationPerLevel = int16_t(Number(section, text, -32768, 32767));
+        effect->durationPerLevel = int16_t(Number(section, field, text, -32768, 32767));
       else if (name == "range")
-        effect->range = uint8_t(Number(section, text, 0, 255));
+        effect->range = uint8_t(Number(section, field, text, 0, 255));
       else if (name == "name")
         effect->name = Keep(text);
       else
-        FailInSection(section, "unknown effect field \"" + name + "\"");
+        section.FailField(field, "unknown effect field \"" + name + "\"");
     }
     // As the game's open reads it: a key that picks a row of a table names one.
     const std::string wrong = effect->WrongValue();
-    if (!wrong.empty()) FailInSection(section, "the effect \"" + value + "\" has " + wrong);
+    if (!wrong.empty()) FailInSection(section, "the effect \"" + field.value + "\" has " + wrong);
     list.entries.Add(std::move(effect));
   }
-  if (const std::string* value = section.Find("value"))
-    list.value = Number(section, *value, -2147483647, 2147483647);
+  if (const WorldTextField* value = section.FindField("value"))
+    list.value = Number(section, *value, value->value, -2147483647, 2147483647);
 }
 
 void SampleItems::ReadItems(const fs::path& file, std::set<std::string>& itemClasses) {
@@ -220,7 +213,7 @@ void SampleItems::ReadItems(const fs::path& file, std::set<std::string>& itemCla
       auto type = std::make_unique<SItemType>();
       type->name.SetName(Keep(section.name));
       // The game shows an item by this name and refuses a world without one.
-      if (section.Get("name").empty()) FailInSection(section, "name is empty");
+      if (section.Get("name").empty()) section.FailField("name", "empty");
       type->displayName = Keep(section.Get("name"));
       type->className = Keep(section.Get("class"));
       // What the reader shows for books, letters and maps.
@@ -238,11 +231,12 @@ void SampleItems::ReadItems(const fs::path& file, std::set<std::string>& itemCla
                                    std::to_string(subclasses.last));
       type->price = section.GetNumber("price", 0, 1000000000);
       type->weight = uint16_t(Optional(section, "weight", 0, 0, 65535));
-      if (const std::string* damage = section.Find("damage")) {
-        const size_t dash = damage->find('-');
-        if (dash == std::string::npos) FailInSection(section, "damage is MIN-MAX");
-        type->damageMin = uint16_t(Number(section, damage->substr(0, dash), 0, 65535));
-        type->damageMax = uint16_t(Number(section, damage->substr(dash + 1), type->damageMin, 65535));
+      if (const WorldTextField* damage = section.FindField("damage")) {
+        const size_t dash = damage->value.find('-');
+        if (dash == std::string::npos) section.FailField(*damage, "MIN-MAX");
+        type->damageMin = uint16_t(Number(section, *damage, damage->value.substr(0, dash), 0, 65535));
+        type->damageMax =
+            uint16_t(Number(section, *damage, damage->value.substr(dash + 1), type->damageMin, 65535));
       }
       type->armour = uint16_t(Optional(section, "armour", 0, 0, 65535));
       type->enchantCapacity = uint16_t(Optional(section, "capacity", 0, 0, 65535));
@@ -303,28 +297,27 @@ void SampleItems::ReadRecipes(const fs::path& file) {
     auto recipe = std::make_unique<SAlchemyRecipe>();
     recipe->name.SetName(Keep(section.name));
     int condition = 0;
-    for (const auto& [key, value] : section.fields) {
-      if (key != "condition") continue;
-      if (condition == SAlchemyRecipe::kConditions)
-        FailInSection(section, "a recipe has at most three conditions");
-      const std::vector<std::string> words = SplitWords(value);
-      if (words.empty()) FailInSection(section, "a condition is TYPE [key=K] [name=N]");
+    for (const WorldTextField& field : section.fields) {
+      if (field.key != "condition") continue;
+      if (condition == SAlchemyRecipe::kConditions) section.FailField(field, "a recipe has at most three");
+      const std::vector<std::string> words = SplitWords(field.value);
+      if (words.empty()) section.FailField(field, "TYPE [key=K] [name=N]");
       SAlchemyRecipe::Condition& slot = recipe->conditions[condition++];
       try {
         slot.type = uint8_t(EffectType(words[0]));
       } catch (const std::exception& e) {
-        FailInSection(section, e.what());
+        section.FailField(field, e.what());
       }
       for (size_t i = 1; i < words.size(); ++i) {
         if (words[i].compare(0, 4, "key=") == 0)
-          slot.key = uint8_t(Number(section, words[i].substr(4), 0, 255));
+          slot.key = uint8_t(Number(section, field, words[i].substr(4), 0, 255));
         else if (words[i].compare(0, 5, "name=") == 0)
           slot.name = Keep(words[i].substr(5));
         else
-          FailInSection(section, "unknown condition field \"" + words[i] + "\"");
+          section.FailField(field, "unknown condition field \"" + words[i] + "\"");
       }
       const std::string wrong = slot.WrongValue();
-      if (!wrong.empty()) FailInSection(section, "the condition \"" + value + "\" has " + wrong);
+      if (!wrong.empty()) FailInSection(section, "the condition \"" + field.value + "\" has " + wrong);
     }
     recipe->productName = Keep(section.Get("product"));
     recipe->strengthBase = uint16_t(Optional(section, "strengthBase", 0, 0, 65535));

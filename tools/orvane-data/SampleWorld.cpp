@@ -49,7 +49,7 @@ OrvaneTools::RgbaImage PaintScenePicture(const WorldTextSection& section) {
   auto hex = [&](const char* key) {
     const std::string& value = section.Get(key);
     if (value.size() != 6 || value.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos)
-      section.Fail(std::string(key) + " must be six hexadecimal digits");
+      section.FailField(key, "six hexadecimal digits");
     return Colour::Hex(static_cast<unsigned>(std::stoul(value, nullptr, 16)));
   };
   const Colour top = hex("sky"), horizon = hex("horizon"), land = hex("land"), light = hex("light");
@@ -179,7 +179,7 @@ void SampleWorld::ReadSounds(const fs::path& file, const fs::path& out) {
       wave = SoundSynth::WorldSound(section.Get("kind"), section.GetNumber("length", 1, 3000),
                                     float(section.GetNumber("pitch", 20, 12000)));
     } catch (const std::invalid_argument& e) {
-      section.Fail(e.what());
+      section.FailField("kind", e.what());
     }
     OrvaneTools::WorldSound sound;
     sound.name = section.name;
@@ -250,16 +250,8 @@ std::vector<std::string> SplitList(const std::string& text) {
   return parts;
 }
 
-uint16_t ListNumber(const WorldTextSection& section, const std::string& text) {
-  size_t used = 0;
-  unsigned long value = 0;
-  try {
-    value = std::stoul(text, &used, 0);
-  } catch (const std::exception&) {
-    used = 0;
-  }
-  if (used != text.size() || value > 0xFFFF) section.Fail("\"" + text + "\" is not a number of 0..65535");
-  return static_cast<uint16_t>(value);
+uint16_t ListNumber(const WorldTextSection& section, const WorldTextField& field, const std::string& text) {
+  return static_cast<uint16_t>(section.FieldNumber(field, text, 0, 0xFFFF, 0));
 }
 
 }  // namespace
@@ -281,29 +273,31 @@ void SampleWorld::ReadMapObjects(const fs::path& file) {
     object->sound1 = text("sound1");
     object->sound2 = text("sound2");
     object->sound3 = text("sound3");
-    if (const std::string* flags = section.Find("flags")) object->flags = ListNumber(section, *flags);
-    if (const std::string* bits = section.Find("entryBits"))
-      object->entryBits = static_cast<uint8_t>(ListNumber(section, *bits) & 0xFF);
-    if (const std::string* places = section.Find("places")) {
-      std::vector<std::string> parts = SplitList(*places);
-      if (parts.size() != 6) section.Fail("places are six numbers");
+    if (const WorldTextField* flags = section.FindField("flags"))
+      object->flags = ListNumber(section, *flags, flags->value);
+    if (const WorldTextField* bits = section.FindField("entryBits"))
+      object->entryBits = static_cast<uint8_t>(ListNumber(section, *bits, bits->value) & 0xFF);
+    if (const WorldTextField* places = section.FindField("places")) {
+      std::vector<std::string> parts = SplitList(places->value);
+      if (parts.size() != 6) section.FailField(*places, "six numbers");
       uint16_t* fields[] = {&object->place0, &object->place1, &object->place2,
                             &object->place3, &object->place4, &object->place5};
-      for (size_t i = 0; i < 6; ++i) *fields[i] = ListNumber(section, parts[i]);
+      for (size_t i = 0; i < 6; ++i) *fields[i] = ListNumber(section, *places, parts[i]);
     }
-    if (const std::string* frames = section.Find("frameValues")) {
-      std::vector<std::string> parts = SplitList(*frames);
-      if (parts.size() != 5) section.Fail("frameValues are five numbers");
+    if (const WorldTextField* frames = section.FindField("frameValues")) {
+      std::vector<std::string> parts = SplitList(frames->value);
+      if (parts.size() != 5) section.FailField(*frames, "five numbers");
       object->hasFrameValues = 1;
       uint16_t* fields[] = {&object->frameValue0, &object->frameValue1, &object->frameValue2,
                             &object->frameValue3, &object->frameValue4};
-      for (size_t i = 0; i < 5; ++i) *fields[i] = ListNumber(section, parts[i]);
+      for (size_t i = 0; i < 5; ++i) *fields[i] = ListNumber(section, *frames, parts[i]);
     }
     for (const std::string& picture : SplitList(section.Get("pictures")))
       object->imageNames.push_back(picture.empty() ? nullptr : Keep(picture));
     if (static_cast<int>(object->imageNames.size()) < SMapObjects::MinimumImageNames(object->kind))
-      section.Fail("kind " + std::to_string(object->kind) + " needs " +
-                   std::to_string(SMapObjects::MinimumImageNames(object->kind)) + " pictures");
+      section.FailField("pictures", "kind " + std::to_string(object->kind) + " needs " +
+                                        std::to_string(SMapObjects::MinimumImageNames(object->kind)) +
+                                        " pictures");
     mapObjects_.objects.Add(std::move(object));
   }
 }

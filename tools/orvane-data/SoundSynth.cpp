@@ -35,6 +35,15 @@ float NoteFrequency(const std::string& note) {
 
 }  // namespace
 
+bool SoundSynth::IsNote(const std::string& note) {
+  try {
+    NoteFrequency(note);
+  } catch (const std::invalid_argument&) {
+    return false;
+  }
+  return true;
+}
+
 std::vector<int16_t> SoundSynth::Click(int rate, int milliseconds, float frequency) {
   size_t count = size_t(rate) * size_t(milliseconds) / 1000;
   std::vector<int16_t> samples(count);

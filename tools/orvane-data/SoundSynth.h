@@ -13,6 +13,8 @@ class SoundSynth {
   static std::vector<uint8_t> InterfaceSound(const std::vector<std::string>& row);
   // music.txt row: ID TEMPO NOTES...; an Ogg Opus stream, 48,000 Hz stereo.
   static std::vector<uint8_t> MusicStream(const std::vector<std::string>& row);
+  // True for a note Melody plays: "A3", "Eb4", "C#5" or "-".
+  static bool IsNote(const std::string& note);
   // Interleaved stereo samples of the notes ("A3", "Eb4", "-" for a rest), one per beat.
   static std::vector<int16_t> Melody(int rate, float beatsPerMinute, const std::vector<std::string>& notes);
   // A world sound of a kind: "click", "thud" (a low knock), "noise" (a hissing burst), "rise" and "fall"

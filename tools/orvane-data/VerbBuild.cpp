@@ -26,6 +26,7 @@
 #include "SampleItems.h"
 #include "SampleWorld.h"
 #include "SoundSynth.h"
+#include "SourceNames.h"
 #include "Verb.h"
 #include "common/BmpWriter.h"
 #include "common/Canvas.h"
@@ -34,7 +35,10 @@
 #include "common/MapSource.h"
 #include "common/PngWriter.h"
 #include "common/RawBitmapWriter.h"
+#include "common/ScriptAssembler.h"
+#include "common/ScriptCheck.h"
 #include "common/ScriptChunkWriter.h"
+#include "common/SourceText.h"
 #include "common/WorldRecordWriter.h"
 #include "common/ZipArchive.h"
 
@@ -52,6 +56,7 @@ constexpr const char* kFontFile = OrvaneTools::FontFigures::kSampleSource;
 constexpr const char* kCaptionFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 constexpr const char* kFontLicence = "/usr/share/doc/fonts-dejavu-core/copyright";
 
+// A built file whole, as bytes.
 std::string ReadText(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) throw std::runtime_error("cannot read " + path.string());
@@ -67,30 +72,42 @@ void WriteBytes(const fs::path& path, const std::vector<uint8_t>& bytes) {
   if (!out) throw std::runtime_error("cannot write " + path.string());
 }
 
-// Lines of "KEY VALUE..." with '#' comments, split on blanks.
-std::vector<std::vector<std::string>> ReadTable(const fs::path& path) {
-  std::vector<std::vector<std::string>> rows;
-  std::istringstream lines(ReadText(path));
-  std::string line;
-  while (std::getline(lines, line)) {
-    size_t hash = line.find('#');
-    if (hash != std::string::npos) line.resize(hash);
-    std::istringstream fields(line);
-    std::vector<std::string> row;
-    std::string field;
-    while (fields >> field) row.push_back(field);
-    if (!row.empty()) rows.push_back(row);
-  }
-  return rows;
+// The rows of a table of "KEY VALUE..." lines with '#' comments, split on blanks, with their lines.
+std::vector<OrvaneTools::SourceRow> ReadRows(const fs::path& path) {
+  return OrvaneTools::ParseSourceRows(OrvaneTools::ReadSourceText(path));
 }
 
-// A world's named programs: one source file NAME.ors per program, in name order.
-std::vector<OrvaneTools::ScriptChunkWriter::Program> ReadScripts(const fs::path& folder) {
+// A whole number of a table's word within [low, high]; anything else is an error naming the table's
+// line and the word's field.
+int RowNumber(const std::string& file, const OrvaneTools::SourceRow& row, size_t word, const char* field,
+              int low, int high) {
+  const std::string& text = row.words[word];
+  const std::optional<long> value = OrvaneTools::WholeNumber(text);
+  if (!value || *value < low || *value > high)
+    throw std::runtime_error(OrvaneTools::AtLine(file, row.line,
+                                                 row.words[0] + " " + field + ": \"" + text +
+                                                     "\" is not a number from " + std::to_string(low) +
+                                                     " to " + std::to_string(high)));
+  return int(*value);
+}
+
+// A world's named programs: one source file NAME.ors per program, in name order, each assembled where it
+// will lie in its record and walked as the game's interpreter runs it, so that a program play could not
+// run is refused naming its file and line.
+std::vector<OrvaneTools::ScriptChunkWriter::Program> ReadScripts(const fs::path& folder, int version) {
   std::vector<OrvaneTools::ScriptChunkWriter::Program> programs;
   if (!fs::is_directory(folder)) return programs;
   for (const auto& entry : fs::directory_iterator(folder)) {
-    if (entry.path().extension() == ".ors")
-      programs.push_back({entry.path().stem().string(), ReadText(entry.path())});
+    if (entry.path().extension() != ".ors") continue;
+    OrvaneTools::ScriptChunkWriter::Program program{entry.path().stem().string(),
+                                                    OrvaneTools::ReadSourceText(entry.path())};
+    try {
+      OrvaneTools::ScriptCheck::Compile(
+          program.source, OrvaneTools::ScriptChunkWriter::ProgramOffset(program.name, version, program.kind));
+    } catch (const OrvaneTools::ScriptAssembler::Error& error) {
+      throw std::runtime_error(entry.path().string() + " " + error.what());
+    }
+    programs.push_back(std::move(program));
   }
   std::sort(programs.begin(), programs.end(), [](const auto& a, const auto& b) { return a.name < b.name; });
   return programs;
@@ -204,13 +221,78 @@ std::vector<fs::path> BuiltFiles(const fs::path& out) {
   return files;
 }
 
-// A world's tables and maps as read from its texts.
+// A world's tables, maps and programs as read from its texts.
 struct ReadWorld {
   std::unique_ptr<SampleItems> items;
   std::unique_ptr<SampleCreatures> creatures;
   std::unique_ptr<OrvaneTools::WorldMaps> maps;
   std::unique_ptr<SampleWorld> world;
+  std::vector<OrvaneTools::ScriptChunkWriter::Program> programs;
+  OrvaneTools::WorldRecordWriter::Header header;
 };
+
+// Where the author wrote each record of a world's database, from the first record of each chunk the
+// writer wrote: the text of its table, a map's file for the map's five records, a program's file for its
+// record. Records of many named things (the maps' tables of names, the monster looks and types) are
+// found by the name the game's report quotes.
+std::map<uint16_t, RecordSource> WorldRecordSources(const fs::path& folder, const ListedWorld& world,
+                                                    const ReadWorld& tables,
+                                                    const std::map<WorldChunk, uint16_t>& starts) {
+  const auto text = [&](const char* name) { return (folder / name).string(); };
+  const auto whole = [&](const char* name) { return RecordSource{text(name), 0, {}}; };
+  std::vector<std::string> mapFiles;
+  for (const OrvaneTools::MapSource& map : tables.maps->maps)
+    mapFiles.push_back((folder / "maps" / (map.name + ".txt")).string());
+  const RecordSource maps{(folder / "maps").string(), 0, mapFiles};
+  const std::map<WorldChunk, RecordSource> chunks = {
+      {WorldChunk::kMedia, {text("pictures.txt"), 0, {text("pictures.txt"), text("scenes.txt")}}},
+      {WorldChunk::kWorldMap, whole("surface.txt")},
+      {WorldChunk::kAbilities, whole("abilities.txt")},
+      {WorldChunk::kAlchemy, whole("alchemy.txt")},
+      {WorldChunk::kDiseases, whole("diseases.txt")},
+      {WorldChunk::kScriptGlobals, whole("globals.txt")},
+      {WorldChunk::kItemTypes, whole("items.txt")},
+      {WorldChunk::kMapObjects, whole("mapobjects.txt")},
+      {WorldChunk::kLocalMapObjects, maps},
+      {WorldChunk::kLocalItemTypes, maps},
+      {WorldChunk::kLocalMediaVariants, maps},
+      {WorldChunk::kMonsterTypes, {text("monsters.txt"), 0, {text("looks.txt"), text("monsters.txt")}}},
+      {WorldChunk::kLocalMonsterTypes, maps},
+      {WorldChunk::kConversations, whole("conversations.txt")},
+      {WorldChunk::kFaces, whole("faces.txt")},
+      {WorldChunk::kNpcTypes, whole("npcs.txt")},
+      {WorldChunk::kQuests, whole("quests.txt")},
+      {WorldChunk::kScenes, whole("scenes.txt")},
+      {WorldChunk::kSkies, whole("skies.txt")},
+      {WorldChunk::kPrograms, {(folder / "scripts").string(), 0, {}}},
+      {WorldChunk::kSounds, whole("sounds.txt")},
+      {WorldChunk::kSpellEffects, whole("spelleffects.txt")},
+      {WorldChunk::kSpells, whole("spells.txt")},
+      {WorldChunk::kInteriorPictures, whole("interiors.txt")},
+      {WorldChunk::kRaces, whole("races.txt")},
+      {WorldChunk::kSkills, whole("skills.txt")},
+      {WorldChunk::kAttributes, whole("attributes.txt")},
+      {WorldChunk::kMaps, maps},
+  };
+  std::map<uint16_t, RecordSource> sources;
+  // The header: the world's row of its list, with its id and title.
+  sources[OrvaneTools::WorldRecordWriter::kHeaderRecord] = {world.list, world.line, {}};
+  for (const auto& [chunk, first] : starts) {
+    const auto known = chunks.find(chunk);
+    if (known != chunks.end()) sources[first] = known->second;
+  }
+  // The programs' chunk: its count record, then one record per program in name order.
+  if (const auto programs = starts.find(WorldChunk::kPrograms); programs != starts.end())
+    for (size_t i = 0; i < tables.programs.size(); ++i)
+      sources[uint16_t(programs->second + 1 + i)] = {
+          (folder / "scripts" / (tables.programs[i].name + ".ors")).string(), 0, {}};
+  uint16_t base = OrvaneTools::WorldMaps::kFirstMapRecord;
+  for (const std::string& file : mapFiles) {
+    sources[base] = {file, 0, {}};
+    base = uint16_t(base + 5);
+  }
+  return sources;
+}
 
 // A picture as a file of the resources: large opaque ones as DDS, the others as 32-bit BMP.
 void WritePictureFile(const fs::path& out, const std::string& resource, const OrvaneTools::RgbaImage& image) {
@@ -252,7 +334,7 @@ OrvaneTools::WorldRecordWriter::MediaChunk PackageMedia(
   const std::string listName = "worlds/" + worldId + "/pictures.txt";
   std::set<std::string> listed;
   if (fs::exists(source / listName)) {
-    PictureList::List list = PictureList::Parse(ReadText(source / listName), listName);
+    PictureList::List list = PictureList::Parse(OrvaneTools::ReadSourceText(source / listName), listName);
     for (const PictureList::Picture& picture : list.pictures) {
       if (picture.name.compare(0, 5, worldId + "_") != 0)
         throw std::runtime_error(listName + " line " + std::to_string(picture.line) + ": \"" + picture.name +
@@ -312,27 +394,37 @@ int RunBuild(const std::vector<std::string>& args) {
     std::fprintf(stderr, "usage: orvane-data build OUTDIR [--source DIR] [--pak FILE] [--previews DIR]\n");
     return 2;
   }
+  // The large pictures are shown in files of their own, written with the contact sheets.
+  std::vector<std::pair<std::string, OrvaneTools::RgbaImage>> previewFiles;
 
+  // The build goes into a folder beside the output and takes its place only once the game opens what
+  // it holds: a refused build leaves nothing behind, and an earlier build stays as it was.
+  out = fs::absolute(out).lexically_normal();
+  if (!out.has_filename()) out = out.parent_path();
+  const std::string pid = std::to_string(::getpid());
+  const fs::path building = out.parent_path() / ("." + out.filename().string() + ".building-" + pid);
+  fs::path pakPart;
+  bool started = false;
   try {
-    // Only a folder that an earlier build made is emptied; anything else is left alone.
+    // Only a folder that an earlier build made is replaced; anything else is left alone.
     if (fs::exists(out)) {
       if (!fs::is_directory(out)) throw std::runtime_error(out.string() + " is not a folder");
       if (!fs::is_empty(out) && !fs::exists(out / kMarker))
         throw std::runtime_error(out.string() +
                                  " holds files that are not sample data; choose another folder");
-      fs::remove_all(out);
     }
-    fs::create_directories(out);
-    WriteBytes(out / kMarker, {});
-    if (!previews.empty()) fs::create_directories(previews);
+    started = true;
+    fs::remove_all(building);
+    fs::create_directories(building);
+    WriteBytes(building / kMarker, {});
 
-    // Every world's tables and maps first, in the order the game opens the worlds: their checks need no
-    // painting. A world may name the item classes, monster looks and types of the worlds the game
+    // Every source is read and checked first, in the order the game opens the worlds: the checks need
+    // no painting. A world may name the item classes, monster looks and types of the worlds the game
     // opens before it.
     const std::vector<ListedWorld> worlds =
-        GameOrder(ReadTable(source / "packages.txt"), fs::exists(source / "worlds.txt")
-                                                          ? ReadTable(source / "worlds.txt")
-                                                          : std::vector<std::vector<std::string>>{});
+        GameOrder(ReadRows(source / "packages.txt"), fs::exists(source / "worlds.txt")
+                                                         ? ReadRows(source / "worlds.txt")
+                                                         : std::vector<OrvaneTools::SourceRow>{});
     std::set<std::string> itemClasses;
     KnownCreatures creatures;
     OrvaneTools::MapObjectsByName mapObjects;
@@ -340,13 +432,91 @@ int RunBuild(const std::vector<std::string>& args) {
     for (const ListedWorld& world : worlds) {
       ReadWorld& tables = read.emplace_back();
       const fs::path folder = source / "worlds" / world.id;
+      CheckNamesGivenOnce(folder);
       tables.items = std::make_unique<SampleItems>(source, world.id, itemClasses);
       tables.creatures = std::make_unique<SampleCreatures>(source, world.id, creatures);
       // The package's tables, from sampledata/worlds/<id>/; the files they name go beside them.
-      tables.world = std::make_unique<SampleWorld>(source, out, world.id);
+      tables.world = std::make_unique<SampleWorld>(source, building, world.id);
       tables.world->AddMapObjects(mapObjects);
       tables.maps = std::make_unique<OrvaneTools::WorldMaps>();
       tables.maps->ReadFolder(folder / "maps", &creatures.types, &mapObjects);
+      tables.header.worldId = world.id;
+      tables.header.title = world.title;
+      tables.programs = ReadScripts(folder / "scripts", tables.header.version);
+      // A world with a surface names its tiles' prefix, the grid of tiles and its world-map picture.
+      const fs::path surface = folder / "surface.txt";
+      if (fs::exists(surface)) {
+        for (const OrvaneTools::SourceRow& row : ReadRows(surface)) {
+          const std::vector<std::string>& line = row.words;
+          if (line[0] == "prefix" && line.size() == 2) {
+            tables.header.surfacePrefix = line[1];
+          } else if (line[0] == "size" && line.size() == 3) {
+            tables.header.surfaceWidth = uint16_t(RowNumber(surface.string(), row, 1, "width", 0, 65535));
+            tables.header.surfaceHeight = uint16_t(RowNumber(surface.string(), row, 2, "height", 0, 65535));
+          } else if (line[0] == "worldmap" && line.size() == 2) {
+            tables.header.worldMapName = line[1];
+          } else {
+            throw std::runtime_error(OrvaneTools::AtLine(surface.string(), row.line,
+                                                         "expected prefix NAME, size W H or worldmap NAME"));
+          }
+        }
+      }
+    }
+
+    // The game data's tables: interface pictures, sounds and music, each record and file given once.
+    const std::vector<InterfaceList::Picture> interface =
+        InterfaceList::Parse(OrvaneTools::ReadSourceText(source / "interface.txt"));
+    std::map<int, std::string> records;  // game data records, with where each was given
+    {
+      std::map<std::string, int> resources;
+      for (const InterfaceList::Picture& picture : interface) {
+        const std::string where = "interface.txt line " + std::to_string(picture.line);
+        if (picture.record >= 0)
+          if (const auto [first, added] = records.emplace(picture.record, where); !added)
+            throw std::runtime_error(where + ": the record " + std::to_string(picture.record) +
+                                     " is given twice, first at " + first->second);
+        // Two records may name one file (the game reads the file for both), and the pieces of one set
+        // may share theirs; a file that a later line gives again without a record of its own is never
+        // painted from that line.
+        if (!picture.resource.empty())
+          if (const auto [first, added] = resources.emplace(picture.resource, picture.line);
+              !added && picture.record < 0 && first->second != picture.line)
+            throw std::runtime_error(where + ": the resource " + picture.resource +
+                                     " is given twice, first at line " + std::to_string(first->second));
+      }
+    }
+    const std::vector<OrvaneTools::SourceRow> sounds = ReadRows(source / "sounds.txt");
+    for (const OrvaneTools::SourceRow& row : sounds) {
+      const int record = RowNumber("sounds.txt", row, 0, "RECORD", 0, 65535);
+      if (row.words.size() != 4 || row.words[1] != "click")
+        throw std::runtime_error(OrvaneTools::AtLine("sounds.txt", row.line, "expected RECORD click MS HZ"));
+      RowNumber("sounds.txt", row, 2, "MS", 1, 2000);
+      RowNumber("sounds.txt", row, 3, "HZ", 20, 20000);
+      const auto [first, added] = records.emplace(record, "sounds.txt line " + std::to_string(row.line));
+      if (!added)
+        throw std::runtime_error(
+            OrvaneTools::AtLine("sounds.txt", row.line,
+                                "the record " + row.words[0] + " is given twice, first at " + first->second));
+    }
+    const std::vector<OrvaneTools::SourceRow> music = ReadRows(source / "music.txt");
+    {
+      std::map<std::string, int> streams;
+      for (const OrvaneTools::SourceRow& row : music) {
+        if (row.words.size() < 3)
+          throw std::runtime_error(OrvaneTools::AtLine("music.txt", row.line, "expected ID TEMPO NOTES..."));
+        RowNumber("music.txt", row, 1, "TEMPO", 20, 400);
+        for (size_t i = 2; i < row.words.size(); ++i)
+          if (!SoundSynth::IsNote(row.words[i]))
+            throw std::runtime_error(OrvaneTools::AtLine(
+                "music.txt", row.line,
+                row.words[0] + " note " + std::to_string(i - 1) + ": bad note \"" + row.words[i] + "\""));
+        const auto [first, added] = streams.emplace(row.words[0], row.line);
+        if (!added)
+          throw std::runtime_error(OrvaneTools::AtLine("music.txt", row.line,
+                                                       "the stream " + row.words[0] +
+                                                           " is given twice, first at line " +
+                                                           std::to_string(first->second)));
+      }
     }
 
     std::map<int, std::vector<uint8_t>> gameData;
@@ -356,7 +526,7 @@ int RunBuild(const std::vector<std::string>& args) {
 
     // Interface pictures: records as raw bitmaps, files as BMP (large opaque ones as DDS).
     InterfacePainter painter(kCaptionFont);
-    for (const auto& picture : InterfaceList::Parse(ReadText(source / "interface.txt"))) {
+    for (const auto& picture : interface) {
       bool needRecord = picture.record >= 0 && gameData.count(picture.record) == 0;
       bool needFile = !picture.resource.empty() && written.count(picture.resource) == 0;
       if (!needRecord && !needFile) continue;
@@ -369,17 +539,17 @@ int RunBuild(const std::vector<std::string>& args) {
       if (needRecord) gameData[picture.record] = OrvaneTools::RawBitmapWriter::Write(image);
       if (needFile) {
         written.insert(picture.resource);
-        WritePictureFile(out, picture.resource, image);
+        WritePictureFile(building, picture.resource, image);
       }
       if (!previews.empty()) AddToSheet(sheets, image, sheetX, sheetY, sheetRow);
       if (!previews.empty() && image.width >= 900)
-        OrvaneTools::PngWriter::Write((previews / (picture.request.name + ".png")).string(), image);
+        previewFiles.push_back({picture.request.name + ".png", image});
     }
 
     // The program's own icon and pointer.
     for (const auto& [resource, image] :
          {std::pair{"program/128", PaintProgramIcon()}, std::pair{"program/129", PaintProgramCursor()}}) {
-      WritePictureFile(out, resource, image);
+      WritePictureFile(building, resource, image);
       if (!previews.empty()) AddToSheet(sheets, image, sheetX, sheetY, sheetRow);
     }
 
@@ -396,67 +566,45 @@ int RunBuild(const std::vector<std::string>& args) {
     }
 
     // Interface sounds: WAVE images as the records hold them.
-    for (const auto& row : ReadTable(source / "sounds.txt")) {
-      if (row.size() < 2) throw std::runtime_error("sounds.txt: expected RECORD KIND ...");
-      gameData[std::stoi(row[0])] = SoundSynth::InterfaceSound(row);
-    }
-    WriteBytes(out / "pdbs/OrvaneData.pdb", DatabaseImage("OrvaneData", "OrvD", gameData));
+    for (const OrvaneTools::SourceRow& row : sounds)
+      gameData[std::stoi(row.words[0])] = SoundSynth::InterfaceSound(row.words);
+    WriteBytes(building / "pdbs/OrvaneData.pdb", DatabaseImage("OrvaneData", "OrvD", gameData));
 
     // Music streams.
-    for (const auto& row : ReadTable(source / "music.txt")) {
-      if (row.size() < 3) throw std::runtime_error("music.txt: expected ID TEMPO NOTES...");
-      WriteBytes(out / (row[0] + ".ogg"), SoundSynth::MusicStream(row));
-    }
+    for (const OrvaneTools::SourceRow& row : music)
+      WriteBytes(building / (row.words[0] + ".ogg"), SoundSynth::MusicStream(row.words));
 
     // The built-in packages, then the extra worlds that the game finds by scanning: one database each.
+    RecordSources recordSources;
     const auto buildWorld = [&](const ListedWorld& world, ReadWorld& tables) {
-      OrvaneTools::WorldRecordWriter::Header header;
-      header.worldId = world.id;
-      header.title = world.title;
-      // A world with a surface names its tiles' prefix, the grid of tiles and its world-map picture.
-      const fs::path surface = source / "worlds" / header.worldId / "surface.txt";
-      if (fs::exists(surface)) {
-        for (const auto& line : ReadTable(surface)) {
-          if (line[0] == "prefix" && line.size() == 2) {
-            header.surfacePrefix = line[1];
-          } else if (line[0] == "size" && line.size() == 3) {
-            header.surfaceWidth = uint16_t(std::stoi(line[1]));
-            header.surfaceHeight = uint16_t(std::stoi(line[2]));
-          } else if (line[0] == "worldmap" && line.size() == 2) {
-            header.worldMapName = line[1];
-          } else {
-            throw std::runtime_error(surface.string() + ": expected prefix NAME, size W H or worldmap NAME");
-          }
-        }
-      }
       // Its pictures after its tables: the media chunk also lists every picture file the tables painted.
       OrvaneTools::WorldRecordWriter::MediaChunk media =
-          PackageMedia(source, out, world.id, painter, [&](const OrvaneTools::RgbaImage& image) {
+          PackageMedia(source, building, world.id, painter, [&](const OrvaneTools::RgbaImage& image) {
             if (!previews.empty()) AddToSheet(sheets, image, sheetX, sheetY, sheetRow);
           });
-      OrvaneTools::WorldRecordWriter writer(header);
+      OrvaneTools::WorldRecordWriter writer(tables.header);
       tables.world->AddChunks(writer);
       writer.SetChunk(WorldChunk::kMedia, OrvaneTools::WorldRecordWriter::MediaChunkWriter(media));
       tables.items->AddChunks(writer);
       tables.creatures->AddChunks(writer);
       if (!tables.maps->maps.empty()) tables.maps->AddTo(writer);
-      writer.SetChunk(
-          WorldChunk::kPrograms,
-          OrvaneTools::ScriptChunkWriter::Chunk(ReadScripts(source / "worlds" / header.worldId / "scripts")));
-      WriteBytes(out / ("pdbs/" + world.name + ".pdb"), writer.Database(world.name));
+      writer.SetChunk(WorldChunk::kPrograms, OrvaneTools::ScriptChunkWriter::Chunk(tables.programs));
+      std::map<WorldChunk, uint16_t> starts;
+      WriteBytes(building / ("pdbs/" + world.name + ".pdb"), writer.Database(world.name, &starts));
+      recordSources[world.name] = WorldRecordSources(source / "worlds" / world.id, world, tables, starts);
     };
     for (size_t i = 0; i < worlds.size(); ++i) buildWorld(worlds[i], read[i]);
 
     // The typeface (narrowed, its figures more), with its licence beside it.
-    fs::create_directories(out / "fonts");
-    WriteBytes(out / "fonts/orvane.ttf", OrvaneTools::FontFigures::SampleTypeface());
-    fs::copy_file(kFontLicence, out / "fonts/orvane-licence.txt", fs::copy_options::overwrite_existing);
+    fs::create_directories(building / "fonts");
+    WriteBytes(building / "fonts/orvane.ttf", OrvaneTools::FontFigures::SampleTypeface());
+    fs::copy_file(kFontLicence, building / "fonts/orvane-licence.txt", fs::copy_options::overwrite_existing);
 
     // The game finds a file by its folder and its name without the extension: two files that share both
     // would end the game when a folder of resources holds them.
     {
       std::map<std::string, std::string> ids;
-      for (fs::path id : BuiltFiles(out)) {
+      for (fs::path id : BuiltFiles(building)) {
         const std::string file = id.generic_string();
         const auto [known, added] = ids.emplace(id.replace_extension().generic_string(), file);
         if (!added)
@@ -465,19 +613,12 @@ int RunBuild(const std::vector<std::string>& args) {
     }
 
     // One set of checks decides: what the game would refuse to open is no build.
-    OpenAsTheGameDoes(out);
-
-    if (!previews.empty()) {
-      fs::create_directories(previews);
-      for (size_t i = 0; i < sheets.size(); ++i)
-        OrvaneTools::PngWriter::Write((previews / ("sheet" + std::to_string(i) + ".png")).string(),
-                                      sheets[i]);
-    }
+    OpenAsTheGameDoes(building, recordSources);
 
     if (!pak.empty()) {
       OrvaneTools::ZipArchive zip;
-      for (const fs::path& relative : BuiltFiles(out)) {
-        const fs::path file = out / relative;
+      for (const fs::path& relative : BuiltFiles(building)) {
+        const fs::path file = building / relative;
         std::string name = relative.generic_string();
         std::string bytes = ReadText(file);
         // Already compressed streams gain nothing from deflate.
@@ -486,10 +627,41 @@ int RunBuild(const std::vector<std::string>& args) {
         else
           zip.AddDeflated(name, bytes, 6);
       }
-      if (!pak.parent_path().empty()) fs::create_directories(pak.parent_path());
-      if (!zip.WriteTo(pak.string())) throw std::runtime_error("cannot write " + pak.string());
+      pak = fs::absolute(pak);
+      pakPart = pak.parent_path() / ("." + pak.filename().string() + ".part-" + pid);
+      fs::create_directories(pak.parent_path());
+      if (!zip.WriteTo(pakPart.string())) throw std::runtime_error("cannot write " + pak.string());
+    }
+
+    // The build takes the output's place: an earlier build moves aside first and goes once it is replaced.
+    const fs::path earlier = out.parent_path() / ("." + out.filename().string() + ".earlier-" + pid);
+    const bool replacing = fs::exists(out);
+    if (replacing) fs::rename(out, earlier);
+    try {
+      fs::rename(building, out);
+    } catch (...) {
+      if (replacing) fs::rename(earlier, out);
+      throw;
+    }
+    started = false;
+    if (replacing) fs::remove_all(earlier);
+    if (!pakPart.empty()) {
+      fs::rename(pakPart, pak);
+      pakPart.clear();
+    }
+
+    if (!previews.empty()) {
+      fs::create_directories(previews);
+      for (size_t i = 0; i < sheets.size(); ++i)
+        OrvaneTools::PngWriter::Write((previews / ("sheet" + std::to_string(i) + ".png")).string(),
+                                      sheets[i]);
+      for (const auto& [name, image] : previewFiles)
+        OrvaneTools::PngWriter::Write((previews / name).string(), image);
     }
   } catch (const std::exception& e) {
+    std::error_code ignored;
+    if (started) fs::remove_all(building, ignored);
+    if (!pakPart.empty()) fs::remove(pakPart, ignored);
     std::fprintf(stderr, "orvane-data build: %s\n", e.what());
     return 1;
   }

@@ -1,8 +1,9 @@
 #include "WorldText.h"
 
-#include <fstream>
 #include <sstream>
 #include <stdexcept>
+
+#include "common/SourceText.h"
 
 namespace OrvaneData {
 
@@ -30,10 +31,15 @@ std::string Unescape(const std::string& value) {
 
 }  // namespace
 
-const std::string* WorldTextSection::Find(const std::string& key) const {
-  for (const auto& field : fields)
-    if (field.first == key) return &field.second;
+const WorldTextField* WorldTextSection::FindField(const std::string& key) const {
+  for (const WorldTextField& field : fields)
+    if (field.key == key) return &field;
   return nullptr;
+}
+
+const std::string* WorldTextSection::Find(const std::string& key) const {
+  const WorldTextField* field = FindField(key);
+  return field != nullptr ? &field->value : nullptr;
 }
 
 const std::string& WorldTextSection::Get(const std::string& key) const {
@@ -46,22 +52,21 @@ const std::string& WorldTextSection::Get(const std::string& key) const {
 
 int WorldTextSection::GetNumber(const std::string& key, int low, int high) const {
   const std::string& value = Get(key);
-  size_t used = 0;
-  int number = 0;
-  try {
-    number = std::stoi(value, &used);
-  } catch (const std::exception&) {
-    used = 0;
-  }
-  if (used != value.size() || used == 0 || number < low || number > high)
-    throw std::runtime_error(file + " line " + std::to_string(line) + ": " + key + " must be a number from " +
-                             std::to_string(low) + " to " + std::to_string(high));
-  return number;
+  return int(FieldNumber(*FindField(key), value, low, high));
 }
 
-std::vector<WorldTextSection> ParseWorldText(const std::string& text, const std::string& fileName) {
+long WorldTextSection::FieldNumber(const WorldTextField& field, const std::string& text, long low, long high,
+                                   int base) const {
+  const std::optional<long> number = OrvaneTools::WholeNumber(text, base);
+  if (!number || *number < low || *number > high)
+    FailField(field,
+              "\"" + text + "\" is not a number from " + std::to_string(low) + " to " + std::to_string(high));
+  return *number;
+}
+
+std::vector<WorldTextSection> ParseWorldText(const std::string& source, const std::string& fileName) {
   std::vector<WorldTextSection> sections;
-  std::istringstream lines(text);
+  std::istringstream lines(OrvaneTools::CleanSourceText(source));
   std::string raw;
   int number = 0;
   while (std::getline(lines, raw)) {
@@ -85,19 +90,15 @@ std::vector<WorldTextSection> ParseWorldText(const std::string& text, const std:
     size_t equals = line.find('=');
     if (equals == std::string::npos || sections.empty())
       throw std::runtime_error(where + ": expected KEY = VALUE under a [KIND NAME] line");
-    sections.back().fields.emplace_back(Trim(line.substr(0, equals)),
-                                        Unescape(Trim(line.substr(equals + 1))));
+    sections.back().fields.push_back(
+        {Trim(line.substr(0, equals)), Unescape(Trim(line.substr(equals + 1))), number});
   }
   return sections;
 }
 
 std::vector<WorldTextSection> ReadWorldTextFile(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) throw std::runtime_error("cannot read " + file.string());
-  std::ostringstream text;
-  text << in.rdbuf();
   // Named by its path: every world has files of the same names.
-  return ParseWorldText(text.str(), file.string());
+  return ParseWorldText(OrvaneTools::ReadSourceText(file), file.string());
 }
 
 std::vector<std::string> SplitWords(const std::string& text) {
@@ -109,6 +110,16 @@ std::vector<std::string> SplitWords(const std::string& text) {
 
 void WorldTextSection::Fail(const std::string& what) const {
   throw std::runtime_error(file + " line " + std::to_string(line) + ": " + what);
+}
+
+void WorldTextSection::FailField(const WorldTextField& field, const std::string& what) const {
+  throw std::runtime_error(
+      OrvaneTools::AtLine(file, field.line, "[" + kind + " " + name + "] " + field.key + ": " + what));
+}
+
+void WorldTextSection::FailField(const std::string& key, const std::string& what) const {
+  if (const WorldTextField* field = FindField(key)) FailField(*field, what);
+  Fail("[" + kind + " " + name + "] " + key + ": " + what);
 }
 
 void WorldTextSection::ExpectKind(const char* expected) const {

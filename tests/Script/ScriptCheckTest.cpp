@@ -1,0 +1,89 @@
+#include "common/ScriptCheck.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+#include "Script/ScriptFixture.h"
+
+namespace OrvaneTest {
+namespace {
+
+class ScriptCheckTest : public ScriptFixture {
+ protected:
+  std::optional<OrvaneTools::ScriptCheck::Fault> Check(const std::string& source) {
+    return OrvaneTools::ScriptCheck::Check(OrvaneTools::ScriptAssembler::Assemble(source, 0), 0);
+  }
+  // The game's interpreter on the way that evtuse() and getglobal() answering these values take.
+  int RunWith(const std::string& source, int evtuse, int global) {
+    recorder.results["evtuse"] = SScriptValue(evtuse);
+    recorder.results["getglobal"] = SScriptValue(global);
+    Run(source);
+    return run.lastOutcome;
+  }
+};
+
+// Each program ends in the interpreter on one way of its conditions; the check finds it whichever way
+// that is, with the interpreter's outcome and the line, and the interpreter on that way agrees.
+TEST_F(ScriptCheckTest, AProgramTheInterpreterEndsOnAnyWayIsFoundAtItsLine) {
+  struct Case {
+    const char* source;
+    int outcome;
+    int line;
+    int evtuse, global;  // a way on which the interpreter meets it
+  } cases[] = {
+      // A sack whose condition was left open: the call's arguments run into the block.
+      {"// the sack\nif (evtuse( {\n  message(\"bread\");\n}\n", 19, 2, 1, 0},
+      {"if (evtuse()) {\n  message(\"a\");\n} else {\n  message(\"b\";\n}\n", 6, 4, 0, 0},
+      {"if (evtuse()) {\n  x = 1;\n  y = ;\n}\n", 4, 3, 1, 0},
+      {"if (evtuse()) {\n  if (getglobal(\"a\") == 1) {\n    message(\"a\");\n  } else\n    return 5;\n}\n",
+       5, 5, 1, 0},
+      {"if (evtuse())\n  message(\"a\");\nelse\n  message(\"b\");\nelse\n  message(\"c\");\n", 5, 6, 1, 0},
+      // A block left open ends quietly where it runs, but the way that passes over it meets the end.
+      {"if (evtuse()) {\n  message(\"a\");\n", 11, 2, 0, 0},
+      {"if (evtuse()) {\n  message(\"a\");\n}\n}\n", 9, 4, 1, 0},
+      {"x = 1 )\n", 7, 1, 0, 0},
+      {"if (evtuse()) door1.open;\n", 5, 1, 1, 0},
+      {"if (evtuse()) door1.x;\n", 13, 1, 1, 0},
+  };
+  for (const Case& c : cases) {
+    const auto fault = Check(c.source);
+    ASSERT_TRUE(fault.has_value()) << c.source;
+    EXPECT_EQ(fault->outcome, c.outcome) << c.source;
+    EXPECT_EQ(fault->line, c.line) << c.source;
+    EXPECT_EQ(RunWith(c.source, c.evtuse, c.global), c.outcome) << c.source;
+  }
+  EXPECT_EQ(Check("if (evtuse( {\n}")->Text(),
+            "the game's interpreter ends the program here: outcome 19 \"rvalue required\"");
+}
+
+// Programs the interpreter runs to their end on every way pass, however their values fall.
+TEST_F(ScriptCheckTest, AProgramThatEndsOnEveryWayPasses) {
+  const char* const programs[] = {
+      "",
+      "a = 1; return; b = 2;",
+      "a = 1; return (a + 1); b = 2;",
+      "if (evtuse()) { a = 1; } else { b = 2; } c = 3;",
+      "if (evtuse()) if (getglobal(\"a\")) { a = 1; } else { b = 2; } c = 3;",
+      "if (evtuse()) { a = 1; } else if (getglobal(\"a\") == 2) { b = 2; } else { d = 4; } c = 3;",
+      "if (evtuse()) a = 1; else b = 2; c = 3;",
+      "if (evtuse()) return; message(\"after\");",
+      "x = 1; if; y = 2;",
+      "if; else b = 2; c = 3;",
+      "x = 2 + 3 * 4; y = (10 - 2 - 3); z = 5 \"7\"; w = -5 * -2; x += 3 * 2; x++; --x;",
+      "player.receiveitem(\"base_bread\", 1); setglobal(\"a\", getglobal(\"a\") + 1);",
+      "if (getglobal(\"a\") == 0 && evtuse()) { message(\"a\" \"b\"); }",
+  };
+  for (const char* program : programs) {
+    EXPECT_FALSE(Check(program).has_value()) << program << ": " << Check(program)->Text();
+    for (int evtuse : {0, 1})
+      for (int global : {0, 2}) {
+        EXPECT_TRUE(RunWith(program, evtuse, global) == 0 || run.lastOutcome == 20)
+            << program << " with " << evtuse << ", " << global << ": outcome " << run.lastOutcome;
+      }
+  }
+}
+
+}  // namespace
+}  // namespace OrvaneTest
