@@ -21,32 +21,38 @@ for change in "s|^if (evtuse()) {|if (evtuse( {|:$supplies line 2: the game's in
   "s|^  }$|  } }|:$supplies line 11: the game's interpreter ends the program here: outcome 9 \"unexpected }\""; do
   refused "sed -i '${change%%:*}' $supplies" "${change#*:}"
 done
+clear=$(grep -n '^script = player.clearcrime();' "$source/sampledata/worlds/base/conversations.txt" | cut -d: -f1)
 refused "sed -i 's|^script = player.clearcrime();|script = player.clearcrime(;|' worlds/base/conversations.txt" \
-  'worlds/base/conversations.txt line 118: [node 2] script: the game'"'"'s interpreter ends the program here: outcome 6 "unexpected ;"'
+  "worlds/base/conversations.txt line $clear: [node 2]"' script: the game'"'"'s interpreter ends the program here: outcome 6 "unexpected ;"'
 refused "sed -i 's|^    message(\"The sack is empty.\");|    message(\"The sack is empty.\") \$;|' $supplies" \
   "$supplies line 9: unexpected character '\$'"
 
 # A name given twice where the game finds the first: in one world's tables (each naming both lines),
 # across the pictures of its list and its scenes, a race's section, an entry or a legend code of a map,
 # and the game data's records and streams.
-for change in "worlds/base/items.txt|\n[itemtype base_dagger]\nname = Dagger\nclass = bres_knife\nitemClass = 1\nsubclass = 1\nprice = 5\n|worlds/base/items.txt line 1015: the item type \"base_dagger\" is given twice, first at line 10" \
-  "worlds/bsnd/sounds.txt|\n[sound bsnd_click]\nkind = click\nlength = 40\npitch = 900\n|worlds/bsnd/sounds.txt line 363: the sound \"bsnd_click\" is given twice, first at line 5" \
-  "worlds/bres/faces.txt|\n[face bres_head00_raceetherim]\n|worlds/bres/faces.txt line 28: the face \"bres_head00_raceetherim\" is given twice, first at line 5" \
-  "worlds/base/globals.txt|\n[global base_started]\n|worlds/base/globals.txt line 11: the global \"base_started\" is given twice, first at line 2" \
-  "worlds/base/spells.txt|\n[spell base_spellheal]\nname = Heal\n|worlds/base/spells.txt line 313: the spell \"base_spellheal\" is given twice, first at line 5" \
-  "worlds/base/monsters.txt|\n[monster base_rat]\nlook = bres_rat\nname = Rat\nstats = 1 3 1 8 20 1 4 2 1 1\n|worlds/base/monsters.txt line 195: the monster type \"base_rat\" is given twice, first at line 6" \
-  "worlds/base/conversations.txt|\n[conversation base_greetsmith]\nlist = named\n[node 1]\ntext = Well met.\n|worlds/base/conversations.txt line 259: the named conversation \"base_greetsmith\" is given twice, first at line 34" \
-  "worlds/base/races.txt|\n[race base_rasvim]\nname = Rasvim\nability = base_ability_rasvim\ndescription = Risen.\n|worlds/base/races.txt line 38: the race \"base_rasvim\" is given twice, first at line 8" \
-  "worlds/bres/pictures.txt|picture bres_wallstone 128 wallstone file\n|pictures.txt line 328: the picture \"bres_wallstone\" is given twice, first at line 22" \
-  "worlds/bres/pictures.txt|picture bres_intro1 128 wallstone file\n|pictures.txt line 328: the picture \"bres_intro1\" is given twice, first at $out/broken/worlds/bres/scenes.txt line 26" \
-  "worlds/base/maps/base_d1.txt|entry base_d1_door x=7 y=3\n|base_d1.txt:106: the entry base_d1_door is given twice, first at line 59" \
-  "worlds/base/maps/base_d1.txt|legend D floor=bres_floor_stone\n|base_d1.txt:106: the legend of 'D' is given twice, first at line 23" \
-  "sounds.txt|4031 click 45 1900\n|sounds.txt line 4: the record 4031 is given twice, first at sounds.txt line 2" \
-  "sounds.txt|3286 click 45 1900\n|sounds.txt line 4: the record 3286 is given twice, first at interface.txt line 61" \
-  "music.txt|music/title 72 A3\n|music.txt line 8: the stream music/title is given twice, first at line 2"; do
+for change in "worlds/base/items.txt|\n[itemtype base_dagger]\nname = Dagger\nclass = bres_knife\nitemClass = 1\nsubclass = 1\nprice = 5\n|worlds/base/items.txt line @: the item type \"base_dagger\" is given twice, first at line 10" \
+  "worlds/bsnd/sounds.txt|\n[sound bsnd_click]\nkind = click\nlength = 40\npitch = 900\n|worlds/bsnd/sounds.txt line @: the sound \"bsnd_click\" is given twice, first at line 5" \
+  "worlds/bres/faces.txt|\n[face bres_head00_raceetherim]\n|worlds/bres/faces.txt line @: the face \"bres_head00_raceetherim\" is given twice, first at line 5" \
+  "worlds/base/globals.txt|\n[global base_started]\n|worlds/base/globals.txt line @: the global \"base_started\" is given twice, first at line 2" \
+  "worlds/base/spells.txt|\n[spell base_spellheal]\nname = Heal\n|worlds/base/spells.txt line @: the spell \"base_spellheal\" is given twice, first at line 5" \
+  "worlds/base/monsters.txt|\n[monster base_rat]\nlook = bres_rat\nname = Rat\nstats = 1 3 1 8 20 1 4 2 1 1\n|worlds/base/monsters.txt line @: the monster type \"base_rat\" is given twice, first at line 6" \
+  "worlds/base/conversations.txt|\n[conversation base_greetsmith]\nlist = named\n[node 1]\ntext = Well met.\n|worlds/base/conversations.txt line @: the named conversation \"base_greetsmith\" is given twice, first at line 34" \
+  "worlds/base/races.txt|\n[race base_rasvim]\nname = Rasvim\nability = base_ability_rasvim\ndescription = Risen.\n|worlds/base/races.txt line @: the race \"base_rasvim\" is given twice, first at line 8" \
+  "worlds/bres/pictures.txt|picture bres_wallstone 128 wallstone file\n|pictures.txt line @: the picture \"bres_wallstone\" is given twice, first at line 22" \
+  "worlds/bres/pictures.txt|picture bres_intro1 128 wallstone file\n|pictures.txt line @: the picture \"bres_intro1\" is given twice, first at $out/broken/worlds/bres/scenes.txt line 26" \
+  "worlds/base/maps/base_d1.txt|entry base_d1_door x=7 y=3\n|base_d1.txt:@: the entry base_d1_door is given twice, first at line 59" \
+  "worlds/base/maps/base_d1.txt|legend D floor=bres_floor_stone\n|base_d1.txt:@: the legend of 'D' is given twice, first at line 23" \
+  "sounds.txt|4031 click 45 1900\n|sounds.txt line @: the record 4031 is given twice, first at sounds.txt line 2" \
+  "sounds.txt|3286 click 45 1900\n|sounds.txt line @: the record 3286 is given twice, first at interface.txt line 61" \
+  "music.txt|music/title 72 A3\n|music.txt line @: the stream music/title is given twice, first at line 2"; do
   file=${change%%|*}
   rest=${change#*|}
-  refused "printf '${rest%%|*}' >>$file" "${rest#*|}"
+  # The added name's line: after the file's last, and after the blank line the text may start with.
+  text=${rest%%|*}
+  at=$(($(wc -l <"$source/sampledata/$file") + 1))
+  [ "${text:0:2}" != '\n' ] || at=$((at + 1))
+  expected=${rest#*|}
+  refused "printf '$text' >>$file" "${expected/@/$at}"
 done
 # Two worlds may give one name: the world the game opens first gives the record. The isle's copy of a
 # global passes, and the build goes on to the music.
