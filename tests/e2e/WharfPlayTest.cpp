@@ -106,8 +106,12 @@ TEST_F(WharfPlay, TheCaptainSailsHome) {
   EXPECT_EQ(s.GetMapX(), 10) << "the village square's entry";
   EXPECT_EQ(s.GetMapY(), 10);
   const std::vector<std::string> lines = run.Lines("states.jsonl");
-  ASSERT_EQ(lines.size(), 1u);
-  EXPECT_EQ(StateField(lines[0], "mode"), 1);
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(StateField(lines[0], "mode"), 16) << "at sea";
+  // The voyage takes an hour of the clock, and its text says no more.
+  EXPECT_NE(lines[0].find("An hour on the swell brings you home to the vale."), std::string::npos)
+      << lines[0];
+  EXPECT_EQ(StateField(lines[1], "mode"), 1);
   ExpectShots(run, {"voyage_play_sea", "voyage_play_home"});
 }
 
