@@ -72,6 +72,10 @@ class SDungeonMap {
   // its glow). A map whose cells cannot be found (no cell record, a tile without its offsets) is left
   // to its entry.
   void CheckCentres() const;
+  // Reads each stored cell, with its layer, as CheckCentres does, and hands it over with its place
+  // and the record it came from; nothing for a map whose cells cannot be found.
+  void ForEachStoredCell(const std::function<void(int x, int y, const SMapCell&, const SMapCellLayer&,
+                                                  const std::string& record)>& visit) const;
   void LoadMonsters(SArchive& archive, int version);
   void LoadEntries(SArchive& archive, int version);
   // Restocks monsters and the piles that are not persistent from the world database.
