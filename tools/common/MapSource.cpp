@@ -81,6 +81,7 @@ void MapSource::Read(const std::filesystem::path& file, LocalNames& names, MapSo
   std::ifstream in(file);
   if (!in) throw std::runtime_error("cannot read " + file.string());
   map.name = file.stem().string();
+  map.file = file.string();
   MapContents& out = map.contents;
   std::map<char, std::vector<std::pair<std::string, Part>>> legend;
   std::vector<std::string> grid;
@@ -220,6 +221,7 @@ void MapSource::Read(const std::filesystem::path& file, LocalNames& names, MapSo
         entry->pileId = uint8_t(number("pile", 0));
         entryIds[rest[0]] = entry->id;
         out.entries.push_back(std::move(entry));
+        map.entryLines.push_back({lineNumber, {}});
       } else if (word == "monster" && !rest.empty()) {
         auto monster = std::make_unique<SMonster>();
         monster->type = names.MonsterType(rest[0]);
@@ -337,6 +339,11 @@ void MapSource::Read(const std::filesystem::path& file, LocalNames& names, MapSo
         const uint16_t object = LocalNames::Number(names.objects, part.object);
         const uint16_t texture = LocalNames::Number(names.variants, part.texture);
         const uint8_t entry = entryId(part.entry);
+        if (entry != 0 && LocalNames::Number(names.objects, part.object) != 0) {
+          std::vector<std::string>& placed = map.entryLines[entry - 1].objects;
+          if (std::find(placed.begin(), placed.end(), part.object) == placed.end())
+            placed.push_back(part.object);
+        }
         uint16_t& flags = inLayer ? out.layerFlags[i] : out.cellFlags[i];
         if (inLayer) out.cellFlags[i] |= SMapCell::kHasLayer;
         const bool hasTexture = !part.texture.empty();

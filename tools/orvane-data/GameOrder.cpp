@@ -42,8 +42,14 @@ std::vector<ListedWorld> GameOrder(const std::vector<std::vector<std::string>>& 
   std::vector<ListedWorld> listedPackages = read(packages, "packages.txt");
   for (const ListedWorld& package : listedPackages) {
     const auto& opened = SSaveManager::kPackages;
-    if (std::find(std::begin(opened), std::end(opened), package.name) == std::end(opened))
+    const auto found = std::find(std::begin(opened), std::end(opened), package.name);
+    if (found == std::end(opened))
       throw std::runtime_error("packages.txt: the game opens no package named " + package.name);
+    // The game finds each package by its world id, compared as written.
+    const std::string id = SSaveManager::kPackageIds[found - std::begin(opened)];
+    if (package.id != id)
+      throw std::runtime_error("packages.txt: the package " + package.name + " has the world id " +
+                               package.id + ", but the game finds it by the id " + id);
   }
   for (const char* name : SSaveManager::kPackages)
     for (const ListedWorld& package : listedPackages)
@@ -86,6 +92,8 @@ void OpenAsTheGameDoes(const std::filesystem::path& out) {
           for (const SWorldFileEntry& entry : game.worldList.fileEntries)
             if (entry.loadWithGame != 0) game.worldList.OpenWorldFile(entry);
           game.ResolveMedia();
+          // Every name the worlds' records use, as play looks it up with all of them open.
+          game.worldList.CheckNames();
         },
         &report);
   }

@@ -4,6 +4,7 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "NameBook.h"
 #include "WorldText.h"
 #include "common/ItemTypeChunks.h"
 
@@ -116,7 +117,8 @@ int SampleItems::EffectType(const std::string& word) {
 }
 
 SampleItems::SampleItems(const fs::path& source, const std::string& worldId,
-                         std::set<std::string>& itemClasses) {
+                         std::set<std::string>& itemClasses, NameBook& book)
+    : book_(book) {
   const fs::path folder = source / "worlds" / worldId;
   if (fs::exists(folder / "items.txt")) ReadItems(folder / "items.txt", itemClasses);
   if (fs::exists(folder / "diseases.txt")) ReadDiseases(folder / "diseases.txt");
@@ -181,6 +183,7 @@ void SampleItems::ReadItems(const fs::path& file, std::set<std::string>& itemCla
     if (section.kind == "itempicture") {
       auto picture = std::make_unique<SItemPicture>();
       picture->name.SetName(Keep(section.name));
+      book_.Define(NameBook::Kind::kItemPicture, section.name);
       picture->noImage = uint8_t(Optional(section, "noImage", 0, 0, 1));
       if (const std::string* variants = section.Find("variants"))
         for (const std::string& variant : SplitWords(*variants)) picture->mediaVariants.Add(Keep(variant));
@@ -199,6 +202,11 @@ void SampleItems::ReadItems(const fs::path& file, std::set<std::string>& itemCla
       animation->furtherBytes[1] = uint8_t(Optional(section, "choice", 0, 0, 1));
       animation->variantName = KeepOrNull(section, "variant");
       animation->soundName = KeepOrNull(section, "sound");
+      book_.Define(NameBook::Kind::kItemAnimation, section.name);
+      if (animation->soundName != nullptr)
+        book_.Use(NameBook::Kind::kSound, animation->soundName, NameBook::Where(section), "sound");
+      if (animation->variantName != nullptr)
+        book_.Use(NameBook::Kind::kVariant, animation->variantName, NameBook::Where(section), "variant");
       items_.animations.Add(std::move(animation));
     } else if (section.kind == "itemclass") {
       auto itemClass = std::make_unique<SItemClass>();
@@ -206,11 +214,16 @@ void SampleItems::ReadItems(const fs::path& file, std::set<std::string>& itemCla
       itemClass->pictureName = Keep(section.Get("picture"));
       itemClass->iconName = Keep(section.Get("icon"));
       itemClass->animationName = Keep(section.Get("animation"));
+      for (const char* key : {"picture", "icon"})
+        book_.Use(NameBook::Kind::kItemPicture, section.Get(key), NameBook::Where(section), key);
+      book_.Use(NameBook::Kind::kItemAnimation, section.Get("animation"), NameBook::Where(section),
+                "animation");
       items_.classes.Add(std::move(itemClass));
       itemClasses.insert(section.name);
     } else if (section.kind == "itemtype") {
       auto type = std::make_unique<SItemType>();
       type->name.SetName(Keep(section.name));
+      book_.Define(NameBook::Kind::kItemType, section.name);
       // The game shows an item by this name and refuses a world without one.
       if (section.Get("name").empty()) FailInSection(section, "name is empty");
       type->displayName = Keep(section.Get("name"));
@@ -219,6 +232,9 @@ void SampleItems::ReadItems(const fs::path& file, std::set<std::string>& itemCla
       type->text4 = KeepOrNull(section, "text");
       type->iconVariantName = KeepOrNull(section, "iconVariant");
       type->weaponSpriteName = KeepOrNull(section, "weaponSprite");
+      for (const char* key : {"iconVariant", "weaponSprite"})
+        if (const std::string* variant = section.Find(key))
+          book_.Use(NameBook::Kind::kVariant, *variant, NameBook::Where(section), key);
       type->itemClass = uint8_t(section.GetNumber("itemClass", 1, SItemType::kClassCount - 1));
       type->subclass = uint8_t(section.GetNumber("subclass", 0, 255));
       type->price = section.GetNumber("price", 0, 1000000000);
