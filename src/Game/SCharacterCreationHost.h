@@ -28,6 +28,7 @@ class SCharacterCreationHost {
   }
   // One of the heads above.
   static bool IsHead(const char* name) {
+    if (std::strncmp(name, "bres_head", 9) != 0) return false;
     for (const char* head : kRaceHeads)
       if (std::strcmp(name, head) == 0) return true;
     for (int i = kFirstHead; i <= kLastHead; ++i)
@@ -37,6 +38,10 @@ class SCharacterCreationHost {
   // One of the townsfolk faces creation offers too when NPC faces may be chosen; "bres_npc79" only
   // with the isle loaded.
   static bool IsNpcFace(const char* name, bool isleLoaded) {
+    // Each is a world's prefix, then "npc" and its number.
+    if (std::strncmp(name, "bres_npc", 8) != 0 && std::strncmp(name, "isle_npc", 8) != 0 &&
+        std::strncmp(name, "base_npc", 8) != 0)
+      return false;
     char text[24];
     for (int i = 1; i <= 80; ++i) {
       std::snprintf(text, sizeof text, "bres_npc%02d", i);

@@ -213,9 +213,22 @@ void SDungeonMap::ForEachStoredCell(
   }
 }
 
-void SDungeonMap::CheckCentres() const {
-  ForEachStoredCell([this](int x, int y, const SMapCell& cell, const SMapCellLayer& layer,
-                           const std::string& record) {
+void SDungeonMap::CheckCentres() {
+  entryObjects.clear();
+  const auto placed = [this](uint8_t entry, const SMapObject* object) {
+    const std::pair<uint8_t, const SMapObject*> pair{entry, object};
+    if (entry != 0 && object != nullptr &&
+        std::find(entryObjects.begin(), entryObjects.end(), pair) == entryObjects.end())
+      entryObjects.push_back(pair);
+  };
+  ForEachStoredCell([&](int x, int y, const SMapCell& cell, const SMapCellLayer& layer,
+                        const std::string& record) {
+    if (cell.section3Entry != 0) placed(cell.section3Entry, cell.GetSection3Object());
+    if (layer.section3Entry != 0) placed(layer.section3Entry, layer.GetSection3Object());
+    for (int side = 0; side < 4; ++side) {
+      if (cell.sideEntry[side] != 0) placed(cell.sideEntry[side], cell.GetSideObject(side));
+      if (layer.sideEntry[side] != 0) placed(layer.sideEntry[side], layer.GetSideObject(side));
+    }
     const SMapObject* centre = cell.GetSection3Object();
     const char* fault = centre != nullptr ? centre->CentreFault(FindEntryById(cell.section3Entry) != nullptr,
                                                                 cell.GetSection4Object() != nullptr)

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <map>
 #include <vector>
 
 #include "Core/PdbFile.h"
@@ -11,8 +10,6 @@
 #include "Game/SDungeonMap.h"
 #include "Game/SDungeonWorld.h"
 #include "Game/SGame.h"
-#include "Game/SMapCell.h"
-#include "Game/SMapCellLayer.h"
 #include "Game/SMapEntry.h"
 #include "Game/SMapEntryNames.h"
 #include "Game/SMediaObject.h"
@@ -60,26 +57,6 @@ std::string IdOf(const SDungeonWorld& world) {
   return std::string(world.id, strnlen(world.id, sizeof(world.id)));
 }
 
-// The map objects that stand on each entry of a map, in its cells' centres and sides and in their
-// layers'.
-std::map<uint8_t, std::vector<const SMapObject*>> ObjectsOnEntries(const SDungeonMap& map) {
-  std::map<uint8_t, std::vector<const SMapObject*>> placed;
-  const auto add = [&placed](uint8_t entry, const SMapObject* object) {
-    if (entry == 0 || object == nullptr) return;
-    std::vector<const SMapObject*>& objects = placed[entry];
-    if (std::find(objects.begin(), objects.end(), object) == objects.end()) objects.push_back(object);
-  };
-  map.ForEachStoredCell([&](int, int, const SMapCell& cell, const SMapCellLayer& layer, const std::string&) {
-    add(cell.section3Entry, cell.GetSection3Object());
-    add(layer.section3Entry, layer.GetSection3Object());
-    for (int side = 0; side < 4; ++side) {
-      add(cell.sideEntry[side], cell.GetSideObject(side));
-      add(layer.sideEntry[side], layer.GetSideObject(side));
-    }
-  });
-  return placed;
-}
-
 void CheckEntries(SGame& game, const SDungeonWorld& world) {
   const std::string ownId = IdOf(world);
   const auto worldOf = [&](const std::string& name) {
@@ -96,7 +73,6 @@ void CheckEntries(SGame& game, const SDungeonWorld& world) {
     return std::string();
   };
   for (const auto& map : world.maps) {
-    const std::map<uint8_t, std::vector<const SMapObject*>> placed = ObjectsOnEntries(*map);
     const std::string record = RecordOf(world, uint32_t(map->recordBase) + 3);
     for (const auto& entry : map->entries) {
       const SMapEntryNames* names = entry->names.get();
@@ -112,9 +88,8 @@ void CheckEntries(SGame& game, const SDungeonWorld& world) {
                              record.c_str());
         continue;
       }
-      const auto objects = placed.find(entry->id);
-      if (objects == placed.end()) continue;
-      for (const SMapObject* object : objects->second) {
+      for (const auto& [id, object] : map->entryObjects) {
+        if (id != entry->id) continue;
         const SMapObject::KeyUse use = object->GetKeyUse();
         if (use == SMapObject::KeyUse::kDestination) {
           const std::string fault = SWorldNames::PassageFault(names->npcKey, ownId, worldOf, holds, holder);
