@@ -20,6 +20,8 @@
 #include "MapObjects/SMapObjects.h"
 #include "Objects/SItemTypes.h"
 #include "Objects/SMonsterType.h"
+#include "Objects/SRace.h"
+#include "Objects/SRaces.h"
 
 SDungeonWorld::SDungeonWorld() = default;
 
@@ -344,6 +346,15 @@ bool SDungeonWorld::Load(SGame* owner, PdbFile& db) {
       range = Added{before, after, chunkRecord, false};
     };
     const size_t pictureCount = game->mediaStore.imageCount;
+    const auto raceAbilities = [this] {
+      std::string all;
+      for (const SRace& row : game->races.rows)
+        all += std::string(row.abilityName.name != nullptr ? row.abilityName.name : "") + '\n';
+      return all;
+    };
+    const std::string raceAbilityNames = chunk == WorldChunk::kRaces ? raceAbilities() : std::string();
+    const size_t abilityCount = size_t(game->abilities.records.Size());
+    const size_t diseaseCount = size_t(game->diseaseTypes.records.Size());
     const size_t itemPictureCount = size_t(game->itemTypes.pictures.Size());
     const size_t animationCount = size_t(game->itemTypes.animations.Size());
     const size_t classCount = size_t(game->itemTypes.classes.Size());
@@ -449,6 +460,11 @@ bool SDungeonWorld::Load(SGame* owner, PdbFile& db) {
         FATAL_ERROR("Game/SDungeonWorld", 470);
     }
     if (chunk == WorldChunk::kMedia) added(pictures, pictureCount, game->mediaStore.imageCount);
+    if (chunk == WorldChunk::kRaces && raceAbilities() != raceAbilityNames) added(races, 0, SRaces::kCount);
+    if (chunk == WorldChunk::kAbilities)
+      added(abilities, abilityCount, size_t(game->abilities.records.Size()));
+    if (chunk == WorldChunk::kDiseases)
+      added(diseases, diseaseCount, size_t(game->diseaseTypes.records.Size()));
     if (chunk == WorldChunk::kItemTypes) {
       // The chunk's records: the pictures, the animations, the classes, then the types (from version 48
       // a count and one record each).

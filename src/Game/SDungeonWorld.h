@@ -147,8 +147,9 @@ class SDungeonWorld {
       return record + (recordEach ? uint32_t(position - first) : 0);
     }
   };
-  Added pictures, itemPictures, animations, itemClasses, itemTypes, mapObjects, looks, monsterTypes, faces,
-      npcTypes, spells;
+  // `races` covers the rows of the race table when the world's chunk changed them.
+  Added races, pictures, abilities, diseases, itemPictures, animations, itemClasses, itemTypes, mapObjects,
+      looks, monsterTypes, faces, npcTypes, spells;
 
  private:
   // The header's fields from an archive attached to record 3999.

@@ -16,7 +16,12 @@
 #include "Game/SMediaStore.h"
 #include "MapObjects/SMapObject.h"
 #include "MapObjects/SMapObjects.h"
+#include "Objects/SAbilities.h"
+#include "Objects/SAbility.h"
+#include "Objects/SDiseaseType.h"
+#include "Objects/SDiseaseTypes.h"
 #include "Objects/SEnchantment.h"
+#include "Objects/SEnchantmentList.h"
 #include "Objects/SFace.h"
 #include "Objects/SFaces.h"
 #include "Objects/SInteriorPictures.h"
@@ -30,6 +35,7 @@
 #include "Objects/SMonsterTypes.h"
 #include "Objects/SNpcType.h"
 #include "Objects/SNpcTypes.h"
+#include "Objects/SRace.h"
 #include "Objects/SRaces.h"
 #include "Objects/SSounds.h"
 #include "Objects/SSpell.h"
@@ -131,6 +137,31 @@ void CheckVariant(const SGame& game, const char* what, const char* record, const
       record, role, variant, place.c_str());
 }
 
+// An effect that names a spell, a disease or a monster look no world has does nothing.
+void CheckEffects(const SGame& game, const SEnchantmentList* effects, const char* what, const char* record,
+                  const std::string& place) {
+  if (effects == nullptr) return;
+  for (const SEnchantment* effect : effects->entries) {
+    if (!IsGiven(effect->name)) continue;
+    const SEnchantment::Named named = SEnchantment::NamedByType(effect->type);
+    const char* kind = named == SEnchantment::Named::kSpell     ? "spell"
+                       : named == SEnchantment::Named::kDisease ? "disease"
+                       : named == SEnchantment::Named::kLook    ? "monster look"
+                                                                : nullptr;
+    if (kind == nullptr) continue;
+    const bool found = named == SEnchantment::Named::kSpell ? game.spells.Find(effect->name) != nullptr
+                       : named == SEnchantment::Named::kDisease
+                           ? game.diseaseTypes.Find(effect->name) != nullptr
+                           : game.monsterTypes.FindAppearance(effect->name) != nullptr;
+    if (!found)
+      FATAL_ERROR_DETAIL(
+          "Game/SWorldNames", 181,
+          "%s \"%s\" has an effect of type %u on the %s \"%s\", which no loaded world has: the effect "
+          "would do nothing, in \"%s\"",
+          what, record, unsigned(effect->type), kind, effect->name, place.c_str());
+  }
+}
+
 void CheckCreatures(SGame& game, const SDungeonWorld& world) {
   const SMonsterTypes& table = game.monsterTypes;
   const std::string looks = RecordOf(world, world.looks.record);
@@ -169,6 +200,7 @@ void CheckCreatures(SGame& game, const SDungeonWorld& world) {
           "it, in \"%s\"",
           name, NameOrEmpty(known->name), types.c_str());
     }
+    CheckEffects(game, &type.effects, "Monster type", name, types);
     CheckVariant(game, "Monster type", name, "look's", type.variantName, types);
     CheckVariant(game, "Monster type", name, "missile's", type.missileVariantName, types);
   }
@@ -229,6 +261,7 @@ void CheckMagic(SGame& game, const SDungeonWorld& world) {
     const std::string record = RecordOf(world, world.spells.RecordOf(i));
     const char* name = NameOrEmpty(spell.name.name);
     CheckSound(game, "Spell", name, "the casting sound", spell.castSound, record);
+    CheckEffects(game, &spell.effects, "Spell", name, record);
     for (const char* effect : {spell.aimedAnimation, spell.selfAnimation})
       if (IsGiven(effect) && game.spellEffects.Find(effect) == nullptr)
         FATAL_ERROR_DETAIL(
@@ -273,10 +306,21 @@ void CheckMagic(SGame& game, const SDungeonWorld& world) {
   for (size_t i = world.itemTypes.first; i < world.itemTypes.end && i < size_t(items.types.Size()); ++i) {
     const SItemType& type = *items.types[int(i)];
     const std::string record = RecordOf(world, world.itemTypes.RecordOf(i));
+    CheckEffects(game, type.effects.get(), "Item type", NameOrEmpty(type.name.name), record);
     CheckVariant(game, "Item type", NameOrEmpty(type.name.name), "icon's", type.iconVariantName, record);
     CheckVariant(game, "Item type", NameOrEmpty(type.name.name), "held weapon's", type.weaponSpriteName,
                  record);
   }
+  const std::string abilities = RecordOf(world, world.abilities.record);
+  for (size_t i = world.abilities.first; i < world.abilities.end && i < size_t(game.abilities.records.Size());
+       ++i)
+    CheckEffects(game, &game.abilities.records[int(i)]->effects, "Ability",
+                 NameOrEmpty(game.abilities.records[int(i)]->name.name), abilities);
+  const std::string diseases = RecordOf(world, world.diseases.record);
+  for (size_t i = world.diseases.first;
+       i < world.diseases.end && i < size_t(game.diseaseTypes.records.Size()); ++i)
+    CheckEffects(game, &game.diseaseTypes.records[int(i)]->effects, "Disease",
+                 NameOrEmpty(game.diseaseTypes.records[int(i)]->name.name), diseases);
   const std::string animations = RecordOf(world, world.animations.record);
   for (size_t i = world.animations.first; i < world.animations.end && i < size_t(items.animations.Size());
        ++i) {
@@ -373,6 +417,21 @@ void SWorldNames::CheckCreation(SGame& game) {
         "The portrait character creation shows first, \"%s\", is no face with a picture of the loaded "
         "worlds: a new character would wear it black, in \"%s\"",
         first, faces.c_str());
+  // The ability a new character of each race receives: the world that last gave the races theirs names it.
+  const SDungeonWorld* racesOwner = nullptr;
+  for (const auto& world : game.worldList.worlds)
+    if (world->races.end != 0) racesOwner = world.get();
+  const std::string races = racesOwner != nullptr ? RecordOf(*racesOwner, racesOwner->races.record)
+                                                  : std::string("the compiled-in races");
+  for (int32_t race = 1; race < SRaces::kCount; ++race) {
+    const char* ability = game.races.Get(race).abilityName.name;
+    if (IsGiven(ability) && game.abilities.Find(ability) == nullptr)
+      FATAL_ERROR_DETAIL(
+          "Game/SWorldNames", 173,
+          "The race \"%s\" gives a new character the ability \"%s\", which no loaded world has: the "
+          "character would have none, in \"%s\"",
+          game.races.GetName(race).c_str(), NameOrEmpty(ability), races.c_str());
+  }
   for (int32_t race = 1; race < SRaces::kCount; ++race) {
     const std::string raceName = game.races.GetName(race);
     const std::string head = SCharacterCreationHost::RaceHead(race, raceName);

@@ -218,13 +218,20 @@ TEST_F(WorldNames, ANameThatFindsNothingWherePlayLooksRefusesTheWorld) {
        "would wait "
        "to talk and have nothing to say, in \"@\""},
       {"OrvaneBase.pdb",
-       [](WorldImage& base) {
-         return Replace(base, "base_spellfirebolt" + kNul, "base_spellfirebolx" + kNul);
-       },
+       [](WorldImage& base) { return Replace(base, "base_spellshield" + kNul, "base_spellshielx" + kNul); },
        123,
-       "Monster type \"base_cyclops\" knows the spell \"base_spellfirebolx\", which no loaded world has: it "
+       "Monster type \"base_firemage\" knows the spell \"base_spellshielx\", which no loaded world has: it "
        "would "
        "never cast it, in \"@\""},
+      // A scroll's effect casting a spell no world has.
+      {"OrvaneBase.pdb",
+       [](WorldImage& base) {
+         return Replace(base, "base_spellburninghand" + kNul, "base_spellburninghanx" + kNul);
+       },
+       181,
+       "Item type \"base_scrollburninghand\" has an effect of type 31 on the spell "
+       "\"base_spellburninghanx\", which "
+       "no loaded world has: the effect would do nothing, in \"@\""},
       // Sounds no sound bank holds: a monster's, a map object's, an item animation's, a spell's.
       {"OrvaneRes.pdb",
        [](WorldImage& res) { return Replace(res, "bsnd_grunt" + kNul, "bsnd_grunx" + kNul); }, 111,
@@ -332,6 +339,16 @@ TEST_F(WorldNames, ANameThatFindsNothingWherePlayLooksRefusesTheWorld) {
        "with a "
        "picture of the loaded worlds: a character of that race would wear it black, in \"@\"",
        "Game/SWorldNames", "OrvaneRes.pdb"},
+      // The ability a race gives, which the world dropped.
+      {"OrvaneBase.pdb",
+       [](WorldImage& base) {
+         Replace(base, "base_ability_seiry" + kNul, "base_ability_seirx" + kNul);
+         return base.Locate("base_seiry" + kNul + "Seiry" + kNul).first;
+       },
+       173,
+       "The race \"Seiry\" gives a new character the ability \"base_ability_seiry\", which no loaded world "
+       "has: the "
+       "character would have none, in \"@\""},
       // The base world's id in capitals: the game finds its packages by their ids.
       {"OrvaneBase.pdb",
        [](WorldImage& base) {

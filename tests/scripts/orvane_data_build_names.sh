@@ -57,11 +57,22 @@ for change in "base/monsters.txt@[monster base_villager]@s|^npc = base_npctalker
   "bres/mapobjects.txt@[mapobject bres_teleport]@s|^sound1 = bsnd_teleport\$|sound1 = bsnd_noteleport|@sound1 \"bsnd_noteleport\" is no sound" \
   "bres/mapobjects.txt@[mapobject bres_gate01]@0,/^linked = bres_animfire\$/s||linked = bres_nofire|@linked \"bres_nofire\" is no map object" \
   "base/spells.txt@[spell base_spellfirebolt]@0,/^aimed = bres_firebolt\$/s||aimed = bres_nobolt|@aimed \"bres_nobolt\" is no spell effect" \
+  "base/races.txt@[race base_seiry]@s|^ability = base_ability_seiry\$|ability = base_ability_seirx|@ability \"base_ability_seirx\" is no ability" \
   "bres/items.txt@[itemclass bres_sword]@s|^icon = bres_isword\$|icon = bres_iswordx|@icon \"bres_iswordx\" is no item picture" \
   "bres/items.txt@[itemclass bres_sword]@0,/^animation = bres_fpsswing\$/s||animation = bres_fpsstab|@animation \"bres_fpsstab\" is no item animation" \
   "bres/items.txt@[itemanimation bres_fpsfist]@0,/^sound = bsnd_swing\$/s||sound = bsnd_noswing|@sound \"bsnd_noswing\" is no sound"; do
   IFS='@' read -r file section edit text <<<"$change"
   refused "sed -i '$edit' worlds/$file" "worlds/$file line $(line "$file" "^\\$section")"': '"$section $text"
+done
+# An effect naming a spell or a disease no world has: the scroll would cast nothing, the ingredient
+# resist nothing.
+for change in "name=base_spellburninghand@base_spellburningfoot@the spell of an effect" \
+  "name=base_fever@base_feverish@the disease of an effect"; do
+  IFS='@' read -r named other field <<<"$change"
+  at=$(line base/items.txt "$named")
+  header=$(head -n "$at" "$worlds/base/items.txt" | grep -n '^\[' | tail -1)
+  refused "sed -i '0,/$named/s||name=$other|' worlds/base/items.txt" \
+    "worlds/base/items.txt line ${header%%:*}: ${header#*:} $field \"$other\" is no"
 done
 refused "printf '[conversation isle_greethello]\nlist = named\n' >worlds/isle/conversations.txt
   sed -i 's|^greeting = base_greetsmith\$|greeting = isle_greethello|' worlds/base/npcs.txt" \

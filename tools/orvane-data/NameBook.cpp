@@ -48,6 +48,10 @@ const char* KindWords(NameBook::Kind kind) {
       return "media variant";
     case NameBook::Kind::kProgram:
       return "program of a scripts folder";
+    case NameBook::Kind::kDisease:
+      return "disease";
+    case NameBook::Kind::kAbility:
+      return "ability";
   }
   return "name";
 }
@@ -72,6 +76,23 @@ void NameBook::Use(Kind kind, const std::string& name, const std::string& where,
                    bool openedBefore) {
   if (worlds_.empty() || name.empty()) return;
   uses_.push_back({kind, name, where, field, openedBefore, worlds_.size() - 1});
+}
+
+void NameBook::UseEffect(const SEnchantment& effect, const std::string& where) {
+  if (effect.name == nullptr) return;
+  switch (SEnchantment::NamedByType(effect.type)) {
+    case SEnchantment::Named::kSpell:
+      Use(Kind::kSpell, effect.name, where, "the spell of an effect");
+      break;
+    case SEnchantment::Named::kDisease:
+      Use(Kind::kDisease, effect.name, where, "the disease of an effect");
+      break;
+    case SEnchantment::Named::kLook:
+      Use(Kind::kLook, effect.name, where, "the monster look of an effect");
+      break;
+    case SEnchantment::Named::kNothing:
+      break;
+  }
 }
 
 void NameBook::AddMaps(const OrvaneTools::WorldMaps& maps) {

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "Objects/SEnchantment.h"
 #include "WorldText.h"
 #include "common/MapSource.h"
 
@@ -35,6 +36,8 @@ class NameBook {
     kItemType,
     kVariant,
     kProgram,
+    kDisease,
+    kAbility,
   };
 
   // "FILE line N: [KIND NAME]", where a record of a text names something.
@@ -47,6 +50,8 @@ class NameBook {
   // `field` the field that names it. `openedBefore`: only the worlds up to this one answer it.
   void Use(Kind kind, const std::string& name, const std::string& where, const std::string& field,
            bool openedBefore = false);
+  // The spell, disease or monster look an effect names by its type.
+  void UseEffect(const SEnchantment& effect, const std::string& where);
   // The maps of the world being read, with their entries' lines and the objects placed on them.
   void AddMaps(const OrvaneTools::WorldMaps& maps);
   // A picture of a world's pictures.txt, which character creation offers as a portrait when its name

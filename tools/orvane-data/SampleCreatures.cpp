@@ -144,6 +144,7 @@ void SampleCreatures::ReadEffects(const WorldTextSection& section, SEnchantmentL
       else
         section.Fail("unknown effect field \"" + name + "\"");
     }
+    book_.UseEffect(*effect, NameBook::Where(section));
     list.entries.Add(std::move(effect));
   }
 }

@@ -170,6 +170,7 @@ void SampleItems::ReadEffects(const WorldTextSection& section, SEnchantmentList&
       else
         FailInSection(section, "unknown effect field \"" + name + "\"");
     }
+    book_.UseEffect(*effect, NameBook::Where(section));
     list.entries.Add(std::move(effect));
   }
   if (const std::string* value = section.Find("value"))
@@ -278,6 +279,7 @@ void SampleItems::ReadDiseases(const fs::path& file) {
     if (section.kind != "disease") FailInSection(section, "expected [disease NAME]");
     auto disease = std::make_unique<SDiseaseType>();
     disease->name.SetName(Keep(section.name));
+    book_.Define(NameBook::Kind::kDisease, section.name);
     disease->displayName = Keep(section.Get("name"));
     disease->costFactor = uint8_t(Optional(section, "costFactor", 1, 0, 255));
     ReadEffects(section, disease->effects);
@@ -291,6 +293,7 @@ void SampleItems::ReadAbilities(const fs::path& file) {
     if (section.kind != "ability") FailInSection(section, "expected [ability NAME]");
     auto ability = std::make_unique<SAbility>();
     ability->name.SetName(Keep(section.name));
+    book_.Define(NameBook::Kind::kAbility, section.name);
     ability->displayName = Keep(section.Get("name"));
     ReadEffects(section, ability->effects);
     abilities_.records.Add(std::move(ability));

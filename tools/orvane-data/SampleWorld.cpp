@@ -230,6 +230,8 @@ void SampleWorld::ReadRaces(const fs::path& file) {
     SRace& race = RowByKey(races_.rows, section);
     race.name = section.Get("name");
     book_.SetRaceName(int(&race - races_.rows), race.name);
+    // A new character of the race receives the ability.
+    book_.Use(NameBook::Kind::kAbility, section.Get("ability"), NameBook::Where(section), "ability");
     race.abilityName.SetName(section.Get("ability").c_str());
     race.description.SetName(section.Get("description").c_str());
     if (const std::string* extra = section.Find("extraName")) race.extraName.SetName(extra->c_str());
