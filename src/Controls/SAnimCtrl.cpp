@@ -32,7 +32,11 @@ void SAnimCtrl::StartInteriorPicture() {
   if (interiorPicture == nullptr) FATAL_ERROR("Controls/SAnimCtrl", 40);
   const SInteriorFrame& base = interiorPicture->GetFrame(0);
   basePicture = Context().Media().FindImage(base.pictureName);
-  if (basePicture == nullptr) FATAL_ERROR("Controls/SAnimCtrl", 42);
+  if (basePicture == nullptr)
+    FATAL_ERROR_DETAIL("Controls/SAnimCtrl", 42,
+                       "The scene \"%s\" names the picture \"%s\", which no world has",
+                       interiorPicture->name != nullptr ? interiorPicture->name : "",
+                       base.pictureName != nullptr ? base.pictureName : "");
   NotePictureSize(basePicture);
   frameStart = Now();
 }
@@ -93,7 +97,11 @@ void SAnimCtrl::DrawInterior() {
   if (frame <= 0 || size_t(frame) >= interiorPicture->frames.size()) return;
   const SInteriorFrame& shown = interiorPicture->GetFrame(frame);
   const SMediaObject* overlay = Context().Media().FindImage(shown.pictureName);
-  if (overlay == nullptr) FATAL_ERROR("Controls/SAnimCtrl", 149);
+  if (overlay == nullptr)
+    FATAL_ERROR_DETAIL("Controls/SAnimCtrl", 149,
+                       "The scene \"%s\" names the picture \"%s\", which no world has",
+                       interiorPicture->name != nullptr ? interiorPicture->name : "",
+                       shown.pictureName != nullptr ? shown.pictureName : "");
   if (scaleToControl == 0) {
     display->Draw(overlay, x + shown.x, y + shown.y);
     return;

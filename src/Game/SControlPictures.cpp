@@ -147,6 +147,7 @@ void SControlPictures::ForEachDatabaseSlot(
   group(itemDescUpButton, {4134, 4135});
   group(itemDescDownButton, {4136, 4137});
   one(targetPicture, 4140);
+  one(targetPanel, 4141);
   group(pair4154, {4154, 4155});
   group(pair4156, {4156, 4157});
   frame(frame3550, 3550);

@@ -147,6 +147,9 @@ class SControlPictures {
   SMediaObject* itemDescUpButton[2] = {};
   SMediaObject* itemDescDownButton[2] = {};
   SMediaObject* targetPicture = nullptr;
+  // The ground the target panels tile under their names: light, where `background` is dark under the
+  // light texts of the dialogs, since a friendly name's dark green reads on no dark ground.
+  SMediaObject* targetPanel = nullptr;
   SMediaObject* pair4154[2] = {};
   SMediaObject* pair4156[2] = {};
   SNinePatch frame3550;

@@ -141,7 +141,8 @@ void SDungeonWorld::LoadState(PdbFile& database, SArchive& archive, int version,
 }
 
 bool SDungeonWorld::CheckState(PdbFile& database, int version, uint16_t recordNumber,
-                               SSaveManager& saveManager, const SDungeonWorld* world, std::string* failure) {
+                               SSaveManager& saveManager, const SDungeonWorld* world, std::string* failure,
+                               size_t* maps) {
   auto fail = [&](uint16_t id, const std::string& what) {
     if (failure != nullptr) *failure = "record " + std::to_string(id) + " " + what;
     return false;
@@ -157,6 +158,7 @@ bool SDungeonWorld::CheckState(PdbFile& database, int version, uint16_t recordNu
   if (archive.HasFailed()) return fail(recordNumber, "is damaged: " + archive.GetFailure());
   const std::string misplaced = CheckParty(version, x, y, time, saveManager);
   if (!misplaced.empty()) return fail(recordNumber, "is damaged: " + misplaced);
+  if (maps != nullptr) *maps = listed.size();
   // The writer puts a world's records into the file one after the other, the world's own first; the
   // state records themselves do not name their maps.
   const auto& table = database.GetRecordTable();

@@ -87,9 +87,10 @@ class SDungeonWorld {
   // Reads the world's records as LoadState does, every listed map included, and changes nothing:
   // false when a record is missing or damaged, with the record and the damage in `failure`.
   // With the loaded world, its maps are checked as they would take their states and names it lacks
-  // are passed over.
+  // are passed over. The number of maps the world's record lists goes to `maps`.
   static bool CheckState(PdbFile& database, int version, uint16_t recordNumber, SSaveManager& saveManager,
-                         const SDungeonWorld* world = nullptr, std::string* failure = nullptr);
+                         const SDungeonWorld* world = nullptr, std::string* failure = nullptr,
+                         size_t* maps = nullptr);
   // The first map of that exact name, or null.
   SDungeonMap* FindMap(const char* name) const;
 

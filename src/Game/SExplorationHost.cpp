@@ -66,6 +66,17 @@ bool SExplorationHost::IsValidBlock(const SaveBlock& block) {
          within(block.jailFlag, 0, 1);
 }
 
+std::string SExplorationHost::JailFault(const SaveBlock& block) {
+  if (block.jailFlag == 0) return "";
+  // Going to jail names the prison, whose exit the release leads to, and starts the sentence on the
+  // clock, which only goes forward.
+  if (block.jailMapName.empty()) return "the jail flag is set without a jail map";
+  if (uint32_t(block.jailStart) > block.gameMinutes)
+    return "the jail sentence began at minute " + std::to_string(uint32_t(block.jailStart)) +
+           ", after the save's clock at " + std::to_string(block.gameMinutes);
+  return "";
+}
+
 int32_t SExplorationHost::WindowEdge(int32_t drawDistance) {
   return 2 * std::clamp(drawDistance, Preferences::kLeastDrawDistance, Preferences::kLargestDrawDistance) +
          SDungeonMap::kSurfaceSize;

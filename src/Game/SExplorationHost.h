@@ -75,6 +75,8 @@ class SExplorationHost {
   // writes marks a damaged save. The facing and the cells are judged against the window by the save
   // check, which knows the map.
   static bool IsValidBlock(const SaveBlock& block);
+  // Empty when the block's jail sentence is one the game writes; else what is wrong with it.
+  static std::string JailFault(const SaveBlock& block);
   // The width that message texts wrap to: a share of the view width by the screen layout code.
   // The side of the map window for a draw distance, as the window tables build it: a surface tile
   // and the draw distance round it.

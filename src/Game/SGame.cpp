@@ -209,6 +209,8 @@ void SGame::ReadMapNotes(SArchive& archive, std::unordered_map<std::string, MapN
   archive.SerializeTag(kMapNotesTag);
   uint32_t maps = 0;
   archive.SerializeUInt(maps);
+  // The writer gives each map's notes once and each cell's note once: a second would replace the first.
+  std::unordered_map<std::string, MapNoteTable> read;
   // Counts come from the file: a damaged one ends at the record's end, not after 2^32 rounds.
   for (uint32_t m = 0; m < maps && !archive.HasFailed(); ++m) {
     std::string name;
@@ -216,7 +218,11 @@ void SGame::ReadMapNotes(SArchive& archive, std::unordered_map<std::string, MapN
     uint32_t count = 0;
     archive.SerializeUInt(count);
     if (archive.HasFailed()) return;
-    MapNoteTable& table = notes[name];
+    if (read.count(name) != 0) {
+      archive.Reject("the notes of the map \"" + name + "\" are given twice");
+      return;
+    }
+    MapNoteTable& table = read[name];
     for (uint32_t i = 0; i < count && !archive.HasFailed(); ++i) {
       SMapNote note;
       archive.SerializeInt(note.x);
@@ -224,8 +230,16 @@ void SGame::ReadMapNotes(SArchive& archive, std::unordered_map<std::string, MapN
       archive.SerializeString(note.text);
       if (archive.HasFailed()) return;
       int64_t key = int64_t{note.y} * 10000 + note.x;
-      table[static_cast<int32_t>(key)] = std::move(note);
+      if (!table.emplace(static_cast<int32_t>(key), note).second) {
+        archive.Reject("the map \"" + name + "\" has two notes on the cell (" + std::to_string(note.x) +
+                       ", " + std::to_string(note.y) + ")");
+        return;
+      }
     }
+  }
+  for (auto& [name, table] : read) {
+    MapNoteTable& into = notes[name];
+    for (auto& [key, note] : table) into[key] = std::move(note);
   }
 }
 

@@ -504,10 +504,14 @@ void SPlayer::Load(SArchive& archive, int version, SSaveManager& saveManager) {
       saveManager.NoteDropped("the quest \"" + key + "\"");
       continue;
     }
-    // Each quest once: a later entry with the key of an earlier one goes.
+    // Each quest once: a later entry with the key of an earlier one goes, and the log says so.
     const bool known = std::any_of(quests.begin(), quests.end(),
                                    [&](const auto& entry) { return entry->key.Equals(key.c_str()); });
-    if (known) continue;
+    if (known) {
+      saveManager.NoteChanged("the quest \"" + key + "\" is listed twice: a later entry, of state " +
+                              std::to_string(state) + ", is dropped");
+      continue;
+    }
     auto entry = std::make_unique<SPlayerJournalEntry>();
     entry->key.SetName(key.c_str());
     entry->state = state;
@@ -527,6 +531,20 @@ void SPlayer::Load(SArchive& archive, int version, SSaveManager& saveManager) {
   if (version >= kFirstTotalVersion) {
     uint32_t check = 0;
     archive.SerializeUInt(check);
+  }
+  // Equipping puts an entry into one slot, and taking it off clears only that one: an entry worn in
+  // two places was never written.
+  for (int i = 0; i < 2 * kEquipmentSlots && !archive.HasFailed(); ++i) {
+    for (int j = i + 1; j < 2 * kEquipmentSlots; ++j) {
+      if (positions[i] == kEmptySlot || positions[j] != positions[i]) continue;
+      auto slotText = [](int at) {
+        return "slot " + std::to_string(at % kEquipmentSlots + 1) +
+               (at >= kEquipmentSlots ? " of the second set" : "");
+      };
+      archive.Reject("carried item " + std::to_string(positions[i]) + " is worn in " + slotText(i) +
+                     " and in " + slotText(j));
+      break;
+    }
   }
   archive.SerializeTag(kTagInventory);
   std::fill(std::begin(equipment), std::end(equipment), nullptr);
@@ -549,12 +567,24 @@ void SPlayer::Load(SArchive& archive, int version, SSaveManager& saveManager) {
     }
   }
 
+  // Gaining an ability or a disease adds it only when it is not had, and reading a book notes it once;
+  // the worlds find each by its name, so no later version makes two saved names one.
+  std::vector<std::string> names;
+  auto once = [&](const std::string& name, const char* kind) {
+    if (std::find(names.begin(), names.end(), name) == names.end()) {
+      names.push_back(name);
+      return true;
+    }
+    archive.Reject(std::string("the ") + kind + " \"" + name + "\" is listed twice");
+    return false;
+  };
   archive.SerializeTag(kTagAbilities);
   abilities.clear();
   archive.SerializeShort(count);
   for (uint16_t i = 0; i < count && !archive.HasFailed(); ++i) {
     std::string abilityName;
     archive.SerializeString(abilityName);
+    if (archive.HasFailed() || !once(abilityName, "ability")) break;
     const SAbility* ability = tables != nullptr ? tables->abilities.Find(abilityName.c_str()) : nullptr;
     if (ability != nullptr)
       abilities.push_back(ability);
@@ -563,10 +593,12 @@ void SPlayer::Load(SArchive& archive, int version, SSaveManager& saveManager) {
   }
   archive.SerializeTag(kTagDiseases);
   diseases.clear();
+  names.clear();
   archive.SerializeShort(count);
   for (uint16_t i = 0; i < count && !archive.HasFailed(); ++i) {
     std::string diseaseName;
     archive.SerializeString(diseaseName);
+    if (archive.HasFailed() || !once(diseaseName, "disease")) break;
     const SDiseaseType* disease =
         tables != nullptr ? tables->diseaseTypes.Find(diseaseName.c_str()) : nullptr;
     if (disease != nullptr)
@@ -576,10 +608,17 @@ void SPlayer::Load(SArchive& archive, int version, SSaveManager& saveManager) {
   }
   archive.SerializeTag(kTagReadItems);
   readItems.clear();
+  names.clear();
   archive.SerializeShort(count);
   for (uint16_t i = 0; i < count && !archive.HasFailed(); ++i) {
     uint16_t index = 0;
     archive.SerializeShort(index);
+    // Each name has one index, but a full dictionary writes its last index for every further name.
+    const bool full = saveManager.itemTypes.count == 0xFFFF && index == 0xFFFF;
+    if (!archive.HasFailed() && index != 0 && index < saveManager.itemTypes.entries.size() && !full) {
+      const char* read = saveManager.itemTypes.entries[index]->name.name;
+      if (!once(read != nullptr ? read : "", "read item")) break;
+    }
     const auto* type =
         static_cast<const SItemType*>(SSaveManager::ResolveSavedIndex(saveManager.itemTypes, index, archive));
     if (type != nullptr && type->name.name != nullptr) readItems.emplace_back(type->name.name);

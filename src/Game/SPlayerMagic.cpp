@@ -63,7 +63,9 @@ int CountKnown(const std::vector<const SSpell*>& list, const char* const (&names
 
 // ---- Spells
 
-// A spell outside the six schools is broken world data.
+// A spell outside the six schools is broken world data, which the world's open refuses.
+static_assert(SPlayer::kFirstSpellSchool == SSpell::kFirstSchool &&
+              SPlayer::kLastSpellSchool == SSpell::kLastSchool);
 static int CheckedSchool(const SGame* game, const SSpell& spell) {
   if (spell.school < SPlayer::kFirstSpellSchool || spell.school > SPlayer::kLastSpellSchool) {
     std::string world = "?";

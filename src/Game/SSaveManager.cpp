@@ -556,7 +556,26 @@ bool SSaveManager::VetSave(const std::string& fileName, PdbFile& file, uint8_t& 
   return true;
 }
 
+// The rules play keeps, which no damage may break (a save that breaks one no game wrote):
+// - each record once, and no record the writer does not write: 3000 to 3008, and for each saved world
+//   its own record and one for each of its maps, of that world alone;
+// - each world once in the world list, the current world among them;
+// - each spell, ability and disease once, each book read once (the player's reader);
+// - each carried item entry in one place: worn in one slot at most (the player's reader);
+// - the jail flag only with a jail map and a sentence begun by the save's clock;
+// - each map's notes once, each cell's note once (the map notes' reader);
+// - each dictionary name once, each map state's entry, monster, pile and effect list once, each map
+//   state's list of entries once (their readers).
+// Health and mana past their maximum are kept: a world's script may set them so.
 bool SSaveManager::CheckSave(PdbFile& file, uint8_t& version, uint32_t& clock, std::string& cause) {
+  // The reader takes the first record of an id, so a second one would never be read.
+  const auto& table = file.GetRecordTable();
+  std::set<uint16_t> held;
+  for (const auto& entry : table) {
+    if (held.insert(entry.id).second) continue;
+    cause = "its record " + std::to_string(entry.id) + " is given twice";
+    return false;
+  }
   SArchive archive(game);
   archive.SetChecking(true);
   uint16_t reading = 0;
@@ -589,6 +608,8 @@ bool SSaveManager::CheckSave(PdbFile& file, uint8_t& version, uint32_t& clock, s
   SExplorationHost::ReadBlock(archive, version, exploration);
   if (archive.HasFailed()) return failed();
   if (!SExplorationHost::IsValidBlock(exploration)) return damaged("it holds a value the game never writes");
+  if (const std::string fault = SExplorationHost::JailFault(exploration); !fault.empty())
+    return damaged(fault);
   // The header's day and time are written from the same clock.
   if (read.timeText != FormatDayAndTime(exploration.gameMinutes))
     return damaged("its clock is not the header's day and time");
@@ -609,20 +630,43 @@ bool SSaveManager::CheckSave(PdbFile& file, uint8_t& version, uint32_t& clock, s
   WorldList list;
   ReadWorldList(archive, version, list);
   if (archive.HasFailed()) return failed();
+  // The writer lists each loaded world once, the current one among them (none while no game runs; the
+  // resource packages are never saved).
+  for (size_t i = 0; i < list.worlds.size(); ++i)
+    for (size_t j = 0; j < i; ++j)
+      if (list.worlds[j].id == list.worlds[i].id)
+        return damaged("it lists the world \"" + list.worlds[i].id + "\" twice");
+  const bool currentSaved =
+      list.currentWorldId.empty() ||
+      std::any_of(list.worlds.begin(), list.worlds.end(),
+                  [&](const SavedWorld& world) { return world.id == list.currentWorldId; }) ||
+      std::any_of(std::begin(kUnsavedWorlds), std::end(kUnsavedWorlds),
+                  [&](const char* id) { return list.currentWorldId == id; });
+  if (!currentSaved)
+    return damaged("its current world \"" + list.currentWorldId + "\" is none of its saved worlds");
   if (!scratch.ReadEntryIdentitiesOf(file, cause)) return false;
+  // The records each world keeps its state in: its own and one for each of its maps.
+  std::map<uint32_t, const SavedWorld*> keptBy;
   for (const SavedWorld& world : list.worlds) {
     if (world.record > 0xFFFF) return damaged("a world's records start past the last record id");
     // The writer lists each world with the record it writes its state into.
-    const auto& table = file.GetRecordTable();
     if (std::none_of(table.begin(), table.end(), [&](const auto& entry) { return entry.id == world.record; }))
       return damaged("the world \"" + world.id + "\" keeps its state in record " +
                      std::to_string(world.record) + ", which the file lacks");
     std::string failure;
+    size_t maps = 0;
     if (!SDungeonWorld::CheckState(file, version, static_cast<uint16_t>(world.record), scratch,
                                    game != nullptr ? game->worldList.FindWorld(world.id.c_str()) : nullptr,
-                                   &failure)) {
+                                   &failure, &maps)) {
       cause = "its " + failure;
       return false;
+    }
+    // Each world's records are its own: two worlds on one record would both take its state.
+    for (uint32_t id = world.record; id <= world.record + maps; ++id) {
+      const auto [kept, fresh] = keptBy.emplace(id, &world);
+      if (!fresh)
+        return damaged("the worlds \"" + kept->second->id + "\" and \"" + world.id +
+                       "\" both keep a state in record " + std::to_string(id));
     }
   }
   // The writer names the entries of the maps its worlds list, and no others.
@@ -677,6 +721,13 @@ bool SSaveManager::CheckSave(PdbFile& file, uint8_t& version, uint32_t& clock, s
   SInventoryHost::SerializeBlock(archive, inventory);
   if (archive.HasFailed()) return failed();
   if (!SInventoryHost::IsValidBlock(inventory)) return damaged("it holds a value the game never writes");
+  // The game's own records and those of its worlds are all the writer writes.
+  for (const auto& entry : table) {
+    if ((entry.id >= kHeaderRecord && entry.id <= kEntryIdentitiesRecord) || keptBy.count(entry.id) != 0)
+      continue;
+    cause = "its record table holds record " + std::to_string(entry.id) + ", which none of its records names";
+    return false;
+  }
   return true;
 }
 
@@ -945,6 +996,19 @@ bool SSaveManager::RestoreGame(PdbFile& file, uint8_t version, std::string& caus
   if (exploration != nullptr) {
     const std::string moved = exploration->BringPartyOntoMap();
     if (!moved.empty()) NoteChanged(moved);
+  }
+  // The release leads to the jail map's exit, which a later version of the worlds may have taken away;
+  // it is looked up as the release looks it up.
+  if (exploration != nullptr && exploration->jailFlag != 0) {
+    const std::string exit = exploration->jailMapName + "exit";
+    const size_t idLength = strnlen(world->id, sizeof(world->id));
+    SDungeonWorld* exitWorld = idLength > 0 && std::strncmp(exit.c_str(), world->id, idLength) == 0
+                                   ? world
+                                   : game->worldList.FindWorld(exit.c_str());
+    SDungeonMap* exitMap = nullptr;
+    if (exitWorld == nullptr || exitWorld->FindEntry(exit.c_str(), &exitMap) == nullptr || exitMap == nullptr)
+      NoteChanged("the party is in jail, and the jail map's exit \"" + exit +
+                  "\" is in no loaded world: the release will leave the party where it stands");
   }
   if (SConversationHost* conversation = game->Conversation()) conversation->Attach(game);
   game->LeaveSuspendedStates();

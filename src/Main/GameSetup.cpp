@@ -7,6 +7,7 @@
 #include "Daxo/Graphics/Image.h"
 #include "Daxo/OS/DirectoryIterator.h"
 #include "Daxo/OS/Environment.h"
+#include "Daxo/OS/FileSizeLimit.h"
 #include "Daxo/OS/Folders.h"
 #include "Daxo/OS/Path.h"
 #include "Daxo/ResourceSystem/Blob.h"
@@ -46,6 +47,7 @@ GameSetup::Folders GameSetup::FromEnvironment() {
 }
 
 void GameSetup::SetUp(const Folders& folders) {
+  Daxo::FileSizeLimit::FailWritesPastIt();
   RegisterResourceFactories();
   AddResourceLocations(folders);
   PrepareFontBuilder();

@@ -3,8 +3,9 @@
 #include <string>
 
 // The process set-up that every way of starting the game shares (the program, the offscreen driver and
-// the tests): the resource factories by file extension, the resource locations in their order and the
-// font builder's code points.
+// the tests): writes past the file-size limit failing rather than ending the process, the resource
+// factories by file extension, the resource locations in their order and the font builder's code
+// points.
 class GameSetup {
  public:
   // The folders the resource locations are found in ('/'-separated UTF-8).
@@ -18,9 +19,9 @@ class GameSetup {
   // The program's own folders, from the environment.
   static Folders FromEnvironment();
 
-  // Registers the factories, adds the locations (later ones override earlier ones, a missing one is
-  // skipped; workshop items only while the Steam stats exist) and prepares the font builder for the code
-  // points 32 to 126.
+  // Makes writes past the file-size limit fail (Daxo::FileSizeLimit), registers the factories, adds the
+  // locations (later ones override earlier ones, a missing one is skipped; workshop items only while the
+  // Steam stats exist) and prepares the font builder for the code points 32 to 126.
   static void SetUp(const Folders& folders);
   static void RegisterResourceFactories();
   // Gives the process-wide font builder its code points, once per process.

@@ -23,15 +23,17 @@ void SAlchemyRecipe::Serialize(SArchive& archive, int version) {
   if (archive.IsWriting() || archive.HasFailed()) return;
   // A condition names an effect type, and for a skill or an attribute its row.
   for (const Condition& condition : conditions) {
-    SEnchantment effect;
-    effect.type = condition.type;
-    effect.key = condition.key;
-    const bool keyed = condition.type == SEnchantment::kTypeFortifySkill ||
-                       condition.type == SEnchantment::kTypeFortifyAttribute;
-    const std::string wrong =
-        keyed || condition.type > SEnchantment::kLastType ? effect.WrongValue() : std::string();
+    const std::string wrong = condition.WrongValue();
     if (!wrong.empty())
       FATAL_ERROR_DETAIL("Objects/SAlchemy", 243, "%s: a condition of recipe \"%s\" has %s",
                          archive.GetRecordName().c_str(), name.name ? name.name : "", wrong.c_str());
   }
+}
+
+std::string SAlchemyRecipe::Condition::WrongValue() const {
+  SEnchantment effect;
+  effect.type = type;
+  effect.key = key;
+  const bool keyed = type == SEnchantment::kTypeFortifySkill || type == SEnchantment::kTypeFortifyAttribute;
+  return keyed || type > SEnchantment::kLastType ? effect.WrongValue() : std::string();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "Core/SName.h"
 
@@ -14,6 +15,10 @@ class SAlchemyRecipe {
   static constexpr int kConditions = 3;
 
   struct Condition {
+    // What of the type and key no effect of the game holds; empty when nothing. The game's open and
+    // the world tool both ask it.
+    std::string WrongValue() const;
+
     uint8_t type = 0;            // effect type; 0 for no condition
     uint8_t key = 0;             // compared for skills and attributes
     const char* name = nullptr;  // compared for diseases

@@ -22,6 +22,11 @@ void SInteriorPicture::Serialize(SArchive& archive, int version) {
     frame.y = numbers[1];
     frame.duration = numbers[2];
   }
+  // A shop or inn shows its scene from the base picture, the first frame.
+  if (!archive.IsWriting() && !archive.HasFailed() && frames.empty())
+    FATAL_ERROR_DETAIL("Objects/SInteriorPictures", 78,
+                       "%s: the scene \"%s\" has no frame: its first is its base picture",
+                       archive.GetRecordName().c_str(), name != nullptr ? name : "");
 }
 
 const SInteriorFrame& SInteriorPicture::GetFrame(int32_t index) const {

@@ -52,3 +52,15 @@ uint16_t SItemAnimation::GetFirstImageSize(const SGame& game) const {
   const int32_t width = image->GetWidth();
   return width > 0 && width <= 0xFFFF ? uint16_t(width) : 0;
 }
+
+std::string SItemAnimation::FrameFault() const {
+  // The hand at rest shows its rest frame; a strike starts its second sequence at that frame.
+  const int32_t count = imageNames.Size();
+  const std::string frames =
+      count == 0 ? ", but it has no frame" : ", but its frames go from 0 to " + std::to_string(count - 1);
+  if (restFrame >= count) return "rests on frame " + std::to_string(restFrame) + frames;
+  const uint8_t second = furtherBytes[0];
+  if (second != kNoSecondSequence && second >= count)
+    return "starts its second sequence on frame " + std::to_string(second) + frames;
+  return {};
+}

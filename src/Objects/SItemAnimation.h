@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "Objects/SNamedRecord.h"
@@ -34,6 +35,12 @@ class SItemAnimation : public SNamedRecord {
   // The width of the first frame's picture (its loaded image's, else its stored header's); 0 without
   // a first frame.
   uint16_t GetFirstImageSize(const SGame& game) const;
+  // A frame play shows that the animation lacks: the one it rests on, or the first of its second
+  // sequence; empty when both are among its frames. The game's open and the world tool both ask it.
+  std::string FrameFault() const;
+
+  // The second sequence's first frame when there is none.
+  static constexpr uint8_t kNoSecondSequence = 255;
 
   uint8_t kind = 0;
   const char* text3 = nullptr;

@@ -79,6 +79,15 @@ void SItemTypes::SerializeAnimations(SArchive& archive, int version) {
   const int first = archive.IsWriting() ? 0 : animations.Size();
   SerializeList(archive, version, animations, kMinimumRecordSize);
   SerializeVariantBlock(archive, animations, first, version);
+  if (archive.IsWriting() || archive.HasFailed()) return;
+  // A hand or missile that play shows from a frame the animation lacks goes blank.
+  for (int i = first; i < animations.Size(); ++i) {
+    const std::string fault = animations[i]->FrameFault();
+    if (!fault.empty())
+      FATAL_ERROR_DETAIL("Objects/SItemTypes", 316, "%s: item animation \"%s\" %s",
+                         archive.GetRecordName().c_str(),
+                         animations[i]->GetName() != nullptr ? animations[i]->GetName() : "", fault.c_str());
+  }
 }
 
 void SItemTypes::SerializeClasses(SArchive& archive, int version) {
@@ -119,6 +128,13 @@ void SItemTypes::SerializeTypes(SArchive& archive, int version) {
   }
 }
 
+SItemTypes::SubclassRange SItemTypes::SubclassesOf(uint8_t itemClass) {
+  static constexpr SubclassRange kSubclasses[kClasses] = {{0, 255}, {0, 13}, {1, 8}, {1, 8}, {1, 2}, {1, 3},
+                                                          {1, 1},   {1, 1},  {1, 1}, {1, 5}, {1, 1}, {1, 2},
+                                                          {1, 1},   {1, 1},  {1, 2}, {1, 1}};
+  return itemClass < kClasses ? kSubclasses[itemClass] : SubclassRange{0, 255};
+}
+
 void SItemTypes::AddType(std::unique_ptr<SItemType> type, const SArchive& archive) {
   const char* typeName = type->name.name != nullptr ? type->name.name : "";
   // Items, shops, saves and scripts find a type by its name.
@@ -133,11 +149,7 @@ void SItemTypes::AddType(std::unique_ptr<SItemType> type, const SArchive& archiv
     FATAL_ERROR_DETAIL("Objects/SItemTypes", 306,
                        "Item type \"%s\" in %s has class %u; classes go from 0 to %d", typeName,
                        archive.GetRecordName().c_str(), unsigned(type->itemClass), kClasses - 1);
-  // The subclass picks the kind within the class: where the item is worn, how it is used.
-  static constexpr uint8_t kSubclasses[kClasses][2] = {{0, 255}, {0, 13}, {1, 8}, {1, 8}, {1, 2}, {1, 3},
-                                                       {1, 1},   {1, 1},  {1, 1}, {1, 5}, {1, 1}, {1, 2},
-                                                       {1, 1},   {1, 1},  {1, 2}, {1, 1}};
-  const auto [firstSubclass, lastSubclass] = kSubclasses[type->itemClass];
+  const auto [firstSubclass, lastSubclass] = SubclassesOf(type->itemClass);
   if (type->subclass < firstSubclass || type->subclass > lastSubclass)
     FATAL_ERROR_DETAIL("Objects/SItemTypes", 307,
                        "Item type \"%s\" in %s has subclass %u; class %u has subclasses %u to %u", typeName,

@@ -30,6 +30,12 @@ class SItemTypes : public STypeTable {
   static constexpr int kClasses = SItemType::kClassCount;
   // Alignments: 0 any, 1 good, 2 evil.
   static constexpr int kLastAlignment = 2;
+  // The first and last subclass of a class (0..15): the kind within it, where it is worn, how it is
+  // used. The game's open and the world tool both ask it.
+  struct SubclassRange {
+    uint8_t first, last;
+  };
+  static SubclassRange SubclassesOf(uint8_t itemClass);
 
   SItemTypes() = default;
   ~SItemTypes();

@@ -68,6 +68,41 @@ void SMonsterAppearance::Serialize(SArchive& archive, int version) {
                        "%s: monster look \"%s\" has category %u; they go from 0 to %u",
                        archive.GetRecordName().c_str(), GetName() != nullptr ? GetName() : "",
                        unsigned(category), unsigned(kCategoryPerson));
+  // Play draws every monster of the look from its slots and ends the game on an empty one.
+  const std::string fault = SlotFault();
+  if (!fault.empty())
+    FATAL_ERROR_DETAIL("Objects/SMonsterTypes", 114, "%s: monster look \"%s\" %s",
+                       archive.GetRecordName().c_str(), GetName() != nullptr ? GetName() : "", fault.c_str());
+}
+
+std::string SMonsterAppearance::SlotFault(uint8_t category, const std::vector<const char*>& pictures,
+                                          size_t stored) {
+  // A person walks in three facings of eight frames and stands in three, or steps in three facings of
+  // three; a creature walks in eight frames, or stands and steps in slots 0 to 2 (2 may stay empty: the
+  // first is then mirrored). Both wind up, strike and are hurt in 3 to 5. The portrait comes last.
+  const bool person = category == kCategoryPerson;
+  const bool walks = WalkFramesOf(pictures.size()) > 0;
+  struct Drawn {
+    int32_t last;
+    bool skipsSlot2;
+    const char* what;
+  };
+  Drawn drawn{6, true, "play draws a creature's look from slots 0, 1 and 3 to 6"};
+  if (person && walks)
+    drawn = {27, false, "a person's look of 12 or 28 pictures walks, and play draws it from slots 0 to 27"};
+  else if (person)
+    drawn = {9, false, "play draws a person's look from slots 0 to 9"};
+  else if (walks)
+    drawn = {11, false, "a creature's look of 12 or 28 pictures walks, and play draws it from slots 0 to 11"};
+  for (int32_t slot = 0; slot <= drawn.last; ++slot) {
+    if (slot == 2 && drawn.skipsSlot2) continue;
+    const size_t at = size_t(slot);
+    if (at < pictures.size() && pictures[at] != nullptr && pictures[at][0] != 0) continue;
+    std::string count = std::to_string(pictures.size()) + " pictures";
+    if (stored != pictures.size()) count += " (" + std::to_string(stored) + " of its own)";
+    return "has " + count + " and none in slot " + std::to_string(slot) + ": " + drawn.what;
+  }
+  return {};
 }
 
 const char* SMonsterAppearance::GetPortraitName() const {

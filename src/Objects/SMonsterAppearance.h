@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "Objects/SNamedRecord.h"
@@ -52,6 +53,12 @@ class SMonsterAppearance : public SNamedRecord {
   bool HasWalkFrames() const { return frameCount > 0; }
   // The walk frames of a look of that many pictures, its own and the creature sprite table's.
   static int32_t WalkFramesOf(size_t pictures) { return pictures == 12 || pictures == 28 ? 8 : 0; }
+  // What play would miss when it draws a look of the category from these pictures (its own first,
+  // `stored` of them, then the creature sprite table's): the first slot it draws from that holds no
+  // picture, with the slots it draws. Empty when every such slot holds one. The game's open and the
+  // world tool both ask it.
+  static std::string SlotFault(uint8_t category, const std::vector<const char*>& pictures, size_t stored);
+  std::string SlotFault() const { return SlotFault(category, imageNames, size_t(storedImageCount)); }
 
   const char* textA = nullptr;
   const char* textB = nullptr;

@@ -143,6 +143,13 @@ void MarkShown(SExplorationHost& host, const SMonsterAppearance& look, uint16_t 
   if (pictureFlags != nullptr && image < count) pictureFlags[image] = kShownPictureFlags;
 }
 
+// A look the world's open let through holds a picture in every slot play draws; the report of one that
+// does not names the look, its record and the slot.
+std::string NoPictureInSlot(const SMonsterAppearance& look, int32_t slot) {
+  return "Monster look \"" + std::string(look.GetName() != nullptr ? look.GetName() : "") + "\"" +
+         look.InSource() + " holds no picture in slot " + std::to_string(slot);
+}
+
 bool IsMultiple(uint32_t timer, int32_t period) {
   return timer % static_cast<uint32_t>(period) == 0;
 }
@@ -192,7 +199,8 @@ void SMonsterType::UpdatePersonSprite(SExplorationHost& host, SMonster& monster,
     } else {
       slot = look.GetPersonStandIndex(column);
     }
-    if (look.GetImageIndex(slot) == 0) FATAL_ERROR("Objects/SMonsterType", 260);
+    if (look.GetImageIndex(slot) == 0)
+      FATAL_ERROR_DETAIL("Objects/SMonsterType", 260, "%s", NoPictureInSlot(look, slot).c_str());
   } else {
     if (monster.IsWalking()) {
       if (IsMultiple(timer, 2 * period))
@@ -244,7 +252,8 @@ void SMonsterType::UpdateCreatureSprite(SExplorationHost& host, SMonster& monste
     } else {
       mirror = (display.flags & ViewMonster::kMirrored) != 0;
     }
-    if (look.GetImageIndex(slot) == 0) FATAL_ERROR("Objects/SMonsterType", 350);
+    if (look.GetImageIndex(slot) == 0)
+      FATAL_ERROR_DETAIL("Objects/SMonsterType", 350, "%s", NoPictureInSlot(look, slot).c_str());
   } else {
     const bool walking = monster.IsWalking();
     const bool hurt = !walking && monster.IsHurt();

@@ -16,6 +16,9 @@ class SSpell {
   static constexpr uint8_t kTag = 4;
   static constexpr uint8_t kSchoolHealing = 1;
   static constexpr uint8_t kSchoolDarkness = 5;
+  // The schools a character learns spells of: healing to environment.
+  static constexpr int kFirstSchool = 1;
+  static constexpr int kLastSchool = 6;
   // Version gates of the world form.
   static constexpr int kFirstSoundVersion = 27;
   static constexpr int kFirstWithoutBlockVersion = 51;

@@ -16,6 +16,19 @@ void SSpellEffect::Serialize(SArchive& archive, int version) {
   }
   imageNames.Serialize(archive);
   ReadMediaVariantNames(archive);
+  if (archive.IsWriting() || archive.HasFailed()) return;
+  // A cast or a missile shown from a frame the effect lacks is drawn as nothing.
+  const std::string fault = FrameFault();
+  if (!fault.empty())
+    FATAL_ERROR_DETAIL("Objects/SSpellEffects", 186, "%s: spell effect \"%s\" %s",
+                       archive.GetRecordName().c_str(), GetName() != nullptr ? GetName() : "", fault.c_str());
+}
+
+std::string SSpellEffect::FrameFault() const {
+  if (imageNames.Size() == 0) return "has no frame";
+  if (byteA == kStartsOnSecondFrame && imageNames.Size() < 2)
+    return "starts on its second frame, but has one";
+  return {};
 }
 
 void SSpellEffect::ResolveImageIndexes(const SGame& game) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "Objects/SNamedRecord.h"
@@ -25,6 +26,12 @@ class SSpellEffect : public SNamedRecord {
   void ResolveImageIndexes(const SGame& game);
   // Loads the frame pictures into their slots and the media variants.
   void LoadImages(SGame& game);
+  // A frame play shows that the effect lacks: its first, or its second where its byte starts it there;
+  // empty when it has both. The game's open and the world tool both ask it.
+  std::string FrameFault() const;
+
+  // The byte that starts the shown sequence on the second frame.
+  static constexpr uint8_t kStartsOnSecondFrame = 2;
 
   uint8_t byteA = 1;
   StringList imageNames{false};

@@ -38,10 +38,12 @@ void SSpells::LoadFromWorld(PdbFile& database, uint32_t& cursor, SArchive& archi
     if (spell->name.name == nullptr || spell->name.name[0] == 0)
       FATAL_ERROR_DETAIL("Objects/SSpells", 98, "A spell in %s has an empty name",
                          archive.GetRecordName().c_str());
-    if (spell->school >= kSchools)
-      FATAL_ERROR_DETAIL("Objects/SSpells", 96, "Spell \"%s\" in %s has school %u; schools go from 0 to %d",
+    // A character who reads, learns or is asked about a spell files it under its school: play ends on
+    // any school but the six.
+    if (spell->school < SSpell::kFirstSchool || spell->school > SSpell::kLastSchool)
+      FATAL_ERROR_DETAIL("Objects/SSpells", 96, "Spell \"%s\" in %s has school %u; schools go from %d to %d",
                          spell->name.name ? spell->name.name : "", archive.GetRecordName().c_str(),
-                         unsigned(spell->school), kSchools - 1);
+                         unsigned(spell->school), SSpell::kFirstSchool, SSpell::kLastSchool);
     // The target kind picks how the spell is cast: on the caster (1), by touch (2), as a missile (3) or
     // a wave (4); the cast stops on any other.
     if (spell->targetKind < SSpell::kFirstTargetKind || spell->targetKind > SSpell::kLastTargetKind)

@@ -192,10 +192,11 @@ void SStateGame::DrawTargetPanels() {
     const int32_t x = l.panelX[i];
     const int32_t y = tall ? l.tallY : l.shortY;
     const int32_t h = tall ? l.tallHeight : l.shortHeight;
-    if (pictures.background != nullptr)
-      display->DrawTiled(pictures.background, x, y, l.panelWidth, h);
+    // A light ground of the panels' own: the friendly dark green reads on no dark one.
+    if (pictures.targetPanel != nullptr)
+      display->DrawTiled(pictures.targetPanel, x, y, l.panelWidth, h);
     else
-      display->FillRect565(0x2104, x, y, l.panelWidth, h);
+      display->FillRect565(0xFFFF, x, y, l.panelWidth, h);
     display->DrawRectOutline(x, y, l.panelWidth, h, kBorder, 0);
     const int32_t tx = hostile ? l.textXMarker[i] : l.textXPlain[i];
     const int32_t ty = tall ? l.textYTall : l.textYShort;

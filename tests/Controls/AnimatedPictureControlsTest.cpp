@@ -88,12 +88,16 @@ TEST_F(AnimatedPictureControlsTest, InteriorScenesWithoutPicturesOrOverlays) {
   SInteriorPicture empty;
   anim.interiorPicture = &empty;
   EXPECT_FATAL_AT(anim.StartInteriorPicture(), "Objects/SInteriorPictures", 77);
+  // A picture no world has is named with its scene.
   InteriorScene scene;
+  scene.set.SetName("base_shop");
   anim.interiorPicture = &scene.set;
-  EXPECT_FATAL_AT(anim.StartInteriorPicture(), "Controls/SAnimCtrl", 42);
+  EXPECT_FATAL_DETAIL(anim.StartInteriorPicture(), FatalHead("Controls/SAnimCtrl", 42),
+                      "The scene \"base_shop\" names the picture \"base_shop\", which no world has");
   StorePicture("base_shop", 100, 100);
   anim.StartInteriorPicture();
-  EXPECT_FATAL_AT(anim.Draw(), "Controls/SAnimCtrl", 149);
+  EXPECT_FATAL_DETAIL(anim.Draw(), FatalHead("Controls/SAnimCtrl", 149),
+                      "The scene \"base_shop\" names the picture \"base_flame1\", which no world has");
 
   // A scene of its base picture alone stays on it.
   SInteriorPicture still;

@@ -250,8 +250,8 @@ TEST_F(EarlierPlayerRecords, AConditionAboveItsTypesMostIsBroughtToIt) {
   ASSERT_NO_FATAL_FAILURE(ExpectSavedAgainUnchanged());
 }
 
-// The healing spell a later world moves to the protection school is known there; one moved to a school
-// no character learns from is forgotten.
+// The healing spell a later world moves to the protection school is known there; a later world that
+// moves it to a school no character learns from is refused when it opens.
 TEST_F(EarlierPlayerRecords, ASpellMovedToAnotherSchoolIsKnownUnderItsOwn) {
   struct Case {
     uint8_t school;
@@ -262,10 +262,7 @@ TEST_F(EarlierPlayerRecords, ASpellMovedToAnotherSchoolIsKnownUnderItsOwn) {
       {2,
        "the spell \"base_spellcurelightwounds\" known under school 1 is filed under its own school, 2",
        {"spell 2 base_spellcurelightwounds"}},
-      {7,
-       "the spell \"base_spellcurelightwounds\" known under school 1 is forgotten: its school, 7, is none a "
-       "character learns from",
-       {}},
+      {7, nullptr, {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(int(c.school));
@@ -283,6 +280,11 @@ TEST_F(EarlierPlayerRecords, ASpellMovedToAnotherSchoolIsKnownUnderItsOwn) {
           spell.school = c.school;
         }));
     base.InstallIn(user / "docs", "OrvaneBase.pdb");
+    if (c.line == nullptr) {
+      EXPECT_FATAL_AT(Continue(), "Objects/SSpells", 96);
+      driver.reset();
+      continue;
+    }
     ASSERT_TRUE(Continue());
     EXPECT_EQ(LogLines(), std::vector<std::string>{Changed(c.line)});
     EXPECT_TRUE(game().player.spellsBySchool[1].empty());

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -13,6 +15,7 @@
 #include "Objects/SAbility.h"
 #include "Objects/SDiseaseType.h"
 #include "Objects/SFace.h"
+#include "Objects/SItemEntry.h"
 #include "Objects/SItemType.h"
 #include "Objects/SItemTypes.h"
 #include "Objects/SQuest.h"
@@ -68,8 +71,16 @@ struct RecordSpec {
   // Further known spells by their dictionary index, for the lists of schools 1 to 7.
   std::vector<uint16_t> spells[8];
   uint16_t readItemIndex = 0xFFFF;
+  // Further read items by their dictionary index.
+  std::vector<uint16_t> readItems;
   // Where equipment slot 1 points into the (empty) inventory list.
   uint16_t firstSlot = 0xFFFF;
+  // The carried entries by their item-type index, and where the slots of both sets point into them
+  // (slot s of set A at s - 1, of set B at 13 + s - 1); slot 1 of set A is firstSlot's.
+  std::vector<uint16_t> carried;
+  std::vector<std::pair<int, uint16_t>> worn;
+  std::vector<std::string> abilities;
+  std::vector<std::string> diseases;
   std::vector<std::string> quests;
   // One effect of the kind and category, of the monster source.
   bool withEffect = false;
@@ -141,22 +152,39 @@ Bytes LayRecord(const RecordSpec& spec) {
     r.U8(spec.questState);
   }
   r.U8('^');
-  for (int i = 0; i < 13; ++i) r.U16(i == 0 ? spec.firstSlot : 0xFFFF);
+  uint16_t positions[26];
+  std::fill(std::begin(positions), std::end(positions), uint16_t(0xFFFF));
+  positions[0] = spec.firstSlot;
+  for (const auto& [at, position] : spec.worn) positions[at] = position;
+  for (int i = 0; i < 13; ++i) r.U16(positions[i]);
   if (v >= 130) {
-    for (int i = 0; i < 13; ++i) r.U16(0xFFFF);
+    for (int i = 13; i < 26; ++i) r.U16(positions[i]);
     r.U8(0);
   }
   if (v >= 124) r.U32(0x12345678);  // check copy, never read
   r.U8('_');
   r.U8(0);  // list id
-  r.U8(0);  // nothing present
+  if (spec.carried.empty()) {
+    r.U8(0);  // nothing present
+  } else {
+    r.U8(4);  // entries present
+    r.U16(static_cast<uint32_t>(spec.carried.size()));
+    for (uint16_t type : spec.carried) {
+      r.U16(type);
+      r.U8(0);  // no value, no effects
+    }
+  }
   r.U8('`');
-  r.U16(0);
+  r.U16(static_cast<uint32_t>(spec.abilities.size()));
+  for (const std::string& ability : spec.abilities) r.Text(ability);
   r.U8('a');
-  r.U16(0);
+  r.U16(static_cast<uint32_t>(spec.diseases.size()));
+  for (const std::string& disease : spec.diseases) r.Text(disease);
   r.U8('b');
-  r.U16(spec.readItemIndex != 0xFFFF ? 1 : 0);
-  if (spec.readItemIndex != 0xFFFF) r.U16(spec.readItemIndex);
+  std::vector<uint16_t> read = spec.readItems;
+  if (spec.readItemIndex != 0xFFFF) read.insert(read.begin(), spec.readItemIndex);
+  r.U16(static_cast<uint32_t>(read.size()));
+  for (uint16_t index : read) r.U16(index);
   if (v >= 90) {
     r.U8('f');
     r.U16(1);
@@ -402,12 +430,119 @@ TEST_F(PlayerRecord, QuestsDropUnknownAndDuplicatesAndHealthZeroReadsOne) {
   RecordSpec spec;
   spec.health = 0;
   spec.quests = {"base_quest1", "base_gone", "base_quest2", "base_quest1"};
+  game->saveManager.dropped.clear();
   SPlayer q;
   ASSERT_TRUE(Read(LayRecord(spec), spec.version, q));
   ASSERT_EQ(q.quests.size(), 2u);
   EXPECT_STREQ(q.quests[0]->key.name, "base_quest1");
   EXPECT_STREQ(q.quests[1]->key.name, "base_quest2");
   EXPECT_EQ(q.health, 1);
+  // The second entry of a quest is dropped as it was read, and the log says so.
+  EXPECT_EQ(game->saveManager.dropped,
+            (std::vector<std::string>{" without the quest \"base_gone\", which no loaded world defines",
+                                      ", but the quest \"base_quest1\" is listed twice: a later entry, of "
+                                      "state 1, is dropped"}));
+}
+
+// Gaining an ability or a disease adds it when it is not had, reading a book notes it once, and an item
+// entry is worn in one slot at most: a record that lists one of them twice is refused, a name no world
+// defines as much as one it does. Two of a kind, each once, load.
+TEST_F(PlayerRecord, EachAbilityDiseaseBookAndWornEntryOnce) {
+  for (const char* name : {"base_nightsight", "base_keeneye"}) {
+    auto ability = std::make_unique<SAbility>();
+    ability->name.SetName(name);
+    game->abilities.records.Add(std::move(ability));
+  }
+  for (const char* name : {"base_cough", "base_fever"}) {
+    auto disease = std::make_unique<SDiseaseType>();
+    disease->name.SetName(name);
+    game->diseaseTypes.records.Add(std::move(disease));
+  }
+  SItemType& sword = AddItemType("base_sword", 1, 2);
+  SItemType& ring = AddItemType("base_ring", 4, 2);
+  SItemType& book = AddItemType("base_book", 5, 1);
+  SItemType& letter = AddItemType("base_letter", 5, 2);
+  game->saveManager.ResetDictionaries();
+  const uint16_t s = game->saveManager.GetItemTypeIndex("base_sword", &sword);
+  const uint16_t r = game->saveManager.GetItemTypeIndex("base_ring", &ring);
+  const uint16_t b = game->saveManager.GetItemTypeIndex("base_book", &book);
+  const uint16_t l = game->saveManager.GetItemTypeIndex("base_letter", &letter);
+  // Slot s of the first set at s - 1, of the second at 13 + s - 1.
+  struct Case {
+    const char* name;
+    std::function<void(RecordSpec&)> lay;
+    const char* refusal;
+  };
+  const Case cases[] = {
+      {"an ability twice",
+       [](RecordSpec& k) {
+         k.abilities = {"base_nightsight", "base_keeneye", "base_nightsight"};
+       },
+       "the ability \"base_nightsight\" is listed twice"},
+      {"an ability no world defines, twice",
+       [](RecordSpec& k) {
+         k.abilities = {"base_gone", "base_gone"};
+       },
+       "the ability \"base_gone\" is listed twice"},
+      {"a disease twice",
+       [](RecordSpec& k) {
+         k.diseases = {"base_cough", "base_cough"};
+       },
+       "the disease \"base_cough\" is listed twice"},
+      {"a book read twice",
+       [&](RecordSpec& k) {
+         k.readItems = {b, l, b};
+       },
+       "the read item \"base_book\" is listed twice"},
+      {"one sword in both hands",
+       [&](RecordSpec& k) {
+         k.carried = {s};
+         k.worn = {{4, 0}, {5, 0}};
+       },
+       "carried item 0 is worn in slot 5 and in slot 6"},
+      {"one sword in the main hand of both sets",
+       [&](RecordSpec& k) {
+         k.carried = {r, s};
+         k.worn = {{4, 1}, {17, 1}};
+       },
+       "carried item 1 is worn in slot 5 and in slot 5 of the second set"},
+      {"one ring on both hands",
+       [&](RecordSpec& k) {
+         k.carried = {s, r};
+         k.worn = {{7, 1}, {8, 1}};
+       },
+       "carried item 1 is worn in slot 8 and in slot 9"},
+      {"two of each, each once",
+       [&](RecordSpec& k) {
+         k.abilities = {"base_nightsight", "base_keeneye"};
+         k.diseases = {"base_cough", "base_fever"};
+         k.readItems = {b, l};
+         k.carried = {s, s, r, r, s};
+         k.worn = {{4, 0}, {5, 1}, {7, 2}, {8, 3}, {17, 4}};
+       },
+       nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    RecordSpec spec;
+    c.lay(spec);
+    PdbRecord record = RecordOf(LayRecord(spec));
+    SArchive archive(game.get());
+    archive.SetChecking(true);
+    archive.AttachRecord(record);
+    SPlayer q;
+    q.AttachGame(game.get());
+    q.Load(archive, spec.version, game->saveManager);
+    EXPECT_EQ(archive.GetFailure(), c.refusal != nullptr ? c.refusal : "");
+    if (c.refusal != nullptr) continue;
+    EXPECT_EQ(q.abilities.size(), 2u);
+    EXPECT_EQ(q.diseases.size(), 2u);
+    EXPECT_EQ(q.readItems, (std::vector<std::string>{"base_book", "base_letter"}));
+    ASSERT_EQ(q.inventory.Count(), 5);
+    const std::vector<const SItemEntry*> held = {q.equipment[5], q.equipment[6], q.equipment[8],
+                                                 q.equipment[9], q.equipmentSetB[5]};
+    for (size_t i = 0; i < held.size(); ++i) EXPECT_EQ(held[i], q.inventory.entries[int(i)]) << i;
+  }
 }
 
 TEST_F(PlayerRecord, CheckingReadRefusesWhatTheGameCannotTake) {

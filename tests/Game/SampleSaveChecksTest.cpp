@@ -15,10 +15,14 @@
 
 #include "Core/PdbFile.h"
 #include "Core/PdbHeader.h"
+#include "Core/PdbRecord.h"
+#include "Core/SArchive.h"
 #include "Core/SFileStore.h"
 #include "Game/SDungeonMap.h"
 #include "Game/SDungeonWorld.h"
+#include "Game/SEntryIdentity.h"
 #include "Game/SGame.h"
+#include "Game/SMapNote.h"
 #include "Game/SMonster.h"
 #include "Game/SPlayer.h"
 #include "Game/SSaveManager.h"
@@ -31,6 +35,7 @@
 #include "common/PlayScript.h"
 #include "support/SampleGameTest.h"
 #include "support/SaveContents.h"
+#include "support/WorldFixtures.h"
 
 namespace {
 
@@ -145,6 +150,12 @@ class SampleSaveChecks : public OrvaneTest::SampleGameTest {
     ASSERT_TRUE(g.saveManager.WriteSave("twice.save"));
     EXPECT_TRUE(OrvaneTest::SaveRecordsOf(Read("again.save")) ==
                 OrvaneTest::SaveRecordsOf(Read("twice.save")));
+  }
+
+  // The running game as the writer saves it.
+  RefusalBytes SavedNow() {
+    EXPECT_TRUE(game().saveManager.WriteSave("good.save"));
+    return Read("good.save");
   }
 
   // Saves the running game after a change, then takes the change back: the save holds one damaged
@@ -698,6 +709,337 @@ TEST_F(SampleSaveChecks, EntryIdentitiesTheWriterNeverGives) {
     c.damage(bytes);
     ExpectRefused(bytes, c.cause);
   }
+}
+
+// The player's lists and slots as play keeps them. A character who gained a second ability, caught two
+// diseases, read a book and holds two daggers, a ring on each hand and a sword in the main hand of the
+// second set, all through the game's own rules, continues silently. Its damages, each of which no game
+// writes: an ability, a disease or a book listed twice, one entry worn in two places.
+TEST_F(SampleSaveChecks, EachAbilityDiseaseBookAndWornEntryOnce) {
+  StartExploring();
+  SGame& g = game();
+  SPlayer& player = g.player;
+  ASSERT_EQ(player.abilities.size(), 1u);
+  ASSERT_STREQ(player.abilities[0]->name.name, "base_ability_etherim");
+  player.AddAbility("base_ability_derth", false);
+  player.InfectDisease("base_fever");
+  player.InfectDisease("base_boneache");
+  player.AddReadItem("base_fencingmanual");
+  SItemEntry* sword = player.equipment[5];
+  ASSERT_NE(sword, nullptr);
+  player.Unequip(player.equipment[6]);
+  player.Unequip(sword);
+  // The first of each pair in the right hand, the second in the left.
+  for (const char* name : {"base_dagger", "base_ringofblades"}) {
+    for (const bool offHand : {false, true}) {
+      SItemEntry* entry = player.ReceiveItem(name, 1, false);
+      ASSERT_NE(entry, nullptr) << name;
+      player.Equip(entry, offHand, false);
+    }
+  }
+  player.Equip(sword, false, true);
+  ASSERT_EQ(player.abilities.size(), 2u);
+  ASSERT_EQ(player.diseases.size(), 2u);
+  for (int slot : {5, 6, 8, 9}) ASSERT_NE(player.equipment[slot], nullptr) << slot;
+  ASSERT_NE(player.equipment[5], player.equipment[6]);
+  ASSERT_EQ(player.equipment[5]->type, player.equipment[6]->type);
+  ASSERT_EQ(player.equipment[8]->type, player.equipment[9]->type);
+  ASSERT_EQ(player.equipmentSetB[5], sword);
+  const RefusalBytes good = SavedNow();
+
+  auto carried = [&](const SItemEntry* entry) {
+    return std::to_string(player.inventory.entries.IndexOf(entry));
+  };
+  const std::string dagger = carried(player.equipment[5]), ring = carried(player.equipment[8]),
+                    second = carried(sword);
+  struct Case {
+    const char* name;
+    std::function<void()> change, undo;
+    std::string cause;
+  };
+  SItemEntry* offHand = player.equipment[6];
+  SItemEntry* leftRing = player.equipment[9];
+  SItemEntry* mainHand = player.equipment[5];
+  const Case cases[] = {
+      {"an ability twice", [&] { player.abilities.push_back(player.abilities[0]); },
+       [&] { player.abilities.pop_back(); }, "the ability \"base_ability_etherim\" is listed twice"},
+      {"a disease twice", [&] { player.diseases.push_back(player.diseases[1]); },
+       [&] { player.diseases.pop_back(); }, "the disease \"base_boneache\" is listed twice"},
+      {"a book read twice", [&] { player.readItems.push_back("base_fencingmanual"); },
+       [&] { player.readItems.pop_back(); }, "the read item \"base_fencingmanual\" is listed twice"},
+      {"one dagger in both hands", [&] { player.equipment[6] = mainHand; },
+       [&] { player.equipment[6] = offHand; }, "carried item " + dagger + " is worn in slot 5 and in slot 6"},
+      {"one ring on both hands", [&] { player.equipment[9] = player.equipment[8]; },
+       [&] { player.equipment[9] = leftRing; }, "carried item " + ring + " is worn in slot 8 and in slot 9"},
+      {"the sword in the main hand of both sets", [&] { player.equipment[5] = sword; },
+       [&] { player.equipment[5] = mainHand; },
+       "carried item " + second + " is worn in slot 5 and in slot 5 of the second set"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ExpectRefused(SavedWith(c.change, c.undo), "its record 3003 is damaged: " + c.cause);
+  }
+  ASSERT_NO_FATAL_FAILURE(ExpectContinuedSilently(good));
+}
+
+// The jail flag as play keeps it: set by a move to jail, which names the jail map whose exit the release
+// leads to and starts the sentence on the clock. A free character's save with the flag set (no jail map,
+// no start), and a prisoner's without the jail map or with a sentence begun after the clock, are
+// refused; a prisoner's save continues silently. A jail map whose exit no loaded world has, as a later
+// version of the worlds may give, loads with a line, and the release leaves the party where it stands.
+TEST_F(SampleSaveChecks, TheJailFlagOnlyWithAJailMap) {
+  SStateGame& s = StartExploring();
+  ASSERT_EQ(s.jailFlag, 0);
+  ExpectRefused(SavedWith([&] { s.jailFlag = 1; }, [&] { s.jailFlag = 0; }),
+                "its record 3004 is damaged: the jail flag is set without a jail map");
+  s.QueueMoveToJail("base_s0804");
+  Settle(s);
+  ASSERT_EQ(s.jailFlag, 1);
+  ASSERT_EQ(s.jailMapName, "base_s0804_jail");
+  ASSERT_EQ(s.map->name, "base_s0804_jail");
+  const uint32_t clock = s.gameMinutes;
+  ASSERT_EQ(uint32_t(s.jailStart), clock);
+  ExpectRefused(SavedWith([&] { s.jailMapName.clear(); }, [&] { s.jailMapName = "base_s0804_jail"; }),
+                "its record 3004 is damaged: the jail flag is set without a jail map");
+  ExpectRefused(SavedWith([&] { s.jailStart = int32_t(clock + 1); }, [&] { s.jailStart = int32_t(clock); }),
+                "its record 3004 is damaged: the jail sentence began at minute " + std::to_string(clock + 1) +
+                    ", after the save's clock at " + std::to_string(clock));
+  ASSERT_NO_FATAL_FAILURE(ExpectContinuedSilently(SavedNow()));
+
+  SStateGame& loaded = *game().stateGame;
+  Write("Save0.save", SavedWith([&] { loaded.jailMapName = "base_s0805_jail"; },
+                                [&] { loaded.jailMapName = "base_s0804_jail"; }));
+  std::filesystem::remove(Path(SSaveManager::kQuickSaveName));
+  std::filesystem::remove(driver->SavedGamesFolder() + "/Orvane/logs/errorlog.txt");
+  ASSERT_TRUE(Load(game().saveManager.ChooseContinueSave()));
+  EXPECT_EQ(Log(),
+            "The save \"" + Path("Save0.save") +
+                "\" was loaded, but the party is in jail, and the jail map's exit "
+                "\"base_s0805_jailexit\" is in no loaded world: the release will leave the party where "
+                "it stands.\n");
+  SStateGame& released = *game().stateGame;
+  const int32_t x = released.GetMapX(), y = released.GetMapY();
+  for (int minute = 0; minute < 10; ++minute) released.AdvanceMinute();
+  Settle(released);
+  EXPECT_EQ(released.jailFlag, 0);
+  EXPECT_EQ(released.map->name, "base_s0804_jail");
+  EXPECT_EQ(released.GetMapX(), x);
+  EXPECT_EQ(released.GetMapY(), y);
+}
+
+// The world list (record 3001) laid out by hand: the count, the current world and map, the start
+// location, then each world's id, title and first record, 32-bit values at multiples of four.
+struct RulesWorldList {
+  std::string currentWorld, currentMap;
+  uint8_t start = 0;
+  struct World {
+    std::string id, title;
+    uint32_t record;
+  };
+  std::vector<World> worlds;
+};
+RulesWorldList ReadRulesWorldList(const RefusalBytes& record) {
+  size_t at = 0;
+  auto u32 = [&] {
+    at = (at + 3) / 4 * 4;
+    const uint32_t value =
+        uint32_t(record[at] | record[at + 1] << 8 | record[at + 2] << 16 | record[at + 3] << 24);
+    at += 4;
+    return value;
+  };
+  auto text = [&] {
+    std::string value;
+    while (record[at] != 0) value += char(record[at++]);
+    ++at;
+    return value;
+  };
+  RulesWorldList list;
+  const uint32_t count = u32();
+  list.currentWorld = text();
+  list.currentMap = text();
+  list.start = record[at++];
+  for (uint32_t i = 0; i < count; ++i) {
+    RulesWorldList::World world;
+    world.id = text();
+    world.title = text();
+    world.record = u32();
+    list.worlds.push_back(world);
+  }
+  return list;
+}
+// Bytes laid out as a record of the writer: 32-bit values at multiples of four from the record's start,
+// texts with their zero byte.
+struct RulesLayout {
+  RefusalBytes bytes;
+  void U32(uint32_t value) {
+    while (bytes.size() % 4 != 0) bytes.push_back(0);
+    for (int i = 0; i < 4; ++i) bytes.push_back(uint8_t(value >> (8 * i)));
+  }
+  void Text(const std::string& value) {
+    bytes.insert(bytes.end(), value.begin(), value.end());
+    bytes.push_back(0);
+  }
+};
+RefusalBytes LayRulesWorldList(const RulesWorldList& list) {
+  RulesLayout laid;
+  laid.U32(uint32_t(list.worlds.size()));
+  laid.Text(list.currentWorld);
+  laid.Text(list.currentMap);
+  laid.bytes.push_back(list.start);
+  for (const RulesWorldList::World& world : list.worlds) {
+    laid.Text(world.id);
+    laid.Text(world.title);
+    laid.U32(world.record);
+  }
+  return laid.bytes;
+}
+
+// Each record once, and only the records the writer writes: the game's own 3000 to 3008, and for each
+// world of the world list its own record and one for each of its maps. The reader would take the first
+// of two records of an id, or pass a record no other names over, or hand one world's states to two.
+TEST_F(SampleSaveChecks, EachRecordOnceAndOnlyTheRecordsTheWriterWrites) {
+  StartExploring();
+  const RefusalBytes good = SavedNow();
+  const OrvaneTest::SaveRecordList records = OrvaneTest::SaveRecordsInOrder(good);
+  ASSERT_TRUE(OrvaneTest::SaveLaidOut(good, records) == good) << "laid out again as the writer lays it";
+  auto recordOf = [&](uint16_t id) {
+    for (const auto& [held, bytes] : records)
+      if (held == id) return bytes;
+    ADD_FAILURE() << "no record " << id;
+    return RefusalBytes{};
+  };
+  const RulesWorldList list = ReadRulesWorldList(recordOf(SSaveManager::kWorldListRecord));
+  {
+    // The record as the writer gave it runs on to the next record's start.
+    const RefusalBytes laid = LayRulesWorldList(list), written = recordOf(SSaveManager::kWorldListRecord);
+    ASSERT_LE(laid.size(), written.size());
+    ASSERT_TRUE(std::equal(laid.begin(), laid.end(), written.begin()) &&
+                std::all_of(written.begin() + std::ptrdiff_t(laid.size()), written.end(),
+                            [](uint8_t b) { return b == 0; }))
+        << "laid out by hand alike";
+  }
+  ASSERT_EQ(list.worlds.size(), 2u);
+  ASSERT_EQ(list.worlds[0].id, "base");
+  ASSERT_EQ(list.worlds[1].id, "isle");
+  ASSERT_EQ(list.currentWorld, "base");
+  const uint16_t level = StateRecordOf("base_d1");
+  uint16_t last = 0;
+  for (const auto& [id, bytes] : records) last = std::max(last, id);
+
+  auto with = [&](const std::function<void(OrvaneTest::SaveRecordList&)> change) {
+    OrvaneTest::SaveRecordList changed = records;
+    change(changed);
+    return OrvaneTest::SaveLaidOut(good, changed);
+  };
+  auto withList = [&](const std::function<void(RulesWorldList&)> change) {
+    return with([&](OrvaneTest::SaveRecordList& changed) {
+      RulesWorldList damaged = list;
+      change(damaged);
+      for (auto& [id, bytes] : changed)
+        if (id == SSaveManager::kWorldListRecord) bytes = LayRulesWorldList(damaged);
+    });
+  };
+  struct Case {
+    const char* name;
+    RefusalBytes bytes;
+    std::string cause;
+  };
+  const Case cases[] = {
+      {"the player record twice", with([&](auto& r) {
+         r.emplace_back(SSaveManager::kPlayerRecord, recordOf(SSaveManager::kPlayerRecord));
+       }),
+       "its record 3003 is given twice"},
+      {"a map state twice, the second first", with([&](auto& r) {
+         r.insert(r.begin() + 2, {level, recordOf(level)});
+       }),
+       "its record " + std::to_string(level) + " is given twice"},
+      {"a record between the game's and the worlds'",
+       with([&](auto& r) { r.emplace_back(3009, recordOf(SSaveManager::kGlobalsRecord)); }),
+       "its record table holds record 3009, which none of its records names"},
+      {"a record after the last world's",
+       with([&](auto& r) { r.emplace_back(uint16_t(last + 1), recordOf(last)); }),
+       "its record table holds record " + std::to_string(last + 1) + ", which none of its records names"},
+      {"a world listed twice", withList([&](RulesWorldList& l) { l.worlds.push_back(l.worlds[0]); }),
+       "its record 3001 is damaged: it lists the world \"base\" twice"},
+      {"the isle in the base world's records",
+       withList([&](RulesWorldList& l) { l.worlds[1].record = l.worlds[0].record; }),
+       "its record 3001 is damaged: the worlds \"base\" and \"isle\" both keep a state in record 3010"},
+      {"a current world the list lacks", withList([&](RulesWorldList& l) { l.currentWorld = "zzzz"; }),
+       "its record 3001 is damaged: its current world \"zzzz\" is none of its saved worlds"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ExpectRefused(c.bytes, c.cause);
+  }
+  ASSERT_NO_FATAL_FAILURE(ExpectContinuedSilently(good));
+}
+
+// The map notes (record 3007) laid out by hand: tag, the count of maps, then each map's name, the count
+// of its notes and each note's cell and text. The writer gives each map's notes once and each cell one
+// note; notes on two maps and two cells of one load as laid out.
+TEST_F(SampleSaveChecks, EachMapsNotesOnceAndEachCellOneNote) {
+  StartExploring();
+  SGame& g = game();
+  g.GetMapNotes("base_s0804")[12 * 10000 + 5] = SMapNote{5, 12, "the well"};
+  const RefusalBytes good = SavedNow();
+  using Note = std::pair<std::string, std::vector<SMapNote>>;
+  auto laid = [&](const std::vector<Note>& maps) {
+    RulesLayout notes{{SGame::kMapNotesTag}};
+    notes.U32(uint32_t(maps.size()));
+    for (const auto& [name, held] : maps) {
+      notes.Text(name);
+      notes.U32(uint32_t(held.size()));
+      for (const SMapNote& note : held) {
+        notes.U32(uint32_t(note.x));
+        notes.U32(uint32_t(note.y));
+        notes.Text(note.text);
+      }
+    }
+    OrvaneTest::SaveRecordList records = OrvaneTest::SaveRecordsInOrder(good);
+    for (auto& [id, record] : records)
+      if (id == SSaveManager::kMapNotesRecord) record = notes.bytes;
+    return OrvaneTest::SaveLaidOut(good, records);
+  };
+  ASSERT_TRUE(laid({Note{"base_s0804", {SMapNote{5, 12, "the well"}}}}) == good)
+      << "laid out by hand as the writer lays it";
+  const Note square{"base_s0804", {SMapNote{5, 12, "the well"}, SMapNote{11, 17, "home"}}};
+  const Note level{"base_d1", {SMapNote{19, 8, "the rat"}}};
+  ExpectRefused(laid({square, level, square}),
+                "its record 3007 is damaged: the notes of the map \"base_s0804\" are given twice");
+  ExpectRefused(laid({level, Note{"base_s0804", {SMapNote{5, 12, "the well"}, SMapNote{5, 12, "a well"}}}}),
+                "its record 3007 is damaged: the map \"base_s0804\" has two notes on the cell (5, 12)");
+  Write("Save0.save", laid({square, level}));
+  std::filesystem::remove(driver->SavedGamesFolder() + "/Orvane/logs/errorlog.txt");
+  ASSERT_TRUE(Load("Save0.save"));
+  EXPECT_EQ(Log(), "");
+  ASSERT_EQ(g.mapNotes.size(), 2u);
+  EXPECT_EQ(g.mapNotes["base_s0804"].at(12 * 10000 + 5).text, "the well");
+  EXPECT_EQ(g.mapNotes["base_s0804"].at(17 * 10000 + 11).text, "home");
+  EXPECT_EQ(g.mapNotes["base_d1"].at(8 * 10000 + 19).text, "the rat");
+}
+
+// Record 3008 with one list more, for the base world's own record: every map state keeps its own list,
+// so only the check that each list speaks for a map state's record refuses it.
+TEST_F(SampleSaveChecks, AListOfEntriesForARecordThatHoldsNoMapState) {
+  StartExploring();
+  const RefusalBytes good = SavedNow();
+  OrvaneTest::SaveRecordList records = OrvaneTest::SaveRecordsInOrder(good);
+  for (auto& [id, record] : records) {
+    if (id != SSaveManager::kEntryIdentitiesRecord) continue;
+    PdbRecord read = OrvaneTest::RecordOf(record);
+    SArchive archive(nullptr);
+    archive.SetChecking(true);
+    archive.AttachRecord(read);
+    SSaveManager::EntryIdentities identities;
+    SSaveManager::SerializeEntryIdentities(archive, identities);
+    ASSERT_FALSE(archive.HasFailed()) << archive.GetFailure();
+    ASSERT_EQ(identities.count(SSaveManager::kFirstWorldRecord), 0u);
+    identities[SSaveManager::kFirstWorldRecord] = {SEntryIdentity{1, "base_nowhere", 3, 4}};
+    record = OrvaneTest::Written([&](SArchive& a) { SSaveManager::SerializeEntryIdentities(a, identities); });
+  }
+  ExpectRefused(
+      OrvaneTest::SaveLaidOut(good, records),
+      "its record 3008 is damaged: it names the entries of record 3010, which holds no map's state");
 }
 
 }  // namespace

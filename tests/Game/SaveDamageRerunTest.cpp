@@ -164,7 +164,8 @@ class SaveDamageRerun : public OrvaneTest::SampleGameTest {
         figures.failures.push_back(what + ": refused with " + std::to_string(log.size()) + " log lines");
       } else if (inRecord && g.saveManager.lastRefusal == SSaveManager::LoadRefusal::kDamaged &&
                  log[0].find("record 3") == std::string::npos && log[0].find("(id 3") == std::string::npos &&
-                 log[0].find("the table of") == std::string::npos) {
+                 log[0].find("the table of") == std::string::npos &&
+                 log[0].find("its record table holds record ") == std::string::npos) {
         figures.failures.push_back(what + ": refused without naming the record: " + log[0]);
       }
       if (Fingerprint() != before)
@@ -383,6 +384,20 @@ TEST_F(SaveDamageRerun, DamagesOfTheSampleSaves) {
             true);
       }
     }
+    // What play keeps once or in one place given twice: the first ability, a weapon of the first set in
+    // the same hand of the second, and the jail flag of a free character (no jail map).
+    run(changed([](SGame& at) { at.player.abilities.push_back(at.player.abilities.front()); }),
+        "the first ability twice", true);
+    for (const int slot : {SPlayer::kMainHandSlot, SPlayer::kOffHandSlot}) {
+      if (g.player.equipment[slot] == nullptr) continue;
+      run(changed([&](SGame& at) { at.player.equipmentSetB[slot] = at.player.equipment[slot]; }),
+          "the entry of slot " + std::to_string(slot) + " worn in the second set too", true);
+    }
+    run(changed([](SGame& at) {
+          at.stateGame->jailFlag = 1;
+          at.stateGame->jailMapName.clear();
+        }),
+        "the jail flag without a jail map", true);
     std::vector<std::pair<std::string, uint8_t>> monsters;
     for (const auto& world : g.worldList.worlds)
       for (const auto& map : world->maps)

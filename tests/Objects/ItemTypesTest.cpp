@@ -78,9 +78,10 @@ TEST(ItemChunks, AnAnimationWithEveryField) {
                             0x2C, 1,   7,   0,                                          // 300, 7
                             2,    8,   9,   11,  12,      // rest, two bytes, places
                             'v',  0,   's', 0,   0,       // variant, sound, pad
-                            2,    0,   'a', 0,   'b', 0,  // two frames
-                            0,    0,                      // no variant names
-                            0,    0};                     // variant block: none
+                            9,    0,   'a', 0,   'b', 0,  // nine frames
+                            'c',  0,   'd', 0,   'e', 0,   'f', 0,   'g', 0,   'h', 0,
+                            'i',  0,   0,   0,  // no variant names
+                            0,    0};           // variant block: none
   SItemTypes table;
   ReadItemChunks(table, {kEmptyPictures, animations, kEmptyClasses, {20, 0, 0, 0}}, 133);
   const SItemAnimation* swing = table.animations.FindItemByName("bres_swing");
@@ -96,9 +97,47 @@ TEST(ItemChunks, AnAnimationWithEveryField) {
   EXPECT_EQ(swing->placeB, 12);
   EXPECT_STREQ(swing->variantName, "v");
   EXPECT_STREQ(swing->soundName, "s");
-  ASSERT_EQ(swing->imageNames.Size(), 2);
+  ASSERT_EQ(swing->imageNames.Size(), 9);
   EXPECT_STREQ(swing->imageNames.At(1), "b");
+  EXPECT_STREQ(swing->imageNames.At(8), "i");
   EXPECT_EQ(Written([&](SArchive& a) { table.SerializeAnimations(a, 133); }), animations);
+}
+
+// The hand at rest shows its animation's rest frame and a strike starts at its second sequence's first
+// frame (255: none): a frame the animation lacks leaves the hand blank, so the world's open refuses it.
+TEST(ItemChunks, AnAnimationThatRestsOrStrikesPastItsFramesIsFatal) {
+  struct Case {
+    uint8_t rest, second;
+    const char* refusal;  // null where the animation is read
+  };
+  const Case cases[] = {
+      {9, 255, "rests on frame 9, but its frames go from 0 to 8"},
+      {8, 9, "starts its second sequence on frame 9, but its frames go from 0 to 8"},
+      {8, 255, nullptr},
+      {0, 8, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.rest) + " " + std::to_string(c.second));
+    Bytes animations = {56,     0,        1,   0,                                          // chunk, count 1
+                        57,     'b',      'r', 'e', 's', '_', 's', 'w', 'i', 'n', 'g', 0,  // tag, name
+                        4,      't',      0,   0,                                          // kind, text3, pad
+                        0x2C,   1,        7,   0,                                          // 300, 7
+                        c.rest, c.second, 0,   0,   0,                           // rest, two bytes, places
+                        0,      0,        0,                                     // variant, sound, pad
+                        9,      0,        'a', 0,   'b', 0,   'c', 0,   'd', 0,  // nine frames
+                        'e',    0,        'f', 0,   'g', 0,   'h', 0,   'i', 0,   0,   0,
+                        0,      0};  // no variant names, variant block: none
+    SItemTypes table;
+    if (c.refusal == nullptr) {
+      ReadItemChunks(table, {kEmptyPictures, animations, kEmptyClasses, {20, 0, 0, 0}}, 133);
+      EXPECT_EQ(table.animations[0]->FrameFault(), "");
+      continue;
+    }
+    EXPECT_FATAL_DETAIL(
+        ReadItemChunks(table, {kEmptyPictures, animations, kEmptyClasses, {20, 0, 0, 0}}, 133),
+        OrvaneTest::FatalHead("Objects/SItemTypes", 316),
+        std::string("OrvaneTest record 4001: item animation \"bres_swing\" ") + c.refusal);
+  }
 }
 
 // One picture "p" without an image, and no variants.
@@ -402,8 +441,8 @@ void Fill(SItemTypes& table) {
   swing->placeB = 7;
   swing->variantName = "bres_swingred";
   swing->soundName = "bsnd_swing";
-  swing->imageNames.Add("bres_swing1");
-  swing->imageNames.Add("bres_swing2");
+  for (const char* frame : {"bres_swing1", "bres_swing2", "bres_swing3", "bres_swing4", "bres_swing5"})
+    swing->imageNames.Add(frame);
   swing->mediaVariants.Add("bres_swingblue");
   table.animations.Add(std::move(swing));
 
@@ -478,7 +517,7 @@ TEST(ItemChunks, EveryGateBothWays) {
     EXPECT_EQ(swing->placeB, version >= 78 ? 7 : 0);
     EXPECT_STREQ(swing->variantName, version >= 82 ? "bres_swingred" : nullptr);
     EXPECT_STREQ(swing->soundName, version >= 107 ? "bsnd_swing" : nullptr);
-    ASSERT_EQ(swing->imageNames.Size(), 2);
+    ASSERT_EQ(swing->imageNames.Size(), 5);
     EXPECT_STREQ(swing->imageNames.At(1), "bres_swing2");
     EXPECT_EQ(swing->mediaVariants.Size(), version >= 18 ? 1 : 0);
 

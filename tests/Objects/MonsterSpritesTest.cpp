@@ -59,7 +59,9 @@ struct Sprites {
   ExplorationRecorder host;
 };
 
-uint8_t Action(uint8_t bits, int facing = 0) { return uint8_t(bits | facing << SMonster::kFacingShift); }
+uint8_t Action(uint8_t bits, int facing = 0) {
+  return uint8_t(bits | facing << SMonster::kFacingShift);
+}
 
 TEST(MonsterSprites, CreatureWithWalkFrames) {
   struct Case {
@@ -266,20 +268,26 @@ TEST(MonsterSprites, AdvanceFrameStepsOnByFour) {
   EXPECT_EQ(stepped.Slot(), 2);
 }
 
+// A slot without a picture names the look, its record and the slot.
 TEST(MonsterSprites, WrongCategoriesAndMissingPicturesAreFatal) {
   Sprites creature(Look(1, 12, 8, {10}));
+  creature.look.name.SetName("base_wolflook");
+  creature.look.source = "OrvaneTest record 4000";
   EXPECT_FATAL_AT(creature.type.UpdatePersonSprite(creature.host, creature.monster, creature.display()),
                   "Objects/SMonsterType", 229);
   creature.display().walkFrame = 5;
-  EXPECT_FATAL_AT(creature.type.UpdateCreatureSprite(creature.host, creature.monster, creature.display()),
-                  "Objects/SMonsterType", 350);
+  EXPECT_FATAL_DETAIL(creature.type.UpdateCreatureSprite(creature.host, creature.monster, creature.display()),
+                      FatalHead("Objects/SMonsterType", 350),
+                      "Monster look \"base_wolflook\" in OrvaneTest record 4000 holds no picture in slot 10");
 
   Sprites person(Look(4, 28, 8, {27}));
+  person.look.name.SetName("base_manlook");
   EXPECT_FATAL_AT(person.type.UpdateCreatureSprite(person.host, person.monster, person.display()),
                   "Objects/SMonsterType", 302);
   person.monster.flags = Action(0, 2);
-  EXPECT_FATAL_AT(person.type.UpdatePersonSprite(person.host, person.monster, person.display()),
-                  "Objects/SMonsterType", 260);
+  EXPECT_FATAL_DETAIL(person.type.UpdatePersonSprite(person.host, person.monster, person.display()),
+                      FatalHead("Objects/SMonsterType", 260),
+                      "Monster look \"base_manlook\" holds no picture in slot 27");
   person.monster.flags = Action(0, 1);
   person.type.UpdatePersonSprite(person.host, person.monster, person.display());
   EXPECT_EQ(person.Slot(), 26);

@@ -27,9 +27,10 @@ void ReadFixture(SMonsterTypes& types, const std::vector<Bytes>& records, int ve
             4002u);
 }
 
-// Writes the looks and types into a world and reads them back; the name of the types' record goes to
-// `typesRecord` before they are read.
-void ReadBack(SMonsterTypes& written, SMonsterTypes& read, int version, std::string* typesRecord = nullptr) {
+// Writes the looks and types into a world and reads them back; the names of the types' and the looks'
+// records go to `typesRecord` and `looksRecord` before they are read.
+void ReadBack(SMonsterTypes& written, SMonsterTypes& read, int version, std::string* typesRecord = nullptr,
+              std::string* looksRecord = nullptr) {
   WorldRecordWriter::Header header;
   header.version = static_cast<uint8_t>(version);
   header.worldId = "test";
@@ -38,24 +39,41 @@ void ReadBack(SMonsterTypes& written, SMonsterTypes& read, int version, std::str
   OpenedWorld world(writer.Database("OrvaneTest"));
   uint32_t cursor = writer.ChunkStarts().at(WorldChunk::kMonsterTypes);
   if (typesRecord != nullptr) *typesRecord = "OrvaneTest record " + std::to_string(cursor + 1);
+  if (looksRecord != nullptr) *looksRecord = "OrvaneTest record " + std::to_string(cursor);
   SArchive archive(nullptr);
   read.LoadFromWorld(world.file(), cursor, archive, version);
+}
+
+// Adds a look of that many pictures, "pic0" onwards, with the slot `empty` (when not -1) left empty.
+void AddLook(SMonsterTypes& written, const char* name, uint8_t category, int pictures, int empty = -1) {
+  static const std::vector<std::string> names = [] {
+    std::vector<std::string> all;
+    for (int i = 0; i < 28; ++i) all.push_back("pic" + std::to_string(i));
+    return all;
+  }();
+  auto look = std::make_unique<SMonsterAppearance>();
+  look->name.SetName(name);
+  for (int i = 0; i < pictures; ++i)
+    look->imageNames.push_back(i == empty ? nullptr : names[size_t(i)].c_str());
+  look->storedImageCount = pictures;
+  look->category = category;
+  written.appearances.Add(std::move(look));
 }
 
 const Bytes kLooks = {
     28,  0,   1,   0,       // chunk tag, pad, one look
     29,  'w', 0,   0,   0,  // tag, name "w", textA and textB empty
-    0,   2,   0,            // pad, two pictures
-    'a', 0,   'b', 0,       // the picture names
-    'p', 0,                 // paralysed variant
+    0,   10,  0,            // pad, ten pictures
+    'a', 0,   'b', 0,   'c', 0, 'd', 0, 'e', 0, 'f', 0, 'g', 0, 'h', 0, 'i', 0, 'j', 0,  // the picture names
+    'p', 0,                                                                              // paralysed variant
     0,   0,   0,   'i', 0,  // attack, hurt, death sounds empty, idle sound "i"
     0,                      // pad
-    1,   0,   2,   0,   3, 0, 4, 0, 5, 0, 6, 0, 7, 0, 8, 0, 9, 0, 10, 0,  // base stats
-    2,   0,                                                               // category, pad
-    5,   1,                                                               // image usage 0x105
-    3,   1,   1,                                                          // elevation, walk flags
-    0,   0,   0,                                                          // pad, no variant names
-    2,   'm', 0,                                                          // attack kind, missile animation
+    1,   0,   2,   0,   3,   0, 4,   0, 5,   0, 6,   0, 7,   0, 8,   0, 9,   0, 10,  0,  // base stats
+    2,   0,                                                                              // category, pad
+    5,   1,                                                                              // image usage 0x105
+    3,   1,   1,  // elevation, walk flags
+    0,   0,   0,  // pad, no variant names
+    2,   'm', 0,  // attack kind, missile animation
     0,   0,   0,  // pad, the media-variant block: none
 };
 const Bytes kTypes = {
@@ -73,8 +91,9 @@ TEST(MonsterTypeChunks, HandLaidRecordsReadEveryField) {
   ReadFixture(types, {kLooks, kTypes}, 133);
   const SMonsterAppearance* look = types.FindAppearance("w");
   ASSERT_NE(look, nullptr);
-  EXPECT_EQ(look->GetImageCount(), 2);
+  EXPECT_EQ(look->GetImageCount(), 10);
   EXPECT_STREQ(look->imageNames[1], "b");
+  EXPECT_STREQ(look->imageNames[9], "j");
   EXPECT_STREQ(look->paralysedVariantName, "p");
   EXPECT_STREQ(look->idleSound, "i");
   EXPECT_EQ(look->attackSound, nullptr);
@@ -111,7 +130,7 @@ TEST(MonsterTypeChunks, WrongChunkTagsAndUnknownLooksAreFatal) {
 
 TEST(MonsterTypeChunks, CategoriesPastThePersonAreFatal) {
   Bytes looks = kLooks;
-  looks[44] = 5;  // the look's category
+  looks[60] = 5;  // the look's category
   SMonsterTypes first;
   EXPECT_FATAL_DETAIL(ReadFixture(first, {looks, kTypes}, 133), FatalHead("Objects/SMonsterTypes", 111),
                       "OrvaneTest record 4000: monster look \"w\" has category 5; they go from 0 to 4");
@@ -120,7 +139,7 @@ TEST(MonsterTypeChunks, CategoriesPastThePersonAreFatal) {
   SMonsterTypes second;
   EXPECT_FATAL_DETAIL(ReadFixture(second, {kLooks, types}, 133), FatalHead("Objects/SMonsterType", 96),
                       "Monster type \"t\" in OrvaneTest record 4001 has category 128; they go from 0 to 4");
-  looks[44] = 4;
+  looks[60] = 4;
   types[38] = 4;
   SMonsterTypes persons;
   ReadFixture(persons, {looks, types}, 133);
@@ -139,24 +158,18 @@ TEST(MonsterTypeChunks, APersonHasAPersonsLookAndAWalkingCreatureACreatures) {
   const Case cases[] = {
       {4, 2, 7, "is a person, but its look \"base_look\" is of category 2"},
       {4, 1, 12, "is a person, but its look \"base_look\" is of category 1"},
-      {2, 4, 12, "is of category 2, but its look \"base_look\" is a person's that walks"},
+      {2, 4, 28, "is of category 2, but its look \"base_look\" is a person's that walks"},
       {3, 4, 28, "is of category 3, but its look \"base_look\" is a person's that walks"},
-      {4, 4, 12, ""},
+      {4, 4, 28, ""},
       {4, 4, 10, ""},
       {2, 4, 10, ""},
       {2, 2, 12, ""},
   };
-  const std::vector<std::string> pictures(28, "p");
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.typeCategory) + " " + std::to_string(c.lookCategory) + " " +
                  std::to_string(c.pictures));
     SMonsterTypes written;
-    auto look = std::make_unique<SMonsterAppearance>();
-    look->name.SetName("base_look");
-    for (int i = 0; i < c.pictures; ++i) look->imageNames.push_back(pictures[size_t(i)].c_str());
-    look->storedImageCount = c.pictures;
-    look->category = c.lookCategory;
-    written.appearances.Add(std::move(look));
+    AddLook(written, "base_look", c.lookCategory, c.pictures);
     auto type = std::make_unique<SMonsterType>();
     type->name.SetName("base_thing");
     type->appearance = written.appearances[0];
@@ -167,12 +180,66 @@ TEST(MonsterTypeChunks, APersonHasAPersonsLookAndAWalkingCreatureACreatures) {
       ReadBack(written, read, 133);
       ASSERT_EQ(read.types.Size(), 1);
       EXPECT_EQ(read.types[0]->appearance, read.appearances[0]);
-      EXPECT_EQ(read.appearances[0]->HasWalkFrames(), c.pictures == 12);
+      EXPECT_EQ(read.appearances[0]->HasWalkFrames(), c.pictures == 12 || c.pictures == 28);
       continue;
     }
     std::string record;
     EXPECT_FATAL_DETAIL(ReadBack(written, read, 133, &record), FatalHead("Objects/SMonsterType", 97),
                         "Monster type \"base_thing\" in " + record + " " + c.refusal);
+  }
+}
+
+// Play draws every monster of a look from the slots of its kind and ends the game on one without a
+// picture, so the world's open refuses such a look. A person's look of 12 pictures earns walk frames
+// but lacks the standing slots 25 to 27; a creature without walk frames may leave slot 2 empty (it
+// walks on slot 0 mirrored). The creature sprite table's frames count with the look's own.
+TEST(MonsterTypeChunks, ALookWithoutAPictureInASlotPlayDrawsIsFatal) {
+  struct Case {
+    const char* name;
+    uint8_t category;
+    int pictures;
+    int empty;            // a slot whose name is empty, or -1
+    std::string refusal;  // empty where the look is read
+  };
+  const std::string person = ": play draws a person's look from slots 0 to 9";
+  const std::string walkingPerson =
+      ": a person's look of 12 or 28 pictures walks, and play draws it from slots 0 to 27";
+  const std::string creature = ": play draws a creature's look from slots 0, 1 and 3 to 6";
+  const std::string walkingCreature =
+      ": a creature's look of 12 or 28 pictures walks, and play draws it from slots 0 to 11";
+  const Case cases[] = {
+      {"base_man", 4, 12, -1, "has 12 pictures and none in slot 12" + walkingPerson},
+      {"base_man", 4, 28, 25, "has 28 pictures and none in slot 25" + walkingPerson},
+      {"base_man", 4, 28, -1, ""},
+      {"base_man", 4, 9, -1, "has 9 pictures and none in slot 9" + person},
+      {"base_man", 4, 10, 4, "has 10 pictures and none in slot 4" + person},
+      {"base_man", 4, 10, -1, ""},
+      {"bres_villageman", 4, 10, -1, ""},
+      {"base_rat", 2, 6, -1, "has 6 pictures and none in slot 6" + creature},
+      {"base_rat", 0, 7, 5, "has 7 pictures and none in slot 5" + creature},
+      {"base_rat", 2, 7, 2, ""},
+      {"base_rat", 1, 13, -1, ""},
+      {"base_wolf", 2, 12, 11, "has 12 pictures and none in slot 11" + walkingCreature},
+      {"base_wolf", 3, 28, -1, ""},
+      {"bres_skeleton", 3, 7, -1, ""},
+      {"bres_skeleton", 3, 7, 1, "has 12 pictures (7 of its own) and none in slot 1" + walkingCreature},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.name) + " " + std::to_string(c.category) + " " + std::to_string(c.pictures) +
+                 " " + std::to_string(c.empty));
+    SMonsterTypes written;
+    AddLook(written, c.name, c.category, c.pictures, c.empty);
+    SMonsterTypes read;
+    if (c.refusal.empty()) {
+      ReadBack(written, read, 133);
+      ASSERT_EQ(read.appearances.Size(), 1);
+      EXPECT_EQ(read.appearances[0]->SlotFault(), "");
+      continue;
+    }
+    std::string record;
+    EXPECT_FATAL_DETAIL(ReadBack(written, read, 133, nullptr, &record),
+                        FatalHead("Objects/SMonsterTypes", 114),
+                        record + ": monster look \"" + c.name + "\" " + c.refusal);
   }
 }
 

@@ -192,5 +192,21 @@ TEST(InteriorChunk, HandLaidAndRoundTripsOnTheMusicGate) {
   }
 }
 
+// A shop or inn shows its scene from its first frame, the base picture: a scene without one would end
+// the game when it opens, so the world is refused when it opens.
+TEST(InteriorChunk, ASceneWithoutFramesIsFatal) {
+  const Bytes empty = {
+      ';', 0,   1, 0,       // chunk tag, pad, one scene
+      ':', 's', 0, 'm', 0,  // tag, name, music key
+      0,   0,   0,          // pad, no frames
+  };
+  SInteriorPictures scenes;
+  EXPECT_FATAL_DETAIL(
+      ReadChunkFixture({empty}, [&](PdbFile& file, uint32_t& cursor,
+                                    SArchive& archive) { scenes.LoadFromWorld(file, cursor, archive, 112); }),
+      FatalHead("Objects/SInteriorPictures", 78),
+      "OrvaneTest record 4000: the scene \"s\" has no frame: its first is its base picture");
+}
+
 }  // namespace
 }  // namespace OrvaneTest

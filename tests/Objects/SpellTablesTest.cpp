@@ -71,39 +71,46 @@ TEST(SpellChunk, HandLaidRecordsReadEveryField) {
   EXPECT_EQ(spells.keptRecords.Size(), 1) << "the count record is freed at once";
 }
 
+// A character files a spell it reads, learns or is asked about under its school, and play ends on any
+// school but healing (1) to environment (6). The target kind: the caster, touch, a missile or a wave.
 TEST(SpellChunk, SchoolsAndTargetKindsPastTheirTablesAreFatal) {
+  struct Case {
+    uint8_t school, target;
+    int line;  // 0 where the spell is read
+    std::string refusal;
+  };
+  const Case cases[] = {
+      {0, 3, 96, "has school 0; schools go from 1 to 6"},
+      {7, 3, 96, "has school 7; schools go from 1 to 6"},
+      {8, 3, 96, "has school 8; schools go from 1 to 6"},
+      {255, 3, 96, "has school 255; schools go from 1 to 6"},
+      {1, 0, 97, "has the target kind 0; they go from 1 to 4"},
+      {1, 5, 97, "has the target kind 5; they go from 1 to 4"},
+      {1, 255, 97, "has the target kind 255; they go from 1 to 4"},
+      {1, 4, 0, ""},
+      {6, 1, 0, ""},
+  };
   const Bytes count = {3, 0, 1, 0};
-  Bytes spell = {4, 's', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 8, 3, 0, 0, 0};
-  SSpells spells;
-  spells.Init(nullptr);
-  EXPECT_FATAL_DETAIL(ReadChunkFixture({count, spell},
-                                       [&](PdbFile& file, uint32_t& cursor, SArchive& archive) {
-                                         spells.LoadFromWorld(file, cursor, archive, 133);
-                                       }),
-                      FatalHead("Objects/SSpells", 96),
-                      "Spell \"s\" in OrvaneTest record 4001 has school 8; schools go from 0 to 7");
-  // The target kind: the caster, touch, a missile or a wave.
-  spell[20] = 1;
-  for (uint8_t kind : {0, 5, 255}) {
-    spell[21] = kind;
-    SSpells bad;
-    bad.Init(nullptr);
-    EXPECT_FATAL_DETAIL(ReadChunkFixture({count, spell},
-                                         [&](PdbFile& file, uint32_t& cursor, SArchive& archive) {
-                                           bad.LoadFromWorld(file, cursor, archive, 133);
-                                         }),
-                        FatalHead("Objects/SSpells", 97),
-                        "Spell \"s\" in OrvaneTest record 4001 has the target kind " + std::to_string(kind) +
-                            "; they go from 1 to 4");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.school) + " " + std::to_string(c.target));
+    const Bytes spell = {4, 's', 0, 0, 0, 0, 0, 0,        0,        0, 0, 0, 0,
+                         0, 0,   0, 0, 0, 0, 0, c.school, c.target, 0, 0, 0};
+    SSpells spells;
+    spells.Init(nullptr);
+    auto read = [&] {
+      ReadChunkFixture({count, spell}, [&](PdbFile& file, uint32_t& cursor, SArchive& archive) {
+        spells.LoadFromWorld(file, cursor, archive, 133);
+      });
+    };
+    if (c.line == 0) {
+      read();
+      ASSERT_EQ(spells.records.Size(), 1);
+      EXPECT_EQ(spells.records[0]->school, c.school);
+      continue;
+    }
+    EXPECT_FATAL_DETAIL(read(), FatalHead("Objects/SSpells", c.line),
+                        "Spell \"s\" in OrvaneTest record 4001 " + c.refusal);
   }
-  spell[21] = 4;
-  spell[20] = 7;
-  SSpells fine;
-  fine.Init(nullptr);
-  ReadChunkFixture({count, spell}, [&](PdbFile& file, uint32_t& cursor, SArchive& archive) {
-    fine.LoadFromWorld(file, cursor, archive, 133);
-  });
-  EXPECT_EQ(fine.records.Size(), 1);
 }
 
 // A spell without a name: the save names a known spell by its name, and the empty one stands for none.
@@ -196,6 +203,42 @@ TEST(SpellEffectChunk, OldWorldsCarryOneMoreText) {
     ASSERT_EQ(read.records.Size(), 1) << version;
     EXPECT_EQ(read.records[0]->imageNames.Size(), 2);
     EXPECT_EQ(read.records[0]->mediaVariants.Size(), version >= 42 ? 2 : 1) << "the block repeats them";
+  }
+}
+
+// A cast or a missile is shown from its effect's frames, from the second where the effect's byte is 2:
+// an effect that lacks that frame is drawn as nothing, so the world's open refuses it.
+TEST(SpellEffectChunk, AnEffectWithoutTheFramesPlayShowsIsFatal) {
+  struct Case {
+    uint8_t byte;
+    int frames;
+    const char* refusal;  // null where the effect is read
+  };
+  const Case cases[] = {
+      {1, 0, "has no frame"},
+      {2, 1, "starts on its second frame, but has one"},
+      {1, 1, nullptr},
+      {2, 2, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.byte) + " " + std::to_string(c.frames));
+    Bytes chunk = {'0', 0, 1, 0, '1', 'e', 0, c.byte, uint8_t(c.frames), 0};  // tag, name, byte, frames
+    for (int i = 0; i < c.frames; ++i) chunk.insert(chunk.end(), {uint8_t('a' + i), 0});
+    chunk.insert(chunk.end(), {0, 0, 0, 0});  // no media variants, the media-variant block: none
+    SSpellEffects effects;
+    auto read = [&] {
+      ReadChunkFixture({chunk}, [&](PdbFile& file, uint32_t& cursor, SArchive& archive) {
+        effects.LoadFromWorld(file, cursor, archive, 133);
+      });
+    };
+    if (c.refusal == nullptr) {
+      read();
+      ASSERT_NE(effects.Find("e"), nullptr);
+      EXPECT_EQ(effects.Find("e")->imageNames.Size(), c.frames);
+      continue;
+    }
+    EXPECT_FATAL_DETAIL(read(), FatalHead("Objects/SSpellEffects", 186),
+                        std::string("OrvaneTest record 4000: spell effect \"e\" ") + c.refusal);
   }
 }
 

@@ -15,6 +15,7 @@
 #include "States/SStateGame.h"
 #include "States/SStateInventory.h"
 #include "common/PlayScript.h"
+#include "common/ScreenContents.h"
 #include "support/Golden.h"
 #include "support/SampleGameTest.h"
 #include "support/TempDir.h"
@@ -160,6 +161,42 @@ TEST_F(CharacterSheetPlayTest, RaisesAndUndoTheQuestsAndTheSpells) {
     lines = Play("key P\nwait 3\nstate @STATES@\n");
     EXPECT_EQ(StateField(lines.back(), "code"), 1);
   }
+}
+
+// The sheet draws its numbers in the font's number glyphs, bytes that are neither printable nor UTF-8:
+// the state line writes each as an escape of its byte and stays plain ASCII.
+TEST_F(CharacterSheetPlayTest, TheStateLineEscapesTheNumberGlyphs) {
+  game().currentState = &StartExploring();
+  game().player.health = 37;
+  game().player.mana = 12;
+  states = "glyphs.jsonl";
+  const std::vector<std::string> lines = Play("wait 3\nkey R\nwait 5\nstate @STATES@\n");
+  ASSERT_EQ(lines.size(), 1u);
+  const std::string& line = lines[0];
+  EXPECT_EQ(StateField(line, "code"), 4);
+  for (const char c : line) ASSERT_TRUE(c >= 0x20 && c < 0x7f) << "byte " << int(c) << " in " << line;
+  // 37 and 12 in the first set's digits (from 14), then a slash.
+  EXPECT_NE(line.find("\"\\u0011\\u0015/"), std::string::npos) << line;
+  EXPECT_NE(line.find("\"\\u000f\\u0010/"), std::string::npos) << line;
+  // The pale and the light blue digits: both sets stand in the line.
+  EXPECT_NE(line.find("\\u00a"), std::string::npos) << line;
+}
+
+TEST(ScreenContentsQuoted, WritesEachSignOfTheCodePageAsItsByte) {
+  const struct {
+    std::string text;
+    const char* quoted;
+  } cases[] = {
+      {"Sant$ ", R"("Sant$ ")"},
+      {"say \"hi\" \\ ok", R"("say \"hi\" \\ ok")"},
+      {"\x14\x0e/\x14\x0e", R"("\u0014\u000e/\u0014\u000e")"},  // first glyph set
+      {"\xa8\xa5 \x82\x88", R"("\u00a8\u00a5 \u0082\u0088")"},  // second glyph set
+      {"\xc3\xa9", R"("\u00c3\u00a9")"},  // two signs on the screen, though it reads as UTF-8
+      {"one\rtwo\n", R"("one\u000dtwo\u000a")"},
+      {std::string("\x7f\xff\0", 3), R"("\u007f\u00ff\u0000")"},
+      {"", R"("")"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(OrvaneTools::ScreenContents::Quoted(c.text), c.quoted);
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // The texts drawn straight on a picture read on it: on each screen, at each such text's rectangle, the
 // ink (the darkest pixel of dark ink, the lightest of light) against the picture around it (the
-// rectangle's median) reaches 4.5:1.
+// rectangle's median) reaches 4.5:1, or for pure red the most it can.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -22,6 +22,8 @@ TEST(ReadablePlay, InkReadsOnThePicturesUnderIt) {
   OrvaneTools::PlayDriver& driver = *started;
   OrvaneTest::PlayRun run;
   ASSERT_TRUE(run.Run(driver, "readable.play")) << run.error;
+  ASSERT_TRUE(OrvaneTest::StartAndPlace(driver, "base_d1", 19, 4, 0));
+  ASSERT_TRUE(run.Run(driver, "readable_wolf.play")) << run.error;
 
   // Rectangles at 1920x1080 around each text, clear of frames, lists and other texts.
   const struct {
@@ -29,6 +31,7 @@ TEST(ReadablePlay, InkReadsOnThePicturesUnderIt) {
     const char* text;
     int x, y, width, height;
     Ink ink = Ink::kDark;
+    double least = 4.5;
   } cases[] = {
       {"intro_page", "the introduction's page text", 110, 905, 1700, 100},
       {"creation", "the Rename button's caption", 1150, 239, 215, 40, Ink::kLight},
@@ -49,12 +52,17 @@ TEST(ReadablePlay, InkReadsOnThePicturesUnderIt) {
       {"spells", "Description:", 1095, 130, 255, 55},
       {"spells", "the described spell's name", 1130, 213, 326, 46, Ink::kLight},
       {"spells", "the spell's description", 1130, 303, 419, 46, Ink::kLight},
+      // The target panel's names, between its bar and its outline: a friendly one in dark green, a hostile
+      // one in pure red after the marker. Pure red reaches 4:1 on white at the most, and the ground that
+      // lets it come close is the one on which the green reads.
+      {"elder", "a friendly name, Elder Maren", 28, 1016, 537, 46},
+      {"wolf", "a hostile name, Wolf", 100, 1016, 465, 46, Ink::kDark, 3.9},
   };
   for (const auto& c : cases) {
     const RgbaImage frame = OrvaneTools::PngReader::Read(run.folder / (std::string(c.shot) + ".png"));
     ASSERT_EQ(frame.width, 1920) << c.shot;
     ASSERT_EQ(frame.height, 1080) << c.shot;
-    EXPECT_GE(OrvaneTest::InkContrast(frame, c.x, c.y, c.width, c.height, c.ink), 4.5)
+    EXPECT_GE(OrvaneTest::InkContrast(frame, c.x, c.y, c.width, c.height, c.ink), c.least)
         << c.shot << ": " << c.text;
   }
 }

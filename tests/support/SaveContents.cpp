@@ -5,6 +5,7 @@
 
 #include "Core/PdbFile.h"
 #include "Core/PdbHeader.h"
+#include "Core/PdbWriter.h"
 #include "Core/SFileStore.h"
 #include "Game/SDungeonMap.h"
 #include "Game/SDungeonWorld.h"
@@ -59,6 +60,25 @@ SaveBytes WithoutRecord(const SaveBytes& bytes, uint16_t id) {
   out.insert(out.end(), bytes.begin() + std::ptrdiff_t(tableEnd), bytes.begin() + gone->offset);
   out.insert(out.end(), bytes.begin() + gone->offset + gone->size, bytes.end());
   return out;
+}
+
+SaveRecordList SaveRecordsInOrder(const SaveBytes& bytes) {
+  SaveRecordList records;
+  for (const SaveRecordPlace& place : SaveRecordTable(bytes)) {
+    const uint32_t size = place.size >= 2 ? place.size - 2 : place.size;
+    records.emplace_back(place.id,
+                         SaveBytes(bytes.begin() + place.offset, bytes.begin() + place.offset + size));
+  }
+  return records;
+}
+
+SaveBytes SaveLaidOut(const SaveBytes& like, const SaveRecordList& records) {
+  PdbWriter writer(nullptr, nullptr);
+  writer.header.Decode(like.data());
+  for (const auto& [id, record] : records) writer.AddRecord(id, record.data(), uint32_t(record.size()));
+  SaveBytes bytes;
+  writer.BuildImage(bytes);
+  return bytes;
 }
 
 SaveRecords SaveRecordsOf(const SaveBytes& bytes) {
@@ -181,6 +201,26 @@ std::vector<std::string> ImpossibleSaveValues(SGame& g) {
   }
   const SPlayer& p = g.player;
   for (const SItemEntry* entry : p.inventory.entries) checkItem("the inventory", entry);
+  auto twice = [&](const auto& list, const char* kind, auto nameOf) {
+    for (size_t i = 0; i < list.size(); ++i)
+      for (size_t j = 0; j < i; ++j)
+        if (nameOf(list[i]) == nameOf(list[j]))
+          found.push_back(std::string("the ") + kind + " " + nameOf(list[i]) + " is listed twice");
+  };
+  twice(p.abilities, "ability", [](const SAbility* a) { return std::string(a->name.name); });
+  twice(p.diseases, "disease", [](const SDiseaseType* d) { return std::string(d->name.name); });
+  twice(p.readItems, "read item", [](const std::string& name) { return name; });
+  std::vector<const SItemEntry*> worn;
+  for (SItemEntry* const* set : {p.equipment, p.equipmentSetB})
+    for (int slot = 1; slot <= SPlayer::kEquipmentSlots; ++slot)
+      if (set[slot] != nullptr) worn.push_back(set[slot]);
+  for (size_t i = 0; i < worn.size(); ++i)
+    if (std::count(worn.begin(), worn.end(), worn[i]) > 1)
+      found.push_back(std::string("the entry of ") + worn[i]->type->name.name + " is worn in two slots");
+  const SStateGame& s = *g.stateGame;
+  if (s.jailFlag != 0 && (s.jailMapName.empty() || uint32_t(s.jailStart) > clock))
+    found.push_back("the jail flag is set with the jail map \"" + s.jailMapName + "\" from minute " +
+                    std::to_string(uint32_t(s.jailStart)));
   for (int school = 0; school < SPlayer::kSpellSchoolLists; ++school) {
     for (const SSpell* spell : p.spellsBySchool[school]) {
       if (spell->school != school)

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 class SGame;
@@ -28,6 +29,14 @@ std::vector<SaveRecordPlace> SaveRecordTable(const SaveBytes& bytes);
 // The container without one of its records, the others where they follow: a save as a writer that never
 // wrote that record left it.
 SaveBytes WithoutRecord(const SaveBytes& bytes, uint16_t id);
+
+// The records of a container in its table's order, each as the writer gave it: without the two zero
+// bytes it puts after each (the padding to the next record's start kept).
+using SaveRecordList = std::vector<std::pair<uint16_t, SaveBytes>>;
+SaveRecordList SaveRecordsInOrder(const SaveBytes& bytes);
+// A container with the header of `like` holding the records in that order, laid out as the writer lays
+// them: a record given twice, added, left out or of other bytes, each where the list puts it.
+SaveBytes SaveLaidOut(const SaveBytes& like, const SaveRecordList& records);
 
 // Everything a game holds that has a name, one line each, sorted: what a load may not lose without
 // saying so.

@@ -199,7 +199,8 @@ class Screen {
   }
 
   long Code() const { return StateField(line_, "code"); }
-  // A list of strings of the screen object.
+  // A list of strings of the screen object, with their printable signs: an escaped control byte (a line
+  // break, a glyph of the font's own) is left out.
   std::vector<std::string> List(const std::string& key) const {
     std::vector<std::string> items;
     const size_t screen = line_.find("\"screen\": {");
@@ -214,8 +215,15 @@ class Screen {
       }
       std::string item;
       for (++at; at < line_.size() && line_[at] != '"'; ++at) {
-        if (line_[at] == '\\' && at + 1 < line_.size()) ++at;
-        item += line_[at];
+        if (line_[at] != '\\' || at + 1 >= line_.size()) {
+          item += line_[at];
+        } else if (line_[++at] != 'u' || at + 4 >= line_.size()) {
+          item += line_[at];
+        } else {
+          const int byte = std::stoi(line_.substr(at + 1, 4), nullptr, 16);
+          at += 4;
+          if (byte >= 0x20) item += char(byte);
+        }
       }
       items.push_back(item);
       ++at;
@@ -708,28 +716,62 @@ TEST(WholeGamePlay, SecondRunContinuesLoadsVisitsTheIsleAndDiesInTheShaft) {
 }
 
 // whole_game_3.play on the same folder after the death: a new game from the menu, a step, and a new
-// game again over the running one, a step.
-TEST(WholeGamePlay, ThirdRunStartsANewGameTwice) {
+// game again over the running one, a step; then east to Captain Rell's boathouse, the fare, the
+// voyage to the wharf, its traveller's kit and the mooring post home to the square.
+TEST(WholeGamePlay, ThirdRunStartsANewGameTwiceAndSailsToTheWharf) {
   ASSERT_TRUE(fs::exists(SaveFile("Save0.save"))) << "the runs before leave their exit save";
   OrvaneTest::PlayRun run;
   std::unique_ptr<PlayDriver> driver = StartOnTheKeptFolder();
   ASSERT_TRUE(run.Run(*driver, "whole_game_3.play")) << run.error;
   const std::vector<std::string> s = run.Lines("states.jsonl");
-  ASSERT_EQ(s.size(), 4u);
+  ASSERT_EQ(s.size(), 8u) << run.folder.ReadFile("states.jsonl");
   for (size_t game : {0u, 2u}) {
     EXPECT_EQ(Place(s[game]), "base_s0804 30,27 facing 0") << "the start of game " << game / 2 + 1;
     EXPECT_EQ(Place(s[game + 1]), "base_s0804 30,26 facing 0") << "a step north with K";
     EXPECT_GT(StateField(s[game], "health"), 0);
   }
+  // Walked with K alone: before the boathouse's door on the stream's bank (16, 17) by day; landed at the
+  // wharf's west end facing along its hall an hour later; before the traveller's kit; home on the
+  // square's crossing (10, 10).
+  EXPECT_EQ(Place(s[4]), "base_s0904 30,31 facing 180");
+  const long hour = StateField(s[4], "minutes") % (24 * 60) / 60;
+  EXPECT_TRUE(hour >= 6 && hour <= 21) << "by day: " << hour;
+  EXPECT_EQ(Place(s[5]), "base_wharf 1,2 facing 270");
+  EXPECT_EQ(StateField(s[5], "minutes") - StateField(s[4], "minutes"), 60) << "an hour at sea";
+  EXPECT_EQ(Place(s[6]), "base_wharf 5,2 facing 0");
+  EXPECT_EQ(Place(s[7]), "base_s0804 24,24 facing 0");
+  // The fare: 50 gold, paid as the captain answers.
+  EXPECT_EQ(StateField(Screen(run, "fare_paid").Line(), "gold"), StateField(s[4], "gold") - 50);
+  EXPECT_EQ(StateField(s[7], "gold"), StateField(s[4], "gold") - 50) << "the voyage home is free";
   SGame& game = *driver->game();
   EXPECT_EQ(game.player.name, "Joueur") << "the creation's default";
-  ExpectScreens(run, {
-                         {"new_game_question", 9, {"Start a new game? The game in progress will be lost."}},
-                         {"character_creation", 10, {"Name: Joueur", "Race: Etherim"}},
-                     });
-  // The creation's default portrait in both games.
-  ExpectPortrait(run, {"first_game", "second_game"}, "bres_head00_raceetherim");
-  ExpectGoldenShots(run, {"new_game_question", "second_game"});
+  EXPECT_TRUE(game.player.KnowsSpell("base_spellmark"));
+  EXPECT_TRUE(game.player.KnowsSpell("base_spellrecall"));
+  ExpectScreens(
+      run, {
+               {"new_game_question", 9, {"Start a new game? The game in progress will be lost."}},
+               {"character_creation", 10, {"Name: Joueur", "Race: Etherim"}},
+               {"captain",
+                2,
+                {"Captain Rell", "Fifty gold for the passage. Are you sailing?", "I can pay the fare.",
+                 "Not today."}},
+               {"fare_paid", 2, {"Then we sail with the tide. Mind the rail.", "Au revoir"}, {"Not today."}},
+               {"voyage", 1, {"the sea carries it along the coast to the wharf beyond the vale."}},
+               {"travel_kit",
+                1,
+                {"You learned the spell \"Mark\".", "You learned the spell \"Recall\".",
+                 "You learn to mark a place and to recall yourself to it."}},
+               {"voyage_home", 1, {"Captain Rell casts off."}},
+           });
+  // The boathouse's door ahead; the voyages are the ship-travel dialog's play mode; the kit ahead.
+  EXPECT_EQ(Screen(run, "boathouse").Text("sideAhead"), "bres_shopdoor01");
+  EXPECT_EQ(StateField(Screen(run, "voyage").Line(), "mode"), 16);
+  EXPECT_EQ(StateField(Screen(run, "voyage_home").Line(), "mode"), 16);
+  EXPECT_TRUE(Screen(run, "travel_kit").Has("centreAhead", "base_supplies"));
+  // The creation's default portrait in both games, and on the way to the wharf and back.
+  ExpectPortrait(run, {"first_game", "second_game", "boathouse", "wharf", "home"}, "bres_head00_raceetherim");
+  ExpectGoldenShots(
+      run, {"new_game_question", "second_game", "boathouse", "captain", "voyage", "wharf", "travel_kit"});
   driver->Close();
   EXPECT_FALSE(driver->IsRunning());
 }

@@ -255,7 +255,12 @@ void MapSource::Read(const std::filesystem::path& file, LocalNames& names, MapSo
         auto spec = std::make_unique<SLootSpec>();
         spec->typeNumber = rest[0] == "random" ? 0 : LocalNames::Number(names.items, rest[0]);
         spec->count = uint8_t(number("count", 1));
-        spec->level = uint8_t(number("level", 1));
+        // As the game's open reads it: a line draws from the random table of its level.
+        const int level = number("level", 1);
+        if (level < 0 || level > SLootSpec::kLastLevel)
+          fail("loot level " + std::to_string(level) + ": levels go from 0 to " +
+               std::to_string(SLootSpec::kLastLevel));
+        spec->level = uint8_t(level);
         spec->chance = uint8_t(number("chance", 100));
         spec->quality = uint8_t(number("quality", 100));
         out.piles.back()->lootSpecs.Add(std::move(spec));

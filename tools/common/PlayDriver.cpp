@@ -348,22 +348,15 @@ std::string PlayDriver::StateLine(SGame& running) {
     if (running.currentState != nullptr && state == static_cast<const void*>(running.currentState))
       code = candidate;
   const SStateGame& exploration = *running.stateGame;
-  auto quoted = [](const std::string& text) {
-    std::string out = "\"";
-    for (char c : text) {
-      if (c == '"' || c == '\\') out += '\\';
-      if (static_cast<unsigned char>(c) >= 0x20) out += c;
-    }
-    return out + "\"";
-  };
   const SDungeonWorld* world = running.currentWorld;
   const std::string worldId = world != nullptr ? std::string(world->id, strnlen(world->id, 4)) : "";
   const std::string mapName = exploration.map != nullptr ? exploration.map->name : "";
   const SPlayer& player = running.player;
   std::ostringstream line;
-  line << "{\"code\": " << code << ", \"world\": " << quoted(worldId) << ", \"map\": " << quoted(mapName)
-       << ", \"x\": " << exploration.cellX << ", \"y\": " << exploration.cellY
-       << ", \"facing\": " << exploration.facing << ", \"mode\": " << exploration.playMode
+  line << "{\"code\": " << code << ", \"world\": " << ScreenContents::Quoted(worldId)
+       << ", \"map\": " << ScreenContents::Quoted(mapName) << ", \"x\": " << exploration.cellX
+       << ", \"y\": " << exploration.cellY << ", \"facing\": " << exploration.facing
+       << ", \"mode\": " << exploration.playMode
        << ", \"busy\": " << (exploration.IsBusy() ? "true" : "false")
        << ", \"minutes\": " << exploration.gameMinutes << ", \"health\": " << player.health
        << ", \"healthMax\": " << player.GetMaxHealth() << ", \"mana\": " << player.mana
@@ -375,7 +368,7 @@ std::string PlayDriver::StateLine(SGame& running) {
                               : exploration.target2 != nullptr;
     if (!shown) continue;
     line << (i == 1 && (exploration.target1 != nullptr || exploration.npcTarget != nullptr) ? ", " : "")
-         << "{\"name\": " << quoted(exploration.targetName[i])
+         << "{\"name\": " << ScreenContents::Quoted(exploration.targetName[i])
          << ", \"percent\": " << exploration.targetPercent[i]
          << ", \"hostile\": " << (exploration.targetHostile[i] != 0 ? "true" : "false") << "}";
   }
@@ -383,14 +376,15 @@ std::string PlayDriver::StateLine(SGame& running) {
        << ", \"threat\": " << exploration.threatCounter;
   // ---- Living world and saves (h45): the weather, the music chosen and the jail sentence.
   line << ", \"rain\": " << exploration.rainStrength << ", \"cloud\": " << exploration.cloudLevel
-       << ", \"music\": " << quoted(exploration.musicName) << ", \"jail\": " << exploration.jailFlag;
+       << ", \"music\": " << ScreenContents::Quoted(exploration.musicName)
+       << ", \"jail\": " << exploration.jailFlag;
   // The townsfolk walking near the player: type, window cell and what each is doing.
   line << ", \"townsfolk\": [";
   for (size_t i = 0; i < exploration.townsfolk.size(); ++i) {
     const STownsperson& person = *exploration.townsfolk[i];
     const SMonsterType* type = person.monster != nullptr ? person.monster->type : nullptr;
     line << (i > 0 ? ", " : "")
-         << "{\"type\": " << quoted(type != nullptr && type->name.name ? type->name.name : "")
+         << "{\"type\": " << ScreenContents::Quoted(type != nullptr && type->name.name ? type->name.name : "")
          << ", \"x\": " << int(person.currentX) << ", \"y\": " << int(person.currentY)
          << ", \"state\": " << int(person.state) << "}";
   }

@@ -92,7 +92,10 @@ const char* PlayScript::Help() {
          "                   start a new game as character creation does, with these choices (race 0\n"
          "                   to 5, six different major skills 1 to 20) or the creation defaults\n"
          "  save FILE        save the running game and copy the save to FILE\n"
-         "  state FILE       append one JSON line about the running game to FILE\n";
+         "  state FILE       append one JSON line about the running game to FILE, in plain ASCII:\n"
+         "                   texts are the game's stored bytes (the font's code page, not UTF-8),\n"
+         "                   and each byte outside printable ASCII, such as a number glyph or a\n"
+         "                   line break, is written \\u00XX with its value\n";
 }
 
 bool PlayScript::Parse(const std::string& text, const std::string& sourceName, std::string* error) {

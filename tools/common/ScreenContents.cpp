@@ -58,18 +58,9 @@ std::vector<std::string> ScreenItemsDrawn(const SGame& game, const SStateGame& s
   return names;
 }
 
-std::string ScreenQuoted(const std::string& text) {
-  std::string out = "\"";
-  for (char c : text) {
-    if (c == '"' || c == '\\') out += '\\';
-    if (static_cast<unsigned char>(c) >= 0x20) out += c;
-  }
-  return out + "\"";
-}
-
 std::string ScreenList(const std::vector<std::string>& items) {
   std::string out = "[";
-  for (size_t i = 0; i < items.size(); ++i) out += (i > 0 ? ", " : "") + ScreenQuoted(items[i]);
+  for (size_t i = 0; i < items.size(); ++i) out += (i > 0 ? ", " : "") + ScreenContents::Quoted(items[i]);
   return out + "]";
 }
 
@@ -156,11 +147,28 @@ ScreenContents ScreenContents::Of(SGame& game) {
   return screen;
 }
 
+std::string ScreenContents::Quoted(const std::string& text) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::string out = "\"";
+  for (char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x20 || byte >= 0x7f) {
+      out += "\\u00";
+      out += kHex[byte >> 4];
+      out += kHex[byte & 15];
+      continue;
+    }
+    if (c == '"' || c == '\\') out += '\\';
+    out += c;
+  }
+  return out + "\"";
+}
+
 std::string ScreenContents::Json() const {
   std::ostringstream out;
   out << "{\"texts\": " << ScreenList(texts) << ", \"pictures\": " << ScreenList(pictures)
-      << ", \"grid\": " << ScreenList(grid) << ", \"portrait\": " << ScreenQuoted(portrait)
-      << ", \"sideAhead\": " << ScreenQuoted(sideAhead) << ", \"centreAhead\": " << ScreenList(centreAhead)
+      << ", \"grid\": " << ScreenList(grid) << ", \"portrait\": " << Quoted(portrait)
+      << ", \"sideAhead\": " << Quoted(sideAhead) << ", \"centreAhead\": " << ScreenList(centreAhead)
       << ", \"itemsAhead\": " << ScreenList(itemsAhead) << ", \"itemsHere\": " << ScreenList(itemsHere)
       << "}";
   return out.str();

@@ -31,6 +31,10 @@ struct ScreenContents {
   std::vector<std::string> itemsHere;
 
   static ScreenContents Of(SGame& game);
+  // A stored text as a JSON string. Texts are bytes of the font's code page, one sign a byte, not
+  // UTF-8: every byte outside printable ASCII (a number glyph, a line break) is written as \u00XX
+  // with its value, so the line is plain ASCII and each sign reads back as its byte's code point.
+  static std::string Quoted(const std::string& text);
   // The JSON object of the state line.
   std::string Json() const;
 

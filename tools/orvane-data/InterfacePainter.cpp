@@ -1443,6 +1443,16 @@ RgbaImage InterfacePainter::Paint(const Request& q) const {
 
   if (q.look == "tile") {
     PaintTile(c, s);
+  } else if (q.look == "ground") {
+    // Ivory as light as a raw bitmap holds it (its white is the transparent key), so that a name in dark
+    // green reads on it and one in pure red as well as on any ground; faint warm hatching repeats with
+    // the tile and leaves most of it bare.
+    const float period = std::max(w, h) / 8;
+    c.Fill([](float, float) { return -1.0f; },
+           [&](float x, float y) {
+             const float along = std::fmod(x + y, period) / period;
+             return along < 0.15f ? Colour::Hex(0xf3efe6) : Colour::Hex(0xfffff0);
+           });
   } else if (q.look == "button") {
     PaintButtonFace(c, s, q.pressed, q.idle, std::min(w, h) * 0.2f);
     float shift = q.pressed ? 1.0f : 0.0f;
@@ -1532,7 +1542,8 @@ RgbaImage InterfacePainter::Paint(const Request& q) const {
              return s.light.Mix(s.rim, 0.3f).WithAlpha(std::clamp((d - 0.55f) * 1.2f, 0.0f, 0.65f));
            });
   } else if (q.look == "target") {
-    Colour col = Colour::Hex(0xf2d898);
+    // Dark, for the white ground of the target panel that it marks.
+    Colour col = Colour::Hex(0x4a3820);
     c.Fill(Canvas::Ring(Canvas::Circle(w / 2, h / 2, w * 0.3f), w * 0.025f), col);
     for (int i = 0; i < 4; ++i) {
       float a = float(i) * std::numbers::pi_v<float> / 2;

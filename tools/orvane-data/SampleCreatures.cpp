@@ -68,6 +68,10 @@ std::unique_ptr<SNpcCondition> Condition(const WorldTextSection& section, const 
     else
       section.Fail("unknown condition field \"" + words[i] + "\"");
   }
+  // As the game's open reads it: the key of an attribute, skill or amount names a row of its table.
+  if (!condition->HasValidKey())
+    section.Fail("the condition \"" + text + "\" of kind " + std::to_string(condition->kind) +
+                 " has the key " + std::to_string(condition->key) + ", past its table");
   return condition;
 }
 
@@ -82,7 +86,7 @@ SampleCreatures::SampleCreatures(const fs::path& source, const std::string& worl
   monsters_.requireLooks = false;
   const fs::path folder = source / "worlds" / worldId;
   if (fs::exists(folder / "spelleffects.txt")) ReadSpellEffects(folder / "spelleffects.txt");
-  if (fs::exists(folder / "spells.txt")) ReadSpells(folder / "spells.txt");
+  if (fs::exists(folder / "spells.txt")) ReadSpells(folder / "spells.txt", known);
   if (fs::exists(folder / "looks.txt")) ReadLooks(folder / "looks.txt", known);
   if (fs::exists(folder / "monsters.txt")) ReadMonsters(folder / "monsters.txt", known);
   if (fs::exists(folder / "conversations.txt")) ReadConversations(folder / "conversations.txt");
@@ -144,6 +148,10 @@ void SampleCreatures::ReadEffects(const WorldTextSection& section, SEnchantmentL
       else
         section.Fail("unknown effect field \"" + name + "\"");
     }
+    // As the game's open reads it: a key that picks a row of a table names one.
+    const std::string wrong = effect->WrongValue();
+    if (!wrong.empty())
+      section.Fail("[" + section.kind + " " + section.name + "] the effect \"" + value + "\" has " + wrong);
     book_.UseEffect(*effect, NameBook::Where(section));
     list.entries.Add(std::move(effect));
   }
@@ -157,11 +165,14 @@ void SampleCreatures::ReadSpellEffects(const fs::path& file) {
     effect->name.SetName(Keep(section.name));
     book_.Define(NameBook::Kind::kSpellEffect, section.name);
     for (const std::string& frame : List(section.Get("frames"))) effect->imageNames.Add(Keep(frame));
+    // As the game's open reads it: a cast or a missile shows the effect's frames.
+    const std::string fault = effect->FrameFault();
+    if (!fault.empty()) section.Fail("[effect " + section.name + "] " + fault);
     spellEffects_.records.Add(std::move(effect));
   }
 }
 
-void SampleCreatures::ReadSpells(const fs::path& file) {
+void SampleCreatures::ReadSpells(const fs::path& file, KnownCreatures& known) {
   hasSpells_ = true;
   for (const WorldTextSection& section : ReadWorldTextFile(file)) {
     section.ExpectKind("spell");
@@ -179,12 +190,13 @@ void SampleCreatures::ReadSpells(const fs::path& file) {
          {std::pair{"sound", NameBook::Kind::kSound}, std::pair{"aimed", NameBook::Kind::kSpellEffect},
           std::pair{"self", NameBook::Kind::kSpellEffect}})
       if (const std::string* name = section.Find(key)) book_.Use(kind, *name, where, key);
-    SetNumber(section, "school", spell->school, 0, SSpells::kSchools - 1);
+    SetNumber(section, "school", spell->school, SSpell::kFirstSchool, SSpell::kLastSchool);
     SetNumber(section, "target", spell->targetKind, 1, 4);
     SetNumber(section, "value", spell->value, 0, 65535);
     SetNumber(section, "mana", spell->baseMana, 0, 65535);
     SetNumber(section, "manaPerSkill", spell->manaPerSkill, 0, 65535);
     ReadEffects(section, spell->effects, SEnchantment::kModeOnce);
+    known.spellTargets.emplace(section.name, spell->targetKind);
     spells_.records.Add(std::move(spell));
   }
 }
@@ -225,10 +237,15 @@ void SampleCreatures::ReadLooks(const fs::path& file, KnownCreatures& known) {
       for (size_t i = 0; i < words.size(); ++i)
         look->baseStats[i] = uint16_t(Number(section, words[i], 0, 65535));
     }
-    // The game gives a look the walk frames of its name in the creature sprite table after its own.
-    const CreatureSprites::Set* sprites = CreatureSprites::Find(section.name.c_str());
-    const size_t pictures = look->imageNames.size() + (sprites != nullptr ? sprites->frames.size() : 0);
-    known.looks[section.name] = {look->category, SMonsterAppearance::WalkFramesOf(pictures) > 0};
+    // The game gives a look the walk frames of its name in the creature sprite table after its own,
+    // and draws every monster of it from the slots the whole set holds.
+    std::vector<const char*> pictures = look->imageNames;
+    if (const CreatureSprites::Set* sprites = CreatureSprites::Find(section.name.c_str()))
+      for (const std::string& frame : sprites->frames) pictures.push_back(frame.c_str());
+    const std::string fault =
+        SMonsterAppearance::SlotFault(look->category, pictures, look->imageNames.size());
+    if (!fault.empty()) section.Fail("[look " + section.name + "] " + fault);
+    known.looks[section.name] = {look->category, SMonsterAppearance::WalkFramesOf(pictures.size()) > 0};
     monsters_.appearances.Add(std::move(look));
   }
 }
@@ -269,6 +286,16 @@ void SampleCreatures::ReadMonsters(const fs::path& file, KnownCreatures& known) 
       if (effect->mode == SEnchantment::kModeOnUse)
         book_.Use(NameBook::Kind::kSpell, effect->name != nullptr ? effect->name : "", where,
                   "the spell of an effect");
+    // As the game's open reads it: a monster casts its spells on itself, by touch or as a missile.
+    for (const SEnchantment* effect : type->effects.entries) {
+      if (effect->mode != SEnchantment::kModeOnUse || effect->name == nullptr) continue;
+      const auto spell = known.spellTargets.find(effect->name);
+      if (spell != known.spellTargets.end() && spell->second > SSpell::kLastMonsterTargetKind)
+        section.Fail("[monster " + section.name + "] knows the spell \"" + spell->first +
+                     "\" of target kind " + std::to_string(spell->second) + "; monsters cast kinds " +
+                     std::to_string(SSpell::kFirstTargetKind) + " to " +
+                     std::to_string(SSpell::kLastMonsterTargetKind));
+    }
     for (const auto& [key, value] : section.fields) {
       if (key != "loot") continue;
       // "LEVEL COUNT CHANCE": random items of a level (types by name come with the maps' tables).
@@ -396,7 +423,7 @@ void SampleCreatures::ReadNpcs(const fs::path& file) {
     SetNumber(section, "shopLevel", npc->shopLevel, 0, SNpcType::kMaxShopLevel);
     if (const std::string* categories = section.Find("shopCategories"))
       npc->shopCategories = uint16_t(Number(section, *categories, 0, 0xFFFF, 16));
-    SetNumber(section, "race", npc->race, 0, 255);
+    SetNumber(section, "race", npc->race, 0, SNpcType::kLastRace);
     SetNumber(section, "priceFactor", npc->priceFactor, 1, 255);
     SetNumber(section, "skill", npc->trainedSkill, 1, 20);
     SetNumber(section, "trainingLimit", npc->trainingLimit, 0, 255);

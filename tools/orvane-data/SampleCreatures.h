@@ -31,6 +31,8 @@ struct KnownCreatures {
   };
   std::map<std::string, Look> looks;
   OrvaneTools::MonsterCategories types;
+  // The target kind of each spell, by name: the first of a name, as the game finds it.
+  std::map<std::string, uint8_t> spellTargets;
 };
 
 // The magic, creature, NPC and scenery tables of one sample package, read from its readable texts
@@ -56,7 +58,7 @@ class SampleCreatures {
   const char* KeepOrNull(const WorldTextSection& section, const char* key);
   void ReadEffects(const WorldTextSection& section, SEnchantmentList& list, uint8_t mode);
   void ReadSpellEffects(const std::filesystem::path& file);
-  void ReadSpells(const std::filesystem::path& file);
+  void ReadSpells(const std::filesystem::path& file, KnownCreatures& known);
   void ReadLooks(const std::filesystem::path& file, KnownCreatures& known);
   void ReadMonsters(const std::filesystem::path& file, KnownCreatures& known);
   void ReadNpcs(const std::filesystem::path& file);

@@ -170,6 +170,9 @@ void SampleItems::ReadEffects(const WorldTextSection& section, SEnchantmentList&
       else
         FailInSection(section, "unknown effect field \"" + name + "\"");
     }
+    // As the game's open reads it: a key that picks a row of a table names one.
+    const std::string wrong = effect->WrongValue();
+    if (!wrong.empty()) FailInSection(section, "the effect \"" + value + "\" has " + wrong);
     book_.UseEffect(*effect, NameBook::Where(section));
     list.entries.Add(std::move(effect));
   }
@@ -208,6 +211,9 @@ void SampleItems::ReadItems(const fs::path& file, std::set<std::string>& itemCla
         book_.Use(NameBook::Kind::kSound, animation->soundName, NameBook::Where(section), "sound");
       if (animation->variantName != nullptr)
         book_.Use(NameBook::Kind::kVariant, animation->variantName, NameBook::Where(section), "variant");
+      // As the game's open reads it: play shows the rest frame and the second sequence's first.
+      const std::string fault = animation->FrameFault();
+      if (!fault.empty()) FailInSection(section, fault);
       items_.animations.Add(std::move(animation));
     } else if (section.kind == "itemclass") {
       auto itemClass = std::make_unique<SItemClass>();
@@ -222,6 +228,8 @@ void SampleItems::ReadItems(const fs::path& file, std::set<std::string>& itemCla
       items_.classes.Add(std::move(itemClass));
       itemClasses.insert(section.name);
     } else if (section.kind == "itemtype") {
+      // Items, shops, saves and scripts find a type by its name, and the game refuses a world without one.
+      if (section.name.empty()) section.Fail("[itemtype NAME]: the name is empty");
       auto type = std::make_unique<SItemType>();
       type->name.SetName(Keep(section.name));
       book_.Define(NameBook::Kind::kItemType, section.name);
@@ -238,6 +246,13 @@ void SampleItems::ReadItems(const fs::path& file, std::set<std::string>& itemCla
           book_.Use(NameBook::Kind::kVariant, *variant, NameBook::Where(section), key);
       type->itemClass = uint8_t(section.GetNumber("itemClass", 1, SItemType::kClassCount - 1));
       type->subclass = uint8_t(section.GetNumber("subclass", 0, 255));
+      // As the game's open reads it: the kind within the class.
+      const SItemTypes::SubclassRange subclasses = SItemTypes::SubclassesOf(type->itemClass);
+      if (type->subclass < subclasses.first || type->subclass > subclasses.last)
+        FailInSection(section, "subclass " + std::to_string(type->subclass) + ": class " +
+                                   std::to_string(type->itemClass) + " has subclasses " +
+                                   std::to_string(subclasses.first) + " to " +
+                                   std::to_string(subclasses.last));
       type->price = section.GetNumber("price", 0, 1000000000);
       type->weight = uint16_t(Optional(section, "weight", 0, 0, 65535));
       if (const std::string* damage = section.Find("damage")) {
@@ -327,6 +342,8 @@ void SampleItems::ReadRecipes(const fs::path& file) {
         else
           FailInSection(section, "unknown condition field \"" + words[i] + "\"");
       }
+      const std::string wrong = slot.WrongValue();
+      if (!wrong.empty()) FailInSection(section, "the condition \"" + value + "\" has " + wrong);
     }
     recipe->productName = Keep(section.Get("product"));
     recipe->strengthBase = uint16_t(Optional(section, "strengthBase", 0, 0, 65535));

@@ -18,6 +18,7 @@ namespace {
 // Often enough that a step of instructions that each copy megabytes does not overrun the time budget by
 // much.
 constexpr int kHookStep = 100;
+constexpr uint64_t kTimeLimitNanoseconds = static_cast<uint64_t>(Lua::kTimeLimitSeconds * 1e9);
 
 struct ChunkArgs {
   const char* bytes;
@@ -226,7 +227,7 @@ struct LuaSandbox {
     if (lua->limitReached_ == nullptr) {
       if (lua->instructionsLeft_ <= static_cast<uint64_t>(kHookStep)) {
         lua->limitReached_ = "instruction limit reached";
-      } else if (lua->SecondsUsed() > Lua::kTimeLimitSeconds) {
+      } else if (lua->TimeBudgetSpent()) {
         lua->limitReached_ = "time limit reached";
       } else {
         lua->instructionsLeft_ -= kHookStep;
@@ -265,15 +266,25 @@ void Lua::ResetBudget() {
 }
 
 void Lua::EnterCall() {
+  passingAtReading_ = ThreadClock::GetPassingNanoseconds();
   callStart_ = ThreadClock::GetNanoseconds();
+  spentAtReading_ = nanosecondsUsed_;
 }
 
 void Lua::LeaveCall() {
   nanosecondsUsed_ += ThreadClock::GetNanoseconds() - callStart_;
 }
 
-double Lua::SecondsUsed() const {
-  return static_cast<double>(nanosecondsUsed_ + (ThreadClock::GetNanoseconds() - callStart_)) * 1e-9;
+// The processor clock is a system call, which would cost an interpreter-bound chunk several times its
+// own work if read at every hook. The thread spends no more than the time that passes, so the budget
+// cannot be spent before as much time has passed since the last reading as the budget had left then:
+// only from there on is the processor clock read again.
+bool Lua::TimeBudgetSpent() {
+  const uint64_t passing = ThreadClock::GetPassingNanoseconds();
+  if (spentAtReading_ + (passing - passingAtReading_) <= kTimeLimitNanoseconds) return false;
+  passingAtReading_ = passing;
+  spentAtReading_ = nanosecondsUsed_ + (ThreadClock::GetNanoseconds() - callStart_);
+  return spentAtReading_ > kTimeLimitNanoseconds;
 }
 
 bool Lua::LoadAndCall(const char* bytes, size_t count, const std::string& chunkName, int& resultCount,

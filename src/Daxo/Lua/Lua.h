@@ -74,7 +74,8 @@ class Lua {
   // Brackets every call into the interpreter, so that the time budget counts only the time spent in it.
   void EnterCall();
   void LeaveCall();
-  double SecondsUsed() const;  // including the call under way
+  // True once the budget is spent, the call under way included.
+  bool TimeBudgetSpent();
 
   lua_State* state_ = nullptr;
   bool opened_ = false;
@@ -83,6 +84,8 @@ class Lua {
   uint64_t instructionsLeft_ = 0;
   uint64_t nanosecondsUsed_ = 0;        // by the calls that have returned
   uint64_t callStart_ = 0;              // the thread's processor time when the call under way began
+  uint64_t spentAtReading_ = 0;         // the budget spent at the last reading of the processor clock
+  uint64_t passingAtReading_ = 0;       // the passing clock just before that reading
   const char* limitReached_ = nullptr;  // once set, every instruction fails with it
 
   friend struct LuaSandbox;

@@ -126,6 +126,7 @@ void SdlAudioDevice::Play(uint8_t* stream, uint32_t length) {
       if (queued_ == 0) {
         if (waitsForMixer_ && !paused_ && !quit_) {
           bufferDone_.notify_one();  // the feeder may be waiting for the buffers finished above
+          ++mixerWaits_;
           bufferMixed_.wait(guard, [this] { return queued_ > 0 || paused_ || quit_; });
           continue;
         }

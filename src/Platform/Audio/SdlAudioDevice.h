@@ -33,6 +33,8 @@ class SdlAudioDevice : public hssMixDevice {
 
   // How often SDL asked for more than the mixer had queued (and got silence for the rest).
   uint32_t underruns() const { return underruns_.load(); }
+  // How often SDL asked for more than was queued where it writes a file, and waited for the mixer.
+  uint32_t mixerWaits() const { return mixerWaits_.load(); }
   // How many buffers SDL has taken in full, the silent ones the queue starts with included.
   uint64_t buffersPlayed() const { return buffersPlayed_.load(); }
 
@@ -57,6 +59,7 @@ class SdlAudioDevice : public hssMixDevice {
 
   std::thread feeder_;
   std::atomic<uint32_t> underruns_{0};
+  std::atomic<uint32_t> mixerWaits_{0};
   std::atomic<uint64_t> buffersPlayed_{0};
   bool subsystemStarted_ = false;
 };

@@ -91,19 +91,43 @@ TEST_F(LuaSandboxTest, EveryChunkGetsAFreshEnvironment) {
   EXPECT_EQ(Value("return { value = ('abc'):upper() }"), "ABC");
 }
 
-// The thread's processor clock replaced for the life of the object: `step` nanoseconds at every reading.
+// The thread's processor clock and the passing clock replaced for the life of the object: `step`
+// nanoseconds pass at every reading of either, and the thread spends `percent` of them (all of them, as
+// a thread alone on an idle machine would).
 class FakeThreadClock {
  public:
-  explicit FakeThreadClock(uint64_t step) {
+  explicit FakeThreadClock(uint64_t step, uint64_t percent = 100) {
     step_ = step;
-    Daxo::ThreadClock::SetSource(&Read);
+    percent_ = percent;
+    processorReadings_ = 0;
+    Daxo::ThreadClock::SetSource(&ReadProcessor);
+    Daxo::ThreadClock::SetPassingSource(&ReadPassing);
   }
-  ~FakeThreadClock() { Daxo::ThreadClock::SetSource(nullptr); }
+  ~FakeThreadClock() {
+    Daxo::ThreadClock::SetSource(nullptr);
+    Daxo::ThreadClock::SetPassingSource(nullptr);
+  }
+  static uint64_t ProcessorReadings() { return processorReadings_; }
 
  private:
-  static uint64_t Read() { return now_ += step_; }
-  static inline uint64_t now_ = 0;
+  static void Pass() {
+    passed_ += step_;
+    spent_ += step_ * percent_ / 100;
+  }
+  static uint64_t ReadProcessor() {
+    ++processorReadings_;
+    Pass();
+    return spent_;
+  }
+  static uint64_t ReadPassing() {
+    Pass();
+    return passed_;
+  }
+  static inline uint64_t passed_ = 0;
+  static inline uint64_t spent_ = 0;
   static inline uint64_t step_ = 0;
+  static inline uint64_t percent_ = 100;
+  static inline uint64_t processorReadings_ = 0;
 };
 
 TEST_F(LuaSandboxTest, RunawayChunksEndInTheFatalReport) {
@@ -138,7 +162,7 @@ TEST_F(LuaSandboxTest, RunawayChunksEndInTheFatalReport) {
 
 TEST_F(LuaSandboxTest, TimeInsideTheInterpreterIsCapped) {
   {
-    // A tenth of a millisecond at every reading: the interpreter reads the clock once per hundred
+    // A tenth of a millisecond at every reading: the interpreter reads a clock once per hundred
     // instructions, so a million instructions take a second.
     FakeThreadClock clock(100'000);
     // Ended by the time, long before the instruction cap, and no pcall swallows the end.
@@ -168,6 +192,41 @@ TEST_F(LuaSandboxTest, TimeInsideTheInterpreterIsCapped) {
   // alone would allow minutes of this.
   EXPECT_EQ(Failure("local s = ('x'):rep(3e6) while true do local t = s .. 'y' end"),
             Head(141) + " (dialogs/test: time limit reached)");
+}
+
+// The processor clock is a system call: a chunk reads it only when the time passed since its last
+// reading could have spent what the budget had left. Time that passes while other programs have the
+// processor is not spent, and the budget still ends on the thread's own time.
+TEST_F(LuaSandboxTest, TheProcessorClockIsReadOnlyWhenTheBudgetCouldBeSpent) {
+  const struct {
+    uint64_t step;
+    uint64_t percent;
+    const char* chunk;
+    const char* outcome;  // the value, or the end of the fatal report
+    uint64_t mostReadings;
+  } cases[] = {
+      // A million instructions in ten milliseconds: the clock is read as the chunk starts and ends, and
+      // as its table is read, not once per hundred instructions.
+      {1'000, 100, "for i = 1, 1e6 do end return { value = 'done' }", "done", 8},
+      // Three seconds pass while the thread spends a tenth of them: the chunk ends its work.
+      {100'000, 10, "for i = 1, 3e6 do end return { value = 'done' }", "done", 8},
+      // Half of the time passing is the thread's: the budget ends after four seconds of it.
+      {100'000, 50, "while true do end", "dialogs/test: time limit reached)", 100},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.chunk);
+    FakeThreadClock clock(c.step, c.percent);
+    const int top = system.GetLua().GetTop();
+    std::string outcome;
+    try {
+      outcome = Value(c.chunk);
+    } catch (const OrvaneTest::FatalErrorException& fatal) {
+      system.GetLua().SetTop(top);
+      outcome = fatal.message();
+    }
+    EXPECT_TRUE(outcome.ends_with(c.outcome)) << outcome;
+    EXPECT_LE(FakeThreadClock::ProcessorReadings(), c.mostReadings);
+  }
 }
 
 // Every resource shares the one state: none may switch the collector off (or slow it down) for the

@@ -4,13 +4,13 @@
 
 #include <cmath>
 #include <cstring>
-#include <thread>
 
 #include "Platform/Audio/ManualAudioDevice.h"
 #include "hss/hssSound.h"
 #include "hss/hssSpeaker.h"
 #include "support/ScopedEnv.h"
 #include "support/TempDir.h"
+#include "support/WaitUntil.h"
 
 namespace {
 
@@ -111,9 +111,15 @@ TEST(SdlAudioDevice, PlaysWhatTheManualBackendMixes) {
       ASSERT_EQ(speaker.Play(&sound, 200, false, false), 0);
       ASSERT_EQ(speaker.Play(&second, 256, false, true), 1);
       played = device->buffersPlayed();
+      // The mixer cannot run while the lock is held, so SDL soon asks for more than is queued: where
+      // it writes a file, it must wait for the mixer rather than write silence.
+      ASSERT_TRUE(OrvaneTest::WaitUntil([&] { return device->mixerWaits() + device->underruns() > 0; }))
+          << "SDL never asked for more than was queued";
+      EXPECT_GT(device->mixerWaits(), 0u);
     }
     const uint64_t through = played + device->bufferCount() + 6;
-    while (device->buffersPlayed() < through) std::this_thread::yield();
+    ASSERT_TRUE(OrvaneTest::WaitUntil([&] { return device->buffersPlayed() >= through; }))
+        << device->buffersPlayed() << " of " << through << " buffers played";
     EXPECT_TRUE(speaker.GetChannel(0)->stopped);
     EXPECT_EQ(device->underruns(), 0u) << "the file was written with gaps";
     speaker.Close();

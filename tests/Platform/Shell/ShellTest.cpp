@@ -5,20 +5,22 @@
 #include <unistd.h>
 
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "support/TempDir.h"
+#include "support/WaitUntil.h"
 
 namespace {
 
 using Platform::Shell;
 
 // What the started program wrote, once it has: it runs on its own, started however slowly the machine
-// allows (one that never writes holds the test until ctest ends it).
+// allows; one that never writes fails the test at the hang limit.
 std::string AwaitRecord(const std::string& path) {
   std::string text;
-  while ((text = OrvaneTest::ReadWholeFile(path)).empty()) std::this_thread::yield();
+  const bool written =
+      OrvaneTest::WaitUntil([&] { return !(text = OrvaneTest::ReadWholeFile(path)).empty(); });
+  EXPECT_TRUE(written) << "the started program wrote nothing to " << path;
   return text;
 }
 

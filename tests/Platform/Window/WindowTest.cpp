@@ -16,6 +16,7 @@
 #include "Daxo/Graphics/Image.h"
 #include "Daxo/Memory/FatalError.h"
 #include "Platform/ErrorBox.h"
+#include "support/WaitUntil.h"
 
 namespace {
 
@@ -123,9 +124,10 @@ TEST(WindowTest, AReportOnAnotherThreadHasTheWindowsThreadStepAside) {
   for (const bool heldUp : {false, true}) {
     SCOPED_TRACE(heldUp ? "window's thread held up" : "window's thread running");
     // The report's wait for the window's thread: none at all for the thread that is held up, and one
-    // that only a hang outlasts for the running thread, however slowly the machine schedules it.
+    // that only a hang outlasts for the running thread, however slowly the machine schedules it. A
+    // window's thread that never steps aside then fails the test at that limit.
     Platform::Window::SetStepAsideWaitOverride(heldUp ? std::chrono::milliseconds(0)
-                                                      : std::chrono::milliseconds(std::chrono::hours(1)));
+                                                      : std::chrono::milliseconds(OrvaneTest::kHangLimit));
     Platform::Window window("full screen", 64, 48, Platform::Window::kPopup | Platform::Window::kTopmost);
     auto fullScreen = [&] {
       return (SDL_GetWindowFlags(window.GetSdlWindow()) & SDL_WINDOW_FULLSCREEN) != 0;
