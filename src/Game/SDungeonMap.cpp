@@ -187,7 +187,9 @@ void SDungeonMap::LoadRecords(PdbFile& file, SArchive& archive, int worldVersion
   }
 }
 
-void SDungeonMap::CheckCentres() const {
+void SDungeonMap::ForEachStoredCell(
+    const std::function<void(int x, int y, const SMapCell&, const SMapCellLayer&, const std::string& record)>&
+        visit) const {
   if (database == nullptr || world == nullptr || (IsSurfaceTile() && !HasTileOffsets())) return;
   std::unique_ptr<PdbRecord> record = database->ReadRecord(recordBase);
   if (record == nullptr) return;
@@ -206,20 +208,38 @@ void SDungeonMap::CheckCentres() const {
         ReadTileCell(archive, record->size, offsets, x, y, cell, layer);
       else if (cell.Read(archive, *world, version) & SMapCell::kHasLayer)
         layer.Read(archive, *world, version);
-      const SMapObject* centre = cell.GetSection3Object();
-      const char* fault = centre != nullptr
-                              ? centre->CentreFault(FindEntryById(cell.section3Entry) != nullptr,
-                                                    cell.GetSection4Object() != nullptr)
-                              : nullptr;
-      if (fault == nullptr && (centre = layer.GetSection3Object()) != nullptr)
-        fault = centre->LayerCentreFault(layer.GetSection1Object() != nullptr);
-      if (fault != nullptr)
-        FATAL_ERROR_DETAIL("Game/SDungeonMap", 248,
-                           "Map object \"%s\" at (%d, %d) of map \"%s\" %s, in \"%s\"",
-                           centre->GetName() != nullptr ? centre->GetName() : "", x, y, name.c_str(), fault,
-                           archive.GetRecordName().c_str());
+      visit(x, y, cell, layer, archive.GetRecordName());
     }
   }
+}
+
+void SDungeonMap::CheckCentres() {
+  entryObjects.clear();
+  const auto placed = [this](uint8_t entry, const SMapObject* object) {
+    const std::pair<uint8_t, const SMapObject*> pair{entry, object};
+    if (entry != 0 && object != nullptr &&
+        std::find(entryObjects.begin(), entryObjects.end(), pair) == entryObjects.end())
+      entryObjects.push_back(pair);
+  };
+  ForEachStoredCell([&](int x, int y, const SMapCell& cell, const SMapCellLayer& layer,
+                        const std::string& record) {
+    if (cell.section3Entry != 0) placed(cell.section3Entry, cell.GetSection3Object());
+    if (layer.section3Entry != 0) placed(layer.section3Entry, layer.GetSection3Object());
+    for (int side = 0; side < 4; ++side) {
+      if (cell.sideEntry[side] != 0) placed(cell.sideEntry[side], cell.GetSideObject(side));
+      if (layer.sideEntry[side] != 0) placed(layer.sideEntry[side], layer.GetSideObject(side));
+    }
+    const SMapObject* centre = cell.GetSection3Object();
+    const char* fault = centre != nullptr ? centre->CentreFault(FindEntryById(cell.section3Entry) != nullptr,
+                                                                cell.GetSection4Object() != nullptr)
+                                          : nullptr;
+    if (fault == nullptr && (centre = layer.GetSection3Object()) != nullptr)
+      fault = centre->LayerCentreFault(layer.GetSection1Object() != nullptr);
+    if (fault != nullptr)
+      FATAL_ERROR_DETAIL("Game/SDungeonMap", 248, "Map object \"%s\" at (%d, %d) of map \"%s\" %s, in \"%s\"",
+                         centre->GetName() != nullptr ? centre->GetName() : "", x, y, name.c_str(), fault,
+                         record.c_str());
+  });
 }
 
 void SDungeonMap::LoadEntries(SArchive& archive, int worldVersion) {

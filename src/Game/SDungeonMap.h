@@ -71,7 +71,14 @@ class SDungeonMap {
   // that play could not take where it stands (a door without an entry of the map, a teleport without
   // its glow). A map whose cells cannot be found (no cell record, a tile without its offsets) is left
   // to its entry.
-  void CheckCentres() const;
+  void CheckCentres();
+  // The map objects that stand on each entry, in the cells' centres and sides and in their layers'
+  // (entry id and object, each pair once), as CheckCentres read them: what the entry's key is read by.
+  std::vector<std::pair<uint8_t, const SMapObject*>> entryObjects;
+  // Reads each stored cell, with its layer, as CheckCentres does, and hands it over with its place
+  // and the record it came from; nothing for a map whose cells cannot be found.
+  void ForEachStoredCell(const std::function<void(int x, int y, const SMapCell&, const SMapCellLayer&,
+                                                  const std::string& record)>& visit) const;
   void LoadMonsters(SArchive& archive, int version);
   void LoadEntries(SArchive& archive, int version);
   // Restocks monsters and the piles that are not persistent from the world database.

@@ -20,6 +20,8 @@
 #include "MapObjects/SMapObjects.h"
 #include "Objects/SItemTypes.h"
 #include "Objects/SMonsterType.h"
+#include "Objects/SRace.h"
+#include "Objects/SRaces.h"
 
 SDungeonWorld::SDungeonWorld() = default;
 
@@ -340,6 +342,31 @@ bool SDungeonWorld::Load(SGame* owner, PdbFile& db) {
   uint32_t cursor = WorldChunkOrder::kFirstChunkRecord;
   const bool early = v >= WorldChunkOrder::kEarlyLocalTablesVersion;
   for (WorldChunk chunk : WorldChunkOrder::ForVersion(v)) {
+    // What the chunk adds to the shared tables, for the names those records carry.
+    const uint32_t chunkRecord = cursor;
+    const auto added = [chunkRecord](Added& range, size_t before, size_t after) {
+      range = Added{before, after, chunkRecord, false};
+    };
+    const size_t pictureCount = game->mediaStore.imageCount;
+    const auto raceAbilities = [this] {
+      std::string all;
+      for (const SRace& row : game->races.rows)
+        all += std::string(row.abilityName.name != nullptr ? row.abilityName.name : "") + '\n';
+      return all;
+    };
+    const std::string raceAbilityNames = chunk == WorldChunk::kRaces ? raceAbilities() : std::string();
+    const size_t abilityCount = size_t(game->abilities.records.Size());
+    const size_t diseaseCount = size_t(game->diseaseTypes.records.Size());
+    const size_t itemPictureCount = size_t(game->itemTypes.pictures.Size());
+    const size_t animationCount = size_t(game->itemTypes.animations.Size());
+    const size_t classCount = size_t(game->itemTypes.classes.Size());
+    const size_t itemTypeCount = size_t(game->itemTypes.types.Size());
+    const size_t objectCount = size_t(game->mapObjects.objects.Size());
+    const size_t lookCount = size_t(game->monsterTypes.appearances.Size());
+    const size_t typeCount = size_t(game->monsterTypes.types.Size());
+    const size_t faceCount = size_t(game->faces.faces.Size());
+    const size_t npcCount = size_t(game->npcTypes.records.Size());
+    const size_t spellCount = size_t(game->spells.records.Size());
     switch (chunk) {
       case WorldChunk::kMedia:
         game->mediaStore.Load(db, cursor, archive, v);
@@ -434,6 +461,38 @@ bool SDungeonWorld::Load(SGame* owner, PdbFile& db) {
       case WorldChunk::kCount:
         FATAL_ERROR("Game/SDungeonWorld", 470);
     }
+    if (chunk == WorldChunk::kMedia) added(pictures, pictureCount, game->mediaStore.imageCount);
+    if (chunk == WorldChunk::kRaces && raceAbilities() != raceAbilityNames) added(races, 0, SRaces::kCount);
+    if (chunk == WorldChunk::kAbilities)
+      added(abilities, abilityCount, size_t(game->abilities.records.Size()));
+    if (chunk == WorldChunk::kDiseases)
+      added(diseases, diseaseCount, size_t(game->diseaseTypes.records.Size()));
+    if (chunk == WorldChunk::kItemTypes) {
+      // The chunk's records: the pictures, the animations, the classes, then the types (from version 48
+      // a count and one record each).
+      added(itemPictures, itemPictureCount, size_t(game->itemTypes.pictures.Size()));
+      added(animations, animationCount, size_t(game->itemTypes.animations.Size()));
+      ++animations.record;
+      added(itemClasses, classCount, size_t(game->itemTypes.classes.Size()));
+      itemClasses.record += 2;
+      added(itemTypes, itemTypeCount, size_t(game->itemTypes.types.Size()));
+      itemTypes.recordEach = v >= SItemTypes::kFirstOwnRecordsVersion;
+      itemTypes.record += itemTypes.recordEach ? 4 : 3;
+    }
+    if (chunk == WorldChunk::kMapObjects)
+      added(mapObjects, objectCount, size_t(game->mapObjects.objects.Size()));
+    if (chunk == WorldChunk::kMonsterTypes) {
+      added(looks, lookCount, size_t(game->monsterTypes.appearances.Size()));
+      added(monsterTypes, typeCount, size_t(game->monsterTypes.types.Size()));
+      ++monsterTypes.record;  // the types follow the looks' record
+    }
+    if (chunk == WorldChunk::kFaces) added(faces, faceCount, size_t(game->faces.faces.Size()));
+    // A record with the count, then one record each.
+    if (chunk == WorldChunk::kNpcTypes) {
+      npcTypes = Added{npcCount, size_t(game->npcTypes.records.Size()), chunkRecord + 1, true};
+    }
+    if (chunk == WorldChunk::kSpells)
+      spells = Added{spellCount, size_t(game->spells.records.Size()), chunkRecord + 1, true};
   }
   BuildLocalIndexes(game->mapObjects, game->mediaStore);
   // The cells name their objects by the local numbers, which only now lead to the objects.

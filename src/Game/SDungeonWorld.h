@@ -135,6 +135,23 @@ class SDungeonWorld {
 
   std::vector<uint16_t> mapObjectIndexes;
 
+  // What one of the world's chunks added to a shared table: the positions [first, end) and the record
+  // that holds them, or the first of one record each. The names these records carry are looked up once
+  // every world of the game is open, as play looks them up then (SWorldNames).
+  struct Added {
+    size_t first = 0;
+    size_t end = 0;
+    uint32_t record = 0;
+    bool recordEach = false;
+    // The record of the element at a position of the table.
+    uint32_t RecordOf(size_t position) const {
+      return record + (recordEach ? uint32_t(position - first) : 0);
+    }
+  };
+  // `races` covers the rows of the race table when the world's chunk changed them.
+  Added races, pictures, abilities, diseases, itemPictures, animations, itemClasses, itemTypes, mapObjects,
+      looks, monsterTypes, faces, npcTypes, spells;
+
  private:
   // The header's fields from an archive attached to record 3999.
   void SerializeHeader(SArchive& archive);

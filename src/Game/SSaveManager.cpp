@@ -20,6 +20,7 @@
 #include "Game/SGame.h"
 #include "Game/SInventoryHost.h"
 #include "Game/SSoundManager.h"
+#include "Game/SWorldNames.h"
 #include "Objects/SItemTypes.h"
 #include "Steam/StatsAndAchievements.h"
 
@@ -31,8 +32,6 @@ constexpr char kSaveCode[4] = {'O', 'r', 'v', 'S'};
 constexpr const char* kUnsavedWorlds[3] = {"bres", "bmus", "bsnd"};
 // What the start-up opens before any game.
 constexpr const char* kStartUpPackages[2] = {"OrvaneRes", "OrvaneBase"};
-// The ids of their worlds.
-constexpr const char* kPackageIds[3] = {"bsnd", "bres", "base"};
 // The working buffer's first size; it grows for larger records.
 constexpr uint32_t kInitialBuffer = 128 * 1024;
 // Record 3000 whose tags, version or thumbnail length are none a save has.
@@ -755,14 +754,35 @@ void SSaveManager::OpenGameWorlds() {
     const std::vector<SWorldFileEntry> entries = game->worldList.fileEntries;
     const SWorldFileEntry* damaged = nullptr;
     std::string report;
+    std::vector<std::pair<const SWorldFileEntry*, const SDungeonWorld*>> opened;
     for (const SWorldFileEntry& entry : entries) {
       if (entry.loadWithGame == 0) continue;
+      const size_t before = game->worldList.worlds.size();
       if (!Daxo::RunRecoverable([&] { game->worldList.OpenWorldFile(entry); }, &report)) {
         damaged = &entry;
         break;
       }
+      if (game->worldList.worlds.size() > before)
+        opened.emplace_back(&entry, game->worldList.worlds.back().get());
     }
-    if (damaged == nullptr) return;
+    // Every name of every world's records, looked up as play looks it up with all of them open, in the
+    // order the game opened them: the packages' faults are fatal, a world file's leaves it out.
+    if (damaged == nullptr) {
+      for (const auto& world : game->worldList.worlds) {
+        const auto file = std::find_if(opened.begin(), opened.end(),
+                                       [&](const auto& pair) { return pair.second == world.get(); });
+        if (file == opened.end()) {
+          SWorldNames::Check(*game, *world);
+        } else if (!Daxo::RunRecoverable([&] { SWorldNames::Check(*game, *world); }, &report)) {
+          damaged = file->first;
+          break;
+        }
+      }
+    }
+    if (damaged == nullptr) {
+      SWorldNames::CheckCreation(*game);
+      return;
+    }
     // A world an add-on brings whose records do not read is left out of the game, as the scan leaves
     // out one whose header does not read; what it put into the tables goes with all the rest.
     const std::string file = game->fileStore != nullptr

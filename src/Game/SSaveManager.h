@@ -47,6 +47,8 @@ class SSaveManager {
   static constexpr uint64_t kLargestSave = 128ull * 1024 * 1024;
   // The built-in packages a game opens, in this order, before the world files the scan finds.
   static constexpr const char* kPackages[3] = {"OrvaneSound", "OrvaneRes", "OrvaneBase"};
+  // The ids of their worlds, by which the game finds them.
+  static constexpr const char* kPackageIds[3] = {"bsnd", "bres", "base"};
 
   // Why the last load was refused.
   enum class LoadRefusal : uint8_t {

@@ -1,12 +1,16 @@
 #include "Game/SWorldList.h"
 
 #include <cstring>
+#include <iterator>
 
 #include "Core/PdbFile.h"
+#include "Daxo/Memory/FatalError.h"
 #include "Game/SConversationHost.h"
 #include "Game/SDungeonWorld.h"
 #include "Game/SGame.h"
 #include "Game/SGameContext.h"
+#include "Game/SSaveManager.h"
+#include "Game/SWorldNames.h"
 
 namespace {
 
@@ -42,7 +46,20 @@ void SWorldList::OpenWorld(const char* packageName) {
   if (game == nullptr || SGameContext(game).FileStore() == nullptr) return;
   auto database = std::make_unique<PdbFile>(game, SGameContext(game).FileStore());
   if (!database->Open(packageName, "Orva", false)) return;
-  Read(*AddWorld(std::make_unique<SDungeonWorld>()), std::move(database));
+  SDungeonWorld& world = *AddWorld(std::make_unique<SDungeonWorld>());
+  Read(world, std::move(database));
+  // The game finds its packages by their world ids.
+  for (size_t i = 0; i < std::size(SSaveManager::kPackages); ++i) {
+    if (std::strcmp(packageName, SSaveManager::kPackages[i]) != 0) continue;
+    const char* id = SSaveManager::kPackageIds[i];
+    if (std::strncmp(world.id, id, sizeof(world.id)) != 0)
+      FATAL_ERROR_DETAIL(
+          "Game/SWorldList", 61,
+          "The package \"%s\" has the world id \"%.4s\", but the game finds it by the id \"%s\" "
+          "(world ids are compared as written), in \"%s record %u\"",
+          packageName, world.id, id, world.database != nullptr ? world.database->GetName().c_str() : "",
+          unsigned(PdbFile::kWorldHeaderRecord));
+  }
 }
 
 void SWorldList::Read(SDungeonWorld& world, std::unique_ptr<PdbFile> database) {
@@ -97,6 +114,12 @@ void SWorldList::AddStartGameItems(uint8_t kind, std::vector<Choice>* list) {
         conversation->AddAnswer(choice.id, choice.text);
     }
   }
+}
+
+void SWorldList::CheckNames() const {
+  if (game == nullptr) return;
+  for (const auto& world : worlds) SWorldNames::Check(*game, *world);
+  SWorldNames::CheckCreation(*game);
 }
 
 void SWorldList::DeleteWorlds() {

@@ -50,6 +50,9 @@ class SWorldList {
   // "<id>_STARTGAME" with the title and the start level; into the list, else the running
   // conversation's answers.
   void AddStartGameItems(uint8_t kind, std::vector<Choice>* list);
+  // Looks up every name the loaded worlds' records use, world by world in their order, then the
+  // portraits character creation shows: the first that finds nothing is fatal (SWorldNames).
+  void CheckNames() const;
   // Deletes every loaded world.
   void DeleteWorlds();
   // Loads an opened database into the world, which keeps it: by the installed reader, else the world

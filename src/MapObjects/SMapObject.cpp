@@ -387,6 +387,29 @@ bool SMapObject::EntryTarget(const SMapEntry* entry, std::string& target, std::s
   return !target.empty();
 }
 
+SMapObject::KeyUse SMapObject::GetKeyUse() const {
+  const bool passage = (flags & kFlagPassage) != 0;
+  switch (kind) {
+    case 25:  // teleport
+    case 33:  // stairs
+      return KeyUse::kDestination;
+    case 7:
+    case 8:
+    case 15:
+    case 40:
+      return passage ? KeyUse::kDestination : KeyUse::kNothing;
+    case 9:
+      return passage ? KeyUse::kDestination : KeyUse::kText;
+    case 19:
+      return KeyUse::kText;
+    case 20:
+    case 22:
+      return KeyUse::kKeyItem;
+    default:
+      return KeyUse::kNothing;
+  }
+}
+
 SMapObject* SMapObject::LinkedObject() const {
   return linkedName != nullptr && table != nullptr ? table->Find(linkedName) : nullptr;
 }

@@ -152,6 +152,11 @@ class SMapObject : public SNamedRecord {
   bool IsSurfaceDay() const;
   // The passage target and question of an entry; false when there is no target.
   static bool EntryTarget(const SMapEntry* entry, std::string& target, std::string& question);
+  // What the object's events read in the npcKey text of its entry: a passage's destination (teleports,
+  // stairs, and hatches and the kinds 7, 8, 9 and 40 flagged as passages), a door's key item type, a
+  // sign's text, or nothing.
+  enum class KeyUse { kNothing, kDestination, kKeyItem, kText };
+  KeyUse GetKeyUse() const;
 
   // A cell's texture index as view records take it: 0 for none.
   static uint16_t TextureValue(uint16_t index) { return index == 0xFFFF ? 0 : index; }

@@ -35,6 +35,26 @@ class SEnchantment {
   static constexpr int kLastAttribute = 5;
   static constexpr int kLastCategory = 4;
 
+  // What an effect's name names, by its type: a spell (31 cast or grant, 34 resist, 35 strengthen), a
+  // disease (14 cure, 17 resist, 32 transmit) or a monster look (23 extra damage against it).
+  enum class Named { kNothing, kSpell, kDisease, kLook };
+  static Named NamedByType(uint8_t type) {
+    switch (type) {
+      case 31:
+      case 34:
+      case 35:
+        return Named::kSpell;
+      case 14:
+      case 17:
+      case 32:
+        return Named::kDisease;
+      case 23:
+        return Named::kLook;
+      default:
+        return Named::kNothing;
+    }
+  }
+
   // Context kinds: what owns a list of effects.
   enum Context : int {
     kNone = 0,

@@ -94,6 +94,23 @@ SNpcConversation* SNpcConversations::Find(const char* name) const {
   return search("bres_");
 }
 
+const SNpcConversation* SNpcConversations::UnresolvedReference(bool& topic) const {
+  // A resolved reference is the world table's; one the world lacked stays owned here.
+  const auto placeholder = [this](const SNpcConversation* conversation) {
+    return conversation->reference != 0 && std::any_of(owned_.begin(), owned_.end(), [&](const auto& own) {
+             return own.get() == conversation;
+           });
+  };
+  for (const std::vector<SNpcConversation*>* list : {&topics, &named}) {
+    for (const SNpcConversation* conversation : *list) {
+      if (!placeholder(conversation)) continue;
+      topic = list == &topics;
+      return conversation;
+    }
+  }
+  return nullptr;
+}
+
 void SNpcConversations::Clear() {
   // The world table owns every conversation it read; an NPC's collection owns its own and the
   // references the world lacked, never the shared ones.

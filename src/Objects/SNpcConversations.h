@@ -37,6 +37,9 @@ class SNpcConversations {
   SNpcConversation* Find(const char* name) const;
   // Deletes what the collection owns, empties both lists and frees the kept records.
   void Clear();
+  // The first reference of an NPC's collection that no conversation of the world table answered when
+  // it was read (it stays empty: no greeting, no topic), with whether it is a topic; null when none.
+  const SNpcConversation* UnresolvedReference(bool& topic) const;
 
   std::vector<SNpcConversation*> topics;
   std::vector<SNpcConversation*> named;

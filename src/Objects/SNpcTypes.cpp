@@ -34,6 +34,19 @@ void SNpcTypes::LoadFromWorld(PdbFile& database, uint32_t& cursor, SArchive& arc
       FATAL_ERROR_DETAIL("Objects/SNpcTypes", 122, "NPC \"%s\" in %s has race %u; races go from 0 to %u",
                          npc->name.name ? npc->name.name : "", archive.GetRecordName().c_str(),
                          unsigned(npc->race), unsigned(SNpcType::kLastRace));
+    // A conversation stored by reference is the game's world table's of its name, as read so far: one
+    // that finds none would never greet or offer a topic. (A table read without a game has no world
+    // table to find them in.)
+    bool topic = false;
+    if (const SNpcConversation* missing = game != nullptr && npc->conversations != nullptr
+                                              ? npc->conversations->UnresolvedReference(topic)
+                                              : nullptr)
+      FATAL_ERROR_DETAIL(
+          "Objects/SNpcTypes", 123,
+          "NPC \"%s\" in %s names the %s \"%s\", which is no conversation of its world or of one "
+          "opened before it: it would never be spoken",
+          npc->name.name ? npc->name.name : "", archive.GetRecordName().c_str(), topic ? "topic" : "greeting",
+          missing->name.name ? missing->name.name : "");
     records.Add(std::move(npc));
     keptRecords.Add(std::move(record));
   }

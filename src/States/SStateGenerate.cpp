@@ -39,27 +39,6 @@ int32_t ForRace(int32_t skill, int32_t race) {
   return skill;
 }
 
-bool IsHead(const char* name) {
-  for (const char* head : SCharacterCreationHost::kRaceHeads)
-    if (std::strcmp(name, head) == 0) return true;
-  for (int i = SCharacterCreationHost::kFirstHead; i <= SCharacterCreationHost::kLastHead; ++i)
-    if (SCharacterCreationHost::NumberedHead(i) == name) return true;
-  return false;
-}
-
-bool IsNpcFace(const char* name, bool isleLoaded) {
-  char text[24];
-  for (int i = 1; i <= 80; ++i) {
-    std::snprintf(text, sizeof text, "bres_npc%02d", i);
-    if (std::strcmp(name, text) == 0) return i != 79 || isleLoaded;
-  }
-  for (int i : {81, 82, 83, 84, 87, 88, 89, 90, 91, 92, 93, 95, 98, 99, 100}) {
-    std::snprintf(text, sizeof text, "isle_npc%d", i);
-    if (std::strcmp(name, text) == 0) return true;
-  }
-  return std::strcmp(name, "base_npc101") == 0;
-}
-
 void Caption(SLabelCtrl& label, SWindow* window, int32_t x, int32_t y, int32_t w, int32_t h, const char* text,
              int32_t align) {
   label.AddToWindowAt(window, x, y, w, h, 0);
@@ -98,7 +77,8 @@ void Choice(SChoiceCtrl& choice, SWindow* window, int32_t x, int32_t y, int32_t 
 }  // namespace
 
 bool SStateGenerate::IsPortraitName(const char* name, bool npcFaces, bool isleLoaded) {
-  return IsHead(name) || (npcFaces && IsNpcFace(name, isleLoaded));
+  return SCharacterCreationHost::IsHead(name) ||
+         (npcFaces && SCharacterCreationHost::IsNpcFace(name, isleLoaded));
 }
 
 SStateGenerate::SStateGenerate() = default;
@@ -114,7 +94,7 @@ int32_t SStateGenerate::Enter(int32_t p1, int32_t p2, int32_t p3, int32_t p4) {
   messageBox.Attach(game);
   characterName = "Joueur";
   raceName = "Etherim";
-  portraitName = "bres_head00_raceetherim";
+  portraitName = kFirstPortrait;
   race = 2;
   sex = 1;
   const int32_t defaults[6] = {2, 5, 1, 8, 15, 14};

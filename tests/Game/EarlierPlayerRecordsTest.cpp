@@ -116,8 +116,9 @@ class EarlierPlayerRecords : public OrvaneTest::EarlierSaveTest {
   std::vector<std::string> held;
 };
 
-// A portrait picture or its face the later worlds took away: the character takes its race's portrait, as
-// character creation shows it first, or the first head creation offers when that is gone too.
+// A portrait the later worlds took away, picture and face: the character takes its race's portrait, as
+// character creation shows it first. (A later world that keeps a head's picture but not its face, or
+// drops a race's head, is refused when it opens: creation would offer a portrait play draws black.)
 TEST_F(EarlierPlayerRecords, APortraitTakenAwayBecomesTheOneCreationShowsFirst) {
   struct Case {
     std::vector<std::string> renamed;
@@ -127,9 +128,6 @@ TEST_F(EarlierPlayerRecords, APortraitTakenAwayBecomesTheOneCreationShowsFirst) 
   };
   const Case cases[] = {
       {{"bres_head07"}, "bres_head00_raceseiry", false},
-      {{"bres_head07", "bres_head00_raceseiry"}, "bres_head00_racederth", false},
-      {{"bres_head07"}, "bres_head00_raceseiry", true},
-      {{"bres_head07", "bres_head00_raceseiry"}, "bres_head00_racederth", true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.portrait);

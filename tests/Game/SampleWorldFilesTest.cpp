@@ -316,6 +316,43 @@ TEST_F(SampleWorldFiles, AnIsleWithACentreThatPlayCannotTakeIsLeftOut) {
   }
 }
 
+// A name of the isle that finds nothing where play looks for it, with every world open: the cove's
+// teleport home leads to no entry of the base world, or the nest's entry runs a program no world has.
+// Play would do nothing there, so the isle is left out naming the record and the cause.
+TEST_F(SampleWorldFiles, AnIsleWhoseNamesFindNothingIsLeftOut) {
+  struct Case {
+    std::string from, to;
+    std::string detail;  // '@' the record
+  };
+  const std::string nul(1, '\0');
+  const Case cases[] = {
+      {"base_s0805_fromisle" + nul, "base_s0805_fromislx" + nul,
+       "Error in Game/SWorldNames at line 102. [Map object \"bres_teleport\" on entry 3 \"isle_cove_home\" "
+       "of map "
+       "\"isle_cove\" leads to \"base_s0805_fromislx\", which no map of the world \"base\" holds: it would "
+       "move no "
+       "one, in \"@\"]"},
+      {"isle_cove_nest" + nul, "isle_cove_nesx" + nul,
+       "Error in Game/SWorldNames at line 101. [Entry 2 \"isle_cove_nest\" of map \"isle_cove\" runs the "
+       "program "
+       "\"isle_cove_nest\", which no loaded world has: its events would do nothing, in \"@\"]"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.to);
+    OrvaneTest::WorldImage isle = OrvaneTest::WorldImage::Sample("OrvaneIsle.pdb");
+    isle.ReplaceText(c.from, c.to);
+    StartWithIsle(isle.bytes());
+    EXPECT_FALSE(IsleListed());
+    std::string detail = c.detail;
+    detail.replace(detail.find('@'), 1, isleFile + " record 6003");
+    EXPECT_EQ(Log(), "The world \"" + isleFile + "\" was left out: Orvane v1.9.4: " + detail + "\n");
+    ASSERT_TRUE(game().saveManager.StartNewGame());
+    EXPECT_EQ(game().worldList.FindWorld("isle"), nullptr);
+    driver->RunFramesUnseen(3);
+    driver.reset();
+  }
+}
+
 // A recipe whose potion no world has is never offered (the mix lists what the other recipes make), so
 // the base world that holds it opens and plays.
 TEST_F(SampleWorldFiles, ARecipeOfAPotionNoWorldHasIsNeverOffered) {

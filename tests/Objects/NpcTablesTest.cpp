@@ -122,9 +122,17 @@ class NpcTables : public TablesGame {
 };
 
 const Bytes kNpcCount = {'+', 0, 1, 0};  // chunk tag, pad, one NPC type
+// A further world's topic "off", without nodes.
+const Bytes kOffTopic = {
+    '$', 0,   1,   0,              // chunk tag, pad, one topic
+    '#', 0,   0,   0, 0, 0, 0, 0,  // tag, pad, reference 0
+    'o', 'f', 'f', 0,              // name
+    0,   0,   0,   0,              // title, no start condition, opening text, pad
+    0,   0,   0,   0,              // no nodes, no named conversations
+};
 
 TEST_F(NpcTables, NpcRecordsReadEveryFieldAndShareTheWorldsConversations) {
-  // The second topic is a reference to a conversation the world lacks; the named list has one own.
+  // Both topics are references to conversations of the world table; the named list has one own.
   const Bytes npc = {
       '*', 'n', 0,    'N', 0,   0,  0,  // tag, name, display name, textA, portrait
       'i', 0,   0,    'g', 0,           // interior, textB, price global
@@ -145,6 +153,19 @@ TEST_F(NpcTables, NpcRecordsReadEveryFieldAndShareTheWorldsConversations) {
       0,   0,                           // no nodes
       3,   2,                           // byteA, byteB
   };
+  // Before a world brings the second, the NPC would never speak it: it is refused.
+  EXPECT_FATAL_DETAIL(
+      ReadChunkFixture({kNpcCount, npc},
+                       [&](PdbFile& file, uint32_t& cursor, SArchive& archive) {
+                         game->npcTypes.LoadFromWorld(file, cursor, archive, 133);
+                       }),
+      FatalHead("Objects/SNpcTypes", 123),
+      "NPC \"n\" in OrvaneTest record 4001 names the topic \"off\", which is no conversation of its "
+      "world or of one opened before it: it would never be spoken");
+  EXPECT_EQ(game->npcTypes.records.Size(), 0);
+  ReadChunkFixture({kOffTopic}, [&](PdbFile& file, uint32_t& cursor, SArchive& archive) {
+    game->npcConversations.LoadFromWorld(file, cursor, archive, 133);
+  });
   EXPECT_EQ(ReadChunkFixture({kNpcCount, npc},
                              [&](PdbFile& file, uint32_t& cursor, SArchive& archive) {
                                game->npcTypes.LoadFromWorld(file, cursor, archive, 133);
@@ -170,8 +191,7 @@ TEST_F(NpcTables, NpcRecordsReadEveryFieldAndShareTheWorldsConversations) {
   ASSERT_NE(read->conversations, nullptr);
   ASSERT_EQ(read->conversations->topics.size(), 2u);
   EXPECT_EQ(read->conversations->topics[0], game->npcConversations.topics[0]) << "shared with the world";
-  EXPECT_STREQ(read->conversations->topics[1]->name.name, "off");
-  EXPECT_EQ(read->conversations->topics[1]->nodes.Size(), 0) << "a missing reference stays empty";
+  EXPECT_EQ(read->conversations->topics[1], game->npcConversations.topics[1]) << "shared with the world";
   ASSERT_EQ(read->conversations->named.size(), 1u);
   EXPECT_EQ(read->conversations->named[0]->reference, 0);
   EXPECT_EQ(game->npcTypes.keptRecords.Size(), 1);

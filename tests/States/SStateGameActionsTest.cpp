@@ -40,6 +40,7 @@
 #include "States/SStateDialogInterior.h"
 #include "States/SStateGame.h"
 #include "States/SStateInventory.h"
+#include "support/FatalHook.h"
 #include "support/SampleGameTest.h"
 
 namespace {

@@ -58,8 +58,7 @@ fi
 [ "$(cat "$out/mine/notes.txt")" = keep ]
 
 # A broken description names its line.
-mkdir "$out/broken"
-cp "$source"/sampledata/*.txt "$out/broken/"
+cp -r "$source/sampledata" "$out/broken"
 echo "nine 1,2,3 16 frame" >>"$out/broken/interface.txt"
 if "$tool" build "$out/bad" --source "$out/broken" 2>"$out/err.txt"; then
   echo "a broken description was accepted"

@@ -8,6 +8,8 @@
 #include "Game/SMediaObject.h"
 #include "Game/SMediaStore.h"
 #include "Game/SWorldList.h"
+#include "Objects/SFace.h"
+#include "Objects/SFaces.h"
 
 namespace OrvaneTest {
 namespace {
@@ -30,12 +32,19 @@ void Open(SWorldList& list, const std::string& name) {
     std::memcpy(world->id, "bsnd", 4);
   } else if (name == "OrvaneRes") {
     std::memcpy(world->id, "bres", 4);
-    // The portraits a player may wear (no pixels: nothing here draws them).
+    // The portraits a player may wear (no pixels: nothing here draws them); a new character of each
+    // race shows its race's head, which play finds among the faces.
     if (list.game != nullptr) {
-      for (const char* portrait : {"bres_head34", "bres_head00_raceetherim", "bres_head00_raceundead"}) {
+      for (const char* portrait :
+           {"bres_head34", "bres_head00_raceetherim", "bres_head00_raceundead", "bres_head00_raceseiry",
+            "bres_head00_racederth", "bres_head00_racenogur"}) {
         auto picture = std::make_unique<SMediaObject>();
         picture->SetName(portrait);
         list.game->mediaStore.AddImage(std::move(picture));
+        if (std::strncmp(portrait, "bres_head00_", 12) != 0) continue;
+        auto face = std::make_unique<SFace>();
+        face->SetName(portrait);
+        list.game->faces.faces.Add(std::move(face));
       }
     }
   } else if (name == "OrvaneBase") {

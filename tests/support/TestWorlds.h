@@ -7,8 +7,9 @@ class SGame;
 namespace OrvaneTest {
 
 // Worlds made in memory in place of world databases, opened through the world list as the game
-// opens its packages: "OrvaneSound" gives "bsnd", "OrvaneRes" "bres" with three portrait pictures
-// (bres_head34, bres_head00_raceetherim, bres_head00_raceundead), "OrvaneBase" the world "base"
+// opens its packages: "OrvaneSound" gives "bsnd", "OrvaneRes" "bres" with the portrait pictures
+// bres_head34 and the five race heads (bres_head00_raceetherim ...), the race heads also as faces,
+// "OrvaneBase" the world "base"
 // with twelve maps (base_town, the three start tiles base_s0403, base_s0609, base_s0804 and eight
 // dungeon levels base_d1 .. base_d8) and the script globals "gate_open" (integer) and "innkeeper"
 // (text), and the world file "isle.pdb" the world "isle" titled "The Isle" with maps isle_beach

@@ -80,6 +80,7 @@ void MapSource::Read(const std::filesystem::path& file, LocalNames& names, MapSo
                      const MonsterCategories* types, const MapObjectsByName* objects) {
   std::istringstream in(ReadSourceText(file));
   map.name = file.stem().string();
+  map.file = file.string();
   MapContents& out = map.contents;
   std::map<char, std::vector<std::pair<std::string, Part>>> legend;
   std::map<char, int> legendLines;
@@ -256,6 +257,7 @@ void MapSource::Read(const std::filesystem::path& file, LocalNames& names, MapSo
           fail("the entry " + rest[0] + " is given twice, first at line " +
                std::to_string(first->second.line));
         out.entries.push_back(std::move(entry));
+        map.entryLines.push_back({lineNumber, {}});
       } else if (word == "monster" && !rest.empty()) {
         auto monster = std::make_unique<SMonster>();
         monster->type = names.MonsterType(rest[0]);
@@ -391,6 +393,11 @@ void MapSource::Read(const std::filesystem::path& file, LocalNames& names, MapSo
           auto& cells = entryCells[part.entry];
           if (cells.empty() || cells.back().x != x || cells.back().y != y)
             cells.push_back({x, y, part.line, code->first});
+          if (object != 0) {
+            std::vector<std::string>& placed = map.entryLines[entry - 1].objects;
+            if (std::find(placed.begin(), placed.end(), part.object) == placed.end())
+              placed.push_back(part.object);
+          }
         }
         uint16_t& flags = inLayer ? out.layerFlags[i] : out.cellFlags[i];
         if (inLayer) out.cellFlags[i] |= SMapCell::kHasLayer;

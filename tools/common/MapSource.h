@@ -62,6 +62,7 @@ struct LocalNames {
 //   loot TYPE|random [count=N] [level=N] [chance=N] [quality=N]   (a loot line of the pile above)
 struct MapSource {
   std::string name;
+  std::string file;   // the source it was read from
   std::string title;  // the "title" line; the name without one
   bool surface = false;
   uint8_t weather = 255;  // the map's weather byte: 255 rolls the clouds at random
@@ -73,6 +74,13 @@ struct MapSource {
   MapContents contents;
   // The entries' texts, which the entries point into.
   std::deque<std::string> texts;
+  // Each entry's line and the map objects the grid places on it (centres and sides, by name), in the
+  // order of the entries: what its key and program are read by.
+  struct EntryLine {
+    int line = 0;
+    std::vector<std::string> objects;
+  };
+  std::vector<EntryLine> entryLines;
 
   // Reads the file; a line it cannot take throws std::runtime_error naming the file and line, as does
   // anything the game would refuse when it opens the world: an entry, monster or pile outside the map,

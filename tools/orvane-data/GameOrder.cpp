@@ -47,9 +47,16 @@ std::vector<ListedWorld> GameOrder(const std::vector<OrvaneTools::SourceRow>& pa
   std::vector<ListedWorld> listedPackages = read(packages, "packages.txt");
   for (size_t i = 0; i < listedPackages.size(); ++i) {
     const auto& opened = SSaveManager::kPackages;
-    if (std::find(std::begin(opened), std::end(opened), listedPackages[i].name) == std::end(opened))
-      throw std::runtime_error("packages.txt line " + std::to_string(packages[i].line) +
-                               ": the game opens no package named " + listedPackages[i].name);
+    const ListedWorld& package = listedPackages[i];
+    const std::string where = "packages.txt line " + std::to_string(packages[i].line) + ": ";
+    const auto found = std::find(std::begin(opened), std::end(opened), package.name);
+    if (found == std::end(opened))
+      throw std::runtime_error(where + "the game opens no package named " + package.name);
+    // The game finds each package by its world id, compared as written.
+    const std::string id = SSaveManager::kPackageIds[found - std::begin(opened)];
+    if (package.id != id)
+      throw std::runtime_error(where + "the package " + package.name + " has the world id " + package.id +
+                               ", but the game finds it by the id " + id);
   }
   for (const char* name : SSaveManager::kPackages)
     for (const ListedWorld& package : listedPackages)
@@ -154,6 +161,8 @@ void OpenAsTheGameDoes(const std::filesystem::path& out, const RecordSources& so
           for (const SWorldFileEntry& entry : game.worldList.fileEntries)
             if (entry.loadWithGame != 0) game.worldList.OpenWorldFile(entry);
           game.ResolveMedia();
+          // Every name the worlds' records use, as play looks it up with all of them open.
+          game.worldList.CheckNames();
         },
         &report);
   }

@@ -7,6 +7,7 @@
 
 #include "Core/SArchive.h"
 #include "Game/CreatureSprites.h"
+#include "NameBook.h"
 #include "SampleItems.h"
 #include "WorldText.h"
 #include "common/CreatureChunks.h"
@@ -72,8 +73,9 @@ std::unique_ptr<SNpcCondition> Condition(const WorldTextSection& section, const 
 
 }  // namespace
 
-SampleCreatures::SampleCreatures(const fs::path& source, const std::string& worldId, KnownCreatures& known)
-    : worldId_(worldId), conversations_(true) {
+SampleCreatures::SampleCreatures(const fs::path& source, const std::string& worldId, KnownCreatures& known,
+                                 NameBook& book)
+    : worldId_(worldId), book_(book), conversations_(true) {
   spells_.Init(nullptr);
   monsters_.Init(nullptr);
   // A package's types may name the looks of another package.
@@ -147,6 +149,7 @@ void SampleCreatures::ReadEffects(const WorldTextSection& section, SEnchantmentL
     if (!wrong.empty())
       section.Fail("[" + section.kind + " " + section.name + "] the effect \"" + field.value + "\" has " +
                    wrong);
+    book_.UseEffect(*effect, NameBook::Where(section));
     list.entries.Add(std::move(effect));
   }
 }
@@ -157,6 +160,7 @@ void SampleCreatures::ReadSpellEffects(const fs::path& file) {
     section.ExpectKind("effect");
     auto effect = std::make_unique<SSpellEffect>();
     effect->name.SetName(Keep(section.name));
+    book_.Define(NameBook::Kind::kSpellEffect, section.name);
     for (const std::string& frame : List(section.Get("frames"))) effect->imageNames.Add(Keep(frame));
     // As the game's open reads it: a cast or a missile shows the effect's frames.
     const std::string fault = effect->FrameFault();
@@ -177,6 +181,12 @@ void SampleCreatures::ReadSpells(const fs::path& file, KnownCreatures& known) {
     spell->aimedAnimation = KeepOrNull(section, "aimed");
     spell->selfAnimation = KeepOrNull(section, "self");
     spell->castSound = KeepOrNull(section, "sound");
+    book_.Define(NameBook::Kind::kSpell, section.name);
+    const std::string where = NameBook::Where(section);
+    for (const auto& [key, kind] :
+         {std::pair{"sound", NameBook::Kind::kSound}, std::pair{"aimed", NameBook::Kind::kSpellEffect},
+          std::pair{"self", NameBook::Kind::kSpellEffect}})
+      if (const std::string* name = section.Find(key)) book_.Use(kind, *name, where, key);
     SetNumber(section, "school", spell->school, SSpell::kFirstSchool, SSpell::kLastSchool);
     SetNumber(section, "target", spell->targetKind, 1, 4);
     SetNumber(section, "value", spell->value, 0, 65535);
@@ -205,6 +215,14 @@ void SampleCreatures::ReadLooks(const fs::path& file, KnownCreatures& known) {
     look->idleSound = KeepOrNull(section, "idleSound");
     look->paralysedVariantName = KeepOrNull(section, "paralysed");
     look->missileAnimation = KeepOrNull(section, "missile");
+    book_.Define(NameBook::Kind::kLook, section.name);
+    const std::string where = NameBook::Where(section);
+    for (const char* key : {"attackSound", "hurtSound", "deathSound", "idleSound"})
+      if (const std::string* sound = section.Find(key)) book_.Use(NameBook::Kind::kSound, *sound, where, key);
+    if (const std::string* variant = section.Find("paralysed"))
+      book_.Use(NameBook::Kind::kVariant, *variant, where, "paralysed");
+    if (const std::string* missile = section.Find("missile"))
+      book_.Use(NameBook::Kind::kItemAnimation, *missile, where, "missile");
     SetNumber(section, "usage", look->imageUsage, 0, 65535);
     SetNumber(section, "elevation", look->elevation, 0, 31);
     SetNumber(section, "attackKind", look->attackKind, 0, 255);
@@ -257,6 +275,15 @@ void SampleCreatures::ReadMonsters(const fs::path& file, KnownCreatures& known) 
       *fields[i] = uint16_t(Number(section, *section.FindField("stats"), stats[i], 0,
                                    fields[i] == &type->maxHitPoints ? SMonsterType::kMostHitPoints : 65535));
     ReadEffects(section, type->effects, 3);
+    const std::string where = NameBook::Where(section);
+    if (type->npcName != nullptr) book_.Use(NameBook::Kind::kNpc, type->npcName, where, "npc");
+    if (type->variantName != nullptr)
+      book_.Use(NameBook::Kind::kVariant, type->variantName, where, "variant");
+    // The spells it casts (effects of mode 2), found by name among every world's.
+    for (const SEnchantment* effect : type->effects.entries)
+      if (effect->mode == SEnchantment::kModeOnUse)
+        book_.Use(NameBook::Kind::kSpell, effect->name != nullptr ? effect->name : "", where,
+                  "the spell of an effect");
     // As the game's open reads it: a monster casts its spells on itself, by touch or as a missile.
     for (const SEnchantment* effect : type->effects.entries) {
       if (effect->mode != SEnchantment::kModeOnUse || effect->name == nullptr) continue;
@@ -368,6 +395,8 @@ void SampleCreatures::ReadConversations(const fs::path& file) {
     sections[at].ExpectKind("conversation");
     const std::string list = sections[at].Get("list");
     if (list != "topic" && list != "named") sections[at].FailField("list", "topic or named");
+    book_.Define(list == "topic" ? NameBook::Kind::kTopic : NameBook::Kind::kNamedConversation,
+                 sections[at].name);
     std::unique_ptr<SNpcConversation> conversation = ReadConversation(sections, at);
     (list == "topic" ? conversations_.topics : conversations_.named).push_back(conversation.get());
     npcConversations_.push_back(std::move(conversation));
@@ -400,6 +429,12 @@ void SampleCreatures::ReadNpcs(const fs::path& file) {
     npc->interiorName = KeepOrNull(section, "interior");
     npc->textB = KeepOrNull(section, "welcome");  // the greeting of an interior
     npc->priceGlobal = KeepOrNull(section, "priceGlobal");
+    book_.Define(NameBook::Kind::kNpc, section.name);
+    const std::string where = NameBook::Where(section);
+    if (npc->portraitName != nullptr)
+      book_.Use(NameBook::Kind::kPortrait, npc->portraitName, where, "portrait");
+    if (npc->interiorName != nullptr)
+      book_.Use(NameBook::Kind::kInterior, npc->interiorName, where, "interior");
     SetNumber(section, "services", npc->services, 0, 255);
     SetNumber(section, "shopLevel", npc->shopLevel, 0, SNpcType::kMaxShopLevel);
     if (const WorldTextField* categories = section.FindField("shopCategories"))
@@ -416,7 +451,10 @@ void SampleCreatures::ReadNpcs(const fs::path& file) {
     SetNumber(section, "purse", npc->valueA, 0, 1000000000);
     for (const auto& [key, value] : section.fields) {
       if (key != "greeting" && key != "topic") continue;
-      // A conversation of the world's table, stored by reference.
+      // A conversation of the world's table, stored by reference: the game finds it among those read
+      // before.
+      book_.Use(key == "topic" ? NameBook::Kind::kTopic : NameBook::Kind::kNamedConversation, value, where,
+                key, true);
       if (!npc->conversations) npc->conversations = std::make_unique<SNpcConversations>(false);
       auto reference = std::make_unique<SNpcConversation>();
       reference->name.SetName(Keep(value));
@@ -434,6 +472,7 @@ void SampleCreatures::ReadFaces(const fs::path& file) {
     section.ExpectKind("face");
     auto face = std::make_unique<SFace>();
     face->SetName(Keep(section.name));
+    book_.Define(NameBook::Kind::kFace, section.name);
     SetNumber(section, "flag", face->flag, 0, 255);
     faces_.faces.Add(std::move(face));
   }
@@ -466,6 +505,7 @@ void SampleCreatures::ReadInteriors(const fs::path& file) {
     auto scene = std::make_unique<SInteriorPicture>();
     scene->SetName(Keep(section.name));
     scene->musicKey = KeepOrNull(section, "music");
+    book_.Define(NameBook::Kind::kInterior, section.name);
     for (const WorldTextField& field : section.fields) {
       if (field.key != "frame") continue;
       const std::vector<std::string> words = SplitWords(field.value);

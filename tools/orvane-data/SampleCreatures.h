@@ -19,6 +19,7 @@
 
 namespace OrvaneData {
 
+class NameBook;
 struct WorldTextSection;
 
 // The monster looks and types of the packages the game opens before the one being read, and of that
@@ -42,7 +43,9 @@ class SampleCreatures {
  public:
   // A monster type whose look is none of `known` and of this package, or of whose kind of look the game
   // could not draw it, is refused naming its file and line; the package's looks and types join `known`.
-  SampleCreatures(const std::filesystem::path& source, const std::string& worldId, KnownCreatures& known);
+  // The names the tables define and use go into `book`.
+  SampleCreatures(const std::filesystem::path& source, const std::string& worldId, KnownCreatures& known,
+                  NameBook& book);
   SampleCreatures(const SampleCreatures&) = delete;
   SampleCreatures& operator=(const SampleCreatures&) = delete;
   ~SampleCreatures();
@@ -71,6 +74,7 @@ class SampleCreatures {
                                                      size_t& at);
 
   std::string worldId_;
+  NameBook& book_;
   std::deque<std::string> texts_;
   SSpellEffects spellEffects_;
   SSpells spells_;

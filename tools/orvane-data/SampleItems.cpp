@@ -4,6 +4,7 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "NameBook.h"
 #include "WorldText.h"
 #include "common/ItemTypeChunks.h"
 
@@ -109,7 +110,8 @@ int SampleItems::EffectType(const std::string& word) {
 }
 
 SampleItems::SampleItems(const fs::path& source, const std::string& worldId,
-                         std::set<std::string>& itemClasses) {
+                         std::set<std::string>& itemClasses, NameBook& book)
+    : book_(book) {
   const fs::path folder = source / "worlds" / worldId;
   if (fs::exists(folder / "items.txt")) ReadItems(folder / "items.txt", itemClasses);
   if (fs::exists(folder / "diseases.txt")) ReadDiseases(folder / "diseases.txt");
@@ -164,6 +166,7 @@ void SampleItems::ReadEffects(const WorldTextSection& section, SEnchantmentList&
     // As the game's open reads it: a key that picks a row of a table names one.
     const std::string wrong = effect->WrongValue();
     if (!wrong.empty()) FailInSection(section, "the effect \"" + field.value + "\" has " + wrong);
+    book_.UseEffect(*effect, NameBook::Where(section));
     list.entries.Add(std::move(effect));
   }
   if (const WorldTextField* value = section.FindField("value"))
@@ -177,6 +180,7 @@ void SampleItems::ReadItems(const fs::path& file, std::set<std::string>& itemCla
     if (section.kind == "itempicture") {
       auto picture = std::make_unique<SItemPicture>();
       picture->name.SetName(Keep(section.name));
+      book_.Define(NameBook::Kind::kItemPicture, section.name);
       picture->noImage = uint8_t(Optional(section, "noImage", 0, 0, 1));
       if (const std::string* variants = section.Find("variants"))
         for (const std::string& variant : SplitWords(*variants)) picture->mediaVariants.Add(Keep(variant));
@@ -195,6 +199,11 @@ void SampleItems::ReadItems(const fs::path& file, std::set<std::string>& itemCla
       animation->furtherBytes[1] = uint8_t(Optional(section, "choice", 0, 0, 1));
       animation->variantName = KeepOrNull(section, "variant");
       animation->soundName = KeepOrNull(section, "sound");
+      book_.Define(NameBook::Kind::kItemAnimation, section.name);
+      if (animation->soundName != nullptr)
+        book_.Use(NameBook::Kind::kSound, animation->soundName, NameBook::Where(section), "sound");
+      if (animation->variantName != nullptr)
+        book_.Use(NameBook::Kind::kVariant, animation->variantName, NameBook::Where(section), "variant");
       // As the game's open reads it: play shows the rest frame and the second sequence's first.
       const std::string fault = animation->FrameFault();
       if (!fault.empty()) FailInSection(section, fault);
@@ -205,6 +214,10 @@ void SampleItems::ReadItems(const fs::path& file, std::set<std::string>& itemCla
       itemClass->pictureName = Keep(section.Get("picture"));
       itemClass->iconName = Keep(section.Get("icon"));
       itemClass->animationName = Keep(section.Get("animation"));
+      for (const char* key : {"picture", "icon"})
+        book_.Use(NameBook::Kind::kItemPicture, section.Get(key), NameBook::Where(section), key);
+      book_.Use(NameBook::Kind::kItemAnimation, section.Get("animation"), NameBook::Where(section),
+                "animation");
       items_.classes.Add(std::move(itemClass));
       itemClasses.insert(section.name);
     } else if (section.kind == "itemtype") {
@@ -212,6 +225,7 @@ void SampleItems::ReadItems(const fs::path& file, std::set<std::string>& itemCla
       if (section.name.empty()) section.Fail("[itemtype NAME]: the name is empty");
       auto type = std::make_unique<SItemType>();
       type->name.SetName(Keep(section.name));
+      book_.Define(NameBook::Kind::kItemType, section.name);
       // The game shows an item by this name and refuses a world without one.
       if (section.Get("name").empty()) section.FailField("name", "empty");
       type->displayName = Keep(section.Get("name"));
@@ -220,6 +234,9 @@ void SampleItems::ReadItems(const fs::path& file, std::set<std::string>& itemCla
       type->text4 = KeepOrNull(section, "text");
       type->iconVariantName = KeepOrNull(section, "iconVariant");
       type->weaponSpriteName = KeepOrNull(section, "weaponSprite");
+      for (const char* key : {"iconVariant", "weaponSprite"})
+        if (const std::string* variant = section.Find(key))
+          book_.Use(NameBook::Kind::kVariant, *variant, NameBook::Where(section), key);
       type->itemClass = uint8_t(section.GetNumber("itemClass", 1, SItemType::kClassCount - 1));
       type->subclass = uint8_t(section.GetNumber("subclass", 0, 255));
       // As the game's open reads it: the kind within the class.
@@ -271,6 +288,7 @@ void SampleItems::ReadDiseases(const fs::path& file) {
     if (section.kind != "disease") FailInSection(section, "expected [disease NAME]");
     auto disease = std::make_unique<SDiseaseType>();
     disease->name.SetName(Keep(section.name));
+    book_.Define(NameBook::Kind::kDisease, section.name);
     disease->displayName = Keep(section.Get("name"));
     disease->costFactor = uint8_t(Optional(section, "costFactor", 1, 0, 255));
     ReadEffects(section, disease->effects);
@@ -284,6 +302,7 @@ void SampleItems::ReadAbilities(const fs::path& file) {
     if (section.kind != "ability") FailInSection(section, "expected [ability NAME]");
     auto ability = std::make_unique<SAbility>();
     ability->name.SetName(Keep(section.name));
+    book_.Define(NameBook::Kind::kAbility, section.name);
     ability->displayName = Keep(section.Get("name"));
     ReadEffects(section, ability->effects);
     abilities_.records.Add(std::move(ability));

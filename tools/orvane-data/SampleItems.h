@@ -13,6 +13,7 @@
 
 namespace OrvaneData {
 
+class NameBook;
 struct WorldTextSection;
 
 // The effect-bearing tables of one sample package, read from its readable texts under
@@ -26,8 +27,9 @@ class SampleItems {
   // `itemClasses` holds the item classes of the packages the game opens before this one; this package's
   // own are added. An item type with an empty shown name, or whose class is none of them, is refused naming
   // its file, line and field.
+  // The names the tables define and use go into `book`.
   SampleItems(const std::filesystem::path& source, const std::string& worldId,
-              std::set<std::string>& itemClasses);
+              std::set<std::string>& itemClasses, NameBook& book);
   SampleItems(const SampleItems&) = delete;
   SampleItems& operator=(const SampleItems&) = delete;
 
@@ -46,6 +48,7 @@ class SampleItems {
   void ReadAbilities(const std::filesystem::path& file);
   void ReadRecipes(const std::filesystem::path& file);
 
+  NameBook& book_;
   std::deque<std::string> texts_;
   SItemTypes items_;
   SDiseaseTypes diseases_;

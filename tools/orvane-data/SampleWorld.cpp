@@ -8,11 +8,14 @@
 
 #include "Core/WorldPath.h"
 #include "Daxo/ResourceSystem/ResourceSystem.h"
+#include "NameBook.h"
+#include "PictureList.h"
 #include "SoundSynth.h"
 #include "WorldText.h"
 #include "common/BmpWriter.h"
 #include "common/Canvas.h"
 #include "common/RgbaImage.h"
+#include "common/SourceText.h"
 
 namespace fs = std::filesystem;
 
@@ -95,12 +98,31 @@ OrvaneTools::RgbaImage PaintScenePicture(const WorldTextSection& section) {
 
 }  // namespace
 
-SampleWorld::SampleWorld(const fs::path& source, const fs::path& out, const std::string& worldId)
-    : worldId_(worldId) {
+SampleWorld::SampleWorld(const fs::path& source, const fs::path& out, const std::string& worldId,
+                         NameBook& book)
+    : worldId_(worldId), book_(book) {
   races_.Init(nullptr);
   skills_.Init(nullptr);
   attributes_.Init(nullptr);
   const fs::path folder = source / "worlds" / worldId;
+  // The id finds the world's sources; the game compares ids as written.
+  if (!fs::is_directory(folder))
+    throw std::runtime_error("the world id " + worldId + " names no folder worlds/" + worldId +
+                             " of the sources");
+  // Its programs, by the names entries run them by.
+  if (fs::is_directory(folder / "scripts"))
+    for (const auto& entry : fs::directory_iterator(folder / "scripts"))
+      if (entry.path().extension() == ".ors")
+        book_.Define(NameBook::Kind::kProgram, entry.path().stem().string());
+  // Its pictures and media variants (the list is painted later).
+  if (fs::exists(folder / "pictures.txt")) {
+    const std::string listName = "worlds/" + worldId + "/pictures.txt";
+    const PictureList::List list =
+        PictureList::Parse(OrvaneTools::ReadSourceText(folder / "pictures.txt"), listName);
+    for (const PictureList::Picture& picture : list.pictures)
+      book_.AddPicture(picture.name, listName + " line " + std::to_string(picture.line));
+    for (const auto& variant : list.variants) book_.Define(NameBook::Kind::kVariant, variant.name);
+  }
   if (fs::exists(folder / "globals.txt")) ReadGlobals(folder / "globals.txt");
   if (fs::exists(folder / "quests.txt")) ReadQuests(folder / "quests.txt");
   if (fs::exists(folder / "scenes.txt")) ReadScenes(folder / "scenes.txt", out);
@@ -183,6 +205,7 @@ void SampleWorld::ReadSounds(const fs::path& file, const fs::path& out) {
     }
     OrvaneTools::WorldSound sound;
     sound.name = section.name;
+    book_.Define(NameBook::Kind::kSound, section.name);
     sound.external = section.Find("external") != nullptr && section.Get("external") == "yes";
     if (sound.external) {
       if (section.name.compare(0, 5, worldId_ + "_") != 0 || section.name.size() < 6)
@@ -205,6 +228,9 @@ void SampleWorld::ReadRaces(const fs::path& file) {
     section.ExpectKind("race");
     SRace& race = RowByKey(races_.rows, section);
     race.name = section.Get("name");
+    book_.SetRaceName(int(&race - races_.rows), race.name);
+    // A new character of the race receives the ability.
+    book_.Use(NameBook::Kind::kAbility, section.Get("ability"), NameBook::Where(section), "ability");
     race.abilityName.SetName(section.Get("ability").c_str());
     race.description.SetName(section.Get("description").c_str());
     if (const std::string* extra = section.Find("extraName")) race.extraName.SetName(extra->c_str());
@@ -273,6 +299,12 @@ void SampleWorld::ReadMapObjects(const fs::path& file) {
     object->sound1 = text("sound1");
     object->sound2 = text("sound2");
     object->sound3 = text("sound3");
+    book_.Define(NameBook::Kind::kMapObject, section.name);
+    const std::string where = NameBook::Where(section);
+    for (const char* key : {"sound1", "sound2", "sound3"})
+      if (const std::string* sound = section.Find(key)) book_.Use(NameBook::Kind::kSound, *sound, where, key);
+    if (object->linkedName != nullptr)
+      book_.Use(NameBook::Kind::kMapObject, object->linkedName, where, "linked");
     if (const WorldTextField* flags = section.FindField("flags"))
       object->flags = ListNumber(section, *flags, flags->value);
     if (const WorldTextField* bits = section.FindField("entryBits"))

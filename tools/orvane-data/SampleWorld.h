@@ -18,6 +18,8 @@
 
 namespace OrvaneData {
 
+class NameBook;
+
 // The tables of one sample package, read from its readable texts under sampledata/worlds/<id>/:
 // globals.txt, quests.txt, scenes.txt, sounds.txt, races.txt, skills.txt, attributes.txt and
 // mapobjects.txt (each
@@ -26,8 +28,10 @@ class SampleWorld {
  public:
   // Reads the texts and writes the files the package's records name (scene pictures, the sounds of
   // external records) under out/worlds/<id>/.
+  // The names the tables define and use, with the package's programs and the pictures and variants of
+  // its pictures.txt, go into `book`. A package without its folder is refused.
   SampleWorld(const std::filesystem::path& source, const std::filesystem::path& out,
-              const std::string& worldId);
+              const std::string& worldId, NameBook& book);
   SampleWorld(const SampleWorld&) = delete;
   SampleWorld& operator=(const SampleWorld&) = delete;
 
@@ -50,6 +54,7 @@ class SampleWorld {
   void ReadMapObjects(const std::filesystem::path& file);
 
   std::string worldId_;
+  NameBook& book_;
   std::deque<std::string> texts_;
   SScriptGlobals globals_;
   SQuests quests_;

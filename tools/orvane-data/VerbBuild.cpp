@@ -20,6 +20,7 @@
 #include "GameOrder.h"
 #include "InterfaceList.h"
 #include "InterfacePainter.h"
+#include "NameBook.h"
 #include "PictureList.h"
 #include "ProgramPainter.h"
 #include "SampleCreatures.h"
@@ -429,17 +430,20 @@ int RunBuild(const std::vector<std::string>& args) {
     KnownCreatures creatures;
     OrvaneTools::MapObjectsByName mapObjects;
     std::vector<ReadWorld> read;
+    NameBook names;
     for (const ListedWorld& world : worlds) {
       ReadWorld& tables = read.emplace_back();
       const fs::path folder = source / "worlds" / world.id;
       CheckNamesGivenOnce(folder);
-      tables.items = std::make_unique<SampleItems>(source, world.id, itemClasses);
-      tables.creatures = std::make_unique<SampleCreatures>(source, world.id, creatures);
+      names.BeginWorld(world.id);
+      tables.items = std::make_unique<SampleItems>(source, world.id, itemClasses, names);
+      tables.creatures = std::make_unique<SampleCreatures>(source, world.id, creatures, names);
       // The package's tables, from sampledata/worlds/<id>/; the files they name go beside them.
-      tables.world = std::make_unique<SampleWorld>(source, building, world.id);
+      tables.world = std::make_unique<SampleWorld>(source, building, world.id, names);
       tables.world->AddMapObjects(mapObjects);
       tables.maps = std::make_unique<OrvaneTools::WorldMaps>();
       tables.maps->ReadFolder(folder / "maps", &creatures.types, &mapObjects);
+      names.AddMaps(*tables.maps);
       tables.header.worldId = world.id;
       tables.header.title = world.title;
       tables.programs = ReadScripts(folder / "scripts", tables.header.version);
@@ -518,6 +522,8 @@ int RunBuild(const std::vector<std::string>& args) {
                                                            std::to_string(first->second)));
       }
     }
+    // Every name the records use, where play looks it up.
+    names.Check(mapObjects);
 
     std::map<int, std::vector<uint8_t>> gameData;
     std::set<std::string> written;

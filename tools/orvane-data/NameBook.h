@@ -1,0 +1,89 @@
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "Objects/SEnchantment.h"
+#include "WorldText.h"
+#include "common/MapSource.h"
+
+namespace OrvaneData {
+
+// The names the worlds' sources define and the names their records use, gathered while the sources are
+// read in the game's order of worlds, and looked up before anything is painted as play looks each one
+// up: most among every world of the game, a conversation that an NPC stores by reference among those
+// of its world and of the worlds opened before it, a passage's destination as the exploration follows
+// it. A name that finds nothing where play would silently do nothing, draw nothing or play nothing
+// refuses the build, naming the file and line that use it. The game checks the same names when a world
+// opens (Game/SWorldNames).
+class NameBook {
+ public:
+  enum class Kind {
+    kSound,
+    kSpell,
+    kNpc,
+    kTopic,              // a conversation of the world table's topic list
+    kNamedConversation,  // one of its named list: greetings
+    kFace,
+    kLook,
+    kPortrait,  // a face or a monster look
+    kInterior,
+    kMapObject,
+    kSpellEffect,
+    kItemAnimation,
+    kItemPicture,
+    kItemType,
+    kVariant,
+    kProgram,
+    kDisease,
+    kAbility,
+  };
+
+  // "FILE line N: [KIND NAME]", where a record of a text names something.
+  static std::string Where(const WorldTextSection& section);
+
+  // The world whose sources are read from now on.
+  void BeginWorld(const std::string& id);
+  void Define(Kind kind, const std::string& name);
+  // A record's use of a name: `where` is the file and line with the record ("FILE line N: [KIND NAME]"),
+  // `field` the field that names it. `openedBefore`: only the worlds up to this one answer it.
+  void Use(Kind kind, const std::string& name, const std::string& where, const std::string& field,
+           bool openedBefore = false);
+  // The spell, disease or monster look an effect names by its type.
+  void UseEffect(const SEnchantment& effect, const std::string& where);
+  // The maps of the world being read, with their entries' lines and the objects placed on them.
+  void AddMaps(const OrvaneTools::WorldMaps& maps);
+  // A picture of a world's pictures.txt, which character creation offers as a portrait when its name
+  // is one of the heads (Game/SCharacterCreationHost).
+  void AddPicture(const std::string& name, const std::string& where);
+  // The display name of a race of the race table (1..5) as a world's races.txt gives it.
+  void SetRaceName(int race, const std::string& name);
+  // Throws std::runtime_error for the first name that finds nothing, in the game's order of worlds;
+  // `objects` are the map objects of every world, by name.
+  void Check(const OrvaneTools::MapObjectsByName& objects) const;
+
+ private:
+  struct Use_ {
+    Kind kind;
+    std::string name, where, field;
+    bool openedBefore;
+    size_t world;
+  };
+  struct World {
+    std::string id;
+    std::vector<const OrvaneTools::WorldMaps*> maps;
+  };
+  bool Defined(Kind kind, const std::string& name, size_t upTo) const;
+  void CheckEntries(const OrvaneTools::MapObjectsByName& objects) const;
+  void CheckCreation() const;
+
+  std::vector<World> worlds_;
+  // Each name's kinds, with the first world that defines it.
+  std::map<std::pair<Kind, std::string>, size_t> defined_;
+  std::vector<Use_> uses_;
+  std::map<int, std::string> raceNames_;
+  std::vector<std::pair<std::string, std::string>> pictures_;  // name, where
+};
+
+}  // namespace OrvaneData
