@@ -656,9 +656,9 @@ TEST(DungeonMap, ACentreThatPlayCannotTakeIsRefusedWhenTheWorldOpens) {
       m.map.areaW = 2;
       m.map.areaH = 1;
       if (c.fault == nullptr)
-        m.map.CheckCentres();
+        m.map.CheckCells();
       else
-        EXPECT_FATAL_DETAIL(m.map.CheckCentres(), FatalHead("Game/SDungeonMap", 248),
+        EXPECT_FATAL_DETAIL(m.map.CheckCells(), FatalHead("Game/SDungeonMap", 248),
                             std::string(c.fault) + ", in \"OrvaneBase record 6000\"");
     }
   }

@@ -253,7 +253,8 @@ TEST(EntryIdentities, EachStateGoesToTheEntryOfItsIdentityOrIsNamedAsDropped) {
        {{1, 11}, {2, 12}, {3, 13}, {4, 0}, {5, 15}, {6, 16}, {7, 0}},
        {" without the state of entry 4 \"torch\" of the map \"base_d9\", which no loaded world defines",
         ", but entries 4 \"candle\" and 7 \"torch\" of the map \"base_d9\" are new since: they start as the "
-        "world sets them"}},
+        "world sets them",
+        ", but entry 5 \"torch\" of the map \"base_d9\" was saved at (7, 7) and stands at (6, 6) now"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -552,9 +553,27 @@ TEST_F(EarlierMapStates, APartyMonstersAndPilesWhereTheMapHasNoCellForThemComeOn
   const Case cases[] = {
       {"the level cut to 17 columns",
        true,
-       [](WorldImage& image, const SDungeonMap& level) { CutColumns(image, level, 17); },
-       // The wolf walked its den to (18, 4) by the time of the save.
-       {", but monster 2, a base_wolf, stood at (18, 4) beyond the cells of the map \"base_d1\" now: it "
+       [](WorldImage& image, const SDungeonMap& level) {
+         CutColumns(image, level, 17);
+         // What the world places is on its cells, as the world tool builds it: the wolf in the first
+         // room, the foot of the stairs and the den's teleport in the passage.
+         EditMonsters(image, level, [](auto& monsters) {
+           for (auto& monster : monsters)
+             if (monster->id == 2) monster->x = 14, monster->y = 4;
+         });
+         EditEntries(image, level, [](auto& entries) {
+           for (auto& entry : entries) {
+             if (std::string(entry->GetName()) == "base_d1_arrival") entry->x = 16, entry->y = 7;
+             if (std::string(entry->GetName()) == "base_d1_teleport1") entry->x = 15, entry->y = 7;
+           }
+         });
+       },
+       {", but entry 6 \"base_d1_arrival\" of the map \"base_d1\" was saved at (19, 8) and stands at (16, 7) "
+        "now",
+        ", but entry 12 \"base_d1_teleport1\" of the map \"base_d1\" was saved at (22, 1) and stands at (15, "
+        "7) now",
+        // The wolf walked its den to (18, 4) by the time of the save.
+        ", but monster 2, a base_wolf, stood at (18, 4) beyond the cells of the map \"base_d1\" now: it "
         "stands "
         "at (14, 4)",
         ", but item pile 4 lay at (18, 7) beyond the cells of the map \"base_d1\" now: it lies at (16, 7)",
