@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 
 #include "Core/PdbFile.h"
 #include "Core/PdbRecord.h"
@@ -24,6 +25,7 @@
 #include "MapObjects/SMapObject.h"
 #include "Objects/SDiseaseType.h"
 #include "Objects/SItemList.h"
+#include "Objects/SItemType.h"
 #include "Objects/SMonsterType.h"
 
 namespace {
@@ -213,22 +215,26 @@ void SDungeonMap::ForEachStoredCell(
   }
 }
 
-void SDungeonMap::CheckCentres() {
+void SDungeonMap::CheckCells() {
   entryObjects.clear();
-  const auto placed = [this](uint8_t entry, const SMapObject* object) {
-    const std::pair<uint8_t, const SMapObject*> pair{entry, object};
-    if (entry != 0 && object != nullptr &&
-        std::find(entryObjects.begin(), entryObjects.end(), pair) == entryObjects.end())
+  entryKinds = MakeUnknownKinds();
+  // An entry holds the first object whose part of a cell names it; its kind stays unknown where the
+  // cells cannot be read.
+  bool read = false;
+  bool named[256] = {};
+  const auto note = [&](uint8_t id, const SMapObject* object) {
+    if (id == 0) return;
+    if (!named[id] && object != nullptr) entryKinds[id] = object->kind;
+    named[id] = true;
+    const std::pair<uint8_t, const SMapObject*> pair{id, object};
+    if (object != nullptr && std::find(entryObjects.begin(), entryObjects.end(), pair) == entryObjects.end())
       entryObjects.push_back(pair);
   };
+  std::vector<SMapCell> cells(size_t(width) * size_t(height));
   ForEachStoredCell([&](int x, int y, const SMapCell& cell, const SMapCellLayer& layer,
                         const std::string& record) {
-    if (cell.section3Entry != 0) placed(cell.section3Entry, cell.GetSection3Object());
-    if (layer.section3Entry != 0) placed(layer.section3Entry, layer.GetSection3Object());
-    for (int side = 0; side < 4; ++side) {
-      if (cell.sideEntry[side] != 0) placed(cell.sideEntry[side], cell.GetSideObject(side));
-      if (layer.sideEntry[side] != 0) placed(layer.sideEntry[side], layer.GetSideObject(side));
-    }
+    if (!read) entryKinds.fill(kNoMapObject);
+    read = true;
     const SMapObject* centre = cell.GetSection3Object();
     const char* fault = centre != nullptr ? centre->CentreFault(FindEntryById(cell.section3Entry) != nullptr,
                                                                 cell.GetSection4Object() != nullptr)
@@ -239,7 +245,119 @@ void SDungeonMap::CheckCentres() {
       FATAL_ERROR_DETAIL("Game/SDungeonMap", 248, "Map object \"%s\" at (%d, %d) of map \"%s\" %s, in \"%s\"",
                          centre->GetName() != nullptr ? centre->GetName() : "", x, y, name.c_str(), fault,
                          record.c_str());
+    note(cell.section3Entry, cell.GetSection3Object());
+    for (int side = 0; side < 4; ++side) note(cell.sideEntry[side], cell.GetSideObject(side));
+    note(layer.section3Entry, layer.GetSection3Object());
+    for (int side = 0; side < 4; ++side) note(layer.sideEntry[side], layer.GetSideObject(side));
+    cells[size_t(y) * size_t(width) + size_t(x)] = cell;
   });
+  if (read) CheckPlaces(cells);
+}
+
+void SDungeonMap::CheckPlaces(const std::vector<SMapCell>& cells) const {
+  const auto recordName = [&](int offset) {
+    return database->GetName() + " record " + std::to_string(recordBase + offset);
+  };
+  const auto cellAt = [&](int x, int y) -> const SMapCell& {
+    return cells[size_t(y) * size_t(width) + size_t(x)];
+  };
+  bool held[256] = {};
+  for (const auto& monster : monsters) {
+    const std::string fault = RockFault(cellAt(monster->x, monster->y), monster->x, monster->y);
+    if (!fault.empty())
+      FATAL_ERROR_DETAIL("Game/SDungeonMap", 249,
+                         "Monster %u of map \"%s\" stands at (%d, %d), %s, in \"%s\"", unsigned(monster->id),
+                         name.c_str(), monster->x, monster->y, fault.c_str(), recordName(2).c_str());
+    held[monster->pileId] = true;
+  }
+  for (const auto& entry : entries) held[entry->pileId] = true;
+  for (const auto& pile : itemPiles) {
+    if (pile->x == SMapBounds::kNone) continue;
+    // A pile an entry or a monster holds is reached through its holder; one that lies loose is taken
+    // from its cell, where the party stands.
+    const std::string fault = held[pile->id] ? (IsStoredCell(pile->x, pile->y) ? std::string() : BeyondText())
+                                             : RockFault(cellAt(pile->x, pile->y), pile->x, pile->y);
+    if (!fault.empty())
+      FATAL_ERROR_DETAIL("Game/SDungeonMap", 250,
+                         "Item pile %u of map \"%s\" lies at (%d, %d), %s, in \"%s\"", unsigned(pile->id),
+                         name.c_str(), int(pile->x), int(pile->y), fault.c_str(), recordName(4).c_str());
+  }
+  // The party is put on the cell of an entry by its name (the new game's start, a prison's way in or
+  // out, a town's portal) or as the target of a passage's key.
+  for (const auto& entry : entries) {
+    const char* how = ArrivalByName(name, flags, entry->GetName() != nullptr ? entry->GetName() : "");
+    if (how != nullptr) CheckArrival(*entry, how, &cells, EntriesRecordName());
+  }
+  std::vector<SDungeonWorld*> opened;
+  if (game != nullptr)
+    for (const auto& each : game->worldList.worlds) opened.push_back(each.get());
+  else if (world != nullptr)
+    opened.push_back(world);
+  for (SDungeonWorld* keyWorld : opened) {
+    for (const auto& keyMap : keyWorld->maps) {
+      for (const auto& keyEntry : keyMap->entries) {
+        const std::string target = KeyTarget(*keyEntry);
+        SDungeonWorld* targetWorld = target.empty() ? nullptr : TargetWorld(target);
+        SDungeonMap* holder = nullptr;
+        const SMapEntry* arrival =
+            targetWorld != nullptr ? targetWorld->FindEntry(target.c_str(), &holder) : nullptr;
+        if (arrival == nullptr) continue;
+        // Into this map from any world opened so far; from this map into a world opened before, whose
+        // own check came before this map's keys.
+        const bool into = holder == this;
+        const bool outOf = keyMap.get() == this && targetWorld != world;
+        if (!into && !outOf) continue;
+        const char* keyName = keyEntry->GetName() != nullptr ? keyEntry->GetName() : "";
+        const std::string how = "the arrival of entry " + std::to_string(keyEntry->id) + " \"" + keyName +
+                                "\" of map \"" + keyMap->name + "\"";
+        // The world opening now is refused: its record, the arrival's or the key's, is named.
+        holder->CheckArrival(*arrival, how, into ? &cells : nullptr, EntriesRecordName());
+      }
+    }
+  }
+}
+
+void SDungeonMap::CheckArrival(const SMapEntry& entry, const std::string& how,
+                               const std::vector<SMapCell>* cells, const std::string& record) const {
+  if (entry.x == SMapBounds::kNone) return;
+  std::vector<SMapCell> read;
+  if (cells == nullptr) {
+    if (!HasStoredCells()) return;
+    read = ReadStoredCells();
+    cells = &read;
+  }
+  const std::string fault = PartyFault((*cells)[size_t(entry.y) * size_t(width) + entry.x], entry.x, entry.y);
+  if (fault.empty()) return;
+  FATAL_ERROR_DETAIL("Game/SDungeonMap", 252,
+                     "Entry %u \"%s\" of map \"%s\" puts the party at (%d, %d), %s: it is %s, in \"%s\"",
+                     unsigned(entry.id), entry.GetName() != nullptr ? entry.GetName() : "", name.c_str(),
+                     int(entry.x), int(entry.y), fault.c_str(), how.c_str(), record.c_str());
+}
+
+std::string SDungeonMap::EntriesRecordName() const {
+  return database->GetName() + " record " + std::to_string(recordBase + 3);
+}
+
+SDungeonWorld* SDungeonMap::TargetWorld(const std::string& target) const {
+  if (game != nullptr) return game->worldList.FindWorld(target.c_str());
+  return world;
+}
+
+const char* SDungeonMap::ArrivalByName(const std::string& mapName, uint16_t mapFlags,
+                                       const std::string& entryName) {
+  if (entryName == SGame::kStartEntryName) return "the new game's start";
+  if (entryName.ends_with(kJailEntrySuffix)) return "a prison's way in";
+  if (entryName.ends_with(std::string(kJailMapSuffix) + kJailExitSuffix)) return "a prison's way out";
+  if ((mapFlags & kFlagTown) != 0 && entryName == mapName + kTownPortalSuffix)
+    return "the town portal's arrival";
+  return nullptr;
+}
+
+std::string SDungeonMap::KeyTarget(const SMapEntry& entry) {
+  std::string target, question;
+  if (entry.names != nullptr && entry.names->npcKey != nullptr)
+    SMapObject::SplitTarget(entry.names->npcKey, target, question);
+  return target;
 }
 
 void SDungeonMap::LoadEntries(SArchive& archive, int worldVersion) {
@@ -554,6 +672,65 @@ bool SDungeonMap::IsCentreBlocking(const SMapCell& cell) const {
   return centre->IsBlocking(entry);
 }
 
+namespace {
+
+// A walk-through object is a person's kind (4) with this flag.
+constexpr uint8_t kWalkThroughKind = 4;
+constexpr uint16_t kWalkThroughFlag = 0x8000;
+constexpr uint8_t kWallKind = 5;
+
+std::string Quoted(const SMapObject& object) {
+  return std::string("\"") + (object.GetName() != nullptr ? object.GetName() : "") + "\"";
+}
+
+}  // namespace
+
+bool SDungeonMap::IsSolidFloor(const SMapObject* floor) {
+  return floor != nullptr && floor->kind == kWallKind;
+}
+
+bool SDungeonMap::IsWalkThrough(const SMapObject* centre, const SMapEntry* centreEntry) {
+  return centre != nullptr && centre->kind == kWalkThroughKind && (centre->flags & kWalkThroughFlag) != 0 &&
+         SMapEntry::IsPresent(centreEntry);
+}
+
+std::string SDungeonMap::PartyFault(const SMapObject* floor, const SMapObject* centre,
+                                    const SMapEntry* centreEntry) {
+  if (IsSolidFloor(floor) && !IsWalkThrough(centre, centreEntry))
+    return "where the wall " + Quoted(*floor) + " is laid as the floor";
+  if (centre != nullptr && SMapEntry::IsPresent(centreEntry) && centre->IsBlocking(centreEntry))
+    return "where " + Quoted(*centre) + " blocks";
+  return std::string();
+}
+
+std::string SDungeonMap::RockFault(const SMapObject* floor, const SMapObject* centre, bool centreHasEntry) {
+  // With an entry, the walk-through object can be present.
+  if (IsSolidFloor(floor) &&
+      !(centre != nullptr && centre->kind == kWalkThroughKind && (centre->flags & kWalkThroughFlag) != 0))
+    return "where the wall " + Quoted(*floor) + " is laid as the floor";
+  // An object that needs an entry to say whether it blocks is refused without one by its centre fault.
+  if (centre != nullptr && !centreHasEntry && centre->CentreFault(false, true) == nullptr &&
+      centre->IsBlocking(nullptr))
+    return "where " + Quoted(*centre) + " blocks";
+  return std::string();
+}
+
+std::string SDungeonMap::PartyFault(const SMapCell& cell, int x, int y) const {
+  if (!IsStoredCell(x, y)) return BeyondText();
+  return PartyFault(cell.GetSection1Object(), cell.GetSection3Object(), FindEntryById(cell.section3Entry));
+}
+
+std::string SDungeonMap::RockFault(const SMapCell& cell, int x, int y) const {
+  if (!IsStoredCell(x, y)) return BeyondText();
+  return RockFault(cell.GetSection1Object(), cell.GetSection3Object(),
+                   FindEntryById(cell.section3Entry) != nullptr);
+}
+
+bool SDungeonMap::HasStoredCells() const {
+  if (database == nullptr || (IsSurfaceTile() && !HasTileOffsets())) return false;
+  return database->ReadRecord(recordBase) != nullptr;
+}
+
 void SDungeonMap::ReadDungeonCells(SMapCell* cells, SMapCellLayer* layers) const {
   std::unique_ptr<PdbRecord> record =
       database != nullptr ? database->ReadRecord(recordBase) : std::unique_ptr<PdbRecord>();
@@ -749,8 +926,8 @@ void SDungeonMap::SaveState(SArchive& archive, SSaveManager& saveManager) {
 std::vector<SEntryIdentity> SDungeonMap::EntryIdentities() const {
   std::vector<SEntryIdentity> identities;
   for (const auto& entry : entries)
-    identities.push_back(
-        {entry->id, entry->GetName() != nullptr ? entry->GetName() : "", entry->x, entry->y});
+    identities.push_back({entry->id, entry->GetName() != nullptr ? entry->GetName() : "", entry->x, entry->y,
+                          entryKinds[entry->id]});
   return identities;
 }
 
@@ -771,8 +948,27 @@ struct SDungeonMap::SavedState {
   // What the world's later version no longer has or has since: entries (with the monsters and piles
   // only they held) and townsfolk saved without a goods pile.
   std::vector<uint8_t> droppedEntries;
-  // Their names as the save kept them, empty when it kept none.
+  // Their names as the save kept them, empty when it kept none, and the piles their states held (0 none).
   std::vector<std::string> droppedEntryNames;
+  std::vector<uint8_t> droppedEntryPiles;
+  // What each pile that goes held, by its id: "item pile 2 (2 base_potionhealing and base_shortsword)".
+  std::map<uint8_t, std::string> gonePiles;
+  // Entries that hold a map object of another kind than when the save was made: their states were kept
+  // for the old kind, and they start as the world sets them.
+  struct KindChange {
+    uint8_t id;
+    uint8_t then;
+    uint8_t now;
+    uint8_t pile;  // the pile the saved state held, 0 none
+  };
+  std::vector<KindChange> kindChanges;
+  // Entries that stand on another cell than when the save was made: their ids now and the saved cells.
+  struct Moved {
+    uint8_t id;
+    uint8_t x;
+    uint8_t y;
+  };
+  std::vector<Moved> movedEntries;
   std::vector<uint8_t> droppedMonsters;
   std::vector<uint8_t> droppedPiles;
   std::vector<uint8_t> newEntries;
@@ -806,6 +1002,41 @@ std::string EntriesText(const std::vector<uint8_t>& ids, const std::vector<std::
     if (i < names.size() && !names[i].empty()) text += " \"" + names[i] + "\"";
   }
   return text;
+}
+
+// "a, b and c".
+std::string Joined(const std::vector<std::string>& parts) {
+  std::string text;
+  for (size_t i = 0; i < parts.size(); ++i)
+    text += (i == 0 ? "" : i + 1 == parts.size() ? " and " : ", ") + parts[i];
+  return text;
+}
+
+// "item pile 2 (2 base_potionhealing and base_shortsword)", "item pile 3 (empty)".
+std::string PileText(const SItemList& pile) {
+  std::vector<std::pair<std::string, int>> types;
+  for (int i = 0; i < pile.Count(); ++i) {
+    const SItemType* type = pile.entries[i]->type;
+    const std::string typeName = type != nullptr && type->name.name != nullptr ? type->name.name : "";
+    auto found = std::find_if(types.begin(), types.end(), [&](const auto& t) { return t.first == typeName; });
+    if (found == types.end())
+      types.emplace_back(typeName, 1);
+    else
+      ++found->second;
+  }
+  std::vector<std::string> parts;
+  for (const auto& [typeName, count] : types)
+    parts.push_back((count > 1 ? std::to_string(count) + " " : "") + typeName);
+  return "item pile " + std::to_string(pile.id) + " (" + (parts.empty() ? "empty" : Joined(parts)) + ")";
+}
+
+std::string KindText(uint8_t kind) {
+  return kind == SDungeonMap::kNoMapObject ? "no map object" : "a map object of kind " + std::to_string(kind);
+}
+
+std::string PlaceText(uint8_t x, uint8_t y) {
+  if (x == SMapBounds::kNone) return "on no cell";
+  return "at (" + std::to_string(x) + ", " + std::to_string(y) + ")";
 }
 
 }  // namespace
@@ -940,10 +1171,15 @@ bool SDungeonMap::ReadStateAt(SArchive& archive, int saveVersion, SSaveManager& 
       target[i] = FindEntryById(ids[i]) != nullptr || !fits ? ids[i] : 0;
   }
   bool reached[256] = {};
+  // Entries that keep the world's values though a saved state reached them: their kind changed.
+  bool worldKept[256] = {};
   for (size_t i = 0; i < ids.size(); ++i) {
     saved.renumbered[ids[i]] = target[i];
     reached[target[i]] = target[i] != 0;
     const SMapEntry* current = FindEntryById(target[i]);
+    const SEntryIdentity* identity = identities != nullptr && fits ? &(*identities)[i] : nullptr;
+    if (current != nullptr && identity != nullptr && (identity->x != current->x || identity->y != current->y))
+      saved.movedEntries.push_back({current->id, identity->x, identity->y});
     // Fields the save leaves out keep the entry's values.
     auto entry = std::make_unique<SMapEntry>();
     if (current != nullptr) {
@@ -957,8 +1193,20 @@ bool SDungeonMap::ReadStateAt(SArchive& archive, int saveVersion, SSaveManager& 
     if (target[i] == 0) {
       saved.droppedEntries.push_back(ids[i]);
       saved.droppedEntryNames.push_back(identities != nullptr ? (*identities)[i].name : std::string());
+      saved.droppedEntryPiles.push_back(entry->pileId);
       // Its pile, if it kept one, may go with it (below).
       if (entry->pileId != 0) saved.droppedPiles.push_back(entry->pileId);
+      continue;
+    }
+    // The flags and state of one kind of map object mean something else to another: a plaque's "open"
+    // would be a door's. An entry whose object the world took away keeps its state: nothing reads it.
+    const uint8_t kindNow = entryKinds[target[i]];
+    if (identity != nullptr && identity->kind != SEntryIdentity::kUnknownKind &&
+        kindNow != SEntryIdentity::kUnknownKind && kindNow != kNoMapObject && identity->kind != kindNow) {
+      const uint8_t pile = entry->pileId != current->pileId ? entry->pileId : 0;
+      saved.kindChanges.push_back({target[i], identity->kind, kindNow, pile});
+      worldKept[target[i]] = true;
+      if (pile != 0) saved.droppedPiles.push_back(pile);
       continue;
     }
     saved.entries.emplace_back(target[i], std::move(entry));
@@ -1100,11 +1348,13 @@ bool SDungeonMap::ReadStateAt(SArchive& archive, int saveVersion, SSaveManager& 
       for (const auto& [entryId, entry] : saved.entries)
         if (entry->pileId == id) return true;
       for (const auto& entry : entries)
-        if (entry->pileId == id && !reached[entry->id]) return true;
+        if (entry->pileId == id && (!reached[entry->id] || worldKept[entry->id])) return true;
       for (const auto& pile : saved.piles)
         if (pile->id == id) return pile->x != SMapBounds::kNone;
       return true;
     });
+    for (const auto& pile : saved.piles)
+      if (HoldsId(saved.droppedPiles, pile->id)) saved.gonePiles[pile->id] = PileText(*pile);
     std::erase_if(saved.piles, [&](const auto& pile) { return HoldsId(saved.droppedPiles, pile->id); });
     // A townsperson's goods pile is made with it and goes with it; the tile loader needs it. One whose
     // type was of another kind when the save was made has none yet.
@@ -1152,8 +1402,16 @@ void SDungeonMap::LoadState(SArchive& archive, int saveVersion, SSaveManager& sa
   const std::string where = " of the map \"" + name + "\"";
   if (!saved.droppedEntries.empty()) {
     std::string what = "the state of " + EntriesText(saved.droppedEntries, saved.droppedEntryNames) + where;
+    const char* their = saved.droppedEntries.size() == 1 ? "its " : "their ";
     if (!saved.droppedMonsters.empty())
       what += " with " + IdsText("its monster", "their monsters", saved.droppedMonsters);
+    // What a chest of the entry held goes with it.
+    std::vector<std::string> piles;
+    for (uint8_t pile : saved.droppedEntryPiles)
+      if (const auto found = saved.gonePiles.find(pile); found != saved.gonePiles.end())
+        piles.push_back(found->second);
+    if (!piles.empty())
+      what += std::string(saved.droppedMonsters.empty() ? " with " : " and ") + their + Joined(piles);
     saveManager.NoteDropped(what);
   }
   if (!saved.newEntries.empty()) {
@@ -1166,6 +1424,22 @@ void SDungeonMap::LoadState(SArchive& archive, int saveVersion, SSaveManager& sa
     saveManager.NoteChanged(EntriesText(saved.newEntries, names) + where +
                             (one ? " is new since: it starts as the world sets it"
                                  : " are new since: they start as the world sets them"));
+  }
+  for (const SavedState::KindChange& change : saved.kindChanges) {
+    const SMapEntry* entry = FindEntryById(change.id);
+    std::string what = EntriesText({change.id}, {entry->GetName() != nullptr ? entry->GetName() : ""}) +
+                       where + " holds " + KindText(change.now) + " now, where the save kept the state of " +
+                       KindText(change.then) + ": it starts as the world sets it";
+    if (const auto found = saved.gonePiles.find(change.pile);
+        change.pile != 0 && found != saved.gonePiles.end())
+      what += ", and its saved " + found->second + " was dropped";
+    saveManager.NoteChanged(what);
+  }
+  for (const SavedState::Moved& moved : saved.movedEntries) {
+    const SMapEntry* entry = FindEntryById(moved.id);
+    saveManager.NoteChanged(EntriesText({moved.id}, {entry->GetName() != nullptr ? entry->GetName() : ""}) +
+                            where + " was saved " + PlaceText(moved.x, moved.y) + " and stands " +
+                            PlaceText(entry->x, entry->y) + " now");
   }
   if (saved.resized)
     saveManager.NoteChanged(
@@ -1189,7 +1463,7 @@ void SDungeonMap::LoadState(SArchive& archive, int saveVersion, SSaveManager& sa
     itemPiles.push_back(std::move(pile));
   }
   for (auto& list : saved.lists) effectLists.push_back(std::move(list));
-  BringInsideStoredCells(saveManager);
+  BringOntoCells(saveManager);
   // A townsperson without goods is given what a new game gives it: a pile its type's goods fill when
   // the tile is entered.
   for (uint8_t id : saved.withoutGoods) {
@@ -1226,27 +1500,28 @@ std::vector<SMapCell> SDungeonMap::ReadStoredCells() const {
   return cells;
 }
 
-void SDungeonMap::BringInsideStoredCells(SSaveManager& saveManager) {
-  // A map without a cell record has no stored cells to judge by.
-  if (database == nullptr) return;
-  const bool beyond =
-      std::any_of(monsters.begin(), monsters.end(),
-                  [&](const auto& monster) { return !IsStoredCell(monster->x, monster->y); }) ||
-      std::any_of(itemPiles.begin(), itemPiles.end(), [&](const auto& pile) {
-        return pile->x != SMapBounds::kNone && !IsStoredCell(pile->x, pile->y);
-      });
-  if (!beyond) return;
+void SDungeonMap::BringOntoCells(SSaveManager& saveManager) {
+  // A map whose cells cannot be read has none to judge by.
+  if ((monsters.empty() && itemPiles.empty()) || !HasStoredCells()) return;
   const std::vector<SMapCell> cells = ReadStoredCells();
-  // Where the cell loaders would place one: nothing stands in an object that blocks.
-  const auto open = [&](int x, int y) { return !IsCentreBlocking(cells[size_t(y) * width + x]); };
+  const auto cellAt = [&](int x, int y) -> const SMapCell& {
+    return cells[size_t(y) * size_t(width) + size_t(x)];
+  };
+  // Where the cell loaders would place one: not in rock, and nothing stands in an object that blocks.
+  const auto open = [&](int x, int y) {
+    return RockFault(cellAt(x, y), x, y).empty() && !IsCentreBlocking(cellAt(x, y));
+  };
   auto cellText = [](int x, int y) { return "(" + std::to_string(x) + ", " + std::to_string(y) + ")"; };
-  const std::string beyondText = " beyond the cells of the map \"" + name + "\" now: ";
+  const auto whereText = [&](int x, int y, const char* verb) {
+    return IsStoredCell(x, y) ? " on a cell of the map \"" + name + "\" it cannot " + verb + " on now: "
+                              : " beyond the cells of the map \"" + name + "\" now: ";
+  };
   std::vector<uint8_t> gone;
   for (const auto& monster : monsters) {
-    if (IsStoredCell(monster->x, monster->y)) continue;
+    if (RockFault(cellAt(monster->x, monster->y), monster->x, monster->y).empty()) continue;
     std::string what = "monster " + std::to_string(monster->id) + ", a " +
                        (monster->type->name.name != nullptr ? monster->type->name.name : "") + ", stood at " +
-                       cellText(monster->x, monster->y) + beyondText;
+                       cellText(monster->x, monster->y) + whereText(monster->x, monster->y, "stand");
     int x = 0, y = 0;
     if (FindNearestStoredCell(monster->x, monster->y, open, x, y)) {
       monster->x = x;
@@ -1259,10 +1534,17 @@ void SDungeonMap::BringInsideStoredCells(SSaveManager& saveManager) {
   }
   for (uint8_t id : gone) DeleteMonster(id);
   gone.clear();
+  // A pile that an entry or a monster holds is reached through its holder, wherever it lies on the map.
+  bool held[256] = {};
+  for (const auto& entry : entries) held[entry->pileId] = true;
+  for (const auto& monster : monsters) held[monster->pileId] = true;
   for (const auto& pile : itemPiles) {
-    if (pile->x == SMapBounds::kNone || IsStoredCell(pile->x, pile->y)) continue;
-    std::string what =
-        "item pile " + std::to_string(pile->id) + " lay at " + cellText(pile->x, pile->y) + beyondText;
+    if (pile->x == SMapBounds::kNone) continue;
+    if (held[pile->id] ? IsStoredCell(pile->x, pile->y)
+                       : RockFault(cellAt(pile->x, pile->y), pile->x, pile->y).empty())
+      continue;
+    std::string what = "item pile " + std::to_string(pile->id) + " lay at " + cellText(pile->x, pile->y) +
+                       whereText(pile->x, pile->y, "lie");
     int x = 0, y = 0;
     if (FindNearestStoredCell(pile->x, pile->y, open, x, y)) {
       pile->x = uint8_t(x);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -7,6 +8,7 @@
 #include <vector>
 
 #include "Core/SMapBounds.h"
+#include "Game/SEntryIdentity.h"
 #include "Objects/SItemList.h"
 
 class PdbFile;
@@ -27,7 +29,6 @@ class SMonsterEffectList;
 class SMonsterType;
 class SSaveManager;
 class SDiseaseType;
-struct SEntryIdentity;
 
 // One map of a world: a dungeon level of 35 x 35 cells or a 21 x 21 tile of the surface. It owns
 // what lives on it (entries, monsters with their effects, item piles) and the explored bitmap; its
@@ -36,6 +37,14 @@ class SDungeonMap {
  public:
   static constexpr uint16_t kFlagSurfaceTile = 0x0080;
   static constexpr uint16_t kSlowRain = 0x800;
+  // A town: the town portal spell arrives at its entry "<map>townportal".
+  static constexpr uint16_t kFlagTown = 0x200;
+  // The entries play moves the party onto by their names: a prison's way in ("<map>_jailentry") and out
+  // ("<map>_jail" + "exit"), a town's portal.
+  static constexpr const char* kJailEntrySuffix = "_jailentry";
+  static constexpr const char* kJailExitSuffix = "exit";
+  static constexpr const char* kJailMapSuffix = "_jail";
+  static constexpr const char* kTownPortalSuffix = "townportal";
   static constexpr uint8_t kHeaderTag = 'G';
   static constexpr uint8_t kCellsTag = 'H';
   static constexpr uint8_t kEntriesTag = 'I';
@@ -67,16 +76,18 @@ class SDungeonMap {
   void LoadHeader(SArchive& archive, int version);
   // The entries, monsters and item piles of the map's record block; cells are read on entry.
   void LoadRecords(PdbFile& database, SArchive& archive, int version);
-  // Reads the stored cells once, once the world's local tables are known, and refuses a centre object
-  // that play could not take where it stands (a door without an entry of the map, a teleport without
-  // its glow). A map whose cells cannot be found (no cell record, a tile without its offsets) is left
-  // to its entry.
-  void CheckCentres();
+  // Reads the stored cells once, once the world's local tables are known, and refuses what play could
+  // not take where it stands: a centre object that cannot stand there (a door without an entry of the
+  // map, a teleport without its glow), a monster or an item pile in rock, or a place the party is put on
+  // (the new game's start, an entry that marks an arrival) where it cannot stand. It notes the map
+  // objects on each entry and the kind of the one that holds it. A map whose cells cannot be found (no
+  // cell record, a tile without its offsets) is left to its entry.
+  void CheckCells();
   // The map objects that stand on each entry, in the cells' centres and sides and in their layers'
-  // (entry id and object, each pair once), as CheckCentres read them: what the entry's key is read by.
+  // (entry id and object, each pair once), as CheckCells read them: what the entry's key is read by.
   std::vector<std::pair<uint8_t, const SMapObject*>> entryObjects;
-  // Reads each stored cell, with its layer, as CheckCentres does, and hands it over with its place
-  // and the record it came from; nothing for a map whose cells cannot be found.
+  // Reads each stored cell, with its layer, as CheckCells does, and hands it over with its place and
+  // the record it came from; nothing for a map whose cells cannot be found.
   void ForEachStoredCell(const std::function<void(int x, int y, const SMapCell&, const SMapCellLayer&,
                                                   const std::string& record)>& visit) const;
   void LoadMonsters(SArchive& archive, int version);
@@ -124,6 +135,33 @@ class SDungeonMap {
   // Whether the cell's centre object stops whoever would stand there; an object whose entry keeps it out
   // of the map stops no one.
   bool IsCentreBlocking(const SMapCell& cell) const;
+
+  // --- Who can be on a cell ---
+  // A wall laid as a cell's floor stops every step into the cell, unless a walk-through object that is
+  // present stands there.
+  static bool IsSolidFloor(const SMapObject* floor);
+  static bool IsWalkThrough(const SMapObject* centre, const SMapEntry* centreEntry);
+  // Why the party cannot stand on a cell of these objects, the centre's entry as it stands (null for
+  // none), in words after the cell ("where "bres_wall" blocks"); empty when it can.
+  static std::string PartyFault(const SMapObject* floor, const SMapObject* centre,
+                                const SMapEntry* centreEntry);
+  // Why a monster, or an item pile that lies on a cell, can be on a cell of these objects in no state of
+  // its centre's entry: rock, which no monster steps into and where no party stands to take a pile. An
+  // entry can be switched off, which takes its object out of the cell.
+  static std::string RockFault(const SMapObject* floor, const SMapObject* centre, bool centreHasEntry);
+  // How play puts the party on an entry of a map by the entry's name alone, in words ("the new game's
+  // start"); null when it does not.
+  static const char* ArrivalByName(const std::string& mapName, uint16_t mapFlags,
+                                   const std::string& entryName);
+  // The target a passage's key names ("base_d1_arrival#Go down?" names "base_d1_arrival"); empty for none.
+  static std::string KeyTarget(const SMapEntry& entry);
+  // The fault of a cell beyond the stored ones.
+  static std::string BeyondText() { return "beyond the map's stored cells"; }
+  // The same for the map's cell at (x, y), which must also be stored.
+  std::string PartyFault(const SMapCell& cell, int x, int y) const;
+  std::string RockFault(const SMapCell& cell, int x, int y) const;
+  // Whether the map's stored cells can be read: a dungeon's cell record, a tile's with its offsets.
+  bool HasStoredCells() const;
   // Width x height cells and layers.
   void LoadDungeonCells(SMapCell* cells, SMapCellLayer* layers);
   // The tile's source rectangle into a window of windowSize x windowSize cells at (dstX, dstY).
@@ -170,6 +208,10 @@ class SDungeonMap {
 
   // --- Save game ---
   void SaveState(SArchive& archive, SSaveManager& saveManager);
+  // The kind of map object each entry holds, by the entry's id (kNoMapObject for none), as CheckCells
+  // found them; SEntryIdentity::kUnknownKind for a map whose cells it did not read.
+  static constexpr uint8_t kNoMapObject = 0;
+  std::array<uint8_t, 256> entryKinds = MakeUnknownKinds();
   // The identity of each entry as SaveState writes their states, in that order.
   std::vector<SEntryIdentity> EntryIdentities() const;
   // A record no writer gives for the map (an entry or an id twice, cells explored beyond its edge, a
@@ -245,6 +287,18 @@ class SDungeonMap {
   // takes one state at most.
   std::vector<uint8_t> MatchIdentities(const std::vector<SEntryIdentity>& identities) const;
   bool IsTownsperson(const SMonster& monster) const;
+  // Refuses a monster or a loose item pile in rock, and an entry play puts the party on where it cannot
+  // stand, in the cells read.
+  void CheckPlaces(const std::vector<SMapCell>& cells) const;
+  // Refuses the party's arrival at the entry of this map, in these cells (null: read them), `how` saying
+  // how play puts it there and `record` naming the world record that does.
+  void CheckArrival(const SMapEntry& entry, const std::string& how, const std::vector<SMapCell>* cells,
+                    const std::string& record) const;
+  // "<database> record <B+3>".
+  std::string EntriesRecordName() const;
+  // The world that holds the target of a move by its name, as play finds it: among the opened worlds.
+  SDungeonWorld* TargetWorld(const std::string& target) const;
+
   // The dungeon's cells of the stored area into width x height grids, all others cleared.
   void ReadDungeonCells(SMapCell* cells, SMapCellLayer* layers) const;
   // The surface tile's cell offsets, checked against the stored area (fatal without them).
@@ -253,9 +307,15 @@ class SDungeonMap {
   // One stored cell of a surface tile, through its offset into the cell record attached to the archive.
   void ReadTileCell(SArchive& archive, uint32_t recordSize, const uint8_t* offsets, int x, int y,
                     SMapCell& cell, SMapCellLayer& layer) const;
-  // A monster or pile the save put beyond the stored cells (a later version of the world cut the map)
-  // comes onto the nearest stored cell where nothing blocks, or goes; the save manager is told of each.
-  void BringInsideStoredCells(SSaveManager& saveManager);
+  // A monster or pile the save put beyond the stored cells (a later version of the world cut the map),
+  // or in rock (the world walled the cell up), comes onto the nearest stored cell where nothing blocks,
+  // or goes; the save manager is told of each.
+  void BringOntoCells(SSaveManager& saveManager);
+  static std::array<uint8_t, 256> MakeUnknownKinds() {
+    std::array<uint8_t, 256> kinds;
+    kinds.fill(SEntryIdentity::kUnknownKind);
+    return kinds;
+  }
   void ApplyResetRule();
   void GenerateLoot(SItemList& pile, bool fromMonsterType, const SMonster* monster);
   void PlaceMonsterAt(SMonster& monster);

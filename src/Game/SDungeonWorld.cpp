@@ -496,7 +496,7 @@ bool SDungeonWorld::Load(SGame* owner, PdbFile& db) {
   }
   BuildLocalIndexes(game->mapObjects, game->mediaStore);
   // The cells name their objects by the local numbers, which only now lead to the objects.
-  for (const auto& map : maps) map->CheckCentres();
+  for (const auto& map : maps) map->CheckCells();
   return true;
 }
 

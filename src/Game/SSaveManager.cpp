@@ -223,6 +223,7 @@ void SSaveManager::SerializeEntryIdentities(SArchive& archive, EntryIdentities& 
         archive.SerializeByte(entry.y);
       }
     }
+    SerializeEntryKinds(archive, identities);
     return;
   }
   identities.clear();
@@ -257,8 +258,35 @@ void SSaveManager::SerializeEntryIdentities(SArchive& archive, EntryIdentities& 
       list.push_back(std::move(entry));
     }
   }
+  if (archive.Remaining() != 0 && archive.GetBuffer()[archive.GetOffset()] == kEntryKindsTag)
+    SerializeEntryKinds(archive, identities);
   if (const uint32_t left = archive.BytesPastEnd())
     archive.Reject(std::to_string(left) + " bytes follow the last list of entries");
+}
+
+// The kinds of map object the entries hold follow the lists, in their order, after a tag of their own; a
+// save written before they were kept ends with the lists, and its kinds stay unknown.
+void SSaveManager::SerializeEntryKinds(SArchive& archive, EntryIdentities& identities) {
+  if (archive.IsWriting()) {
+    bool known = false;
+    for (const auto& [record, list] : identities)
+      for (const SEntryIdentity& entry : list) known = known || entry.kind != SEntryIdentity::kUnknownKind;
+    if (!known) return;
+  }
+  archive.SerializeTag(kEntryKindsTag);
+  for (auto& [record, list] : identities) {
+    for (SEntryIdentity& entry : list) {
+      archive.SerializeByte(entry.kind);
+      if (archive.HasFailed()) return;
+      // Map objects are of kinds 1 to 43.
+      if (entry.kind > kLastMapObjectKind && entry.kind != SEntryIdentity::kUnknownKind) {
+        archive.Reject("entry " + std::to_string(entry.id) + " of record " + std::to_string(record) +
+                       " holds a map object of kind " + std::to_string(entry.kind) +
+                       ", which no map object has");
+        return;
+      }
+    }
+  }
 }
 
 const std::vector<SEntryIdentity>* SSaveManager::EntryIdentitiesOf(uint16_t record) const {

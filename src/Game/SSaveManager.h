@@ -34,6 +34,8 @@ class SSaveManager {
   // lack it, and their states go to the entries of their ids.
   static constexpr uint16_t kEntryIdentitiesRecord = 3008;
   static constexpr uint8_t kEntryIdentitiesTag = 'E';
+  static constexpr uint8_t kEntryKindsTag = 'K';
+  static constexpr uint8_t kLastMapObjectKind = 43;
   static constexpr uint16_t kFirstWorldRecord = 3010;
   static constexpr uint8_t kDictionaryTag = 'U';
   // The thumbnail: 256 x 144 from version 127, 80 x 50 before.
@@ -127,9 +129,11 @@ class SSaveManager {
 
   // Record 3008 by the map state record it speaks for: each saved entry's identity, in the record's order.
   using EntryIdentities = std::map<uint16_t, std::vector<SEntryIdentity>>;
-  // Both ways. Reading rejects (checking archive) what the writer never gives: map state records out of
-  // their order, a cell neither on a map nor none, bytes after the last list.
+  // Both ways, with the kinds of map object the entries hold after the lists when any is known. Reading
+  // rejects (checking archive) what the writer never gives: map state records out of their order, a cell
+  // neither on a map nor none, a kind no map object has, bytes after the last list.
   static void SerializeEntryIdentities(SArchive& archive, EntryIdentities& identities);
+  static void SerializeEntryKinds(SArchive& archive, EntryIdentities& identities);
   // The identities kept for a map state record; null when the save kept none for it.
   const std::vector<SEntryIdentity>* EntryIdentitiesOf(uint16_t record) const;
   // The same, counting the record as one a world's list names.

@@ -23,7 +23,6 @@
 
 namespace {
 
-constexpr uint8_t kKindPerson = 4;
 constexpr uint8_t kMoveKindWall = 5;
 constexpr uint8_t kKindTrap = 42;
 constexpr uint8_t kMoveKindAnimatedSurface = 3;
@@ -32,7 +31,6 @@ constexpr int32_t kBootsPlace = 11;
 // The cell events a monster type handles: hit, spell, use and death.
 constexpr int32_t kMonsterEvents = SMonsterType::kEventHit | SMonsterType::kEventSpell |
                                    SMonsterType::kEventUse | SMonsterType::kEventKilled;
-constexpr uint16_t kWalkThrough = 0x8000;
 constexpr uint8_t kTownsfolkCategory = 4;
 
 // A door, a gate or a web: drawn differently from inside the cell and from outside.
@@ -149,14 +147,11 @@ const std::vector<NoWalkRow>& NoWalkTable() {
 namespace {
 
 bool SolidCell(const SMapCell& cell) {
-  const SMapObject* floor = cell.GetSection1Object();
-  return floor != nullptr && floor->kind == kMoveKindWall;
+  return SDungeonMap::IsSolidFloor(cell.GetSection1Object());
 }
 
 bool WalkThroughCell(SDungeonMap* source, const SMapCell& cell) {
-  const SMapObject* centre = cell.GetSection3Object();
-  return centre != nullptr && centre->kind == kKindPerson && (centre->flags & kWalkThrough) != 0 &&
-         !IsAbsent(source, cell.section3Entry);
+  return SDungeonMap::IsWalkThrough(cell.GetSection3Object(), EntryOf(source, cell.section3Entry));
 }
 
 }  // namespace
@@ -173,9 +168,7 @@ bool SStateGame::IsWalkThroughObject(int32_t x, int32_t y) {
 
 bool SStateGame::CanPartyStandOn(SDungeonMap& source, const SMapCell& cell, int32_t mapX,
                                  int32_t mapY) const {
-  if (!source.IsStoredCell(mapX, mapY)) return false;
-  if (SolidCell(cell) && !WalkThroughCell(&source, cell)) return false;
-  if (IsCentreObjectBlocking(source, cell)) return false;
+  if (!source.PartyFault(cell, mapX, mapY).empty()) return false;
   // Townsfolk make room, as they do for a step.
   return std::none_of(source.monsters.begin(), source.monsters.end(), [&](const auto& monster) {
     return monster->x == mapX && monster->y == mapY && source.IsFree(*monster) &&

@@ -19,7 +19,6 @@ namespace {
 
 constexpr uint16_t kFlagNoMark = 0x08;
 constexpr uint16_t kFlagNoTeleport = 0x400;
-constexpr uint16_t kFlagTown = 0x200;
 constexpr int32_t kSurfaceTileCells = 21;
 constexpr int32_t kPortalRings = 19;
 constexpr uint8_t kSpellEventsPersonCategory = 4;
@@ -154,8 +153,8 @@ void SStateGame::CastTownPortal() {
 bool SStateGame::FindTownPortalAt(int32_t tileX, int32_t tileY) {
   if (world == nullptr) return false;
   SDungeonMap* town = world->FindMapAt(tileX, tileY);
-  if (town == nullptr || (town->flags & kFlagTown) == 0) return false;
-  const std::string name = town->name + "townportal";
+  if (town == nullptr || (town->flags & SDungeonMap::kFlagTown) == 0) return false;
+  const std::string name = town->name + SDungeonMap::kTownPortalSuffix;
   SDungeonMap* holder = nullptr;
   const SMapEntry* portal = world->FindEntry(name.c_str(), &holder);
   if (portal == nullptr || holder != town) return false;

@@ -257,18 +257,19 @@ void SStateGame::SendToJail(const char* prison) {
   const SGameContext context(game);
   const bool explicitPrison = prison != nullptr && prison[0] != 0;
   const std::string name = explicitPrison ? prison : (map != nullptr ? map->name : std::string());
-  std::string jailMap = name + "_jail";
-  std::string entry = name + "_jailentry";
+  std::string jailMap = name + SDungeonMap::kJailMapSuffix;
+  std::string entry = name + SDungeonMap::kJailEntrySuffix;
   char text[256];
   SDungeonMap* found = nullptr;
   if (world->FindEntry(entry.c_str(), &found) == nullptr) {
     bool located = false;
     if (map != nullptr && map->IsSurfaceTile()) {
       for (SDungeonMap* tile : sectionMaps) {
-        if (tile == nullptr || world->FindEntry((tile->name + "_jailentry").c_str(), &found) == nullptr)
+        if (tile == nullptr ||
+            world->FindEntry((tile->name + SDungeonMap::kJailEntrySuffix).c_str(), &found) == nullptr)
           continue;
-        jailMap = tile->name + "_jail";
-        entry = tile->name + "_jailentry";
+        jailMap = tile->name + SDungeonMap::kJailMapSuffix;
+        entry = tile->name + SDungeonMap::kJailEntrySuffix;
         std::snprintf(text, sizeof text, "You are being transported to the prison of %s.",
                       tile->title.c_str());
         AppendToLastMessage(text, 0);
@@ -299,7 +300,7 @@ void SStateGame::SendToJail(const char* prison) {
 void SStateGame::ReleaseFromJail() {
   jailFlag = 0;
   jailStart = 0;
-  MoveToMapObject((jailMapName + "exit").c_str(), 0);
+  MoveToMapObject((jailMapName + SDungeonMap::kJailExitSuffix).c_str(), 0);
   if (game == nullptr) return;
   const SGameContext context(game);
   SPlayer& player = context.Player();

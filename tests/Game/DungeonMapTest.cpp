@@ -591,7 +591,7 @@ TEST_F(DungeonMapGoods, ATownspersonsPileIsFilledFromItsTypesGoods) {
 struct SharedMapObjects {
   SharedMapObjects() {
     table.Init(nullptr);
-    for (int kind : {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 25, 20, 24, 5, 1})
+    for (int kind : {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 25, 20, 24, 5, 1, 2, 4})
       table.objects.Add(table.CreateObject(kind));
     table.objects[10]->name.SetName("base_teleport");
     table.objects[11]->name.SetName("base_door");
@@ -599,6 +599,10 @@ struct SharedMapObjects {
     table.objects[13]->name.SetName("base_wall");
     table.objects[14]->name.SetName("base_torchwall");
     table.objects[14]->animated = 1;
+    table.objects[15]->name.SetName("base_floor");
+    // An arch that anyone walks through, though a wall is laid as the floor of its cell.
+    table.objects[16]->name.SetName("base_arch");
+    table.objects[16]->flags |= 0x8000;
     SGame::mapObjectTable = &table;
   }
   ~SharedMapObjects() { SGame::mapObjectTable = nullptr; }
@@ -656,10 +660,209 @@ TEST(DungeonMap, ACentreThatPlayCannotTakeIsRefusedWhenTheWorldOpens) {
       m.map.areaW = 2;
       m.map.areaH = 1;
       if (c.fault == nullptr)
-        m.map.CheckCentres();
+        m.map.CheckCells();
       else
-        EXPECT_FATAL_DETAIL(m.map.CheckCentres(), FatalHead("Game/SDungeonMap", 248),
+        EXPECT_FATAL_DETAIL(m.map.CheckCells(), FatalHead("Game/SDungeonMap", 248),
                             std::string(c.fault) + ", in \"OrvaneBase record 6000\"");
+    }
+  }
+}
+
+// Who is placed where play cannot put them: a monster or a pile lying loose in rock, which no state of
+// the cell's entries opens (no monster steps there, and no party stands there to take the pile), or an
+// entry the party is put on by its name where it cannot stand as the world sets the cell. The stored
+// area is (1, 1) and (2, 1): a floor, then the case's cell. Local objects: 2 a door, 4 a wall, 6 a floor,
+// 7 an arch anyone walks through.
+TEST(DungeonMap, WhoIsPlacedWherePlayCannotPutThemIsRefusedWhenTheWorldOpens) {
+  SharedMapObjects shared;
+  const Bytes floor = {0x01, 0, 6, 0, 0, 0};
+  const Bytes rock = {0x04, 0, 4, 0, 0, 0};
+  const Bytes wallFloor = {0x01, 0, 4, 0, 0, 0};
+  const Bytes wallFloorArch = {0x05, 0, 4, 0, 0, 0, 7, 0, 0, 0};
+  const Bytes wallOfEntry1 = {0x04, 0, 4, 0, 1, 0};
+  const Bytes doorOfEntry1 = {0x04, 0, 2, 0, 1, 0};
+  const Bytes doorOfEntry2 = {0x04, 0, 2, 0, 2, 0};
+  struct Laid {
+    const char* name;
+    uint8_t x, y, flags, pile;
+  };
+  struct Case {
+    const char* what;
+    Bytes cell;  // at (2, 1)
+    std::vector<Laid> entries;
+    std::vector<std::pair<int, int>> monsters;
+    std::vector<std::pair<uint8_t, uint8_t>> piles;
+    uint16_t flags;  // the map's
+    int line;        // the fatal's; 0: the map opens
+    std::string fault;
+  };
+  const Case cases[] = {
+      {"a monster in rock",
+       rock,
+       {},
+       {{2, 1}},
+       {},
+       0,
+       249,
+       "Monster 1 of map \"base_d1\" stands at (2, 1), where \"base_wall\" blocks, in \"OrvaneBase record "
+       "6002\""},
+      {"a monster on a wall laid as the floor",
+       wallFloor,
+       {},
+       {{2, 1}},
+       {},
+       0,
+       249,
+       "Monster 1 of map \"base_d1\" stands at (2, 1), where the wall \"base_wall\" is laid as the floor, in "
+       "\"OrvaneBase record 6002\""},
+      {"a monster under an arch on a wall laid as the floor", wallFloorArch, {}, {{2, 1}}, {}, 0, 0, ""},
+      {"a monster in a wall its entry can take away",
+       wallOfEntry1,
+       {{"e1", 2, 1, 0x05, 0}},
+       {{2, 1}},
+       {},
+       0,
+       0,
+       ""},
+      {"a monster in a closed door", doorOfEntry1, {{"e1", 2, 1, 0x07, 0}}, {{2, 1}}, {}, 0, 0, ""},
+      {"a monster beyond the stored cells",
+       floor,
+       {},
+       {{3, 1}},
+       {},
+       0,
+       249,
+       "Monster 1 of map \"base_d1\" stands at (3, 1), beyond the map's stored cells, in \"OrvaneBase record "
+       "6002\""},
+      {"a pile lying loose in rock",
+       rock,
+       {},
+       {},
+       {{2, 1}},
+       0,
+       250,
+       "Item pile 1 of map \"base_d1\" lies at (2, 1), where \"base_wall\" blocks, in \"OrvaneBase record "
+       "6004\""},
+      {"a chest's pile in the chest's wall", rock, {{"e1", 2, 1, 0x05, 1}}, {}, {{2, 1}}, 0, 0, ""},
+      {"the start in rock",
+       rock,
+       {{"base_start", 2, 1, 0x01, 0}},
+       {},
+       {},
+       0,
+       252,
+       "Entry 1 \"base_start\" of map \"base_d1\" puts the party at (2, 1), where \"base_wall\" blocks: it "
+       "is "
+       "the new game's start, in \"OrvaneBase record 6003\""},
+      {"the start in a closed door",
+       doorOfEntry2,
+       {{"base_start", 2, 1, 0x01, 0}, {"e2", 2, 1, 0x07, 0}},
+       {},
+       {},
+       0,
+       252,
+       "Entry 1 \"base_start\" of map \"base_d1\" puts the party at (2, 1), where \"base_door\" blocks: it "
+       "is "
+       "the new game's start, in \"OrvaneBase record 6003\""},
+      {"the start in an open door",
+       doorOfEntry2,
+       {{"base_start", 2, 1, 0x01, 0}, {"e2", 2, 1, 0x05, 0}},
+       {},
+       {},
+       0,
+       0,
+       ""},
+      {"a prison's way out on a wall laid as the floor",
+       wallFloor,
+       {{"base_d1_jailexit", 2, 1, 0x01, 0}},
+       {},
+       {},
+       0,
+       252,
+       "Entry 1 \"base_d1_jailexit\" of map \"base_d1\" puts the party at (2, 1), where the wall "
+       "\"base_wall\" "
+       "is laid as the floor: it is a prison's way out, in \"OrvaneBase record 6003\""},
+      {"a town's portal in rock",
+       rock,
+       {{"base_d1townportal", 2, 1, 0x01, 0}},
+       {},
+       {},
+       SDungeonMap::kFlagTown,
+       252,
+       "Entry 1 \"base_d1townportal\" of map \"base_d1\" puts the party at (2, 1), where \"base_wall\" "
+       "blocks: "
+       "it is the town portal's arrival, in \"OrvaneBase record 6003\""},
+      {"that name where no town is", rock, {{"base_d1townportal", 2, 1, 0x01, 0}}, {}, {}, 0, 0, ""},
+  };
+  SmallWorld writer;
+  for (const Case& c : cases) {
+    for (const bool surface : {false, true}) {
+      SCOPED_TRACE(std::string(surface ? "surface: " : "dungeon: ") + c.what);
+      const SMapBounds bounds{surface ? 21 : 35, surface ? 21 : 35};
+      const Bytes entries = Written([&](SArchive& a) {
+        a.SerializeTag(SDungeonMap::kEntriesTag);
+        uint8_t next = uint8_t(c.entries.size() + 1);
+        a.SerializeByte(next);
+        uint16_t count = uint16_t(c.entries.size());
+        a.SerializeShort(count);
+        for (size_t i = 0; i < c.entries.size(); ++i) {
+          SMapEntry entry;
+          entry.names = std::make_unique<SMapEntryNames>();
+          entry.names->name = c.entries[i].name;
+          entry.id = uint8_t(i + 1);
+          entry.x = c.entries[i].x;
+          entry.y = c.entries[i].y;
+          entry.flags = c.entries[i].flags;
+          entry.pileId = c.entries[i].pile;
+          entry.Serialize(a, kVersion, bounds);
+        }
+      });
+      const Bytes monsters = Written([&](SArchive& a) {
+        uint32_t count = uint32_t(c.monsters.size());
+        a.SerializeUInt(count);
+        uint8_t next = uint8_t(count + 1);
+        a.SerializeByte(next);
+        for (size_t i = 0; i < c.monsters.size(); ++i) {
+          SMonster monster;
+          monster.type = &writer.rat;
+          monster.id = uint8_t(i + 1);
+          monster.x = c.monsters[i].first;
+          monster.y = c.monsters[i].second;
+          monster.Serialize(a, kVersion, writer.world, bounds);
+        }
+      });
+      const Bytes piles = Written([&](SArchive& a) {
+        uint16_t count = uint16_t(c.piles.size());
+        a.SerializeShort(count);
+        uint8_t next = uint8_t(count + 1);
+        a.SerializeByte(next);
+        for (size_t i = 0; i < c.piles.size(); ++i) {
+          SItemList pile;
+          pile.id = uint8_t(i + 1);
+          pile.x = c.piles[i].first;
+          pile.y = c.piles[i].second;
+          pile.Serialize(a, kVersion, bounds);
+        }
+      });
+      Bytes cells = floor;
+      cells.insert(cells.end(), c.cell.begin(), c.cell.end());
+      std::map<uint16_t, Bytes> records = {{kBase + 2, monsters}, {kBase + 3, entries}, {kBase + 4, piles}};
+      if (surface) {
+        records[kBase] = cells;
+        records[kBase + 1] = {0, 0, 0, 0, uint8_t(floor.size()), 0};
+      } else {
+        cells.insert(cells.begin(), {'H', 0});
+        records[kBase] = cells;
+      }
+      LoadedMap m(records, uint16_t(c.flags | (surface ? SDungeonMap::kFlagSurfaceTile : 0)));
+      m.small.world.mapObjectIndexes = {0xFFFF, 10, 11, 12, 13, 14, 15, 16};
+      m.map.areaX = m.map.areaY = 1;
+      m.map.areaW = 2;
+      m.map.areaH = 1;
+      if (c.line == 0)
+        m.map.CheckCells();
+      else
+        EXPECT_FATAL_DETAIL(m.map.CheckCells(), FatalHead("Game/SDungeonMap", c.line), c.fault);
     }
   }
 }

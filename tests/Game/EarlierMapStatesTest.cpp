@@ -25,7 +25,10 @@
 #include "Game/SMapEntry.h"
 #include "Game/SMonster.h"
 #include "Game/SSaveManager.h"
+#include "MapObjects/SMapObject.h"
+#include "Objects/SItemEntry.h"
 #include "Objects/SItemList.h"
+#include "Objects/SItemType.h"
 #include "Objects/SMonsterType.h"
 #include "Objects/SMonsterTypes.h"
 #include "Script/SScriptValue.h"
@@ -253,7 +256,8 @@ TEST(EntryIdentities, EachStateGoesToTheEntryOfItsIdentityOrIsNamedAsDropped) {
        {{1, 11}, {2, 12}, {3, 13}, {4, 0}, {5, 15}, {6, 16}, {7, 0}},
        {" without the state of entry 4 \"torch\" of the map \"base_d9\", which no loaded world defines",
         ", but entries 4 \"candle\" and 7 \"torch\" of the map \"base_d9\" are new since: they start as the "
-        "world sets them"}},
+        "world sets them",
+        ", but entry 5 \"torch\" of the map \"base_d9\" was saved at (7, 7) and stands at (6, 6) now"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -312,6 +316,53 @@ void CellAsAnother(WorldImage& image, const SDungeonMap& level, std::pair<int, i
   };
   cells[index(at)] = cells[index(like)];
   image.SetRecord(level.recordBase, WorldImage::DungeonCellRecord(cells));
+}
+
+// The item piles of a map (its record B+4), changed.
+void EditPiles(WorldImage& image, const SDungeonMap& map,
+               const std::function<void(std::vector<std::unique_ptr<SItemList>>&)>& edit) {
+  std::vector<std::unique_ptr<SItemList>> piles;
+  uint8_t next = 1;
+  const auto read = [&](SArchive& in) {
+    uint16_t count = 0;
+    in.SerializeShort(count);
+    in.SerializeByte(next);
+    for (uint16_t i = 0; i < count; ++i)
+      piles.emplace_back(std::make_unique<SItemList>())->Serialize(in, kMapStatesWorldVersion, map.Bounds());
+  };
+  const auto write = [&](SArchive& out) {
+    uint16_t count = uint16_t(piles.size());
+    out.SerializeShort(count);
+    out.SerializeByte(next);
+    for (auto& pile : piles) pile->Serialize(out, kMapStatesWorldVersion, map.Bounds());
+  };
+  EditMapRecord(image, uint16_t(map.recordBase + 4), read, write, [&] { edit(piles); });
+}
+
+// A dungeon level of a later version of the world with the wall "bres_wall" laid as the floor of the
+// cell at (x, y), and nothing else in it.
+void WallAsFloor(WorldImage& image, const SDungeonMap& level, std::pair<int, int> at) {
+  const auto& local = level.world->localMapObjects;
+  const auto wall = std::find_if(local.begin(), local.end(), [](const SMapObject* object) {
+    return object != nullptr && std::string(object->GetName()) == "bres_wall";
+  });
+  ASSERT_NE(wall, local.end());
+  const auto number = uint16_t(wall - local.begin());
+  std::vector<WorldImage::CellBytes> cells =
+      WorldImage::DungeonCells(image.Record(level.recordBase), size_t(level.areaW) * level.areaH);
+  cells[size_t(at.second - level.areaY) * level.areaW + size_t(at.first - level.areaX)] = {
+      {0x01, 0x00, uint8_t(number), uint8_t(number >> 8), 0x00, 0x00}, {}};
+  image.SetRecord(level.recordBase, WorldImage::DungeonCellRecord(cells));
+}
+
+// The names of the entries the monsters of a map are held by, by the monsters' ids.
+std::map<int, std::string> MonsterEntries(const SDungeonMap& map) {
+  std::map<int, std::string> held;
+  for (const auto& monster : map.monsters) {
+    const SMapEntry* entry = map.FindEntryById(monster->entryId);
+    if (monster->entryId != 0) held[monster->id] = entry != nullptr ? entry->GetName() : "(none)";
+  }
+  return held;
 }
 
 // A script lets a townsperson out of its entry (script function 110): without its goods pile, which the
@@ -498,6 +549,11 @@ TEST_F(EarlierMapStates, EachSavedStateReachesItsOwnEntryWhereverTheWorldNumbers
        [](auto& order) { order.insert(order.begin() + 1, "base_d1_lamp"); },
        ", but entry 2 \"base_d1_lamp\" of the map \"base_d1\" is new since: it starts as the world sets it"},
       {"the rat's door moved before the plaque", [&](auto& order) { move(order, "base_d1_ratdoor", 9); }, ""},
+      // What the den's chest held goes with it, named.
+      {"the den's chest taken out",
+       [](auto& order) { order.erase(std::find(order.begin(), order.end(), "base_d1_denchest")); },
+       " without the state of entry 9 \"base_d1_denchest\" of the map \"base_d1\" with its item pile 2 (2 "
+       "base_potionhealing, base_shortsword and base_letterhome), which no loaded world defines"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -505,6 +561,9 @@ TEST_F(EarlierMapStates, EachSavedStateReachesItsOwnEntryWhereverTheWorldNumbers
     ASSERT_NO_FATAL_FAILURE(NewGameAtTheRatsDoor());
     SDungeonMap& level = Map("base_d1");
     const std::map<std::string, std::string> saved = EntryStates(level);
+    // The rat and the wolf are held by their entries, whatever ids the world gives them.
+    const std::map<int, std::string> heldBy = MonsterEntries(level);
+    ASSERT_EQ(heldBy.size(), 2u);
     QuickSave();
 
     std::vector<std::string> order;
@@ -523,6 +582,7 @@ TEST_F(EarlierMapStates, EachSavedStateReachesItsOwnEntryWhereverTheWorldNumbers
     std::erase_if(expected, [&](const auto& held) { return states.count(held.first) == 0; });
     EXPECT_EQ(states, expected);
     EXPECT_EQ(states.size(), order.size());
+    EXPECT_EQ(MonsterEntries(Map("base_d1")), heldBy);
     // The rat's door stops the party; up the corridor, so does the den's door.
     SStateGame& again = *game().stateGame;
     Play("key W\nwait 20\n");
@@ -552,9 +612,27 @@ TEST_F(EarlierMapStates, APartyMonstersAndPilesWhereTheMapHasNoCellForThemComeOn
   const Case cases[] = {
       {"the level cut to 17 columns",
        true,
-       [](WorldImage& image, const SDungeonMap& level) { CutColumns(image, level, 17); },
-       // The wolf walked its den to (18, 4) by the time of the save.
-       {", but monster 2, a base_wolf, stood at (18, 4) beyond the cells of the map \"base_d1\" now: it "
+       [](WorldImage& image, const SDungeonMap& level) {
+         CutColumns(image, level, 17);
+         // What the world places is on its cells, as the world tool builds it: the wolf in the first
+         // room, the foot of the stairs and the den's teleport in the passage.
+         EditMonsters(image, level, [](auto& monsters) {
+           for (auto& monster : monsters)
+             if (monster->id == 2) monster->x = 14, monster->y = 4;
+         });
+         EditEntries(image, level, [](auto& entries) {
+           for (auto& entry : entries) {
+             if (std::string(entry->GetName()) == "base_d1_arrival") entry->x = 16, entry->y = 7;
+             if (std::string(entry->GetName()) == "base_d1_teleport1") entry->x = 15, entry->y = 7;
+           }
+         });
+       },
+       {", but entry 6 \"base_d1_arrival\" of the map \"base_d1\" was saved at (19, 8) and stands at (16, 7) "
+        "now",
+        ", but entry 12 \"base_d1_teleport1\" of the map \"base_d1\" was saved at (22, 1) and stands at (15, "
+        "7) now",
+        // The wolf walked its den to (18, 4) by the time of the save.
+        ", but monster 2, a base_wolf, stood at (18, 4) beyond the cells of the map \"base_d1\" now: it "
         "stands "
         "at (14, 4)",
         ", but item pile 4 lay at (18, 7) beyond the cells of the map \"base_d1\" now: it lies at (16, 7)",
@@ -571,6 +649,16 @@ TEST_F(EarlierMapStates, APartyMonstersAndPilesWhereTheMapHasNoCellForThemComeOn
         "stands at (19, 6)"},
        {19, 6},
        // Facing north, the den's door opened, and a step through.
+       "key E\nwait 30\nkey Space\nwait 40\nkey W\nwait 20\n",
+       {19, 5}},
+      {"a wall laid as the floor under the party",
+       false,
+       [](WorldImage& image, const SDungeonMap& level) {
+         WallAsFloor(image, level, {19, 7});
+       },
+       {", but the party stood at (19, 7) on a cell of the map \"base_d1\" it cannot stand on now: it "
+        "stands at (19, 6)"},
+       {19, 6},
        "key E\nwait 30\nkey Space\nwait 40\nkey W\nwait 20\n",
        {19, 5}},
   };
@@ -743,6 +831,180 @@ TEST_F(EarlierMapStates, AMonsterTypeThatBecameATownsperson) {
         << "filled from the type's goods as the tile loaded";
     if (c.held) ExpectSavedAgainUnchanged();
   }
+}
+
+// The den's walls closed round the wolf where it stood when the game was saved, the crypt's grave goods
+// walled in at (4, 2), or a wall laid as the floor under them, in a later version of the world that the
+// world tool builds (the goods that the world places moved out of the rock): each comes onto the nearest
+// cell where it can stand, with a line, and the goods stay together.
+TEST_F(EarlierMapStates, AMonsterOrAPileInRockNowComesOntoTheNearestCell) {
+  struct Case {
+    const char* what;
+    bool crypt;  // the party saved in the crypt's hall, else at the rat's door
+    std::function<void(WorldImage&, const SDungeonMap&)> later;
+    std::string line;
+  };
+  const auto goodsOutOfTheRock = [](WorldImage& image, const SDungeonMap& crypt) {
+    EditPiles(image, crypt, [](auto& piles) {
+      ASSERT_EQ(std::make_pair(piles.at(0)->x, piles.at(0)->y), std::make_pair(uint8_t(4), uint8_t(2)));
+      piles[0]->y = 1;
+    });
+  };
+  const Case cases[] = {
+      // The wolf walked its den to (19, 4) by the time of the save.
+      {"the den's wall round the wolf", false,
+       [](WorldImage& image, const SDungeonMap& level) {
+         CellAsAnother(image, level, {19, 4}, {18, 0});
+       },
+       ", but monster 2, a base_wolf, stood at (19, 4) on a cell of the map \"base_d1\" it cannot stand on "
+       "now: "
+       "it stands at (19, 3)"},
+      {"the grave goods walled in", true,
+       [&](WorldImage& image, const SDungeonMap& crypt) {
+         CellAsAnother(image, crypt, {4, 2}, {0, 0});
+         goodsOutOfTheRock(image, crypt);
+       },
+       ", but item pile 1 lay at (4, 2) on a cell of the map \"base_yewcrypt\" it cannot lie on now: it lies "
+       "at (4, 1)"},
+      {"a wall laid as the floor under the grave goods", true,
+       [&](WorldImage& image, const SDungeonMap& crypt) {
+         WallAsFloor(image, crypt, {4, 2});
+         goodsOutOfTheRock(image, crypt);
+       },
+       ", but item pile 1 lay at (4, 2) on a cell of the map \"base_yewcrypt\" it cannot lie on now: it lies "
+       "at (4, 1)"},
+  };
+  // What a pile holds, by its items' types.
+  const auto goods = [](const SItemList* pile) {
+    std::vector<std::string> types;
+    for (int i = 0; pile != nullptr && i < pile->Count(); ++i)
+      types.push_back(pile->entries[i]->type->name.name);
+    return types;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    StartAfresh();
+    ASSERT_NO_FATAL_FAILURE(NewGameAtTheRatsDoor());
+    if (c.crypt) GoTo("base_yewcrypt", 4, 4, 0);
+    SDungeonMap& map = Map(c.crypt ? "base_yewcrypt" : "base_d1");
+    // The dagger, the two potions and the chain mail.
+    const std::vector<std::string> graveGoods = goods(c.crypt ? map.FindItemPileById(1) : nullptr);
+    ASSERT_EQ(graveGoods.size(), c.crypt ? 4u : 0u);
+    QuickSave();
+
+    WorldImage later = WorldImage::Sample("OrvaneBase.pdb");
+    c.later(later, map);
+    later.InstallIn(user / "docs", "OrvaneBase.pdb");
+    ASSERT_TRUE(Continue());
+    EXPECT_EQ(LogLines(), std::vector<std::string>{Loaded(c.line)});
+    if (c.crypt) EXPECT_EQ(goods(Map("base_yewcrypt").FindItemPileById(1)), graveGoods);
+    ExpectSavedAgainUnchanged();
+  }
+}
+
+// Entries that the world's later version changed under their names: the den's door and the rat's door
+// swapped names (the rat's door opened before the save), or the plaque in the first room made a door,
+// closed as the world sets it. Each saved state still goes to the entry of its name, which is named
+// where it stands elsewhere now; the plaque's state, kept for a plaque, would open the door, so the door
+// starts as the world sets it, with a line.
+TEST_F(EarlierMapStates, AnEntryThatChangedUnderItsNameIsNamed) {
+  struct Case {
+    const char* what;
+    std::function<void(WorldImage&, const SDungeonMap&)> later;
+    std::vector<std::string> lines;
+    // Each entry's flags after the load.
+    std::map<std::string, int> flags;
+  };
+  const Case cases[] = {
+      {"the doors swapped names",
+       [](WorldImage& image, const SDungeonMap& level) {
+         EditEntries(image, level,
+                     [](auto& entries) { std::swap(entries.at(7)->names, entries.at(16)->names); });
+       },
+       {", but entry 17 \"base_d1_dendoor\" of the map \"base_d1\" was saved at (19, 5) and stands at (18, "
+        "7) "
+        "now",
+        ", but entry 8 \"base_d1_ratdoor\" of the map \"base_d1\" was saved at (18, 7) and stands at (19, 5) "
+        "now"},
+       // The open door at (19, 5) now, the closed one at (18, 7).
+       {{"base_d1_ratdoor", 0x05}, {"base_d1_dendoor", 0x07}}},
+      {"the plaque made a door",
+       [](WorldImage& image, const SDungeonMap& level) {
+         std::vector<WorldImage::CellBytes> cells =
+             WorldImage::DungeonCells(image.Record(level.recordBase), size_t(level.areaW) * level.areaH);
+         // The first room's door cell at (7, 3), laid at the plaque's (5, 1) with the plaque's entry 10.
+         WorldImage::CellBytes door = cells[size_t(3 - level.areaY) * level.areaW + size_t(7 - level.areaX)];
+         ASSERT_EQ(door.entryAt.size(), 1u);
+         door.bytes[door.entryAt[0]] = 10;
+         cells[size_t(1 - level.areaY) * level.areaW + size_t(5 - level.areaX)] = door;
+         image.SetRecord(level.recordBase, WorldImage::DungeonCellRecord(cells));
+         EditEntries(image, level, [](auto& entries) {
+           ASSERT_STREQ(entries.at(9)->GetName(), "base_d1_plaque");
+           entries[9]->flags = 0x07;
+         });
+       },
+       {", but entry 10 \"base_d1_plaque\" of the map \"base_d1\" holds a map object of kind 20 now, where "
+        "the "
+        "save kept the state of a map object of kind 7: it starts as the world sets it"},
+       {{"base_d1_plaque", 0x07}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    StartAfresh();
+    ASSERT_NO_FATAL_FAILURE(NewGameAtTheRatsDoor());
+    // The rat's door opened.
+    Play("key Space\nwait 40\n");
+    ASSERT_EQ(Map("base_d1").FindEntryByName("base_d1_ratdoor")->flags, 0x05);
+    ASSERT_EQ(Map("base_d1").FindEntryByName("base_d1_plaque")->flags, 0x05);
+    QuickSave();
+
+    WorldImage later = WorldImage::Sample("OrvaneBase.pdb");
+    c.later(later, Map("base_d1"));
+    later.InstallIn(user / "docs", "OrvaneBase.pdb");
+    ASSERT_TRUE(Continue());
+    std::vector<std::string> lines;
+    for (const std::string& line : c.lines) lines.push_back(Loaded(line));
+    EXPECT_EQ(LogLines(), lines);
+    for (const auto& [name, flags] : c.flags) {
+      const SMapEntry* entry = Map("base_d1").FindEntryByName(name.c_str());
+      ASSERT_NE(entry, nullptr) << name;
+      EXPECT_EQ(entry->flags, flags) << name;
+    }
+    ExpectSavedAgainUnchanged();
+  }
+}
+
+// Record 3008 with the kinds of map object its entries hold, laid by hand: the lists, then the tag 'K'
+// and each identity's kind, in the lists' order. The kinds read back as they were written; a kind no map
+// object has is refused.
+TEST(EntryKindsRecord, HandLaidBytesReadAndWriteBackAlike) {
+  const std::vector<uint8_t> bytes = {'E',  0,    1,   0,                  // tag, pad, one list
+                                      0xC3, 0x0B, 2,   0,                  // record 3011, two entries
+                                      5,    'g',  'a', 't', 'e', 0, 7, 3,  // entry 5 "gate" at (7, 3)
+                                      9,    0,    34,  0,  // entry 9 without a name at (34, 0)
+                                      'K',  20,   0,       // a door, no map object
+                                      0};                  // the container's padding
+  PdbRecord record = OrvaneTest::RecordOf(bytes);
+  SArchive reader(nullptr);
+  reader.SetChecking(true);
+  reader.AttachRecord(record);
+  SSaveManager::EntryIdentities identities;
+  SSaveManager::SerializeEntryIdentities(reader, identities);
+  ASSERT_FALSE(reader.HasFailed()) << reader.GetFailure();
+  const SSaveManager::EntryIdentities expected = {{3011, {{5, "gate", 7, 3, 20}, {9, "", 34, 0, 0}}}};
+  EXPECT_EQ(identities, expected);
+  std::vector<uint8_t> written =
+      OrvaneTest::Written([&](SArchive& a) { SSaveManager::SerializeEntryIdentities(a, identities); });
+  written.resize(bytes.size(), 0);
+  EXPECT_EQ(written, bytes);
+
+  std::vector<uint8_t> unknown = bytes;
+  unknown[21] = 44;
+  record = OrvaneTest::RecordOf(unknown);
+  reader.AttachRecord(record);
+  SSaveManager::SerializeEntryIdentities(reader, identities);
+  EXPECT_EQ(reader.GetFailure(),
+            "entry 5 of record 3011 holds a map object of kind 44, which no map object has");
 }
 
 }  // namespace

@@ -353,6 +353,46 @@ TEST_F(SampleWorldFiles, AnIsleWhoseNamesFindNothingIsLeftOut) {
   }
 }
 
+// The party put where it cannot stand by a passage between the worlds: the cove's arrival, which the
+// meadow's boat leads to, moved into the cove's wall, or the cove's teleport leading to the lever in the
+// cellar's rock. Play would put the party inside the wall, so the isle is left out naming the entry, the
+// cell and the passage; the arrival moved to a floor opens.
+TEST_F(SampleWorldFiles, AnIsleWhosePassagesPutThePartyInRockIsLeftOut) {
+  struct Case {
+    std::string from, to;
+    std::string detail;  // empty: the isle opens
+  };
+  // The arrival's entry: its name, no key or program, its id 1, no pile, and its cell (4, 3).
+  const std::string arrival("isle_cove_arrival\0\0\0\x01\0\x04\x03", 24);
+  const Case cases[] = {
+      {arrival, arrival.substr(0, 22) + '\0' + '\x03',
+       "Entry 1 \"isle_cove_arrival\" of map \"isle_cove\" puts the party at (0, 3), where \"bres_wall\" "
+       "blocks: it is the arrival of entry 2 \"base_s0805_toisle\" of map \"base_s0805\""},
+      {std::string("base_s0805_fromisle\0", 20), std::string("base_d1_lever\0", 14),
+       "Entry 2 \"base_d1_lever\" of map \"base_d1\" puts the party at (14, 6), where \"bres_wall\" blocks: "
+       "it "
+       "is the arrival of entry 3 \"isle_cove_home\" of map \"isle_cove\""},
+      {arrival, arrival.substr(0, 22) + '\x01' + '\x03', ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.detail.empty() ? "opens" : c.detail);
+    OrvaneTest::WorldImage isle = OrvaneTest::WorldImage::Sample("OrvaneIsle.pdb");
+    ASSERT_EQ(isle.Locate(c.from).first, 6003);
+    isle.ReplaceText(c.from, c.to);
+    StartWithIsle(isle.bytes());
+    EXPECT_EQ(IsleListed(), c.detail.empty());
+    EXPECT_EQ(Log(), c.detail.empty()
+                         ? std::string()
+                         : "The world \"" + isleFile +
+                               "\" was left out: Orvane v1.9.4: Error in Game/SDungeonMap at line "
+                               "252. [" +
+                               c.detail + ", in \"" + isleFile + " record 6003\"]\n");
+    ASSERT_TRUE(game().saveManager.StartNewGame());
+    driver->RunFramesUnseen(3);
+    driver.reset();
+  }
+}
+
 // A recipe whose potion no world has is never offered (the mix lists what the other recipes make), so
 // the base world that holds it opens and plays.
 TEST_F(SampleWorldFiles, ARecipeOfAPotionNoWorldHasIsNeverOffered) {

@@ -9,6 +9,7 @@
 #include <stdexcept>
 
 #include "Core/SArchive.h"
+#include "Game/SDungeonMap.h"
 #include "Game/SDungeonWorld.h"
 #include "common/SourceText.h"
 
@@ -114,6 +115,9 @@ void MapSource::Read(const std::filesystem::path& file, LocalNames& names, MapSo
     bool mayBeNowhere;  // (255, 255): on no cell
   };
   std::vector<Placed> placed;
+  // The lines of the monsters and piles, in their order, for the checks of who can be on a cell once
+  // the cells are read.
+  std::vector<int> monsterLines, pileLines;
   struct Person {
     int line;
     std::string type;
@@ -269,6 +273,7 @@ void MapSource::Read(const std::filesystem::path& file, LocalNames& names, MapSo
         monster->pileId = uint8_t(number("pile", 0, 0, 255));
         placed.push_back(
             {lineNumber, "monster id " + std::to_string(monster->id), monster->x, monster->y, false});
+        monsterLines.push_back(lineNumber);
         if (types != nullptr) {
           const auto type = types->find(rest[0]);
           if (type == types->end())
@@ -284,6 +289,7 @@ void MapSource::Read(const std::filesystem::path& file, LocalNames& names, MapSo
         pile->id = uint8_t(id("pile", within("ID", rest[0], INT32_MIN, INT32_MAX), pileIds));
         const int x = number("x", 255, INT32_MIN, INT32_MAX), y = number("y", 255, INT32_MIN, INT32_MAX);
         placed.push_back({lineNumber, "pile " + std::to_string(pile->id), x, y, true});
+        pileLines.push_back(lineNumber);
         pile->x = uint8_t(x);
         pile->y = uint8_t(y);
         pile->flags = uint8_t(number("flags", 0, 0, 255));
@@ -355,6 +361,8 @@ void MapSource::Read(const std::filesystem::path& file, LocalNames& names, MapSo
   out.layers.assign(count, SMapCellLayer());
   out.cellFlags.assign(count, 0);
   out.layerFlags.assign(count, 0);
+  // Each cell's floor and centre.
+  std::vector<const Part*> floors(count, nullptr), centres(count, nullptr);
   for (int y = 0; y < out.area.height; ++y) {
     for (int x = 0; x < out.area.width; ++x) {
       const size_t i = size_t(y) * size_t(out.area.width) + size_t(x);
@@ -370,7 +378,8 @@ void MapSource::Read(const std::filesystem::path& file, LocalNames& names, MapSo
       for (const auto& [partName, part] : code->second) {
         const bool inLayer = partName.rfind("layer.", 0) == 0;
         const std::string what = inLayer ? partName.substr(6) : partName;
-        if (!inLayer && what == "centre") centre = &part;
+        if (!inLayer && what == "centre") centre = centres[i] = &part;
+        if (!inLayer && what == "floor") floors[i] = &part;
         if (!inLayer && what == "wall") hasWall = LocalNames::Number(names.objects, part.object) != 0;
         if (inLayer && what == "centre") layerCentre = &part;
         if (inLayer && what == "floor") hasLayerFloor = LocalNames::Number(names.objects, part.object) != 0;
@@ -469,6 +478,74 @@ void MapSource::Read(const std::filesystem::path& file, LocalNames& names, MapSo
                  std::to_string(cells[0].y) + "), the '" + std::string(1, cells[0].code) + "' of line " +
                  std::to_string(cells[0].line));
   }
+  if (objects == nullptr) return;
+
+  // Who can be on a cell, asked as the game asks it when the world opens.
+  const auto object = [&](const Part* part) -> const SMapObject* {
+    const auto known = part != nullptr ? objects->find(part->object) : objects->end();
+    return known != objects->end() ? known->second : nullptr;
+  };
+  map.floorObjects.resize(count);
+  map.centreObjects.resize(count);
+  map.centreEntries.assign(count, 0);
+  for (size_t i = 0; i < count; ++i) {
+    map.floorObjects[i] = object(floors[i]);
+    map.centreObjects[i] = object(centres[i]);
+    if (centres[i] != nullptr && !centres[i]->entry.empty())
+      map.centreEntries[i] = entryIds.at(centres[i]->entry).id;
+  }
+  const auto stored = [&](int x, int y) {
+    return x >= 0 && y >= 0 && x < out.area.width && y < out.area.height;
+  };
+  const auto rock = [&](int x, int y) {
+    if (!stored(x, y)) return SDungeonMap::BeyondText();
+    const size_t at = size_t(y) * size_t(out.area.width) + size_t(x);
+    return SDungeonMap::RockFault(map.floorObjects[at], map.centreObjects[at], map.centreEntries[at] != 0);
+  };
+  const auto cellText = [](int x, int y) { return "(" + std::to_string(x) + ", " + std::to_string(y) + ")"; };
+  std::set<int> heldPiles;
+  for (size_t i = 0; i < out.monsters.size(); ++i) {
+    const SMonster& monster = *out.monsters[i];
+    const std::string fault = rock(monster.x, monster.y);
+    if (!fault.empty())
+      failAt(monsterLines[i], "monster id " + std::to_string(monster.id) + " stands at " +
+                                  cellText(monster.x, monster.y) + ", " + fault);
+    heldPiles.insert(monster.pileId);
+  }
+  for (const auto& entry : out.entries) heldPiles.insert(entry->pileId);
+  for (size_t i = 0; i < out.piles.size(); ++i) {
+    const SItemList& pile = *out.piles[i];
+    if (pile.x == SMapBounds::kNone) continue;
+    // A pile an entry or a monster holds is reached through its holder; one that lies loose, from its
+    // cell.
+    const std::string fault = heldPiles.count(pile.id) != 0
+                                  ? (stored(pile.x, pile.y) ? std::string() : SDungeonMap::BeyondText())
+                                  : rock(pile.x, pile.y);
+    if (!fault.empty())
+      failAt(pileLines[i],
+             "pile " + std::to_string(pile.id) + " lies at " + cellText(pile.x, pile.y) + ", " + fault);
+  }
+  // The party is put on an entry by its name: the new game's start, a prison's way in or out, a town's
+  // portal. The targets of the keys are asked once the world's maps are read.
+  for (const auto& [entryName, given] : entryIds) map.entryLineByName.emplace(entryName, given.line);
+  for (const auto& entry : out.entries) {
+    const char* how = SDungeonMap::ArrivalByName(map.name, map.flags, entry->GetName());
+    const std::string fault = how != nullptr ? map.PartyFault(entry->x, entry->y) : std::string();
+    if (!fault.empty())
+      failAt(map.entryLineByName.at(entry->GetName()),
+             "entry " + std::string(entry->GetName()) + " puts the party at " + cellText(entry->x, entry->y) +
+                 ", " + fault + ": it is " + how);
+  }
+}
+
+std::string MapSource::PartyFault(int x, int y) const {
+  if (floorObjects.empty() || x == SMapBounds::kNone) return std::string();
+  if (x < 0 || y < 0 || x >= contents.area.width || y >= contents.area.height)
+    return SDungeonMap::BeyondText();
+  const size_t at = size_t(y) * size_t(contents.area.width) + size_t(x);
+  const SMapEntry* centreEntry =
+      centreEntries[at] != 0 ? contents.entries[centreEntries[at] - 1].get() : nullptr;
+  return SDungeonMap::PartyFault(floorObjects[at], centreObjects[at], centreEntry);
 }
 
 void WorldMaps::ReadFolder(const std::filesystem::path& folder, const MonsterCategories* types,
@@ -479,6 +556,31 @@ void WorldMaps::ReadFolder(const std::filesystem::path& folder, const MonsterCat
     if (entry.is_regular_file() && entry.path().extension() == ".txt") files.push_back(entry.path());
   std::sort(files.begin(), files.end());
   for (const auto& file : files) MapSource::Read(file, names, maps.emplace_back(), types, objects);
+  if (objects == nullptr) return;
+  // A passage's key puts the party on the entry it names, which the game finds in the world's maps in
+  // their order; an entry of another world is asked when the game opens the worlds.
+  for (size_t i = 0; i < maps.size(); ++i) {
+    for (const auto& keyEntry : maps[i].contents.entries) {
+      const std::string target = SDungeonMap::KeyTarget(*keyEntry);
+      if (target.empty()) continue;
+      for (size_t j = 0; j < maps.size(); ++j) {
+        const auto line = maps[j].entryLineByName.find(target);
+        if (line == maps[j].entryLineByName.end()) continue;
+        const SMapEntry* arrival = nullptr;
+        for (const auto& entry : maps[j].contents.entries)
+          if (arrival == nullptr && target == entry->GetName()) arrival = entry.get();
+        const std::string fault = maps[j].PartyFault(arrival->x, arrival->y);
+        if (!fault.empty())
+          throw std::runtime_error(files[j].string() + ":" + std::to_string(line->second) + ": entry " +
+                                   target + " puts the party at (" + std::to_string(arrival->x) + ", " +
+                                   std::to_string(arrival->y) + "), " + fault +
+                                   ": it is the arrival of entry " + keyEntry->GetName() + " (" +
+                                   files[i].filename().string() + ":" +
+                                   std::to_string(maps[i].entryLineByName.at(keyEntry->GetName())) + ")");
+        break;
+      }
+    }
+  }
 }
 
 void WorldMaps::AddTo(WorldRecordWriter& writer) {

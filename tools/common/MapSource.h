@@ -81,14 +81,25 @@ struct MapSource {
     std::vector<std::string> objects;
   };
   std::vector<EntryLine> entryLines;
+  // With the map objects known: each stored cell's floor and centre objects and the centre's entry id,
+  // for asking where the party can stand; and each entry's line, by its name.
+  std::vector<const SMapObject*> floorObjects, centreObjects;
+  std::vector<uint8_t> centreEntries;
+  std::map<std::string, int> entryLineByName;
+
+  // Why the party cannot stand on the cell, as the game asks it ("" when it can, or when the map objects
+  // are not known).
+  std::string PartyFault(int x, int y) const;
 
   // Reads the file; a line it cannot take throws std::runtime_error naming the file and line, as does
   // anything the game would refuse when it opens the world: an entry, monster or pile outside the map,
   // more entries than ids, with `types`, a monster of a type none of them is or a person without its
   // goods pile among the map's piles, and with `objects`, a centre its object cannot stand as (a door
-  // without an entry, a teleport without its glow), named at its legend line. So do what play would
-  // find wrongly: an entry name or a legend code given twice, a legend part given twice, and an entry
-  // that the grid holds on cells other than its own. The names it uses join the world's tables.
+  // without an entry, a teleport without its glow), named at its legend line, and a monster or a pile in
+  // rock or an entry the party is put on by its name where it cannot stand, named at its line. So do
+  // what play would find wrongly: an entry name or a legend code given twice, a legend part given twice,
+  // and an entry that the grid holds on cells other than its own. The names it uses join the world's
+  // tables.
   static void Read(const std::filesystem::path& file, LocalNames& names, MapSource& map,
                    const MonsterCategories* types = nullptr, const MapObjectsByName* objects = nullptr);
 };
@@ -98,6 +109,8 @@ struct WorldMaps {
   // The record base B of the first map; each map takes the five ids from its base.
   static constexpr uint16_t kFirstMapRecord = 6000;
 
+  // With `objects`, an entry a key of the world's maps names, where the party cannot stand, is refused
+  // at its line.
   void ReadFolder(const std::filesystem::path& folder, const MonsterCategories* types = nullptr,
                   const MapObjectsByName* objects = nullptr);
   // The local tables' chunks, the maps record and each map's records B+0 (cells), B+1 (a surface

@@ -1,0 +1,59 @@
+#!/usr/bin/env bash
+# orvane-data build refuses a world that places someone where play cannot put them, naming the line: a
+# monster or a pile lying loose in rock, which no state of the cell's entries opens, or beyond the map's
+# stored cells; the new game's start, a prison's way out, a town's portal or the arrival of a passage's
+# key where the party cannot stand. A chest's pile in the chest's wall is reached through the chest.
+set -eu
+build="$1"
+source="$2"
+out=$(mktemp -d)
+trap 'rm -rf "$out"' EXIT
+export XDG_DATA_HOME="$out"
+tool="$build/bin/orvane-data"
+source "$(dirname "$0")/lib/refusals.sh"
+
+level=worlds/base/maps/base_d1.txt
+square=worlds/base/maps/base_s0804.txt
+line() { grep -n "$1" "$source/sampledata/$2" | head -1 | cut -d: -f1; }
+rat=$(line '^monster base_rat ' $level)
+wolf=$(line '^monster base_wolf ' $level)
+mail=$(line '^pile 3 ' $level)
+chest=$(line '^pile 1 ' $level)
+arrival=$(line '^entry base_d1_arrival ' $level)
+start=$(line '^entry base_start ' $square)
+stairs=$(line '^entry base_s0804_stairs ' $square)
+portal=$(line '^entry base_s0804townportal ' $square)
+jailexit=$(line '^entry base_s0804_jailexit ' $square)
+
+# Monsters and a pile: in the den's wall, in the rock of the level's top row, beyond the stored cells,
+# and the rat's cell given a wall as its floor (a legend line more before the rat's).
+refused "sed -i 's|^monster base_wolf id=2 x=19 y=2 |monster base_wolf id=2 x=18 y=0 |' $level" \
+  "base_d1.txt:$wolf: monster id 2 stands at (18, 0), where \"bres_wall\" blocks"
+refused "sed -i 's|^monster base_rat id=1 x=10 y=6 |monster base_rat id=1 x=30 y=6 |' $level" \
+  "base_d1.txt:$rat: monster id 1 stands at (30, 6), beyond the map's stored cells"
+refused "sed -i -e 's|^legend \\. floor=bres_floor_stone\$|&\\nlegend w floor=bres_wall|' \
+  -e 's|^########......L.###.####\$|##########w...L.###.####|' $level" \
+  "base_d1.txt:$((rat + 1)): monster id 1 stands at (10, 6), where the wall \"bres_wall\" is laid as the floor"
+refused "sed -i 's|^pile 3 x=4 y=10 |pile 3 x=5 y=10 |' $level" \
+  "base_d1.txt:$mail: pile 3 lies at (5, 10), where \"bres_wall\" blocks"
+refused "sed -i 's|^pile 1 x=255 y=255 |pile 1 x=30 y=4 |' $level" \
+  "base_d1.txt:$chest: pile 1 lies at (30, 4), beyond the map's stored cells"
+
+# The party's places: the start, the town portal and the prison's way out in the cottage's wall, and
+# the foot of the village stairs in the cellar's rock.
+for change in "base_start x=16 y=13:$start: entry base_start puts the party at (15, 13), where \"bres_wall\" blocks: it is the new game's start" \
+  "base_s0804townportal x=10 y=12:$portal: entry base_s0804townportal puts the party at (15, 13), where \"bres_wall\" blocks: it is the town portal's arrival" \
+  "base_s0804_jailexit x=5 y=10:$jailexit: entry base_s0804_jailexit puts the party at (15, 13), where \"bres_wall\" blocks: it is a prison's way out"; do
+  entry=${change%%:*}
+  rest=${change#*:}
+  refused "sed -i 's|^entry ${entry%% *} ${entry#* } |entry ${entry%% *} x=15 y=13 |' $square" "base_s0804.txt:$rest"
+done
+refused "sed -i 's|^entry base_d1_arrival x=19 y=8 |entry base_d1_arrival x=18 y=8 |' $level" \
+  "base_d1.txt:$arrival: entry base_d1_arrival puts the party at (18, 8), where \"bres_wall\" blocks: it is the arrival of entry base_s0804_stairs (base_s0804.txt:$stairs)"
+
+# The first chest's pile given the chest's cell in the wall: it builds, and the game opens it.
+rm -rf "$out/chest" "$out/built"
+cp -r "$source/sampledata" "$out/chest"
+sed -i 's|^pile 1 x=255 y=255 |pile 1 x=0 y=4 |' "$out/chest/$level"
+grep -q '^pile 1 x=0 y=4 ' "$out/chest/$level"
+"$tool" build "$out/built" --source "$out/chest" >/dev/null
