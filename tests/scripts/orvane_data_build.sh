@@ -1,12 +1,7 @@
 #!/usr/bin/env bash
 # orvane-data build makes the sample data as a folder and as a zip, and leaves foreign folders alone.
 set -eu
-build="$1"
-source="$2"
-out=$(mktemp -d)
-trap 'rm -rf "$out"' EXIT
-export XDG_DATA_HOME="$out"
-tool="$build/bin/orvane-data"
+source "$(dirname "$0")/lib/refusals.sh" "$1" "$2"
 
 # The tree's build made the sample data with this tool, as a folder and as a zip.
 data="$build/sampledata-out"
@@ -90,7 +85,6 @@ done
 
 # A changed copy of the sample data is refused, with the text given in its error: refused EDIT TEXT, the
 # edit run in the copy. The checks of the sources come before anything is painted.
-source "$(dirname "$0")/lib/refusals.sh"
 
 # A package the game never opens, and a world whose id another has: the game would leave it out.
 refused "sed -i 's|^OrvaneSound |OrvaneSounds |' packages.txt" 'packages.txt line 4: the game opens no package named OrvaneSounds'

@@ -2,13 +2,7 @@
 # orvane-data build refuses a value of a world table that the game's open or play would not take, naming
 # the file, the line and the cause, before anything is painted.
 set -eu
-build="$1"
-source="$2"
-out=$(mktemp -d)
-trap 'rm -rf "$out"' EXIT
-export XDG_DATA_HOME="$out"
-tool="$build/bin/orvane-data"
-source "$(dirname "$0")/lib/refusals.sh"
+source "$(dirname "$0")/lib/refusals.sh" "$1" "$2"
 
 # The line of a section's header in a file of the sample data.
 at() { grep -n "^\[$2\]$" "$source/sampledata/$1" | head -1 | cut -d: -f1; }

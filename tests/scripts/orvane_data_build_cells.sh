@@ -4,26 +4,19 @@
 # stored cells; the new game's start, a prison's way out, a town's portal or the arrival of a passage's
 # key where the party cannot stand. A chest's pile in the chest's wall is reached through the chest.
 set -eu
-build="$1"
-source="$2"
-out=$(mktemp -d)
-trap 'rm -rf "$out"' EXIT
-export XDG_DATA_HOME="$out"
-tool="$build/bin/orvane-data"
-source "$(dirname "$0")/lib/refusals.sh"
+source "$(dirname "$0")/lib/refusals.sh" "$1" "$2"
 
 level=worlds/base/maps/base_d1.txt
 square=worlds/base/maps/base_s0804.txt
-line() { grep -n "$1" "$source/sampledata/$2" | head -1 | cut -d: -f1; }
-rat=$(line '^monster base_rat ' $level)
-wolf=$(line '^monster base_wolf ' $level)
-mail=$(line '^pile 3 ' $level)
-chest=$(line '^pile 1 ' $level)
-arrival=$(line '^entry base_d1_arrival ' $level)
-start=$(line '^entry base_start ' $square)
-stairs=$(line '^entry base_s0804_stairs ' $square)
-portal=$(line '^entry base_s0804townportal ' $square)
-jailexit=$(line '^entry base_s0804_jailexit ' $square)
+rat=$(line_of $level '^monster base_rat ')
+wolf=$(line_of $level '^monster base_wolf ')
+mail=$(line_of $level '^pile 3 ')
+chest=$(line_of $level '^pile 1 ')
+arrival=$(line_of $level '^entry base_d1_arrival ')
+start=$(line_of $square '^entry base_start ')
+stairs=$(line_of $square '^entry base_s0804_stairs ')
+portal=$(line_of $square '^entry base_s0804townportal ')
+jailexit=$(line_of $square '^entry base_s0804_jailexit ')
 
 # Monsters and a pile: in the den's wall, in the rock of the level's top row, beyond the stored cells,
 # and the rat's cell given a wall as its floor (a legend line more before the rat's).

@@ -3,23 +3,15 @@
 # naming the file and line that use it, before anything is painted; a name play has a rule of its own
 # for (a passage into a world the game lacks) builds.
 set -eu
-build="$1"
-source="$2"
-out=$(mktemp -d)
-trap 'rm -rf "$out"' EXIT
-export XDG_DATA_HOME="$out"
-tool="$build/bin/orvane-data"
-source "$(dirname "$0")/lib/refusals.sh"
+source "$(dirname "$0")/lib/refusals.sh" "$1" "$2"
 
 worlds="$source/sampledata/worlds"
-# The line of the first match of a pattern in a file of the sample.
-line() { grep -n -m1 -- "$2" "$worlds/$1" | cut -d: -f1; }
 
 # Passages: a teleport without its key, stairs to an entry no map of the world has, stairs that ask before
 # leading into another world (play asks only for its own world's entries, and does nothing).
 d1=worlds/base/maps/base_d1.txt
-teleport=$(line base/maps/base_d1.txt '^entry base_d1_teleport1 ')
-stairs=$(line base/maps/base_d1.txt '^entry base_d1_stairs ')
+teleport=$(line_of worlds/base/maps/base_d1.txt '^entry base_d1_teleport1 ')
+stairs=$(line_of worlds/base/maps/base_d1.txt '^entry base_d1_stairs ')
 for change in "s| key=base_d1_teleport2\$||:$teleport: entry base_d1_teleport1: its bres_teleport has no destination in its entry's key" \
   "s|key=\"base_s0804_fromd1#|key=\"base_s0804_nowhere#|:$stairs: entry base_d1_stairs: its bres_stair01 leads to \"base_s0804_nowhere\", which no map of the world \"base\" holds" \
   "s|key=\"base_s0804_fromd1#|key=\"isle_cove_home#|:$stairs: entry base_d1_stairs: its bres_stair01 asks its question before leading to \"isle_cove_home\", outside its world \"base\""; do
@@ -28,7 +20,7 @@ done
 
 # World ids are compared as written: the isle's id in capitals, its folder named so too, leaves the
 # village's teleport to "isle_cove_arrival" without a world; without its folder the id names nothing.
-toisle=$(line base/maps/base_s0805.txt '^entry base_s0805_toisle ')
+toisle=$(line_of worlds/base/maps/base_s0805.txt '^entry base_s0805_toisle ')
 refused "sed -i 's|^OrvaneIsle   isle |OrvaneIsle   ISLE |' worlds.txt; mv worlds/isle worlds/ISLE" \
   "base_s0805.txt:$toisle: entry base_s0805_toisle: its bres_teleport leads to \"isle_cove_arrival\", an entry of the world \"ISLE\", which play looks for in a world \"isle\""
 refused "sed -i 's|^OrvaneIsle   isle |OrvaneIsle   ISLE |' worlds.txt" 'the world id ISLE names no folder worlds/ISLE of the sources'
@@ -36,10 +28,10 @@ refused "sed -i 's|^OrvaneBase   base |OrvaneBase   BASE |' packages.txt; mv wor
   'packages.txt line 3: the package OrvaneBase has the world id BASE, but the game finds it by the id base'
 
 # An entry's program and a door's key that no world has.
-sign=$(line base/maps/base_s0804.txt '^entry base_s0804_sign ')
+sign=$(line_of worlds/base/maps/base_s0804.txt '^entry base_s0804_sign ')
 refused "sed -i 's|program=base_welcome |program=base_nowelcome |' worlds/base/maps/base_s0804.txt" \
   "base_s0804.txt:$sign: entry base_s0804_sign: program=base_nowelcome is no program of any world's scripts"
-door=$(line base/maps/base_d1.txt '^entry base_d1_dendoor ')
+door=$(line_of worlds/base/maps/base_d1.txt '^entry base_d1_dendoor ')
 refused "sed -i 's|^\\(entry base_d1_dendoor .*\\)\$|\\1 key=base_nokey|' $d1" \
   "base_d1.txt:$door: entry base_d1_dendoor: the door bres_door01 opens with the key \"base_nokey\", which is no item type"
 
@@ -62,21 +54,21 @@ for change in "base/monsters.txt@[monster base_villager]@s|^npc = base_npctalker
   "bres/items.txt@[itemclass bres_sword]@0,/^animation = bres_fpsswing\$/s||animation = bres_fpsstab|@animation \"bres_fpsstab\" is no item animation" \
   "bres/items.txt@[itemanimation bres_fpsfist]@0,/^sound = bsnd_swing\$/s||sound = bsnd_noswing|@sound \"bsnd_noswing\" is no sound"; do
   IFS='@' read -r file section edit text <<<"$change"
-  refused "sed -i '$edit' worlds/$file" "worlds/$file line $(line "$file" "^\\$section")"': '"$section $text"
+  refused "sed -i '$edit' worlds/$file" "worlds/$file line $(line_of "worlds/$file" "^\\$section")"': '"$section $text"
 done
 # An effect naming a spell or a disease no world has: the scroll would cast nothing, the ingredient
 # resist nothing.
 for change in "name=base_spellburninghand@base_spellburningfoot@the spell of an effect" \
   "name=base_fever@base_feverish@the disease of an effect"; do
   IFS='@' read -r named other field <<<"$change"
-  at=$(line base/items.txt "$named")
+  at=$(line_of worlds/base/items.txt "$named")
   header=$(head -n "$at" "$worlds/base/items.txt" | grep -n '^\[' | tail -1)
   refused "sed -i '0,/$named/s||name=$other|' worlds/base/items.txt" \
     "worlds/base/items.txt line ${header%%:*}: ${header#*:} $field \"$other\" is no"
 done
 refused "printf '[conversation isle_greethello]\nlist = named\n' >worlds/isle/conversations.txt
   sed -i 's|^greeting = base_greetsmith\$|greeting = isle_greethello|' worlds/base/npcs.txt" \
-  "worlds/base/npcs.txt line $(line base/npcs.txt '^\[npc base_npcsmith\]'): [npc base_npcsmith] greeting \"isle_greethello\" is no named conversation of a conversations.txt of its world or of one the game opens before it"
+  "worlds/base/npcs.txt line $(line_of worlds/base/npcs.txt '^\[npc base_npcsmith\]'): [npc base_npcsmith] greeting \"isle_greethello\" is no named conversation of a conversations.txt of its world or of one the game opens before it"
 
 # Portraits play shows only as faces: the one creation shows first, the one it shows for a race, and
 # every head creation offers.
@@ -87,7 +79,7 @@ refused ": >worlds/bres/faces.txt" \
 refused "sed -i 's|^name = Seiry\$|name = Seira|' worlds/base/races.txt" \
   'the portrait character creation shows for the race Seira, "bres_head00_raceseira", is no face'
 refused "sed -i '/^\[face bres_head05\]\$/d' worlds/bres/faces.txt" \
-  "worlds/bres/pictures.txt line $(line bres/pictures.txt '^picture bres_head05 '): the picture bres_head05 is one character creation offers as a portrait, but no face"
+  "worlds/bres/pictures.txt line $(line_of worlds/bres/pictures.txt '^picture bres_head05 '): the picture bres_head05 is one character creation offers as a portrait, but no face"
 
 # Built: stairs into another world without a question (play moves there), a teleport into a world the
 # game lacks (play says that it does not exist), and an entry running a program of a world opened later.

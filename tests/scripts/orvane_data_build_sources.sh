@@ -3,13 +3,7 @@
 # what the game would not run or never find: a script its interpreter ends, a name given twice, an entry
 # off its cell; a refused build leaves nothing behind.
 set -eu
-build="$1"
-source="$2"
-out=$(mktemp -d)
-trap 'rm -rf "$out"' EXIT
-export XDG_DATA_HOME="$out"
-tool="$build/bin/orvane-data"
-source "$(dirname "$0")/lib/refusals.sh"
+source "$(dirname "$0")/lib/refusals.sh" "$1" "$2"
 
 # Scripts: each is walked as the game's interpreter runs it, both ways of every if, and refused at its
 # line with the interpreter's outcome: the sack whose condition was left open, the empty sack's message
@@ -21,7 +15,7 @@ for change in "s|^if (evtuse()) {|if (evtuse( {|:$supplies line 2: the game's in
   "s|^  }$|  } }|:$supplies line 11: the game's interpreter ends the program here: outcome 9 \"unexpected }\""; do
   refused "sed -i '${change%%:*}' $supplies" "${change#*:}"
 done
-clear=$(grep -n '^script = player.clearcrime();' "$source/sampledata/worlds/base/conversations.txt" | cut -d: -f1)
+clear=$(line_of worlds/base/conversations.txt '^script = player.clearcrime();')
 refused "sed -i 's|^script = player.clearcrime();|script = player.clearcrime(;|' worlds/base/conversations.txt" \
   "worlds/base/conversations.txt line $clear: [node 2]"' script: the game'"'"'s interpreter ends the program here: outcome 6 "unexpected ;"'
 refused "sed -i 's|^    message(\"The sack is empty.\");|    message(\"The sack is empty.\") \$;|' $supplies" \

@@ -1,6 +1,17 @@
-# Sourced by the orvane-data build scripts: `refused EDIT TEXT` runs EDIT in a fresh copy of the sample
-# data and expects `orvane-data build` to refuse it with TEXT in its error, leaving nothing behind: no
-# output folder and no folder of the build beside it. Needs $tool, $source and $out.
+# Sourced by the orvane-data build scripts as `source lib/refusals.sh BUILD_DIR SOURCE_DIR`: the tool, a
+# scratch folder that goes with the script (also the user's data folder), and the cases' helpers.
+build="$1"
+source="$2"
+out=$(mktemp -d)
+trap 'rm -rf "$out"' EXIT
+export XDG_DATA_HOME="$out"
+tool="$build/bin/orvane-data"
+
+# The line of the first match of a pattern in a file of the sample data (FILE relative to sampledata/).
+line_of() { grep -n -m1 -- "$2" "$source/sampledata/$1" | cut -d: -f1; }
+
+# `refused EDIT TEXT` runs EDIT in a fresh copy of the sample data and expects `orvane-data build` to
+# refuse it with TEXT in its error, leaving nothing behind: no output, no folder it built in.
 refused() {
   rm -rf "$out/broken" "$out/bad"
   cp -r "$source/sampledata" "$out/broken"
