@@ -367,6 +367,10 @@ bool SDungeonWorld::Load(SGame* owner, PdbFile& db) {
     const size_t faceCount = size_t(game->faces.faces.Size());
     const size_t npcCount = size_t(game->npcTypes.records.Size());
     const size_t spellCount = size_t(game->spells.records.Size());
+    const size_t sceneCount = size_t(game->scenes.scenes.Size());
+    const size_t skyCount = size_t(game->skies.records.Size());
+    const size_t effectCount = size_t(game->spellEffects.records.Size());
+    const size_t interiorCount = size_t(game->interiorPictures.records.Size());
     switch (chunk) {
       case WorldChunk::kMedia:
         game->mediaStore.Load(db, cursor, archive, v);
@@ -487,6 +491,12 @@ bool SDungeonWorld::Load(SGame* owner, PdbFile& db) {
       ++monsterTypes.record;  // the types follow the looks' record
     }
     if (chunk == WorldChunk::kFaces) added(faces, faceCount, size_t(game->faces.faces.Size()));
+    if (chunk == WorldChunk::kScenes) added(scenes, sceneCount, size_t(game->scenes.scenes.Size()));
+    if (chunk == WorldChunk::kSkies) added(skies, skyCount, size_t(game->skies.records.Size()));
+    if (chunk == WorldChunk::kSpellEffects)
+      added(spellEffects, effectCount, size_t(game->spellEffects.records.Size()));
+    if (chunk == WorldChunk::kInteriorPictures)
+      added(interiors, interiorCount, size_t(game->interiorPictures.records.Size()));
     // A record with the count, then one record each.
     if (chunk == WorldChunk::kNpcTypes) {
       npcTypes = Added{npcCount, size_t(game->npcTypes.records.Size()), chunkRecord + 1, true};

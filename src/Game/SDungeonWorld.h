@@ -150,7 +150,7 @@ class SDungeonWorld {
   };
   // `races` covers the rows of the race table when the world's chunk changed them.
   Added races, pictures, abilities, diseases, itemPictures, animations, itemClasses, itemTypes, mapObjects,
-      looks, monsterTypes, faces, npcTypes, spells;
+      looks, monsterTypes, faces, npcTypes, spells, scenes, skies, spellEffects, interiors;
 
  private:
   // The header's fields from an archive attached to record 3999.

@@ -24,6 +24,7 @@
 #include "Objects/SEnchantmentList.h"
 #include "Objects/SFace.h"
 #include "Objects/SFaces.h"
+#include "Objects/SInteriorPicture.h"
 #include "Objects/SInteriorPictures.h"
 #include "Objects/SItemAnimation.h"
 #include "Objects/SItemClass.h"
@@ -37,13 +38,22 @@
 #include "Objects/SNpcTypes.h"
 #include "Objects/SRace.h"
 #include "Objects/SRaces.h"
+#include "Objects/SScene.h"
+#include "Objects/SScenePage.h"
+#include "Objects/SScenes.h"
+#include "Objects/SSkies.h"
+#include "Objects/SSky.h"
 #include "Objects/SSounds.h"
 #include "Objects/SSpell.h"
+#include "Objects/SSpellEffect.h"
 #include "Objects/SSpellEffects.h"
 #include "Objects/SSpells.h"
 #include "Script/SScripts.h"
 
 namespace {
+
+// The map object of a person, whose entry's key names its NPC.
+constexpr uint8_t kPersonObjectKind = 12;
 
 const char* NameOrEmpty(const char* text) {
   return text != nullptr ? text : "";
@@ -84,6 +94,18 @@ void CheckEntries(SGame& game, const SDungeonWorld& world) {
       const SMapEntryNames* names = entry->names.get();
       if (names == nullptr) continue;
       const char* name = NameOrEmpty(names->name);
+      // A monster's entry, or a person's, gives its events and its talk the NPC its key names.
+      if (IsGiven(names->npcKey) && game.npcTypes.Find(names->npcKey) == nullptr) {
+        const char* who = (entry->flags & SMapEntry::kFlagMonster) != 0 ? "a monster" : nullptr;
+        for (const auto& [id, object] : map->entryObjects)
+          if (id == entry->id && object->kind == kPersonObjectKind) who = "a person";
+        if (who != nullptr)
+          FATAL_ERROR_DETAIL("Game/SWorldNames", 104,
+                             "Entry %u \"%s\" of map \"%s\", the entry of %s, has the key \"%s\", which is "
+                             "no NPC of the loaded worlds: its scripts would find no NPC, in \"%s\"",
+                             unsigned(entry->id), name, map->name.c_str(), who, names->npcKey,
+                             record.c_str());
+      }
       // A program runs in place of the object's own rules, which then never read the key.
       if (IsGiven(names->scriptProgram)) {
         if (game.scripts.programs.FindItemByName(names->scriptProgram) == nullptr)
@@ -137,6 +159,27 @@ void CheckVariant(const SGame& game, const char* what, const char* record, const
       record, role, variant, place.c_str());
 }
 
+// The variants a record loads with its pictures: an unknown one is skipped, and whatever is drawn with
+// it shows the base picture's colours.
+void CheckVariantList(const SGame& game, const char* what, const SNamedRecord& named,
+                      const std::string& place) {
+  for (const char* variant : named.mediaVariants.strings)
+    if (IsGiven(variant) && game.mediaStore.FindVariant(variant) == nullptr)
+      FATAL_ERROR_DETAIL("Game/SWorldNames", 113,
+                         "%s \"%s\" loads the media variant \"%s\", which no loaded world has, in \"%s\"",
+                         what, NameOrEmpty(named.GetName()), variant, place.c_str());
+}
+
+// A picture play finds by its name and loads, or shows nothing.
+void CheckPicture(const SGame& game, const char* what, const char* record, const char* role,
+                  const char* picture, const std::string& place) {
+  if (!IsGiven(picture) || game.mediaStore.FindImage(picture) != nullptr) return;
+  FATAL_ERROR_DETAIL("Game/SWorldNames", 114,
+                     "%s \"%s\" shows %s \"%s\", which is no picture of the loaded worlds: it would show "
+                     "nothing, in \"%s\"",
+                     what, record, role, picture, place.c_str());
+}
+
 // An effect that names a spell, a disease or a monster look no world has does nothing.
 void CheckEffects(const SGame& game, const SEnchantmentList* effects, const char* what, const char* record,
                   const std::string& place) {
@@ -173,6 +216,7 @@ void CheckCreatures(SGame& game, const SDungeonWorld& world) {
     CheckSound(game, "Monster look", name, "the death sound", look.deathSound, looks);
     CheckSound(game, "Monster look", name, "the idle sound", look.idleSound, looks);
     CheckVariant(game, "Monster look", name, "paralysed", look.paralysedVariantName, looks);
+    CheckVariantList(game, "Monster look", look, looks);
     if (IsGiven(look.missileAnimation) &&
         game.itemTypes.animations.FindItemByName(look.missileAnimation) == nullptr)
       FATAL_ERROR_DETAIL(
@@ -247,6 +291,7 @@ void CheckMapObjects(SGame& game, const SDungeonWorld& world) {
     CheckSound(game, "Map object", name, "its first sound", object.sound1, record);
     CheckSound(game, "Map object", name, "its second sound", object.sound2, record);
     CheckSound(game, "Map object", name, "its third sound", object.sound3, record);
+    CheckVariantList(game, "Map object", object, record);
     if (IsGiven(object.linkedName) && table.Find(object.linkedName) == nullptr)
       FATAL_ERROR_DETAIL(
           "Game/SWorldNames", 141,
@@ -272,11 +317,16 @@ void CheckMagic(SGame& game, const SDungeonWorld& world) {
     CheckVariant(game, "Spell", name, "aimed effect's", spell.aimedVariant, record);
     CheckVariant(game, "Spell", name, "own effect's", spell.selfVariant, record);
   }
+  const std::string effects = RecordOf(world, world.spellEffects.record);
+  for (size_t i = world.spellEffects.first;
+       i < world.spellEffects.end && i < size_t(game.spellEffects.records.Size()); ++i)
+    CheckVariantList(game, "Spell effect", *game.spellEffects.records[int(i)], effects);
   const SItemTypes& items = game.itemTypes;
   const std::string pictures = RecordOf(world, world.itemPictures.record);
   for (size_t i = world.itemPictures.first; i < world.itemPictures.end && i < size_t(items.pictures.Size());
        ++i) {
     const SItemPicture& picture = *items.pictures[int(i)];
+    CheckVariantList(game, "Item picture", picture, pictures);
     if (picture.noImage == 0 && game.mediaStore.FindImage(picture.GetName()) == nullptr)
       FATAL_ERROR_DETAIL(
           "Game/SWorldNames", 155,
@@ -361,6 +411,37 @@ void CheckFaces(SGame& game, const SDungeonWorld& world) {
   }
 }
 
+// The pictures and programs the cut-scenes, the skies and the interiors name.
+void CheckScenery(SGame& game, const SDungeonWorld& world) {
+  const std::string scenes = RecordOf(world, world.scenes.record);
+  for (size_t i = world.scenes.first; i < world.scenes.end && i < size_t(game.scenes.scenes.Size()); ++i) {
+    const SScene& scene = *game.scenes.scenes[int(i)];
+    const char* name = NameOrEmpty(scene.name.name);
+    for (const SScenePage* page : scene.pages) {
+      CheckPicture(game, "Cut-scene", name, "on a page the picture", page->picture, scenes);
+      if (IsGiven(page->thirdText) && game.scripts.programs.FindItemByName(page->thirdText) == nullptr)
+        FATAL_ERROR_DETAIL(
+            "Game/SWorldNames", 191,
+            "Cut-scene \"%s\" runs on a page the program \"%s\", which no loaded world has: the "
+            "page would run nothing, in \"%s\"",
+            name, page->thirdText, scenes.c_str());
+    }
+  }
+  // The sky picture itself is looked up when the skies are chosen from.
+  const std::string skies = RecordOf(world, world.skies.record);
+  for (size_t i = world.skies.first; i < world.skies.end && i < size_t(game.skies.records.Size()); ++i) {
+    const SSky& sky = *game.skies.records[int(i)];
+    CheckPicture(game, "Sky", NameOrEmpty(sky.name), "as its second picture", sky.secondPicture, skies);
+  }
+  const std::string interiors = RecordOf(world, world.interiors.record);
+  for (size_t i = world.interiors.first;
+       i < world.interiors.end && i < size_t(game.interiorPictures.records.Size()); ++i) {
+    const SInteriorPicture& interior = *game.interiorPictures.records[int(i)];
+    for (const SInteriorFrame& frame : interior.frames)
+      CheckPicture(game, "Interior", NameOrEmpty(interior.name), "as a frame", frame.pictureName, interiors);
+  }
+}
+
 }  // namespace
 
 std::string SWorldNames::PassageFault(
@@ -399,6 +480,7 @@ void SWorldNames::Check(SGame& game, const SDungeonWorld& world) {
   CheckNpcs(game, world);
   CheckMagic(game, world);
   CheckFaces(game, world);
+  CheckScenery(game, world);
   CheckEntries(game, world);
 }
 

@@ -24,6 +24,8 @@
 #include "Game/SMapEntryNames.h"
 #include "Game/SSaveManager.h"
 #include "Main/GameSetup.h"
+#include "Objects/SSkies.h"
+#include "Objects/SSky.h"
 #include "common/MapRecords.h"
 #include "common/MapSource.h"
 #include "support/FatalHook.h"
@@ -87,6 +89,16 @@ void ReplaceEverywhere(WorldImage& image, const std::string& from, const std::st
 uint16_t Replace(WorldImage& image, const std::string& from, const std::string& to) {
   const uint16_t id = image.Locate(from).first;
   image.ReplaceText(from, to);
+  return id;
+}
+
+// The second place of a text changed, the first kept; answers the record that held it.
+uint16_t ReplaceSecond(WorldImage& image, const std::string& from, const std::string& to) {
+  std::string held = from;
+  held[0] = '\x01';
+  Replace(image, from, held);
+  const uint16_t id = Replace(image, from, to);
+  Replace(image, held, from);
   return id;
 }
 
@@ -349,6 +361,59 @@ TEST_F(WorldNames, ANameThatFindsNothingWherePlayLooksRefusesTheWorld) {
        "The race \"Seiry\" gives a new character the ability \"base_ability_seiry\", which no loaded world "
        "has: the "
        "character would have none, in \"@\""},
+      // Pictures play loads by name and shows nothing without: a cut-scene page's, an interior's frame, a
+      // sky's second picture; and the program a page runs.
+      {"OrvaneRes.pdb",
+       [](WorldImage& res) { return ReplaceSecond(res, "bres_credits1" + kNul, "bres_credits9" + kNul); },
+       114,
+       "Cut-scene \"bres_credits\" shows on a page the picture \"bres_credits9\", which is no picture of the "
+       "loaded worlds: it would show nothing, in \"@\""},
+      {"OrvaneRes.pdb",
+       [](WorldImage& res) { return Replace(res, "bres_introseen" + kNul, "bres_introseex" + kNul); }, 191,
+       "Cut-scene \"bres_intro\" runs on a page the program \"bres_introseex\", which no loaded world has: "
+       "the page would run nothing, in \"@\""},
+      {"OrvaneBase.pdb",
+       [](WorldImage& base) { return ReplaceSecond(base, "base_shop1" + kNul, "base_shop9" + kNul); }, 114,
+       "Interior \"base_shop\" shows as a frame \"base_shop9\", which is no picture of the loaded worlds: it "
+       "would show nothing, in \"@\""},
+      {"OrvaneBase.pdb",
+       [](WorldImage& base) {
+         const uint16_t id = base.Locate("Abase_skyday0" + kNul).first;
+         const PdbRecord record = OrvaneTest::RecordOf(base.Record(id));
+         SArchive in(nullptr);
+         in.AttachRecord(record);
+         SSkies skies;
+         skies.SerializeChunk(in, 133);
+         skies.records[0]->secondPicture = "base_skydayxy";
+         base.SetRecord(id, OrvaneTest::Written([&](SArchive& out) { skies.SerializeChunk(out, 133); }));
+         return id;
+       },
+       114,
+       "Sky \"base_skyday0\" shows as its second picture \"base_skydayxy\", which is no picture of the "
+       "loaded "
+       "worlds: it would show nothing, in \"@\""},
+      // A variant an item picture loads with its picture, which no world has.
+      {"OrvaneRes.pdb",
+       [](WorldImage& res) {
+         return ReplaceSecond(res, "bres_ipotionblue" + kNul, "bres_ipotionbluf" + kNul);
+       },
+       113,
+       "Item picture \"bres_ipotion\" loads the media variant \"bres_ipotionbluf\", which no loaded world "
+       "has, in \"@\""},
+      // The key of a monster's entry names the NPC its scripts and its talk find; one that names an NPC
+      // opens.
+      {"OrvaneBase.pdb",
+       [](WorldImage& base) {
+         return SetEntryTexts(base, "base_yewyard_scarecrow", "base_npcnone", "base_yewyard_scarecrow");
+       },
+       104,
+       "Entry 2 \"base_yewyard_scarecrow\" of map \"base_yewyard\", the entry of a monster, has the key "
+       "\"base_npcnone\", which is no NPC of the loaded worlds: its scripts would find no NPC, in \"@\""},
+      {"OrvaneBase.pdb",
+       [](WorldImage& base) {
+         return SetEntryTexts(base, "base_yewyard_scarecrow", "base_npcelder", "base_yewyard_scarecrow");
+       },
+       0, nullptr},
       // The base world's id in capitals: the game finds its packages by their ids.
       {"OrvaneBase.pdb",
        [](WorldImage& base) {
