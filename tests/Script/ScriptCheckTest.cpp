@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "Script/ScriptFixture.h"
 
@@ -82,6 +83,35 @@ TEST_F(ScriptCheckTest, AProgramThatEndsOnEveryWayPasses) {
         EXPECT_TRUE(RunWith(program, evtuse, global) == 0 || run.lastOutcome == 20)
             << program << " with " << evtuse << ", " << global << ": outcome " << run.lastOutcome;
       }
+  }
+}
+
+// The texts that stand alone as an argument of a call, with the call's function, the argument's place and
+// line, in the order of the calls: a name a function would look up. A text joined to a value made as
+// the program runs is none.
+TEST_F(ScriptCheckTest, ALiteralStandingAloneAsAnArgumentIsFoundWithItsCallAndLine) {
+  using Literal = OrvaneTools::ScriptCheck::LiteralArgument;
+  struct Case {
+    const char* source;
+    std::vector<Literal> found;
+  } cases[] = {
+      {"setglobal(\"a_seen\", 1);\n", {{101, 0, "a_seen", 1}}},
+      {"x = 1;\nif (getglobal(\"a_x\") == 1)\n  player.receiveitem(\"a_key\", 2);\n",
+       {{100, 0, "a_x", 2}, {139, 0, "a_key", 3}}},
+      // The inner call's literal belongs to it; the outer call's argument is a value made in play.
+      {"setglobal(getglobal(\"a_from\"), \"a_to\");\n", {{101, 1, "a_to", 1}, {100, 0, "a_from", 1}}},
+      {"setglobal(x, 1);\nsetglobal(\"a_\" + x, 1);\nmessage(\"a\" \"b\");\nsetglobal();\n", {}},
+  };
+  for (const Case& c : cases) {
+    const std::vector<Literal> found =
+        OrvaneTools::ScriptCheck::LiteralArguments(OrvaneTools::ScriptAssembler::Assemble(c.source, 0), 0);
+    ASSERT_EQ(found.size(), c.found.size()) << c.source;
+    for (size_t i = 0; i < found.size(); ++i) {
+      EXPECT_EQ(found[i].function, c.found[i].function) << c.source;
+      EXPECT_EQ(found[i].argument, c.found[i].argument) << c.source;
+      EXPECT_EQ(found[i].text, c.found[i].text) << c.source;
+      EXPECT_EQ(found[i].line, c.found[i].line) << c.source;
+    }
   }
 }
 

@@ -52,7 +52,10 @@ for change in "base/monsters.txt@[monster base_villager]@s|^npc = base_npctalker
   "base/races.txt@[race base_seiry]@s|^ability = base_ability_seiry\$|ability = base_ability_seirx|@ability \"base_ability_seirx\" is no ability" \
   "bres/items.txt@[itemclass bres_sword]@s|^icon = bres_isword\$|icon = bres_iswordx|@icon \"bres_iswordx\" is no item picture" \
   "bres/items.txt@[itemclass bres_sword]@0,/^animation = bres_fpsswing\$/s||animation = bres_fpsstab|@animation \"bres_fpsstab\" is no item animation" \
-  "bres/items.txt@[itemanimation bres_fpsfist]@0,/^sound = bsnd_swing\$/s||sound = bsnd_noswing|@sound \"bsnd_noswing\" is no sound"; do
+  "bres/items.txt@[itemanimation bres_fpsfist]@0,/^sound = bsnd_swing\$/s||sound = bsnd_noswing|@sound \"bsnd_noswing\" is no sound" \
+  "base/skies.txt@[sky base_skyday0]@0,/^period = day\$/s||second = base_skyday9\nperiod = day|@second \"base_skyday9\" is no picture" \
+  "bres/scenes.txt@[page bres_intro2]@s|^script = bres_introseen\$|script = bres_introunseen|@script \"bres_introunseen\" is no program" \
+  "bres/items.txt@[itempicture bres_ipotion]@s|^variants = bres_ipotionblue\$|variants = bres_ipotionteal|@variants \"bres_ipotionteal\" is no media variant"; do
   IFS='@' read -r file section edit text <<<"$change"
   refused "sed -i '$edit' worlds/$file" "worlds/$file line $(line_of "worlds/$file" "^\\$section")"': '"$section $text"
 done
@@ -70,6 +73,30 @@ refused "printf '[conversation isle_greethello]\nlist = named\n' >worlds/isle/co
   sed -i 's|^greeting = base_greetsmith\$|greeting = isle_greethello|' worlds/base/npcs.txt" \
   "worlds/base/npcs.txt line $(line_of worlds/base/npcs.txt '^\[npc base_npcsmith\]'): [npc base_npcsmith] greeting \"isle_greethello\" is no named conversation of a conversations.txt of its world or of one the game opens before it"
 
+# A picture play loads by name and shows nothing without: a cut-scene page's, an interior's frame.
+refused "sed -i 's|^\[page bres_credits1\]\$|[page bres_credits9]|' worlds/bres/scenes.txt" \
+  "worlds/bres/scenes.txt line $(line_of worlds/bres/scenes.txt '^\[page bres_credits1\]'): [page bres_credits9] the page's picture \"bres_credits9\" is no picture"
+refused "sed -i 's|^frame = base_shop1 |frame = base_shop9 |' worlds/base/interiors.txt" \
+  "worlds/base/interiors.txt line $(line_of worlds/base/interiors.txt '^frame = base_shop1 '): [interior base_shop] frame \"base_shop9\" is no picture"
+# The key of a monster's entry names the NPC its scripts and its talk find.
+scarecrow=$(line_of worlds/base/maps/base_yewyard.txt '^entry base_yewyard_scarecrow ')
+refused "sed -i 's|^\(entry base_yewyard_scarecrow .*\)\$|\1 key=base_npcnone|' worlds/base/maps/base_yewyard.txt" \
+  "base_yewyard.txt:$scarecrow: entry base_yewyard_scarecrow: key=base_npcnone is no NPC of any world of the game"
+
+# A name a script passes as a literal to a function that looks it up, in a program and in a
+# conversation's node: a global, a cut-scene, the ship's destination.
+supplies=worlds/base/scripts/base_d1_supplies.ors
+refused "sed -i 's|setglobal(\"base_d1_suppliestaken\"|setglobal(\"base_d1_suppliestakex\"|' $supplies" \
+  "$supplies line $(line_of $supplies 'setglobal("base_d1_suppliestaken"'): setglobal's argument \"base_d1_suppliestakex\" is no global"
+talestone=worlds/base/scripts/base_s0805_talestone.ors
+refused "sed -i 's|playscene(\"bres_credits\"|playscene(\"bres_creditz\"|' $talestone" \
+  "$talestone line $(line_of $talestone 'playscene("bres_credits"'): playscene's argument \"bres_creditz\" is no cut-scene"
+talk=worlds/base/conversations.txt
+refused "sed -i '0,/setglobal(\"base_welcomed\"/s||setglobal(\"base_welcomex\"|' $talk" \
+  "$talk line $(line_of $talk 'setglobal("base_welcomed"'): setglobal's argument \"base_welcomex\" is no global"
+refused "sed -i 's|movebyship(\"base_wharf_arrival\"|movebyship(\"base_wharf_arrivax\"|' $talk" \
+  "$talk line $(line_of $talk 'movebyship("base_wharf_arrival"'): movebyship's argument leads to \"base_wharf_arrivax\", which no map of the world \"base\" holds"
+
 # Portraits play shows only as faces: the one creation shows first, the one it shows for a race, and
 # every head creation offers.
 refused "sed -i '/^\[face bres_head00_raceetherim\]\$/d' worlds/bres/faces.txt" \
@@ -81,15 +108,18 @@ refused "sed -i 's|^name = Seiry\$|name = Seira|' worlds/base/races.txt" \
 refused "sed -i '/^\[face bres_head05\]\$/d' worlds/bres/faces.txt" \
   "worlds/bres/pictures.txt line $(line_of worlds/bres/pictures.txt '^picture bres_head05 '): the picture bres_head05 is one character creation offers as a portrait, but no face"
 
-# Built: stairs into another world without a question (play moves there), a teleport into a world the
-# game lacks (play says that it does not exist), and an entry running a program of a world opened later.
+# Built: stairs into another world without a question (play moves there), a teleport and a ship into a
+# world the game lacks (play says that it does not exist), and an entry running a program of a world
+# opened later.
 rm -rf "$out/good" "$out/built"
 cp -r "$source/sampledata" "$out/good"
 sed -i 's|key="base_s0804_fromd1#Climb the stairs to the village?"|key=isle_cove_home|' "$out/good/$d1"
 sed -i 's|^entry base_s0805_toisle \(.*\) key=isle_cove_arrival$|entry base_s0805_toisle \1 key=cove_bay_arrival|' \
   "$out/good/worlds/base/maps/base_s0805.txt"
 sed -i 's|program=base_welcome |program=isle_cove_nest |' "$out/good/worlds/base/maps/base_s0804.txt"
+sed -i 's|movebyship("base_wharf_arrival"|movebyship("cove_bay_arrival"|' "$out/good/worlds/base/conversations.txt"
 grep -q 'key=isle_cove_home' "$out/good/$d1"
 grep -q 'key=cove_bay_arrival' "$out/good/worlds/base/maps/base_s0805.txt"
 grep -q 'program=isle_cove_nest ' "$out/good/worlds/base/maps/base_s0804.txt"
+grep -q 'movebyship("cove_bay_arrival"' "$out/good/worlds/base/conversations.txt"
 "$tool" build "$out/built" --source "$out/good" >/dev/null 2>"$out/err.txt" || { cat "$out/err.txt"; exit 1; }

@@ -480,6 +480,60 @@ std::optional<ScriptCheck::Fault> ScriptCheck::Check(const std::vector<uint8_t>&
   return std::nullopt;
 }
 
+std::vector<ScriptCheck::LiteralArgument> ScriptCheck::LiteralArguments(const std::vector<uint8_t>& block,
+                                                                        uint32_t recordOffset) {
+  std::vector<LiteralArgument> found;
+  if (block.size() < Code::kHeaderSize) return found;
+  const uint32_t namesOffset = std::min<uint32_t>(Code::NamesOffset(block.data()), uint32_t(block.size()));
+  std::vector<std::string> names;
+  if (uint64_t(namesOffset) + 2 <= block.size()) {
+    const uint32_t count = uint32_t(block[namesOffset] | block[namesOffset + 1] << 8);
+    for (uint32_t i = 0, at = namesOffset + 2; i < count && at < block.size(); ++i) {
+      std::string name;
+      while (at < block.size() && block[at] != 0) name += char(block[at++]);
+      names.push_back(std::move(name));
+      ++at;
+    }
+  }
+  struct Token {
+    uint8_t code;
+    int operand;
+    int line;
+  };
+  std::vector<Token> tokens;
+  int line = 0;
+  Code::RawToken raw;
+  for (uint32_t position = Code::kHeaderSize;
+       Code::ReadRaw(block.data(), namesOffset, recordOffset, position, raw) && raw.code != Code::kEnd;
+       position = raw.next) {
+    if (raw.code == Code::kLine) line = raw.operand;
+    if (raw.code == Code::kFiller || raw.code == Code::kLine) continue;
+    tokens.push_back({raw.code, raw.operand, line});
+  }
+  // Each call's arguments: the tokens between its parentheses, split at the separators of its own depth.
+  for (size_t call = 0; call + 1 < tokens.size(); ++call) {
+    if (Code::ClassOf(tokens[call].code) != Code::kClassFunction ||
+        tokens[call].code < Code::kFirstFunction || tokens[call + 1].code != Code::kParenOpen)
+      continue;
+    int depth = 0, argument = 0;
+    size_t first = call + 2;
+    for (size_t at = first; at < tokens.size(); ++at) {
+      const uint8_t code = tokens[at].code;
+      if (code == Code::kParenOpen) ++depth;
+      const bool closes = code == Code::kParenClose && depth-- == 0;
+      if (!closes && !(code == Code::kSeparator && depth == 0)) continue;
+      const Token& only = tokens[first];
+      if (at == first + 1 && only.code == Code::kText && only.operand >= 0 &&
+          size_t(only.operand) < names.size())
+        found.push_back({tokens[call].code, argument, names[size_t(only.operand)], only.line});
+      ++argument;
+      first = at + 1;
+      if (closes) break;
+    }
+  }
+  return found;
+}
+
 std::vector<uint8_t> ScriptCheck::Compile(const std::string& source, uint32_t recordOffset) {
   std::vector<uint8_t> block = ScriptAssembler::Assemble(source, recordOffset);
   if (const std::optional<Fault> fault = Check(block, recordOffset))

@@ -20,6 +20,17 @@ class ScriptCheck {
     std::string Text() const;  // "the game's interpreter ends the program here: outcome 19 "rvalue required""
   };
 
+  // A text literal that stands alone as an argument of a script function's call.
+  struct LiteralArgument {
+    int function = 0;  // the function's id
+    int argument = 0;  // from 0
+    std::string text;
+    int line = 0;  // the source line of the literal
+  };
+  // Every such argument of the program, in its order; a name made while the program runs is not one.
+  static std::vector<LiteralArgument> LiteralArguments(const std::vector<uint8_t>& block,
+                                                       uint32_t recordOffset);
+
   // The first way of the program that ends in an interpreter error, or none.
   static std::optional<Fault> Check(const std::vector<uint8_t>& block, uint32_t recordOffset);
   // Assembles a source for a program that starts `recordOffset` bytes into its record and checks it;

@@ -3,11 +3,14 @@
 #include <stdexcept>
 
 #include "Game/SCharacterCreationHost.h"
+#include "Game/SEngineManager.h"
 #include "Game/SMapEntry.h"
 #include "Game/SMapEntryNames.h"
 #include "Game/SWorldNames.h"
 #include "MapObjects/SMapObject.h"
 #include "Objects/SRaces.h"
+#include "Script/SScriptFunction.h"
+#include "common/ScriptCheck.h"
 
 namespace OrvaneData {
 
@@ -52,8 +55,63 @@ const char* KindWords(NameBook::Kind kind) {
       return "disease";
     case NameBook::Kind::kAbility:
       return "ability";
+    case NameBook::Kind::kPicture:
+      return "picture";
+    case NameBook::Kind::kScene:
+      return "cut-scene";
+    case NameBook::Kind::kGlobal:
+      return "global";
+    case NameBook::Kind::kQuest:
+      return "quest";
+    case NameBook::Kind::kMonsterType:
+      return "monster type";
+    case NameBook::Kind::kSky:
+      return "sky";
+    case NameBook::Kind::kMap:
+      return "map";
+    case NameBook::Kind::kDestination:
+      return "entry";
   }
   return "name";
+}
+
+// The script functions whose argument names a record of a world, as play looks it up; play does nothing
+// (or answers nothing) for a name that finds none.
+struct ScriptNameUse {
+  int function;
+  int argument;
+  NameBook::Kind kind;
+};
+constexpr ScriptNameUse kScriptNameUses[] = {
+    {100, 0, NameBook::Kind::kGlobal},      {101, 0, NameBook::Kind::kGlobal},
+    {252, 0, NameBook::Kind::kGlobal},      {253, 0, NameBook::Kind::kGlobal},
+    {129, 0, NameBook::Kind::kSpell},       {154, 0, NameBook::Kind::kSpell},
+    {155, 0, NameBook::Kind::kSpell},       {156, 0, NameBook::Kind::kSpell},
+    {195, 0, NameBook::Kind::kSpell},       {131, 0, NameBook::Kind::kQuest},
+    {132, 0, NameBook::Kind::kQuest},       {133, 0, NameBook::Kind::kQuest},
+    {134, 0, NameBook::Kind::kQuest},       {135, 0, NameBook::Kind::kQuest},
+    {136, 0, NameBook::Kind::kQuest},       {137, 0, NameBook::Kind::kQuest},
+    {138, 0, NameBook::Kind::kItemType},    {139, 0, NameBook::Kind::kItemType},
+    {140, 0, NameBook::Kind::kItemType},    {141, 0, NameBook::Kind::kItemType},
+    {142, 0, NameBook::Kind::kItemType},    {157, 0, NameBook::Kind::kAbility},
+    {158, 0, NameBook::Kind::kAbility},     {159, 0, NameBook::Kind::kAbility},
+    {173, 0, NameBook::Kind::kDisease},     {174, 0, NameBook::Kind::kDisease},
+    {175, 0, NameBook::Kind::kDisease},     {189, 0, NameBook::Kind::kNpc},
+    {206, 0, NameBook::Kind::kMonsterType}, {207, 0, NameBook::Kind::kMonsterType},
+    {208, 0, NameBook::Kind::kMonsterType}, {209, 0, NameBook::Kind::kMonsterType},
+    {211, 0, NameBook::Kind::kSound},       {219, 0, NameBook::Kind::kScene},
+    {203, 0, NameBook::Kind::kSky},         {168, 0, NameBook::Kind::kMap},
+    {190, 0, NameBook::Kind::kMap},         {191, 0, NameBook::Kind::kMap},
+    {151, 0, NameBook::Kind::kDestination}, {162, 0, NameBook::Kind::kDestination},
+    {163, 0, NameBook::Kind::kDestination}, {228, 0, NameBook::Kind::kDestination},
+    {254, 0, NameBook::Kind::kDestination},
+};
+
+// The function's name in the script function table.
+std::string FunctionName(int id) {
+  for (const SScriptFunction& function : SEngineManager::FunctionRows())
+    if (function.id == id) return function.name;
+  return std::to_string(id);
 }
 
 }  // namespace
@@ -95,11 +153,26 @@ void NameBook::UseEffect(const SEnchantment& effect, const std::string& where) {
   }
 }
 
+void NameBook::UseScript(const std::vector<uint8_t>& block, uint32_t recordOffset, const std::string& file,
+                         const std::function<int(int line)>& lines) {
+  for (const OrvaneTools::ScriptCheck::LiteralArgument& literal :
+       OrvaneTools::ScriptCheck::LiteralArguments(block, recordOffset)) {
+    for (const ScriptNameUse& use : kScriptNameUses) {
+      if (use.function != literal.function || use.argument != literal.argument) continue;
+      // The ship's way home is the game's own.
+      if (use.function == 254 && literal.text == "expback") continue;
+      Use(use.kind, literal.text, file + " line " + std::to_string(lines(literal.line)) + ":",
+          FunctionName(use.function) + "'s argument");
+    }
+  }
+}
+
 void NameBook::AddMaps(const OrvaneTools::WorldMaps& maps) {
   if (!worlds_.empty()) worlds_.back().maps.push_back(&maps);
 }
 
 void NameBook::AddPicture(const std::string& name, const std::string& where) {
+  Define(Kind::kPicture, name);
   pictures_.emplace_back(name, where);
 }
 
@@ -108,13 +181,54 @@ void NameBook::SetRaceName(int race, const std::string& name) {
 }
 
 bool NameBook::Defined(Kind kind, const std::string& name, size_t upTo) const {
+  if (kind == Kind::kMap) {
+    for (const World& world : worlds_)
+      for (const OrvaneTools::WorldMaps* maps : world.maps)
+        for (const OrvaneTools::MapSource& map : maps->maps)
+          if (map.name == name) return true;
+    return false;
+  }
   if (kind == Kind::kPortrait) return Defined(Kind::kFace, name, upTo) || Defined(Kind::kLook, name, upTo);
   const auto found = defined_.find({kind, name});
   return found != defined_.end() && found->second <= upTo;
 }
 
+std::string NameBook::WorldOf(const std::string& name) const {
+  for (const World& world : worlds_)
+    if (name.compare(0, 4, world.id) == 0) return world.id;
+  return std::string();
+}
+
+bool NameBook::Holds(const std::string& id, const std::string& name) const {
+  for (const World& world : worlds_) {
+    if (world.id != id) continue;
+    for (const OrvaneTools::WorldMaps* maps : world.maps)
+      for (const OrvaneTools::MapSource& map : maps->maps)
+        for (const auto& entry : map.contents.entries)
+          if (entry->names != nullptr && entry->names->name != nullptr && name == entry->names->name)
+            return true;
+    return false;
+  }
+  return false;
+}
+
+std::string NameBook::Holder(const std::string& name) const {
+  for (const World& world : worlds_)
+    if (Holds(world.id, name)) return world.id;
+  return std::string();
+}
+
 void NameBook::Check(const OrvaneTools::MapObjectsByName& objects) const {
+  const auto worldOf = [&](const std::string& name) { return WorldOf(name); };
+  const auto holds = [&](const std::string& id, const std::string& name) { return Holds(id, name); };
+  const auto holder = [&](const std::string& name) { return Holder(name); };
   for (const Use_& use : uses_) {
+    if (use.kind == Kind::kDestination) {
+      // As a passage without a question leads there from any world.
+      const std::string fault = SWorldNames::PassageFault(use.name.c_str(), "", worldOf, holds, holder);
+      if (!fault.empty()) throw std::runtime_error(use.where + " " + use.field + " " + fault);
+      continue;
+    }
     if (Defined(use.kind, use.name, use.openedBefore ? use.world : worlds_.size())) continue;
     throw std::runtime_error(use.where + " " + use.field + " \"" + use.name + "\" is no " +
                              KindWords(use.kind) +
@@ -126,29 +240,9 @@ void NameBook::Check(const OrvaneTools::MapObjectsByName& objects) const {
 }
 
 void NameBook::CheckEntries(const OrvaneTools::MapObjectsByName& objects) const {
-  // Which world holds an entry of a name, and the first that does.
-  const auto worldOf = [&](const std::string& name) {
-    for (const World& world : worlds_)
-      if (name.compare(0, 4, world.id) == 0) return world.id;
-    return std::string();
-  };
-  const auto holds = [&](const std::string& id, const std::string& name) {
-    for (const World& world : worlds_) {
-      if (world.id != id) continue;
-      for (const OrvaneTools::WorldMaps* maps : world.maps)
-        for (const OrvaneTools::MapSource& map : maps->maps)
-          for (const auto& entry : map.contents.entries)
-            if (entry->names != nullptr && entry->names->name != nullptr && name == entry->names->name)
-              return true;
-      return false;
-    }
-    return false;
-  };
-  const auto holder = [&](const std::string& name) {
-    for (const World& world : worlds_)
-      if (holds(world.id, name)) return world.id;
-    return std::string();
-  };
+  const auto worldOf = [&](const std::string& name) { return WorldOf(name); };
+  const auto holds = [&](const std::string& id, const std::string& name) { return Holds(id, name); };
+  const auto holder = [&](const std::string& name) { return Holder(name); };
   for (const World& world : worlds_) {
     for (const OrvaneTools::WorldMaps* maps : world.maps) {
       for (const OrvaneTools::MapSource& map : maps->maps) {
@@ -156,6 +250,16 @@ void NameBook::CheckEntries(const OrvaneTools::MapObjectsByName& objects) const 
           const SMapEntryNames* names = map.contents.entries[i]->names.get();
           const std::string where = map.file + ":" + std::to_string(map.entryLines[i].line) + ": entry " +
                                     (names != nullptr && names->name != nullptr ? names->name : "");
+          const char* key = names != nullptr ? names->npcKey : nullptr;
+          // A monster's entry, or a person's, gives its scripts and its talk the NPC its key names.
+          bool person = (map.contents.entries[i]->flags & SMapEntry::kFlagMonster) != 0;
+          for (const std::string& name : map.entryLines[i].objects)
+            if (const auto object = objects.find(name); object != objects.end() && object->second->kind == 12)
+              person = true;
+          if (person && key != nullptr && key[0] != 0 && !Defined(Kind::kNpc, key, worlds_.size()))
+            throw std::runtime_error(where + ": key=" + key +
+                                     " is no NPC of any world of the game: the scripts of the monster or "
+                                     "person on it would find no NPC");
           const char* program = names != nullptr ? names->scriptProgram : nullptr;
           if (program != nullptr && program[0] != 0) {
             // A program runs in place of the objects' own rules.
@@ -164,7 +268,6 @@ void NameBook::CheckEntries(const OrvaneTools::MapObjectsByName& objects) const 
                                        " is no program of any world's scripts: its events would do nothing");
             continue;
           }
-          const char* key = names != nullptr ? names->npcKey : nullptr;
           for (const std::string& name : map.entryLines[i].objects) {
             const auto object = objects.find(name);
             if (object == objects.end()) continue;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -38,6 +40,14 @@ class NameBook {
     kProgram,
     kDisease,
     kAbility,
+    kPicture,  // of a world's media chunk
+    kScene,
+    kGlobal,
+    kQuest,
+    kMonsterType,
+    kSky,
+    kMap,          // a map of any world, by its name
+    kDestination,  // an entry a script moves the party to, found as a passage's destination
   };
 
   // "FILE line N: [KIND NAME]", where a record of a text names something.
@@ -46,12 +56,18 @@ class NameBook {
   // The world whose sources are read from now on.
   void BeginWorld(const std::string& id);
   void Define(Kind kind, const std::string& name);
+  // A picture of a world's media chunk that its sources do not list.
+  void DefinePicture(const std::string& name) { Define(Kind::kPicture, name); }
   // A record's use of a name: `where` is the file and line with the record ("FILE line N: [KIND NAME]"),
   // `field` the field that names it. `openedBefore`: only the worlds up to this one answer it.
   void Use(Kind kind, const std::string& name, const std::string& where, const std::string& field,
            bool openedBefore = false);
   // The spell, disease or monster look an effect names by its type.
   void UseEffect(const SEnchantment& effect, const std::string& where);
+  // The names a compiled program passes as literal texts to the script functions that look up a world's
+  // records by name; `file` is the program's source, `lines` turns a program line into a source line.
+  void UseScript(const std::vector<uint8_t>& block, uint32_t recordOffset, const std::string& file,
+                 const std::function<int(int line)>& lines);
   // The maps of the world being read, with their entries' lines and the objects placed on them.
   void AddMaps(const OrvaneTools::WorldMaps& maps);
   // A picture of a world's pictures.txt, which character creation offers as a portrait when its name
@@ -75,6 +91,11 @@ class NameBook {
     std::vector<const OrvaneTools::WorldMaps*> maps;
   };
   bool Defined(Kind kind, const std::string& name, size_t upTo) const;
+  // Which world's id a destination begins with, whether the world of an id holds an entry of a name, and
+  // the first world that does.
+  std::string WorldOf(const std::string& name) const;
+  bool Holds(const std::string& id, const std::string& name) const;
+  std::string Holder(const std::string& name) const;
   void CheckEntries(const OrvaneTools::MapObjectsByName& objects) const;
   void CheckCreation() const;
 

@@ -227,7 +227,10 @@ void SampleCreatures::ReadLooks(const fs::path& file, KnownCreatures& known) {
     SetNumber(section, "elevation", look->elevation, 0, 31);
     SetNumber(section, "attackKind", look->attackKind, 0, 255);
     if (const std::string* variants = section.Find("variants"))
-      for (const std::string& variant : List(*variants)) look->mediaVariants.Add(Keep(variant));
+      for (const std::string& variant : List(*variants)) {
+        look->mediaVariants.Add(Keep(variant));
+        book_.Use(NameBook::Kind::kVariant, variant, where, "variants");
+      }
     if (const WorldTextField* stats = section.FindField("stats")) {
       const std::vector<std::string> words = SplitWords(stats->value);
       if (words.size() != SMonsterAppearance::kStats) section.FailField(*stats, "ten numbers in hundredths");
@@ -276,6 +279,7 @@ void SampleCreatures::ReadMonsters(const fs::path& file, KnownCreatures& known) 
                                    fields[i] == &type->maxHitPoints ? SMonsterType::kMostHitPoints : 65535));
     ReadEffects(section, type->effects, 3);
     const std::string where = NameBook::Where(section);
+    book_.Define(NameBook::Kind::kMonsterType, section.name);
     if (type->npcName != nullptr) book_.Use(NameBook::Kind::kNpc, type->npcName, where, "npc");
     if (type->variantName != nullptr)
       book_.Use(NameBook::Kind::kVariant, type->variantName, where, "variant");
@@ -375,7 +379,9 @@ std::unique_ptr<SNpcConversation> SampleCreatures::ReadConversation(
       // A node's script runs where play shows the node: one the game's interpreter would end is refused
       // at its line.
       try {
-        OrvaneTools::ScriptCheck::Compile(script, 0);
+        book_.UseScript(OrvaneTools::ScriptCheck::Compile(script, 0), 0, nodeSection.file, [&](int line) {
+          return scriptLines[size_t(std::clamp(line, 1, int(scriptLines.size()))) - 1]->line;
+        });
       } catch (const OrvaneTools::ScriptAssembler::Error& error) {
         const size_t at = size_t(std::clamp(error.Line(), 1, int(scriptLines.size()))) - 1;
         const std::string what = error.what();
@@ -485,6 +491,10 @@ void SampleCreatures::ReadSkies(const fs::path& file) {
     auto sky = std::make_unique<SSky>();
     sky->SetName(Keep(section.name));
     sky->secondPicture = KeepOrNull(section, "second");
+    book_.Define(NameBook::Kind::kSky, section.name);
+    book_.Use(NameBook::Kind::kPicture, section.name, NameBook::Where(section), "the sky picture");
+    if (sky->secondPicture != nullptr)
+      book_.Use(NameBook::Kind::kPicture, sky->secondPicture, NameBook::Where(section), "second");
     const std::string& period = section.Get("period");
     sky->period = period == "day" ? SSky::kDay : period == "night" ? SSky::kNight : SSky::kDawnOrDusk;
     if (period != "day" && period != "night" && period != "dawn")
@@ -510,6 +520,9 @@ void SampleCreatures::ReadInteriors(const fs::path& file) {
       if (field.key != "frame") continue;
       const std::vector<std::string> words = SplitWords(field.value);
       if (words.size() != 4) section.FailField(field, "PICTURE X Y DURATION");
+      book_.Use(NameBook::Kind::kPicture, words[0],
+                section.file + " line " + std::to_string(field.line) + ": [interior " + section.name + "]",
+                "frame");
       scene->frames.push_back({Keep(words[0]), int32_t(Number(section, field, words[1], 0, 65535)),
                                int32_t(Number(section, field, words[2], 0, 65535)),
                                int32_t(Number(section, field, words[3], 1, 65535))});

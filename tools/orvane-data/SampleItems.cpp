@@ -183,7 +183,10 @@ void SampleItems::ReadItems(const fs::path& file, std::set<std::string>& itemCla
       book_.Define(NameBook::Kind::kItemPicture, section.name);
       picture->noImage = uint8_t(Optional(section, "noImage", 0, 0, 1));
       if (const std::string* variants = section.Find("variants"))
-        for (const std::string& variant : SplitWords(*variants)) picture->mediaVariants.Add(Keep(variant));
+        for (const std::string& variant : SplitWords(*variants)) {
+          picture->mediaVariants.Add(Keep(variant));
+          book_.Use(NameBook::Kind::kVariant, variant, NameBook::Where(section), "variants");
+        }
       items_.pictures.Add(std::move(picture));
     } else if (section.kind == "itemanimation") {
       auto animation = std::make_unique<SItemAnimation>();

@@ -146,6 +146,7 @@ void SampleWorld::ReadGlobals(const fs::path& file) {
     if (section.name.empty()) section.Fail("[global NAME]: the name is empty");
     auto global = std::make_unique<SScriptGlobal>();
     global->name.SetName(Keep(section.name));
+    book_.Define(NameBook::Kind::kGlobal, section.name);
     globals_.records.Add(std::move(global));
   }
 }
@@ -156,6 +157,7 @@ void SampleWorld::ReadQuests(const fs::path& file) {
     section.ExpectKind("quest");
     auto quest = std::make_unique<SQuest>();
     quest->name.SetName(Keep(section.name));
+    book_.Define(NameBook::Kind::kQuest, section.name);
     quest->title = Keep(section.Get("title"));
     quest->description = Keep(section.Get("description"));
     quests_.records.Add(std::move(quest));
@@ -171,6 +173,7 @@ void SampleWorld::ReadScenes(const fs::path& file, const fs::path& out) {
       scenes_.names.Add(std::move(name));
       auto scene = std::make_unique<SScene>();
       scene->name.SetName(Keep(section.name));
+      book_.Define(NameBook::Kind::kScene, section.name);
       if (const std::string* textA = section.Find("textA")) scene->textA = Keep(*textA);
       if (const std::string* music = section.Find("music")) scene->musicKey = Keep(*music);
       scenes_.scenes.Add(std::move(scene));
@@ -180,10 +183,15 @@ void SampleWorld::ReadScenes(const fs::path& file, const fs::path& out) {
       if (section.name != "-") page->picture = Keep(section.name);
       page->text = Keep(section.Get("text"));
       if (const std::string* script = section.Find("script")) page->thirdText = Keep(*script);
+      if (page->picture != nullptr)
+        book_.Use(NameBook::Kind::kPicture, section.name, NameBook::Where(section), "the page's picture");
+      if (page->thirdText != nullptr)
+        book_.Use(NameBook::Kind::kProgram, page->thirdText, NameBook::Where(section), "script");
       scenes_.scenes.Back()->pages.Add(std::move(page));
     } else if (section.kind == "picture") {
       if (section.name.compare(0, 5, worldId_ + "_") != 0 || section.name.size() < 6)
         section.Fail("a picture is named after its package");
+      book_.Define(NameBook::Kind::kPicture, section.name);
       WriteFile(WorldFile(out, section.name, ".bmp"),
                 OrvaneTools::BmpWriter::Write(PaintScenePicture(section), 32));
     } else {

@@ -95,7 +95,8 @@ int RowNumber(const std::string& file, const OrvaneTools::SourceRow& row, size_t
 // A world's named programs: one source file NAME.ors per program, in name order, each assembled where it
 // will lie in its record and walked as the game's interpreter runs it, so that a program play could not
 // run is refused naming its file and line.
-std::vector<OrvaneTools::ScriptChunkWriter::Program> ReadScripts(const fs::path& folder, int version) {
+std::vector<OrvaneTools::ScriptChunkWriter::Program> ReadScripts(const fs::path& folder, int version,
+                                                                 NameBook& names) {
   std::vector<OrvaneTools::ScriptChunkWriter::Program> programs;
   if (!fs::is_directory(folder)) return programs;
   for (const auto& entry : fs::directory_iterator(folder)) {
@@ -103,8 +104,10 @@ std::vector<OrvaneTools::ScriptChunkWriter::Program> ReadScripts(const fs::path&
     OrvaneTools::ScriptChunkWriter::Program program{entry.path().stem().string(),
                                                     OrvaneTools::ReadSourceText(entry.path())};
     try {
-      OrvaneTools::ScriptCheck::Compile(
-          program.source, OrvaneTools::ScriptChunkWriter::ProgramOffset(program.name, version, program.kind));
+      const uint32_t offset =
+          OrvaneTools::ScriptChunkWriter::ProgramOffset(program.name, version, program.kind);
+      names.UseScript(OrvaneTools::ScriptCheck::Compile(program.source, offset), offset,
+                      entry.path().string(), [](int line) { return line; });
     } catch (const OrvaneTools::ScriptAssembler::Error& error) {
       throw std::runtime_error(entry.path().string() + " " + error.what());
     }
@@ -446,7 +449,7 @@ int RunBuild(const std::vector<std::string>& args) {
       names.AddMaps(*tables.maps);
       tables.header.worldId = world.id;
       tables.header.title = world.title;
-      tables.programs = ReadScripts(folder / "scripts", tables.header.version);
+      tables.programs = ReadScripts(folder / "scripts", tables.header.version, names);
       // A world with a surface names its tiles' prefix, the grid of tiles and its world-map picture.
       const fs::path surface = folder / "surface.txt";
       if (fs::exists(surface)) {
@@ -522,7 +525,11 @@ int RunBuild(const std::vector<std::string>& args) {
                                                            std::to_string(first->second)));
       }
     }
-    // Every name the records use, where play looks it up.
+    // Every name the records use, where play looks it up; the media chunk of a world also lists the
+    // interface pictures painted into its folder.
+    for (const InterfaceList::Picture& picture : interface)
+      if (picture.resource.compare(0, 7, "worlds/") == 0 && picture.resource.size() > 12)
+        names.DefinePicture(picture.resource.substr(7, 4) + "_" + picture.resource.substr(12));
     names.Check(mapObjects);
 
     std::map<int, std::vector<uint8_t>> gameData;
