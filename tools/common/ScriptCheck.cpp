@@ -34,6 +34,45 @@ struct WalkToken {
   bool emptyName;  // a variable whose name is empty, which the interpreter cannot find
 };
 
+// A program's token as stored, with the line of the marker before it.
+struct StoredToken {
+  uint8_t code;
+  int32_t operand;
+  int line;
+};
+
+// The program's names table, and its tokens as the interpreter peeks them: fillers and line markers
+// passed. False for a block too short to hold a program.
+bool ReadProgram(const std::vector<uint8_t>& block, uint32_t recordOffset, std::vector<StoredToken>& tokens,
+                 std::vector<std::string>& names) {
+  if (block.size() < Code::kHeaderSize) return false;
+  const uint32_t namesOffset = std::min<uint32_t>(Code::NamesOffset(block.data()), uint32_t(block.size()));
+  if (uint64_t(namesOffset) + 2 <= block.size()) {
+    const uint32_t count = uint32_t(block[namesOffset] | block[namesOffset + 1] << 8);
+    for (uint32_t i = 0, at = namesOffset + 2; i < count && at < block.size(); ++i) {
+      std::string name;
+      while (at < block.size() && block[at] != 0) name += char(block[at++]);
+      names.push_back(std::move(name));
+      ++at;
+    }
+  }
+  int line = 0;
+  Code::RawToken raw;
+  for (uint32_t position = Code::kHeaderSize;
+       Code::ReadRaw(block.data(), namesOffset, recordOffset, position, raw) && raw.code != Code::kEnd;
+       position = raw.next) {
+    if (raw.code == Code::kLine) line = raw.operand;
+    if (raw.code == Code::kFiller || raw.code == Code::kLine) continue;
+    tokens.push_back({raw.code, raw.operand, line});
+  }
+  return true;
+}
+
+// The name a token's operand gives, or null.
+const std::string* NameOf(const StoredToken& token, const std::vector<std::string>& names) {
+  return token.operand >= 0 && size_t(token.operand) < names.size() ? &names[size_t(token.operand)] : nullptr;
+}
+
 // One way through the program: the interpreter's steps on a cursor and a stack of items that only know
 // whether they are a variable. Each if whose condition is a value asks Decide which way it goes.
 class ProgramWalk {
@@ -431,29 +470,14 @@ std::string ScriptCheck::Fault::Text() const {
 
 std::optional<ScriptCheck::Fault> ScriptCheck::Check(const std::vector<uint8_t>& block,
                                                      uint32_t recordOffset) {
-  // The tokens as the interpreter peeks them: fillers passed, each with the line of the marker before it.
+  // The tokens as the interpreter peeks them, each with the line of the marker before it.
+  std::vector<StoredToken> stored;
+  std::vector<std::string> names;
+  if (!ReadProgram(block, recordOffset, stored, names)) return Fault{0, Engine::kInvalidToken};
   std::vector<WalkToken> tokens;
-  if (block.size() < Code::kHeaderSize) return Fault{0, Engine::kInvalidToken};
-  const uint32_t namesOffset = std::min<uint32_t>(Code::NamesOffset(block.data()), uint32_t(block.size()));
-  std::vector<bool> emptyNames;
-  if (uint64_t(namesOffset) + 2 <= block.size()) {
-    const uint32_t count = uint32_t(block[namesOffset] | block[namesOffset + 1] << 8);
-    for (uint32_t i = 0, at = namesOffset + 2; i < count && at < block.size(); ++i) {
-      emptyNames.push_back(block[at] == 0);
-      while (at < block.size() && block[at] != 0) ++at;
-      ++at;
-    }
-  }
-  int line = 0;
-  Code::RawToken raw;
-  for (uint32_t position = Code::kHeaderSize;
-       Code::ReadRaw(block.data(), namesOffset, recordOffset, position, raw) && raw.code != Code::kEnd;
-       position = raw.next) {
-    if (raw.code == Code::kLine) line = raw.operand;
-    if (raw.code == Code::kFiller || raw.code == Code::kLine) continue;
-    const bool emptyName = raw.code == Code::kVariable && raw.operand >= 0 &&
-                           size_t(raw.operand) < emptyNames.size() && emptyNames[size_t(raw.operand)];
-    tokens.push_back({raw.code, Code::ClassOf(raw.code), line, emptyName});
+  for (const StoredToken& token : stored) {
+    const std::string* name = token.code == Code::kVariable ? NameOf(token, names) : nullptr;
+    tokens.push_back({token.code, Code::ClassOf(token.code), token.line, name != nullptr && name->empty()});
   }
 
   // Each if both ways: a walk goes first the way of each if not yet walked, and every way it left
@@ -483,33 +507,9 @@ std::optional<ScriptCheck::Fault> ScriptCheck::Check(const std::vector<uint8_t>&
 std::vector<ScriptCheck::LiteralArgument> ScriptCheck::LiteralArguments(const std::vector<uint8_t>& block,
                                                                         uint32_t recordOffset) {
   std::vector<LiteralArgument> found;
-  if (block.size() < Code::kHeaderSize) return found;
-  const uint32_t namesOffset = std::min<uint32_t>(Code::NamesOffset(block.data()), uint32_t(block.size()));
+  std::vector<StoredToken> tokens;
   std::vector<std::string> names;
-  if (uint64_t(namesOffset) + 2 <= block.size()) {
-    const uint32_t count = uint32_t(block[namesOffset] | block[namesOffset + 1] << 8);
-    for (uint32_t i = 0, at = namesOffset + 2; i < count && at < block.size(); ++i) {
-      std::string name;
-      while (at < block.size() && block[at] != 0) name += char(block[at++]);
-      names.push_back(std::move(name));
-      ++at;
-    }
-  }
-  struct Token {
-    uint8_t code;
-    int operand;
-    int line;
-  };
-  std::vector<Token> tokens;
-  int line = 0;
-  Code::RawToken raw;
-  for (uint32_t position = Code::kHeaderSize;
-       Code::ReadRaw(block.data(), namesOffset, recordOffset, position, raw) && raw.code != Code::kEnd;
-       position = raw.next) {
-    if (raw.code == Code::kLine) line = raw.operand;
-    if (raw.code == Code::kFiller || raw.code == Code::kLine) continue;
-    tokens.push_back({raw.code, raw.operand, line});
-  }
+  if (!ReadProgram(block, recordOffset, tokens, names)) return found;
   // Each call's arguments: the tokens between its parentheses, split at the separators of its own depth.
   for (size_t call = 0; call + 1 < tokens.size(); ++call) {
     if (Code::ClassOf(tokens[call].code) != Code::kClassFunction ||
@@ -522,10 +522,9 @@ std::vector<ScriptCheck::LiteralArgument> ScriptCheck::LiteralArguments(const st
       if (code == Code::kParenOpen) ++depth;
       const bool closes = code == Code::kParenClose && depth-- == 0;
       if (!closes && !(code == Code::kSeparator && depth == 0)) continue;
-      const Token& only = tokens[first];
-      if (at == first + 1 && only.code == Code::kText && only.operand >= 0 &&
-          size_t(only.operand) < names.size())
-        found.push_back({tokens[call].code, argument, names[size_t(only.operand)], only.line});
+      const StoredToken& only = tokens[first];
+      if (at == first + 1 && only.code == Code::kText && NameOf(only, names) != nullptr)
+        found.push_back({tokens[call].code, argument, *NameOf(only, names), only.line});
       ++argument;
       first = at + 1;
       if (closes) break;
