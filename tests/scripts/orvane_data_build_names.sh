@@ -84,13 +84,16 @@ refused "sed -i 's|^\(entry base_yewyard_scarecrow .*\)\$|\1 key=base_npcnone|' 
   "base_yewyard.txt:$scarecrow: entry base_yewyard_scarecrow: key=base_npcnone is no NPC of any world of the game"
 
 # A name a script passes as a literal to a function that looks it up, in a program and in a
-# conversation's node: a global, a cut-scene, the ship's destination.
+# conversation's node: a global, a cut-scene, a skill, the ship's destination.
 supplies=worlds/base/scripts/base_d1_supplies.ors
 refused "sed -i 's|setglobal(\"base_d1_suppliestaken\"|setglobal(\"base_d1_suppliestakex\"|' $supplies" \
   "$supplies line $(line_of $supplies 'setglobal("base_d1_suppliestaken"'): setglobal's argument \"base_d1_suppliestakex\" is no global"
 talestone=worlds/base/scripts/base_s0805_talestone.ors
 refused "sed -i 's|playscene(\"bres_credits\"|playscene(\"bres_creditz\"|' $talestone" \
   "$talestone line $(line_of $talestone 'playscene("bres_credits"'): playscene's argument \"bres_creditz\" is no cut-scene"
+craft=worlds/base/scripts/base_wharf_craftkit.ors
+refused "sed -i 's|addskillvalue(\"base_repair\"|addskillvalue(\"base_repaix\"|' $craft" \
+  "$craft line $(line_of $craft 'addskillvalue("base_repair"'): addskillvalue's argument \"base_repaix\" is no skill"
 talk=worlds/base/conversations.txt
 refused "sed -i '0,/setglobal(\"base_welcomed\"/s||setglobal(\"base_welcomex\"|' $talk" \
   "$talk line $(line_of $talk 'setglobal("base_welcomed"'): setglobal's argument \"base_welcomex\" is no global"
@@ -109,8 +112,8 @@ refused "sed -i '/^\[face bres_head05\]\$/d' worlds/bres/faces.txt" \
   "worlds/bres/pictures.txt line $(line_of worlds/bres/pictures.txt '^picture bres_head05 '): the picture bres_head05 is one character creation offers as a portrait, but no face"
 
 # Built: stairs into another world without a question (play moves there), a teleport and a ship into a
-# world the game lacks (play says that it does not exist), and an entry running a program of a world
-# opened later.
+# world the game lacks (play says that it does not exist), an entry running a program of a world
+# opened later, and a skill named as its world's text names it, in capitals.
 rm -rf "$out/good" "$out/built"
 cp -r "$source/sampledata" "$out/good"
 sed -i 's|key="base_s0804_fromd1#Climb the stairs to the village?"|key=isle_cove_home|' "$out/good/$d1"
@@ -118,8 +121,10 @@ sed -i 's|^entry base_s0805_toisle \(.*\) key=isle_cove_arrival$|entry base_s080
   "$out/good/worlds/base/maps/base_s0805.txt"
 sed -i 's|program=base_welcome |program=isle_cove_nest |' "$out/good/worlds/base/maps/base_s0804.txt"
 sed -i 's|movebyship("base_wharf_arrival"|movebyship("cove_bay_arrival"|' "$out/good/worlds/base/conversations.txt"
+sed -i 's|addskillvalue("base_lockpick"|addskillvalue("LOCKPICKING"|' "$out/good/worlds/base/scripts/base_vault_picks.ors"
 grep -q 'key=isle_cove_home' "$out/good/$d1"
 grep -q 'key=cove_bay_arrival' "$out/good/worlds/base/maps/base_s0805.txt"
 grep -q 'program=isle_cove_nest ' "$out/good/worlds/base/maps/base_s0804.txt"
 grep -q 'movebyship("cove_bay_arrival"' "$out/good/worlds/base/conversations.txt"
+grep -q 'addskillvalue("LOCKPICKING"' "$out/good/worlds/base/scripts/base_vault_picks.ors"
 "$tool" build "$out/built" --source "$out/good" >/dev/null 2>"$out/err.txt" || { cat "$out/err.txt"; exit 1; }

@@ -1,5 +1,6 @@
 #include "NameBook.h"
 
+#include <cctype>
 #include <stdexcept>
 
 #include "Game/SCharacterCreationHost.h"
@@ -8,7 +9,9 @@
 #include "Game/SMapEntryNames.h"
 #include "Game/SWorldNames.h"
 #include "MapObjects/SMapObject.h"
+#include "Objects/SAttributes.h"
 #include "Objects/SRaces.h"
+#include "Objects/SSkills.h"
 #include "Script/SScriptFunction.h"
 #include "common/ScriptCheck.h"
 
@@ -71,6 +74,10 @@ const char* KindWords(NameBook::Kind kind) {
       return "map";
     case NameBook::Kind::kDestination:
       return "entry";
+    case NameBook::Kind::kSkill:
+      return "skill";
+    case NameBook::Kind::kAttribute:
+      return "attribute";
   }
   return "name";
 }
@@ -104,8 +111,15 @@ constexpr ScriptNameUse kScriptNameUses[] = {
     {190, 0, NameBook::Kind::kMap},         {191, 0, NameBook::Kind::kMap},
     {151, 0, NameBook::Kind::kDestination}, {162, 0, NameBook::Kind::kDestination},
     {163, 0, NameBook::Kind::kDestination}, {228, 0, NameBook::Kind::kDestination},
-    {254, 0, NameBook::Kind::kDestination},
+    {254, 0, NameBook::Kind::kDestination}, {152, 0, NameBook::Kind::kSkill},
+    {153, 0, NameBook::Kind::kSkill},       {160, 0, NameBook::Kind::kAttribute},
+    {161, 0, NameBook::Kind::kAttribute},
 };
+
+std::string Lower(std::string text) {
+  for (char& c : text) c = char(std::tolower(static_cast<unsigned char>(c)));
+  return text;
+}
 
 // The function's name in the script function table.
 std::string FunctionName(int id) {
@@ -127,7 +141,8 @@ void NameBook::BeginWorld(const std::string& id) {
 
 void NameBook::Define(Kind kind, const std::string& name) {
   if (worlds_.empty() || name.empty()) return;
-  defined_.emplace(std::make_pair(kind, name), worlds_.size() - 1);
+  const bool anyCase = kind == Kind::kSkill || kind == Kind::kAttribute;
+  defined_.emplace(std::make_pair(kind, anyCase ? Lower(name) : name), worlds_.size() - 1);
 }
 
 void NameBook::Use(Kind kind, const std::string& name, const std::string& where, const std::string& field,
@@ -187,6 +202,16 @@ bool NameBook::Defined(Kind kind, const std::string& name, size_t upTo) const {
         for (const OrvaneTools::MapSource& map : maps->maps)
           if (map.name == name) return true;
     return false;
+  }
+  if (kind == Kind::kSkill || kind == Kind::kAttribute) {
+    // The compiled-in rows answer their keys and names; a world's texts give other names.
+    static SSkills skills;
+    static SAttributes attributes;
+    static const bool ready = (skills.Init(nullptr), attributes.Init(nullptr), true);
+    (void)ready;
+    const bool compiled = kind == Kind::kSkill ? skills.FindByName(name.c_str()) != 0
+                                               : attributes.FindByName(name.c_str()) != 0;
+    return compiled || defined_.count({kind, Lower(name)}) != 0;
   }
   if (kind == Kind::kPortrait) return Defined(Kind::kFace, name, upTo) || Defined(Kind::kLook, name, upTo);
   const auto found = defined_.find({kind, name});

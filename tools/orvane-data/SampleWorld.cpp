@@ -251,6 +251,7 @@ void SampleWorld::ReadSkills(const fs::path& file) {
     section.ExpectKind("skill");
     SSkill& skill = RowByKey(skills_.rows, section);
     skill.name = Keep(section.Get("name"));
+    book_.Define(NameBook::Kind::kSkill, skill.name);
     skill.listName = Keep(section.Get("listName"));
     skill.shortName = Keep(section.Get("shortName"));
     skill.description = Keep(section.Get("description"));
@@ -266,6 +267,8 @@ void SampleWorld::ReadAttributes(const fs::path& file) {
     SAttribute& attribute = RowByKey(attributes_.rows, section);
     attribute.name = Keep(section.Get("name"));
     attribute.abbreviation = Keep(section.Get("abbreviation"));
+    book_.Define(NameBook::Kind::kAttribute, attribute.name);
+    book_.Define(NameBook::Kind::kAttribute, attribute.abbreviation);
   }
 }
 
