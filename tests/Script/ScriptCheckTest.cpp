@@ -87,8 +87,8 @@ TEST_F(ScriptCheckTest, AProgramThatEndsOnEveryWayPasses) {
 }
 
 // The texts that stand alone as an argument of a call, with the call's function, the argument's place and
-// line, in the order of the calls: a name a function would look up. A text joined to a value made as
-// the program runs is none.
+// line, in the order of the calls, and the object a call goes to: a name a function would look up. A text
+// joined to a value made as the program runs is none.
 TEST_F(ScriptCheckTest, ALiteralStandingAloneAsAnArgumentIsFoundWithItsCallAndLine) {
   using Literal = OrvaneTools::ScriptCheck::LiteralArgument;
   struct Case {
@@ -97,7 +97,7 @@ TEST_F(ScriptCheckTest, ALiteralStandingAloneAsAnArgumentIsFoundWithItsCallAndLi
   } cases[] = {
       {"setglobal(\"a_seen\", 1);\n", {{101, 0, "a_seen", 1}}},
       {"x = 1;\nif (getglobal(\"a_x\") == 1)\n  player.receiveitem(\"a_key\", 2);\n",
-       {{100, 0, "a_x", 2}, {139, 0, "a_key", 3}}},
+       {{100, 0, "a_x", 2}, {139, -1, "player", 3}, {139, 0, "a_key", 3}}},
       // The inner call's literal belongs to it; the outer call's argument is a value made in play.
       {"setglobal(getglobal(\"a_from\"), \"a_to\");\n", {{101, 1, "a_to", 1}, {100, 0, "a_from", 1}}},
       {"setglobal(x, 1);\nsetglobal(\"a_\" + x, 1);\nmessage(\"a\" \"b\");\nsetglobal();\n", {}},

@@ -84,7 +84,7 @@ refused "sed -i 's|^\(entry base_yewyard_scarecrow .*\)\$|\1 key=base_npcnone|' 
   "base_yewyard.txt:$scarecrow: entry base_yewyard_scarecrow: key=base_npcnone is no NPC of any world of the game"
 
 # A name a script passes as a literal to a function that looks it up, in a program and in a
-# conversation's node: a global, a cut-scene, a skill, the ship's destination.
+# conversation's node: a global, a cut-scene, a skill, the door a lever opens, the ship's destination.
 supplies=worlds/base/scripts/base_d1_supplies.ors
 refused "sed -i 's|setglobal(\"base_d1_suppliestaken\"|setglobal(\"base_d1_suppliestakex\"|' $supplies" \
   "$supplies line $(line_of $supplies 'setglobal("base_d1_suppliestaken"'): setglobal's argument \"base_d1_suppliestakex\" is no global"
@@ -94,6 +94,9 @@ refused "sed -i 's|playscene(\"bres_credits\"|playscene(\"bres_creditz\"|' $tale
 craft=worlds/base/scripts/base_wharf_craftkit.ors
 refused "sed -i 's|addskillvalue(\"base_repair\"|addskillvalue(\"base_repaix\"|' $craft" \
   "$craft line $(line_of $craft 'addskillvalue("base_repair"'): addskillvalue's argument \"base_repaix\" is no skill"
+lever=worlds/base/scripts/base_d1_lever.ors
+refused "sed -i 's|base_d1_door\\.|base_d1_doox.|' $lever" \
+  "$lever line $(line_of $lever 'base_d1_door\.'): the object of open \"base_d1_doox\" is no entry of a map"
 talk=worlds/base/conversations.txt
 refused "sed -i '0,/setglobal(\"base_welcomed\"/s||setglobal(\"base_welcomex\"|' $talk" \
   "$talk line $(line_of $talk 'setglobal("base_welcomed"'): setglobal's argument \"base_welcomex\" is no global"

@@ -515,6 +515,9 @@ std::vector<ScriptCheck::LiteralArgument> ScriptCheck::LiteralArguments(const st
     if (Code::ClassOf(tokens[call].code) != Code::kClassFunction ||
         tokens[call].code < Code::kFirstFunction || tokens[call + 1].code != Code::kParenOpen)
       continue;
+    if (call >= 2 && tokens[call - 1].code == Code::kMember && tokens[call - 2].code == Code::kObject &&
+        NameOf(tokens[call - 2], names) != nullptr)
+      found.push_back({tokens[call].code, -1, *NameOf(tokens[call - 2], names), tokens[call - 2].line});
     int depth = 0, argument = 0;
     size_t first = call + 2;
     for (size_t at = first; at < tokens.size(); ++at) {

@@ -23,11 +23,12 @@ class ScriptCheck {
   // A text literal that stands alone as an argument of a script function's call.
   struct LiteralArgument {
     int function = 0;  // the function's id
-    int argument = 0;  // from 0
+    int argument = 0;  // from 0; -1 for the object the call goes to (object.function(...))
     std::string text;
     int line = 0;  // the source line of the literal
   };
-  // Every such argument of the program, in its order; a name made while the program runs is not one.
+  // Every such argument of the program and every object a call goes to, in the order of the calls; a
+  // name made while the program runs is not one.
   static std::vector<LiteralArgument> LiteralArguments(const std::vector<uint8_t>& block,
                                                        uint32_t recordOffset);
 

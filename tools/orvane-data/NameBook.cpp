@@ -3,6 +3,7 @@
 #include <cctype>
 #include <stdexcept>
 
+#include "Core/String.h"
 #include "Game/SCharacterCreationHost.h"
 #include "Game/SEngineManager.h"
 #include "Game/SMapEntry.h"
@@ -74,6 +75,8 @@ const char* KindWords(NameBook::Kind kind) {
       return "map";
     case NameBook::Kind::kDestination:
       return "entry";
+    case NameBook::Kind::kEntry:
+      return "entry of a map";
     case NameBook::Kind::kSkill:
       return "skill";
     case NameBook::Kind::kAttribute:
@@ -172,6 +175,14 @@ void NameBook::UseScript(const std::vector<uint8_t>& block, uint32_t recordOffse
                          const std::function<int(int line)>& lines) {
   for (const OrvaneTools::ScriptCheck::LiteralArgument& literal :
        OrvaneTools::ScriptCheck::LiteralArguments(block, recordOffset)) {
+    // The entry of the current world a call goes to; the interpreter ends the program at one it lacks.
+    if (literal.argument < 0) {
+      if (String::StrCmpNoCase(literal.text.c_str(), "player") != 0 &&
+          String::StrCmpNoCase(literal.text.c_str(), "(this)") != 0)
+        Use(Kind::kEntry, literal.text, file + " line " + std::to_string(lines(literal.line)) + ":",
+            "the object of " + FunctionName(literal.function));
+      continue;
+    }
     for (const ScriptNameUse& use : kScriptNameUses) {
       if (use.function != literal.function || use.argument != literal.argument) continue;
       // The ship's way home is the game's own.
@@ -203,6 +214,7 @@ bool NameBook::Defined(Kind kind, const std::string& name, size_t upTo) const {
           if (map.name == name) return true;
     return false;
   }
+  if (kind == Kind::kEntry) return !Holder(name).empty();
   if (kind == Kind::kSkill || kind == Kind::kAttribute) {
     // The compiled-in rows answer their keys and names; a world's texts give other names.
     static SSkills skills;

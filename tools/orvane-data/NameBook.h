@@ -48,6 +48,7 @@ class NameBook {
     kSky,
     kMap,          // a map of any world, by its name
     kDestination,  // an entry a script moves the party to, found as a passage's destination
+    kEntry,        // an entry of a map of any world, by its name
     kSkill,        // by its key, or by a name in any letter case
     kAttribute,    // by its key, or by a name or an abbreviation in any letter case
   };
