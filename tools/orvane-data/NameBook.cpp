@@ -116,7 +116,7 @@ constexpr ScriptNameUse kScriptNameUses[] = {
     {163, 0, NameBook::Kind::kDestination}, {228, 0, NameBook::Kind::kDestination},
     {254, 0, NameBook::Kind::kDestination}, {152, 0, NameBook::Kind::kSkill},
     {153, 0, NameBook::Kind::kSkill},       {160, 0, NameBook::Kind::kAttribute},
-    {161, 0, NameBook::Kind::kAttribute},
+    {161, 0, NameBook::Kind::kAttribute},   {207, 1, NameBook::Kind::kEntry},
 };
 
 std::string Lower(std::string text) {
