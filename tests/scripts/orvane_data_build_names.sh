@@ -55,7 +55,8 @@ for change in "base/monsters.txt@[monster base_villager]@s|^npc = base_npctalker
   "bres/items.txt@[itemanimation bres_fpsfist]@0,/^sound = bsnd_swing\$/s||sound = bsnd_noswing|@sound \"bsnd_noswing\" is no sound" \
   "base/skies.txt@[sky base_skyday0]@0,/^period = day\$/s||second = base_skyday9\nperiod = day|@second \"base_skyday9\" is no picture" \
   "bres/scenes.txt@[page bres_intro2]@s|^script = bres_introseen\$|script = bres_introunseen|@script \"bres_introunseen\" is no program" \
-  "bres/items.txt@[itempicture bres_ipotion]@s|^variants = bres_ipotionblue\$|variants = bres_ipotionteal|@variants \"bres_ipotionteal\" is no media variant"; do
+  "bres/items.txt@[itempicture bres_ipotion]@s|^variants = bres_ipotionblue\$|variants = bres_ipotionteal|@variants \"bres_ipotionteal\" is no media variant" \
+  "bres/looks.txt@[look bres_cyclops]@s|^paralysed = bres_cyclops_stone\$|&\nvariants = bres_cyclops_clay|@variants \"bres_cyclops_clay\" is no media variant"; do
   IFS='@' read -r file section edit text <<<"$change"
   refused "sed -i '$edit' worlds/$file" "worlds/$file line $(line_of "worlds/$file" "^\\$section")"': '"$section $text"
 done
