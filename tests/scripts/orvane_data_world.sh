@@ -60,7 +60,7 @@ grep -q '^chunk skies records [0-9]*-[0-9]* tags 66 count 9$' "$work/base.txt"
 # The maps with their entries, monsters and piles.
 grep -q '^  map base_d1 "Under the Village" dungeon 35x35 area 0,0,24,12$' "$work/base.txt"
 grep -q '^    entry base_d1_door id=1 x=7 y=3 flags=7$' "$work/base.txt"
-grep -q '^    monster 1 type=7 x=10 y=6 entry=5 pile=0$' "$work/base.txt"
+grep -q '^    monster 1 type=1 x=10 y=6 entry=5 pile=0$' "$work/base.txt"
 grep -q '^    pile 1 x=255 y=255 flags=1 loot=2$' "$work/base.txt"
 
 # A broken world: the report names the database by its path and the record, and the status is not 0.
