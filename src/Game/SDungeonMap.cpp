@@ -975,6 +975,8 @@ struct SDungeonMap::SavedState {
   std::vector<uint8_t> withoutGoods;
   // Hit points brought within what the loaded world gives, one line each.
   std::vector<std::string> changedHitPoints;
+  // Monsters the world does not place, numbered past the counter the save kept, one line each.
+  std::vector<std::string> unplacedMonsters;
   // For each saved entry id, the id of the entry its state went to (0 for none).
   uint8_t renumbered[256] = {};
   bool badExploredState = false;
@@ -1308,6 +1310,17 @@ bool SDungeonMap::ReadStateAt(SArchive& archive, int saveVersion, SSaveManager& 
       if (!change.empty())
         saved.changedHitPoints.push_back("monster " + std::to_string(monster->id) + " of the map \"" + name +
                                          "\", a " + monster->type->name.name + ", " + change);
+      // Play numbers every monster it makes from the counter and moves the counter past it: one the world
+      // does not place, at or past the saved counter, is none play made. A later world may have taken it
+      // out of the map, so it is kept, and named.
+      const bool placed = std::any_of(monsters.begin(), monsters.end(),
+                                      [&](const auto& own) { return own->id == monster->id; });
+      if (fits && saveVersion >= kFirstStateCountersVersion && monster->entryId == 0 && !placed &&
+          saved.monsterCounter != 255 && monster->id >= saved.monsterCounter)
+        saved.unplacedMonsters.push_back("monster " + std::to_string(monster->id) + " of the map \"" + name +
+                                         "\", a " + monster->type->name.name +
+                                         ", is none the world places, numbered past the save's count of " +
+                                         std::to_string(saved.monsterCounter) + ": it was kept as saved");
       monsterKept[monster->id] = true;
       saved.monsters.push_back(std::move(monster));
     }
@@ -1448,6 +1461,7 @@ void SDungeonMap::LoadState(SArchive& archive, int saveVersion, SSaveManager& sa
         std::to_string(saved.written.height) + ": what the save held beyond them was dropped");
   if (saved.visit == 0) return;
   for (const std::string& change : saved.changedHitPoints) saveManager.NoteChanged(change);
+  for (const std::string& change : saved.unplacedMonsters) saveManager.NoteChanged(change);
   DeleteAllMonsters();
   itemPiles.clear();
   // Counters move past every loaded id; 255 stays 255, so allocation searches from then on.

@@ -213,6 +213,38 @@ TEST_F(SampleSaveChecks, ATownspersonWithoutItsGoodsPile) {
       << "the tile's load filled it from the type's goods";
 }
 
+// A townsperson of the square saved under a number the world does not place and that play never gave
+// out (past the map's saved count): a later world may have taken such a monster out of the map, so it
+// loads as saved, with a line. One play made itself, numbered from the count, loads without one.
+TEST_F(SampleSaveChecks, AMonsterTheWorldDoesNotPlace) {
+  StartExploring();
+  SGame& g = game();
+  SDungeonMap* square = g.worldList.FindMap("base_s0804");
+  ASSERT_NE(square, nullptr);
+  SMonster* villager = square->FindMonsterById(41);
+  ASSERT_NE(villager, nullptr);
+  ASSERT_EQ(square->FindMonsterById(112), nullptr);
+  const int count = square->nextMonsterId;
+  ASSERT_LT(count, 112);
+  const RefusalBytes renumbered = SavedWith([&] { villager->id = 112; }, [&] { villager->id = 41; });
+  const SMonster* spawned = square->SpawnMonster(g.monsterTypes.FindType("base_rat"), 3, 3);
+  ASSERT_NE(spawned, nullptr);
+  ASSERT_LT(spawned->id, square->nextMonsterId);
+  ASSERT_NO_FATAL_FAILURE(ExpectContinuedSilently(SavedNow()));
+
+  Write("Save0.save", renumbered);
+  std::filesystem::remove(Path(SSaveManager::kQuickSaveName));
+  std::filesystem::remove(driver->SavedGamesFolder() + "/Orvane/logs/errorlog.txt");
+  ASSERT_TRUE(Load(g.saveManager.ChooseContinueSave()));
+  EXPECT_EQ(Log(), "The save \"" + Path("Save0.save") +
+                       "\" was loaded, but monster 112 of the map \"base_s0804\", a base_villager, is none "
+                       "the world places, numbered past the save's count of " +
+                       std::to_string(count) + ": it was kept as saved.\n");
+  square = g.worldList.FindMap("base_s0804");
+  EXPECT_NE(square->FindMonsterById(112), nullptr);
+  EXPECT_EQ(square->FindMonsterById(41), nullptr);
+}
+
 // Two map states whose ids are swapped in the file's record table: each map would take the other's
 // entries and explored cells, as a world's later version with other entries could give too. The writer
 // puts a world's records into the file in their order, so the table is refused, within the base world

@@ -117,8 +117,10 @@ TEST_F(SampleWorldGame, TheTilesAroundTheVillageSquareLoadIntoOneWindow) {
     ASSERT_NE(village->FindItemPileById(id), nullptr) << int(id);
     EXPECT_TRUE(village->FindItemPileById(id)->flags & SItemList::kFlagLootGenerated) << int(id);
   }
-  // The smith's pile in the east field, one tile to the right.
-  EXPECT_EQ(recorder.placedPiles, (std::vector<uint8_t>{1}));
+  // The merchant's stock in the north meadow, one tile up, and the smith's in the east field, one
+  // tile to the right: each the first pile of its tile.
+  EXPECT_EQ(recorder.placedPiles, (std::vector<uint8_t>{1, 1}));
+  EXPECT_EQ(at(kTile + 7, 10).pileSlot, 1);
   EXPECT_EQ(at(2 * kTile + 15, kTile + 8).pileSlot, 1);
   // Every cell of the window was written by its tile.
   int untouched = 0;

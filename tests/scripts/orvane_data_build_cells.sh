@@ -25,7 +25,7 @@ refused "sed -i 's|^monster base_wolf id=2 x=19 y=2 |monster base_wolf id=2 x=18
 refused "sed -i 's|^monster base_rat id=1 x=10 y=6 |monster base_rat id=1 x=30 y=6 |' $level" \
   "base_d1.txt:$rat: monster id 1 stands at (30, 6), beyond the map's stored cells"
 refused "sed -i -e 's|^legend \\. floor=bres_floor_stone\$|&\\nlegend w floor=bres_wall|' \
-  -e 's|^########......L.###.####\$|##########w...L.###.####|' $level" \
+  -e 's|^#\.######......L.###.####\$|#.########w...L.###.####|' $level" \
   "base_d1.txt:$((rat + 1)): monster id 1 stands at (10, 6), where the wall \"bres_wall\" is laid as the floor"
 refused "sed -i 's|^pile 3 x=4 y=10 |pile 3 x=5 y=10 |' $level" \
   "base_d1.txt:$mail: pile 3 lies at (5, 10), where \"bres_wall\" blocks"

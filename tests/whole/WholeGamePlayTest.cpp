@@ -717,14 +717,16 @@ TEST(WholeGamePlay, SecondRunContinuesLoadsVisitsTheIsleAndDiesInTheShaft) {
 
 // whole_game_3.play on the same folder after the death: a new game from the menu, a step, and a new
 // game again over the running one, a step; then east to Captain Rell's boathouse, the fare, the
-// voyage to the wharf, its traveller's kit and the mooring post home to the square.
-TEST(WholeGamePlay, ThirdRunStartsANewGameTwiceAndSailsToTheWharf) {
+// voyage to the wharf, its traveller's kit and the mooring post home to the square; north to the
+// village's north end, its three doors and the stairs under the old watchtower to the vault; south
+// to the steps by the old yew and the warden's yard.
+TEST(WholeGamePlay, ThirdRunStartsANewGameTwiceSailsToTheWharfAndWalksToTheVaultAndTheYard) {
   ASSERT_TRUE(fs::exists(SaveFile("Save0.save"))) << "the runs before leave their exit save";
   OrvaneTest::PlayRun run;
   std::unique_ptr<PlayDriver> driver = StartOnTheKeptFolder();
   ASSERT_TRUE(run.Run(*driver, "whole_game_3.play")) << run.error;
   const std::vector<std::string> s = run.Lines("states.jsonl");
-  ASSERT_EQ(s.size(), 8u) << run.folder.ReadFile("states.jsonl");
+  ASSERT_EQ(s.size(), 13u) << run.folder.ReadFile("states.jsonl");
   for (size_t game : {0u, 2u}) {
     EXPECT_EQ(Place(s[game]), "base_s0804 30,27 facing 0") << "the start of game " << game / 2 + 1;
     EXPECT_EQ(Place(s[game + 1]), "base_s0804 30,26 facing 0") << "a step north with K";
@@ -740,6 +742,14 @@ TEST(WholeGamePlay, ThirdRunStartsANewGameTwiceAndSailsToTheWharf) {
   EXPECT_EQ(StateField(s[5], "minutes") - StateField(s[4], "minutes"), 60) << "an hour at sea";
   EXPECT_EQ(Place(s[6]), "base_wharf 5,2 facing 0");
   EXPECT_EQ(Place(s[7]), "base_s0804 24,24 facing 0");
+  // Walked on from there: before the merchant's door at the north end of the village (9, 10); at the
+  // foot of the vault's stairs facing its middle door; back at the watchtower's foot (5, 7); at the
+  // foot of the yard's steps facing the scarecrow; back on the meadow west of the steps (13, 16).
+  EXPECT_EQ(Place(s[8]), "base_s0803 23,24 facing 90");
+  EXPECT_EQ(Place(s[9]), "base_vault 4,4 facing 0");
+  EXPECT_EQ(Place(s[10]), "base_s0803 19,21 facing 180");
+  EXPECT_EQ(Place(s[11]), "base_yewyard 2,4 facing 0");
+  EXPECT_EQ(Place(s[12]), "base_s0805 27,30 facing 180");
   // The fare: 50 gold, paid as the captain answers.
   EXPECT_EQ(StateField(Screen(run, "fare_paid").Line(), "gold"), StateField(s[4], "gold") - 50);
   EXPECT_EQ(StateField(s[7], "gold"), StateField(s[4], "gold") - 50) << "the voyage home is free";
@@ -762,16 +772,24 @@ TEST(WholeGamePlay, ThirdRunStartsANewGameTwiceAndSailsToTheWharf) {
                 {"You learned the spell \"Mark\".", "You learned the spell \"Recall\".",
                  "You learn to mark a place and to recall yourself to it."}},
                {"voyage_home", 1, {"Captain Rell casts off."}},
+               {"merchant", 2, {"Tomas the Merchant", "Welcome, traveller! Have a look at my wares."}},
+               {"enchanter", 2, {"Mira the Enchanter", "Magic clings to old things"}},
+               {"guard", 2, {"Guard", "we will get along."}, {"You are wanted"}},
+               {"vault_question", 1, {"Go down the stairs under the old watchtower?"}},
            });
+  // The scarecrow, on its post ahead, is in view at the foot of the yard's steps.
+  EXPECT_NE(Screen(run, "yard").Line().find("\"name\": \"Scarecrow\""), std::string::npos)
+      << Screen(run, "yard").Line();
   // The boathouse's door ahead; the voyages are the ship-travel dialog's play mode; the kit ahead.
   EXPECT_EQ(Screen(run, "boathouse").Text("sideAhead"), "bres_shopdoor01");
   EXPECT_EQ(StateField(Screen(run, "voyage").Line(), "mode"), 16);
   EXPECT_EQ(StateField(Screen(run, "voyage_home").Line(), "mode"), 16);
   EXPECT_TRUE(Screen(run, "travel_kit").Has("centreAhead", "base_supplies"));
   // The creation's default portrait in both games, and on the way to the wharf and back.
-  ExpectPortrait(run, {"first_game", "second_game", "boathouse", "wharf", "home"}, "bres_head00_raceetherim");
-  ExpectGoldenShots(
-      run, {"new_game_question", "second_game", "boathouse", "captain", "voyage", "wharf", "travel_kit"});
+  ExpectPortrait(run, {"first_game", "second_game", "boathouse", "wharf", "home", "vault", "yard"},
+                 "bres_head00_raceetherim");
+  ExpectGoldenShots(run, {"new_game_question", "second_game", "boathouse", "captain", "voyage", "wharf",
+                          "travel_kit", "merchant", "guard", "vault", "yard"});
   driver->Close();
   EXPECT_FALSE(driver->IsRunning());
 }
