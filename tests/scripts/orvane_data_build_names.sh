@@ -103,6 +103,10 @@ refused "sed -i '0,/setglobal(\"base_welcomed\"/s||setglobal(\"base_welcomex\"|'
   "$talk line $(line_of $talk 'setglobal("base_welcomed"'): setglobal's argument \"base_welcomex\" is no global"
 refused "sed -i 's|movebyship(\"base_wharf_arrival\"|movebyship(\"base_wharf_arrivax\"|' $talk" \
   "$talk line $(line_of $talk 'movebyship("base_wharf_arrival"'): movebyship's argument leads to \"base_wharf_arrivax\", which no map of the world \"base\" holds"
+# The ship's destination found, but on a cell of rock: the party would land inside the wall.
+wharf=worlds/base/maps/base_wharf.txt
+refused "sed -i 's|^entry base_wharf_arrival x=1 y=2|entry base_wharf_arrival x=0 y=2|' $wharf" \
+  "base_wharf.txt:$(line_of $wharf '^entry base_wharf_arrival ')), which puts the party at (0, 2), where \"bres_wall\" blocks"
 
 # Portraits play shows only as faces: the one creation shows first, the one it shows for a race, and
 # every head creation offers.

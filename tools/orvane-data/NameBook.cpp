@@ -236,23 +236,44 @@ std::string NameBook::WorldOf(const std::string& name) const {
   return std::string();
 }
 
-bool NameBook::Holds(const std::string& id, const std::string& name) const {
+const SMapEntry* NameBook::FindEntry(const std::string& id, const std::string& name,
+                                     const OrvaneTools::MapSource** in) const {
   for (const World& world : worlds_) {
     if (world.id != id) continue;
     for (const OrvaneTools::WorldMaps* maps : world.maps)
       for (const OrvaneTools::MapSource& map : maps->maps)
         for (const auto& entry : map.contents.entries)
-          if (entry->names != nullptr && entry->names->name != nullptr && name == entry->names->name)
-            return true;
-    return false;
+          if (entry->names != nullptr && entry->names->name != nullptr && name == entry->names->name) {
+            if (in != nullptr) *in = &map;
+            return entry.get();
+          }
+    return nullptr;
   }
-  return false;
+  return nullptr;
+}
+
+bool NameBook::Holds(const std::string& id, const std::string& name) const {
+  return FindEntry(id, name, nullptr) != nullptr;
 }
 
 std::string NameBook::Holder(const std::string& name) const {
   for (const World& world : worlds_)
     if (Holds(world.id, name)) return world.id;
   return std::string();
+}
+
+std::string NameBook::ArrivalFault(const std::string& destination) const {
+  std::string target, question;
+  SMapObject::SplitTarget(destination.c_str(), target, question);
+  const OrvaneTools::MapSource* map = nullptr;
+  const SMapEntry* entry = FindEntry(WorldOf(target), target, &map);
+  if (entry == nullptr) return std::string();
+  // A script's move puts the party on the entry's cell, as a passage's key does.
+  const std::string fault = map->PartyFault(entry->x, entry->y);
+  if (fault.empty()) return fault;
+  return "leads to \"" + target + "\" (" + map->file + ":" + std::to_string(map->entryLineByName.at(target)) +
+         "), which puts the party at (" + std::to_string(entry->x) + ", " + std::to_string(entry->y) + "), " +
+         fault;
 }
 
 void NameBook::Check(const OrvaneTools::MapObjectsByName& objects) const {
@@ -264,6 +285,8 @@ void NameBook::Check(const OrvaneTools::MapObjectsByName& objects) const {
       // As a passage without a question leads there from any world.
       const std::string fault = SWorldNames::PassageFault(use.name.c_str(), "", worldOf, holds, holder);
       if (!fault.empty()) throw std::runtime_error(use.where + " " + use.field + " " + fault);
+      const std::string arrival = ArrivalFault(use.name);
+      if (!arrival.empty()) throw std::runtime_error(use.where + " " + use.field + " " + arrival);
       continue;
     }
     if (Defined(use.kind, use.name, use.openedBefore ? use.world : worlds_.size())) continue;

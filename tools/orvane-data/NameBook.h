@@ -97,8 +97,13 @@ class NameBook {
   // Which world's id a destination begins with, whether the world of an id holds an entry of a name, and
   // the first world that does.
   std::string WorldOf(const std::string& name) const;
+  // The entry of a name in the maps of the world of an id, and the map that holds it.
+  const SMapEntry* FindEntry(const std::string& id, const std::string& name,
+                             const OrvaneTools::MapSource** in) const;
   bool Holds(const std::string& id, const std::string& name) const;
   std::string Holder(const std::string& name) const;
+  // What keeps the party from standing on the cell of the entry a destination names; empty when nothing.
+  std::string ArrivalFault(const std::string& destination) const;
   void CheckEntries(const OrvaneTools::MapObjectsByName& objects) const;
   void CheckCreation() const;
 
