@@ -4,6 +4,8 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "common/SourceText.h"
+
 namespace OrvaneData {
 
 namespace {
@@ -33,23 +35,19 @@ std::string LastComponent(const std::string& id) {
 
 std::vector<InterfaceList::Picture> InterfaceList::Parse(const std::string& text) {
   std::vector<Picture> pictures;
-  std::istringstream lines(text);
-  std::string line;
-  int number = 0;
-  while (std::getline(lines, line)) {
-    ++number;
+  for (const OrvaneTools::SourceRow& row : OrvaneTools::ParseSourceRows(text)) {
+    const int number = row.line;
     auto fail = [number](const std::string& why) {
-      throw std::runtime_error("interface.txt line " + std::to_string(number) + ": " + why);
+      throw std::runtime_error(OrvaneTools::AtLine("interface.txt", number, why));
     };
-    size_t hash = line.find('#');
-    if (hash != std::string::npos) line.resize(hash);
-    std::istringstream fields(line);
-    std::string shape, ids, size, look;
-    if (!(fields >> shape)) continue;
-    if (!(fields >> ids >> size >> look)) fail("expected SHAPE IDS SIZE LOOK");
+    if (row.words.size() < 4) fail("expected SHAPE IDS SIZE LOOK");
+    const std::string& shape = row.words[0];
+    const std::string& ids = row.words[1];
+    const std::string& size = row.words[2];
+    const std::string& look = row.words[3];
     std::map<std::string, std::string> options;
-    std::string option;
-    while (fields >> option) {
+    for (size_t w = 4; w < row.words.size(); ++w) {
+      const std::string& option = row.words[w];
       size_t eq = option.find('=');
       if (eq == std::string::npos) fail("expected KEY=VALUE, got \"" + option + "\"");
       options[option.substr(0, eq)] = option.substr(eq + 1);
