@@ -34,6 +34,7 @@
 #include "Objects/SMonsterAppearance.h"
 #include "Objects/SMonsterType.h"
 #include "Objects/SMonsterTypes.h"
+#include "Objects/SNpcConversations.h"
 #include "Objects/SNpcType.h"
 #include "Objects/SNpcTypes.h"
 #include "Objects/SRace.h"
@@ -205,6 +206,14 @@ void CheckEffects(const SGame& game, const SEnchantmentList* effects, const char
   }
 }
 
+// A monster whose NPC is missing talks through the conversation of its type's name, looked for under
+// the prefix of the world it is met in: any loaded world may be that one.
+bool TalksByItsName(const SGame& game, const SMonsterType& type) {
+  for (const auto& world : game.worldList.worlds)
+    if (game.npcConversations.FindFrom(type.name.name, world->id) != nullptr) return true;
+  return false;
+}
+
 void CheckCreatures(SGame& game, const SDungeonWorld& world) {
   const SMonsterTypes& table = game.monsterTypes;
   const std::string looks = RecordOf(world, world.looks.record);
@@ -230,11 +239,11 @@ void CheckCreatures(SGame& game, const SDungeonWorld& world) {
        ++i) {
     const SMonsterType& type = *table.types[int(i)];
     const char* name = NameOrEmpty(type.name.name);
-    if (IsGiven(type.npcName) && game.npcTypes.Find(type.npcName) == nullptr)
+    if (IsGiven(type.npcName) && game.npcTypes.Find(type.npcName) == nullptr && !TalksByItsName(game, type))
       FATAL_ERROR_DETAIL(
           "Game/SWorldNames", 122,
-          "Monster type \"%s\" talks as the NPC \"%s\", which no loaded world has: it would wait to "
-          "talk and have nothing to say, in \"%s\"",
+          "Monster type \"%s\" talks as the NPC \"%s\", which no loaded world has, and no loaded world "
+          "has a conversation of the type's name: it would wait to talk and have nothing to say, in \"%s\"",
           name, type.npcName, types.c_str());
     for (const SEnchantment* known : type.effects.entries) {
       if (known->mode != SEnchantment::kModeOnUse || game.spells.Find(known->name) != nullptr) continue;

@@ -102,6 +102,13 @@ uint16_t ReplaceSecond(WorldImage& image, const std::string& from, const std::st
   return id;
 }
 
+// The old rat of the crypt given an NPC that no world has: its talk then speaks the conversation of its
+// type's name.
+uint16_t GiveTheOldRatNoNpc(WorldImage& base) {
+  return Replace(base, std::string("bres_rat") + kNul + "Old Grey" + kNul + kNul + kNul,
+                 std::string("bres_rat") + kNul + "Old Grey" + kNul + kNul + "base_npcnone" + kNul);
+}
+
 class WorldNames : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -226,9 +233,9 @@ TEST_F(WorldNames, ANameThatFindsNothingWherePlayLooksRefusesTheWorld) {
        "which is no item type of the loaded worlds: no key would open it, in \"@\""},
       {"OrvaneBase.pdb",
        [](WorldImage& base) { return Replace(base, "base_npctalker" + kNul, "base_npctalkex" + kNul); }, 122,
-       "Monster type \"base_villager\" talks as the NPC \"base_npctalkex\", which no loaded world has: it "
-       "would wait "
-       "to talk and have nothing to say, in \"@\""},
+       "Monster type \"base_villager\" talks as the NPC \"base_npctalkex\", which no loaded world has, and "
+       "no loaded world has a conversation of the type's name: it would wait to talk and have nothing to "
+       "say, in \"@\""},
       {"OrvaneBase.pdb",
        [](WorldImage& base) { return Replace(base, "base_spellshield" + kNul, "base_spellshielx" + kNul); },
        123,
@@ -425,6 +432,9 @@ TEST_F(WorldNames, ANameThatFindsNothingWherePlayLooksRefusesTheWorld) {
        "(world ids are "
        "compared as written), in \"@\"",
        "Game/SWorldList"},
+      // A monster's NPC that no world has, while a conversation of the type's name answers: its talk speaks
+      // that conversation.
+      {"OrvaneBase.pdb", GiveTheOldRatNoNpc, 0, nullptr},
   };
   for (const Change& change : changes) {
     SCOPED_TRACE(change.detail != nullptr ? change.detail : "opens");
