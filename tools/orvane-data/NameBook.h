@@ -17,8 +17,9 @@ namespace OrvaneData {
 // up: most among every world of the game, a conversation that an NPC stores by reference among those
 // of its world and of the worlds opened before it, a passage's destination as the exploration follows
 // it. A name that finds nothing where play would silently do nothing, draw nothing or play nothing
-// refuses the build, naming the file and line that use it. The game checks the same names when a world
-// opens (Game/SWorldNames).
+// refuses the build, naming the file and line that use it. The game checks those of them that play has
+// no rule of its own for when a world opens (Game/SWorldNames): a door's key and a variant list, for two,
+// are the author's to hear of here alone.
 class NameBook {
  public:
   enum class Kind {
