@@ -398,8 +398,12 @@ void CheckScenery(SGame& game, const SDungeonWorld& world) {
   for (size_t i = world.scenes.first; i < world.scenes.end && i < size_t(game.scenes.scenes.Size()); ++i) {
     const SScene& scene = *game.scenes.scenes[int(i)];
     const char* name = NameOrEmpty(scene.name.name);
-    for (const SScenePage* page : scene.pages) {
-      CheckPicture(game, "Cut-scene", name, "on a page the picture", page->picture, scenes);
+    // Pages the screen shows as its own animations never draw their pictures.
+    const size_t animated = SScenes::AnimatedPages(scene.name.name);
+    for (int p = 0; p < scene.pages.Size(); ++p) {
+      const SScenePage* page = scene.pages[p];
+      if (size_t(p) >= animated)
+        CheckPicture(game, "Cut-scene", name, "on a page the picture", page->picture, scenes);
       if (IsGiven(page->thirdText) && game.scripts.programs.FindItemByName(page->thirdText) == nullptr)
         FATAL_ERROR_DETAIL(
             "Game/SWorldNames", 191,

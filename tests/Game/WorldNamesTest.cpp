@@ -444,8 +444,9 @@ TEST_F(WorldNames, ANameThatFindsNothingWherePlayLooksRefusesTheWorld) {
        "Game/SWorldList"},
       // Names play has a rule of its own for: a door's key that no item type has (the door is as without a
       // key); a monster's NPC that no world has, while a conversation of the type's name answers; a variant
-      // an item picture loads with its picture, which no world has (it is skipped); an entry of a name that
-      // one before it has (the first is found).
+      // an item picture loads with its picture, which no world has (it is skipped); the picture of a page the
+      // introduction shows as its own animation; an entry of a name that one before it has (the first is
+      // found).
       {"OrvaneBase.pdb",
        [](WorldImage& base) { return SetEntryTexts(base, "base_d1_dendoor", "base_nokey", nullptr); }, 0,
        nullptr},
@@ -455,6 +456,9 @@ TEST_F(WorldNames, ANameThatFindsNothingWherePlayLooksRefusesTheWorld) {
          return ReplaceSecond(res, "bres_ipotionblue" + kNul, "bres_ipotionbluf" + kNul);
        },
        0, nullptr},
+      {"OrvaneRes.pdb",
+       [](WorldImage& res) { return ReplaceSecond(res, "bres_intro1" + kNul, "bres_intro9" + kNul); }, 0,
+       nullptr},
       {"OrvaneBase.pdb", NameThePlaqueAsTheDoor, 0, nullptr},
   };
   for (const Change& change : changes) {
