@@ -11,6 +11,7 @@
 #include "Game/SWorldNames.h"
 #include "MapObjects/SMapObject.h"
 #include "Objects/SAttributes.h"
+#include "Objects/SNpcConversations.h"
 #include "Objects/SRaces.h"
 #include "Objects/SSkills.h"
 #include "Script/SScriptFunction.h"
@@ -154,6 +155,10 @@ void NameBook::Use(Kind kind, const std::string& name, const std::string& where,
   uses_.push_back({kind, name, where, field, openedBefore, worlds_.size() - 1});
 }
 
+void NameBook::UseMonsterNpc(const std::string& npc, const std::string& type, const std::string& where) {
+  if (!worlds_.empty() && !npc.empty()) monsterNpcs_.push_back({npc, type, where});
+}
+
 void NameBook::UseEffect(const SEnchantment& effect, const std::string& where) {
   if (effect.name == nullptr) return;
   switch (SEnchantment::NamedByType(effect.type)) {
@@ -294,6 +299,17 @@ void NameBook::Check(const OrvaneTools::MapObjectsByName& objects) const {
                              KindWords(use.kind) +
                              (use.openedBefore ? " of its world or of one the game opens before it"
                                                : " of any world of the game"));
+  }
+  for (const MonsterNpc& use : monsterNpcs_) {
+    bool talks = Defined(Kind::kNpc, use.npc, worlds_.size());
+    for (size_t w = 0; w < worlds_.size() && !talks; ++w)
+      talks = Defined(Kind::kNamedConversation,
+                      SNpcConversations::NameUnder(use.type.c_str(), (worlds_[w].id + "_").c_str()),
+                      worlds_.size());
+    if (!talks)
+      throw std::runtime_error(use.where + " npc \"" + use.npc +
+                               "\" is no NPC of any world of the game, and no world has a named "
+                               "conversation of the type's name for it to speak");
   }
   CheckEntries(objects);
   CheckCreation();

@@ -17,8 +17,9 @@ namespace OrvaneData {
 // up: most among every world of the game, a conversation that an NPC stores by reference among those
 // of its world and of the worlds opened before it, a passage's destination as the exploration follows
 // it. A name that finds nothing where play would silently do nothing, draw nothing or play nothing
-// refuses the build, naming the file and line that use it. The game checks the same names when a world
-// opens (Game/SWorldNames).
+// refuses the build, naming the file and line that use it. The game checks those of them that play has
+// no rule of its own for when a world opens (Game/SWorldNames): a door's key and a variant list, for two,
+// are the author's to hear of here alone.
 class NameBook {
  public:
   enum class Kind {
@@ -65,6 +66,9 @@ class NameBook {
   // `field` the field that names it. `openedBefore`: only the worlds up to this one answer it.
   void Use(Kind kind, const std::string& name, const std::string& where, const std::string& field,
            bool openedBefore = false);
+  // A monster type's NPC. Without that NPC the talk speaks the named conversation of the type's name,
+  // looked for under the prefix of the world the monster is met in: any world's, or the shared world's.
+  void UseMonsterNpc(const std::string& npc, const std::string& type, const std::string& where);
   // The spell, disease or monster look an effect names by its type.
   void UseEffect(const SEnchantment& effect, const std::string& where);
   // The names a compiled program passes as literal texts to the script functions that look up a world's
@@ -111,6 +115,10 @@ class NameBook {
   // Each name's kinds, with the first world that defines it.
   std::map<std::pair<Kind, std::string>, size_t> defined_;
   std::vector<Use_> uses_;
+  struct MonsterNpc {
+    std::string npc, type, where;
+  };
+  std::vector<MonsterNpc> monsterNpcs_;
   std::map<int, std::string> raceNames_;
   std::vector<std::pair<std::string, std::string>> pictures_;  // name, where
 };

@@ -280,7 +280,7 @@ void SampleCreatures::ReadMonsters(const fs::path& file, KnownCreatures& known) 
     ReadEffects(section, type->effects, 3);
     const std::string where = NameBook::Where(section);
     book_.Define(NameBook::Kind::kMonsterType, section.name);
-    if (type->npcName != nullptr) book_.Use(NameBook::Kind::kNpc, type->npcName, where, "npc");
+    if (type->npcName != nullptr) book_.UseMonsterNpc(type->npcName, section.name, where);
     if (type->variantName != nullptr)
       book_.Use(NameBook::Kind::kVariant, type->variantName, where, "variant");
     // The spells it casts (effects of mode 2), found by name among every world's.

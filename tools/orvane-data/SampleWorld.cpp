@@ -183,7 +183,9 @@ void SampleWorld::ReadScenes(const fs::path& file, const fs::path& out) {
       if (section.name != "-") page->picture = Keep(section.name);
       page->text = Keep(section.Get("text"));
       if (const std::string* script = section.Find("script")) page->thirdText = Keep(*script);
-      if (page->picture != nullptr)
+      // A page the cut-scene screen shows as its own animation never draws its picture.
+      SScene& scene = *scenes_.scenes.Back();
+      if (page->picture != nullptr && size_t(scene.pages.Size()) >= SScenes::AnimatedPages(scene.name.name))
         book_.Use(NameBook::Kind::kPicture, section.name, NameBook::Where(section), "the page's picture");
       if (page->thirdText != nullptr)
         book_.Use(NameBook::Kind::kProgram, page->thirdText, NameBook::Where(section), "script");
