@@ -497,11 +497,7 @@ void MapSource::Read(const std::filesystem::path& file, LocalNames& names, MapSo
   const auto stored = [&](int x, int y) {
     return x >= 0 && y >= 0 && x < out.area.width && y < out.area.height;
   };
-  const auto rock = [&](int x, int y) {
-    if (!stored(x, y)) return SDungeonMap::BeyondText();
-    const size_t at = size_t(y) * size_t(out.area.width) + size_t(x);
-    return SDungeonMap::RockFault(map.floorObjects[at], map.centreObjects[at], map.centreEntries[at] != 0);
-  };
+  const auto rock = [&](int x, int y) { return map.RockFault(x, y); };
   const auto cellText = [](int x, int y) { return "(" + std::to_string(x) + ", " + std::to_string(y) + ")"; };
   std::set<int> heldPiles;
   for (size_t i = 0; i < out.monsters.size(); ++i) {
@@ -546,6 +542,14 @@ std::string MapSource::PartyFault(int x, int y) const {
   const SMapEntry* centreEntry =
       centreEntries[at] != 0 ? contents.entries[centreEntries[at] - 1].get() : nullptr;
   return SDungeonMap::PartyFault(floorObjects[at], centreObjects[at], centreEntry);
+}
+
+std::string MapSource::RockFault(int x, int y) const {
+  if (floorObjects.empty()) return std::string();
+  if (x < 0 || y < 0 || x >= contents.area.width || y >= contents.area.height)
+    return SDungeonMap::BeyondText();
+  const size_t at = size_t(y) * size_t(contents.area.width) + size_t(x);
+  return SDungeonMap::RockFault(floorObjects[at], centreObjects[at], centreEntries[at] != 0);
 }
 
 void WorldMaps::ReadFolder(const std::filesystem::path& folder, const MonsterCategories* types,

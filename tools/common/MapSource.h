@@ -90,6 +90,8 @@ struct MapSource {
   // Why the party cannot stand on the cell, as the game asks it ("" when it can, or when the map objects
   // are not known).
   std::string PartyFault(int x, int y) const;
+  // Why a monster or a loose pile cannot be on the cell, likewise.
+  std::string RockFault(int x, int y) const;
 
   // Reads the file; a line it cannot take throws std::runtime_error naming the file and line, as does
   // anything the game would refuse when it opens the world: an entry, monster or pile outside the map,

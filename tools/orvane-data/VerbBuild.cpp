@@ -106,8 +106,9 @@ std::vector<OrvaneTools::ScriptChunkWriter::Program> ReadScripts(const fs::path&
     try {
       const uint32_t offset =
           OrvaneTools::ScriptChunkWriter::ProgramOffset(program.name, version, program.kind);
-      names.UseScript(OrvaneTools::ScriptCheck::Compile(program.source, offset), offset,
-                      entry.path().string(), [](int line) { return line; });
+      names.UseScript(
+          OrvaneTools::ScriptCheck::Compile(program.source, offset), offset, entry.path().string(),
+          [](int line) { return line; }, program.name);
     } catch (const OrvaneTools::ScriptAssembler::Error& error) {
       throw std::runtime_error(entry.path().string() + " " + error.what());
     }
