@@ -438,6 +438,11 @@ int RunBuild(const std::vector<std::string>& args) {
     for (const ListedWorld& world : worlds) {
       ReadWorld& tables = read.emplace_back();
       const fs::path folder = source / "worlds" / world.id;
+      // The id finds the world's sources, compared as written.
+      if (!fs::is_directory(folder))
+        throw std::runtime_error(OrvaneTools::AtLine(
+            world.list, world.line,
+            "the world id " + world.id + " names no folder worlds/" + world.id + " of the sources"));
       CheckNamesGivenOnce(folder);
       names.BeginWorld(world.id);
       tables.items = std::make_unique<SampleItems>(source, world.id, itemClasses, names);
