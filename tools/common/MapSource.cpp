@@ -207,7 +207,11 @@ void MapSource::Read(const std::filesystem::path& file, LocalNames& names, MapSo
       } else if (word == "weather" && rest.size() == 1) {
         map.weather = uint8_t(within("N", rest[0], 0, 255));
       } else if (word == "area" && rest.size() == 2) {
-        out.area = SMapBounds{within("W", rest[0], 0, 255), within("H", rest[1], 0, 255)};
+        // The grid's rows are read by the area, so it comes once and before them; play stores at least a
+        // cell and no more than the map holds (a "surface" line after it is asked once it is read).
+        if (areaLine != 0) fail("the area is given twice, first at line " + std::to_string(areaLine));
+        const int most = map.surface ? SDungeonMap::kSurfaceSize : SDungeonMap::kDungeonSize;
+        out.area = SMapBounds{within("W", rest[0], 1, most), within("H", rest[1], 1, most)};
         areaLine = lineNumber;
       } else if (word == "legend" && !rest.empty() && rest[0].size() == 1) {
         // One line per code, each part once: a later one would silently replace the earlier.
@@ -236,6 +240,7 @@ void MapSource::Read(const std::filesystem::path& file, LocalNames& names, MapSo
           map.defaults[at + 1] = LocalNames::Number(names.variants, part.texture);
         }
       } else if (word == "grid") {
+        if (areaLine == 0) fail("a grid before the map's area: \"area W H\" comes first");
         inGrid = true;
       } else if (word == "entry" && !rest.empty()) {
         // Cells, scripts and saves know an entry by its id, a byte.
@@ -318,6 +323,7 @@ void MapSource::Read(const std::filesystem::path& file, LocalNames& names, MapSo
   } catch (const std::invalid_argument& e) {
     fail("\"" + std::string(e.what()) + "\" is not a number");
   }
+  if (areaLine == 0) fail("the map has no area: \"area W H\" and a grid of its rows");
   if (int(grid.size()) != out.area.height) fail("the grid has fewer rows than the area");
 
   const int size = map.surface ? SDungeonMap::kSurfaceSize : SDungeonMap::kDungeonSize;

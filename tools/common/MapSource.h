@@ -47,7 +47,8 @@ struct LocalNames {
 //
 //   title TEXT
 //   surface                                         (a 21 x 21 surface tile, named prefix + XXYY)
-//   area W H
+//   area W H                                        (the stored cells, once and before the grid: 1..21
+//                                                   on a surface tile, 1..35 below)
 //   weather N                                       (0..100 the cloud level of every roll; 255 random)
 //   snow                                            (snow falls instead of rain)
 //   flags N                                         (the map's flags: 4 forbids attacking)
