@@ -23,7 +23,7 @@ done
 toisle=$(line_of worlds/base/maps/base_s0805.txt '^entry base_s0805_toisle ')
 refused "sed -i 's|^OrvaneIsle   isle |OrvaneIsle   ISLE |' worlds.txt; mv worlds/isle worlds/ISLE" \
   "base_s0805.txt:$toisle: entry base_s0805_toisle: its bres_teleport leads to \"isle_cove_arrival\", an entry of the world \"ISLE\", which play looks for in a world \"isle\""
-refused "sed -i 's|^OrvaneIsle   isle |OrvaneIsle   ISLE |' worlds.txt" 'the world id ISLE names no folder worlds/ISLE of the sources'
+refused "sed -i 's|^OrvaneIsle   isle |OrvaneIsle   ISLE |' worlds.txt" 'worlds.txt line 3: the world id ISLE names no folder worlds/ISLE of the sources'
 refused "sed -i 's|^OrvaneBase   base |OrvaneBase   BASE |' packages.txt; mv worlds/base worlds/BASE" \
   'packages.txt line 3: the package OrvaneBase has the world id BASE, but the game finds it by the id base'
 

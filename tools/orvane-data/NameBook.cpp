@@ -1,13 +1,18 @@
 #include "NameBook.h"
 
+#include <algorithm>
 #include <cctype>
+#include <filesystem>
 #include <stdexcept>
 
 #include "Core/String.h"
 #include "Game/SCharacterCreationHost.h"
+#include "Game/SDungeonMap.h"
 #include "Game/SEngineManager.h"
+#include "Game/SGame.h"
 #include "Game/SMapEntry.h"
 #include "Game/SMapEntryNames.h"
+#include "Game/SPlayer.h"
 #include "Game/SWorldNames.h"
 #include "MapObjects/SMapObject.h"
 #include "Objects/SAttributes.h"
@@ -120,6 +125,16 @@ constexpr ScriptNameUse kScriptNameUses[] = {
     {161, 0, NameBook::Kind::kAttribute},   {207, 1, NameBook::Kind::kEntry},
 };
 
+// The party's move to a cell of the map it stands on, a monster made on one, and the party's moves that
+// may take it to another map (to an entry, with or without a question, by a spell, to a prison, by ship).
+constexpr int kMovePos = 165;
+constexpr int kCreateMonsterPos = 208;
+constexpr int kLeavingMoves[] = {151, 162, 163, 195, 228, 234, 254};
+
+std::string MapFileName(const OrvaneTools::MapSource& map) {
+  return std::filesystem::path(map.file).filename().string();
+}
+
 std::string Lower(std::string text) {
   for (char& c : text) c = char(std::tolower(static_cast<unsigned char>(c)));
   return text;
@@ -177,7 +192,7 @@ void NameBook::UseEffect(const SEnchantment& effect, const std::string& where) {
 }
 
 void NameBook::UseScript(const std::vector<uint8_t>& block, uint32_t recordOffset, const std::string& file,
-                         const std::function<int(int line)>& lines) {
+                         const std::function<int(int line)>& lines, const std::string& program) {
   for (const OrvaneTools::ScriptCheck::LiteralArgument& literal :
        OrvaneTools::ScriptCheck::LiteralArguments(block, recordOffset)) {
     // The entry of the current world a call goes to; the interpreter ends the program at one it lacks.
@@ -195,6 +210,72 @@ void NameBook::UseScript(const std::vector<uint8_t>& block, uint32_t recordOffse
       Use(use.kind, literal.text, file + " line " + std::to_string(lines(literal.line)) + ":",
           FunctionName(use.function) + "'s argument");
     }
+  }
+  // Play finds a program by name in the first world that has it.
+  if (program.empty() || programMoves_.count(program) != 0) return;
+  std::vector<CellMove>& moves = programMoves_[program];
+  for (const OrvaneTools::ScriptCheck::Call& call : OrvaneTools::ScriptCheck::Calls(block, recordOffset)) {
+    const bool player = call.object && String::StrCmpNoCase(call.object->c_str(), "player") == 0;
+    // After a move to an entry, a voyage, a prison or a spell the party may stand on another map.
+    if (player && std::find(std::begin(kLeavingMoves), std::end(kLeavingMoves), call.function) !=
+                      std::end(kLeavingMoves))
+      break;
+    // The party's cell is the first two arguments, a new monster's the second and third.
+    size_t first = 0;
+    if (call.function == kCreateMonsterPos)
+      first = 1;
+    else if (call.function != kMovePos || !player)
+      continue;
+    if (call.arguments.size() >= first + 2 && call.arguments[first].isNumber &&
+        call.arguments[first + 1].isNumber)
+      moves.push_back({call.function, call.arguments[first].number, call.arguments[first + 1].number,
+                       file + " line " + std::to_string(lines(call.line)) + ":"});
+  }
+}
+
+void NameBook::CheckMoves() const {
+  for (const World& world : worlds_)
+    for (const OrvaneTools::WorldMaps* maps : world.maps)
+      for (const OrvaneTools::MapSource& map : maps->maps)
+        for (size_t i = 0; i < map.contents.entries.size() && i < map.entryLines.size(); ++i) {
+          const SMapEntryNames* names = map.contents.entries[i]->names.get();
+          if (names == nullptr || names->scriptProgram == nullptr) continue;
+          const auto moves = programMoves_.find(names->scriptProgram);
+          if (moves != programMoves_.end())
+            CheckMoves(moves->second, map,
+                       "the entry " + std::string(names->name != nullptr ? names->name : "") + " (" +
+                           MapFileName(map) + ":" + std::to_string(map.entryLines[i].line) +
+                           ") runs the program there");
+        }
+  // A race's start program runs once the new game has put the party on its start.
+  const std::string start = SGame::kStartEntryName;
+  const OrvaneTools::MapSource* map = nullptr;
+  if (FindEntry(WorldOf(start), start, &map) == nullptr) return;
+  for (int32_t race = 0; race < SPlayer::kRaceCount; ++race) {
+    const auto moves = programMoves_.find(SPlayer::StartProgram(race));
+    if (moves != programMoves_.end())
+      CheckMoves(moves->second, *map,
+                 "a new game runs the program there, on its start " + start + " (" + MapFileName(*map) + ":" +
+                     std::to_string(map->entryLineByName.at(start)) + ")");
+  }
+}
+
+void NameBook::CheckMoves(const std::vector<CellMove>& moves, const OrvaneTools::MapSource& map,
+                          const std::string& runner) const {
+  // The cell is the map's own, on a surface tile as in a dungeon; beyond the stored cells play puts
+  // the party or the monster in rock, or on a tile does nothing.
+  for (const CellMove& move : moves) {
+    const bool party = move.function == kMovePos;
+    const bool stored =
+        move.x >= 0 && move.y >= 0 && move.x < map.contents.area.width && move.y < map.contents.area.height;
+    const std::string fault = !stored ? SDungeonMap::BeyondText()
+                              : party ? map.PartyFault(move.x, move.y)
+                                      : map.RockFault(move.x, move.y);
+    if (fault.empty()) continue;
+    throw std::runtime_error(move.where + (party ? " player." : " ") + FunctionName(move.function) +
+                             " puts " + (party ? "the party" : "its monster") + " at (" +
+                             std::to_string(move.x) + ", " + std::to_string(move.y) + ") of the map " +
+                             map.name + ", " + fault + ": " + runner);
   }
 }
 
@@ -313,6 +394,7 @@ void NameBook::Check(const OrvaneTools::MapObjectsByName& objects) const {
   }
   CheckEntries(objects);
   CheckCreation();
+  CheckMoves();
 }
 
 void NameBook::CheckEntries(const OrvaneTools::MapObjectsByName& objects) const {

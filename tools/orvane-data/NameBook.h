@@ -73,8 +73,10 @@ class NameBook {
   void UseEffect(const SEnchantment& effect, const std::string& where);
   // The names a compiled program passes as literal texts to the script functions that look up a world's
   // records by name; `file` is the program's source, `lines` turns a program line into a source line.
+  // `program` names a program of a scripts folder, whose literal cells the party or a new monster is
+  // put on are asked on the maps that run it.
   void UseScript(const std::vector<uint8_t>& block, uint32_t recordOffset, const std::string& file,
-                 const std::function<int(int line)>& lines);
+                 const std::function<int(int line)>& lines, const std::string& program = std::string());
   // The maps of the world being read, with their entries' lines and the objects placed on them.
   void AddMaps(const OrvaneTools::WorldMaps& maps);
   // A picture of a world's pictures.txt, which character creation offers as a portrait when its name
@@ -110,6 +112,15 @@ class NameBook {
   std::string ArrivalFault(const std::string& destination) const;
   void CheckEntries(const OrvaneTools::MapObjectsByName& objects) const;
   void CheckCreation() const;
+  // A program's move of the party, or its new monster, to a literal cell of the map it runs on.
+  struct CellMove {
+    int function;
+    int x, y;
+    std::string where;  // "FILE line N:"
+  };
+  void CheckMoves() const;
+  void CheckMoves(const std::vector<CellMove>& moves, const OrvaneTools::MapSource& map,
+                  const std::string& runner) const;
 
   std::vector<World> worlds_;
   // Each name's kinds, with the first world that defines it.
@@ -121,6 +132,7 @@ class NameBook {
   std::vector<MonsterNpc> monsterNpcs_;
   std::map<int, std::string> raceNames_;
   std::vector<std::pair<std::string, std::string>> pictures_;  // name, where
+  std::map<std::string, std::vector<CellMove>> programMoves_;  // by program, the first of a name
 };
 
 }  // namespace OrvaneData
