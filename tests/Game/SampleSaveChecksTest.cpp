@@ -1170,21 +1170,14 @@ TEST_F(SampleSaveChecks, SavesPlayMakesPastThePointPotionAndFacingRules) {
     SCOPED_TRACE("a permanent potion drunk");
     SStateGame& s = StartExploring();
     SPlayer& player = game().player;
-    SItemType permanent;
-    permanent.itemClass = SItemType::kClassPotion;
-    permanent.subclass = 1;
-    permanent.effects = std::make_unique<SEnchantmentList>();
-    auto raise = std::make_unique<SEnchantment>();
-    raise->type = 56;
-    raise->strength = 1;
-    raise->key = 1;
-    permanent.effects->entries.Add(std::move(raise));
+    SItemType* elixir = game().FindItemType("base_elixirmight");
+    ASSERT_NE(elixir, nullptr);
     for (int i = player.inventory.Count() - 1; i >= 0; --i) {
       SItemEntry* entry = player.inventory.GetEntry(i);
       if (entry->type != nullptr && entry->type->itemClass == SItemType::kClassPotion)
         player.RemoveEntry(entry).reset();
     }
-    player.AddItems(&permanent, 1);
+    player.AddItems(elixir, 1);
     s.OpenPotions();
     ASSERT_EQ(s.activeDialog, &s.potionDialog);
     for (int tab = 1; tab <= SDialogPotion::kCategories && s.potionDialog.GetChosenItem() == nullptr; ++tab) {
