@@ -515,6 +515,12 @@ bool SSaveManager::ReadWorldListOf(PdbFile& file, uint8_t& version, WorldList& l
   return true;
 }
 
+SSaveManager::StartMap SSaveManager::StartMapOf(uint8_t startLocation) {
+  if (startLocation == 1) return {"base_s0403", 7, 12};
+  if (startLocation == 2) return {"base_s0609", 13, 10};
+  return {"base_s0804", 11, 17};
+}
+
 bool SSaveManager::FindPlace(const WorldList& list, Place& place) const {
   if (SDungeonWorld* world = game->worldList.FindWorld(list.currentWorldId.c_str())) {
     if (SDungeonMap* map = SDungeonMap::FindByName(MapList(*world), list.currentMapName.c_str())) {
@@ -523,30 +529,26 @@ bool SSaveManager::FindPlace(const WorldList& list, Place& place) const {
       return true;
     }
   }
-  // The saved map is gone: the start map of "base" that the start-location code names, if it is there.
-  const char* start = "base_s0804";
-  int32_t x = 11, y = 17;
-  if (list.startLocation == 1) {
-    start = "base_s0403";
-    x = 7;
-    y = 12;
-  } else if (list.startLocation == 2) {
-    start = "base_s0609";
-    x = 13;
-    y = 10;
-  }
+  // The saved map is gone: the start map of "base" that the save's start-location code names. A save
+  // made before the world took another code may name one the world lacks; the world's own code names
+  // one its build made sure of.
   SDungeonWorld* base = game->worldList.FindWorld("base");
-  SDungeonMap* map = base != nullptr ? SDungeonMap::FindByName(MapList(*base), start) : nullptr;
-  if (map == nullptr) {
-    place.missing = start;
-    return false;
+  if (base == nullptr) return false;
+  for (const uint8_t code : {list.startLocation, base->startLocation}) {
+    const StartMap start = StartMapOf(code);
+    if (SDungeonMap* map = SDungeonMap::FindByName(MapList(*base), start.name)) {
+      place.world = base;
+      place.map = map;
+      place.fallback = true;
+      place.x = start.x;
+      place.y = start.y;
+      return true;
+    }
+    if (std::find(place.missingStarts.begin(), place.missingStarts.end(), start.name) ==
+        place.missingStarts.end())
+      place.missingStarts.emplace_back(start.name);
   }
-  place.world = base;
-  place.map = map;
-  place.fallback = true;
-  place.x = x;
-  place.y = y;
-  return true;
+  return false;
 }
 
 bool SSaveManager::VetSave(const std::string& fileName, PdbFile& file, uint8_t& version, uint32_t& clock,
@@ -577,7 +579,11 @@ bool SSaveManager::VetSave(const std::string& fileName, PdbFile& file, uint8_t& 
     lastRefusal = LoadRefusal::kMissingMap;
     cause = "its map \"" + list.currentMapName + "\" of the world \"" + list.currentWorldId +
             "\" is not installed";
-    if (place.missing != list.currentMapName) cause += ", nor is the start map \"" + place.missing + "\"";
+    std::erase(place.missingStarts, list.currentMapName);
+    if (place.missingStarts.size() == 1) cause += ", nor is the start map \"" + place.missingStarts[0] + "\"";
+    if (place.missingStarts.size() == 2)
+      cause += ", nor are the start maps \"" + place.missingStarts[0] + "\" and \"" + place.missingStarts[1] +
+               "\"";
     return false;
   }
   lastRefusal = LoadRefusal::kNone;
@@ -1015,6 +1021,14 @@ bool SSaveManager::RestoreGame(PdbFile& file, uint8_t version, std::string& caus
       exploration->cellX = game->viewRadius + place.x;
       exploration->cellY = game->viewRadius + place.y;
     }
+    std::string what = "the map \"" + list.currentMapName + "\" of the world \"" + list.currentWorldId +
+                       "\" is in no loaded world";
+    if (!place.missingStarts.empty())
+      what += ", nor is the start map \"" + place.missingStarts[0] + "\" of the save's start-location code " +
+              std::to_string(list.startLocation);
+    NoteChanged(what + ": the party stands on " + (place.missingStarts.empty() ? "the" : "the world's") +
+                " start map \"" + map->name + "\" at (" + std::to_string(place.x) + ", " +
+                std::to_string(place.y) + ")");
   } else if (map->IsSurfaceTile() && exploration != nullptr) {
     exploration->ApplySurfaceWindowOffset();
   } else if (exploration != nullptr) {

@@ -79,6 +79,14 @@ class SSaveManager {
   SSaveManager(const SSaveManager&) = delete;
   SSaveManager& operator=(const SSaveManager&) = delete;
 
+  // The start map of "base" that a load whose map is gone falls back to, by a world's start-location
+  // code, and the party's cell on it in map coordinates.
+  struct StartMap {
+    const char* name;
+    int32_t x, y;
+  };
+  static StartMap StartMapOf(uint8_t startLocation);
+
   // "Save%u.save" of the slot.
   static std::string SlotFileName(uint32_t slot);
   // True for the names the game saves under: a slot's and the quick save's.
@@ -191,7 +199,8 @@ class SSaveManager {
     SDungeonMap* map = nullptr;
     bool fallback = false;  // the saved map is not installed: a start map of "base" instead
     int32_t x = 0, y = 0;   // the fallback's cell in map coordinates
-    std::string missing;    // the map looked for when there is no place
+    // The start maps looked for that are not installed: the save's code's, then the world's own.
+    std::vector<std::string> missingStarts;
   };
 
   static uint16_t IndexOf(Dictionary& dictionary, const char* name, const void* record);
@@ -205,8 +214,8 @@ class SSaveManager {
   // Record 3008 of the file into entryIdentities, when the file has one; false when it is damaged, with
   // the damage in `cause`.
   bool ReadEntryIdentitiesOf(PdbFile& file, std::string& cause);
-  // The saved map of an installed world, else the start map of "base" for the start-location code;
-  // false when neither is installed.
+  // The saved map of an installed world, else the start map of "base" for the save's start-location
+  // code, else the one for the code "base" has now; false when none is installed.
   bool FindPlace(const WorldList& list, Place& place) const;
   // Every check a load makes before the running game changes; false with lastRefusal and the cause.
   bool VetSave(const std::string& fileName, PdbFile& file, uint8_t& version, uint32_t& clock,

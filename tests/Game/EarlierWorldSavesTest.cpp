@@ -254,4 +254,66 @@ TEST_F(EarlierWorldSaves, ASaveOnTilesPastTheSurfacesSizeLoads) {
   }
 }
 
+// The base world's header given another start-location code; the byte follows the title, the id and the
+// empty further text.
+void SetStartLocation(OrvaneTest::WorldImage& image, uint8_t code) {
+  const std::string before = std::string("The Vale of Orvane") + '\0' + "base" + '\0' + '\0';
+  const auto [id, at] = image.Locate(before);
+  ASSERT_EQ(id, 3999) << "the header";
+  EarlierBytes header = image.Record(id);
+  ASSERT_EQ(header[at + before.size()], 3) << "the sample's code";
+  header[at + before.size()] = code;
+  image.SetRecord(id, header);
+}
+
+// A save made in the crypt under the yew, continued after a later version of the world dropped the crypt
+// (renamed it): the party stands on the start map that the base world's start-location code names, the
+// village square, with a line. A save made while the world's code named a start map it lacks (1:
+// base_s0403) goes to the start map of the code the world has now.
+TEST_F(EarlierWorldSaves, ASaveOnAMapTheWorldDroppedContinuesOnTheStartMap) {
+  struct Case {
+    const char* what;
+    uint8_t savedCode;
+    std::string line;
+  };
+  const Case cases[] = {
+      {"saved under the world's code", 3,
+       ", but the map \"base_yewcrypt\" of the world \"base\" is in no loaded world: the party stands on the "
+       "start map \"base_s0804\" at (11, 17)"},
+      {"saved under a code whose start map the world lacks", 1,
+       ", but the map \"base_yewcrypt\" of the world \"base\" is in no loaded world, nor is the start map "
+       "\"base_s0403\" of the save's start-location code 1: the party stands on the world's start map "
+       "\"base_s0804\" at (11, 17)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    driver.reset();
+    std::filesystem::remove_all(user / "saved/Orvane");
+    OrvaneTest::WorldImage earlier = OrvaneTest::WorldImage::Sample("OrvaneBase.pdb");
+    ASSERT_NO_FATAL_FAILURE(SetStartLocation(earlier, c.savedCode));
+    earlier.InstallIn(user / "docs", "OrvaneBase.pdb");
+    StartGame();
+    NewGame();
+    ASSERT_EQ(game().currentWorld->startLocation, c.savedCode);
+    GoTo("base_yewcrypt", 4, 4, 0);
+    Play("wait 10\n");
+    ASSERT_TRUE(game().saveManager.WriteSave(SSaveManager::kQuickSaveName));
+
+    OrvaneTest::WorldImage later = OrvaneTest::WorldImage::Sample("OrvaneBase.pdb");
+    later.ReplaceText(std::string("The Crypt under the Yew") + '\0' + "base_yewcrypt" + '\0',
+                      std::string("The Crypt under the Yew") + '\0' + "base_yewcryp2" + '\0');
+    later.InstallIn(user / "docs", "OrvaneBase.pdb");
+    StartGame();
+    ASSERT_TRUE(Continue());
+    EXPECT_EQ(LogLines(),
+              (std::vector<std::string>{
+                  Loaded(" without the state of the map \"base_yewcrypt\", which no loaded world defines"),
+                  Loaded(c.line)}));
+    const SStateGame& s = *game().stateGame;
+    EXPECT_EQ(s.map->name, "base_s0804");
+    EXPECT_EQ(std::make_pair(s.GetMapX(), s.GetMapY()), std::make_pair(11, 17));
+    ExpectSavedAgainUnchanged();
+  }
+}
+
 }  // namespace
