@@ -1551,8 +1551,14 @@ void SDungeonMap::BringOntoCells(SSaveManager& saveManager) {
       continue;
     std::string what = "item pile " + std::to_string(pile->id) + " lay at " + cellText(pile->x, pile->y) +
                        whereText(pile->x, pile->y, "lie");
+    // A cell shows one pile: one brought onto another's cell could never be taken.
+    const auto free = [&](int cx, int cy) {
+      return open(cx, cy) && std::none_of(itemPiles.begin(), itemPiles.end(), [&](const auto& other) {
+               return other != pile && other->x == cx && other->y == cy;
+             });
+    };
     int x = 0, y = 0;
-    if (FindNearestStoredCell(pile->x, pile->y, open, x, y)) {
+    if (FindNearestStoredCell(pile->x, pile->y, free, x, y)) {
       pile->x = uint8_t(x);
       pile->y = uint8_t(y);
       saveManager.NoteChanged(what + "it lies at " + cellText(x, y));

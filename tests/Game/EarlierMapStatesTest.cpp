@@ -902,6 +902,40 @@ TEST_F(EarlierMapStates, AMonsterOrAPileInRockNowComesOntoTheNearestCell) {
   }
 }
 
+// The crypt's plate walled up in a later version of the world, with the bread the party left on it: the
+// nearest cell where nothing blocks holds the grave goods, and a cell shows one pile, so the bread comes
+// onto the nearest cell that holds none, and each pile is found where the line says.
+TEST_F(EarlierMapStates, APileOutOfRockComesOntoACellThatHoldsNoPile) {
+  StartAfresh();
+  NewGame();
+  GoTo("base_yewcrypt", 4, 3, 0);
+  ASSERT_NO_FATAL_FAILURE(DropOnTheFloor("base_bread"));
+  GoTo("base_yewcrypt", 4, 4, 0);
+  const SDungeonMap& crypt = Map("base_yewcrypt");
+  const SItemList* bread = crypt.FindItemPileById(2);
+  ASSERT_NE(bread, nullptr);
+  ASSERT_EQ(std::make_pair(bread->x, bread->y), std::make_pair(uint8_t(4), uint8_t(3)));
+  QuickSave();
+
+  WorldImage later = WorldImage::Sample("OrvaneBase.pdb");
+  CellAsAnother(later, crypt, {4, 3}, {0, 0});
+  later.InstallIn(user / "docs", "OrvaneBase.pdb");
+  ASSERT_TRUE(Continue());
+  EXPECT_EQ(LogLines(),
+            std::vector<std::string>{Loaded(", but item pile 2 lay at (4, 3) on a cell of the map "
+                                            "\"base_yewcrypt\" it cannot lie on now: it lies at (3, 3)")});
+  // Where each lies, by what it holds.
+  std::map<std::pair<int, int>, std::vector<std::string>> lying;
+  for (const auto& pile : Map("base_yewcrypt").itemPiles)
+    for (int i = 0; i < pile->Count(); ++i)
+      lying[{pile->x, pile->y}].push_back(pile->entries[i]->type->name.name);
+  EXPECT_EQ(lying,
+            (std::map<std::pair<int, int>, std::vector<std::string>>{
+                {{3, 3}, {"base_bread"}},
+                {{4, 2}, {"base_dagger", "base_potionhealing", "base_potionhealing", "base_chainmail"}}}));
+  ExpectSavedAgainUnchanged();
+}
+
 // Entries that the world's later version changed under their names: the den's door and the rat's door
 // swapped names (the rat's door opened before the save), or the plaque in the first room made a door,
 // closed as the world sets it. Each saved state still goes to the entry of its name, which is named
