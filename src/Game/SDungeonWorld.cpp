@@ -135,7 +135,8 @@ void SDungeonWorld::LoadState(PdbFile& database, SArchive& archive, int version,
       return;
     }
     archive.AttachRecord(*mapRecord);
-    map->LoadState(archive, version, saveManager, saveManager.EntryIdentitiesOf(entry.record));
+    map->LoadState(archive, version, saveManager, saveManager.EntryIdentitiesOf(entry.record),
+                   saveManager.WorldPlacementOf(entry.record));
     if (archive.HasFailed()) return;
   }
 }
@@ -192,7 +193,8 @@ bool SDungeonWorld::CheckState(PdbFile& database, int version, uint16_t recordNu
     if (world != nullptr) {
       const SDungeonMap* map = world->FindMap(entry.name.c_str());
       if (map == nullptr) continue;
-      if (!map->CheckState(archive, version, saveManager, true, identities))
+      if (!map->CheckState(archive, version, saveManager, true, identities,
+                           saveManager.WorldPlacementOf(entry.record)))
         return fail(entry.record, "is damaged: " + archive.GetFailure());
     } else {
       SDungeonMap scratch;

@@ -204,7 +204,8 @@ void SSaveManager::DeserializeDictionaries(SArchive& archive) {
 
 // ---- entry identities
 
-void SSaveManager::SerializeEntryIdentities(SArchive& archive, EntryIdentities& identities) {
+void SSaveManager::SerializeEntryIdentities(SArchive& archive, EntryIdentities& identities,
+                                            WorldPlacements* placements) {
   // Each list takes at least its record id and count; each identity its id, the name's end and the cell.
   constexpr uint32_t kLeastList = 4, kLeastIdentity = 4;
   archive.SerializeTag(kEntryIdentitiesTag);
@@ -224,9 +225,13 @@ void SSaveManager::SerializeEntryIdentities(SArchive& archive, EntryIdentities& 
       }
     }
     SerializeEntryKinds(archive, identities);
+    if (placements != nullptr) SerializeWorldPlacements(archive, identities, *placements);
     return;
   }
   identities.clear();
+  WorldPlacements unread;
+  if (placements == nullptr) placements = &unread;
+  placements->clear();
   if (!archive.CheckCount(count, kLeastList)) return;
   // A map's entries stand on a cell of the largest map, or on none.
   constexpr SMapBounds kAnyMap{SDungeonMap::kDungeonSize, SDungeonMap::kDungeonSize};
@@ -258,8 +263,12 @@ void SSaveManager::SerializeEntryIdentities(SArchive& archive, EntryIdentities& 
       list.push_back(std::move(entry));
     }
   }
-  if (archive.Remaining() != 0 && archive.GetBuffer()[archive.GetOffset()] == kEntryKindsTag)
-    SerializeEntryKinds(archive, identities);
+  const auto next = [&](uint8_t tag) {
+    return !archive.HasFailed() && archive.Remaining() != 0 &&
+           archive.GetBuffer()[archive.GetOffset()] == tag;
+  };
+  if (next(kEntryKindsTag)) SerializeEntryKinds(archive, identities);
+  if (next(kWorldPlacementsTag)) SerializeWorldPlacements(archive, identities, *placements);
   if (const uint32_t left = archive.BytesPastEnd())
     archive.Reject(std::to_string(left) + " bytes follow the last list of entries");
 }
@@ -289,6 +298,37 @@ void SSaveManager::SerializeEntryKinds(SArchive& archive, EntryIdentities& ident
   }
 }
 
+// After the kinds, each listed map's placings in the lists' order, behind a tag of their own: the count and
+// the ids of the monsters, then of the piles.
+void SSaveManager::SerializeWorldPlacements(SArchive& archive, const EntryIdentities& identities,
+                                            WorldPlacements& placements) {
+  archive.SerializeTag(kWorldPlacementsTag);
+  for (const auto& [record, list] : identities) {
+    SWorldPlacement& placement = placements[record];
+    for (std::vector<uint8_t>* ids : {&placement.monsters, &placement.piles}) {
+      uint8_t count = static_cast<uint8_t>(ids->size());
+      archive.SerializeByte(count);
+      if (!archive.IsWriting()) ids->assign(count, 0);
+      for (size_t i = 0; i < ids->size(); ++i) {
+        archive.SerializeByte((*ids)[i]);
+        if (archive.HasFailed()) return;
+        // The writer lists each id once, ascending; 0 is no id.
+        if ((*ids)[i] <= (i == 0 ? 0 : (*ids)[i - 1])) {
+          archive.Reject(std::string("the world's ") +
+                         (ids == &placement.monsters ? "monsters" : "item piles") + " of record " +
+                         std::to_string(record) + " are not listed in order, each once");
+          return;
+        }
+      }
+    }
+  }
+}
+
+const SWorldPlacement* SSaveManager::WorldPlacementOf(uint16_t record) const {
+  const auto found = worldPlacements.find(record);
+  return found != worldPlacements.end() ? &found->second : nullptr;
+}
+
 const std::vector<SEntryIdentity>* SSaveManager::EntryIdentitiesOf(uint16_t record) const {
   const auto found = entryIdentities.find(record);
   return found != entryIdentities.end() ? &found->second : nullptr;
@@ -302,16 +342,18 @@ const std::vector<SEntryIdentity>* SSaveManager::ClaimEntryIdentities(uint16_t r
 bool SSaveManager::ReadEntryIdentitiesOf(PdbFile& file, std::string& cause) {
   entryIdentities.clear();
   claimedIdentities.clear();
+  worldPlacements.clear();
   holdsEntryIdentities = false;
   std::unique_ptr<PdbRecord> record = file.ReadRecord(kEntryIdentitiesRecord);
   if (!record) return true;
   SArchive archive(game);
   archive.SetChecking(true);
   archive.AttachRecord(*record);
-  SerializeEntryIdentities(archive, entryIdentities);
+  SerializeEntryIdentities(archive, entryIdentities, &worldPlacements);
   if (archive.HasFailed()) {
     cause = "its record " + std::to_string(kEntryIdentitiesRecord) + " is damaged: " + archive.GetFailure();
     entryIdentities.clear();
+    worldPlacements.clear();
     return false;
   }
   holdsEntryIdentities = true;
@@ -391,10 +433,14 @@ bool SSaveManager::WriteSave(const std::string& fileName) {
 
   // 3008: who each map state record's entries are, for a later version of the world.
   EntryIdentities identities;
+  WorldPlacements placements;
   for (size_t i = 0; i < saved.size(); ++i)
-    for (size_t j = 0; j < saved[i]->maps.size(); ++j)
-      identities[static_cast<uint16_t>(numbers[i] + 1 + j)] = saved[i]->maps[j]->EntryIdentities();
-  SerializeEntryIdentities(archive, identities);
+    for (size_t j = 0; j < saved[i]->maps.size(); ++j) {
+      const auto record = static_cast<uint16_t>(numbers[i] + 1 + j);
+      identities[record] = saved[i]->maps[j]->EntryIdentities();
+      placements[record] = saved[i]->maps[j]->WorldPlacement();
+    }
+  SerializeEntryIdentities(archive, identities, &placements);
   add(kEntryIdentitiesRecord);
 
   game->scriptGlobals.SaveValues(archive);

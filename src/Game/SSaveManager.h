@@ -11,6 +11,7 @@
 #include "Game/SPlayer.h"
 #include "Game/SSaveNameEntry.h"
 #include "Game/SSaveSlotInfo.h"
+#include "Game/SWorldPlacement.h"
 
 class PdbFile;
 class SArchive;
@@ -35,6 +36,7 @@ class SSaveManager {
   static constexpr uint16_t kEntryIdentitiesRecord = 3008;
   static constexpr uint8_t kEntryIdentitiesTag = 'E';
   static constexpr uint8_t kEntryKindsTag = 'K';
+  static constexpr uint8_t kWorldPlacementsTag = 'W';
   static constexpr uint8_t kLastMapObjectKind = 43;
   static constexpr uint16_t kFirstWorldRecord = 3010;
   static constexpr uint8_t kDictionaryTag = 'U';
@@ -137,15 +139,25 @@ class SSaveManager {
 
   // Record 3008 by the map state record it speaks for: each saved entry's identity, in the record's order.
   using EntryIdentities = std::map<uint16_t, std::vector<SEntryIdentity>>;
-  // Both ways, with the kinds of map object the entries hold after the lists when any is known. Reading
-  // rejects (checking archive) what the writer never gives: map state records out of their order, a cell
-  // neither on a map nor none, a kind no map object has, bytes after the last list.
-  static void SerializeEntryIdentities(SArchive& archive, EntryIdentities& identities);
+  // What the world placed on each map, by the same records.
+  using WorldPlacements = std::map<uint16_t, SWorldPlacement>;
+  // Both ways, with the kinds of map object the entries hold after the lists when any is known, then, with
+  // `placements`, what the world placed on each listed map. Reading rejects (checking archive) what the
+  // writer never gives: map state records out of their order, a cell neither on a map nor none, a kind no
+  // map object has, an id of the world's placing out of its order, bytes after the last list. A save
+  // written before the placings were kept ends without them.
+  static void SerializeEntryIdentities(SArchive& archive, EntryIdentities& identities,
+                                       WorldPlacements* placements = nullptr);
   static void SerializeEntryKinds(SArchive& archive, EntryIdentities& identities);
+  static void SerializeWorldPlacements(SArchive& archive, const EntryIdentities& identities,
+                                       WorldPlacements& placements);
   // The identities kept for a map state record; null when the save kept none for it.
   const std::vector<SEntryIdentity>* EntryIdentitiesOf(uint16_t record) const;
   // The same, counting the record as one a world's list names.
   const std::vector<SEntryIdentity>* ClaimEntryIdentities(uint16_t record);
+  // What the world placed on the map of a state record when the save was made; null when the save kept
+  // none.
+  const SWorldPlacement* WorldPlacementOf(uint16_t record) const;
 
   SGame* game = nullptr;
   Dictionary itemTypes;
@@ -170,6 +182,7 @@ class SSaveManager {
   // Record 3008 of the save being read, and whether it has one.
   EntryIdentities entryIdentities;
   bool holdsEntryIdentities = false;
+  WorldPlacements worldPlacements;
   // The map state records whose identities a world's list has named.
   std::set<uint16_t> claimedIdentities;
 

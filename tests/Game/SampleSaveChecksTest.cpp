@@ -219,7 +219,8 @@ TEST_F(SampleSaveChecks, ATownspersonWithoutItsGoodsPile) {
 
 // A townsperson of the square saved under a number the world does not place and that play never gave
 // out (past the map's saved count): a later world may have taken such a monster out of the map, so it
-// loads as saved, with a line. One play made itself, numbered from the count, loads without one.
+// loads as saved, with a line that names it as the map's text does. One play made itself, numbered from
+// the count, loads without one.
 TEST_F(SampleSaveChecks, AMonsterTheWorldDoesNotPlace) {
   StartExploring();
   SGame& g = game();
@@ -242,8 +243,7 @@ TEST_F(SampleSaveChecks, AMonsterTheWorldDoesNotPlace) {
   ASSERT_TRUE(Load(g.saveManager.ChooseContinueSave()));
   EXPECT_EQ(Log(), "The save \"" + Path("Save0.save") +
                        "\" was loaded, but monster 112 of the map \"base_s0804\", a base_villager, is none "
-                       "the world places, numbered past the save's count of " +
-                       std::to_string(count) + ": it was kept as saved.\n");
+                       "the world places now: it was kept as saved.\n");
   square = g.worldList.FindMap("base_s0804");
   EXPECT_NE(square->FindMonsterById(112), nullptr);
   EXPECT_EQ(square->FindMonsterById(41), nullptr);
