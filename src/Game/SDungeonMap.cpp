@@ -989,6 +989,10 @@ struct SDungeonMap::SavedState {
   std::vector<uint8_t> droppedPiles;
   std::vector<uint8_t> newEntries;
   std::vector<uint8_t> withoutGoods;
+  // The dictionary indexes of the monster types and, by pile, of the item types no loaded world defines:
+  // what they named went.
+  std::vector<uint16_t> unknownMonsters;
+  std::vector<std::pair<uint8_t, std::vector<uint16_t>>> unknownItems;
   // Hit points brought within what the loaded world gives, one line each.
   std::vector<std::string> changedHitPoints;
   // Monsters and piles the world placed when the game was saved and places no longer, one line each.
@@ -1301,6 +1305,7 @@ bool SDungeonMap::ReadStateAt(SArchive& archive, int saveVersion, SSaveManager& 
       monsterSeen[monster->id] = true;
       // A monster of another kind may keep a pile too: the world gives every monster one.
       bool drop = monster->type == nullptr;
+      if (monster->type == nullptr) saved.unknownMonsters.push_back(number);
       if (monster->entryId != 0) {
         // The writer saves the state of every entry, the monsters' own among them: a monster goes with
         // its entry's state, to the entry that took it, or away with it when none did.
@@ -1372,8 +1377,10 @@ bool SDungeonMap::ReadStateAt(SArchive& archive, int saveVersion, SSaveManager& 
     bool pileSeen[256] = {};
     for (uint16_t i = 0; i < count && !archive.HasFailed(); ++i) {
       auto pile = std::make_unique<SItemList>();
-      pile->LoadState(archive, saveManager, size);
+      std::vector<uint16_t> unknown;
+      pile->LoadState(archive, saveManager, size, &unknown);
       if (archive.HasFailed()) return false;
+      if (!unknown.empty()) saved.unknownItems.emplace_back(pile->id, std::move(unknown));
       if (pile->id == 0 || pileSeen[pile->id])
         return refuse("holds item pile " + std::to_string(pile->id) + (pile->id == 0 ? "" : " twice"));
       pileSeen[pile->id] = true;
@@ -1520,6 +1527,12 @@ void SDungeonMap::LoadState(SArchive& archive, int saveVersion, SSaveManager& sa
         " cells now, no longer " + std::to_string(saved.written.width) + " x " +
         std::to_string(saved.written.height) + ": what the save held beyond them was dropped");
   if (saved.visit == 0) return;
+  for (const uint16_t number : saved.unknownMonsters)
+    saveManager.CountDropped(saveManager.monsterTypes, number, "on the map \"" + name + "\"");
+  for (const auto& [pile, numbers] : saved.unknownItems)
+    for (const uint16_t number : numbers)
+      saveManager.CountDropped(saveManager.itemTypes, number,
+                               "in item pile " + std::to_string(pile) + " of the map \"" + name + "\"");
   for (const std::string& change : saved.changedHitPoints) saveManager.NoteChanged(change);
   for (const std::string& change : saved.unplaced) saveManager.NoteChanged(change);
   // The monsters whose type changed start as the world sets them, with the goods the world gives them

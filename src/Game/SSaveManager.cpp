@@ -67,6 +67,14 @@ std::string SaveLogText(const std::string& text) {
   return shown;
 }
 
+// "a, b and c".
+std::string JoinedText(const std::vector<std::string>& parts) {
+  std::string text;
+  for (size_t i = 0; i < parts.size(); ++i)
+    text += (i == 0 ? "" : i + 1 == parts.size() ? " and " : ", ") + parts[i];
+  return text;
+}
+
 std::vector<SDungeonMap*> MapList(SDungeonWorld& world) {
   std::vector<SDungeonMap*> list;
   for (const auto& map : world.maps) list.push_back(map.get());
@@ -918,7 +926,9 @@ bool SSaveManager::LoadSave(const std::string& fileName) {
   saveClock = UINT32_MAX;
   entryIdentities.clear();
   claimedIdentities.clear();
+  worldPlacements.clear();
   holdsEntryIdentities = false;
+  droppedCounts.clear();
   if (restored) {
     LogDropped(fileName, dropped);
     dropped.clear();
@@ -948,6 +958,20 @@ void SSaveManager::NoteDropped(const std::string& what) {
 void SSaveManager::NoteChanged(const std::string& what) {
   const std::string line = ", but " + what;
   if (std::find(dropped.begin(), dropped.end(), line) == dropped.end()) dropped.push_back(line);
+}
+
+void SSaveManager::CountDropped(const Dictionary& dictionary, uint16_t index, const std::string& place) {
+  const bool named = std::any_of(
+      dictionary.entries.begin(), dictionary.entries.end(),
+      [&](const auto& entry) { return entry->index == index && index != 0 && entry->record == nullptr; });
+  if (!named) return;
+  auto& places = droppedCounts[{&dictionary, index}];
+  const auto found =
+      std::find_if(places.begin(), places.end(), [&](const auto& counted) { return counted.first == place; });
+  if (found != places.end())
+    ++found->second;
+  else
+    places.emplace_back(place, 1);
 }
 
 void SSaveManager::LogDropped(const std::string& fileName, const std::vector<std::string>& what) const {
@@ -988,6 +1012,7 @@ bool SSaveManager::RestoreGame(PdbFile& file, uint8_t version, std::string& caus
     return true;
   };
   dropped.clear();
+  droppedCounts.clear();
   if (!attach(kDictionaryRecord)) return false;
   DeserializeDictionaries(archive);
   if (failed(kDictionaryRecord) || !attach(kWorldListRecord)) return false;
@@ -1046,8 +1071,18 @@ bool SSaveManager::RestoreGame(PdbFile& file, uint8_t version, std::string& caus
   for (const auto& [dictionary, kind] : dictionaries) {
     for (const auto& entry : dictionary->entries) {
       const char* entryName = entry->name.name;
-      if (entry->index != 0 && entry->record == nullptr && entryName != nullptr && *entryName != '\0')
-        NoteDropped(std::string(kind) + " \"" + entryName + "\"");
+      if (entry->index == 0 || entry->record != nullptr || entryName == nullptr || *entryName == '\0')
+        continue;
+      // How many went, and from where.
+      std::string what = std::string(kind) + " \"" + entryName + "\"";
+      if (const auto counted = droppedCounts.find({dictionary, entry->index});
+          counted != droppedCounts.end()) {
+        std::vector<std::string> places;
+        for (const auto& [place, count] : counted->second)
+          places.push_back(std::to_string(count) + " " + place);
+        what += " (" + JoinedText(places) + ")";
+      }
+      NoteDropped(what);
     }
   }
   // The pictures of the player's items stay as the worlds' item types loaded them.

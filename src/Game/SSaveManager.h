@@ -174,6 +174,13 @@ class SSaveManager {
   // A saved value the worlds of the load no longer take as it was: `what` says what became of it
   // ("the item "x" in condition 1000 is brought to its type's most, 800").
   void NoteChanged(const std::string& what);
+  // One thing of a dictionary name no loaded world defines went from `place` ("in the pack", "on the map
+  // "x""): the line for the name counts them by place. An index that names a defined record is no such
+  // name.
+  void CountDropped(const Dictionary& dictionary, uint16_t index, const std::string& place);
+  // By dictionary and index, the places in the order first counted, each with its count.
+  std::map<std::pair<const Dictionary*, uint16_t>, std::vector<std::pair<std::string, uint32_t>>>
+      droppedCounts;
   // The game minute of the save a load reads: no time the writer put into its records lies later.
   uint32_t saveClock = UINT32_MAX;
   // Whether the game's tables hold every world the load opens; while not, names a world may define
