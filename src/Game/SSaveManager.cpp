@@ -762,6 +762,27 @@ bool SSaveManager::CheckSave(PdbFile& file, uint8_t& version, uint32_t& clock, s
                        "\" both keep a state in record " + std::to_string(id));
     }
   }
+  // The writer numbers the worlds' records in the order of its list, the first at 3010 and each next one
+  // past the records of the one before, and a world's record lists that world's maps: two worlds'
+  // records swapped would hand each world the other's states.
+  {
+    uint32_t expected = kFirstWorldRecord;
+    for (const SavedWorld& world : list.worlds) {
+      if (world.record != expected)
+        return damaged("the world \"" + world.id + "\" keeps its state in record " +
+                       std::to_string(world.record) + ", where the writer puts it in record " +
+                       std::to_string(expected));
+      const std::vector<std::string> maps =
+          SDungeonWorld::ListedMaps(file, version, static_cast<uint16_t>(world.record));
+      const SDungeonWorld* own = game != nullptr ? game->worldList.FindWorld(world.id.c_str()) : nullptr;
+      if (const std::string foreign =
+              own != nullptr ? SDungeonWorld::ForeignMap(maps, *own, &game->worldList) : "";
+          !foreign.empty())
+        return damaged("the world \"" + world.id + "\" keeps its state in record " +
+                       std::to_string(world.record) + ", which " + foreign);
+      expected = world.record + uint32_t(maps.size()) + 1;
+    }
+  }
   // The writer names the entries of the maps its worlds list, and no others.
   for (const auto& [id, identities] : scratch.entryIdentities) {
     if (scratch.claimedIdentities.count(id) != 0) continue;

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -314,6 +315,39 @@ TEST_F(EarlierWorldSaves, ASaveOnAMapTheWorldDroppedContinuesOnTheStartMap) {
     EXPECT_EQ(std::make_pair(s.GetMapX(), s.GetMapY()), std::make_pair(11, 17));
     ExpectSavedAgainUnchanged();
   }
+}
+
+// The world list (record 3001) with the two worlds' ids swapped, each left with the other's records,
+// continued from the main menu, where the isle is not open yet: once the load has opened it, the isle's
+// record lists the base world's maps, and the load is refused, with no line of dropped states.
+TEST_F(EarlierWorldSaves, WorldRecordsOfAnotherWorldAreRefusedOnceItOpens) {
+  StartGame();
+  NewGame();
+  // The game closed, its exit save made, and started again.
+  StartGame();
+  ASSERT_EQ(game().worldList.FindWorld("isle"), nullptr) << "the main menu opens the base world alone";
+  const std::string continued = game().saveManager.ChooseContinueSave();
+  EarlierBytes bytes = ReadUserFile(continued);
+  for (const OrvaneTest::SaveRecordPlace& place : OrvaneTest::SaveRecordTable(bytes)) {
+    if (place.id != SSaveManager::kWorldListRecord) continue;
+    const auto begin = bytes.begin() + place.offset, end = begin + place.size;
+    const std::string base = std::string("base") + '\0' + "The Vale",
+                      isle = std::string("isle") + '\0' + "The Isle";
+    const auto atBase = std::search(begin, end, base.begin(), base.end());
+    const auto atIsle = std::search(begin, end, isle.begin(), isle.end());
+    ASSERT_TRUE(atBase != end && atIsle != end);
+    std::swap_ranges(atBase, atBase + 4, atIsle);
+  }
+  {
+    std::ofstream out(UserFile(continued), std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+  }
+  EXPECT_FALSE(Continue());
+  EXPECT_EQ(game().saveManager.lastRefusal, SSaveManager::LoadRefusal::kDamaged);
+  EXPECT_EQ(LogLines(), std::vector<std::string>{"The save \"" + UserFile(chosen) +
+                                                 "\" was not loaded: its record 3010 does not fit the worlds "
+                                                 "that opened: the state of the world \"isle\" lists the map "
+                                                 "\"base_d1\" of the world \"base\"."});
 }
 
 }  // namespace

@@ -1041,6 +1041,15 @@ TEST_F(SampleSaveChecks, EachRecordOnceAndOnlyTheRecordsTheWriterWrites) {
        "its record 3001 is damaged: the worlds \"base\" and \"isle\" both keep a state in record 3010"},
       {"a current world the list lacks", withList([&](RulesWorldList& l) { l.currentWorld = "zzzz"; }),
        "its record 3001 is damaged: its current world \"zzzz\" is none of its saved worlds"},
+      // Each world would take the other's states, and every map state of both would go.
+      {"the two worlds' records swapped",
+       withList([&](RulesWorldList& l) { std::swap(l.worlds[0].record, l.worlds[1].record); }),
+       "its record 3001 is damaged: the world \"base\" keeps its state in record 3027, where the writer puts "
+       "it in record 3010"},
+      {"the two worlds' ids swapped",
+       withList([&](RulesWorldList& l) { std::swap(l.worlds[0].id, l.worlds[1].id); }),
+       "its record 3001 is damaged: the world \"isle\" keeps its state in record 3010, which lists the map "
+       "\"base_d1\" of the world \"base\""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
