@@ -177,6 +177,11 @@ void SDungeonMap::LoadRecords(PdbFile& file, SArchive& archive, int worldVersion
     archive.AttachRecord(*record);
     LoadPiles(archive, worldVersion, false);
   }
+  worldMonsters.clear();
+  for (const auto& monster : monsters)
+    worldMonsters.push_back({monster->id, monster->entryId, monster->pileId, monster->type});
+  worldPiles.clear();
+  for (const auto& pile : itemPiles) worldPiles.push_back(pile->id);
   // A townsperson trades from its goods pile, which its tile fills when it loads: one the map lacks
   // would end the game there.
   for (const auto& monster : monsters) {
@@ -923,6 +928,15 @@ std::vector<SEntryIdentity> SDungeonMap::EntryIdentities() const {
   return identities;
 }
 
+SWorldPlacement SDungeonMap::WorldPlacement() const {
+  SWorldPlacement placement;
+  for (const WorldMonster& monster : worldMonsters) placement.monsters.push_back(monster.id);
+  placement.piles = worldPiles;
+  std::sort(placement.monsters.begin(), placement.monsters.end());
+  std::sort(placement.piles.begin(), placement.piles.end());
+  return placement;
+}
+
 // A map state record read whole, before any of it reaches the map.
 struct SDungeonMap::SavedState {
   uint32_t visit = 0;
@@ -961,14 +975,28 @@ struct SDungeonMap::SavedState {
     uint8_t y;
   };
   std::vector<Moved> movedEntries;
+  // Monsters whose type the world changed under them since the save: the world's monster takes the
+  // saved one's place as the world sets it.
+  struct TypeChange {
+    uint8_t savedId;
+    uint8_t worldId;  // the world's monster
+    uint8_t id;       // the id it takes: its own, unless a kept saved monster has that
+    std::string savedType;
+    uint8_t pile;  // the saved monster's own pile, 0 none
+  };
+  std::vector<TypeChange> typeChanges;
   std::vector<uint8_t> droppedMonsters;
   std::vector<uint8_t> droppedPiles;
   std::vector<uint8_t> newEntries;
   std::vector<uint8_t> withoutGoods;
+  // The dictionary indexes of the monster types and, by pile, of the item types no loaded world defines:
+  // what they named went.
+  std::vector<uint16_t> unknownMonsters;
+  std::vector<std::pair<uint8_t, std::vector<uint16_t>>> unknownItems;
   // Hit points brought within what the loaded world gives, one line each.
   std::vector<std::string> changedHitPoints;
-  // Monsters the world does not place, numbered past the counter the save kept, one line each.
-  std::vector<std::string> unplacedMonsters;
+  // Monsters and piles the world placed when the game was saved and places no longer, one line each.
+  std::vector<std::string> unplaced;
   // For each saved entry id, the id of the entry its state went to (0 for none).
   uint8_t renumbered[256] = {};
   bool badExploredState = false;
@@ -1066,7 +1094,8 @@ std::vector<uint8_t> SDungeonMap::MatchIdentities(const std::vector<SEntryIdenti
 }
 
 bool SDungeonMap::ReadState(SArchive& archive, int saveVersion, SSaveManager& saveManager, SavedState& saved,
-                            bool fits, const std::vector<SEntryIdentity>* identities) const {
+                            bool fits, const std::vector<SEntryIdentity>* identities,
+                            const SWorldPlacement* placement) const {
   // The record does not say the size of the map it was written for: a map that is a surface tile now
   // may have been a dungeon level when the save was made, or the other way round. The state is read
   // at the present size first, then at the other one; a record neither takes is damaged.
@@ -1087,7 +1116,7 @@ bool SDungeonMap::ReadState(SArchive& archive, int saveVersion, SSaveManager& sa
     trial.AttachRecord(copy);
     trial.Seek(start);
     SavedState attempt;
-    if (ReadStateAt(trial, saveVersion, saveManager, attempt, fits, size, identities)) {
+    if (ReadStateAt(trial, saveVersion, saveManager, attempt, fits, size, identities, placement)) {
       saved = std::move(attempt);
       archive.Seek(copy.size);
       return true;
@@ -1104,7 +1133,8 @@ bool SDungeonMap::ReadState(SArchive& archive, int saveVersion, SSaveManager& sa
 
 bool SDungeonMap::ReadStateAt(SArchive& archive, int saveVersion, SSaveManager& saveManager,
                               SavedState& saved, bool fits, const SMapBounds& size,
-                              const std::vector<SEntryIdentity>* identities) const {
+                              const std::vector<SEntryIdentity>* identities,
+                              const SWorldPlacement* placement) const {
   // Says what does not fit, naming this map.
   auto refuse = [&](const std::string& what) {
     archive.Reject("the state of map \"" + name + "\" " + what);
@@ -1255,6 +1285,8 @@ bool SDungeonMap::ReadStateAt(SArchive& archive, int saveVersion, SSaveManager& 
           saved.bits[size_t(y * presentRow + x / 8)] |= static_cast<uint8_t>(1 << (x % 8));
   }
   if (saved.visit != 0) {
+    // What the world places is known of a map its world's records made.
+    const bool placesKnown = fits && database != nullptr;
     archive.SerializeShort(count);
     if (!archive.CheckCount(count, kMinimumSavedMonsterSize)) return false;
     bool monsterSeen[256] = {};
@@ -1273,6 +1305,7 @@ bool SDungeonMap::ReadStateAt(SArchive& archive, int saveVersion, SSaveManager& 
       monsterSeen[monster->id] = true;
       // A monster of another kind may keep a pile too: the world gives every monster one.
       bool drop = monster->type == nullptr;
+      if (monster->type == nullptr) saved.unknownMonsters.push_back(number);
       if (monster->entryId != 0) {
         // The writer saves the state of every entry, the monsters' own among them: a monster goes with
         // its entry's state, to the entry that took it, or away with it when none did.
@@ -1299,20 +1332,43 @@ bool SDungeonMap::ReadStateAt(SArchive& archive, int saveVersion, SSaveManager& 
       if (!monster->SettleSavedHitPoints(hitPoints, own, change))
         return refuse("holds monster " + std::to_string(monster->id) + ", which has no entry, at " +
                       std::to_string(hitPoints) + " hit points");
+      const std::string savedType = monster->type->name.name != nullptr ? monster->type->name.name : "";
+      // Whether the world placed it when the game was saved: the save names what the world placed, and
+      // before it did, a monster held by an entry was the world's (play ties none to one). Play numbers
+      // every monster it makes from the counter and moves the counter past it, so one at or past the
+      // saved counter is none play made either.
+      const bool counted = saveVersion >= kFirstStateCountersVersion && saved.monsterCounter != 255 &&
+                           monster->id >= saved.monsterCounter;
+      const bool placedThen =
+          placesKnown && (counted || (placement != nullptr ? HoldsId(placement->monsters, monster->id)
+                                                           : monster->entryId != 0));
+      // The world's monster in its place now: the one its entry holds, else the one of its id.
+      const WorldMonster* now = nullptr;
+      for (const WorldMonster& placed : worldMonsters)
+        if (monster->entryId != 0 && placed.entryId == monster->entryId) now = &placed;
+      for (const WorldMonster& placed : worldMonsters)
+        if (now == nullptr && placed.id == monster->id) now = &placed;
+      if (placedThen && now != nullptr && now->type != monster->type && now->type != nullptr) {
+        // The saved state was kept for another type: the monster starts as the world sets it, and what
+        // only the saved one held goes with it.
+        const uint8_t pile = monster->pileId != now->pileId ? monster->pileId : 0;
+        saved.typeChanges.push_back({monster->id, now->id, now->id, savedType, pile});
+        if (pile != 0) saved.droppedPiles.push_back(pile);
+        continue;
+      }
       if (!change.empty())
         saved.changedHitPoints.push_back("monster " + std::to_string(monster->id) + " of the map \"" + name +
-                                         "\", a " + monster->type->name.name + ", " + change);
-      // Play numbers every monster it makes from the counter and moves the counter past it: one the world
-      // does not place, at or past the saved counter, is none play made. A later world may have taken it
-      // out of the map, so it is kept, and named.
-      const bool placed = std::any_of(monsters.begin(), monsters.end(),
-                                      [&](const auto& own) { return own->id == monster->id; });
-      if (fits && saveVersion >= kFirstStateCountersVersion && monster->entryId == 0 && !placed &&
-          saved.monsterCounter != 255 && monster->id >= saved.monsterCounter)
-        saved.unplacedMonsters.push_back("monster " + std::to_string(monster->id) + " of the map \"" + name +
-                                         "\", a " + monster->type->name.name +
-                                         ", is none the world places, numbered past the save's count of " +
-                                         std::to_string(saved.monsterCounter) + ": it was kept as saved");
+                                         "\", a " + savedType + ", " + change);
+      // A later world may have taken it out of the map: it is kept, and named as the map's text names it.
+      if (placedThen && now == nullptr) {
+        std::string heldBy;
+        if (const SMapEntry* entry = monster->entryId != 0 ? FindEntryById(monster->entryId) : nullptr)
+          heldBy =
+              " held by " + EntriesText({entry->id}, {entry->GetName() != nullptr ? entry->GetName() : ""});
+        saved.unplaced.push_back("monster " + std::to_string(monster->id) + " of the map \"" + name +
+                                 "\", a " + savedType + heldBy +
+                                 ", is none the world places now: it was kept as saved");
+      }
       monsterKept[monster->id] = true;
       saved.monsters.push_back(std::move(monster));
     }
@@ -1321,8 +1377,10 @@ bool SDungeonMap::ReadStateAt(SArchive& archive, int saveVersion, SSaveManager& 
     bool pileSeen[256] = {};
     for (uint16_t i = 0; i < count && !archive.HasFailed(); ++i) {
       auto pile = std::make_unique<SItemList>();
-      pile->LoadState(archive, saveManager, size);
+      std::vector<uint16_t> unknown;
+      pile->LoadState(archive, saveManager, size, &unknown);
       if (archive.HasFailed()) return false;
+      if (!unknown.empty()) saved.unknownItems.emplace_back(pile->id, std::move(unknown));
       if (pile->id == 0 || pileSeen[pile->id])
         return refuse("holds item pile " + std::to_string(pile->id) + (pile->id == 0 ? "" : " twice"));
       pileSeen[pile->id] = true;
@@ -1361,6 +1419,22 @@ bool SDungeonMap::ReadStateAt(SArchive& archive, int saveVersion, SSaveManager& 
     for (const auto& pile : saved.piles)
       if (HoldsId(saved.droppedPiles, pile->id)) saved.gonePiles[pile->id] = PileText(*pile);
     std::erase_if(saved.piles, [&](const auto& pile) { return HoldsId(saved.droppedPiles, pile->id); });
+    // A pile the world placed when the game was saved and places no longer is kept, and named; play
+    // numbers its piles as its monsters.
+    for (const auto& pile : saved.piles) {
+      const bool counted = saveVersion >= kFirstStateCountersVersion && saved.pileCounter != 255 &&
+                           pile->id >= saved.pileCounter;
+      if (placesKnown && (counted || (placement != nullptr && HoldsId(placement->piles, pile->id))) &&
+          !HoldsId(worldPiles, pile->id))
+        saved.unplaced.push_back(PileText(*pile) + " of the map \"" + name + "\", " +
+                                 PlaceText(pile->x, pile->y) +
+                                 ", is none the world places now: it was kept as saved");
+    }
+    // Two saved monsters cannot both take one id: the world's monster takes the saved one's then.
+    for (SavedState::TypeChange& change : saved.typeChanges)
+      if (std::any_of(saved.monsters.begin(), saved.monsters.end(),
+                      [&](const auto& kept) { return kept->id == change.worldId; }))
+        change.id = change.savedId;
     // A townsperson's goods pile is made with it and goes with it; the tile loader needs it. One whose
     // type was of another kind when the save was made has none yet.
     for (const auto& monster : saved.monsters) {
@@ -1381,16 +1455,17 @@ bool SDungeonMap::ReadStateAt(SArchive& archive, int saveVersion, SSaveManager& 
 }
 
 bool SDungeonMap::CheckState(SArchive& archive, int saveVersion, SSaveManager& saveManager, bool fits,
-                             const std::vector<SEntryIdentity>* identities) const {
+                             const std::vector<SEntryIdentity>* identities,
+                             const SWorldPlacement* placement) const {
   SavedState saved;
-  return ReadState(archive, saveVersion, saveManager, saved, fits, identities);
+  return ReadState(archive, saveVersion, saveManager, saved, fits, identities, placement);
 }
 
 // The record is read whole first: a record the map cannot take changes nothing.
 void SDungeonMap::LoadState(SArchive& archive, int saveVersion, SSaveManager& saveManager,
-                            const std::vector<SEntryIdentity>* identities) {
+                            const std::vector<SEntryIdentity>* identities, const SWorldPlacement* placement) {
   SavedState saved;
-  if (!ReadState(archive, saveVersion, saveManager, saved, true, identities)) return;
+  if (!ReadState(archive, saveVersion, saveManager, saved, true, identities, placement)) return;
   stateSource = archive.GetRecordName();
   lastVisit = saved.visit;
   nextMonsterId = saved.monsterCounter;
@@ -1452,22 +1527,61 @@ void SDungeonMap::LoadState(SArchive& archive, int saveVersion, SSaveManager& sa
         " cells now, no longer " + std::to_string(saved.written.width) + " x " +
         std::to_string(saved.written.height) + ": what the save held beyond them was dropped");
   if (saved.visit == 0) return;
+  for (const uint16_t number : saved.unknownMonsters)
+    saveManager.CountDropped(saveManager.monsterTypes, number, "on the map \"" + name + "\"");
+  for (const auto& [pile, numbers] : saved.unknownItems)
+    for (const uint16_t number : numbers)
+      saveManager.CountDropped(saveManager.itemTypes, number,
+                               "in item pile " + std::to_string(pile) + " of the map \"" + name + "\"");
   for (const std::string& change : saved.changedHitPoints) saveManager.NoteChanged(change);
-  for (const std::string& change : saved.unplacedMonsters) saveManager.NoteChanged(change);
+  for (const std::string& change : saved.unplaced) saveManager.NoteChanged(change);
+  // The monsters whose type changed start as the world sets them, with the goods the world gives them
+  // unless the save holds a pile of that id.
+  std::vector<std::unique_ptr<SMonster>> started;
+  std::vector<std::unique_ptr<SItemList>> startedPiles;
+  for (const SavedState::TypeChange& change : saved.typeChanges) {
+    std::string what =
+        "monster " + std::to_string(change.savedId) + where + ", a " + change.savedType + " when saved, ";
+    // The map holds the world's monsters as it opened until the state is in.
+    SMonster* fresh = FindMonsterById(change.worldId);
+    if (fresh == nullptr || fresh->type == nullptr) {
+      saveManager.NoteChanged(what + "is of another type now: it was dropped");
+      continue;
+    }
+    std::unique_ptr<SMonster> monster = DetachMonster(fresh);
+    monster->id = change.id;
+    what += (change.id != change.savedId ? "is monster " + std::to_string(change.id) + ", " : "is ") + "a " +
+            (monster->type->name.name != nullptr ? monster->type->name.name : "") +
+            " now: it starts as the world sets it";
+    if (const auto found = saved.gonePiles.find(change.pile);
+        change.pile != 0 && found != saved.gonePiles.end())
+      what += ", and its saved " + found->second + " was dropped";
+    saveManager.NoteChanged(what);
+    const bool pileSaved = std::any_of(saved.piles.begin(), saved.piles.end(),
+                                       [&](const auto& pile) { return pile->id == monster->pileId; });
+    int index = 0;
+    if (monster->pileId != 0 && !pileSaved && FindItemPileById(monster->pileId, &index) != nullptr) {
+      startedPiles.push_back(std::move(itemPiles[size_t(index)]));
+      itemPiles.erase(itemPiles.begin() + index);
+    }
+    started.push_back(std::move(monster));
+  }
   DeleteAllMonsters();
   itemPiles.clear();
   // Counters move past every loaded id; 255 stays 255, so allocation searches from then on.
   auto raise = [](uint8_t& counter, uint8_t id) {
     if (counter != 255 && counter <= id) counter = id == 255 ? 255 : static_cast<uint8_t>(id + 1);
   };
-  for (auto& monster : saved.monsters) {
-    raise(nextMonsterId, monster->id);
-    monsters.push_back(std::move(monster));
-  }
-  for (auto& pile : saved.piles) {
-    raise(nextPileId, pile->id);
-    itemPiles.push_back(std::move(pile));
-  }
+  for (auto* list : {&saved.monsters, &started})
+    for (auto& monster : *list) {
+      raise(nextMonsterId, monster->id);
+      monsters.push_back(std::move(monster));
+    }
+  for (auto* list : {&saved.piles, &startedPiles})
+    for (auto& pile : *list) {
+      raise(nextPileId, pile->id);
+      itemPiles.push_back(std::move(pile));
+    }
   for (auto& list : saved.lists) effectLists.push_back(std::move(list));
   BringOntoCells(saveManager);
   // A townsperson without goods is given what a new game gives it: a pile its type's goods fill when
@@ -1551,8 +1665,14 @@ void SDungeonMap::BringOntoCells(SSaveManager& saveManager) {
       continue;
     std::string what = "item pile " + std::to_string(pile->id) + " lay at " + cellText(pile->x, pile->y) +
                        whereText(pile->x, pile->y, "lie");
+    // A cell shows one pile: one brought onto another's cell could never be taken.
+    const auto free = [&](int cx, int cy) {
+      return open(cx, cy) && std::none_of(itemPiles.begin(), itemPiles.end(), [&](const auto& other) {
+               return other != pile && other->x == cx && other->y == cy;
+             });
+    };
     int x = 0, y = 0;
-    if (FindNearestStoredCell(pile->x, pile->y, open, x, y)) {
+    if (FindNearestStoredCell(pile->x, pile->y, free, x, y)) {
       pile->x = uint8_t(x);
       pile->y = uint8_t(y);
       saveManager.NoteChanged(what + "it lies at " + cellText(x, y));

@@ -9,6 +9,7 @@
 
 #include "Core/SMapBounds.h"
 #include "Game/SEntryIdentity.h"
+#include "Game/SWorldPlacement.h"
 #include "Objects/SItemList.h"
 
 class PdbFile;
@@ -220,12 +221,27 @@ class SDungeonMap {
   // townsperson) loads, and the save manager is told what was dropped or changed. With the identities
   // the save kept of the record's entries, each saved state goes to the entry of that identity;
   // without them, to the entry of its id.
+  // With what the world placed on the map when the save was made, a monster or pile the world no longer
+  // places, or places as another type, is told from one play made.
   void LoadState(SArchive& archive, int version, SSaveManager& saveManager,
-                 const std::vector<SEntryIdentity>* identities = nullptr);
+                 const std::vector<SEntryIdentity>* identities = nullptr,
+                 const SWorldPlacement* placement = nullptr);
   // Reads a state record as LoadState does and changes nothing: false when it is damaged or does not
   // fit. Without `fits`, for a map not open now, only what holds for any map is checked.
   bool CheckState(SArchive& archive, int version, SSaveManager& saveManager, bool fits = true,
-                  const std::vector<SEntryIdentity>* identities = nullptr) const;
+                  const std::vector<SEntryIdentity>* identities = nullptr,
+                  const SWorldPlacement* placement = nullptr) const;
+  // What the world's records place on the map, as it opened: for a save made now, and to tell what a
+  // later version of the world changed since a save.
+  struct WorldMonster {
+    uint8_t id;
+    uint8_t entryId;
+    uint8_t pileId;
+    const SMonsterType* type;
+  };
+  std::vector<WorldMonster> worldMonsters;
+  std::vector<uint8_t> worldPiles;
+  SWorldPlacement WorldPlacement() const;
 
   // The exploration state the loaders place into: the one handed in, else the game's.
   SExplorationHost* Exploration() const;
@@ -278,10 +294,11 @@ class SDungeonMap {
  private:
   struct SavedState;
   bool ReadState(SArchive& archive, int version, SSaveManager& saveManager, SavedState& saved, bool fits,
-                 const std::vector<SEntryIdentity>* identities) const;
+                 const std::vector<SEntryIdentity>* identities, const SWorldPlacement* placement) const;
   // The same, for a map of `size` cells when the state was written.
   bool ReadStateAt(SArchive& archive, int version, SSaveManager& saveManager, SavedState& saved, bool fits,
-                   const SMapBounds& size, const std::vector<SEntryIdentity>* identities) const;
+                   const SMapBounds& size, const std::vector<SEntryIdentity>* identities,
+                   const SWorldPlacement* placement) const;
   // For each saved identity, the id of the entry of the map it names now (0 for none): the entry that
   // kept its id and name (an unnamed one also its cell), else the one entry of its name; each entry
   // takes one state at most.

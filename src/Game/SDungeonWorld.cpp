@@ -122,6 +122,14 @@ void SDungeonWorld::LoadState(PdbFile& database, SArchive& archive, int version,
   partyX = x;
   partyY = y;
   partyTime = time;
+  // Another world's map in the list is another world's state: the record is not this world's.
+  std::vector<std::string> names;
+  for (const ListedMap& entry : listed) names.push_back(entry.name);
+  if (const std::string foreign = ForeignMap(names, *this, game != nullptr ? &game->worldList : nullptr);
+      !foreign.empty()) {
+    archive.Reject("the state of the world \"" + std::string(id, strnlen(id, sizeof(id))) + "\" " + foreign);
+    return;
+  }
   for (const ListedMap& entry : listed) {
     SDungeonMap* map = FindMap(entry.name.c_str());
     if (map == nullptr) {
@@ -135,7 +143,8 @@ void SDungeonWorld::LoadState(PdbFile& database, SArchive& archive, int version,
       return;
     }
     archive.AttachRecord(*mapRecord);
-    map->LoadState(archive, version, saveManager, saveManager.EntryIdentitiesOf(entry.record));
+    map->LoadState(archive, version, saveManager, saveManager.EntryIdentitiesOf(entry.record),
+                   saveManager.WorldPlacementOf(entry.record));
     if (archive.HasFailed()) return;
   }
 }
@@ -192,7 +201,8 @@ bool SDungeonWorld::CheckState(PdbFile& database, int version, uint16_t recordNu
     if (world != nullptr) {
       const SDungeonMap* map = world->FindMap(entry.name.c_str());
       if (map == nullptr) continue;
-      if (!map->CheckState(archive, version, saveManager, true, identities))
+      if (!map->CheckState(archive, version, saveManager, true, identities,
+                           saveManager.WorldPlacementOf(entry.record)))
         return fail(entry.record, "is damaged: " + archive.GetFailure());
     } else {
       SDungeonMap scratch;
@@ -202,6 +212,34 @@ bool SDungeonWorld::CheckState(PdbFile& database, int version, uint16_t recordNu
     }
   }
   return true;
+}
+
+std::vector<std::string> SDungeonWorld::ListedMaps(PdbFile& database, int version, uint16_t recordNumber) {
+  std::vector<std::string> names;
+  std::unique_ptr<PdbRecord> record = database.ReadRecord(recordNumber);
+  if (!record) return names;
+  SArchive archive(nullptr);
+  archive.SetChecking(true);
+  archive.AttachRecord(*record);
+  int32_t x = 0, y = 0, time = 0;
+  std::vector<ListedMap> listed;
+  ReadWorldRecord(archive, version, x, y, time, listed);
+  if (archive.HasFailed()) return names;
+  for (const ListedMap& map : listed) names.push_back(map.name);
+  return names;
+}
+
+std::string SDungeonWorld::ForeignMap(const std::vector<std::string>& listed, const SDungeonWorld& world,
+                                      const SWorldList* worlds) {
+  if (worlds == nullptr) return "";
+  for (const std::string& name : listed) {
+    if (world.FindMap(name.c_str()) != nullptr) continue;
+    for (const auto& other : worlds->worlds)
+      if (other.get() != &world && other->FindMap(name.c_str()) != nullptr)
+        return "lists the map \"" + name + "\" of the world \"" +
+               std::string(other->id, strnlen(other->id, sizeof(other->id))) + "\"";
+  }
+  return "";
 }
 
 SDungeonMap* SDungeonWorld::FindMap(const char* name) const {

@@ -24,6 +24,7 @@ class SMapEntry;
 class SMonster;
 class SSaveManager;
 struct SWorldFileEntry;
+class SWorldList;
 
 // A loaded world: its id, title and maps.
 class SDungeonWorld {
@@ -91,6 +92,13 @@ class SDungeonWorld {
   static bool CheckState(PdbFile& database, int version, uint16_t recordNumber, SSaveManager& saveManager,
                          const SDungeonWorld* world = nullptr, std::string* failure = nullptr,
                          size_t* maps = nullptr);
+  // The names of the maps a world's state record of a save lists, in order; none when it does not read.
+  static std::vector<std::string> ListedMaps(PdbFile& database, int version, uint16_t recordNumber);
+  // A world's state lists its own maps; one it no longer has may have gone from every world, but one
+  // another opened world has is that world's: then what the list holds ("lists the map "x" of the world
+  // "y""), else empty.
+  static std::string ForeignMap(const std::vector<std::string>& listed, const SDungeonWorld& world,
+                                const SWorldList* worlds);
   // The first map of that exact name, or null.
   SDungeonMap* FindMap(const char* name) const;
 

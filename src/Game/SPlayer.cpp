@@ -501,7 +501,11 @@ void SPlayer::Load(SArchive& archive, int version, SSaveManager& saveManager) {
       archive.SerializeShort(index);
       const auto* spell =
           static_cast<const SSpell*>(SSaveManager::ResolveSavedIndex(saveManager.spells, index, archive));
-      if (spell == nullptr) continue;
+      if (spell == nullptr) {
+        if (!archive.HasFailed())
+          saveManager.CountDropped(saveManager.spells, index, "among the spells known");
+        continue;
+      }
       const std::string spellName = spell->name.name != nullptr ? spell->name.name : "";
       if (std::find(read.begin(), read.end(), spell) != read.end()) {
         archive.Reject("the spell \"" + spellName + "\" is known twice, the second time under school " +
@@ -538,7 +542,7 @@ void SPlayer::Load(SArchive& archive, int version, SSaveManager& saveManager) {
     // Known, solved or failed.
     if (state > 2) archive.Reject("the quest \"" + key + "\" has the state " + std::to_string(state));
     if (tables == nullptr || tables->quests.Find(key.c_str()) == nullptr) {
-      saveManager.NoteDropped("the quest \"" + key + "\"");
+      saveManager.NoteDropped("the quest \"" + key + "\" (1 in the quest log)");
       continue;
     }
     // Each quest once: a later entry with the key of an earlier one goes, and the log says so.
@@ -591,7 +595,9 @@ void SPlayer::Load(SArchive& archive, int version, SSaveManager& saveManager) {
   std::fill(std::begin(equipment), std::end(equipment), nullptr);
   std::fill(std::begin(equipmentSetB), std::end(equipmentSetB), nullptr);
   SItemEntry* slots[2 * kEquipmentSlots] = {};
-  inventory.LoadState(archive, saveManager, positions, slots);
+  std::vector<uint16_t> unknown;
+  inventory.LoadState(archive, saveManager, positions, slots, &unknown);
+  for (const uint16_t index : unknown) saveManager.CountDropped(saveManager.itemTypes, index, "in the pack");
   for (int slot = 1; slot <= kEquipmentSlots; ++slot) {
     equipment[slot] = slots[slot - 1];
     equipmentSetB[slot] = slots[kEquipmentSlots + slot - 1];
@@ -663,6 +669,8 @@ void SPlayer::Load(SArchive& archive, int version, SSaveManager& saveManager) {
     const auto* type =
         static_cast<const SItemType*>(SSaveManager::ResolveSavedIndex(saveManager.itemTypes, index, archive));
     if (type != nullptr && type->name.name != nullptr) readItems.emplace_back(type->name.name);
+    if (type == nullptr && !archive.HasFailed())
+      saveManager.CountDropped(saveManager.itemTypes, index, "among the books read");
   }
   marks.clear();
   if (version >= kFirstMarksVersion) {
@@ -714,12 +722,14 @@ void SPlayer::Load(SArchive& archive, int version, SSaveManager& saveManager) {
                        std::to_string(effect->category));
         return;
       }
-      if (effect->sourceKind == kSourceUsed) {
-        effect->source = SSaveManager::ResolveSavedIndex(saveManager.itemTypes, source, archive);
-        if (effect->source == nullptr) continue;
-      } else if (effect->sourceKind == kSourceSpell) {
-        effect->source = SSaveManager::ResolveSavedIndex(saveManager.spells, source, archive);
-        if (effect->source == nullptr) continue;
+      if (effect->sourceKind == kSourceUsed || effect->sourceKind == kSourceSpell) {
+        SSaveManager::Dictionary& dictionary =
+            effect->sourceKind == kSourceUsed ? saveManager.itemTypes : saveManager.spells;
+        effect->source = SSaveManager::ResolveSavedIndex(dictionary, source, archive);
+        if (effect->source == nullptr) {
+          if (!archive.HasFailed()) saveManager.CountDropped(dictionary, source, "in the player's effects");
+          continue;
+        }
       }
       if (!effectName.empty()) effect->name.SetName(effectName.c_str());
       effects[effect->category].push_back(std::move(effect));

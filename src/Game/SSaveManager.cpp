@@ -67,6 +67,14 @@ std::string SaveLogText(const std::string& text) {
   return shown;
 }
 
+// "a, b and c".
+std::string JoinedText(const std::vector<std::string>& parts) {
+  std::string text;
+  for (size_t i = 0; i < parts.size(); ++i)
+    text += (i == 0 ? "" : i + 1 == parts.size() ? " and " : ", ") + parts[i];
+  return text;
+}
+
 std::vector<SDungeonMap*> MapList(SDungeonWorld& world) {
   std::vector<SDungeonMap*> list;
   for (const auto& map : world.maps) list.push_back(map.get());
@@ -204,7 +212,8 @@ void SSaveManager::DeserializeDictionaries(SArchive& archive) {
 
 // ---- entry identities
 
-void SSaveManager::SerializeEntryIdentities(SArchive& archive, EntryIdentities& identities) {
+void SSaveManager::SerializeEntryIdentities(SArchive& archive, EntryIdentities& identities,
+                                            WorldPlacements* placements) {
   // Each list takes at least its record id and count; each identity its id, the name's end and the cell.
   constexpr uint32_t kLeastList = 4, kLeastIdentity = 4;
   archive.SerializeTag(kEntryIdentitiesTag);
@@ -224,9 +233,13 @@ void SSaveManager::SerializeEntryIdentities(SArchive& archive, EntryIdentities& 
       }
     }
     SerializeEntryKinds(archive, identities);
+    if (placements != nullptr) SerializeWorldPlacements(archive, identities, *placements);
     return;
   }
   identities.clear();
+  WorldPlacements unread;
+  if (placements == nullptr) placements = &unread;
+  placements->clear();
   if (!archive.CheckCount(count, kLeastList)) return;
   // A map's entries stand on a cell of the largest map, or on none.
   constexpr SMapBounds kAnyMap{SDungeonMap::kDungeonSize, SDungeonMap::kDungeonSize};
@@ -258,8 +271,12 @@ void SSaveManager::SerializeEntryIdentities(SArchive& archive, EntryIdentities& 
       list.push_back(std::move(entry));
     }
   }
-  if (archive.Remaining() != 0 && archive.GetBuffer()[archive.GetOffset()] == kEntryKindsTag)
-    SerializeEntryKinds(archive, identities);
+  const auto next = [&](uint8_t tag) {
+    return !archive.HasFailed() && archive.Remaining() != 0 &&
+           archive.GetBuffer()[archive.GetOffset()] == tag;
+  };
+  if (next(kEntryKindsTag)) SerializeEntryKinds(archive, identities);
+  if (next(kWorldPlacementsTag)) SerializeWorldPlacements(archive, identities, *placements);
   if (const uint32_t left = archive.BytesPastEnd())
     archive.Reject(std::to_string(left) + " bytes follow the last list of entries");
 }
@@ -289,6 +306,37 @@ void SSaveManager::SerializeEntryKinds(SArchive& archive, EntryIdentities& ident
   }
 }
 
+// After the kinds, each listed map's placings in the lists' order, behind a tag of their own: the count and
+// the ids of the monsters, then of the piles.
+void SSaveManager::SerializeWorldPlacements(SArchive& archive, const EntryIdentities& identities,
+                                            WorldPlacements& placements) {
+  archive.SerializeTag(kWorldPlacementsTag);
+  for (const auto& [record, list] : identities) {
+    SWorldPlacement& placement = placements[record];
+    for (std::vector<uint8_t>* ids : {&placement.monsters, &placement.piles}) {
+      uint8_t count = static_cast<uint8_t>(ids->size());
+      archive.SerializeByte(count);
+      if (!archive.IsWriting()) ids->assign(count, 0);
+      for (size_t i = 0; i < ids->size(); ++i) {
+        archive.SerializeByte((*ids)[i]);
+        if (archive.HasFailed()) return;
+        // The writer lists each id once, ascending; 0 is no id.
+        if ((*ids)[i] <= (i == 0 ? 0 : (*ids)[i - 1])) {
+          archive.Reject(std::string("the world's ") +
+                         (ids == &placement.monsters ? "monsters" : "item piles") + " of record " +
+                         std::to_string(record) + " are not listed in order, each once");
+          return;
+        }
+      }
+    }
+  }
+}
+
+const SWorldPlacement* SSaveManager::WorldPlacementOf(uint16_t record) const {
+  const auto found = worldPlacements.find(record);
+  return found != worldPlacements.end() ? &found->second : nullptr;
+}
+
 const std::vector<SEntryIdentity>* SSaveManager::EntryIdentitiesOf(uint16_t record) const {
   const auto found = entryIdentities.find(record);
   return found != entryIdentities.end() ? &found->second : nullptr;
@@ -302,16 +350,18 @@ const std::vector<SEntryIdentity>* SSaveManager::ClaimEntryIdentities(uint16_t r
 bool SSaveManager::ReadEntryIdentitiesOf(PdbFile& file, std::string& cause) {
   entryIdentities.clear();
   claimedIdentities.clear();
+  worldPlacements.clear();
   holdsEntryIdentities = false;
   std::unique_ptr<PdbRecord> record = file.ReadRecord(kEntryIdentitiesRecord);
   if (!record) return true;
   SArchive archive(game);
   archive.SetChecking(true);
   archive.AttachRecord(*record);
-  SerializeEntryIdentities(archive, entryIdentities);
+  SerializeEntryIdentities(archive, entryIdentities, &worldPlacements);
   if (archive.HasFailed()) {
     cause = "its record " + std::to_string(kEntryIdentitiesRecord) + " is damaged: " + archive.GetFailure();
     entryIdentities.clear();
+    worldPlacements.clear();
     return false;
   }
   holdsEntryIdentities = true;
@@ -391,10 +441,14 @@ bool SSaveManager::WriteSave(const std::string& fileName) {
 
   // 3008: who each map state record's entries are, for a later version of the world.
   EntryIdentities identities;
+  WorldPlacements placements;
   for (size_t i = 0; i < saved.size(); ++i)
-    for (size_t j = 0; j < saved[i]->maps.size(); ++j)
-      identities[static_cast<uint16_t>(numbers[i] + 1 + j)] = saved[i]->maps[j]->EntryIdentities();
-  SerializeEntryIdentities(archive, identities);
+    for (size_t j = 0; j < saved[i]->maps.size(); ++j) {
+      const auto record = static_cast<uint16_t>(numbers[i] + 1 + j);
+      identities[record] = saved[i]->maps[j]->EntryIdentities();
+      placements[record] = saved[i]->maps[j]->WorldPlacement();
+    }
+  SerializeEntryIdentities(archive, identities, &placements);
   add(kEntryIdentitiesRecord);
 
   game->scriptGlobals.SaveValues(archive);
@@ -515,6 +569,12 @@ bool SSaveManager::ReadWorldListOf(PdbFile& file, uint8_t& version, WorldList& l
   return true;
 }
 
+SSaveManager::StartMap SSaveManager::StartMapOf(uint8_t startLocation) {
+  if (startLocation == 1) return {"base_s0403", 7, 12};
+  if (startLocation == 2) return {"base_s0609", 13, 10};
+  return {"base_s0804", 11, 17};
+}
+
 bool SSaveManager::FindPlace(const WorldList& list, Place& place) const {
   if (SDungeonWorld* world = game->worldList.FindWorld(list.currentWorldId.c_str())) {
     if (SDungeonMap* map = SDungeonMap::FindByName(MapList(*world), list.currentMapName.c_str())) {
@@ -523,30 +583,26 @@ bool SSaveManager::FindPlace(const WorldList& list, Place& place) const {
       return true;
     }
   }
-  // The saved map is gone: the start map of "base" that the start-location code names, if it is there.
-  const char* start = "base_s0804";
-  int32_t x = 11, y = 17;
-  if (list.startLocation == 1) {
-    start = "base_s0403";
-    x = 7;
-    y = 12;
-  } else if (list.startLocation == 2) {
-    start = "base_s0609";
-    x = 13;
-    y = 10;
-  }
+  // The saved map is gone: the start map of "base" that the save's start-location code names. A save
+  // made before the world took another code may name one the world lacks; the world's own code names
+  // one its build made sure of.
   SDungeonWorld* base = game->worldList.FindWorld("base");
-  SDungeonMap* map = base != nullptr ? SDungeonMap::FindByName(MapList(*base), start) : nullptr;
-  if (map == nullptr) {
-    place.missing = start;
-    return false;
+  if (base == nullptr) return false;
+  for (const uint8_t code : {list.startLocation, base->startLocation}) {
+    const StartMap start = StartMapOf(code);
+    if (SDungeonMap* map = SDungeonMap::FindByName(MapList(*base), start.name)) {
+      place.world = base;
+      place.map = map;
+      place.fallback = true;
+      place.x = start.x;
+      place.y = start.y;
+      return true;
+    }
+    if (std::find(place.missingStarts.begin(), place.missingStarts.end(), start.name) ==
+        place.missingStarts.end())
+      place.missingStarts.emplace_back(start.name);
   }
-  place.world = base;
-  place.map = map;
-  place.fallback = true;
-  place.x = x;
-  place.y = y;
-  return true;
+  return false;
 }
 
 bool SSaveManager::VetSave(const std::string& fileName, PdbFile& file, uint8_t& version, uint32_t& clock,
@@ -577,7 +633,11 @@ bool SSaveManager::VetSave(const std::string& fileName, PdbFile& file, uint8_t& 
     lastRefusal = LoadRefusal::kMissingMap;
     cause = "its map \"" + list.currentMapName + "\" of the world \"" + list.currentWorldId +
             "\" is not installed";
-    if (place.missing != list.currentMapName) cause += ", nor is the start map \"" + place.missing + "\"";
+    std::erase(place.missingStarts, list.currentMapName);
+    if (place.missingStarts.size() == 1) cause += ", nor is the start map \"" + place.missingStarts[0] + "\"";
+    if (place.missingStarts.size() == 2)
+      cause += ", nor are the start maps \"" + place.missingStarts[0] + "\" and \"" + place.missingStarts[1] +
+               "\"";
     return false;
   }
   lastRefusal = LoadRefusal::kNone;
@@ -700,6 +760,27 @@ bool SSaveManager::CheckSave(PdbFile& file, uint8_t& version, uint32_t& clock, s
       if (!fresh)
         return damaged("the worlds \"" + kept->second->id + "\" and \"" + world.id +
                        "\" both keep a state in record " + std::to_string(id));
+    }
+  }
+  // The writer numbers the worlds' records in the order of its list, the first at 3010 and each next one
+  // past the records of the one before, and a world's record lists that world's maps: two worlds'
+  // records swapped would hand each world the other's states.
+  {
+    uint32_t expected = kFirstWorldRecord;
+    for (const SavedWorld& world : list.worlds) {
+      if (world.record != expected)
+        return damaged("the world \"" + world.id + "\" keeps its state in record " +
+                       std::to_string(world.record) + ", where the writer puts it in record " +
+                       std::to_string(expected));
+      const std::vector<std::string> maps =
+          SDungeonWorld::ListedMaps(file, version, static_cast<uint16_t>(world.record));
+      const SDungeonWorld* own = game != nullptr ? game->worldList.FindWorld(world.id.c_str()) : nullptr;
+      if (const std::string foreign =
+              own != nullptr ? SDungeonWorld::ForeignMap(maps, *own, &game->worldList) : "";
+          !foreign.empty())
+        return damaged("the world \"" + world.id + "\" keeps its state in record " +
+                       std::to_string(world.record) + ", which " + foreign);
+      expected = world.record + uint32_t(maps.size()) + 1;
     }
   }
   // The writer names the entries of the maps its worlds list, and no others.
@@ -866,7 +947,9 @@ bool SSaveManager::LoadSave(const std::string& fileName) {
   saveClock = UINT32_MAX;
   entryIdentities.clear();
   claimedIdentities.clear();
+  worldPlacements.clear();
   holdsEntryIdentities = false;
+  droppedCounts.clear();
   if (restored) {
     LogDropped(fileName, dropped);
     dropped.clear();
@@ -896,6 +979,20 @@ void SSaveManager::NoteDropped(const std::string& what) {
 void SSaveManager::NoteChanged(const std::string& what) {
   const std::string line = ", but " + what;
   if (std::find(dropped.begin(), dropped.end(), line) == dropped.end()) dropped.push_back(line);
+}
+
+void SSaveManager::CountDropped(const Dictionary& dictionary, uint16_t index, const std::string& place) {
+  const bool named = std::any_of(
+      dictionary.entries.begin(), dictionary.entries.end(),
+      [&](const auto& entry) { return entry->index == index && index != 0 && entry->record == nullptr; });
+  if (!named) return;
+  auto& places = droppedCounts[{&dictionary, index}];
+  const auto found =
+      std::find_if(places.begin(), places.end(), [&](const auto& counted) { return counted.first == place; });
+  if (found != places.end())
+    ++found->second;
+  else
+    places.emplace_back(place, 1);
 }
 
 void SSaveManager::LogDropped(const std::string& fileName, const std::vector<std::string>& what) const {
@@ -936,6 +1033,7 @@ bool SSaveManager::RestoreGame(PdbFile& file, uint8_t version, std::string& caus
     return true;
   };
   dropped.clear();
+  droppedCounts.clear();
   if (!attach(kDictionaryRecord)) return false;
   DeserializeDictionaries(archive);
   if (failed(kDictionaryRecord) || !attach(kWorldListRecord)) return false;
@@ -994,8 +1092,18 @@ bool SSaveManager::RestoreGame(PdbFile& file, uint8_t version, std::string& caus
   for (const auto& [dictionary, kind] : dictionaries) {
     for (const auto& entry : dictionary->entries) {
       const char* entryName = entry->name.name;
-      if (entry->index != 0 && entry->record == nullptr && entryName != nullptr && *entryName != '\0')
-        NoteDropped(std::string(kind) + " \"" + entryName + "\"");
+      if (entry->index == 0 || entry->record != nullptr || entryName == nullptr || *entryName == '\0')
+        continue;
+      // How many went, and from where.
+      std::string what = std::string(kind) + " \"" + entryName + "\"";
+      if (const auto counted = droppedCounts.find({dictionary, entry->index});
+          counted != droppedCounts.end()) {
+        std::vector<std::string> places;
+        for (const auto& [place, count] : counted->second)
+          places.push_back(std::to_string(count) + " " + place);
+        what += " (" + JoinedText(places) + ")";
+      }
+      NoteDropped(what);
     }
   }
   // The pictures of the player's items stay as the worlds' item types loaded them.
@@ -1015,6 +1123,14 @@ bool SSaveManager::RestoreGame(PdbFile& file, uint8_t version, std::string& caus
       exploration->cellX = game->viewRadius + place.x;
       exploration->cellY = game->viewRadius + place.y;
     }
+    std::string what = "the map \"" + list.currentMapName + "\" of the world \"" + list.currentWorldId +
+                       "\" is in no loaded world";
+    if (!place.missingStarts.empty())
+      what += ", nor is the start map \"" + place.missingStarts[0] + "\" of the save's start-location code " +
+              std::to_string(list.startLocation);
+    NoteChanged(what + ": the party stands on " + (place.missingStarts.empty() ? "the" : "the world's") +
+                " start map \"" + map->name + "\" at (" + std::to_string(place.x) + ", " +
+                std::to_string(place.y) + ")");
   } else if (map->IsSurfaceTile() && exploration != nullptr) {
     exploration->ApplySurfaceWindowOffset();
   } else if (exploration != nullptr) {

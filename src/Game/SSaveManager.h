@@ -11,6 +11,7 @@
 #include "Game/SPlayer.h"
 #include "Game/SSaveNameEntry.h"
 #include "Game/SSaveSlotInfo.h"
+#include "Game/SWorldPlacement.h"
 
 class PdbFile;
 class SArchive;
@@ -35,6 +36,7 @@ class SSaveManager {
   static constexpr uint16_t kEntryIdentitiesRecord = 3008;
   static constexpr uint8_t kEntryIdentitiesTag = 'E';
   static constexpr uint8_t kEntryKindsTag = 'K';
+  static constexpr uint8_t kWorldPlacementsTag = 'W';
   static constexpr uint8_t kLastMapObjectKind = 43;
   static constexpr uint16_t kFirstWorldRecord = 3010;
   static constexpr uint8_t kDictionaryTag = 'U';
@@ -78,6 +80,14 @@ class SSaveManager {
   ~SSaveManager();
   SSaveManager(const SSaveManager&) = delete;
   SSaveManager& operator=(const SSaveManager&) = delete;
+
+  // The start map of "base" that a load whose map is gone falls back to, by a world's start-location
+  // code, and the party's cell on it in map coordinates.
+  struct StartMap {
+    const char* name;
+    int32_t x, y;
+  };
+  static StartMap StartMapOf(uint8_t startLocation);
 
   // "Save%u.save" of the slot.
   static std::string SlotFileName(uint32_t slot);
@@ -129,15 +139,25 @@ class SSaveManager {
 
   // Record 3008 by the map state record it speaks for: each saved entry's identity, in the record's order.
   using EntryIdentities = std::map<uint16_t, std::vector<SEntryIdentity>>;
-  // Both ways, with the kinds of map object the entries hold after the lists when any is known. Reading
-  // rejects (checking archive) what the writer never gives: map state records out of their order, a cell
-  // neither on a map nor none, a kind no map object has, bytes after the last list.
-  static void SerializeEntryIdentities(SArchive& archive, EntryIdentities& identities);
+  // What the world placed on each map, by the same records.
+  using WorldPlacements = std::map<uint16_t, SWorldPlacement>;
+  // Both ways, with the kinds of map object the entries hold after the lists when any is known, then, with
+  // `placements`, what the world placed on each listed map. Reading rejects (checking archive) what the
+  // writer never gives: map state records out of their order, a cell neither on a map nor none, a kind no
+  // map object has, an id of the world's placing out of its order, bytes after the last list. A save
+  // written before the placings were kept ends without them.
+  static void SerializeEntryIdentities(SArchive& archive, EntryIdentities& identities,
+                                       WorldPlacements* placements = nullptr);
   static void SerializeEntryKinds(SArchive& archive, EntryIdentities& identities);
+  static void SerializeWorldPlacements(SArchive& archive, const EntryIdentities& identities,
+                                       WorldPlacements& placements);
   // The identities kept for a map state record; null when the save kept none for it.
   const std::vector<SEntryIdentity>* EntryIdentitiesOf(uint16_t record) const;
   // The same, counting the record as one a world's list names.
   const std::vector<SEntryIdentity>* ClaimEntryIdentities(uint16_t record);
+  // What the world placed on the map of a state record when the save was made; null when the save kept
+  // none.
+  const SWorldPlacement* WorldPlacementOf(uint16_t record) const;
 
   SGame* game = nullptr;
   Dictionary itemTypes;
@@ -154,6 +174,13 @@ class SSaveManager {
   // A saved value the worlds of the load no longer take as it was: `what` says what became of it
   // ("the item "x" in condition 1000 is brought to its type's most, 800").
   void NoteChanged(const std::string& what);
+  // One thing of a dictionary name no loaded world defines went from `place` ("in the pack", "on the map
+  // "x""): the line for the name counts them by place. An index that names a defined record is no such
+  // name.
+  void CountDropped(const Dictionary& dictionary, uint16_t index, const std::string& place);
+  // By dictionary and index, the places in the order first counted, each with its count.
+  std::map<std::pair<const Dictionary*, uint16_t>, std::vector<std::pair<std::string, uint32_t>>>
+      droppedCounts;
   // The game minute of the save a load reads: no time the writer put into its records lies later.
   uint32_t saveClock = UINT32_MAX;
   // Whether the game's tables hold every world the load opens; while not, names a world may define
@@ -162,6 +189,7 @@ class SSaveManager {
   // Record 3008 of the save being read, and whether it has one.
   EntryIdentities entryIdentities;
   bool holdsEntryIdentities = false;
+  WorldPlacements worldPlacements;
   // The map state records whose identities a world's list has named.
   std::set<uint16_t> claimedIdentities;
 
@@ -191,7 +219,8 @@ class SSaveManager {
     SDungeonMap* map = nullptr;
     bool fallback = false;  // the saved map is not installed: a start map of "base" instead
     int32_t x = 0, y = 0;   // the fallback's cell in map coordinates
-    std::string missing;    // the map looked for when there is no place
+    // The start maps looked for that are not installed: the save's code's, then the world's own.
+    std::vector<std::string> missingStarts;
   };
 
   static uint16_t IndexOf(Dictionary& dictionary, const char* name, const void* record);
@@ -205,8 +234,8 @@ class SSaveManager {
   // Record 3008 of the file into entryIdentities, when the file has one; false when it is damaged, with
   // the damage in `cause`.
   bool ReadEntryIdentitiesOf(PdbFile& file, std::string& cause);
-  // The saved map of an installed world, else the start map of "base" for the start-location code;
-  // false when neither is installed.
+  // The saved map of an installed world, else the start map of "base" for the save's start-location
+  // code, else the one for the code "base" has now; false when none is installed.
   bool FindPlace(const WorldList& list, Place& place) const;
   // Every check a load makes before the running game changes; false with lastRefusal and the cause.
   bool VetSave(const std::string& fileName, PdbFile& file, uint8_t& version, uint32_t& clock,

@@ -147,15 +147,16 @@ void SItemList::SaveState(SArchive& archive, SSaveManager& saveManager) {
   }
 }
 
-void SItemList::LoadState(SArchive& archive, SSaveManager& saveManager, const SMapBounds& bounds) {
-  LoadState(archive, saveManager, {}, {});
+void SItemList::LoadState(SArchive& archive, SSaveManager& saveManager, const SMapBounds& bounds,
+                          std::vector<uint16_t>* unknown) {
+  LoadState(archive, saveManager, {}, {}, unknown);
   if (!bounds.ContainsOrNone(x, y))
     archive.Reject("item pile " + std::to_string(id) + " lies at (" + std::to_string(x) + ", " +
                    std::to_string(y) + "), outside its map");
 }
 
 void SItemList::LoadState(SArchive& archive, SSaveManager& saveManager, std::span<uint16_t> slotPositions,
-                          std::span<SItemEntry*> slots) {
+                          std::span<SItemEntry*> slots, std::vector<uint16_t>* unknown) {
   DeleteEntries();
   archive.SerializeByte(id);
   uint8_t presence = 0;
@@ -183,7 +184,11 @@ void SItemList::LoadState(SArchive& archive, SSaveManager& saveManager, std::spa
       entry->effects->SerializeSaved(archive);
     }
     // Read in full either way, so the entries after an unknown type stay in step.
-    if (entry->type == nullptr || archive.HasFailed()) continue;
+    if (archive.HasFailed()) continue;
+    if (entry->type == nullptr) {
+      if (unknown != nullptr) unknown->push_back(number);
+      continue;
+    }
     // Wear and repair keep a condition within its type's maximum, which a later version of the worlds
     // may have lowered.
     if (entry->type->HasCondition() && entry->value > entry->type->maxCondition) {

@@ -4,6 +4,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "Core/PointerArray.h"
 #include "Core/SMapBounds.h"
@@ -61,12 +62,14 @@ class SItemList {
   // dictionary. The loot specifications are not saved.
   void SaveState(SArchive& archive, SSaveManager& saveManager);
   // Replaces the list from its save form. Entries of types no loaded world defines are read and
-  // dropped. A cell outside the bounds other than (255, 255) refuses the record.
-  void LoadState(SArchive& archive, SSaveManager& saveManager, const SMapBounds& bounds = kAnyCell);
+  // dropped, their dictionary indexes into `unknown` when given. A cell outside the bounds other than
+  // (255, 255) refuses the record.
+  void LoadState(SArchive& archive, SSaveManager& saveManager, const SMapBounds& bounds = kAnyCell,
+                 std::vector<uint16_t>* unknown = nullptr);
   // The inventory's form: each read entry also goes to every equipment slot whose saved position is
   // its position in the record, and that position is cleared (0xFFFF).
   void LoadState(SArchive& archive, SSaveManager& saveManager, std::span<uint16_t> slotPositions,
-                 std::span<SItemEntry*> slots);
+                 std::span<SItemEntry*> slots, std::vector<uint16_t>* unknown = nullptr);
 
   static constexpr SMapBounds kAnyCell{255, 255};
 

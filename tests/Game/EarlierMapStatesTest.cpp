@@ -902,6 +902,142 @@ TEST_F(EarlierMapStates, AMonsterOrAPileInRockNowComesOntoTheNearestCell) {
   }
 }
 
+// The crypt's plate walled up in a later version of the world, with the bread the party left on it: the
+// nearest cell where nothing blocks holds the grave goods, and a cell shows one pile, so the bread comes
+// onto the nearest cell that holds none, and each pile is found where the line says.
+TEST_F(EarlierMapStates, APileOutOfRockComesOntoACellThatHoldsNoPile) {
+  StartAfresh();
+  NewGame();
+  GoTo("base_yewcrypt", 4, 3, 0);
+  ASSERT_NO_FATAL_FAILURE(DropOnTheFloor("base_bread"));
+  GoTo("base_yewcrypt", 4, 4, 0);
+  const SDungeonMap& crypt = Map("base_yewcrypt");
+  const SItemList* bread = crypt.FindItemPileById(2);
+  ASSERT_NE(bread, nullptr);
+  ASSERT_EQ(std::make_pair(bread->x, bread->y), std::make_pair(uint8_t(4), uint8_t(3)));
+  QuickSave();
+
+  WorldImage later = WorldImage::Sample("OrvaneBase.pdb");
+  CellAsAnother(later, crypt, {4, 3}, {0, 0});
+  later.InstallIn(user / "docs", "OrvaneBase.pdb");
+  ASSERT_TRUE(Continue());
+  EXPECT_EQ(LogLines(),
+            std::vector<std::string>{Loaded(", but item pile 2 lay at (4, 3) on a cell of the map "
+                                            "\"base_yewcrypt\" it cannot lie on now: it lies at (3, 3)")});
+  // Where each lies, by what it holds.
+  std::map<std::pair<int, int>, std::vector<std::string>> lying;
+  for (const auto& pile : Map("base_yewcrypt").itemPiles)
+    for (int i = 0; i < pile->Count(); ++i)
+      lying[{pile->x, pile->y}].push_back(pile->entries[i]->type->name.name);
+  EXPECT_EQ(lying,
+            (std::map<std::pair<int, int>, std::vector<std::string>>{
+                {{3, 3}, {"base_bread"}},
+                {{4, 2}, {"base_dagger", "base_potionhealing", "base_potionhealing", "base_chainmail"}}}));
+  ExpectSavedAgainUnchanged();
+}
+
+// Monsters whose type a later version of the world changed under them: the den's wolf, held by its
+// entry, made a rat, and the crypt's old rat, which no entry holds and which is numbered below the count
+// the save kept for the crypt, made a wolf. The saved state was kept for the old type, so each starts as
+// the world sets it, on the world's cell, with a line.
+TEST_F(EarlierMapStates, AMonsterWhoseTypeTheWorldChangedStartsAsTheWorldSetsIt) {
+  struct Case {
+    const char* what;
+    const char* map;
+    const char* type;
+    std::pair<int, int> cell;  // the world's
+    std::string line;
+  };
+  const Case cases[] = {
+      {"the den's wolf made a rat",
+       "base_d1",
+       "base_rat",
+       {19, 2},
+       ", but monster 2 of the map \"base_d1\", a base_wolf when saved, is a base_rat now: it starts as the "
+       "world sets it"},
+      {"the crypt's old rat made a wolf",
+       "base_yewcrypt",
+       "base_wolf",
+       {1, 4},
+       ", but monster 2 of the map \"base_yewcrypt\", a base_oldrat when saved, is a base_wolf now: it "
+       "starts "
+       "as the world sets it"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    StartAfresh();
+    ASSERT_NO_FATAL_FAILURE(NewGameAtTheRatsDoor());
+    GoTo("base_yewcrypt", 4, 4, 0);
+    QuickSave();
+
+    WorldImage later = WorldImage::Sample("OrvaneBase.pdb");
+    const SMonsterType* type = game().monsterTypes.FindType(c.type);
+    ASSERT_NE(type, nullptr);
+    EditMonsters(later, Map(c.map), [&](auto& monsters) {
+      for (auto& monster : monsters)
+        if (monster->id == 2) monster->type = type;
+    });
+    later.InstallIn(user / "docs", "OrvaneBase.pdb");
+    ASSERT_TRUE(Continue());
+    EXPECT_EQ(LogLines(), std::vector<std::string>{Loaded(c.line)});
+    const SMonster* monster = Map(c.map).FindMonsterById(2);
+    ASSERT_NE(monster, nullptr);
+    EXPECT_STREQ(monster->type->name.name, c.type);
+    EXPECT_EQ(std::make_pair(monster->x, monster->y), c.cell);
+    EXPECT_EQ(monster->hitPoints, monster->MaxHitPoints());
+    ExpectSavedAgainUnchanged();
+  }
+}
+
+// What a later version of the world no longer places, though the save holds it: the den's wolf, held by
+// its entry; the crypt's old rat, which no entry holds, numbered below the count the save kept for the
+// crypt; the crypt's grave goods on the floor. Each is kept as saved and named in a line, by the id the
+// map's text gives it.
+TEST_F(EarlierMapStates, WhatTheWorldNoLongerPlacesIsKeptAndNamed) {
+  struct Case {
+    const char* what;
+    const char* map;
+    std::function<void(WorldImage&, const SDungeonMap&)> later;
+    std::string line;
+  };
+  const auto withoutMonster = [](WorldImage& image, const SDungeonMap& map) {
+    EditMonsters(image, map, [](auto& monsters) {
+      std::erase_if(monsters, [](const auto& monster) { return monster->id == 2; });
+    });
+  };
+  const Case cases[] = {
+      {"the den's wolf", "base_d1", withoutMonster,
+       ", but monster 2 of the map \"base_d1\", a base_wolf held by entry 11 \"base_d1_wolf\", is none the "
+       "world places now: it was kept as saved"},
+      {"the crypt's old rat", "base_yewcrypt", withoutMonster,
+       ", but monster 2 of the map \"base_yewcrypt\", a base_oldrat, is none the world places now: it was "
+       "kept "
+       "as saved"},
+      {"the crypt's grave goods", "base_yewcrypt",
+       [](WorldImage& image, const SDungeonMap& crypt) {
+         EditPiles(image, crypt, [](auto& piles) { piles.clear(); });
+       },
+       ", but item pile 1 (base_dagger, 2 base_potionhealing and base_chainmail) of the map "
+       "\"base_yewcrypt\", at (4, 2), is none the world places now: it was kept as saved"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    StartAfresh();
+    ASSERT_NO_FATAL_FAILURE(NewGameAtTheRatsDoor());
+    GoTo("base_yewcrypt", 4, 4, 0);
+    QuickSave();
+
+    WorldImage later = WorldImage::Sample("OrvaneBase.pdb");
+    c.later(later, Map(c.map));
+    later.InstallIn(user / "docs", "OrvaneBase.pdb");
+    ASSERT_TRUE(Continue());
+    EXPECT_EQ(LogLines(), std::vector<std::string>{Loaded(c.line)});
+    EXPECT_EQ(OrvaneTest::SaveHoldings(game()), held)
+        << OrvaneTest::HoldingsDifference(held, OrvaneTest::SaveHoldings(game()));
+    ExpectSavedAgainUnchanged();
+  }
+}
+
 // Entries that the world's later version changed under their names: the den's door and the rat's door
 // swapped names (the rat's door opened before the save), or the plaque in the first room made a door,
 // closed as the world sets it. Each saved state still goes to the entry of its name, which is named
@@ -1005,6 +1141,53 @@ TEST(EntryKindsRecord, HandLaidBytesReadAndWriteBackAlike) {
   SSaveManager::SerializeEntryIdentities(reader, identities);
   EXPECT_EQ(reader.GetFailure(),
             "entry 5 of record 3011 holds a map object of kind 44, which no map object has");
+}
+
+// Record 3008 with what the world placed on each listed map, laid by hand: after the lists (and the kinds,
+// when any is known) the tag 'W', then for each list the count and the ids of the monsters, then of the
+// piles, each ascending. They read back as written; ids out of their order, or 0, are refused.
+TEST(WorldPlacementsRecord, HandLaidBytesReadAndWriteBackAlike) {
+  const std::vector<uint8_t> bytes = {'E',  0,    1,   0,                  // tag, pad, one list
+                                      0xC3, 0x0B, 1,   0,                  // record 3011, one entry
+                                      5,    'g',  'a', 't', 'e', 0, 7, 3,  // entry 5 "gate" at (7, 3)
+                                      'W',  2,    1,   40,                 // monsters 1 and 40
+                                      1,    3,                             // pile 3
+                                      0};                                  // the container's padding
+  PdbRecord record = OrvaneTest::RecordOf(bytes);
+  SArchive reader(nullptr);
+  reader.SetChecking(true);
+  reader.AttachRecord(record);
+  SSaveManager::EntryIdentities identities;
+  SSaveManager::WorldPlacements placements;
+  SSaveManager::SerializeEntryIdentities(reader, identities, &placements);
+  ASSERT_FALSE(reader.HasFailed()) << reader.GetFailure();
+  EXPECT_EQ(identities, (SSaveManager::EntryIdentities{{3011, {{5, "gate", 7, 3}}}}));
+  EXPECT_EQ(placements, (SSaveManager::WorldPlacements{{3011, {{1, 40}, {3}}}}));
+  std::vector<uint8_t> written = OrvaneTest::Written(
+      [&](SArchive& a) { SSaveManager::SerializeEntryIdentities(a, identities, &placements); });
+  written.resize(bytes.size(), 0);
+  EXPECT_EQ(written, bytes);
+
+  struct Case {
+    const char* what;
+    size_t at;
+    uint8_t byte;
+    std::string failure;
+  };
+  const Case cases[] = {
+      {"monsters out of their order", 18, 50,
+       "the world's monsters of record 3011 are not listed in order, each once"},
+      {"a pile of id 0", 21, 0, "the world's item piles of record 3011 are not listed in order, each once"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<uint8_t> damaged = bytes;
+    damaged[c.at] = c.byte;
+    record = OrvaneTest::RecordOf(damaged);
+    reader.AttachRecord(record);
+    SSaveManager::SerializeEntryIdentities(reader, identities, &placements);
+    EXPECT_EQ(reader.GetFailure(), c.failure);
+  }
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -252,6 +253,101 @@ TEST_F(EarlierWorldSaves, ASaveOnTilesPastTheSurfacesSizeLoads) {
     ExpectSavedAgainUnchanged();
     driver.reset();
   }
+}
+
+// The base world's header given another start-location code; the byte follows the title, the id and the
+// empty further text.
+void SetStartLocation(OrvaneTest::WorldImage& image, uint8_t code) {
+  const std::string before = std::string("The Vale of Orvane") + '\0' + "base" + '\0' + '\0';
+  const auto [id, at] = image.Locate(before);
+  ASSERT_EQ(id, 3999) << "the header";
+  EarlierBytes header = image.Record(id);
+  ASSERT_EQ(header[at + before.size()], 3) << "the sample's code";
+  header[at + before.size()] = code;
+  image.SetRecord(id, header);
+}
+
+// A save made in the crypt under the yew, continued after a later version of the world dropped the crypt
+// (renamed it): the party stands on the start map that the base world's start-location code names, the
+// village square, with a line. A save made while the world's code named a start map it lacks (1:
+// base_s0403) goes to the start map of the code the world has now.
+TEST_F(EarlierWorldSaves, ASaveOnAMapTheWorldDroppedContinuesOnTheStartMap) {
+  struct Case {
+    const char* what;
+    uint8_t savedCode;
+    std::string line;
+  };
+  const Case cases[] = {
+      {"saved under the world's code", 3,
+       ", but the map \"base_yewcrypt\" of the world \"base\" is in no loaded world: the party stands on the "
+       "start map \"base_s0804\" at (11, 17)"},
+      {"saved under a code whose start map the world lacks", 1,
+       ", but the map \"base_yewcrypt\" of the world \"base\" is in no loaded world, nor is the start map "
+       "\"base_s0403\" of the save's start-location code 1: the party stands on the world's start map "
+       "\"base_s0804\" at (11, 17)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    driver.reset();
+    std::filesystem::remove_all(user / "saved/Orvane");
+    OrvaneTest::WorldImage earlier = OrvaneTest::WorldImage::Sample("OrvaneBase.pdb");
+    ASSERT_NO_FATAL_FAILURE(SetStartLocation(earlier, c.savedCode));
+    earlier.InstallIn(user / "docs", "OrvaneBase.pdb");
+    StartGame();
+    NewGame();
+    ASSERT_EQ(game().currentWorld->startLocation, c.savedCode);
+    GoTo("base_yewcrypt", 4, 4, 0);
+    Play("wait 10\n");
+    ASSERT_TRUE(game().saveManager.WriteSave(SSaveManager::kQuickSaveName));
+
+    OrvaneTest::WorldImage later = OrvaneTest::WorldImage::Sample("OrvaneBase.pdb");
+    later.ReplaceText(std::string("The Crypt under the Yew") + '\0' + "base_yewcrypt" + '\0',
+                      std::string("The Crypt under the Yew") + '\0' + "base_yewcryp2" + '\0');
+    later.InstallIn(user / "docs", "OrvaneBase.pdb");
+    StartGame();
+    ASSERT_TRUE(Continue());
+    EXPECT_EQ(LogLines(),
+              (std::vector<std::string>{
+                  Loaded(" without the state of the map \"base_yewcrypt\", which no loaded world defines"),
+                  Loaded(c.line)}));
+    const SStateGame& s = *game().stateGame;
+    EXPECT_EQ(s.map->name, "base_s0804");
+    EXPECT_EQ(std::make_pair(s.GetMapX(), s.GetMapY()), std::make_pair(11, 17));
+    ExpectSavedAgainUnchanged();
+  }
+}
+
+// The world list (record 3001) with the two worlds' ids swapped, each left with the other's records,
+// continued from the main menu, where the isle is not open yet: once the load has opened it, the isle's
+// record lists the base world's maps, and the load is refused, with no line of dropped states.
+TEST_F(EarlierWorldSaves, WorldRecordsOfAnotherWorldAreRefusedOnceItOpens) {
+  StartGame();
+  NewGame();
+  // The game closed, its exit save made, and started again.
+  StartGame();
+  ASSERT_EQ(game().worldList.FindWorld("isle"), nullptr) << "the main menu opens the base world alone";
+  const std::string continued = game().saveManager.ChooseContinueSave();
+  EarlierBytes bytes = ReadUserFile(continued);
+  for (const OrvaneTest::SaveRecordPlace& place : OrvaneTest::SaveRecordTable(bytes)) {
+    if (place.id != SSaveManager::kWorldListRecord) continue;
+    const auto begin = bytes.begin() + place.offset, end = begin + place.size;
+    const std::string base = std::string("base") + '\0' + "The Vale",
+                      isle = std::string("isle") + '\0' + "The Isle";
+    const auto atBase = std::search(begin, end, base.begin(), base.end());
+    const auto atIsle = std::search(begin, end, isle.begin(), isle.end());
+    ASSERT_TRUE(atBase != end && atIsle != end);
+    std::swap_ranges(atBase, atBase + 4, atIsle);
+  }
+  {
+    std::ofstream out(UserFile(continued), std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+  }
+  EXPECT_FALSE(Continue());
+  EXPECT_EQ(game().saveManager.lastRefusal, SSaveManager::LoadRefusal::kDamaged);
+  EXPECT_EQ(LogLines(), std::vector<std::string>{"The save \"" + UserFile(chosen) +
+                                                 "\" was not loaded: its record 3010 does not fit the worlds "
+                                                 "that opened: the state of the world \"isle\" lists the map "
+                                                 "\"base_d1\" of the world \"base\"."});
 }
 
 }  // namespace

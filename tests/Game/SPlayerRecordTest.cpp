@@ -445,10 +445,12 @@ TEST_F(PlayerRecord, QuestsDropUnknownAndDuplicatesAndHealthZeroReadsOne) {
   EXPECT_STREQ(q.quests[1]->key.name, "base_quest2");
   EXPECT_EQ(q.health, 1);
   // The second entry of a quest is dropped as it was read, and the log says so.
-  EXPECT_EQ(game->saveManager.dropped,
-            (std::vector<std::string>{" without the quest \"base_gone\", which no loaded world defines",
-                                      ", but the quest \"base_quest1\" is listed twice: a later entry, of "
-                                      "state 1, is dropped"}));
+  EXPECT_EQ(
+      game->saveManager.dropped,
+      (std::vector<std::string>{" without the quest \"base_gone\" (1 in the quest log), which no loaded "
+                                "world defines",
+                                ", but the quest \"base_quest1\" is listed twice: a later entry, of "
+                                "state 1, is dropped"}));
 }
 
 // Gaining an ability or a disease adds it when it is not had, reading a book notes it once, and an item

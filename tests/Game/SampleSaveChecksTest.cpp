@@ -219,7 +219,8 @@ TEST_F(SampleSaveChecks, ATownspersonWithoutItsGoodsPile) {
 
 // A townsperson of the square saved under a number the world does not place and that play never gave
 // out (past the map's saved count): a later world may have taken such a monster out of the map, so it
-// loads as saved, with a line. One play made itself, numbered from the count, loads without one.
+// loads as saved, with a line that names it as the map's text does. One play made itself, numbered from
+// the count, loads without one.
 TEST_F(SampleSaveChecks, AMonsterTheWorldDoesNotPlace) {
   StartExploring();
   SGame& g = game();
@@ -242,8 +243,7 @@ TEST_F(SampleSaveChecks, AMonsterTheWorldDoesNotPlace) {
   ASSERT_TRUE(Load(g.saveManager.ChooseContinueSave()));
   EXPECT_EQ(Log(), "The save \"" + Path("Save0.save") +
                        "\" was loaded, but monster 112 of the map \"base_s0804\", a base_villager, is none "
-                       "the world places, numbered past the save's count of " +
-                       std::to_string(count) + ": it was kept as saved.\n");
+                       "the world places now: it was kept as saved.\n");
   square = g.worldList.FindMap("base_s0804");
   EXPECT_NE(square->FindMonsterById(112), nullptr);
   EXPECT_EQ(square->FindMonsterById(41), nullptr);
@@ -654,7 +654,46 @@ TEST_F(SampleSaveChecks, NamesNoWorldDefinesAreDroppedWithALineEach) {
   EXPECT_EQ(g.player.inventory.Count(), carried - 4);
   const std::string save = "The save \"" + Path("Save0.save") + "\" was loaded without ";
   EXPECT_EQ(Log(), save + "the script global \"base_start\\xFFd\", which no loaded world defines.\n" + save +
-                       "the item type \"base_brexd\", which no loaded world defines.\n");
+                       "the item type \"base_brexd\" (4 in the pack), which no loaded world defines.\n");
+}
+
+// An item type, a monster type and a spell renamed in the dictionaries of a mage's save after the fight in
+// the den and a visit to the crypt: the line of each says how many things of the name went and from
+// where, the potions of the den's chest and of the crypt's grave goods, the wolves of the den and of the
+// crypt, the spell the mage knew.
+TEST_F(SampleSaveChecks, ANameNoWorldDefinesSaysHowManyWentAndFromWhere) {
+  MageAfterAFight();
+  SGame& g = game();
+  // The crypt's grave goods hold two potions more, and a wolf keeps to its hall.
+  GoTo("base_yewcrypt", 4, 4, 0);
+  ASSERT_EQ(g.player.inventory.CountType(g.FindItemType("base_potionhealing")), 0);
+  RefusalBytes bytes = SavedNow();
+  const RefusalPlace names = RecordPlaceOf(bytes, SSaveManager::kDictionaryRecord);
+  for (const auto& [from, to] :
+       std::vector<std::pair<std::string, std::string>>{{"base_potionhealing", "base_potionhealinx"},
+                                                        {"base_wolf", "base_wolx"},
+                                                        {"base_spellstoneskin", "base_spellstoneskix"}}) {
+    const auto begin = bytes.begin() + names.offset, end = begin + names.size;
+    const std::string name = from + '\0';
+    const auto at = std::search(begin, end, name.begin(), name.end());
+    ASSERT_NE(at, end) << from;
+    std::copy(to.begin(), to.end(), at);
+  }
+  Write("Save0.save", bytes);
+  std::filesystem::remove(Path(SSaveManager::kQuickSaveName));
+  std::filesystem::remove(driver->SavedGamesFolder() + "/Orvane/logs/errorlog.txt");
+  ASSERT_TRUE(Load(g.saveManager.ChooseContinueSave()));
+  const std::string save = "The save \"" + Path("Save0.save") + "\" was loaded without ";
+  EXPECT_EQ(Log(),
+            save +
+                "the item type \"base_potionhealinx\" (2 in item pile 2 of the map \"base_d1\" and 2 in "
+                "item pile 1 of the map \"base_yewcrypt\"), which no loaded world defines.\n" +
+                save +
+                "the monster type \"base_wolx\" (1 on the map \"base_d1\" and 1 on the map "
+                "\"base_yewcrypt\"), which no loaded world defines.\n" +
+                save +
+                "the spell \"base_spellstoneskix\" (1 among the spells known), which no loaded "
+                "world defines.\n");
 }
 
 // Where each list of the entries' identities (record 3008) lies: its record id's offset in the file, and
@@ -1002,6 +1041,15 @@ TEST_F(SampleSaveChecks, EachRecordOnceAndOnlyTheRecordsTheWriterWrites) {
        "its record 3001 is damaged: the worlds \"base\" and \"isle\" both keep a state in record 3010"},
       {"a current world the list lacks", withList([&](RulesWorldList& l) { l.currentWorld = "zzzz"; }),
        "its record 3001 is damaged: its current world \"zzzz\" is none of its saved worlds"},
+      // Each world would take the other's states, and every map state of both would go.
+      {"the two worlds' records swapped",
+       withList([&](RulesWorldList& l) { std::swap(l.worlds[0].record, l.worlds[1].record); }),
+       "its record 3001 is damaged: the world \"base\" keeps its state in record 3027, where the writer puts "
+       "it in record 3010"},
+      {"the two worlds' ids swapped",
+       withList([&](RulesWorldList& l) { std::swap(l.worlds[0].id, l.worlds[1].id); }),
+       "its record 3001 is damaged: the world \"isle\" keeps its state in record 3010, which lists the map "
+       "\"base_d1\" of the world \"base\""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -125,11 +125,46 @@ TEST_F(SecondGamePlay, ALoadOverAFightPutsBackTheSavedGame) {
   EXPECT_FALSE(s.townsfolk.empty());
 }
 
-// A save whose map the sample world lacks (one changed byte of its map name), loaded from the load
-// screen over a running game: its start location names base_s0403, which the sample world does not
-// have either, so the load is refused. The screen shows its failure, the running game goes on where
-// it was, the error log names the save and the map, and the file stays as it was.
-TEST_F(SecondGamePlay, ASaveWhoseMapIsMissingIsRefusedOverARunningGame) {
+// A save whose header's day differs from its clock (one changed byte), loaded from the load screen over a
+// running game, is refused. The screen shows its failure, the running game goes on where it was, the
+// error log names the save and what is wrong, and the file stays as it was.
+TEST_F(SecondGamePlay, ADamagedSaveIsRefusedOverARunningGame) {
+  Play("second_game_save.play");
+  const std::string file = driver->SavedGamesFolder() + "/Orvane/Save1.save";
+  std::string bytes = OrvaneTest::ReadWholeFile(file);
+  const size_t at = bytes.find("Jour: 1,");
+  ASSERT_NE(at, std::string::npos);
+  bytes[at + 6] = '2';
+  {
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out << bytes;
+  }
+  Play("second_game_load.play");
+  const std::vector<std::string> lines = run.Lines("states.jsonl");
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_EQ(SecondGameField(lines[2], "code"), "8") << "still on the load screen: " << lines[2];
+  EXPECT_EQ(SecondGameField(lines[2], "map"), "\"base_d1\"") << lines[2];
+  EXPECT_EQ(game().stateLoadSave->pendingPrompt, SStateLoadSave::kPromptLoadFailed);
+  EXPECT_EQ(game().saveManager.lastRefusal, SSaveManager::LoadRefusal::kDamaged);
+  EXPECT_EQ(OrvaneTest::ReadWholeFile(file), bytes);
+  const std::string log = OrvaneTest::ReadWholeFile(driver->SavedGamesFolder() + "/Orvane/logs/errorlog.txt");
+  EXPECT_NE(
+      log.find("The save \"" + file +
+               "\" was not loaded: its record 3004 is damaged: its clock is not the header's day and time."),
+      std::string::npos)
+      << log;
+  // Back to the game: it runs on as it was.
+  Play("second_game_back.play");
+  const std::vector<std::string> after = run.Lines("states.jsonl");
+  ASSERT_EQ(after.size(), 4u);
+  EXPECT_EQ(SecondGameField(after[3], "code"), "1") << after[3];
+  EXPECT_EQ(SecondGameField(after[3], "map"), "\"base_d1\"") << after[3];
+}
+
+// A save whose map the sample world lacks (one changed byte of its map name), loaded from the load screen
+// over a running game: the party stands on the start map that the world's start-location code names, the
+// village square, and the error log says so.
+TEST_F(SecondGamePlay, ASaveWhoseMapIsMissingContinuesOnTheStartMap) {
   Play("second_game_save.play");
   const std::string file = driver->SavedGamesFolder() + "/Orvane/Save1.save";
   std::string bytes = OrvaneTest::ReadWholeFile(file);
@@ -143,20 +178,17 @@ TEST_F(SecondGamePlay, ASaveWhoseMapIsMissingIsRefusedOverARunningGame) {
   Play("second_game_load.play");
   const std::vector<std::string> lines = run.Lines("states.jsonl");
   ASSERT_EQ(lines.size(), 3u);
-  EXPECT_EQ(SecondGameField(lines[2], "code"), "8") << "still on the load screen: " << lines[2];
-  EXPECT_EQ(SecondGameField(lines[2], "map"), "\"base_d1\"") << lines[2];
-  EXPECT_EQ(game().stateLoadSave->pendingPrompt, SStateLoadSave::kPromptLoadFailed);
-  EXPECT_EQ(game().saveManager.lastRefusal, SSaveManager::LoadRefusal::kMissingMap);
-  EXPECT_EQ(OrvaneTest::ReadWholeFile(file), bytes);
+  EXPECT_EQ(SecondGameField(lines[2], "code"), "1") << "exploring: " << lines[2];
+  EXPECT_EQ(SecondGameField(lines[2], "map"), "\"base_s0804\"") << lines[2];
+  EXPECT_EQ(exploration().GetMapX(), 11) << lines[2];
+  EXPECT_EQ(exploration().GetMapY(), 17) << lines[2];
+  EXPECT_EQ(game().saveManager.lastRefusal, SSaveManager::LoadRefusal::kNone);
   const std::string log = OrvaneTest::ReadWholeFile(driver->SavedGamesFolder() + "/Orvane/logs/errorlog.txt");
-  EXPECT_NE(log.find("The save \"" + file + "\" was not loaded: its map \"base_s0809\""), std::string::npos)
+  EXPECT_NE(log.find("The save \"" + file +
+                     "\" was loaded, but the map \"base_s0809\" of the world \"base\" is in no loaded world: "
+                     "the party stands on the start map \"base_s0804\" at (11, 17)."),
+            std::string::npos)
       << log;
-  // Back to the game: it runs on as it was.
-  Play("second_game_back.play");
-  const std::vector<std::string> after = run.Lines("states.jsonl");
-  ASSERT_EQ(after.size(), 4u);
-  EXPECT_EQ(SecondGameField(after[3], "code"), "1") << after[3];
-  EXPECT_EQ(SecondGameField(after[3], "map"), "\"base_d1\"") << after[3];
 }
 
 }  // namespace

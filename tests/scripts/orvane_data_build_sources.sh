@@ -68,6 +68,8 @@ for change in "worlds/base/monsters.txt|/^\[monster base_rat\]/,/^$/s/^level = 1
   "worlds/base/items.txt|86s/^effect = skill 5 key=3$/effect = skill 5 key=300/|worlds/base/items.txt line 86: [itemtype base_flamesword] effect: \"300\" is not a number from 0 to 255" \
   "worlds/base/mapobjects.txt|25s/^flags = 0x41$/flags = 0x10000/|worlds/base/mapobjects.txt line 25: [mapobject base_well] flags: \"0x10000\" is not a number from 0 to 65535" \
   "worlds/base/surface.txt|s/^size 9 9$/size 9 x/|worlds/base/surface.txt line 3: size height: \"x\" is not a number from 0 to 65535" \
+  "worlds/base/surface.txt|s/^start 3$/start 1/|worlds/base/surface.txt line $(line_of worlds/base/surface.txt '^start '): the start-location code 1 names the start map base_s0403, which the world lacks" \
+  "worlds/base/surface.txt|/^start /d|worlds/base/surface.txt: no start line: the start-location code 1 names the start map base_s0403, which the world lacks" \
   "sounds.txt|s/^4031  click  45 /4031  click  45x /|sounds.txt line 2: 4031 MS: \"45x\" is not a number from 1 to 2000" \
   "music.txt|2s/ A3 / Q9 /|music.txt line 2: music/title note 1: bad note \"Q9\"" \
   "worlds.txt|\$a OrvaneShort|worlds.txt line 4: expected NAME ID TITLE" \

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "Core/PdbWriter.h"
+#include "Game/SSaveManager.h"
 #include "GameOrder.h"
 #include "InterfaceList.h"
 #include "InterfacePainter.h"
@@ -507,6 +508,7 @@ int RunBuild(const std::vector<std::string>& args) {
       tables.programs = ReadScripts(folder / "scripts", tables.header.version, names);
       // A world with a surface names its tiles' prefix, the grid of tiles and its world-map picture.
       const fs::path surface = folder / "surface.txt";
+      int startLine = 0;
       if (fs::exists(surface)) {
         for (const OrvaneTools::SourceRow& row : ReadRows(surface)) {
           const std::vector<std::string>& line = row.words;
@@ -517,11 +519,24 @@ int RunBuild(const std::vector<std::string>& args) {
             tables.header.surfaceHeight = uint16_t(RowNumber(surface.string(), row, 2, "height", 0, 65535));
           } else if (line[0] == "worldmap" && line.size() == 2) {
             tables.header.worldMapName = line[1];
+          } else if (line[0] == "start" && line.size() == 2) {
+            tables.header.kind = uint8_t(RowNumber(surface.string(), row, 1, "code", 0, 255));
+            startLine = row.line;
           } else {
-            throw std::runtime_error(OrvaneTools::AtLine(surface.string(), row.line,
-                                                         "expected prefix NAME, size W H or worldmap NAME"));
+            throw std::runtime_error(OrvaneTools::AtLine(
+                surface.string(), row.line, "expected prefix NAME, size W H, worldmap NAME or start CODE"));
           }
         }
+      }
+      // A load whose map is gone puts the party on the start map of "base" that this code names.
+      if (world.id == "base") {
+        const char* start = SSaveManager::StartMapOf(tables.header.kind).name;
+        const auto& maps = tables.maps->maps;
+        const std::string what = "the start-location code " + std::to_string(tables.header.kind) +
+                                 " names the start map " + start + ", which the world lacks";
+        if (std::none_of(maps.begin(), maps.end(), [&](const auto& map) { return map.name == start; }))
+          throw std::runtime_error(startLine != 0 ? OrvaneTools::AtLine(surface.string(), startLine, what)
+                                                  : surface.string() + ": no start line: " + what);
       }
     }
 
