@@ -15,6 +15,7 @@
 #include "Objects/SSkills.h"
 #include "Script/SScriptFunction.h"
 #include "common/ScriptCheck.h"
+#include "common/SourceText.h"
 
 namespace OrvaneData {
 
@@ -49,6 +50,8 @@ const char* KindWords(NameBook::Kind kind) {
       return "item animation";
     case NameBook::Kind::kItemPicture:
       return "item picture";
+    case NameBook::Kind::kItemClass:
+      return "item class";
     case NameBook::Kind::kItemType:
       return "item type";
     case NameBook::Kind::kVariant:
@@ -71,6 +74,8 @@ const char* KindWords(NameBook::Kind kind) {
       return "monster type";
     case NameBook::Kind::kSky:
       return "sky";
+    case NameBook::Kind::kWorld:
+      return "world";
     case NameBook::Kind::kMap:
       return "map";
     case NameBook::Kind::kDestination:
@@ -81,6 +86,10 @@ const char* KindWords(NameBook::Kind kind) {
       return "skill";
     case NameBook::Kind::kAttribute:
       return "attribute";
+    case NameBook::Kind::kPile:
+      return "pile";
+    case NameBook::Kind::kNothing:
+      break;
   }
   return "name";
 }
@@ -133,9 +142,48 @@ std::string FunctionName(int id) {
 
 }  // namespace
 
-std::string NameBook::Where(const WorldTextSection& section) {
-  return section.file + " line " + std::to_string(section.line) + ": [" + section.kind + " " + section.name +
-         "]";
+std::vector<WorldTextSection> NameBook::ReadText(const std::filesystem::path& file) {
+  std::vector<WorldTextSection> sections = ReadWorldTextFile(file);
+  for (const WorldTextSection& section : sections) UseFields(section);
+  return sections;
+}
+
+void NameBook::UseFields(const WorldTextSection& section) {
+  using OrvaneTools::SourceFields;
+  // A kind of section no table has is its reader's to refuse.
+  if (!SourceFields::Knows(section.kind)) return;
+  const std::string head = "[" + section.kind + " " + section.name + "]";
+  const auto use = [&](const SourceFields::Field& row, const std::string& value, int line,
+                       const std::string& field) {
+    if (row.when != nullptr) {
+      const std::string when = row.when;
+      const size_t equals = when.find('=');
+      const bool unless = equals > 0 && when[equals - 1] == '!';
+      const std::string* other = section.Find(when.substr(0, unless ? equals - 1 : equals));
+      if ((other != nullptr && *other == when.substr(equals + 1)) == unless) return;
+    }
+    for (const SourceFields::Name& name : SourceFields::NamesOf(row, value))
+      Use(name.kind, name.name, OrvaneTools::AtLine(section.file, line, head), field, row.openedBefore);
+  };
+  if (const SourceFields::Field* own = SourceFields::Find(section.kind, ""))
+    use(*own, section.name, section.line, "its name");
+  std::map<std::string, int> given;
+  for (const WorldTextField& field : section.fields) {
+    const SourceFields::Field* row = SourceFields::Find(section.kind, field.key);
+    if (row == nullptr) section.FailField(field, "unknown key: nothing reads it");
+    if (const auto [first, added] = given.emplace(field.key, field.line); !added && !row->repeats)
+      section.FailField(
+          field, "given twice, first at line " + std::to_string(first->second) + ": only that one is read");
+    use(*row, field.value, field.line, field.key);
+  }
+}
+
+void NameBook::UseField(const std::string& section, const std::string& key, const std::string& value,
+                        const std::string& where, const OrvaneTools::MapSource* map) {
+  const OrvaneTools::SourceFields::Field* row = OrvaneTools::SourceFields::Find(section, key);
+  if (row == nullptr) throw std::runtime_error(where + ": unknown key " + key);
+  for (const OrvaneTools::SourceFields::Name& name : OrvaneTools::SourceFields::NamesOf(*row, value))
+    Use(name.kind, name.name, where, key, row->openedBefore, map);
 }
 
 void NameBook::BeginWorld(const std::string& id) {
@@ -149,26 +197,9 @@ void NameBook::Define(Kind kind, const std::string& name) {
 }
 
 void NameBook::Use(Kind kind, const std::string& name, const std::string& where, const std::string& field,
-                   bool openedBefore) {
+                   bool openedBefore, const OrvaneTools::MapSource* map) {
   if (worlds_.empty() || name.empty()) return;
-  uses_.push_back({kind, name, where, field, openedBefore, worlds_.size() - 1});
-}
-
-void NameBook::UseEffect(const SEnchantment& effect, const std::string& where) {
-  if (effect.name == nullptr) return;
-  switch (SEnchantment::NamedByType(effect.type)) {
-    case SEnchantment::Named::kSpell:
-      Use(Kind::kSpell, effect.name, where, "the spell of an effect");
-      break;
-    case SEnchantment::Named::kDisease:
-      Use(Kind::kDisease, effect.name, where, "the disease of an effect");
-      break;
-    case SEnchantment::Named::kLook:
-      Use(Kind::kLook, effect.name, where, "the monster look of an effect");
-      break;
-    case SEnchantment::Named::kNothing:
-      break;
-  }
+  uses_.push_back({kind, name, where, field, openedBefore, worlds_.size() - 1, map});
 }
 
 void NameBook::UseScript(const std::vector<uint8_t>& block, uint32_t recordOffset, const std::string& file,
@@ -194,7 +225,18 @@ void NameBook::UseScript(const std::vector<uint8_t>& block, uint32_t recordOffse
 }
 
 void NameBook::AddMaps(const OrvaneTools::WorldMaps& maps) {
-  if (!worlds_.empty()) worlds_.back().maps.push_back(&maps);
+  if (worlds_.empty()) return;
+  worlds_.back().maps.push_back(&maps);
+  for (const OrvaneTools::MapSource& map : maps.maps)
+    for (const OrvaneTools::MapSource::LineField& field : map.fields) {
+      // As the map's own refusals name a line: "FILE:LINE: entry NAME", "FILE:LINE: 'CODE':".
+      const std::string line = field.section.substr(4);
+      const std::string what = line == "legend"                          ? "'" + field.name + "':"
+                               : field.key.empty() || line == "defaults" ? line
+                                                                         : line + " " + field.name;
+      UseField(field.section, field.key, field.value,
+               map.file + ":" + std::to_string(field.line) + ": " + what, &map);
+    }
 }
 
 void NameBook::AddPicture(const std::string& name, const std::string& where) {
@@ -206,7 +248,22 @@ void NameBook::SetRaceName(int race, const std::string& name) {
   raceNames_[race] = name;
 }
 
-bool NameBook::Defined(Kind kind, const std::string& name, size_t upTo) const {
+bool NameBook::Defined(Kind kind, const std::string& name, size_t upTo,
+                       const OrvaneTools::MapSource* map) const {
+  if (kind == Kind::kPile) {
+    // Pile 0 is none.
+    const std::optional<long> id = OrvaneTools::WholeNumber(name, 0);
+    if (id && *id == 0) return true;
+    if (map != nullptr)
+      for (const auto& pile : map->contents.piles)
+        if (id && pile->id == *id) return true;
+    return false;
+  }
+  if (kind == Kind::kWorld) {
+    for (const World& world : worlds_)
+      if (world.id == name) return true;
+    return false;
+  }
   if (kind == Kind::kMap) {
     for (const World& world : worlds_)
       for (const OrvaneTools::WorldMaps* maps : world.maps)
@@ -289,11 +346,12 @@ void NameBook::Check(const OrvaneTools::MapObjectsByName& objects) const {
       if (!arrival.empty()) throw std::runtime_error(use.where + " " + use.field + " " + arrival);
       continue;
     }
-    if (Defined(use.kind, use.name, use.openedBefore ? use.world : worlds_.size())) continue;
-    throw std::runtime_error(use.where + " " + use.field + " \"" + use.name + "\" is no " +
-                             KindWords(use.kind) +
-                             (use.openedBefore ? " of its world or of one the game opens before it"
-                                               : " of any world of the game"));
+    if (Defined(use.kind, use.name, use.openedBefore ? use.world : worlds_.size(), use.map)) continue;
+    throw std::runtime_error(use.where + (use.field.empty() ? "" : " " + use.field) + " \"" + use.name +
+                             "\" is no " + KindWords(use.kind) +
+                             (use.map != nullptr && use.kind == Kind::kPile ? " of its map"
+                              : use.openedBefore ? " of its world or of one the game opens before it"
+                                                 : " of any world of the game"));
   }
   CheckEntries(objects);
   CheckCreation();
@@ -320,14 +378,9 @@ void NameBook::CheckEntries(const OrvaneTools::MapObjectsByName& objects) const 
             throw std::runtime_error(where + ": key=" + key +
                                      " is no NPC of any world of the game: the scripts of the monster or "
                                      "person on it would find no NPC");
+          // A program runs in place of the objects' own rules; it is looked up with the line's other names.
           const char* program = names != nullptr ? names->scriptProgram : nullptr;
-          if (program != nullptr && program[0] != 0) {
-            // A program runs in place of the objects' own rules.
-            if (!Defined(Kind::kProgram, program, worlds_.size()))
-              throw std::runtime_error(where + ": program=" + program +
-                                       " is no program of any world's scripts: its events would do nothing");
-            continue;
-          }
+          if (program != nullptr && program[0] != 0) continue;
           for (const std::string& name : map.entryLines[i].objects) {
             const auto object = objects.find(name);
             if (object == objects.end()) continue;
