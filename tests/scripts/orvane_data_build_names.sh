@@ -130,6 +130,11 @@ refused "sed -i 's|^\[page bres_credits1\]\$|[page bres_credits9]|' worlds/bres/
   "worlds/bres/scenes.txt line $(line_of worlds/bres/scenes.txt '^\[page bres_credits1\]'): [page bres_credits9] its name \"bres_credits9\" is no picture"
 refused "sed -i 's|^frame = base_shop1 |frame = base_shop9 |' worlds/base/interiors.txt" \
   "worlds/base/interiors.txt line $(line_of worlds/base/interiors.txt '^frame = base_shop1 '): [interior base_shop] frame \"base_shop9\" is no picture"
+# A shop door talks as the NPC its entry is named after: the trainer's back door renamed alike in the
+# legend and the entry line would answer nothing.
+trainer=$(line_of worlds/base/maps/base_s0804.txt '^entry base_npctrainer ')
+refused "sed -i 's|@base_npctrainer\$|@base_npctrainr|; s|^entry base_npctrainer |entry base_npctrainr |' worlds/base/maps/base_s0804.txt" \
+  "base_s0804.txt:$trainer: entry base_npctrainr: its bres_shopdoor talks as the NPC \"base_npctrainr\" of its name, which is no NPC"
 # The key of a monster's entry names the NPC its scripts and its talk find.
 scarecrow=$(line_of worlds/base/maps/base_yewyard.txt '^entry base_yewyard_scarecrow ')
 refused "sed -i 's|^\(entry base_yewyard_scarecrow .*\)\$|\1 key=base_npcnone|' worlds/base/maps/base_yewyard.txt" \

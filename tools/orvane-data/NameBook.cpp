@@ -21,6 +21,10 @@ namespace OrvaneData {
 
 namespace {
 
+// The map objects that talk as the NPC their entry is named after.
+constexpr uint8_t kShopDoorKind = 11;
+constexpr uint8_t kPersonKind = 12;
+
 // What a name of each kind is, in a refusal.
 const char* KindWords(NameBook::Kind kind) {
   switch (kind) {
@@ -372,7 +376,8 @@ void NameBook::CheckEntries(const OrvaneTools::MapObjectsByName& objects) const 
           // A monster's entry, or a person's, gives its scripts and its talk the NPC its key names.
           bool person = (map.contents.entries[i]->flags & SMapEntry::kFlagMonster) != 0;
           for (const std::string& name : map.entryLines[i].objects)
-            if (const auto object = objects.find(name); object != objects.end() && object->second->kind == 12)
+            if (const auto object = objects.find(name);
+                object != objects.end() && object->second->kind == kPersonKind)
               person = true;
           if (person && key != nullptr && key[0] != 0 && !Defined(Kind::kNpc, key, worlds_.size()))
             throw std::runtime_error(where + ": key=" + key +
@@ -384,6 +389,14 @@ void NameBook::CheckEntries(const OrvaneTools::MapObjectsByName& objects) const 
           for (const std::string& name : map.entryLines[i].objects) {
             const auto object = objects.find(name);
             if (object == objects.end()) continue;
+            // A shop door and a person talk as the NPC of the entry's own name.
+            const uint8_t kind = object->second->kind;
+            const std::string talker = names != nullptr && names->name != nullptr ? names->name : "";
+            if ((kind == kShopDoorKind || kind == kPersonKind) &&
+                !Defined(Kind::kNpc, talker, worlds_.size()))
+              throw std::runtime_error(where + ": its " + name + " talks as the NPC \"" + talker +
+                                       "\" of its name, which is no NPC of any world of the game: it would "
+                                       "answer nothing");
             const SMapObject::KeyUse use = object->second->GetKeyUse();
             if (use == SMapObject::KeyUse::kDestination) {
               const std::string fault = SWorldNames::PassageFault(key, world.id, worldOf, holds, holder);
