@@ -84,6 +84,7 @@ for change in "worlds/base/monsters.txt@s|^npc = base_npctalker\$|npc = base_npc
   "worlds/base/maps/base_d1.txt@s|^monster base_rat id=1 x=10 |monster base_rat id=1 x=10 face=2 |@ face=2@monster base_rat: unknown key face" \
   "worlds/base/maps/base_d1.txt@s|^loot base_dagger count=1 |loot base_dagger count=1 count=2 |@count=2@loot base_dagger: the key count is given twice" \
   "worlds/base/maps/base_d1.txt@s|^pile 1 x=255 y=255 flags=1\$|pile 1 x=255 y=255 flags=1 7|@flags=1 7@pile 1: \"7\" is no KEY=VALUE" \
+  "worlds/base/maps/base_d1.txt@s|^grid\$|grid 22|@grid 22@unknown line" \
   "interface.txt@s| scheme=parchment\$| sheme=parchment|@sheme=@unknown option \"sheme\""; do
   IFS='@' read -r file edit found text <<<"$change"
   refused_at "$file" "$edit" "$text" "$found"

@@ -265,7 +265,7 @@ void MapSource::Read(const std::filesystem::path& file, LocalNames& names, MapSo
           map.defaults[at] = LocalNames::Number(names.objects, part.object);
           map.defaults[at + 1] = LocalNames::Number(names.variants, part.texture);
         }
-      } else if (word == "grid") {
+      } else if (word == "grid" && rest.empty()) {
         inGrid = true;
       } else if (word == "entry" && !rest.empty()) {
         // Cells, scripts and saves know an entry by its id, a byte.
