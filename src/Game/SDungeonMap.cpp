@@ -372,15 +372,7 @@ void SDungeonMap::LoadEntries(SArchive& archive, int worldVersion) {
     auto entry = std::make_unique<SMapEntry>();
     entry->Serialize(archive, worldVersion, Bounds());
     RequireIdOnce(seen, entry->id, 247, "Map entry", "an entry", i + 1, name, archive.GetRecordName());
-    // Scripts, conversations and saves find an entry by its name: a second of a name would answer for
-    // the first.
-    const char* entryName = entry->GetName();
-    for (size_t j = 0; entryName != nullptr && entryName[0] != '\0' && j < entries.size(); ++j)
-      if (entries[j]->GetName() != nullptr && std::strcmp(entries[j]->GetName(), entryName) == 0)
-        FATAL_ERROR_DETAIL(
-            "Game/SDungeonMap", 251,
-            "Map entry %u of map \"%s\" has the name \"%s\" of map entry %u before it in \"%s\"",
-            unsigned(i + 1), name.c_str(), entryName, unsigned(j + 1), archive.GetRecordName().c_str());
+    // A second entry of a name loads: whatever finds an entry by its name finds the first.
     entries.push_back(std::move(entry));
   }
 }

@@ -32,8 +32,8 @@ void SExplorationHost::WriteBlock(SArchive& archive, SaveBlock& block) {
 
 void SExplorationHost::ReadBlock(SArchive& archive, int version, SaveBlock& block) {
   archive.SerializeTag(kSaveTag);
+  // Kept as written for the save check to judge; the load turns it to a quarter.
   archive.SerializeInt(block.facing);
-  block.facing = block.facing / 90 * 90;
   archive.SerializeInt(block.cellX);
   archive.SerializeInt(block.cellY);
   archive.SerializeInt(block.previousCellX);

@@ -164,6 +164,19 @@ uint16_t ClampU16(int64_t value) {
   return static_cast<uint16_t>(std::clamp<int64_t>(value, 0, 0xFFFF));
 }
 
+// The most level-ups that can have paid points to a character who reached the experience (the higher of
+// experience and peak). One pays only at an experience above the peak, and a drain lifts the peak to the
+// experience it drains, so each pays at a higher experience than the one before, from level 2's
+// threshold up to the experience reached; one pays at most for each level up to that experience's. A
+// level lost and regained pays again, so the level alone bounds nothing.
+uint64_t MostPayingLevelUps(const int32_t (&table)[SPlayer::kLastLevel + 1], uint32_t reached) {
+  const uint32_t first = static_cast<uint32_t>(table[2]);
+  if (reached < first) return 0;
+  int level = 2;
+  while (level < SPlayer::kLastLevel && reached >= static_cast<uint32_t>(table[level + 1])) ++level;
+  return (uint64_t(reached) - first + 1) * uint64_t(level - 1);
+}
+
 }  // namespace
 
 // ---- Record
@@ -352,7 +365,8 @@ void SPlayer::Save(SArchive& archive, SSaveManager& saveManager) {
 
 // Every list is replaced, so the read does not depend on a Reset (which needs a current world).
 // What a checking read refuses beyond the tags: an effect of a kind that is never saved or of a
-// category outside 1..24, a race outside 0..5, a level outside 1..99 and a skill number above 20.
+// category outside 1..24, a race outside 0..5, a level outside 1..99, a skill number above 20, more
+// than one permanent potion, unspent points no level-up paid and a total its check word does not match.
 void SPlayer::Load(SArchive& archive, int version, SSaveManager& saveManager) {
   SGame* tables = archive.GetOwner() != nullptr ? archive.GetOwner() : game;
   archive.SerializeTag(kTagStart);
@@ -383,6 +397,12 @@ void SPlayer::Load(SArchive& archive, int version, SSaveManager& saveManager) {
   permanentPotions = 0;
   if (version >= kFirstPotionCountVersion) archive.SerializeByte(permanentPotions);
   if (archive.HasFailed()) return;
+  // Drinking one sets the count to 1 and a paying level-up clears it.
+  if (permanentPotions > 1) {
+    archive.Reject(std::to_string(permanentPotions) +
+                   " permanent potions are counted since the last level-up, where one is the most");
+    return;
+  }
   // Values past what the rules let them reach were never written by the game.
   if (race < 0 || race >= kRaceCount || level < 1 || level > kLastLevel || male > 1 || gold > kMaxGold ||
       fame < -100 || fame > 100 || crime > 1000) {
@@ -440,6 +460,23 @@ void SPlayer::Load(SArchive& archive, int version, SSaveManager& saveManager) {
     if (practice[i] > kPracticeLimit)
       archive.Reject("skill " + std::to_string(i) + " has " + std::to_string(practice[i]) +
                      " uses of practice");
+  }
+  // Points come only from paying level-ups, 5 and 10 at each.
+  const uint32_t reached = std::max(experience, peakExperience);
+  const uint64_t levelUps = MostPayingLevelUps(levelTable, reached);
+  struct Unspent {
+    uint16_t held;
+    uint64_t each;
+    const char* kind;
+  };
+  for (const Unspent& points :
+       {Unspent{attributePoints, 5, "attribute"}, Unspent{skillPoints, 10, "skill"}}) {
+    const uint64_t most = std::min<uint64_t>(levelUps * points.each, 0xFFFF);
+    if (points.held <= most) continue;
+    archive.Reject(std::to_string(points.held) + " " + points.kind +
+                   " points are unspent, where the level-ups of a character who reached " +
+                   std::to_string(reached) + " experience give at most " + std::to_string(most));
+    break;
   }
   // A level-up adds raises only below the cap; attribute 0 has none.
   if (attributeRaisesLeft[0] != 0) archive.Reject("raises are left for attribute 0");
@@ -531,6 +568,10 @@ void SPlayer::Load(SArchive& archive, int version, SSaveManager& saveManager) {
   if (version >= kFirstTotalVersion) {
     uint32_t check = 0;
     archive.SerializeUInt(check);
+    // The writer derives the check word from the total: a total changed alone was edited.
+    if (!archive.HasFailed() && check != (static_cast<uint32_t>(experienceTotal) ^ kCheckMask))
+      archive.Reject("the experience total " + std::to_string(experienceTotal) +
+                     " does not match its check word");
   }
   // Equipping puts an entry into one slot, and taking it off clears only that one: an entry worn in
   // two places was never written.

@@ -92,6 +92,8 @@ class SPlayer : public SMapEntry {
   void Reset();
   // Takes the character-creation choices: name, portrait, sex, race and major skills.
   void NewCharacter();
+  // The program a new character of the race runs once it stands on the start; "" for none.
+  static const char* StartProgram(int32_t race);
 
   // Record 3003 of a save: written in the current format, read in that of any version. A checking
   // archive refuses what the game cannot take (see the reader).

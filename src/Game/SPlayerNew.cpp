@@ -72,6 +72,10 @@ bool IsShieldEntry(const SItemEntry* entry) {
 
 }  // namespace
 
+const char* SPlayer::StartProgram(int32_t race) {
+  return race >= 0 && race < kRaceCount ? kRaceStarts[race].program : "";
+}
+
 void SPlayer::NewCharacter() {
   if (game == nullptr) return;
   const SCharacterCreationHost* creation = game->CharacterCreation();

@@ -593,8 +593,13 @@ bool SSaveManager::VetSave(const std::string& fileName, PdbFile& file, uint8_t& 
 // - the jail flag only with a jail map and a sentence begun by the save's clock;
 // - each map's notes once, each cell's note once (the map notes' reader);
 // - each dictionary name once, each map state's entry, monster, pile and effect list once, each map
-//   state's list of entries once (their readers).
-// Health and mana past their maximum are kept: a world's script may set them so.
+//   state's list of entries once (their readers);
+// - no more unspent attribute or skill points than level-ups paid up to the experience reached, at
+//   most one permanent potion since the last, the experience total its check word gives (the
+//   player's reader);
+// - a facing of 0 to 359 degrees.
+// Health and mana past their maximum and any attribute or skill value are kept: a world's script may
+// set them so.
 bool SSaveManager::CheckSave(PdbFile& file, uint8_t& version, uint32_t& clock, std::string& cause) {
   // The reader takes the first record of an id, so a second one would never be read.
   const auto& table = file.GetRecordTable();
@@ -730,9 +735,11 @@ bool SSaveManager::CheckSave(PdbFile& file, uint8_t& version, uint32_t& clock, s
   // open edge. The load brings it into the window of the draw distance it runs with.
   {
     reading = kExplorationRecord;
+    // A turn moves through every whole degree, and the menu opens during one: the load cuts such an
+    // angle to a quarter.
     const int32_t facing = exploration.facing;
-    if (facing != 0 && facing != 90 && facing != 180 && facing != 270)
-      return damaged("the facing " + std::to_string(facing) + " is no quarter turn");
+    if (facing < 0 || facing > 359)
+      return damaged("the facing " + std::to_string(facing) + " is not 0 to 359 degrees");
     const int32_t distance = exploration.drawDistance;
     if (distance < Preferences::kLeastDrawDistance || distance > Preferences::kLargestDrawDistance)
       return damaged("the draw distance " + std::to_string(distance) + " is none the options give");

@@ -34,6 +34,7 @@
 #include "Objects/SMonsterAppearance.h"
 #include "Objects/SMonsterType.h"
 #include "Objects/SMonsterTypes.h"
+#include "Objects/SNpcConversations.h"
 #include "Objects/SNpcType.h"
 #include "Objects/SNpcTypes.h"
 #include "Objects/SRace.h"
@@ -116,25 +117,15 @@ void CheckEntries(SGame& game, const SDungeonWorld& world) {
                              record.c_str());
         continue;
       }
+      // A door's key that names no item type leaves the door as it is without one: only passages.
       for (const auto& [id, object] : map->entryObjects) {
-        if (id != entry->id) continue;
-        const SMapObject::KeyUse use = object->GetKeyUse();
-        if (use == SMapObject::KeyUse::kDestination) {
-          const std::string fault = SWorldNames::PassageFault(names->npcKey, ownId, worldOf, holds, holder);
-          if (!fault.empty())
-            FATAL_ERROR_DETAIL("Game/SWorldNames", 102,
-                               "Map object \"%s\" on entry %u \"%s\" of map \"%s\" %s, in \"%s\"",
-                               NameOrEmpty(object->GetName()), unsigned(entry->id), name, map->name.c_str(),
-                               fault.c_str(), record.c_str());
-        } else if (use == SMapObject::KeyUse::kKeyItem && names->npcKey != nullptr &&
-                   game.FindItemType(names->npcKey) == nullptr) {
-          FATAL_ERROR_DETAIL(
-              "Game/SWorldNames", 103,
-              "Door \"%s\" on entry %u \"%s\" of map \"%s\" opens with the key \"%s\", which is no "
-              "item type of the loaded worlds: no key would open it, in \"%s\"",
-              NameOrEmpty(object->GetName()), unsigned(entry->id), name, map->name.c_str(), names->npcKey,
-              record.c_str());
-        }
+        if (id != entry->id || object->GetKeyUse() != SMapObject::KeyUse::kDestination) continue;
+        const std::string fault = SWorldNames::PassageFault(names->npcKey, ownId, worldOf, holds, holder);
+        if (!fault.empty())
+          FATAL_ERROR_DETAIL("Game/SWorldNames", 102,
+                             "Map object \"%s\" on entry %u \"%s\" of map \"%s\" %s, in \"%s\"",
+                             NameOrEmpty(object->GetName()), unsigned(entry->id), name, map->name.c_str(),
+                             fault.c_str(), record.c_str());
       }
     }
   }
@@ -157,17 +148,6 @@ void CheckVariant(const SGame& game, const char* what, const char* record, const
       "Game/SWorldNames", 112,
       "%s \"%s\" is recoloured by the %s media variant \"%s\", which no loaded world has, in \"%s\"", what,
       record, role, variant, place.c_str());
-}
-
-// The variants a record loads with its pictures: an unknown one is skipped, and whatever is drawn with
-// it shows the base picture's colours.
-void CheckVariantList(const SGame& game, const char* what, const SNamedRecord& named,
-                      const std::string& place) {
-  for (const char* variant : named.mediaVariants.strings)
-    if (IsGiven(variant) && game.mediaStore.FindVariant(variant) == nullptr)
-      FATAL_ERROR_DETAIL("Game/SWorldNames", 113,
-                         "%s \"%s\" loads the media variant \"%s\", which no loaded world has, in \"%s\"",
-                         what, NameOrEmpty(named.GetName()), variant, place.c_str());
 }
 
 // A picture play finds by its name and loads, or shows nothing.
@@ -205,6 +185,14 @@ void CheckEffects(const SGame& game, const SEnchantmentList* effects, const char
   }
 }
 
+// A monster whose NPC is missing talks through the conversation of its type's name, looked for under
+// the prefix of the world it is met in: any loaded world may be that one.
+bool TalksByItsName(const SGame& game, const SMonsterType& type) {
+  for (const auto& world : game.worldList.worlds)
+    if (game.npcConversations.FindFrom(type.name.name, world->id) != nullptr) return true;
+  return false;
+}
+
 void CheckCreatures(SGame& game, const SDungeonWorld& world) {
   const SMonsterTypes& table = game.monsterTypes;
   const std::string looks = RecordOf(world, world.looks.record);
@@ -216,7 +204,6 @@ void CheckCreatures(SGame& game, const SDungeonWorld& world) {
     CheckSound(game, "Monster look", name, "the death sound", look.deathSound, looks);
     CheckSound(game, "Monster look", name, "the idle sound", look.idleSound, looks);
     CheckVariant(game, "Monster look", name, "paralysed", look.paralysedVariantName, looks);
-    CheckVariantList(game, "Monster look", look, looks);
     if (IsGiven(look.missileAnimation) &&
         game.itemTypes.animations.FindItemByName(look.missileAnimation) == nullptr)
       FATAL_ERROR_DETAIL(
@@ -230,11 +217,11 @@ void CheckCreatures(SGame& game, const SDungeonWorld& world) {
        ++i) {
     const SMonsterType& type = *table.types[int(i)];
     const char* name = NameOrEmpty(type.name.name);
-    if (IsGiven(type.npcName) && game.npcTypes.Find(type.npcName) == nullptr)
+    if (IsGiven(type.npcName) && game.npcTypes.Find(type.npcName) == nullptr && !TalksByItsName(game, type))
       FATAL_ERROR_DETAIL(
           "Game/SWorldNames", 122,
-          "Monster type \"%s\" talks as the NPC \"%s\", which no loaded world has: it would wait to "
-          "talk and have nothing to say, in \"%s\"",
+          "Monster type \"%s\" talks as the NPC \"%s\", which no loaded world has, and no loaded world "
+          "has a conversation of the type's name: it would wait to talk and have nothing to say, in \"%s\"",
           name, type.npcName, types.c_str());
     for (const SEnchantment* known : type.effects.entries) {
       if (known->mode != SEnchantment::kModeOnUse || game.spells.Find(known->name) != nullptr) continue;
@@ -291,7 +278,6 @@ void CheckMapObjects(SGame& game, const SDungeonWorld& world) {
     CheckSound(game, "Map object", name, "its first sound", object.sound1, record);
     CheckSound(game, "Map object", name, "its second sound", object.sound2, record);
     CheckSound(game, "Map object", name, "its third sound", object.sound3, record);
-    CheckVariantList(game, "Map object", object, record);
     if (IsGiven(object.linkedName) && table.Find(object.linkedName) == nullptr)
       FATAL_ERROR_DETAIL(
           "Game/SWorldNames", 141,
@@ -317,16 +303,11 @@ void CheckMagic(SGame& game, const SDungeonWorld& world) {
     CheckVariant(game, "Spell", name, "aimed effect's", spell.aimedVariant, record);
     CheckVariant(game, "Spell", name, "own effect's", spell.selfVariant, record);
   }
-  const std::string effects = RecordOf(world, world.spellEffects.record);
-  for (size_t i = world.spellEffects.first;
-       i < world.spellEffects.end && i < size_t(game.spellEffects.records.Size()); ++i)
-    CheckVariantList(game, "Spell effect", *game.spellEffects.records[int(i)], effects);
   const SItemTypes& items = game.itemTypes;
   const std::string pictures = RecordOf(world, world.itemPictures.record);
   for (size_t i = world.itemPictures.first; i < world.itemPictures.end && i < size_t(items.pictures.Size());
        ++i) {
     const SItemPicture& picture = *items.pictures[int(i)];
-    CheckVariantList(game, "Item picture", picture, pictures);
     if (picture.noImage == 0 && game.mediaStore.FindImage(picture.GetName()) == nullptr)
       FATAL_ERROR_DETAIL(
           "Game/SWorldNames", 155,
@@ -417,8 +398,12 @@ void CheckScenery(SGame& game, const SDungeonWorld& world) {
   for (size_t i = world.scenes.first; i < world.scenes.end && i < size_t(game.scenes.scenes.Size()); ++i) {
     const SScene& scene = *game.scenes.scenes[int(i)];
     const char* name = NameOrEmpty(scene.name.name);
-    for (const SScenePage* page : scene.pages) {
-      CheckPicture(game, "Cut-scene", name, "on a page the picture", page->picture, scenes);
+    // Pages the screen shows as its own animations never draw their pictures.
+    const size_t animated = SScenes::AnimatedPages(scene.name.name);
+    for (int p = 0; p < scene.pages.Size(); ++p) {
+      const SScenePage* page = scene.pages[p];
+      if (size_t(p) >= animated)
+        CheckPicture(game, "Cut-scene", name, "on a page the picture", page->picture, scenes);
       if (IsGiven(page->thirdText) && game.scripts.programs.FindItemByName(page->thirdText) == nullptr)
         FATAL_ERROR_DETAIL(
             "Game/SWorldNames", 191,

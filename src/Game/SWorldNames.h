@@ -10,7 +10,10 @@ class SGame;
 // open. A name that finds nothing where play would then silently do nothing, draw nothing or play
 // nothing refuses the world, naming its file, the record and the cause. A name for which play has a
 // rule of its own when it finds nothing passes: a passage into a world the player lacks ("This world
-// doesn't exist."), a price global, a condition of a conversation, an item type a recipe makes.
+// doesn't exist."), a price global, a condition of a conversation, an item type a recipe makes, a door's
+// key (the door is as without one), a variant a record loads with its pictures (skipped), a monster's
+// NPC when a conversation of its type's name answers instead. The picture of a cut-scene page that the
+// screen shows as its own animation is never drawn, and not looked up.
 class SWorldNames {
  public:
   // Fatal at the first name of the world's records that finds nothing in the loaded worlds.

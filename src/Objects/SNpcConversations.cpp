@@ -73,22 +73,31 @@ void SNpcConversations::LoadFromWorld(PdbFile& database, uint32_t& cursor, SArch
 }
 
 SNpcConversation* SNpcConversations::Find(const char* name) const {
+  const bool hasWorld = game != nullptr && game->currentWorld != nullptr;
+  return FindFrom(name, hasWorld ? game->currentWorld->id : nullptr);
+}
+
+std::string SNpcConversations::NameUnder(const char* name, const char* prefix) {
+  std::string key = name != nullptr ? name : "";
+  if (prefix != nullptr && std::strncmp(key.c_str(), prefix, 5) != 0)
+    key = key.size() <= 4 ? std::string(prefix) + key : std::string(prefix) + key.substr(5);
+  return key;
+}
+
+SNpcConversation* SNpcConversations::FindFrom(const char* name, const char* worldId) const {
   if (name == nullptr) return nullptr;
   auto search = [&](const char* prefix) -> SNpcConversation* {
-    std::string key = name;
-    if (prefix != nullptr && std::strncmp(name, prefix, 5) != 0)
-      key = key.size() <= 4 ? std::string(prefix) + key : std::string(prefix) + key.substr(5);
+    const std::string key = NameUnder(name, prefix);
     for (SNpcConversation* conversation : named)
       if (conversation->name.Equals(key.c_str())) return conversation;
     return nullptr;
   };
   char prefix[6] = {};
-  const bool hasWorld = game != nullptr && game->currentWorld != nullptr;
-  if (hasWorld) {
-    std::memcpy(prefix, game->currentWorld->id, 4);
+  if (worldId != nullptr) {
+    std::memcpy(prefix, worldId, 4);
     prefix[4] = '_';
   }
-  if (SNpcConversation* found = search(hasWorld ? prefix : nullptr)) return found;
+  if (SNpcConversation* found = search(worldId != nullptr ? prefix : nullptr)) return found;
   // The fallback world only when it is loaded.
   if (game == nullptr || game->worldList.FindWorld("bres") == nullptr) return nullptr;
   return search("bres_");

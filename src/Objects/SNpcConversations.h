@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "Core/PdbRecord.h"
@@ -35,6 +36,11 @@ class SNpcConversations {
   // The named conversation, its name moved to the current world's prefix, else to the prefix of
   // the world "bres"; null when neither has it.
   SNpcConversation* Find(const char* name) const;
+  // The same while the world of the four-character id (null for none) is the current one.
+  SNpcConversation* FindFrom(const char* name, const char* worldId) const;
+  // The name as looked for under a world's prefix ("base_", null for none): its first five characters
+  // replaced by the prefix, a name of four characters or less put after it.
+  static std::string NameUnder(const char* name, const char* prefix);
   // Deletes what the collection owns, empties both lists and frees the kept records.
   void Clear();
   // The first reference of an NPC's collection that no conversation of the world table answered when

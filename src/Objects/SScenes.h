@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "Core/PointerArray.h"
@@ -17,6 +18,9 @@ class SScenes : public STypeTable {
 
   // The first scene of that name, or null.
   SScene* Find(const char* name) const { return scenes.FindItemByName(name); }
+  // How many first pages of the scene of that name the cut-scene screen shows as its compiled-in
+  // animations, whose own pictures are then never drawn; 0 for any other scene.
+  static size_t AnimatedPages(const char* sceneName);
 
   void LoadFromWorld(PdbFile& database, uint32_t& cursor, SArchive& archive, int version);
   // The chunk in both directions: tag, the name list (version 101 on), the scenes. Reading appends;

@@ -176,6 +176,10 @@ bool SStateGame::CanPartyStandOn(SDungeonMap& source, const SMapCell& cell, int3
   });
 }
 
+bool SStateGame::IsBeyondTheWorld(int32_t x, int32_t y) const {
+  return surfaceWindow != 0 && GetMapNameAt(x, y) == nullptr;
+}
+
 bool SStateGame::IsNoWalkCell(int32_t x, int32_t y) {
   if (surfaceWindow == 0) return false;
   const char* name = GetMapNameAt(x, y);
@@ -331,6 +335,8 @@ int32_t SStateGame::TryStep(int32_t d, int32_t key) {
       bump = true;
     }
   }
+  // The window runs on past the world's last tile; no map holds those cells, for the party either.
+  if (!bump && IsBeyondTheWorld(tx, ty)) bump = true;
   if (!bump) {
     SDungeonMap* source = GetMapAt(tx, ty);
     bool occupied = false;

@@ -158,7 +158,7 @@ void SStateGame::LoadState(SArchive& archive, int version) {
   ReadBlock(archive, version, block);
   if (archive.HasFailed()) return;
   const int32_t drawDistance = game != nullptr ? SGameContext(game).ViewRadius() : 7;
-  // The save check refused any other facing; a stray one still lands on a quarter.
+  // A save made during a turn holds its angle: it lands on a quarter.
   facing = (block.facing % 360 + 360) % 360 / 90 * 90;
   cellX = block.cellX;
   cellY = block.cellY;

@@ -211,7 +211,7 @@ TEST(DungeonMap, RecordsByHand) {
   // One byte of a record changed, beside the other records given, and the refusal it meets. A monster
   // of an entry the map does not have; an id given twice, or 0: cells and saves find entries, monsters
   // and piles by their ids; a townsperson whose goods pile the map lacks: its tile fills it when it
-  // loads; an entry named as one before it.
+  // loads.
   struct Refusal {
     uint16_t record;
     Bytes bytes;
@@ -271,15 +271,6 @@ TEST(DungeonMap, RecordsByHand) {
        {},
        247,
        "Map entry 1 of map \"base_d1\" has the id 0 in \"OrvaneBase record 6003\""},
-      // Scripts and saves find an entry by its name.
-      {kBase + 3,
-       kEntries,
-       19,
-       '1',
-       {},
-       251,
-       "Map entry 2 of map \"base_d1\" has the name \"e1\" of map entry 1 before it in \"OrvaneBase record "
-       "6003\""},
       {kBase + 2,
        kPeople,
        13,
@@ -303,6 +294,14 @@ TEST(DungeonMap, RecordsByHand) {
     records[refusal.record][refusal.at] = refusal.value;
     EXPECT_FATAL_DETAIL(LoadedMap{records}, FatalHead("Game/SDungeonMap", refusal.line), refusal.detail);
   }
+  // A second entry of a name loads, and a look-up by the name finds the first.
+  Bytes twoNamed = kEntries;
+  twoNamed[19] = '1';
+  LoadedMap named({{kBase + 3, twoNamed}});
+  ASSERT_EQ(named.map.entries.size(), 2u);
+  ASSERT_NE(named.map.FindEntryByName("e1"), nullptr);
+  EXPECT_EQ(named.map.FindEntryByName("e1")->id, 1);
+  EXPECT_EQ(named.map.FindEntryByName("e1")->x, 2);
   // A count past the record is the damage report, before anything is made.
   Bytes monsters = kMonsters;
   monsters[1] = 1;

@@ -167,11 +167,10 @@ std::vector<std::string> Unvisited(std::vector<std::string> held) {
   return held;
 }
 
-// East of the smithy the road runs off the East Field, an edge tile of the surface, into the border the
-// map window puts round it, as far as the draw distance reaches. A save made there (the quick save and
-// the exit save) loads at every draw distance, the player back on the tile's edge where the road leaves
-// it, as every load of a surface tile puts the player on the tile.
-TEST_F(EarlierWorldSaves, ASaveInTheSurfacesBorderLoadsAtEveryDrawDistance) {
+// East of the smithy the road runs to the East Field's edge, the world's edge: the map window's border
+// beyond it belongs to no tile, and the party stops on the tile's last cell. A save made there (the quick
+// save and the exit save) loads at every draw distance, on that cell.
+TEST_F(EarlierWorldSaves, ASaveAtTheWorldsEdgeLoadsAtEveryDrawDistance) {
   const std::filesystem::path kept = user / "kept";
   for (const int32_t saved : {7, 14, 21}) {
     SCOPED_TRACE("saved at draw distance " + std::to_string(saved));
@@ -184,10 +183,10 @@ TEST_F(EarlierWorldSaves, ASaveInTheSurfacesBorderLoadsAtEveryDrawDistance) {
     GoTo("base_s0904", 15, 10, 3);
     Play("keydown W\nwait 600\nkeyup W\nwait 20\n");
     ASSERT_EQ(s.map->name, "base_s0904") << "no tile lies east of the East Field";
-    // As far as the window reaches: the border's last cell.
-    EXPECT_EQ(s.cellX, 2 * saved + 20);
+    // As far as the world reaches: the tile's last cell.
+    EXPECT_EQ(s.cellX, saved + 20);
     EXPECT_EQ(s.cellY, saved + 10);
-    EXPECT_EQ(game().currentWorld->partyX, 8 * 21 + 20 + saved);
+    EXPECT_EQ(game().currentWorld->partyX, 8 * 21 + 20);
     Play("key F5\nwait 10\n");
     const std::vector<std::string> held = Unvisited(OrvaneTest::SaveHoldings(game()));
     driver.reset();

@@ -92,6 +92,13 @@ struct RecordSpec {
   uint32_t nextLevel = 1500;  // level 3's threshold
   uint16_t attributeZeroRaises = 0;
   uint16_t firstSkillRaises = 2;
+  uint32_t experience = 1200;
+  uint32_t peak = 1300;
+  uint8_t potions = 1;
+  uint16_t attributePoints = 3;
+  uint16_t skillPoints = 7;
+  uint32_t total = 5000;
+  uint32_t check = 0x5A3C8569;  // what the writer gives a total of 5000
 };
 
 Bytes LayRecord(const RecordSpec& spec) {
@@ -103,7 +110,7 @@ Bytes LayRecord(const RecordSpec& spec) {
     r.U8(0);
     r.U8(0);
   }
-  if (v >= 124) r.U32(5000);  // experience total
+  if (v >= 124) r.U32(spec.total);
   r.Text("Mira");
   r.Text(spec.portrait);
   r.U8(spec.male);
@@ -112,15 +119,15 @@ Bytes LayRecord(const RecordSpec& spec) {
   r.U16(61);  // mana
   if (v < 87) r.U16(999);
   r.U8(spec.level);
-  r.U32(1200);  // experience
-  r.U32(1300);  // peak
-  r.U32(40);    // saved
+  r.U32(spec.experience);
+  r.U32(spec.peak);
+  r.U32(40);  // saved
   r.U32(spec.nextLevel);
   r.U32(spec.gold);
   r.U16(spec.fame);
   r.U32(spec.crime);
   r.U32(spec.race);
-  if (v >= 115) r.U8(1);  // permanent potions
+  if (v >= 115) r.U8(spec.potions);
   r.U8('Z');
   auto value = [&](uint32_t x) {
     if (v >= 116)
@@ -128,13 +135,13 @@ Bytes LayRecord(const RecordSpec& spec) {
     else
       r.U8(x);
   };
-  for (int i = 1; i <= 5; ++i) value(10 + i);                                 // attributes
-  value(3);                                                                   // attribute points
+  for (int i = 1; i <= 5; ++i) value(10 + i);  // attributes
+  value(spec.attributePoints);
   for (int i = 0; i <= 5; ++i) value(i == 0 ? spec.attributeZeroRaises : i);  // raises left 0..5
   r.U8('[');
   r.U8(spec.firstSkill);
   for (int i = 2; i <= 20; ++i) r.U8(i == spec.firstSkill ? 1 : i == 2 ? spec.secondSkill : i);
-  value(7);                                                                 // skill points
+  value(spec.skillPoints);
   for (int i = 1; i <= 20; ++i) value(i == 1 ? spec.firstSkillRaises : 2);  // raises left
   for (int i = 1; i <= 20; ++i) value(20 + i);                              // skills
   for (int i = 1; i <= 20; ++i) r.U16(i == 1 ? spec.firstPractice : i);     // practice
@@ -161,7 +168,7 @@ Bytes LayRecord(const RecordSpec& spec) {
     for (int i = 13; i < 26; ++i) r.U16(positions[i]);
     r.U8(0);
   }
-  if (v >= 124) r.U32(0x12345678);  // check copy, never read
+  if (v >= 124) r.U32(spec.check);
   r.U8('_');
   r.U8(0);  // list id
   if (spec.carried.empty()) {
@@ -596,6 +603,40 @@ TEST_F(PlayerRecord, CheckingReadRefusesWhatTheGameCannotTake) {
       // A next level the level table does not give.
       with([](RecordSpec& s) { s.nextLevel = 1501; }),
       with([](RecordSpec& s) { s.nextLevel = 900; }),
+      // A second permanent potion before a level-up, and a total edited without its check word.
+      with([](RecordSpec& s) { s.potions = 2; }),
+      with([](RecordSpec& s) { s.total = 5001; }),
+      with([](RecordSpec& s) { s.check = 5000; }),
+      // Points no level-up paid: none below level 2's 400 experience, one level-up's 5 and 10 at 400,
+      // whatever level the record gives.
+      with([](RecordSpec& s) {
+        s.level = 1;
+        s.nextLevel = 400;
+        s.experience = s.peak = 399;
+        s.attributePoints = 1;
+        s.skillPoints = 0;
+      }),
+      with([](RecordSpec& s) {
+        s.level = 1;
+        s.nextLevel = 400;
+        s.experience = s.peak = 399;
+        s.attributePoints = 0;
+        s.skillPoints = 1;
+      }),
+      with([](RecordSpec& s) {
+        s.level = 2;
+        s.nextLevel = 900;
+        s.experience = 400;
+        s.peak = 0;
+        s.attributePoints = 6;
+      }),
+      with([](RecordSpec& s) {
+        s.level = 2;
+        s.nextLevel = 900;
+        s.experience = 0;
+        s.peak = 400;
+        s.skillPoints = 11;
+      }),
   };
   for (size_t i = 0; i < std::size(refused); ++i) {
     SPlayer q;
@@ -626,6 +667,25 @@ TEST_F(PlayerRecord, CheckingReadRefusesWhatTheGameCannotTake) {
                      s.firstSkill = 1;
                    })),
                    133, low));
+  // What level-ups pay up to the experience reached: one at 400, two at 401 (level 2 lost to a drain
+  // and passed again), and at 900 up to two for each of 501 experiences.
+  struct Paid {
+    uint32_t experience, peak;
+    uint16_t attributePoints, skillPoints;
+  };
+  for (const Paid& paid : {Paid{400, 0, 5, 10}, Paid{0, 401, 10, 20}, Paid{900, 0, 5010, 10020}}) {
+    SPlayer held;
+    EXPECT_TRUE(Read(LayRecord(with([&](RecordSpec& s) {
+                       s.level = 1;
+                       s.nextLevel = 400;
+                       s.experience = paid.experience;
+                       s.peak = paid.peak;
+                       s.attributePoints = paid.attributePoints;
+                       s.skillPoints = paid.skillPoints;
+                     })),
+                     133, held))
+        << paid.experience << " " << paid.peak;
+  }
 }
 
 // An item worn where the game's own equipping never puts it (a later world changed its type, or a

@@ -728,7 +728,8 @@ Bytes OldSave(uint8_t version) {
   u16(0);  // health 0 loads as 1
   u16(50);
   u8(3);
-  for (int i = 0; i < 5; ++i) u32(i == 3 ? 1500 : 0);  // the next level at level 3's threshold
+  // Experience 0 after a drain from a peak of 1500; the next level at level 3's threshold.
+  for (int i = 0; i < 5; ++i) u32(i == 1 || i == 3 ? 1500 : 0);
   u16(0);
   u32(0);
   u32(2);
@@ -744,7 +745,7 @@ Bytes OldSave(uint8_t version) {
   u16(0);
   u8('^');
   for (int i = 0; i < 13; ++i) u16(0xFFFF);
-  if (version >= 124) u32(0);
+  if (version >= 124) u32(0x5A3C96E1);  // the check word of a total of 0
   u8('_');
   u8(0);
   u8(0);

@@ -141,7 +141,7 @@ TEST_F(SampleMaps, TheFirstDungeonLevelDecodesToItsSource) {
   EXPECT_EQ(read.piles[2]->y, 10);
   EXPECT_EQ(source.names.items,
             (std::vector<std::string>{"base_dagger", "base_potionhealing", "base_shortsword",
-                                      "base_letterhome", "base_chainmail"}));
+                                      "base_letterhome", "base_chainmail", "base_elixirmight"}));
 
   // The planter shows the red flower, and the chest's entry holds the pile.
   const size_t planter = 2 * 24 + 2;

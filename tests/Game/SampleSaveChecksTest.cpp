@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "Controls/SButtonCtrl.h"
 #include "Core/PdbFile.h"
 #include "Core/PdbHeader.h"
 #include "Core/PdbRecord.h"
@@ -26,12 +27,15 @@
 #include "Game/SMonster.h"
 #include "Game/SPlayer.h"
 #include "Game/SSaveManager.h"
+#include "Objects/SEnchantment.h"
+#include "Objects/SEnchantmentList.h"
 #include "Objects/SItemEntry.h"
 #include "Objects/SItemList.h"
 #include "Objects/SItemType.h"
 #include "Objects/SMonsterType.h"
 #include "Objects/SSpell.h"
 #include "States/SStateGame.h"
+#include "States/SStateMain.h"
 #include "common/PlayScript.h"
 #include "support/SampleGameTest.h"
 #include "support/SaveContents.h"
@@ -1072,6 +1076,143 @@ TEST_F(SampleSaveChecks, AListOfEntriesForARecordThatHoldsNoMapState) {
   ExpectRefused(
       OrvaneTest::SaveLaidOut(good, records),
       "its record 3008 is damaged: it names the entries of record 3010, which holds no map's state");
+}
+
+// Values the player record and the exploration block never hold from play, each saved from the running
+// game of a new character and taken back there, or edited in its bytes: points no level-up paid, more
+// than the one permanent potion a level allows, an experience total changed without its check word,
+// a facing outside a turn's degrees.
+TEST_F(SampleSaveChecks, PointsPotionsTotalAndFacingPlayNeverWrites) {
+  SStateGame& s = StartExploring();
+  SPlayer& player = game().player;
+  ASSERT_EQ(player.experience, 0u);
+  ASSERT_EQ(player.peakExperience, 0u);
+  struct Case {
+    const char* name;
+    std::function<void()> change, undo;
+    std::string cause;
+  };
+  const Case fresh[] = {
+      {"attribute points at level 1", [&] { player.attributePoints = 65535; },
+       [&] { player.attributePoints = 0; },
+       "its record 3003 is damaged: 65535 attribute points are unspent, where the level-ups of a character "
+       "who reached 0 experience give at most 0"},
+      {"skill points at level 1", [&] { player.skillPoints = 65535; }, [&] { player.skillPoints = 0; },
+       "its record 3003 is damaged: 65535 skill points are unspent, where the level-ups of a character who "
+       "reached 0 experience give at most 0"},
+      {"a potion count of 255", [&] { player.permanentPotions = 255; }, [&] { player.permanentPotions = 0; },
+       "its record 3003 is damaged: 255 permanent potions are counted since the last level-up, where one is "
+       "the most"},
+      {"a facing below north", [&] { s.facing = -45; }, [&] { s.facing = 0; },
+       "its record 3004 is damaged: the facing -45 is not 0 to 359 degrees"},
+      {"a facing past a whole turn", [&] { s.facing = 405; }, [&] { s.facing = 0; },
+       "its record 3004 is damaged: the facing 405 is not 0 to 359 degrees"},
+  };
+  for (const Case& c : fresh) {
+    SCOPED_TRACE(c.name);
+    ExpectRefused(SavedWith(c.change, c.undo), c.cause);
+  }
+  // The total sits after the record's two tags and two reserved bytes.
+  RefusalBytes edited = SavedNow();
+  const uint32_t total = RecordPlaceOf(edited, SSaveManager::kPlayerRecord).offset + 4;
+  ASSERT_EQ(edited[total], 0);
+  edited[total] = 0x88;
+  edited[total + 1] = 0x13;
+  ExpectRefused(edited,
+                "its record 3003 is damaged: the experience total 5000 does not match its check word");
+
+  // Level 2 reached, lost to a drain, given back and passed again pays twice; the points stay when a
+  // second drain takes the character back to level 1.
+  player.AddExperience(400, false);
+  player.RemoveExperience(1, true);
+  player.RestoreSavedExperience();
+  player.AddExperience(1, false);
+  ASSERT_EQ(player.level, 2);
+  ASSERT_EQ(player.attributePoints, 10);
+  ASSERT_EQ(player.skillPoints, 20);
+  const Case paidTwice[] = {
+      {"an attribute point more", [&] { player.attributePoints = 11; }, [&] { player.attributePoints = 10; },
+       "its record 3003 is damaged: 11 attribute points are unspent, where the level-ups of a character who "
+       "reached 401 experience give at most 10"},
+      {"a skill point more", [&] { player.skillPoints = 21; }, [&] { player.skillPoints = 20; },
+       "its record 3003 is damaged: 21 skill points are unspent, where the level-ups of a character who "
+       "reached 401 experience give at most 20"},
+  };
+  for (const Case& c : paidTwice) {
+    SCOPED_TRACE(c.name);
+    ExpectRefused(SavedWith(c.change, c.undo), c.cause);
+  }
+}
+
+// What play writes past those rules loads without a line, each in a new game: the points of a level
+// paid twice, held at level 1 after a drain; a permanent potion drunk; the angle of a turn during which
+// the menu opened (the load takes the quarter it turned from).
+TEST_F(SampleSaveChecks, SavesPlayMakesPastThePointPotionAndFacingRules) {
+  {
+    SCOPED_TRACE("points of a level paid twice");
+    SStateGame& s = StartExploring();
+    SPlayer& player = game().player;
+    player.AddExperience(400, false);
+    player.RemoveExperience(1, true);
+    player.RestoreSavedExperience();
+    player.AddExperience(1, false);
+    player.RemoveExperience(401, false);
+    Settle(s);
+    ASSERT_EQ(player.level, 1);
+    ASSERT_EQ(player.experience, 0u);
+    ASSERT_EQ(player.attributePoints, 10);
+    ASSERT_EQ(player.skillPoints, 20);
+    ExpectContinuedSilently(SavedNow());
+    EXPECT_EQ(game().player.attributePoints, 10);
+    EXPECT_EQ(game().player.skillPoints, 20);
+  }
+  {
+    SCOPED_TRACE("a permanent potion drunk");
+    SStateGame& s = StartExploring();
+    SPlayer& player = game().player;
+    SItemType* elixir = game().FindItemType("base_elixirmight");
+    ASSERT_NE(elixir, nullptr);
+    for (int i = player.inventory.Count() - 1; i >= 0; --i) {
+      SItemEntry* entry = player.inventory.GetEntry(i);
+      if (entry->type != nullptr && entry->type->itemClass == SItemType::kClassPotion)
+        player.RemoveEntry(entry).reset();
+    }
+    player.AddItems(elixir, 1);
+    s.OpenPotions();
+    ASSERT_EQ(s.activeDialog, &s.potionDialog);
+    for (int tab = 1; tab <= SDialogPotion::kCategories && s.potionDialog.GetChosenItem() == nullptr; ++tab) {
+      s.potionDialog.tab = tab;
+      s.potionDialog.Fill();
+    }
+    ASSERT_NE(s.potionDialog.GetChosenItem(), nullptr);
+    s.DrinkSelectedPotion();
+    Settle(s);
+    ASSERT_EQ(player.permanentPotions, 1);
+    ExpectContinuedSilently(SavedNow());
+    EXPECT_EQ(game().player.permanentPotions, 1);
+  }
+  {
+    SCOPED_TRACE("the menu opened during a turn");
+    StartGame();
+    Play("newgame\nwait 10\nkey Return\nwait 10\n");
+    SGame& g = game();
+    SStateGame& s = *g.stateGame;
+    ASSERT_EQ(g.currentState, static_cast<SState*>(&s));
+    ASSERT_EQ(s.facing, 0);
+    // The menu button pressed, a turn begun, the button let go: the menu opens on the turn's angle,
+    // and its save screen saves it.
+    const SButtonCtrl& menu = s.buttons[SStateGame::kMenu];
+    const std::string at =
+        std::to_string(menu.x + menu.width / 2) + " " + std::to_string(menu.y + menu.height / 2);
+    Play("press " + at + "\nwait 2\nkey Left\nwait 3\nrelease " + at + "\nwait 3\n");
+    ASSERT_EQ(g.currentState, static_cast<SState*>(g.stateMain.get())) << "the menu is open";
+    ASSERT_GT(s.facing, 0);
+    ASSERT_LT(s.facing, 90);
+    Play("key Down\nkey Return\nwait 3\nkey Return\nwait 3\n");
+    // The save screen's first slot.
+    ExpectContinuedSilently(Read("Save1.save"));
+    EXPECT_EQ(g.stateGame->facing, 0);
+  }
 }
 
 }  // namespace

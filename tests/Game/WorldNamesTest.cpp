@@ -1,7 +1,7 @@
 // Every name a world's records use finds what play looks for, with all the game's worlds open: a name
 // that finds nothing where play would silently do nothing or draw black refuses the world, naming its
 // file, the record and the cause. A name play has a rule of its own for (a passage into a world the
-// player lacks) opens.
+// player lacks, a door's key that no item type has) opens, and play keeps to that rule.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "Controls/GameKey.h"
 #include "Core/PdbFile.h"
 #include "Core/PdbRecord.h"
 #include "Core/SArchive.h"
@@ -19,17 +20,26 @@
 #include "Daxo/OS/Folders.h"
 #include "Daxo/ResourceSystem/ResourceSystem.h"
 #include "Game/SDungeonWorld.h"
+#include "Game/SEngineManager.h"
 #include "Game/SGame.h"
+#include "Game/SGameContext.h"
 #include "Game/SMapEntry.h"
 #include "Game/SMapEntryNames.h"
+#include "Game/SMonster.h"
 #include "Game/SSaveManager.h"
 #include "Main/GameSetup.h"
+#include "MapObjects/SMapObject.h"
+#include "Objects/SMonsterType.h"
+#include "Objects/SNpcConversation.h"
 #include "Objects/SSkies.h"
 #include "Objects/SSky.h"
+#include "States/SStateDialog.h"
+#include "States/SStateGame.h"
 #include "common/MapRecords.h"
 #include "common/MapSource.h"
 #include "support/FatalHook.h"
 #include "support/SampleGame.h"
+#include "support/SampleGameTest.h"
 #include "support/TempDir.h"
 #include "support/WorldFixtures.h"
 #include "support/WorldImage.h"
@@ -54,8 +64,9 @@ uint16_t EntriesRecordOf(const WorldImage& image, const std::string& name) {
   return 0;
 }
 
-// The entry of that name given another key and program by the world writer; answers its record.
-uint16_t SetEntryTexts(WorldImage& image, const std::string& name, const char* key, const char* program) {
+// The texts of the entry of that name changed and written by the world writer; answers its record.
+uint16_t EditEntry(WorldImage& image, const std::string& name,
+                   const std::function<void(SMapEntryNames&)>& edit) {
   const uint16_t id = EntriesRecordOf(image, name);
   EXPECT_NE(id, 0) << name;
   const PdbRecord record = OrvaneTest::RecordOf(image.Record(id));
@@ -67,14 +78,21 @@ uint16_t SetEntryTexts(WorldImage& image, const std::string& name, const char* k
   bool found = false;
   for (const auto& entry : map.entries) {
     if (entry->names == nullptr || entry->names->name == nullptr || name != entry->names->name) continue;
-    entry->names->npcKey = key;
-    entry->names->scriptProgram = program;
+    edit(*entry->names);
     found = true;
   }
   EXPECT_TRUE(found) << name;
   image.SetRecord(id, OrvaneTest::Written(
                           [&](SArchive& out) { OrvaneTools::MapRecords::SerializeEntries(out, map, 133); }));
   return id;
+}
+
+// The entry of that name given another key and program.
+uint16_t SetEntryTexts(WorldImage& image, const std::string& name, const char* key, const char* program) {
+  return EditEntry(image, name, [&](SMapEntryNames& names) {
+    names.npcKey = key;
+    names.scriptProgram = program;
+  });
 }
 
 // Every place of a text changed to another of its length.
@@ -100,6 +118,18 @@ uint16_t ReplaceSecond(WorldImage& image, const std::string& from, const std::st
   const uint16_t id = Replace(image, from, to);
   Replace(image, held, from);
   return id;
+}
+
+// The plaque of the first cellar room named as its door, which comes before it.
+uint16_t NameThePlaqueAsTheDoor(WorldImage& base) {
+  return EditEntry(base, "base_d1_plaque", [](SMapEntryNames& names) { names.name = "base_d1_door"; });
+}
+
+// The old rat of the crypt given an NPC that no world has: its talk then speaks the conversation of its
+// type's name.
+uint16_t GiveTheOldRatNoNpc(WorldImage& base) {
+  return Replace(base, std::string("bres_rat") + kNul + "Old Grey" + kNul + kNul + kNul,
+                 std::string("bres_rat") + kNul + "Old Grey" + kNul + kNul + "base_npcnone" + kNul);
 }
 
 class WorldNames : public ::testing::Test {
@@ -210,7 +240,7 @@ TEST_F(WorldNames, ANameThatFindsNothingWherePlayLooksRefusesTheWorld) {
        "(world ids are "
        "compared as written): it would say that the world does not exist, in \"@\"",
        "Game/SWorldNames", "OrvaneBase.pdb"},
-      // A program, a door's key item, an NPC and a spell that no world has.
+      // A program, an NPC and a spell that no world has.
       {"OrvaneBase.pdb",
        [](WorldImage& base) {
          return SetEntryTexts(base, "base_s0804_sign", "Orvane village.", "base_welcomx");
@@ -220,15 +250,10 @@ TEST_F(WorldNames, ANameThatFindsNothingWherePlayLooksRefusesTheWorld) {
        "world "
        "has: its events would do nothing, in \"@\""},
       {"OrvaneBase.pdb",
-       [](WorldImage& base) { return SetEntryTexts(base, "base_d1_dendoor", "base_nokey", nullptr); }, 103,
-       "Door \"bres_door01\" on entry 8 \"base_d1_dendoor\" of map \"base_d1\" opens with the key "
-       "\"base_nokey\", "
-       "which is no item type of the loaded worlds: no key would open it, in \"@\""},
-      {"OrvaneBase.pdb",
        [](WorldImage& base) { return Replace(base, "base_npctalker" + kNul, "base_npctalkex" + kNul); }, 122,
-       "Monster type \"base_villager\" talks as the NPC \"base_npctalkex\", which no loaded world has: it "
-       "would wait "
-       "to talk and have nothing to say, in \"@\""},
+       "Monster type \"base_villager\" talks as the NPC \"base_npctalkex\", which no loaded world has, and "
+       "no loaded world has a conversation of the type's name: it would wait to talk and have nothing to "
+       "say, in \"@\""},
       {"OrvaneBase.pdb",
        [](WorldImage& base) { return Replace(base, "base_spellshield" + kNul, "base_spellshielx" + kNul); },
        123,
@@ -392,14 +417,6 @@ TEST_F(WorldNames, ANameThatFindsNothingWherePlayLooksRefusesTheWorld) {
        "Sky \"base_skyday0\" shows as its second picture \"base_skydayxy\", which is no picture of the "
        "loaded "
        "worlds: it would show nothing, in \"@\""},
-      // A variant an item picture loads with its picture, which no world has.
-      {"OrvaneRes.pdb",
-       [](WorldImage& res) {
-         return ReplaceSecond(res, "bres_ipotionblue" + kNul, "bres_ipotionbluf" + kNul);
-       },
-       113,
-       "Item picture \"bres_ipotion\" loads the media variant \"bres_ipotionbluf\", which no loaded world "
-       "has, in \"@\""},
       // The key of a monster's entry names the NPC its scripts and its talk find; one that names an NPC
       // opens.
       {"OrvaneBase.pdb",
@@ -425,6 +442,24 @@ TEST_F(WorldNames, ANameThatFindsNothingWherePlayLooksRefusesTheWorld) {
        "(world ids are "
        "compared as written), in \"@\"",
        "Game/SWorldList"},
+      // Names play has a rule of its own for: a door's key that no item type has (the door is as without a
+      // key); a monster's NPC that no world has, while a conversation of the type's name answers; a variant
+      // an item picture loads with its picture, which no world has (it is skipped); the picture of a page the
+      // introduction shows as its own animation; an entry of a name that one before it has (the first is
+      // found).
+      {"OrvaneBase.pdb",
+       [](WorldImage& base) { return SetEntryTexts(base, "base_d1_dendoor", "base_nokey", nullptr); }, 0,
+       nullptr},
+      {"OrvaneBase.pdb", GiveTheOldRatNoNpc, 0, nullptr},
+      {"OrvaneRes.pdb",
+       [](WorldImage& res) {
+         return ReplaceSecond(res, "bres_ipotionblue" + kNul, "bres_ipotionbluf" + kNul);
+       },
+       0, nullptr},
+      {"OrvaneRes.pdb",
+       [](WorldImage& res) { return ReplaceSecond(res, "bres_intro1" + kNul, "bres_intro9" + kNul); }, 0,
+       nullptr},
+      {"OrvaneBase.pdb", NameThePlaqueAsTheDoor, 0, nullptr},
   };
   for (const Change& change : changes) {
     SCOPED_TRACE(change.detail != nullptr ? change.detail : "opens");
@@ -441,6 +476,60 @@ TEST_F(WorldNames, ANameThatFindsNothingWherePlayLooksRefusesTheWorld) {
     }
     std::filesystem::remove_all(user.path() + "/docs");
   }
+}
+
+// Play on those worlds keeps to the rules it has for what the names find: the old rat without its NPC
+// talks through the conversation of its type's name, the den's door with a key no item type has opens
+// on use as an unlocked door does, and the lever opens the first entry of the name its program gives.
+class WorldNamesPlay : public OrvaneTest::SampleGameTest {
+ protected:
+  void SetUp() override {
+    SampleGameTest::SetUp();
+    startOptions.user = user.path();
+  }
+  OrvaneTest::TempDir user{"orvane-names-"};
+};
+
+TEST_F(WorldNamesPlay, PlayKeepsItsOwnRulesForWhatTheNamesFind) {
+  WorldImage base = WorldImage::Sample("OrvaneBase.pdb");
+  GiveTheOldRatNoNpc(base);
+  SetEntryTexts(base, "base_d1_dendoor", "base_nokey", nullptr);
+  NameThePlaqueAsTheDoor(base);
+  base.InstallIn(user / "docs", "OrvaneBase.pdb");
+  SStateGame& s = StartExploring();
+  SGame& g = game();
+  g.currentState = &s;
+
+  GoTo("base_yewcrypt", 2, 4, 1);
+  ASSERT_STREQ(s.map->FindMonsterById(2)->type->npcName, "base_npcnone");
+  s.OnKeyDown(kKeyUse);
+  ASSERT_EQ(g.currentState, static_cast<SState*>(g.stateDialog.get()));
+  ASSERT_NE(g.stateDialog->currentConversation, nullptr);
+  EXPECT_STREQ(g.stateDialog->currentConversation->name.name, "base_oldrat");
+  g.SwitchState(SGameContext::kStateBack);
+  ASSERT_EQ(g.currentState, static_cast<SState*>(&s));
+
+  GoTo("base_d1", 19, 6, 0);
+  SDungeonMap& cellar = *s.map;
+  const SMapEntry& den = *cellar.FindEntryByName("base_d1_dendoor");
+  ASSERT_STREQ(den.names->npcKey, "base_nokey");
+  s.OnKeyDown(kKeyUse);
+  EXPECT_NE(den.flags & SMapObject::kEntryOpening, 0) << "the den's door opens";
+
+  std::vector<SMapEntry*> doors;
+  for (const auto& entry : cellar.entries)
+    if (entry->GetName() != nullptr && std::string(entry->GetName()) == "base_d1_door")
+      doors.push_back(entry.get());
+  ASSERT_EQ(doors.size(), 2u);
+  const uint8_t plaqueFlags = doors[1]->flags;
+  ASSERT_NE(doors[0]->flags & SMapObject::kEntryOff, 0) << "the first room's door starts closed";
+  SMapEntry& lever = *cellar.FindEntryByName("base_d1_lever");
+  SEngineManager& engine = *g.engineManager;
+  engine.SetObjectContext(SEngineManager::kEventUse, &lever, &cellar, nullptr, nullptr, lever.x, lever.y, -1,
+                          1, SEngineManager::kContextGame);
+  engine.RunEntryScript();
+  EXPECT_NE(doors[0]->flags & SMapObject::kEntryOpening, 0) << "the first of the name opens";
+  EXPECT_EQ(doors[1]->flags, plaqueFlags) << "the plaque after it stays as it was";
 }
 
 }  // namespace

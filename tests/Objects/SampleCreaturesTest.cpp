@@ -66,7 +66,7 @@ TEST_F(SampleCreatures, LooksEffectsAndSkiesResolveAgainstTheBuiltPictures) {
   Read(res_);
   Read(base_);
   SMonsterTypes& types = game->monsterTypes;
-  EXPECT_EQ(types.appearances.Size(), 7);
+  EXPECT_EQ(types.appearances.Size(), 8);
   EXPECT_GE(types.types.Size(), 5);
   for (const SMonsterType* type : types.types) EXPECT_NE(type->appearance, nullptr) << type->name.name;
   EXPECT_EQ(game->spells.records.Size(), 26);

@@ -115,5 +115,38 @@ TEST_F(ScriptCheckTest, ALiteralStandingAloneAsAnArgumentIsFoundWithItsCallAndLi
   }
 }
 
+// Each call with the object it names and the whole numbers that stand alone as its arguments, as
+// stored in one, two or four bytes; a number made as the program runs is none.
+TEST_F(ScriptCheckTest, ACallIsFoundWithItsObjectAndTheNumbersItIsGiven) {
+  struct Case {
+    const char* source;
+    int function;
+    const char* object;  // null: the call names none
+    std::vector<std::optional<int32_t>> numbers;
+    int line;
+  } cases[] = {
+      {"message(\"a\");\nplayer.movepos(14, 12);\n", 165, "player", {14, 12}, 2},
+      {"PLAYER.movepos(-3, 300);\n", 165, "PLAYER", {-3, 300}, 1},
+      {"movepos(70000, x);\n", 165, nullptr, {70000, std::nullopt}, 1},
+      {"player.movepos(getposx(), 2 + 1);\n", 165, "player", {std::nullopt, std::nullopt}, 1},
+  };
+  for (const Case& c : cases) {
+    const std::vector<OrvaneTools::ScriptCheck::Call> calls =
+        OrvaneTools::ScriptCheck::Calls(OrvaneTools::ScriptAssembler::Assemble(c.source, 0), 0);
+    const OrvaneTools::ScriptCheck::Call* found = nullptr;
+    for (const auto& call : calls)
+      if (found == nullptr && call.function == c.function) found = &call;
+    ASSERT_NE(found, nullptr) << c.source;
+    EXPECT_EQ(found->object.has_value(), c.object != nullptr) << c.source;
+    if (c.object != nullptr && found->object) EXPECT_EQ(*found->object, c.object) << c.source;
+    EXPECT_EQ(found->line, c.line) << c.source;
+    ASSERT_EQ(found->arguments.size(), c.numbers.size()) << c.source;
+    for (size_t i = 0; i < c.numbers.size(); ++i) {
+      EXPECT_EQ(found->arguments[i].isNumber, c.numbers[i].has_value()) << c.source << " argument " << i;
+      if (c.numbers[i]) EXPECT_EQ(found->arguments[i].number, *c.numbers[i]) << c.source << " argument " << i;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace OrvaneTest

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Controls/SState.h"
@@ -16,6 +17,7 @@
 #include "Game/SSoundManager.h"
 #include "Game/SWindowHost.h"
 #include "Objects/SScene.h"
+#include "Objects/SScenes.h"
 #include "Objects/SSkill.h"
 #include "Objects/SSkills.h"
 #include "Platform/Shell/Shell.h"
@@ -704,6 +706,28 @@ TEST_F(FrontEndTest, TheIntroductionsPagesUseTheirListsAndAnEmptySceneEndsAtOnce
   EXPECT_EQ(scene.Enter(0, 0, 5, 6), SGame::kStateGenerate);
   EXPECT_EQ(scene.entryParams[2], 0);
   EXPECT_EQ(scene.Enter(2, 0, 0, 0), SGameContext::kStateBack);
+}
+
+// The scenes whose first pages the screen animates from its own table, which the world's names are not
+// looked up for: as many pages as the table has lists, none for any other scene.
+TEST(ScenePictures, TheAnimatedPagesAreThoseOfTheScreensOwnTable) {
+  const std::pair<const char*, size_t> scenes[] = {
+      {"bres_intro", 6},
+      {"bres_goodending", 4},
+      {"bres_badending", 5},
+      {"isle_misspack-bad-end", 2},
+      {"isle_misspack-good-end", 2},
+      {"isle_misspack-intro", 4},
+      {"bres_credits", 0},
+      {"base_intro", 0},
+  };
+  for (const auto& [name, pages] : scenes) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(SScenes::AnimatedPages(name), pages);
+    const auto* lists = SStateScene::FindScenePictures(name);
+    EXPECT_EQ(lists != nullptr ? lists->size() : 0u, pages);
+  }
+  EXPECT_EQ(SScenes::AnimatedPages(nullptr), 0u);
 }
 
 TEST_F(FrontEndTest, APageTurnsOnTheReleaseOrInTouchModeOnThePress) {

@@ -158,21 +158,16 @@ TEST_F(Actions, WhileParalysedOnlySpellsOnOneselfAreCast) {
 TEST_F(Actions, ASecondPermanentPotionWaitsForTheNextLevel) {
   SStateGame& s = Start();
   SPlayer& player = game().player;
-  SItemType permanent;
-  permanent.itemClass = SItemType::kClassPotion;
-  permanent.subclass = 1;
-  permanent.effects = std::make_unique<SEnchantmentList>();
-  auto raise = std::make_unique<SEnchantment>();
-  raise->type = 56;
-  raise->strength = 1;
-  raise->key = 1;
-  permanent.effects->entries.Add(std::move(raise));
+  // The two elixirs of might the cyclops' cave holds.
+  SItemType* elixir = game().FindItemType("base_elixirmight");
+  ASSERT_NE(elixir, nullptr);
   for (int i = player.inventory.Count() - 1; i >= 0; --i) {
     SItemEntry* entry = player.inventory.GetEntry(i);
     if (entry->type != nullptr && entry->type->itemClass == SItemType::kClassPotion)
       player.RemoveEntry(entry).reset();
   }
-  player.AddItems(&permanent, 2);
+  player.AddItems(elixir, 2);
+  const uint16_t strength = player.attributes[1];
 
   auto drinkFirst = [&] {
     Settle(s);  // the monsters' answer to the last drink
@@ -192,8 +187,10 @@ TEST_F(Actions, ASecondPermanentPotionWaitsForTheNextLevel) {
   drinkFirst();
   EXPECT_EQ(player.inventory.Count(), count - 1);
   EXPECT_EQ(player.permanentPotions, 1);
+  EXPECT_EQ(player.attributes[1], strength + 1) << "strength, for good";
   drinkFirst();
   EXPECT_EQ(player.inventory.Count(), count - 1) << "refused, still carried";
+  EXPECT_EQ(player.attributes[1], strength + 1);
   EXPECT_EQ(LastText(s), "You cannot drink another potion of this kind before your next level.");
   player.permanentPotions = 0;  // what a level up does
   drinkFirst();

@@ -295,6 +295,7 @@ TEST_F(ExplorationViewState, EveryLookDrawsItsFigureAtOneSizeInEveryPose) {
       {"bres_guard", 140.0f, 205.0f},         // a person, under the door's lintel
       {"bres_villageman", 140.0f, 205.0f},    // the same
       {"bres_villagewoman", 140.0f, 205.0f},  // the same
+      {"bres_hermit", 140.0f, 205.0f},        // the same
       {"bres_cyclops", 215.0f, 312.0f},       // a giant, over the door
   };
   SStateGame& s = StandAt("base_d1", 4, 4, 0);

@@ -290,6 +290,44 @@ TEST_F(Walking, AStepWestOverTheTilesEdgeEntersTheNeighbouringTile) {
   EXPECT_EQ(s.subX, 0x8000);
 }
 
+// Past a tile with no neighbour the window's cells belong to no map: a step there bumps, as into a
+// wall, on every side of the world (the old road south, the north end's road, the woods, the east
+// field's far side).
+TEST_F(Walking, TheWorldsEdgeStopsTheParty) {
+  struct Edge {
+    const char* map;
+    int32_t direction;  // 0 north .. 3 west
+  };
+  for (const Edge& edge : {Edge{"base_s0805", 2}, Edge{"base_s0803", 0}, Edge{"base_s0703", 0},
+                           Edge{"base_s0703", 3}, Edge{"base_s0904", 1}}) {
+    SCOPED_TRACE(std::string(edge.map) + " direction " + std::to_string(edge.direction));
+    SStateGame& s = StartExploring();
+    SDungeonMap* tile = game().currentWorld->FindMap(edge.map);
+    ASSERT_NE(tile, nullptr);
+    // A cell of the tile's outermost row or column on that side that the party can stand on.
+    const std::vector<SMapCell> cells = tile->ReadStoredCells();
+    const int32_t last = SDungeonMap::kSurfaceSize - 1;
+    int32_t x = -1, y = -1;
+    for (int32_t i = 0; i <= last && x < 0; ++i) {
+      const int32_t cx = edge.direction == 1 ? last : edge.direction == 3 ? 0 : i;
+      const int32_t cy = edge.direction == 0 ? 0 : edge.direction == 2 ? last : i;
+      if (s.CanPartyStandOn(*tile, cells[size_t(cy) * tile->width + cx], cx, cy)) x = cx, y = cy;
+    }
+    ASSERT_GE(x, 0) << "the tile has a way to its edge";
+    GoTo(edge.map, x, y, edge.direction);
+    const int32_t cellX = s.cellX, cellY = s.cellY;
+    const uint32_t minutes = s.gameMinutes;
+    s.TryStep(edge.direction, 1);
+    EXPECT_TRUE(s.bumping);
+    EXPECT_FALSE(s.stepping);
+    RunUntilIdle(s);
+    EXPECT_EQ(s.map->name, edge.map);
+    EXPECT_EQ(s.cellX, cellX);
+    EXPECT_EQ(s.cellY, cellY);
+    EXPECT_EQ(s.gameMinutes, minutes);
+  }
+}
+
 // On arrival the cell left behind hears its step-off first; then a door in the new cell is drawn
 // again from inside, the new cell hears its step-on, and only then is the step counted. A plaque
 // answers the step-off behind the player and the den's door the step-on ahead; the scripts' calls

@@ -74,4 +74,24 @@ TEST(PlayScriptTest, ABadLineIsRefusedNamingIt) {
   }
 }
 
+TEST(PlayScriptTest, EveryKeyNameTheHelpGivesIsTaken) {
+  // The quoted names from the key commands' lines of the help, as a user copies them.
+  const std::string help = PlayScript::Help();
+  const size_t from = help.find("  key NAME"), to = help.find("  char TEXT");
+  ASSERT_TRUE(from != std::string::npos && to != std::string::npos && from < to);
+  const std::string keys = help.substr(from, to - from);
+  int names = 0;
+  for (size_t open = keys.find('"'); open != std::string::npos; open = keys.find('"', open + 1)) {
+    const size_t close = keys.find('"', open + 1);
+    ASSERT_NE(close, std::string::npos) << keys;
+    const std::string name = keys.substr(open + 1, close - open - 1);
+    PlayScript script;
+    std::string error;
+    EXPECT_TRUE(script.ParseLine("key " + name, "help", &error)) << error;
+    open = close;
+    ++names;
+  }
+  EXPECT_GE(names, 6) << keys;
+}
+
 }  // namespace

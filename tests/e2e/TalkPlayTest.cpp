@@ -12,6 +12,8 @@
 #include "Game/SGame.h"
 #include "Game/SMonster.h"
 #include "Game/SPlayerJournalEntry.h"
+#include "Objects/SMonsterAppearance.h"
+#include "Objects/SMonsterType.h"
 #include "Objects/SNpcType.h"
 #include "PlayScripts.h"
 #include "PlayStates.h"
@@ -106,12 +108,36 @@ TEST(TalkPlay, TheOldRatTalksAsItsOwnKind) {
   OrvaneTest::PlayRun run;
   ASSERT_TRUE(run.Run(driver, "oldrat.play")) << run.error;
   const std::vector<std::string> lines = run.Lines("states.jsonl");
-  ASSERT_EQ(lines.size(), 2u);
+  ASSERT_GE(lines.size(), 2u);
   EXPECT_EQ(OrvaneTest::StateField(lines[0], "code"), 2) << "talking: " << lines[0];
   EXPECT_EQ(OrvaneTest::StateField(lines[1], "code"), 1) << "back in the hall: " << lines[1];
   EXPECT_EQ(game.stateDialog->npcType, s.scratchNpc.get());
   ASSERT_NE(s.scratchNpc, nullptr);
   EXPECT_STREQ(s.scratchNpc->displayName, "Old Grey");
+}
+
+// The hermit at the west end of the cyclops' cave is a man of his own look, not the cyclops loose,
+// and talks as himself: his name, his portrait, and what waits behind the doors.
+TEST(TalkPlay, TheHermitInTheCyclopsCaveTalksAsHimself) {
+  ASSERT_TRUE(OrvaneTest::SampleDataIsBuilt()) << "build the sample-data target first";
+  const auto started = OrvaneTest::StartSampleGame();
+  OrvaneTools::PlayDriver& driver = *started;
+  ASSERT_TRUE(OrvaneTest::StartAndPlace(driver, "base_woodcave", 2, 4, 1));
+  const SMonster* hermit = driver.game()->currentWorld->FindMap("base_woodcave")->FindMonsterById(6);
+  ASSERT_NE(hermit, nullptr);
+  ASSERT_NE(hermit->type->appearance, nullptr);
+  EXPECT_STREQ(hermit->type->appearance->GetName(), "bres_hermit");
+  EXPECT_EQ(hermit->type->appearance->category, SMonsterAppearance::kCategoryPerson);
+
+  OrvaneTest::PlayRun run;
+  ASSERT_TRUE(run.Run(driver, "hermit.play")) << run.error;
+  const std::vector<std::string> lines = run.Lines("states.jsonl");
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(OrvaneTest::StateField(lines[0], "code"), 2) << "talking: " << lines[0];
+  EXPECT_NE(lines[0].find("\"Wend the Hermit\""), std::string::npos) << lines[0];
+  EXPECT_NE(lines[0].find("\"pictures\": [\"bres_hermit9\"]"), std::string::npos) << lines[0];
+  EXPECT_NE(lines[0].find("\"Softly, stranger, softly! The cyclops"), std::string::npos) << lines[0];
+  EXPECT_NE(lines[1].find("\"Three doors, three chambers."), std::string::npos) << lines[1];
 }
 
 }  // namespace

@@ -25,7 +25,34 @@ sed -i 's|^product = base_potionhealing$|product = base_potionstrength|' "$out/r
 grep -q '^product = base_potionstrength$' "$out/recipe/worlds/base/alchemy.txt"
 printf '\n[global base_started]\n' >>"$out/recipe/worlds/isle/globals.txt"
 find "$out/recipe" \( -name '*.txt' -o -name '*.ors' \) -exec sed -i -e 's/$/\r/' -e '1s/^/\xEF\xBB\xBF/' {} +
+# A build killed before its end leaves beside the output what it made, named after its process: the
+# next build clears what a process that no longer runs left (its building folder, the output it moved
+# aside, its part of the zip) and keeps the building folder of a build that runs.
+bash -c 'exit 0' &
+dead=$!
+wait $dead
+sleep 600 >/dev/null 2>&1 &
+live=$!
+trap 'kill $live; rm -rf "$out"' EXIT
+for left in .data.building-$dead .data.earlier-$dead .data.building-$live; do
+  mkdir "$out/$left"
+  : >"$out/$left/.orvane-sample-data"
+done
+: >"$out/.data.pak.part-$dead"
 "$tool" build "$out/data" --source "$out/recipe" --pak "$out/data.pak" >/dev/null
+for left in .data.building-$dead .data.earlier-$dead .data.pak.part-$dead; do
+  [ ! -e "$out/$left" ] || { echo "$left was left behind"; exit 1; }
+done
+[ -d "$out/.data.building-$live" ] || { echo "the folder of a running build was taken"; exit 1; }
+# An output that a killed build had moved aside comes back when nothing took its place, even to a build
+# that is refused.
+mkdir "$out/.gone.earlier-$dead"
+echo kept >"$out/.gone.earlier-$dead/.orvane-sample-data"
+if "$tool" build "$out/gone" --source "$out/nowhere" 2>/dev/null; then
+  echo "a build without sources was made"
+  exit 1
+fi
+[ "$(cat "$out/gone/.orvane-sample-data")" = kept ] || { echo "the output moved aside was not brought back"; exit 1; }
 [ "$(stat -c %s "$out/data/pdbs/OrvaneData.pdb")" = "$(stat -c %s "$data/pdbs/OrvaneData.pdb")" ]
 cmp "$out/data/controls/main/logo.bmp" "$data/controls/main/logo.bmp"
 "$tool" ls "$out/data.pak" pdbs | grep -q OrvaneData || { echo "data.pak: no pdbs/OrvaneData"; exit 1; }

@@ -44,6 +44,24 @@ done
 refused "sed -i 's|^entry base_d1_arrival x=19 y=8 |entry base_d1_arrival x=18 y=8 |' $level" \
   "base_d1.txt:$arrival: entry base_d1_arrival puts the party at (18, 8), where \"bres_wall\" blocks: it is the arrival of entry base_s0804_stairs (base_s0804.txt:$stairs)"
 
+# A program's move of the party, or of a monster it makes, to a cell of the map it runs on: the sign's,
+# run by its entry on the square, into the cottage's wall and past the tile's stored cells; the lever's,
+# run in the level below, past its stored cells; a race's start program, run where a new game starts.
+welcome=worlds/base/scripts/base_welcome.ors
+lever=worlds/base/scripts/base_d1_lever.ors
+seiry=worlds/base/scripts/base_startgameseiry.ors
+sign=$(line_of $square '^entry base_s0804_sign ')
+moved=$(line_of $welcome 'player.movepos(')
+pulled=$(line_of $lever 'base_d1_door.open();')
+for change in "$welcome@s|player.movepos(10, 10)|player.movepos(14, 12)|@$welcome line $moved: player.movepos puts the party at (14, 12) of the map base_s0804, where \"bres_wall\" blocks: the entry base_s0804_sign (base_s0804.txt:$sign) runs the program there" \
+  "$welcome@s|player.movepos(10, 10)|player.movepos(25, 3)|@$welcome line $moved: player.movepos puts the party at (25, 3) of the map base_s0804, beyond the map's stored cells: the entry base_s0804_sign" \
+  "$welcome@s|player.movepos(10, 10);|&\\n  createmonsterpos(\"base_rat\", 14, 12);|@$welcome line $((moved + 1)): createmonsterpos puts its monster at (14, 12) of the map base_s0804, where \"bres_wall\" blocks: the entry base_s0804_sign" \
+  "$lever@s|base_d1_door.open();|&\\n  player.movepos(30, 4);|@$lever line $((pulled + 1)): player.movepos puts the party at (30, 4) of the map base_d1, beyond the map's stored cells: the entry base_d1_lever (base_d1.txt:$(line_of $level '^entry base_d1_lever '))" \
+  "$seiry@\$a player.movepos(15, 13);@$seiry line $(($(wc -l <"$source/sampledata/$seiry") + 1)): player.movepos puts the party at (15, 13) of the map base_s0804, where \"bres_wall\" blocks: a new game runs the program there, on its start base_start (base_s0804.txt:$start)"; do
+  IFS='@' read -r file edit text <<<"$change"
+  refused "sed -i '$edit' $file" "$text"
+done
+
 # The first chest's pile given the chest's cell in the wall: it builds, and the game opens it.
 rm -rf "$out/chest" "$out/built"
 cp -r "$source/sampledata" "$out/chest"

@@ -23,7 +23,7 @@ done
 toisle=$(line_of worlds/base/maps/base_s0805.txt '^entry base_s0805_toisle ')
 refused "sed -i 's|^OrvaneIsle   isle |OrvaneIsle   ISLE |' worlds.txt; mv worlds/isle worlds/ISLE" \
   "base_s0805.txt:$toisle: entry base_s0805_toisle: its bres_teleport leads to \"isle_cove_arrival\", an entry of the world \"ISLE\", which play looks for in a world \"isle\""
-refused "sed -i 's|^OrvaneIsle   isle |OrvaneIsle   ISLE |' worlds.txt" 'the world id ISLE names no folder worlds/ISLE of the sources'
+refused "sed -i 's|^OrvaneIsle   isle |OrvaneIsle   ISLE |' worlds.txt" 'worlds.txt line 3: the world id ISLE names no folder worlds/ISLE of the sources'
 refused "sed -i 's|^OrvaneBase   base |OrvaneBase   BASE |' packages.txt; mv worlds/base worlds/BASE" \
   'packages.txt line 3: the package OrvaneBase has the world id BASE, but the game finds it by the id base'
 
@@ -178,7 +178,9 @@ refused "sed -i '/^\[face bres_head05\]\$/d' worlds/bres/faces.txt" \
 
 # Built: stairs into another world without a question (play moves there), a teleport and a ship into a
 # world the game lacks (play says that it does not exist), an entry running a program of a world
-# opened later, and a skill named as its world's text names it, in capitals.
+# opened later, a skill named as its world's text names it, in capitals, a monster whose NPC no world
+# has but whose type's name a named conversation has (its talk speaks that), and a picture no world has
+# on a page the introduction shows as its own animation.
 rm -rf "$out/good" "$out/built"
 cp -r "$source/sampledata" "$out/good"
 sed -i 's|key="base_s0804_fromd1#Climb the stairs to the village?"|key=isle_cove_home|' "$out/good/$d1"
@@ -187,9 +189,13 @@ sed -i 's|^entry base_s0805_toisle \(.*\) key=isle_cove_arrival$|entry base_s080
 sed -i 's|program=base_welcome |program=isle_cove_nest |' "$out/good/worlds/base/maps/base_s0804.txt"
 sed -i 's|movebyship("base_wharf_arrival"|movebyship("cove_bay_arrival"|' "$out/good/worlds/base/conversations.txt"
 sed -i 's|addskillvalue("base_lockpick"|addskillvalue("LOCKPICKING"|' "$out/good/worlds/base/scripts/base_vault_picks.ors"
+sed -i 's|^name = Old Grey$|&\nnpc = base_npcnone|' "$out/good/worlds/base/monsters.txt"
+sed -i 's|^\[page bres_intro1\]$|[page bres_intro9]|' "$out/good/worlds/bres/scenes.txt"
 grep -q 'key=isle_cove_home' "$out/good/$d1"
 grep -q 'key=cove_bay_arrival' "$out/good/worlds/base/maps/base_s0805.txt"
 grep -q 'program=isle_cove_nest ' "$out/good/worlds/base/maps/base_s0804.txt"
 grep -q 'movebyship("cove_bay_arrival"' "$out/good/worlds/base/conversations.txt"
 grep -q 'addskillvalue("LOCKPICKING"' "$out/good/worlds/base/scripts/base_vault_picks.ors"
+grep -q '^npc = base_npcnone$' "$out/good/worlds/base/monsters.txt"
+grep -q '^\[page bres_intro9\]$' "$out/good/worlds/bres/scenes.txt"
 "$tool" build "$out/built" --source "$out/good" >/dev/null 2>"$out/err.txt" || { cat "$out/err.txt"; exit 1; }

@@ -60,7 +60,9 @@ for change in "s|^entry base_d1_door x=7 y=3 |entry base_d1_door x=8 y=3 |:59: e
   refused "sed -i '${change%%:*}' $level" "base_d1.txt:${change#*:}"
 done
 
-# Refusals name the file, the line, the section and the field.
+# Refusals name the file, the line, the section and the field; a map's area, which the grid's rows are
+# read by, at its own line.
+square=worlds/base/maps/base_s0804.txt
 for change in "worlds/base/monsters.txt|/^\[monster base_rat\]/,/^$/s/^level = 1$/level = 300/|worlds/base/monsters.txt line 10: [monster base_rat] level: \"300\" is not a number from 0 to 255" \
   "worlds/base/items.txt|17s/^weight = 80$/weight = 70000/|worlds/base/items.txt line 17: [itemtype base_dagger] weight: \"70000\" is not a number from 0 to 65535" \
   "worlds/base/items.txt|86s/^effect = skill 5 key=3$/effect = skill 5 key=300/|worlds/base/items.txt line 86: [itemtype base_flamesword] effect: \"300\" is not a number from 0 to 255" \
@@ -73,7 +75,11 @@ for change in "worlds/base/monsters.txt|/^\[monster base_rat\]/,/^$/s/^level = 1
   "$level|s/@base_d1_door /@base_d1_nosuch /|base_d1.txt:23: no entry line names base_d1_nosuch" \
   "$level|45s/Q/!/|base_d1.txt:45: no legend for '!' at (5, 1)" \
   "$level|90s/flags=0x02/flags=0x102/|base_d1.txt:90: monster flags: \"0x102\" is not a number from 0 to 255" \
-  "$level|95s/count=1/count=one/|base_d1.txt:95: loot count: \"one\" is not a number from 0 to 255"; do
+  "$level|95s/count=1/count=one/|base_d1.txt:95: loot count: \"one\" is not a number from 0 to 255" \
+  "$level|s/^area 24 12$/area 0 0/|base_d1.txt:$(line_of $level '^area '): area W: \"0\" is not a number from 1 to 35" \
+  "$square|s/^area 21 21$/area 21 22/|base_s0804.txt:$(line_of $square '^area '): area H: \"22\" is not a number from 1 to 21" \
+  "$square|s/^area 21 21$/&\\n&/|base_s0804.txt:$(($(line_of $square '^area ') + 1)): the area is given twice, first at line $(line_of $square '^area ')" \
+  "$square|/^area 21 21$/d|base_s0804.txt:$(($(line_of $square '^grid$') - 1)): a grid before the map's area: \"area W H\" comes first"; do
   file=${change%%|*}
   rest=${change#*|}
   refused "sed -i '${rest%%|*}' $file" "${rest#*|}"

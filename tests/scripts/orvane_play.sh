@@ -15,6 +15,11 @@ data="$build/sampledata-out"
 [ "$(od -An -tx1 -j1 -N3 "$out/menu.png" | tr -d ' ')" = "504e47" ] || { echo "menu.png is no PNG"; exit 1; }
 [ "$(od -An -tx1 -j16 -N8 "$out/menu.png" | tr -d ' ')" = "0000078000000438" ] || { echo "menu.png is not 1920x1080"; exit 1; }
 
+# The game's own folder, which holds data.pak, plays as the archive does.
+"$tool" --data "$build/bin" --size 800x500 --frames 10 --shot "$out/folder.png" ||
+  { echo "--data with the folder of data.pak failed"; exit 1; }
+[ "$(od -An -tx1 -j16 -N8 "$out/folder.png" | tr -d ' ')" = "00000320000001f4" ] || { echo "folder.png is not 800x500"; exit 1; }
+
 # A script from standard input, at another size.
 printf 'wait 2\nmove 10 10\nkey Escape\nwait 1\nshot %s\n' "$out/small.png" |
   "$tool" --data "$data" --size 800x500 --script -

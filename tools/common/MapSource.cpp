@@ -233,7 +233,11 @@ void MapSource::Read(const std::filesystem::path& file, LocalNames& names, MapSo
       } else if (word == "weather" && rest.size() == 1) {
         map.weather = uint8_t(within("N", rest[0], 0, 255));
       } else if (word == "area" && rest.size() == 2) {
-        out.area = SMapBounds{within("W", rest[0], 0, 255), within("H", rest[1], 0, 255)};
+        // The grid's rows are read by the area, so it comes once and before them; play stores at least a
+        // cell and no more than the map holds (a "surface" line after it is asked once it is read).
+        if (areaLine != 0) fail("the area is given twice, first at line " + std::to_string(areaLine));
+        const int most = map.surface ? SDungeonMap::kSurfaceSize : SDungeonMap::kDungeonSize;
+        out.area = SMapBounds{within("W", rest[0], 1, most), within("H", rest[1], 1, most)};
         areaLine = lineNumber;
       } else if (word == "legend" && !rest.empty() && rest[0].size() == 1) {
         // One line per code, each part once: a later one would silently replace the earlier.
@@ -266,6 +270,7 @@ void MapSource::Read(const std::filesystem::path& file, LocalNames& names, MapSo
           map.defaults[at + 1] = LocalNames::Number(names.variants, part.texture);
         }
       } else if (word == "grid" && rest.empty()) {
+        if (areaLine == 0) fail("a grid before the map's area: \"area W H\" comes first");
         inGrid = true;
       } else if (word == "entry" && !rest.empty()) {
         // Cells, scripts and saves know an entry by its id, a byte.
@@ -345,6 +350,7 @@ void MapSource::Read(const std::filesystem::path& file, LocalNames& names, MapSo
   } catch (const std::invalid_argument& e) {
     fail("\"" + std::string(e.what()) + "\" is not a number");
   }
+  if (areaLine == 0) fail("the map has no area: \"area W H\" and a grid of its rows");
   if (int(grid.size()) != out.area.height) fail("the grid has fewer rows than the area");
 
   const int size = map.surface ? SDungeonMap::kSurfaceSize : SDungeonMap::kDungeonSize;
@@ -520,11 +526,7 @@ void MapSource::Read(const std::filesystem::path& file, LocalNames& names, MapSo
   const auto stored = [&](int x, int y) {
     return x >= 0 && y >= 0 && x < out.area.width && y < out.area.height;
   };
-  const auto rock = [&](int x, int y) {
-    if (!stored(x, y)) return SDungeonMap::BeyondText();
-    const size_t at = size_t(y) * size_t(out.area.width) + size_t(x);
-    return SDungeonMap::RockFault(map.floorObjects[at], map.centreObjects[at], map.centreEntries[at] != 0);
-  };
+  const auto rock = [&](int x, int y) { return map.RockFault(x, y); };
   const auto cellText = [](int x, int y) { return "(" + std::to_string(x) + ", " + std::to_string(y) + ")"; };
   std::set<int> heldPiles;
   for (size_t i = 0; i < out.monsters.size(); ++i) {
@@ -569,6 +571,14 @@ std::string MapSource::PartyFault(int x, int y) const {
   const SMapEntry* centreEntry =
       centreEntries[at] != 0 ? contents.entries[centreEntries[at] - 1].get() : nullptr;
   return SDungeonMap::PartyFault(floorObjects[at], centreObjects[at], centreEntry);
+}
+
+std::string MapSource::RockFault(int x, int y) const {
+  if (floorObjects.empty()) return std::string();
+  if (x < 0 || y < 0 || x >= contents.area.width || y >= contents.area.height)
+    return SDungeonMap::BeyondText();
+  const size_t at = size_t(y) * size_t(contents.area.width) + size_t(x);
+  return SDungeonMap::RockFault(floorObjects[at], centreObjects[at], centreEntries[at] != 0);
 }
 
 void WorldMaps::ReadFolder(const std::filesystem::path& folder, const MonsterCategories* types,

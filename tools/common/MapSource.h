@@ -47,7 +47,8 @@ struct LocalNames {
 //
 //   title TEXT
 //   surface                                         (a 21 x 21 surface tile, named prefix + XXYY)
-//   area W H
+//   area W H                                        (the stored cells, once and before the grid: 1..21
+//                                                   on a surface tile, 1..35 below)
 //   weather N                                       (0..100 the cloud level of every roll; 255 random)
 //   snow                                            (snow falls instead of rain)
 //   flags N                                         (the map's flags: 4 forbids attacking)
@@ -98,6 +99,8 @@ struct MapSource {
   // Why the party cannot stand on the cell, as the game asks it ("" when it can, or when the map objects
   // are not known).
   std::string PartyFault(int x, int y) const;
+  // Why a monster or a loose pile cannot be on the cell, likewise.
+  std::string RockFault(int x, int y) const;
 
   // Reads the file; a line it cannot take throws std::runtime_error naming the file and line (so does a
   // key its line does not have, see `fields`), as does anything the game would refuse when it opens the

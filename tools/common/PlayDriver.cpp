@@ -132,6 +132,9 @@ void PlayDriver::Start() {
   std::error_code ignored;
   if (data.empty() || !fs::exists(data, ignored))
     throw std::runtime_error("no game data at \"" + data + "\"");
+  // The game's own folder is given as often as its archive: the data.pak it holds is meant.
+  if (fs::is_directory(data, ignored) && fs::is_regular_file(fs::path(data) / "data.pak", ignored))
+    data = fs::path(data) / "data.pak";
 
   // The data goes where the program looks for its own: "data.pak" or "data" in its folder.
   const std::string program = folder_ / "program";

@@ -30,8 +30,8 @@ class PlayDriver {
   static constexpr uint32_t kFrameMilliseconds = 30;
 
   struct Options {
-    // A data.pak or a resource folder, mounted where the program finds its own; empty: the data.pak
-    // beside the running program.
+    // A data.pak, a folder holding one (that archive) or a resource folder, mounted where the program
+    // finds its own; empty: the data.pak beside the running program.
     std::string data;
     // The window's client size, which config.ini asks for; the offscreen display is made that size.
     int32_t width = 1920;

@@ -504,9 +504,8 @@ std::optional<ScriptCheck::Fault> ScriptCheck::Check(const std::vector<uint8_t>&
   return std::nullopt;
 }
 
-std::vector<ScriptCheck::LiteralArgument> ScriptCheck::LiteralArguments(const std::vector<uint8_t>& block,
-                                                                        uint32_t recordOffset) {
-  std::vector<LiteralArgument> found;
+std::vector<ScriptCheck::Call> ScriptCheck::Calls(const std::vector<uint8_t>& block, uint32_t recordOffset) {
+  std::vector<Call> found;
   std::vector<StoredToken> tokens;
   std::vector<std::string> names;
   if (!ReadProgram(block, recordOffset, tokens, names)) return found;
@@ -515,23 +514,49 @@ std::vector<ScriptCheck::LiteralArgument> ScriptCheck::LiteralArguments(const st
     if (Code::ClassOf(tokens[call].code) != Code::kClassFunction ||
         tokens[call].code < Code::kFirstFunction || tokens[call + 1].code != Code::kParenOpen)
       continue;
+    Call& made = found.emplace_back();
+    made.function = tokens[call].code;
+    made.line = tokens[call].line;
     if (call >= 2 && tokens[call - 1].code == Code::kMember && tokens[call - 2].code == Code::kObject &&
-        NameOf(tokens[call - 2], names) != nullptr)
-      found.push_back({tokens[call].code, -1, *NameOf(tokens[call - 2], names), tokens[call - 2].line});
-    int depth = 0, argument = 0;
+        NameOf(tokens[call - 2], names) != nullptr) {
+      made.object = *NameOf(tokens[call - 2], names);
+      made.objectLine = tokens[call - 2].line;
+    }
+    int depth = 0;
     size_t first = call + 2;
     for (size_t at = first; at < tokens.size(); ++at) {
       const uint8_t code = tokens[at].code;
       if (code == Code::kParenOpen) ++depth;
       const bool closes = code == Code::kParenClose && depth-- == 0;
       if (!closes && !(code == Code::kSeparator && depth == 0)) continue;
+      // An empty pair of parentheses holds no argument.
+      if (closes && at == call + 2) break;
+      Call::Argument& argument = made.arguments.emplace_back();
       const StoredToken& only = tokens[first];
-      if (at == first + 1 && only.code == Code::kText && NameOf(only, names) != nullptr)
-        found.push_back({tokens[call].code, argument, *NameOf(only, names), only.line});
-      ++argument;
+      argument.line = only.line;
+      if (at == first + 1 && only.code == Code::kText && NameOf(only, names) != nullptr) {
+        argument.isText = true;
+        argument.text = *NameOf(only, names);
+      } else if (at == first + 1 &&
+                 (only.code == Code::kInt8 || only.code == Code::kInt16 || only.code == Code::kInt32)) {
+        argument.isNumber = true;
+        argument.number = only.operand;
+      }
       first = at + 1;
       if (closes) break;
     }
+  }
+  return found;
+}
+
+std::vector<ScriptCheck::LiteralArgument> ScriptCheck::LiteralArguments(const std::vector<uint8_t>& block,
+                                                                        uint32_t recordOffset) {
+  std::vector<LiteralArgument> found;
+  for (const Call& call : Calls(block, recordOffset)) {
+    if (call.object) found.push_back({call.function, -1, *call.object, call.objectLine});
+    for (size_t i = 0; i < call.arguments.size(); ++i)
+      if (call.arguments[i].isText)
+        found.push_back({call.function, int(i), call.arguments[i].text, call.arguments[i].line});
   }
   return found;
 }

@@ -32,6 +32,24 @@ class ScriptCheck {
   static std::vector<LiteralArgument> LiteralArguments(const std::vector<uint8_t>& block,
                                                        uint32_t recordOffset);
 
+  // A call of a script function with what the program fixes of it: the object it names and each
+  // argument that is a literal standing alone.
+  struct Call {
+    struct Argument {
+      bool isText = false, isNumber = false;  // neither: a value made as the program runs
+      std::string text;
+      int32_t number = 0;
+      int line = 0;
+    };
+    int function = 0;
+    std::optional<std::string> object;  // object.function(...); none for a call without one
+    int objectLine = 0;
+    std::vector<Argument> arguments;
+    int line = 0;  // the source line of the function's name
+  };
+  // Every call of the program, in the order of the function names.
+  static std::vector<Call> Calls(const std::vector<uint8_t>& block, uint32_t recordOffset);
+
   // The first way of the program that ends in an interpreter error, or none.
   static std::optional<Fault> Check(const std::vector<uint8_t>& block, uint32_t recordOffset);
   // Assembles a source for a program that starts `recordOffset` bytes into its record and checks it;

@@ -75,6 +75,10 @@ class SourceFields {
     const char* when = nullptr;          // "KEY=VALUE" ("KEY!=VALUE"): it names only in a section whose
                                          // field of the key has (has not) the value; a missing one has not
     const char* none = nullptr;          // a value that names nothing
+    bool orItsConversation = false;      // found, else the named conversation of the section's own name
+                                         // answers, under the prefix of any world it may be met in
+    bool unlessAnimated = false;         // names nothing on a cut-scene page that the screen shows as its
+                                         // own animation
   };
   struct Name {
     NameKind kind;

@@ -118,9 +118,25 @@ struct Clothes {
   bool dress = false;
   Colour apron{}, shawl{};
   bool aged = false;  // lines from the nose to the mouth
+  // A hermit's robe down to the shoes (`tunic`) tied with a cord (`belt`), its hood up over his
+  // head and shoulders, a long beard of his hair's colour and a walking staff.
+  bool robe = false;
+  Colour hood{}, staff{};
+  // The garment falls to the shoes.
+  bool Long() const { return dress || robe; }
 };
 
 Clothes ClothesOf(const std::string& name, const Scheme& s) {
+  if (name.rfind("hermit", 0) == 0) {
+    // The cave's hermit: white-haired and weathered, in a dusty brown robe with its hood up.
+    Clothes k{Colour::Hex(0xcf9e78), Colour::Hex(0xdedad0), Colour::Hex(0x8a7456), Colour::Hex(0x8a7456),
+              Colour::Hex(0x4a3c2c), Colour::Hex(0x3a2c1e), Colour::Hex(0xc8b47e)};
+    k.robe = true;
+    k.aged = true;
+    k.hood = Colour::Hex(0x7a6448);
+    k.staff = Colour::Hex(0x6a4a2a);
+    return k;
+  }
   if (name.rfind("villagew", 0) == 0) {
     // The village's old woman: grey hair, a long blue dress.
     Clothes k{Colour::Hex(0xdcb090), Colour::Hex(0xc4c2bc), Colour::Hex(0x4a5a86), Colour::Hex(0x4a5a86),
@@ -209,6 +225,41 @@ void Head(Canvas& c, const Space& s, const Clothes& k, int facing, float hx, flo
     Part(
         c, s, [=](float x, float y) { return Box(x, y, hx, line, r * 1.1f, r * 0.09f, r * 0.05f); },
         k.hair.Scaled(0.85f));
+  if (k.robe) {
+    // The hood and its cowl over the shoulders, open round the face; from behind it hides the head.
+    // In profile the cowl hangs down the back and leaves the face and the beard free.
+    const bool side = facing == 1;
+    Part(
+        c, s,
+        [=](float x, float y) {
+          const float cowl = side ? Polygon(x, y,
+                                            {hx - r * 1.12f, hy, hx + r * 0.45f, hy + r * 0.9f, hx + r * 0.6f,
+                                             hy + r * 1.9f, hx - r * 1.3f, hy + r * 1.9f})
+                                  : Polygon(x, y,
+                                            {hx - r * 1.18f, hy, hx + r * 1.18f, hy, hx + r * 1.7f,
+                                             hy + r * 1.9f, hx - r * 1.7f, hy + r * 1.9f});
+          const float hood =
+              std::min(Circle(x, y, hx - (side ? r * 0.15f : 0.0f), hy - r * 0.08f, r * 1.2f), cowl);
+          if (facing == 0) return hood;
+          const float face = side ? Circle(x, y, hx + r * 0.9f, hy + r * 0.25f, r * 0.75f)
+                                  : Circle(x, y, hx, hy + r * 0.2f, r * 0.84f);
+          return std::max(hood, -face);
+        },
+        k.hood);
+    if (facing != 0)
+      Part(
+          c, s,
+          [=](float x, float y) {
+            return facing == 1 ? Polygon(x, y,
+                                         {hx + r * 0.25f, hy + r * 0.45f, hx + r * 1.0f, hy + r * 0.5f,
+                                          hx + r * 0.7f, hy + r * 1.6f, hx + r * 0.15f, hy + r * 1.05f})
+                               : Polygon(x, y,
+                                         {hx - r * 0.62f, hy + r * 0.42f, hx + r * 0.62f, hy + r * 0.42f,
+                                          hx + r * 0.4f, hy + r * 1.35f, hx, hy + r * 1.8f, hx - r * 0.4f,
+                                          hy + r * 1.35f});
+          },
+          k.hair);
+  }
   const Colour eye = Colour::Hex(0x1a1410);
   if (facing == 2) {
     if (k.oneEye) {
@@ -257,7 +308,7 @@ void PaintPerson(Canvas& c, const std::string& name, const Pose& pose, const Sch
   if (pose.facing == 1) {
     // In profile, facing right: the far arm and leg behind, darker; the steps scissor, shorter under a
     // dress, which falls to the shoes.
-    const float reach = (k.dress ? 0.08f : 0.16f) * sw;
+    const float reach = (k.Long() ? 0.08f : 0.16f) * sw;
     Part(
         c, s, [=](float x, float y) { return Segment(x, y, 0.0f, 0.12f, -reach, 0.8f, 0.07f); },
         k.trousers.Scaled(0.75f));
@@ -271,7 +322,7 @@ void PaintPerson(Canvas& c, const std::string& name, const Pose& pose, const Sch
     Part(
         c, s, [=](float x, float y) { return Segment(x, y, 0.0f, 0.12f, reach, 0.8f, 0.07f); }, k.trousers);
     shoe(reach + 0.03f, 0.865f, 1);
-    const float hem = k.dress ? 0.84f : 0.27f, flare = k.dress ? 0.2f : 0.15f;
+    const float hem = k.Long() ? 0.84f : 0.27f, flare = k.Long() ? 0.2f : 0.15f;
     Part(
         c, s,
         [=](float x, float y) {
@@ -289,6 +340,11 @@ void PaintPerson(Canvas& c, const std::string& name, const Pose& pose, const Sch
     Part(
         c, s, [](float x, float y) { return Box(x, y, 0.0f, 0.1f, 0.145f, 0.025f); }, k.belt);
     const float hand = -0.08f * sw;
+    if (k.robe)
+      Part(
+          c, s,
+          [=](float x, float y) { return Segment(x, y, hand + 0.07f, -0.72f, hand + 0.07f, 0.88f, 0.022f); },
+          k.staff);
     Part(
         c, s,
         [=](float x, float y) {
@@ -316,7 +372,7 @@ void PaintPerson(Canvas& c, const std::string& name, const Pose& pose, const Sch
         k.trousers);
     shoe(foot, 0.865f, 0);
   }
-  const float hem = k.dress ? 0.84f : 0.27f, flare = k.dress ? 0.3f : 0.24f;
+  const float hem = k.Long() ? 0.84f : 0.27f, flare = k.Long() ? 0.3f : 0.24f;
   Part(
       c, s,
       [=](float x, float y) {
@@ -333,6 +389,10 @@ void PaintPerson(Canvas& c, const std::string& name, const Pose& pose, const Sch
         k.apron);
   Part(
       c, s, [](float x, float y) { return Box(x, y, 0.0f, 0.1f, 0.225f, 0.028f); }, k.belt);
+  // The staff stands in the hand on the viewer's right.
+  if (k.robe)
+    Part(
+        c, s, [=](float x, float y) { return Segment(x, y, 0.31f, -0.74f, 0.31f, 0.88f, 0.022f); }, k.staff);
   // The arms: at rest they hang, and swing with the step; the blow's wind-up draws the right arm
   // (the viewer's left) back beside the head, the blow throws it out, hurt both arms come up.
   for (float side : {-1.0f, 1.0f}) {

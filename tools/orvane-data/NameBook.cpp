@@ -1,17 +1,24 @@
 #include "NameBook.h"
 
+#include <algorithm>
 #include <cctype>
+#include <filesystem>
 #include <stdexcept>
 
 #include "Core/String.h"
 #include "Game/SCharacterCreationHost.h"
+#include "Game/SDungeonMap.h"
 #include "Game/SEngineManager.h"
+#include "Game/SGame.h"
 #include "Game/SMapEntry.h"
 #include "Game/SMapEntryNames.h"
+#include "Game/SPlayer.h"
 #include "Game/SWorldNames.h"
 #include "MapObjects/SMapObject.h"
 #include "Objects/SAttributes.h"
+#include "Objects/SNpcConversations.h"
 #include "Objects/SRaces.h"
+#include "Objects/SScenes.h"
 #include "Objects/SSkills.h"
 #include "Script/SScriptFunction.h"
 #include "common/ScriptCheck.h"
@@ -132,6 +139,16 @@ constexpr ScriptNameUse kScriptNameUses[] = {
     {161, 0, NameBook::Kind::kAttribute},   {207, 1, NameBook::Kind::kEntry},
 };
 
+// The party's move to a cell of the map it stands on, a monster made on one, and the party's moves that
+// may take it to another map (to an entry, with or without a question, by a spell, to a prison, by ship).
+constexpr int kMovePos = 165;
+constexpr int kCreateMonsterPos = 208;
+constexpr int kLeavingMoves[] = {151, 162, 163, 195, 228, 234, 254};
+
+std::string MapFileName(const OrvaneTools::MapSource& map) {
+  return std::filesystem::path(map.file).filename().string();
+}
+
 std::string Lower(std::string text) {
   for (char& c : text) c = char(std::tolower(static_cast<unsigned char>(c)));
   return text;
@@ -148,11 +165,20 @@ std::string FunctionName(int id) {
 
 std::vector<WorldTextSection> NameBook::ReadText(const std::filesystem::path& file) {
   std::vector<WorldTextSection> sections = ReadWorldTextFile(file);
-  for (const WorldTextSection& section : sections) UseFields(section);
+  // A page belongs to the scene above it.
+  const char* scene = nullptr;
+  size_t page = 0;
+  for (const WorldTextSection& section : sections) {
+    if (section.kind == "scene") {
+      scene = section.name.c_str();
+      page = 0;
+    }
+    UseFields(section, section.kind == "page" && page++ < SScenes::AnimatedPages(scene));
+  }
   return sections;
 }
 
-void NameBook::UseFields(const WorldTextSection& section) {
+void NameBook::UseFields(const WorldTextSection& section, bool animated) {
   using OrvaneTools::SourceFields;
   // A kind of section no table has is its reader's to refuse.
   if (!SourceFields::Knows(section.kind)) return;
@@ -166,8 +192,10 @@ void NameBook::UseFields(const WorldTextSection& section) {
       const std::string* other = section.Find(when.substr(0, unless ? equals - 1 : equals));
       if ((other != nullptr && *other == when.substr(equals + 1)) == unless) return;
     }
+    if (row.unlessAnimated && animated) return;
     for (const SourceFields::Name& name : SourceFields::NamesOf(row, value))
-      Use(name.kind, name.name, OrvaneTools::AtLine(section.file, line, head), field, row.openedBefore);
+      Use(name.kind, name.name, OrvaneTools::AtLine(section.file, line, head), field, row.openedBefore,
+          nullptr, row.orItsConversation ? section.name : std::string());
   };
   if (const SourceFields::Field* own = SourceFields::Find(section.kind, ""))
     use(*own, section.name, section.line, "its name");
@@ -201,13 +229,13 @@ void NameBook::Define(Kind kind, const std::string& name) {
 }
 
 void NameBook::Use(Kind kind, const std::string& name, const std::string& where, const std::string& field,
-                   bool openedBefore, const OrvaneTools::MapSource* map) {
+                   bool openedBefore, const OrvaneTools::MapSource* map, const std::string& owner) {
   if (worlds_.empty() || name.empty()) return;
-  uses_.push_back({kind, name, where, field, openedBefore, worlds_.size() - 1, map});
+  uses_.push_back({kind, name, where, field, openedBefore, worlds_.size() - 1, map, owner});
 }
 
 void NameBook::UseScript(const std::vector<uint8_t>& block, uint32_t recordOffset, const std::string& file,
-                         const std::function<int(int line)>& lines) {
+                         const std::function<int(int line)>& lines, const std::string& program) {
   for (const OrvaneTools::ScriptCheck::LiteralArgument& literal :
        OrvaneTools::ScriptCheck::LiteralArguments(block, recordOffset)) {
     // The entry of the current world a call goes to; the interpreter ends the program at one it lacks.
@@ -225,6 +253,72 @@ void NameBook::UseScript(const std::vector<uint8_t>& block, uint32_t recordOffse
       Use(use.kind, literal.text, file + " line " + std::to_string(lines(literal.line)) + ":",
           FunctionName(use.function) + "'s argument");
     }
+  }
+  // Play finds a program by name in the first world that has it.
+  if (program.empty() || programMoves_.count(program) != 0) return;
+  std::vector<CellMove>& moves = programMoves_[program];
+  for (const OrvaneTools::ScriptCheck::Call& call : OrvaneTools::ScriptCheck::Calls(block, recordOffset)) {
+    const bool player = call.object && String::StrCmpNoCase(call.object->c_str(), "player") == 0;
+    // After a move to an entry, a voyage, a prison or a spell the party may stand on another map.
+    if (player && std::find(std::begin(kLeavingMoves), std::end(kLeavingMoves), call.function) !=
+                      std::end(kLeavingMoves))
+      break;
+    // The party's cell is the first two arguments, a new monster's the second and third.
+    size_t first = 0;
+    if (call.function == kCreateMonsterPos)
+      first = 1;
+    else if (call.function != kMovePos || !player)
+      continue;
+    if (call.arguments.size() >= first + 2 && call.arguments[first].isNumber &&
+        call.arguments[first + 1].isNumber)
+      moves.push_back({call.function, call.arguments[first].number, call.arguments[first + 1].number,
+                       file + " line " + std::to_string(lines(call.line)) + ":"});
+  }
+}
+
+void NameBook::CheckMoves() const {
+  for (const World& world : worlds_)
+    for (const OrvaneTools::WorldMaps* maps : world.maps)
+      for (const OrvaneTools::MapSource& map : maps->maps)
+        for (size_t i = 0; i < map.contents.entries.size() && i < map.entryLines.size(); ++i) {
+          const SMapEntryNames* names = map.contents.entries[i]->names.get();
+          if (names == nullptr || names->scriptProgram == nullptr) continue;
+          const auto moves = programMoves_.find(names->scriptProgram);
+          if (moves != programMoves_.end())
+            CheckMoves(moves->second, map,
+                       "the entry " + std::string(names->name != nullptr ? names->name : "") + " (" +
+                           MapFileName(map) + ":" + std::to_string(map.entryLines[i].line) +
+                           ") runs the program there");
+        }
+  // A race's start program runs once the new game has put the party on its start.
+  const std::string start = SGame::kStartEntryName;
+  const OrvaneTools::MapSource* map = nullptr;
+  if (FindEntry(WorldOf(start), start, &map) == nullptr) return;
+  for (int32_t race = 0; race < SPlayer::kRaceCount; ++race) {
+    const auto moves = programMoves_.find(SPlayer::StartProgram(race));
+    if (moves != programMoves_.end())
+      CheckMoves(moves->second, *map,
+                 "a new game runs the program there, on its start " + start + " (" + MapFileName(*map) + ":" +
+                     std::to_string(map->entryLineByName.at(start)) + ")");
+  }
+}
+
+void NameBook::CheckMoves(const std::vector<CellMove>& moves, const OrvaneTools::MapSource& map,
+                          const std::string& runner) const {
+  // The cell is the map's own, on a surface tile as in a dungeon; beyond the stored cells play puts
+  // the party or the monster in rock, or on a tile does nothing.
+  for (const CellMove& move : moves) {
+    const bool party = move.function == kMovePos;
+    const bool stored =
+        move.x >= 0 && move.y >= 0 && move.x < map.contents.area.width && move.y < map.contents.area.height;
+    const std::string fault = !stored ? SDungeonMap::BeyondText()
+                              : party ? map.PartyFault(move.x, move.y)
+                                      : map.RockFault(move.x, move.y);
+    if (fault.empty()) continue;
+    throw std::runtime_error(move.where + (party ? " player." : " ") + FunctionName(move.function) +
+                             " puts " + (party ? "the party" : "its monster") + " at (" +
+                             std::to_string(move.x) + ", " + std::to_string(move.y) + ") of the map " +
+                             map.name + ", " + fault + ": " + runner);
   }
 }
 
@@ -323,6 +417,14 @@ std::string NameBook::Holder(const std::string& name) const {
   return std::string();
 }
 
+bool NameBook::TalksAs(const std::string& name) const {
+  for (const World& world : worlds_)
+    if (Defined(Kind::kNamedConversation,
+                SNpcConversations::NameUnder(name.c_str(), (world.id + "_").c_str()), worlds_.size()))
+      return true;
+  return false;
+}
+
 std::string NameBook::ArrivalFault(const std::string& destination) const {
   std::string target, question;
   SMapObject::SplitTarget(destination.c_str(), target, question);
@@ -351,14 +453,19 @@ void NameBook::Check(const OrvaneTools::MapObjectsByName& objects) const {
       continue;
     }
     if (Defined(use.kind, use.name, use.openedBefore ? use.world : worlds_.size(), use.map)) continue;
+    if (!use.owner.empty() && TalksAs(use.owner)) continue;
     throw std::runtime_error(use.where + (use.field.empty() ? "" : " " + use.field) + " \"" + use.name +
                              "\" is no " + KindWords(use.kind) +
                              (use.map != nullptr && use.kind == Kind::kPile ? " of its map"
                               : use.openedBefore ? " of its world or of one the game opens before it"
-                                                 : " of any world of the game"));
+                                                 : " of any world of the game") +
+                             (use.owner.empty() ? ""
+                                                : ", and no world has a named conversation of the name \"" +
+                                                      use.owner + "\" for it to speak"));
   }
   CheckEntries(objects);
   CheckCreation();
+  CheckMoves();
 }
 
 void NameBook::CheckEntries(const OrvaneTools::MapObjectsByName& objects) const {

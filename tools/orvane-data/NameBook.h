@@ -18,8 +18,9 @@ namespace OrvaneData {
 // up: most among every world of the game, a conversation that an NPC stores by reference among those
 // of its world and of the worlds opened before it, a passage's destination as the exploration follows
 // it. A name that finds nothing where play would silently do nothing, draw nothing or play nothing
-// refuses the build, naming the file and line that use it. The game checks the same names when a world
-// opens (Game/SWorldNames).
+// refuses the build, naming the file and line that use it. The game checks those of them that play has
+// no rule of its own for when a world opens (Game/SWorldNames): a door's key and a variant list, for two,
+// are the author's to hear of here alone.
 class NameBook {
  public:
   using Kind = OrvaneTools::NameKind;
@@ -28,7 +29,8 @@ class NameBook {
   std::vector<WorldTextSection> ReadText(const std::filesystem::path& file);
   // A section's fields as the field table reads them: a key the section does not have, or one it reads
   // once given twice, is refused at its line; each name a field gives is looked up at the field's line.
-  void UseFields(const WorldTextSection& section);
+  // `animated`: the section is a cut-scene page that the screen shows as its own animation.
+  void UseFields(const WorldTextSection& section, bool animated = false);
   // A field of another source (a map's line, a row of a table) by its row of the field table: `where` is
   // the file and line with the line's kind, `map` the map a pile of the line is one of. A key the table
   // does not have throws.
@@ -40,13 +42,17 @@ class NameBook {
   // A picture of a world's media chunk that its sources do not list.
   void DefinePicture(const std::string& name) { Define(Kind::kPicture, name); }
   // A record's use of a name: `where` is the file and line with the record ("FILE line N: [KIND NAME]"),
-  // `field` the field that names it. `openedBefore`: only the worlds up to this one answer it.
+  // `field` the field that names it. `openedBefore`: only the worlds up to this one answer it. `owner`:
+  // the record whose named conversation answers when the name finds nothing.
   void Use(Kind kind, const std::string& name, const std::string& where, const std::string& field,
-           bool openedBefore = false, const OrvaneTools::MapSource* map = nullptr);
+           bool openedBefore = false, const OrvaneTools::MapSource* map = nullptr,
+           const std::string& owner = std::string());
   // The names a compiled program passes as literal texts to the script functions that look up a world's
   // records by name; `file` is the program's source, `lines` turns a program line into a source line.
+  // `program` names a program of a scripts folder, whose literal cells the party or a new monster is
+  // put on are asked on the maps that run it.
   void UseScript(const std::vector<uint8_t>& block, uint32_t recordOffset, const std::string& file,
-                 const std::function<int(int line)>& lines);
+                 const std::function<int(int line)>& lines, const std::string& program = std::string());
   // The maps of the world being read, with their entries' lines and the objects placed on them; the
   // fields of their lines are used as UseField does.
   void AddMaps(const OrvaneTools::WorldMaps& maps);
@@ -66,6 +72,7 @@ class NameBook {
     bool openedBefore;
     size_t world;
     const OrvaneTools::MapSource* map;
+    std::string owner;  // the record whose named conversation answers when the name finds nothing
   };
   struct World {
     std::string id;
@@ -81,10 +88,22 @@ class NameBook {
                              const OrvaneTools::MapSource** in) const;
   bool Holds(const std::string& id, const std::string& name) const;
   std::string Holder(const std::string& name) const;
+  // Whether a named conversation of the name answers in some world, as the talk looks for it under the
+  // prefix of the world it is met in.
+  bool TalksAs(const std::string& name) const;
   // What keeps the party from standing on the cell of the entry a destination names; empty when nothing.
   std::string ArrivalFault(const std::string& destination) const;
   void CheckEntries(const OrvaneTools::MapObjectsByName& objects) const;
   void CheckCreation() const;
+  // A program's move of the party, or its new monster, to a literal cell of the map it runs on.
+  struct CellMove {
+    int function;
+    int x, y;
+    std::string where;  // "FILE line N:"
+  };
+  void CheckMoves() const;
+  void CheckMoves(const std::vector<CellMove>& moves, const OrvaneTools::MapSource& map,
+                  const std::string& runner) const;
 
   std::vector<World> worlds_;
   // Each name's kinds, with the first world that defines it.
@@ -92,6 +111,7 @@ class NameBook {
   std::vector<Use_> uses_;
   std::map<int, std::string> raceNames_;
   std::vector<std::pair<std::string, std::string>> pictures_;  // name, where
+  std::map<std::string, std::vector<CellMove>> programMoves_;  // by program, the first of a name
 };
 
 }  // namespace OrvaneData

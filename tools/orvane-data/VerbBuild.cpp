@@ -1,7 +1,9 @@
 // orvane-data build: makes the sample data from the readable sources in sampledata/.
+#include <signal.h>
 #include <unistd.h>
 #include <algorithm>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -106,8 +108,9 @@ std::vector<OrvaneTools::ScriptChunkWriter::Program> ReadScripts(const fs::path&
     try {
       const uint32_t offset =
           OrvaneTools::ScriptChunkWriter::ProgramOffset(program.name, version, program.kind);
-      names.UseScript(OrvaneTools::ScriptCheck::Compile(program.source, offset), offset,
-                      entry.path().string(), [](int line) { return line; });
+      names.UseScript(
+          OrvaneTools::ScriptCheck::Compile(program.source, offset), offset, entry.path().string(),
+          [](int line) { return line; }, program.name);
     } catch (const OrvaneTools::ScriptAssembler::Error& error) {
       throw std::runtime_error(entry.path().string() + " " + error.what());
     }
@@ -378,6 +381,52 @@ OrvaneTools::WorldRecordWriter::MediaChunk PackageMedia(
   return chunk;
 }
 
+// What a build killed before its end left beside its output, each named after the build's process: its
+// building folder, the output it had moved aside, its part of the zip. Those of a process that no longer
+// runs go; an output moved aside comes back where nothing took its place. A build that runs keeps its own.
+void ClearKilledBuilds(const fs::path& out, const fs::path& pak) {
+  const auto killed = [](const std::string& name, const std::string& prefix) {
+    if (name.size() <= prefix.size() || name.size() > prefix.size() + 9 ||
+        name.compare(0, prefix.size(), prefix) != 0 ||
+        name.find_first_not_of("0123456789", prefix.size()) != std::string::npos)
+      return false;
+    const pid_t pid = pid_t(std::stol(name.substr(prefix.size())));
+    // Only a process that is not there at all: one of another user's still runs.
+    return pid > 0 && ::kill(pid, 0) != 0 && errno == ESRCH;
+  };
+  const auto ours = [](const fs::path& folder) {
+    std::error_code error;
+    return fs::is_directory(folder, error) &&
+           (fs::exists(folder / kMarker, error) || fs::is_empty(folder, error));
+  };
+  const auto beside = [](const fs::path& path) {
+    std::vector<fs::path> found;
+    std::error_code error;
+    for (fs::directory_iterator it(path.parent_path(), error), end; !error && it != end; it.increment(error))
+      found.push_back(it->path());
+    return found;
+  };
+  std::error_code ignored;
+  const std::string name = "." + out.filename().string();
+  for (const fs::path& left : beside(out)) {
+    const std::string leftName = left.filename().string();
+    if (killed(leftName, name + ".building-") && ours(left)) {
+      fs::remove_all(left, ignored);
+    } else if (killed(leftName, name + ".earlier-") && ours(left)) {
+      if (fs::exists(out, ignored))
+        fs::remove_all(left, ignored);
+      else
+        fs::rename(left, out, ignored);
+    }
+  }
+  if (pak.empty()) return;
+  const fs::path zip = fs::absolute(pak);
+  for (const fs::path& left : beside(zip))
+    if (killed(left.filename().string(), "." + zip.filename().string() + ".part-") &&
+        fs::is_regular_file(left, ignored))
+      fs::remove(left, ignored);
+}
+
 int RunBuild(const std::vector<std::string>& args) {
   fs::path out, source = ORVANE_SAMPLEDATA_DIR, pak, previews;
   for (size_t i = 0; i < args.size(); ++i) {
@@ -410,6 +459,7 @@ int RunBuild(const std::vector<std::string>& args) {
   fs::path pakPart;
   bool started = false;
   try {
+    ClearKilledBuilds(out, pak);
     // Only a folder that an earlier build made is replaced; anything else is left alone.
     if (fs::exists(out)) {
       if (!fs::is_directory(out)) throw std::runtime_error(out.string() + " is not a folder");
@@ -436,6 +486,11 @@ int RunBuild(const std::vector<std::string>& args) {
     for (const ListedWorld& world : worlds) {
       ReadWorld& tables = read.emplace_back();
       const fs::path folder = source / "worlds" / world.id;
+      // The id finds the world's sources, compared as written.
+      if (!fs::is_directory(folder))
+        throw std::runtime_error(OrvaneTools::AtLine(
+            world.list, world.line,
+            "the world id " + world.id + " names no folder worlds/" + world.id + " of the sources"));
       CheckNamesGivenOnce(folder);
       names.BeginWorld(world.id);
       tables.items = std::make_unique<SampleItems>(source, world.id, names);

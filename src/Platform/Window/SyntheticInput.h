@@ -13,7 +13,7 @@ class SyntheticInput {
  public:
   enum Button : uint8_t { kLeft = 1, kRight = 3 };
 
-  // True for a key name SDL knows ("Return", "Escape", "Left Ctrl", "Page Up", "F5", "A", ...; case
+  // True for a key name SDL knows ("Return", "Escape", "Left Ctrl", "PageUp", "F5", "A", ...; case
   // does not matter).
   static bool IsKeyName(const std::string& name);
 
