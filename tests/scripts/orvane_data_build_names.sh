@@ -44,7 +44,7 @@ refused "sed -i 's|^\\(entry base_d1_dendoor .*\\)\$|\\1 key=base_nokey|' $d1" \
 # find them among the worlds opened so far), a pile an entry or a monster holds that the map lacks. Keys
 # nothing reads, in the world texts, a map's lines and the interface's rows: the value would be lost; a
 # key read once, given twice. Each row: the file, the edit, a text of the refused line, the refusal.
-for change in "worlds/base/monsters.txt@s|^npc = base_npctalker\$|npc = base_npcnone|@base_npcnone@[monster base_villager] npc \"base_npcnone\" is no NPC of any world" \
+for change in "worlds/base/monsters.txt@s|^npc = base_npctalker\$|npc = base_npcnone|@base_npcnone@[monster base_villager] npc \"base_npcnone\" is no NPC of any world of the game, and no world has a named conversation of the name \"base_villager\" for it to speak" \
   "worlds/base/monsters.txt@0,/name=base_spellfirebolt/s||name=base_spellnone|@base_spellnone@[monster base_cyclops] effect \"base_spellnone\" is no spell of any world" \
   "worlds/bres/looks.txt@0,/^attackSound = bsnd_grunt\$/s||attackSound = bsnd_nogrunt|@bsnd_nogrunt@[look bres_skeleton] attackSound \"bsnd_nogrunt\" is no sound of any world" \
   "worlds/bres/looks.txt@s|^paralysed = bres_cyclops_stone\$|paralysed = bres_cyclops_clay|@bres_cyclops_clay@[look bres_cyclops] paralysed \"bres_cyclops_clay\" is no media variant" \
