@@ -9,6 +9,7 @@
 
 #include "Core/SFileStore.h"
 #include "Game/SDungeonMap.h"
+#include "Game/SDungeonWorld.h"
 #include "Game/SGame.h"
 #include "Game/SMapEntry.h"
 #include "Game/SSaveManager.h"

@@ -16,14 +16,13 @@ done
 cmp "$out/logo-from-pak.bmp" "$data/controls/main/logo.bmp"
 
 # Building again replaces what an earlier build made (the databases carry the time they were made).
-# The copy's healing recipe makes a potion no world has: the game never offers such a recipe, so it is
-# built. The isle declares a global of the base world again, which the game shares. Every source of the
+# The copy's healing recipe makes the strength potion instead. The isle declares a global of the base world again, which the game shares. Every source of the
 # copy is saved as an editor may save it, with a byte order mark and CRLF line ends, and reads the same.
 cp -r "$data" "$out/data"
 : >"$out/data/pdbs/OrvaneData.pdb"
 cp -r "$source/sampledata" "$out/recipe"
-sed -i 's|^product = base_potionhealing$|product = base_potionnone|' "$out/recipe/worlds/base/alchemy.txt"
-grep -q '^product = base_potionnone$' "$out/recipe/worlds/base/alchemy.txt"
+sed -i 's|^product = base_potionhealing$|product = base_potionstrength|' "$out/recipe/worlds/base/alchemy.txt"
+grep -q '^product = base_potionstrength$' "$out/recipe/worlds/base/alchemy.txt"
 printf '\n[global base_started]\n' >>"$out/recipe/worlds/isle/globals.txt"
 find "$out/recipe" \( -name '*.txt' -o -name '*.ors' \) -exec sed -i -e 's/$/\r/' -e '1s/^/\xEF\xBB\xBF/' {} +
 # A build killed before its end leaves beside the output what it made, named after its process: the
@@ -62,7 +61,7 @@ for world in OrvaneRes OrvaneSound OrvaneBase OrvaneIsle; do
   "$tool" world "$out/data/pdbs/$world.pdb" >"$out/after.txt"
   diff "$out/before.txt" "$out/after.txt" | grep '^[<>]' >"$out/changes.txt" || true
   case $world in
-    OrvaneBase) expected='< * recipe base_recipe_healing product="base_potionhealing" *> * recipe base_recipe_healing product="base_potionnone" *' ;;
+    OrvaneBase) expected='< * recipe base_recipe_healing product="base_potionhealing" *> * recipe base_recipe_healing product="base_potionstrength" *' ;;
     OrvaneIsle) expected='< chunk script globals records * count 1> chunk script globals records * count 2>   global base_started' ;;
     *) expected= ;;
   esac
@@ -122,23 +121,21 @@ refused "echo 'OrvaneCopy isle A Copy' >>worlds.txt" 'worlds.txt line 4: the wor
 refused "sed -i 's|^name = Dagger$|name =|' worlds/base/items.txt" \
   'worlds/base/items.txt line 11: [itemtype base_dagger] name: empty'
 refused "sed -i 's|^class = bres_knife$|class = bres_knifx|' worlds/base/items.txt" \
-  'worlds/base/items.txt line 10: [itemtype base_dagger] class "bres_knifx" is no item class'
+  'worlds/base/items.txt line 12: [itemtype base_dagger] class "bres_knifx" is no item class'
 refused "printf '[itemtype bsnd_bell]\nname = Bell\nclass = bres_sword\nitemClass = 13\nsubclass = 1\nprice = 5\n' \
-  >worlds/bsnd/items.txt" 'worlds/bsnd/items.txt line 1: [itemtype bsnd_bell] class "bres_sword" is no item class'
+  >worlds/bsnd/items.txt" 'worlds/bsnd/items.txt line 3: [itemtype bsnd_bell] class "bres_sword" is no item class'
 # An add-on whose item type is of a class of the isle: named before the isle, the game opens it first.
 cove="printf '\n[itemclass isle_shell]\npicture = bres_igem\nicon = bres_igem\nanimation = bres_fpsfist\n' \
   >>worlds/isle/items.txt; mkdir -p worlds/cove/maps
   printf '[itemtype cove_conch]\nname = Conch\nclass = isle_shell\nitemClass = 13\nsubclass = 1\nprice = 5\n' \
   >worlds/cove/items.txt"
 refused "$cove; echo 'AddOnCove cove The Cove' >>worlds.txt" \
-  'worlds/cove/items.txt line 1: [itemtype cove_conch] class "isle_shell" is no item class'
-# Named after it, its classes pass; the loot of its map names an item type no world has, which only the
-# game's own open of what was built finds, naming the file, the record and the cause.
+  'worlds/cove/items.txt line 3: [itemtype cove_conch] class "isle_shell" is no item class'
+# Named after it, its classes pass; the loot of its map names an item type no world has.
 refused "$cove; echo 'ZedCove cove The Cove' >>worlds.txt
   printf 'area 1 1\nlegend . floor=bres_floor_stone\ngrid\n.\npile 1 x=0 y=0\nloot cove_pearl\n' \
   >worlds/cove/maps/cove_bay.txt" \
-  "worlds/cove/maps/cove_bay.txt line 6: the game does not open what was built: The item type \"cove_pearl\" \
-is not loaded, named in \"pdbs/ZedCove.pdb record 40"
+  'worlds/cove/maps/cove_bay.txt:6: loot "cove_pearl" is no item type of its world or of one the game opens before it'
 
 # A monster type or a spell without a name: a save names both by it. A monster type whose look no
 # package the game opens before it defines, a person drawn from a creature's look, a walking creature
@@ -148,9 +145,10 @@ for file in monsters spells; do
   line=$(grep -n "^\[$kind " "$source/sampledata/worlds/base/$file.txt" | head -1 | cut -d: -f1)
   refused "sed -i '${line}s|.*|[$kind]|' worlds/base/$file.txt" "$file.txt line $line: [$kind NAME]: the name is empty"
 done
+refused "sed -i 's|^look = bres_rat$|look = bres_nosuch|' worlds/base/monsters.txt" \
+  'monsters.txt line 7: [monster base_rat] look "bres_nosuch" is no monster look'
 rat='/^\[monster base_rat\]/,/^$/'
-for change in "s|^look = bres_rat$|look = bres_nosuch|:look \"bres_nosuch\" is no monster look" \
-  "${rat}s|^category = 2$|category = 4\nnpc = base_npctalker|:is a person, but its look \"bres_rat\" is of category 2" \
+for change in "${rat}s|^category = 2$|category = 4\nnpc = base_npctalker|:is a person, but its look \"bres_rat\" is of category 2" \
   "${rat}s|^look = bres_rat$|look = bres_villageman|:is of category 2, but its look \"bres_villageman\" is a person's that walks"; do
   refused "sed -i '${change%%:*}' worlds/base/monsters.txt" "monsters.txt line 6: [monster base_rat] ${change#*:}"
 done
@@ -167,7 +165,7 @@ for change in 's|^monster base_villager id=42 |monster base_villager id=41 |:73:
   's|^monster base_villager id=42 x=16|monster base_villager id=42 x=30|:73: monster id 42 stands at (30, 10), outside the map'"'"'s 21 x 21' \
   's|^pile 42 x=255 y=255|pile 42 x=25 y=3|:76: pile 42 stands at (25, 3), outside the map'"'"'s 21 x 21' \
   's|^entry base_village x=10 |entry base_village x=22 |:55: entry base_village stands at (22, 10), outside' \
-  's|^monster base_villager id=42 |monster base_nosuch id=42 |:73: monster type "base_nosuch" is none of this package' \
+  's|^monster base_villager id=42 |monster base_nosuch id=42 |:73: monster "base_nosuch" is no monster type of its world or of one the game opens before it' \
   's|^\(monster base_villager id=42 .*\) pile=42$|\1|:73: the townsperson base_villager (monster id 42) has no goods pile'; do
   refused "sed -i '${change%%:*}' $square" "base_s0804.txt:${change#*:}"
 done

@@ -30,55 +30,112 @@ refused "sed -i 's|^OrvaneBase   base |OrvaneBase   BASE |' packages.txt; mv wor
 # An entry's program and a door's key that no world has.
 sign=$(line_of worlds/base/maps/base_s0804.txt '^entry base_s0804_sign ')
 refused "sed -i 's|program=base_welcome |program=base_nowelcome |' worlds/base/maps/base_s0804.txt" \
-  "base_s0804.txt:$sign: entry base_s0804_sign: program=base_nowelcome is no program of any world's scripts"
+  "base_s0804.txt:$sign: entry base_s0804_sign program \"base_nowelcome\" is no program of a scripts folder of any world"
 door=$(line_of worlds/base/maps/base_d1.txt '^entry base_d1_dendoor ')
 refused "sed -i 's|^\\(entry base_d1_dendoor .*\\)\$|\\1 key=base_nokey|' $d1" \
   "base_d1.txt:$door: entry base_d1_dendoor: the door bres_door01 opens with the key \"base_nokey\", which is no item type"
 
-# Records of the tables naming what no world has: an NPC, a spell, a sound, a portrait, an interior, a
-# fire, a spell effect, a variant, a missile; a greeting no world has, or one of a world the game opens
-# later (an NPC takes the conversations read before it).
-for change in "base/monsters.txt@[monster base_villager]@s|^npc = base_npctalker\$|npc = base_npcnone|@npc \"base_npcnone\" is no NPC of any world" \
-  "base/monsters.txt@[monster base_cyclops]@0,/name=base_spellfirebolt/s||name=base_spellnone|@the spell of an effect \"base_spellnone\" is no spell of any world" \
-  "bres/looks.txt@[look bres_skeleton]@0,/^attackSound = bsnd_grunt\$/s||attackSound = bsnd_nogrunt|@attackSound \"bsnd_nogrunt\" is no sound of any world" \
-  "bres/looks.txt@[look bres_cyclops]@s|^paralysed = bres_cyclops_stone\$|paralysed = bres_cyclops_clay|@paralysed \"bres_cyclops_clay\" is no media variant" \
-  "bres/looks.txt@[look bres_cyclops]@s|^missile = bres_fpsthrow\$|missile = bres_fpsfling|@missile \"bres_fpsfling\" is no item animation" \
-  "base/npcs.txt@[npc base_npcsmith]@0,/^portrait = bres_guard\$/s||portrait = bres_head99|@portrait \"bres_head99\" is no face or monster look" \
-  "base/npcs.txt@[npc base_npcsmith]@s|^interior = base_shop\$|interior = base_noshop|@interior \"base_noshop\" is no interior" \
-  "base/npcs.txt@[npc base_npcsmith]@s|^greeting = base_greetsmith\$|greeting = base_greetnone|@greeting \"base_greetnone\" is no named conversation of a conversations.txt of its world or of one the game opens before it" \
-  "bres/mapobjects.txt@[mapobject bres_teleport]@s|^sound1 = bsnd_teleport\$|sound1 = bsnd_noteleport|@sound1 \"bsnd_noteleport\" is no sound" \
-  "bres/mapobjects.txt@[mapobject bres_gate01]@0,/^linked = bres_animfire\$/s||linked = bres_nofire|@linked \"bres_nofire\" is no map object" \
-  "base/spells.txt@[spell base_spellfirebolt]@0,/^aimed = bres_firebolt\$/s||aimed = bres_nobolt|@aimed \"bres_nobolt\" is no spell effect" \
-  "base/races.txt@[race base_seiry]@s|^ability = base_ability_seiry\$|ability = base_ability_seirx|@ability \"base_ability_seirx\" is no ability" \
-  "bres/items.txt@[itemclass bres_sword]@s|^icon = bres_isword\$|icon = bres_iswordx|@icon \"bres_iswordx\" is no item picture" \
-  "bres/items.txt@[itemclass bres_sword]@0,/^animation = bres_fpsswing\$/s||animation = bres_fpsstab|@animation \"bres_fpsstab\" is no item animation" \
-  "bres/items.txt@[itemanimation bres_fpsfist]@0,/^sound = bsnd_swing\$/s||sound = bsnd_noswing|@sound \"bsnd_noswing\" is no sound" \
-  "base/skies.txt@[sky base_skyday0]@0,/^period = day\$/s||second = base_skyday9\nperiod = day|@second \"base_skyday9\" is no picture" \
-  "bres/scenes.txt@[page bres_intro2]@s|^script = bres_introseen\$|script = bres_introunseen|@script \"bres_introunseen\" is no program" \
-  "bres/items.txt@[itempicture bres_ipotion]@s|^variants = bres_ipotionblue\$|variants = bres_ipotionteal|@variants \"bres_ipotionteal\" is no media variant" \
-  "bres/looks.txt@[look bres_cyclops]@s|^paralysed = bres_cyclops_stone\$|&\nvariants = bres_cyclops_clay|@variants \"bres_cyclops_clay\" is no media variant"; do
-  IFS='@' read -r file section edit text <<<"$change"
-  refused "sed -i '$edit' worlds/$file" "worlds/$file line $(line_of "worlds/$file" "^\\$section")"': '"$section $text"
+# Every field that names something, refused at its line when it names what play would not find: an
+# NPC, a spell, a sound, a portrait, an interior, a fire, a spell effect, a variant, a missile; a
+# greeting no world has, or one of a world the game opens later (an NPC takes the conversations read
+# before it); a recipe's potion (never brewed) and an ingredient's disease, the world map's picture, a
+# plant's ingredient class, an NPC's price global, a variant's base picture, a face's and an item
+# picture's own picture; a map's loot and a legend's object of a later world (the world's local tables
+# find them among the worlds opened so far), a pile an entry or a monster holds that the map lacks. Keys
+# nothing reads, in the world texts, a map's lines and the interface's rows: the value would be lost; a
+# key read once, given twice. Each row: the file, the edit, a text of the refused line, the refusal.
+for change in "worlds/base/monsters.txt@s|^npc = base_npctalker\$|npc = base_npcnone|@base_npcnone@[monster base_villager] npc \"base_npcnone\" is no NPC of any world of the game, and no world has a named conversation of the name \"base_villager\" for it to speak" \
+  "worlds/base/monsters.txt@0,/name=base_spellfirebolt/s||name=base_spellnone|@base_spellnone@[monster base_cyclops] effect \"base_spellnone\" is no spell of any world" \
+  "worlds/bres/looks.txt@0,/^attackSound = bsnd_grunt\$/s||attackSound = bsnd_nogrunt|@bsnd_nogrunt@[look bres_skeleton] attackSound \"bsnd_nogrunt\" is no sound of any world" \
+  "worlds/bres/looks.txt@s|^paralysed = bres_cyclops_stone\$|paralysed = bres_cyclops_clay|@bres_cyclops_clay@[look bres_cyclops] paralysed \"bres_cyclops_clay\" is no media variant" \
+  "worlds/bres/looks.txt@s|^missile = bres_fpsthrow\$|missile = bres_fpsfling|@bres_fpsfling@[look bres_cyclops] missile \"bres_fpsfling\" is no item animation" \
+  "worlds/base/npcs.txt@0,/^portrait = bres_guard\$/s||portrait = bres_head99|@bres_head99@[npc base_npcsmith] portrait \"bres_head99\" is no face or monster look" \
+  "worlds/base/npcs.txt@s|^interior = base_shop\$|interior = base_noshop|@base_noshop@[npc base_npcsmith] interior \"base_noshop\" is no interior" \
+  "worlds/base/npcs.txt@s|^greeting = base_greetsmith\$|greeting = base_greetnone|@base_greetnone@[npc base_npcsmith] greeting \"base_greetnone\" is no named conversation of a conversations.txt of its world or of one the game opens before it" \
+  "worlds/bres/mapobjects.txt@s|^sound1 = bsnd_teleport\$|sound1 = bsnd_noteleport|@bsnd_noteleport@[mapobject bres_teleport] sound1 \"bsnd_noteleport\" is no sound" \
+  "worlds/bres/mapobjects.txt@0,/^linked = bres_animfire\$/s||linked = bres_nofire|@bres_nofire@[mapobject bres_gate01] linked \"bres_nofire\" is no map object" \
+  "worlds/base/spells.txt@0,/^aimed = bres_firebolt\$/s||aimed = bres_nobolt|@bres_nobolt@[spell base_spellfirebolt] aimed \"bres_nobolt\" is no spell effect" \
+  "worlds/base/races.txt@s|^ability = base_ability_seiry\$|ability = base_ability_seirx|@base_ability_seirx@[race base_seiry] ability \"base_ability_seirx\" is no ability" \
+  "worlds/bres/items.txt@s|^icon = bres_isword\$|icon = bres_iswordx|@bres_iswordx@[itemclass bres_sword] icon \"bres_iswordx\" is no item picture" \
+  "worlds/bres/items.txt@0,/^animation = bres_fpsswing\$/s||animation = bres_fpsstab|@bres_fpsstab@[itemclass bres_sword] animation \"bres_fpsstab\" is no item animation" \
+  "worlds/bres/items.txt@0,/^sound = bsnd_swing\$/s||sound = bsnd_noswing|@bsnd_noswing@[itemanimation bres_fpsfist] sound \"bsnd_noswing\" is no sound" \
+  "worlds/base/skies.txt@0,/^period = day\$/s||second = base_skyday9\nperiod = day|@base_skyday9@[sky base_skyday0] second \"base_skyday9\" is no picture" \
+  "worlds/bres/scenes.txt@s|^script = bres_introseen\$|script = bres_introunseen|@bres_introunseen@[page bres_intro2] script \"bres_introunseen\" is no program" \
+  "worlds/bres/items.txt@s|^variants = bres_ipotionblue\$|variants = bres_ipotionteal|@bres_ipotionteal@[itempicture bres_ipotion] variants \"bres_ipotionteal\" is no media variant" \
+  "worlds/bres/looks.txt@s|^paralysed = bres_cyclops_stone\$|&\nvariants = bres_cyclops_clay|@bres_cyclops_clay@[look bres_cyclops] variants \"bres_cyclops_clay\" is no media variant" \
+  "worlds/base/alchemy.txt@s|^product = base_potionhealing\$|product = base_potionhealin|@base_potionhealin@[recipe base_recipe_healing] product \"base_potionhealin\" is no item type of any world" \
+  "worlds/base/alchemy.txt@s|^condition = heal\$|&\ncondition = resistdisease name=base_agues|@base_agues@[recipe base_recipe_healing] condition \"base_agues\" is no disease" \
+  "worlds/base/surface.txt@s|^worldmap base_worldmap\$|worldmap base_worldmaps|@base_worldmaps@worldmap \"base_worldmaps\" is no picture" \
+  "worlds/bres/mapobjects.txt@s|^text = bres_ingredient\$|text = bres_ingredients|@bres_ingredients@[mapobject bres_flower] text \"bres_ingredients\" is no item class" \
+  "worlds/base/npcs.txt@s|^\[npc base_npcsmith\]\$|&\npriceGlobal = base_smithprice|@base_smithprice@[npc base_npcsmith] priceGlobal \"base_smithprice\" is no global" \
+  "worlds/bres/pictures.txt@s|^variant bres_wallstone_moss   bres_wallstone |variant bres_wallstone_moss   bres_wallstonf |@bres_wallstonf@variant bres_wallstone_moss base \"bres_wallstonf\" is no picture" \
+  "worlds/bres/faces.txt@s|^\[face bres_head00_raceundead\]\$|[face bres_head00_racelich]|@bres_head00_racelich@[face bres_head00_racelich] its name \"bres_head00_racelich\" is no picture" \
+  "worlds/bres/items.txt@s|^\[itempicture bres_isword\]\$|[itempicture bres_iswordy]|@bres_iswordy@[itempicture bres_iswordy] its name \"bres_iswordy\" is no picture" \
+  "worlds/base/maps/base_d1.txt@s|^loot base_dagger |loot isle_pearl |@isle_pearl@loot \"isle_pearl\" is no item type of its world or of one the game opens before it" \
+  "worlds/base/maps/base_d1.txt@s|^legend D floor=bres_floor_stone |legend D floor=isle_sand |@isle_sand@'D': floor \"isle_sand\" is no map object of its world or of one the game opens before it" \
+  "worlds/base/maps/base_d1.txt@s|^\(entry base_d1_denchest .*\) pile=2\$|\1 pile=9|@entry base_d1_denchest@entry base_d1_denchest pile \"9\" is no pile of its map" \
+  "worlds/base/maps/base_d1.txt@s|^\(monster base_rat .*\)\$|\1 pile=7|@monster base_rat@monster base_rat pile \"7\" is no pile of its map" \
+  "worlds/base/monsters.txt@s|^level = 1\$|lvl = 3|@lvl = 3@[monster base_rat] lvl: unknown key" \
+  "worlds/base/npcs.txt@s|^greeting = base_greetsmith\$|greting = base_greetsmith|@greting =@[npc base_npcsmith] greting: unknown key" \
+  "worlds/bres/mapobjects.txt@s|^text = bres_ingredient\$|txt = bres_ingredient|@txt =@[mapobject bres_flower] txt: unknown key" \
+  "worlds/base/conversations.txt@0,/^answer = Only looking.\$/s||answr = Only looking.|@answr =@[node 3] answr: unknown key" \
+  "worlds/base/monsters.txt@s|^name = Rat\$|&\nname = Big Rat|@name = Big Rat@[monster base_rat] name: given twice, first at line 8" \
+  "worlds/base/maps/base_d1.txt@s|^\(entry base_d1_denchest .*\) pile=2\$|\1 pil=2|@ pil=2@entry base_d1_denchest: unknown key pil" \
+  "worlds/base/maps/base_d1.txt@s|^monster base_rat id=1 x=10 |monster base_rat id=1 x=10 face=2 |@ face=2@monster base_rat: unknown key face" \
+  "worlds/base/maps/base_d1.txt@s|^loot base_dagger count=1 |loot base_dagger count=1 count=2 |@count=2@loot base_dagger: the key count is given twice" \
+  "worlds/base/maps/base_d1.txt@s|^pile 1 x=255 y=255 flags=1\$|pile 1 x=255 y=255 flags=1 7|@flags=1 7@pile 1: \"7\" is no KEY=VALUE" \
+  "worlds/base/maps/base_d1.txt@s|^grid\$|grid 22|@grid 22@unknown line" \
+  "interface.txt@s| scheme=parchment\$| sheme=parchment|@sheme=@unknown option \"sheme\""; do
+  IFS='@' read -r file edit found text <<<"$change"
+  refused_at "$file" "$edit" "$text" "$found"
 done
 # An effect naming a spell or a disease no world has: the scroll would cast nothing, the ingredient
 # resist nothing.
-for change in "name=base_spellburninghand@base_spellburningfoot@the spell of an effect" \
-  "name=base_fever@base_feverish@the disease of an effect"; do
-  IFS='@' read -r named other field <<<"$change"
+for change in "name=base_spellburninghand@base_spellburningfoot@spell" \
+  "name=base_fever@base_feverish@disease"; do
+  IFS='@' read -r named other kind <<<"$change"
   at=$(line_of worlds/base/items.txt "$named")
-  header=$(head -n "$at" "$worlds/base/items.txt" | grep -n '^\[' | tail -1)
+  header=$(head -n "$at" "$worlds/base/items.txt" | grep '^\[' | tail -1)
   refused "sed -i '0,/$named/s||name=$other|' worlds/base/items.txt" \
-    "worlds/base/items.txt line ${header%%:*}: ${header#*:} $field \"$other\" is no"
+    "worlds/base/items.txt line $at: $header effect \"$other\" is no $kind"
 done
 refused "printf '[conversation isle_greethello]\nlist = named\n' >worlds/isle/conversations.txt
   sed -i 's|^greeting = base_greetsmith\$|greeting = isle_greethello|' worlds/base/npcs.txt" \
-  "worlds/base/npcs.txt line $(line_of worlds/base/npcs.txt '^\[npc base_npcsmith\]'): [npc base_npcsmith] greeting \"isle_greethello\" is no named conversation of a conversations.txt of its world or of one the game opens before it"
+  "worlds/base/npcs.txt line $(line_of worlds/base/npcs.txt '^greeting = base_greetsmith$'): [npc base_npcsmith] greeting \"isle_greethello\" is no named conversation of a conversations.txt of its world or of one the game opens before it"
+
+# A conversation condition's text, by what its kind names: the node, the answer or the conversation
+# would never show (or always would). Codes that name alike are one row each in the table's unit test.
+talk=worlds/base/conversations.txt
+ledger=$(line_of $talk '^condition = 43 1 1 text=base_quest_ledger$')
+for change in "18@base_nothing@item type" "19@base_nothing@disease" "23@base_spellnone@spell" \
+  "26@base_nothing@ability" "28@base_d1_levr@entry of a map" "39@base_welcomd@global" \
+  "43@base_quest_ledgr@quest" "45@base_d9@map" "46@cove@world"; do
+  IFS='@' read -r code name kind <<<"$change"
+  refused "sed -i '${ledger}s|.*|condition = $code 1 1 text=$name|' $talk" \
+    "$talk line $ledger: [node 1] condition \"$name\" is no $kind of any world"
+done
+weather=$(line_of $talk '^answerif = 11 4 50 | Is that')
+refused "sed -i '${weather}s|^answerif = 11 4 50 |answerif = 44 1 1 text=base_quest_lake |' $talk" \
+  "$talk line $weather: [node 1] answerif \"base_quest_lake\" is no quest"
+refused "sed -i '0,/^list = named\$/s||list = named\nstart = 36 3 1 text=base_lastvisit|' $talk" \
+  "$talk line $(($(line_of $talk '^list = named$') + 1)): [conversation base_greetmerchant] start \"base_lastvisit\" is no global"
+
+# An item class's picture, which the game's open finds among the worlds opened so far: one of the isle
+# does not serve the shared pictures, opened before it.
+refused "printf '\n[itempicture isle_ishell]\nnoImage = 1\n' >>worlds/isle/items.txt
+  sed -i 's|^picture = bres_isword\$|picture = isle_ishell|' worlds/bres/items.txt" \
+  "worlds/bres/items.txt line $(line_of worlds/bres/items.txt '^picture = bres_isword$'): [itemclass bres_sword] picture \"isle_ishell\" is no item picture of its world or of one the game opens before it"
 
 # A picture play loads by name and shows nothing without: a cut-scene page's, an interior's frame.
 refused "sed -i 's|^\[page bres_credits1\]\$|[page bres_credits9]|' worlds/bres/scenes.txt" \
-  "worlds/bres/scenes.txt line $(line_of worlds/bres/scenes.txt '^\[page bres_credits1\]'): [page bres_credits9] the page's picture \"bres_credits9\" is no picture"
+  "worlds/bres/scenes.txt line $(line_of worlds/bres/scenes.txt '^\[page bres_credits1\]'): [page bres_credits9] its name \"bres_credits9\" is no picture"
 refused "sed -i 's|^frame = base_shop1 |frame = base_shop9 |' worlds/base/interiors.txt" \
   "worlds/base/interiors.txt line $(line_of worlds/base/interiors.txt '^frame = base_shop1 '): [interior base_shop] frame \"base_shop9\" is no picture"
+# A shop door talks as the NPC its entry is named after: the trainer's back door renamed alike in the
+# legend and the entry line would answer nothing.
+trainer=$(line_of worlds/base/maps/base_s0804.txt '^entry base_npctrainer ')
+refused "sed -i 's|@base_npctrainer\$|@base_npctrainr|; s|^entry base_npctrainer |entry base_npctrainr |' worlds/base/maps/base_s0804.txt" \
+  "base_s0804.txt:$trainer: entry base_npctrainr: its bres_shopdoor talks as the NPC \"base_npctrainr\" of its name, which is no NPC"
 # The key of a monster's entry names the NPC its scripts and its talk find.
 scarecrow=$(line_of worlds/base/maps/base_yewyard.txt '^entry base_yewyard_scarecrow ')
 refused "sed -i 's|^\(entry base_yewyard_scarecrow .*\)\$|\1 key=base_npcnone|' worlds/base/maps/base_yewyard.txt" \

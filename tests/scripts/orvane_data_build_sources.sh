@@ -94,18 +94,20 @@ refused "for file in \$(find . -name '*.txt' -o -name '*.ors'); do
   done
   sed -i '\$s/ C4/ Q9/' music.txt" 'music.txt line 7: music/tavern note 1: bad note "Q9"'
 
-# The game's own open refuses what the sources cannot show (a map object's picture that no world has):
-# the refusal names the source line that wrote the record, the cause and the record. The earlier build
-# in the output stays as it was, and no archive is written.
+# The game's own open refuses what the sources cannot show (a map of the sounds, which the game opens
+# before any wall texture, without a floor of its own): the refusal names the source that wrote the
+# record, the cause and the record. The earlier build in the output stays as it was, and no archive is
+# written.
 cp -r "$build/sampledata-out" "$out/kept"
 rm -rf "$out/broken"
 cp -r "$source/sampledata" "$out/broken"
-sed -i '/^\[mapobject base_well\]/,/^$/s|^pictures = base_well$|pictures = base_nowell|' "$out/broken/worlds/base/mapobjects.txt"
+mkdir -p "$out/broken/worlds/bsnd/maps"
+printf 'title The Bell Loft\narea 1 1\nlegend .\ngrid\n.\n' >"$out/broken/worlds/bsnd/maps/bsnd_loft.txt"
 if "$tool" build "$out/kept" --source "$out/broken" --pak "$out/kept.pak" 2>"$out/err.txt"; then
-  echo "a map object without its picture was built"
+  echo "a map without a floor was built"
   exit 1
 fi
-grep -qF "$out/broken/worlds/base/mapobjects.txt line 24: the game does not open what was built: Picture \"base_nowell\" of map object \"base_well\" in pdbs/OrvaneBase.pdb record " "$out/err.txt" ||
+grep -qF "$out/broken/worlds/bsnd/maps: the game does not open what was built: Map \"bsnd_loft\" has no floor of its own and no world opened so far a wall texture, in \"pdbs/OrvaneSound.pdb record " "$out/err.txt" ||
   { cat "$out/err.txt" && exit 1; }
 diff -r "$build/sampledata-out" "$out/kept"
 if [ -e "$out/kept.pak" ] || ls -A "$out" | grep -q '^\.kept'; then

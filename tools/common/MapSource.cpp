@@ -11,6 +11,7 @@
 #include "Core/SArchive.h"
 #include "Game/SDungeonMap.h"
 #include "Game/SDungeonWorld.h"
+#include "common/SourceFields.h"
 #include "common/SourceText.h"
 
 namespace OrvaneTools {
@@ -37,6 +38,23 @@ Part ParsePart(const std::string& spec) {
   }
   part.object = rest;
   return part;
+}
+
+// The KEY=VALUE words of a line from `first` on, each a key of the line's row of the field table and
+// given once, kept for the look-up of what they name.
+void KeyedFields(MapSource& map, const std::string& section, const std::vector<std::string>& words,
+                 size_t first, int line, const std::function<void(const std::string&)>& fail) {
+  std::set<std::string> given;
+  for (size_t i = first; i < words.size(); ++i) {
+    const size_t eq = words[i].find('=');
+    const std::string key = words[i].substr(0, eq);
+    const std::string what = section.substr(4) + (first == 1 ? " " + words[0] : std::string());
+    if (eq == std::string::npos) fail(what + ": \"" + words[i] + "\" is no KEY=VALUE");
+    if (SourceFields::Find(section, key) == nullptr) fail(what + ": unknown key " + key);
+    if (!given.insert(key).second) fail(what + ": the key " + key + " is given twice");
+    map.fields.push_back(
+        {section, first == 1 ? words[0] : std::string(), key, words[i].substr(eq + 1), line});
+  }
 }
 
 int ToInt(const std::string& text) {
@@ -195,6 +213,14 @@ void MapSource::Read(const std::filesystem::path& file, LocalNames& names, MapSo
         map.texts.push_back(found->second);
         return map.texts.back().c_str();
       };
+      // A keyed line's fields, each by its row of the field table: a key the line does not have, one
+      // given twice or a word after its name would be read by nothing.
+      if ((word == "entry" || word == "monster" || word == "pile" || word == "loot") && !rest.empty()) {
+        map.fields.push_back({"map " + word, rest[0], "", rest[0], lineNumber});
+        KeyedFields(map, "map " + word, rest, 1, lineNumber, fail);
+      } else if (word == "next") {
+        KeyedFields(map, "map next", rest, 0, lineNumber, fail);
+      }
       if (word == "title" && !rest.empty()) {
         map.title.clear();
         for (size_t i = 0; i < rest.size(); ++i) map.title += (i ? " " : "") + rest[i];
@@ -224,8 +250,11 @@ void MapSource::Read(const std::filesystem::path& file, LocalNames& names, MapSo
           const size_t eq = rest[i].find('=');
           if (eq == std::string::npos) fail("'" + rest[0] + "': PART=OBJECT expected, not " + rest[i]);
           const std::string partName = rest[i].substr(0, eq);
+          if (SourceFields::Find("map legend", partName) == nullptr)
+            fail("'" + rest[0] + "': unknown part " + partName);
           for (const auto& given : parts)
             if (given.first == partName) fail("'" + rest[0] + "': the part " + partName + " is given twice");
+          map.fields.push_back({"map legend", rest[0], partName, rest[i].substr(eq + 1), lineNumber});
           parts.emplace_back(partName, ParsePart(rest[i].substr(eq + 1)));
           parts.back().second.line = lineNumber;
         }
@@ -234,12 +263,13 @@ void MapSource::Read(const std::filesystem::path& file, LocalNames& names, MapSo
           const size_t eq = w.find('=');
           const std::string what = eq == std::string::npos ? "" : w.substr(0, eq);
           if (what != "floor" && what != "ceiling") fail("floor=OBJECT or ceiling=OBJECT expected");
+          map.fields.push_back({"map defaults", "", what, w.substr(eq + 1), lineNumber});
           const Part part = ParsePart(w.substr(eq + 1));
           const int at = what == "floor" ? 0 : 2;
           map.defaults[at] = LocalNames::Number(names.objects, part.object);
           map.defaults[at + 1] = LocalNames::Number(names.variants, part.texture);
         }
-      } else if (word == "grid") {
+      } else if (word == "grid" && rest.empty()) {
         if (areaLine == 0) fail("a grid before the map's area: \"area W H\" comes first");
         inGrid = true;
       } else if (word == "entry" && !rest.empty()) {
@@ -279,14 +309,11 @@ void MapSource::Read(const std::filesystem::path& file, LocalNames& names, MapSo
         placed.push_back(
             {lineNumber, "monster id " + std::to_string(monster->id), monster->x, monster->y, false});
         monsterLines.push_back(lineNumber);
-        if (types != nullptr) {
-          const auto type = types->find(rest[0]);
-          if (type == types->end())
-            fail("monster type \"" + rest[0] +
-                 "\" is none of this package or of one the game opens before it");
-          if (type->second == SMonsterType::kCategoryPerson)
+        // A type no world has is looked up with the line's other names.
+        if (types != nullptr)
+          if (const auto type = types->find(rest[0]);
+              type != types->end() && type->second == SMonsterType::kCategoryPerson)
             persons.push_back({lineNumber, rest[0], monster->id, monster->pileId});
-        }
         if (values.count("entry")) monsterEntries.push_back({monster.get(), values["entry"], lineNumber});
         out.monsters.push_back(std::move(monster));
       } else if (word == "pile" && !rest.empty()) {
@@ -337,16 +364,12 @@ void MapSource::Read(const std::filesystem::path& file, LocalNames& names, MapSo
       failAt(at.line, at.what + " stands at (" + std::to_string(at.x) + ", " + std::to_string(at.y) +
                           "), outside the map's " + sizeText);
   }
-  // A townsperson trades from its goods pile, which its tile fills when it loads.
-  for (const Person& person : persons) {
+  // A townsperson trades from its goods pile, which its tile fills when it loads; a pile= that the map
+  // lacks is looked up with the line's other names.
+  for (const Person& person : persons)
     if (person.pile == 0)
       failAt(person.line, "the townsperson " + person.type + " (monster id " + std::to_string(person.id) +
                               ") has no goods pile: pile=ID of a pile of the map");
-    if (pileIds.count(person.pile) == 0)
-      failAt(person.line, "the goods pile " + std::to_string(person.pile) + " of the townsperson " +
-                              person.type + " (monster id " + std::to_string(person.id) +
-                              ") is no pile of the map");
-  }
 
   auto entryId = [&](const std::string& name, int line) -> uint8_t {
     if (name.empty()) return 0;

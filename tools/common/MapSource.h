@@ -87,6 +87,14 @@ struct MapSource {
   std::vector<const SMapObject*> floorObjects, centreObjects;
   std::vector<uint8_t> centreEntries;
   std::map<std::string, int> entryLineByName;
+  // The fields of its lines that the field table knows, each with its line: "map entry", "map monster",
+  // "map pile", "map loot" and "map next" by their KEY=VALUE words and (key "") the line's own name,
+  // "map legend" by a code's parts, "map defaults" by the default parts.
+  struct LineField {
+    std::string section, name, key, value;
+    int line = 0;
+  };
+  std::vector<LineField> fields;
 
   // Why the party cannot stand on the cell, as the game asks it ("" when it can, or when the map objects
   // are not known).
@@ -94,10 +102,10 @@ struct MapSource {
   // Why a monster or a loose pile cannot be on the cell, likewise.
   std::string RockFault(int x, int y) const;
 
-  // Reads the file; a line it cannot take throws std::runtime_error naming the file and line, as does
-  // anything the game would refuse when it opens the world: an entry, monster or pile outside the map,
-  // more entries than ids, with `types`, a monster of a type none of them is or a person without its
-  // goods pile among the map's piles, and with `objects`, a centre its object cannot stand as (a door
+  // Reads the file; a line it cannot take throws std::runtime_error naming the file and line (so does a
+  // key its line does not have, see `fields`), as does anything the game would refuse when it opens the
+  // world: an entry, monster or pile outside the map, more entries than ids, with `types`, a person
+  // without a goods pile, and with `objects`, a centre its object cannot stand as (a door
   // without an entry, a teleport without its glow), named at its legend line, and a monster or a pile in
   // rock or an entry the party is put on by its name where it cannot stand, named at its line. So do
   // what play would find wrongly: an entry name or a legend code given twice, a legend part given twice,

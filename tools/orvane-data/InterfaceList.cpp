@@ -4,6 +4,7 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "common/SourceFields.h"
 #include "common/SourceText.h"
 
 namespace OrvaneData {
@@ -50,7 +51,10 @@ std::vector<InterfaceList::Picture> InterfaceList::Parse(const std::string& text
       const std::string& option = row.words[w];
       size_t eq = option.find('=');
       if (eq == std::string::npos) fail("expected KEY=VALUE, got \"" + option + "\"");
-      options[option.substr(0, eq)] = option.substr(eq + 1);
+      if (OrvaneTools::SourceFields::Find("interface.txt", option.substr(0, eq)) == nullptr)
+        fail("unknown option \"" + option.substr(0, eq) + "\"");
+      if (!options.emplace(option.substr(0, eq), option.substr(eq + 1)).second)
+        fail("the option \"" + option.substr(0, eq) + "\" is given twice");
     }
 
     int width = 0, height = 0;

@@ -18,13 +18,19 @@
 #include "Objects/SAttributes.h"
 #include "Objects/SNpcConversations.h"
 #include "Objects/SRaces.h"
+#include "Objects/SScenes.h"
 #include "Objects/SSkills.h"
 #include "Script/SScriptFunction.h"
 #include "common/ScriptCheck.h"
+#include "common/SourceText.h"
 
 namespace OrvaneData {
 
 namespace {
+
+// The map objects that talk as the NPC their entry is named after.
+constexpr uint8_t kShopDoorKind = 11;
+constexpr uint8_t kPersonKind = 12;
 
 // What a name of each kind is, in a refusal.
 const char* KindWords(NameBook::Kind kind) {
@@ -55,6 +61,8 @@ const char* KindWords(NameBook::Kind kind) {
       return "item animation";
     case NameBook::Kind::kItemPicture:
       return "item picture";
+    case NameBook::Kind::kItemClass:
+      return "item class";
     case NameBook::Kind::kItemType:
       return "item type";
     case NameBook::Kind::kVariant:
@@ -77,6 +85,8 @@ const char* KindWords(NameBook::Kind kind) {
       return "monster type";
     case NameBook::Kind::kSky:
       return "sky";
+    case NameBook::Kind::kWorld:
+      return "world";
     case NameBook::Kind::kMap:
       return "map";
     case NameBook::Kind::kDestination:
@@ -87,6 +97,10 @@ const char* KindWords(NameBook::Kind kind) {
       return "skill";
     case NameBook::Kind::kAttribute:
       return "attribute";
+    case NameBook::Kind::kPile:
+      return "pile";
+    case NameBook::Kind::kNothing:
+      break;
   }
   return "name";
 }
@@ -149,9 +163,59 @@ std::string FunctionName(int id) {
 
 }  // namespace
 
-std::string NameBook::Where(const WorldTextSection& section) {
-  return section.file + " line " + std::to_string(section.line) + ": [" + section.kind + " " + section.name +
-         "]";
+std::vector<WorldTextSection> NameBook::ReadText(const std::filesystem::path& file) {
+  std::vector<WorldTextSection> sections = ReadWorldTextFile(file);
+  // A page belongs to the scene above it.
+  const char* scene = nullptr;
+  size_t page = 0;
+  for (const WorldTextSection& section : sections) {
+    if (section.kind == "scene") {
+      scene = section.name.c_str();
+      page = 0;
+    }
+    UseFields(section, section.kind == "page" && page++ < SScenes::AnimatedPages(scene));
+  }
+  return sections;
+}
+
+void NameBook::UseFields(const WorldTextSection& section, bool animated) {
+  using OrvaneTools::SourceFields;
+  // A kind of section no table has is its reader's to refuse.
+  if (!SourceFields::Knows(section.kind)) return;
+  const std::string head = "[" + section.kind + " " + section.name + "]";
+  const auto use = [&](const SourceFields::Field& row, const std::string& value, int line,
+                       const std::string& field) {
+    if (row.when != nullptr) {
+      const std::string when = row.when;
+      const size_t equals = when.find('=');
+      const bool unless = equals > 0 && when[equals - 1] == '!';
+      const std::string* other = section.Find(when.substr(0, unless ? equals - 1 : equals));
+      if ((other != nullptr && *other == when.substr(equals + 1)) == unless) return;
+    }
+    if (row.unlessAnimated && animated) return;
+    for (const SourceFields::Name& name : SourceFields::NamesOf(row, value))
+      Use(name.kind, name.name, OrvaneTools::AtLine(section.file, line, head), field, row.openedBefore,
+          nullptr, row.orItsConversation ? section.name : std::string());
+  };
+  if (const SourceFields::Field* own = SourceFields::Find(section.kind, ""))
+    use(*own, section.name, section.line, "its name");
+  std::map<std::string, int> given;
+  for (const WorldTextField& field : section.fields) {
+    const SourceFields::Field* row = SourceFields::Find(section.kind, field.key);
+    if (row == nullptr) section.FailField(field, "unknown key: nothing reads it");
+    if (const auto [first, added] = given.emplace(field.key, field.line); !added && !row->repeats)
+      section.FailField(
+          field, "given twice, first at line " + std::to_string(first->second) + ": only that one is read");
+    use(*row, field.value, field.line, field.key);
+  }
+}
+
+void NameBook::UseField(const std::string& section, const std::string& key, const std::string& value,
+                        const std::string& where, const OrvaneTools::MapSource* map) {
+  const OrvaneTools::SourceFields::Field* row = OrvaneTools::SourceFields::Find(section, key);
+  if (row == nullptr) throw std::runtime_error(where + ": unknown key " + key);
+  for (const OrvaneTools::SourceFields::Name& name : OrvaneTools::SourceFields::NamesOf(*row, value))
+    Use(name.kind, name.name, where, key, row->openedBefore, map);
 }
 
 void NameBook::BeginWorld(const std::string& id) {
@@ -165,30 +229,9 @@ void NameBook::Define(Kind kind, const std::string& name) {
 }
 
 void NameBook::Use(Kind kind, const std::string& name, const std::string& where, const std::string& field,
-                   bool openedBefore) {
+                   bool openedBefore, const OrvaneTools::MapSource* map, const std::string& owner) {
   if (worlds_.empty() || name.empty()) return;
-  uses_.push_back({kind, name, where, field, openedBefore, worlds_.size() - 1});
-}
-
-void NameBook::UseMonsterNpc(const std::string& npc, const std::string& type, const std::string& where) {
-  if (!worlds_.empty() && !npc.empty()) monsterNpcs_.push_back({npc, type, where});
-}
-
-void NameBook::UseEffect(const SEnchantment& effect, const std::string& where) {
-  if (effect.name == nullptr) return;
-  switch (SEnchantment::NamedByType(effect.type)) {
-    case SEnchantment::Named::kSpell:
-      Use(Kind::kSpell, effect.name, where, "the spell of an effect");
-      break;
-    case SEnchantment::Named::kDisease:
-      Use(Kind::kDisease, effect.name, where, "the disease of an effect");
-      break;
-    case SEnchantment::Named::kLook:
-      Use(Kind::kLook, effect.name, where, "the monster look of an effect");
-      break;
-    case SEnchantment::Named::kNothing:
-      break;
-  }
+  uses_.push_back({kind, name, where, field, openedBefore, worlds_.size() - 1, map, owner});
 }
 
 void NameBook::UseScript(const std::vector<uint8_t>& block, uint32_t recordOffset, const std::string& file,
@@ -280,7 +323,18 @@ void NameBook::CheckMoves(const std::vector<CellMove>& moves, const OrvaneTools:
 }
 
 void NameBook::AddMaps(const OrvaneTools::WorldMaps& maps) {
-  if (!worlds_.empty()) worlds_.back().maps.push_back(&maps);
+  if (worlds_.empty()) return;
+  worlds_.back().maps.push_back(&maps);
+  for (const OrvaneTools::MapSource& map : maps.maps)
+    for (const OrvaneTools::MapSource::LineField& field : map.fields) {
+      // As the map's own refusals name a line: "FILE:LINE: entry NAME", "FILE:LINE: 'CODE':".
+      const std::string line = field.section.substr(4);
+      const std::string what = line == "legend"                          ? "'" + field.name + "':"
+                               : field.key.empty() || line == "defaults" ? line
+                                                                         : line + " " + field.name;
+      UseField(field.section, field.key, field.value,
+               map.file + ":" + std::to_string(field.line) + ": " + what, &map);
+    }
 }
 
 void NameBook::AddPicture(const std::string& name, const std::string& where) {
@@ -292,7 +346,22 @@ void NameBook::SetRaceName(int race, const std::string& name) {
   raceNames_[race] = name;
 }
 
-bool NameBook::Defined(Kind kind, const std::string& name, size_t upTo) const {
+bool NameBook::Defined(Kind kind, const std::string& name, size_t upTo,
+                       const OrvaneTools::MapSource* map) const {
+  if (kind == Kind::kPile) {
+    // Pile 0 is none.
+    const std::optional<long> id = OrvaneTools::WholeNumber(name, 0);
+    if (id && *id == 0) return true;
+    if (map != nullptr)
+      for (const auto& pile : map->contents.piles)
+        if (id && pile->id == *id) return true;
+    return false;
+  }
+  if (kind == Kind::kWorld) {
+    for (const World& world : worlds_)
+      if (world.id == name) return true;
+    return false;
+  }
   if (kind == Kind::kMap) {
     for (const World& world : worlds_)
       for (const OrvaneTools::WorldMaps* maps : world.maps)
@@ -348,6 +417,14 @@ std::string NameBook::Holder(const std::string& name) const {
   return std::string();
 }
 
+bool NameBook::TalksAs(const std::string& name) const {
+  for (const World& world : worlds_)
+    if (Defined(Kind::kNamedConversation,
+                SNpcConversations::NameUnder(name.c_str(), (world.id + "_").c_str()), worlds_.size()))
+      return true;
+  return false;
+}
+
 std::string NameBook::ArrivalFault(const std::string& destination) const {
   std::string target, question;
   SMapObject::SplitTarget(destination.c_str(), target, question);
@@ -375,22 +452,16 @@ void NameBook::Check(const OrvaneTools::MapObjectsByName& objects) const {
       if (!arrival.empty()) throw std::runtime_error(use.where + " " + use.field + " " + arrival);
       continue;
     }
-    if (Defined(use.kind, use.name, use.openedBefore ? use.world : worlds_.size())) continue;
-    throw std::runtime_error(use.where + " " + use.field + " \"" + use.name + "\" is no " +
-                             KindWords(use.kind) +
-                             (use.openedBefore ? " of its world or of one the game opens before it"
-                                               : " of any world of the game"));
-  }
-  for (const MonsterNpc& use : monsterNpcs_) {
-    bool talks = Defined(Kind::kNpc, use.npc, worlds_.size());
-    for (size_t w = 0; w < worlds_.size() && !talks; ++w)
-      talks = Defined(Kind::kNamedConversation,
-                      SNpcConversations::NameUnder(use.type.c_str(), (worlds_[w].id + "_").c_str()),
-                      worlds_.size());
-    if (!talks)
-      throw std::runtime_error(use.where + " npc \"" + use.npc +
-                               "\" is no NPC of any world of the game, and no world has a named "
-                               "conversation of the type's name for it to speak");
+    if (Defined(use.kind, use.name, use.openedBefore ? use.world : worlds_.size(), use.map)) continue;
+    if (!use.owner.empty() && TalksAs(use.owner)) continue;
+    throw std::runtime_error(use.where + (use.field.empty() ? "" : " " + use.field) + " \"" + use.name +
+                             "\" is no " + KindWords(use.kind) +
+                             (use.map != nullptr && use.kind == Kind::kPile ? " of its map"
+                              : use.openedBefore ? " of its world or of one the game opens before it"
+                                                 : " of any world of the game") +
+                             (use.owner.empty() ? ""
+                                                : ", and no world has a named conversation of the name \"" +
+                                                      use.owner + "\" for it to speak"));
   }
   CheckEntries(objects);
   CheckCreation();
@@ -412,23 +483,27 @@ void NameBook::CheckEntries(const OrvaneTools::MapObjectsByName& objects) const 
           // A monster's entry, or a person's, gives its scripts and its talk the NPC its key names.
           bool person = (map.contents.entries[i]->flags & SMapEntry::kFlagMonster) != 0;
           for (const std::string& name : map.entryLines[i].objects)
-            if (const auto object = objects.find(name); object != objects.end() && object->second->kind == 12)
+            if (const auto object = objects.find(name);
+                object != objects.end() && object->second->kind == kPersonKind)
               person = true;
           if (person && key != nullptr && key[0] != 0 && !Defined(Kind::kNpc, key, worlds_.size()))
             throw std::runtime_error(where + ": key=" + key +
                                      " is no NPC of any world of the game: the scripts of the monster or "
                                      "person on it would find no NPC");
+          // A program runs in place of the objects' own rules; it is looked up with the line's other names.
           const char* program = names != nullptr ? names->scriptProgram : nullptr;
-          if (program != nullptr && program[0] != 0) {
-            // A program runs in place of the objects' own rules.
-            if (!Defined(Kind::kProgram, program, worlds_.size()))
-              throw std::runtime_error(where + ": program=" + program +
-                                       " is no program of any world's scripts: its events would do nothing");
-            continue;
-          }
+          if (program != nullptr && program[0] != 0) continue;
           for (const std::string& name : map.entryLines[i].objects) {
             const auto object = objects.find(name);
             if (object == objects.end()) continue;
+            // A shop door and a person talk as the NPC of the entry's own name.
+            const uint8_t kind = object->second->kind;
+            const std::string talker = names != nullptr && names->name != nullptr ? names->name : "";
+            if ((kind == kShopDoorKind || kind == kPersonKind) &&
+                !Defined(Kind::kNpc, talker, worlds_.size()))
+              throw std::runtime_error(where + ": its " + name + " talks as the NPC \"" + talker +
+                                       "\" of its name, which is no NPC of any world of the game: it would "
+                                       "answer nothing");
             const SMapObject::KeyUse use = object->second->GetKeyUse();
             if (use == SMapObject::KeyUse::kDestination) {
               const std::string fault = SWorldNames::PassageFault(key, world.id, worldOf, holds, holder);

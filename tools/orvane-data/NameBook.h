@@ -1,14 +1,15 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <string>
 #include <vector>
 
-#include "Objects/SEnchantment.h"
 #include "WorldText.h"
 #include "common/MapSource.h"
+#include "common/SourceFields.h"
 
 namespace OrvaneData {
 
@@ -22,62 +23,38 @@ namespace OrvaneData {
 // are the author's to hear of here alone.
 class NameBook {
  public:
-  enum class Kind {
-    kSound,
-    kSpell,
-    kNpc,
-    kTopic,              // a conversation of the world table's topic list
-    kNamedConversation,  // one of its named list: greetings
-    kFace,
-    kLook,
-    kPortrait,  // a face or a monster look
-    kInterior,
-    kMapObject,
-    kSpellEffect,
-    kItemAnimation,
-    kItemPicture,
-    kItemType,
-    kVariant,
-    kProgram,
-    kDisease,
-    kAbility,
-    kPicture,  // of a world's media chunk
-    kScene,
-    kGlobal,
-    kQuest,
-    kMonsterType,
-    kSky,
-    kMap,          // a map of any world, by its name
-    kDestination,  // an entry a script moves the party to, found as a passage's destination
-    kEntry,        // an entry of a map of any world, by its name
-    kSkill,        // by its key, or by a name in any letter case
-    kAttribute,    // by its key, or by a name or an abbreviation in any letter case
-  };
+  using Kind = OrvaneTools::NameKind;
 
-  // "FILE line N: [KIND NAME]", where a record of a text names something.
-  static std::string Where(const WorldTextSection& section);
-
+  // The sections of a world's text, each given to UseFields.
+  std::vector<WorldTextSection> ReadText(const std::filesystem::path& file);
+  // A section's fields as the field table reads them: a key the section does not have, or one it reads
+  // once given twice, is refused at its line; each name a field gives is looked up at the field's line.
+  // `animated`: the section is a cut-scene page that the screen shows as its own animation.
+  void UseFields(const WorldTextSection& section, bool animated = false);
+  // A field of another source (a map's line, a row of a table) by its row of the field table: `where` is
+  // the file and line with the line's kind, `map` the map a pile of the line is one of. A key the table
+  // does not have throws.
+  void UseField(const std::string& section, const std::string& key, const std::string& value,
+                const std::string& where, const OrvaneTools::MapSource* map = nullptr);
   // The world whose sources are read from now on.
   void BeginWorld(const std::string& id);
   void Define(Kind kind, const std::string& name);
   // A picture of a world's media chunk that its sources do not list.
   void DefinePicture(const std::string& name) { Define(Kind::kPicture, name); }
   // A record's use of a name: `where` is the file and line with the record ("FILE line N: [KIND NAME]"),
-  // `field` the field that names it. `openedBefore`: only the worlds up to this one answer it.
+  // `field` the field that names it. `openedBefore`: only the worlds up to this one answer it. `owner`:
+  // the record whose named conversation answers when the name finds nothing.
   void Use(Kind kind, const std::string& name, const std::string& where, const std::string& field,
-           bool openedBefore = false);
-  // A monster type's NPC. Without that NPC the talk speaks the named conversation of the type's name,
-  // looked for under the prefix of the world the monster is met in: any world's, or the shared world's.
-  void UseMonsterNpc(const std::string& npc, const std::string& type, const std::string& where);
-  // The spell, disease or monster look an effect names by its type.
-  void UseEffect(const SEnchantment& effect, const std::string& where);
+           bool openedBefore = false, const OrvaneTools::MapSource* map = nullptr,
+           const std::string& owner = std::string());
   // The names a compiled program passes as literal texts to the script functions that look up a world's
   // records by name; `file` is the program's source, `lines` turns a program line into a source line.
   // `program` names a program of a scripts folder, whose literal cells the party or a new monster is
   // put on are asked on the maps that run it.
   void UseScript(const std::vector<uint8_t>& block, uint32_t recordOffset, const std::string& file,
                  const std::function<int(int line)>& lines, const std::string& program = std::string());
-  // The maps of the world being read, with their entries' lines and the objects placed on them.
+  // The maps of the world being read, with their entries' lines and the objects placed on them; the
+  // fields of their lines are used as UseField does.
   void AddMaps(const OrvaneTools::WorldMaps& maps);
   // A picture of a world's pictures.txt, which character creation offers as a portrait when its name
   // is one of the heads (Game/SCharacterCreationHost).
@@ -94,12 +71,15 @@ class NameBook {
     std::string name, where, field;
     bool openedBefore;
     size_t world;
+    const OrvaneTools::MapSource* map;
+    std::string owner;  // the record whose named conversation answers when the name finds nothing
   };
   struct World {
     std::string id;
     std::vector<const OrvaneTools::WorldMaps*> maps;
   };
-  bool Defined(Kind kind, const std::string& name, size_t upTo) const;
+  bool Defined(Kind kind, const std::string& name, size_t upTo,
+               const OrvaneTools::MapSource* map = nullptr) const;
   // Which world's id a destination begins with, whether the world of an id holds an entry of a name, and
   // the first world that does.
   std::string WorldOf(const std::string& name) const;
@@ -108,6 +88,9 @@ class NameBook {
                              const OrvaneTools::MapSource** in) const;
   bool Holds(const std::string& id, const std::string& name) const;
   std::string Holder(const std::string& name) const;
+  // Whether a named conversation of the name answers in some world, as the talk looks for it under the
+  // prefix of the world it is met in.
+  bool TalksAs(const std::string& name) const;
   // What keeps the party from standing on the cell of the entry a destination names; empty when nothing.
   std::string ArrivalFault(const std::string& destination) const;
   void CheckEntries(const OrvaneTools::MapObjectsByName& objects) const;
@@ -126,10 +109,6 @@ class NameBook {
   // Each name's kinds, with the first world that defines it.
   std::map<std::pair<Kind, std::string>, size_t> defined_;
   std::vector<Use_> uses_;
-  struct MonsterNpc {
-    std::string npc, type, where;
-  };
-  std::vector<MonsterNpc> monsterNpcs_;
   std::map<int, std::string> raceNames_;
   std::vector<std::pair<std::string, std::string>> pictures_;  // name, where
   std::map<std::string, std::vector<CellMove>> programMoves_;  // by program, the first of a name

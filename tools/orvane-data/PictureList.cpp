@@ -7,6 +7,7 @@
 
 #include "Game/CreatureSprites.h"
 #include "Game/SMediaObject.h"
+#include "common/SourceFields.h"
 
 namespace OrvaneData {
 
@@ -97,12 +98,12 @@ PictureList::List PictureList::Parse(const std::string& text, const std::string&
         words.push_back(word);
       } else if (word.compare(0, eq, "range") == 0) {
         words.push_back(word);
-      } else {
-        options[word.substr(0, eq)] = word.substr(eq + 1);
+      } else if (!options.emplace(word.substr(0, eq), word.substr(eq + 1)).second) {
+        fail("the option \"" + word.substr(0, eq) + "\" is given twice");
       }
     }
     for (const auto& [key, value] : options)
-      if (kind != "picture" || (key != "scale" && key != "scheme" && key != "frame" && key != "foot"))
+      if (kind != "picture" || OrvaneTools::SourceFields::Find("pictures.txt picture", key) == nullptr)
         fail("unknown option \"" + key + "\"");
     if (kind == "picture") {
       if (words.size() != 4)
@@ -160,6 +161,7 @@ PictureList::List PictureList::Parse(const std::string& text, const std::string&
           fail("bad range \"" + words[i] + "\"");
       }
       list.variants.push_back(variant);
+      list.variantLines.push_back(number);
     } else {
       fail("expected picture or variant, got \"" + kind + "\"");
     }

@@ -25,6 +25,7 @@ class PictureList {
   struct List {
     std::vector<Picture> pictures;
     std::vector<OrvaneTools::WorldRecordWriter::MediaVariant> variants;
+    std::vector<int> variantLines;  // the line of each variant
   };
 
   // Throws std::runtime_error naming the file's line of a malformed entry.

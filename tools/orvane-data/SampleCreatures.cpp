@@ -8,7 +8,6 @@
 #include "Core/SArchive.h"
 #include "Game/CreatureSprites.h"
 #include "NameBook.h"
-#include "SampleItems.h"
 #include "WorldText.h"
 #include "common/CreatureChunks.h"
 #include "common/ScriptAssembler.h"
@@ -119,7 +118,7 @@ void SampleCreatures::ReadEffects(const WorldTextSection& section, SEnchantmentL
     if (words.size() < 2) section.FailField(field, "an effect is TYPE STRENGTH [key=value ...]");
     auto effect = std::make_unique<SEnchantment>();
     try {
-      effect->type = uint8_t(SampleItems::EffectType(words[0]));
+      effect->type = uint8_t(OrvaneTools::SourceFields::EffectType(words[0]));
     } catch (const std::exception& e) {
       section.FailField(field, e.what());
     }
@@ -149,14 +148,13 @@ void SampleCreatures::ReadEffects(const WorldTextSection& section, SEnchantmentL
     if (!wrong.empty())
       section.Fail("[" + section.kind + " " + section.name + "] the effect \"" + field.value + "\" has " +
                    wrong);
-    book_.UseEffect(*effect, NameBook::Where(section));
     list.entries.Add(std::move(effect));
   }
 }
 
 void SampleCreatures::ReadSpellEffects(const fs::path& file) {
   hasSpellEffects_ = true;
-  for (const WorldTextSection& section : ReadWorldTextFile(file)) {
+  for (const WorldTextSection& section : book_.ReadText(file)) {
     section.ExpectKind("effect");
     auto effect = std::make_unique<SSpellEffect>();
     effect->name.SetName(Keep(section.name));
@@ -171,7 +169,7 @@ void SampleCreatures::ReadSpellEffects(const fs::path& file) {
 
 void SampleCreatures::ReadSpells(const fs::path& file, KnownCreatures& known) {
   hasSpells_ = true;
-  for (const WorldTextSection& section : ReadWorldTextFile(file)) {
+  for (const WorldTextSection& section : book_.ReadText(file)) {
     section.ExpectKind("spell");
     if (section.name.empty()) section.Fail("[spell NAME]: the name is empty");
     auto spell = std::make_unique<SSpell>();
@@ -182,11 +180,6 @@ void SampleCreatures::ReadSpells(const fs::path& file, KnownCreatures& known) {
     spell->selfAnimation = KeepOrNull(section, "self");
     spell->castSound = KeepOrNull(section, "sound");
     book_.Define(NameBook::Kind::kSpell, section.name);
-    const std::string where = NameBook::Where(section);
-    for (const auto& [key, kind] :
-         {std::pair{"sound", NameBook::Kind::kSound}, std::pair{"aimed", NameBook::Kind::kSpellEffect},
-          std::pair{"self", NameBook::Kind::kSpellEffect}})
-      if (const std::string* name = section.Find(key)) book_.Use(kind, *name, where, key);
     SetNumber(section, "school", spell->school, SSpell::kFirstSchool, SSpell::kLastSchool);
     SetNumber(section, "target", spell->targetKind, 1, 4);
     SetNumber(section, "value", spell->value, 0, 65535);
@@ -201,7 +194,7 @@ void SampleCreatures::ReadSpells(const fs::path& file, KnownCreatures& known) {
 void SampleCreatures::ReadLooks(const fs::path& file, KnownCreatures& known) {
   hasLooks_ = true;
   CreatureSprites::BuildTable();
-  for (const WorldTextSection& section : ReadWorldTextFile(file)) {
+  for (const WorldTextSection& section : book_.ReadText(file)) {
     section.ExpectKind("look");
     auto look = std::make_unique<SMonsterAppearance>();
     look->name.SetName(Keep(section.name));
@@ -216,21 +209,11 @@ void SampleCreatures::ReadLooks(const fs::path& file, KnownCreatures& known) {
     look->paralysedVariantName = KeepOrNull(section, "paralysed");
     look->missileAnimation = KeepOrNull(section, "missile");
     book_.Define(NameBook::Kind::kLook, section.name);
-    const std::string where = NameBook::Where(section);
-    for (const char* key : {"attackSound", "hurtSound", "deathSound", "idleSound"})
-      if (const std::string* sound = section.Find(key)) book_.Use(NameBook::Kind::kSound, *sound, where, key);
-    if (const std::string* variant = section.Find("paralysed"))
-      book_.Use(NameBook::Kind::kVariant, *variant, where, "paralysed");
-    if (const std::string* missile = section.Find("missile"))
-      book_.Use(NameBook::Kind::kItemAnimation, *missile, where, "missile");
     SetNumber(section, "usage", look->imageUsage, 0, 65535);
     SetNumber(section, "elevation", look->elevation, 0, 31);
     SetNumber(section, "attackKind", look->attackKind, 0, 255);
     if (const std::string* variants = section.Find("variants"))
-      for (const std::string& variant : List(*variants)) {
-        look->mediaVariants.Add(Keep(variant));
-        book_.Use(NameBook::Kind::kVariant, variant, where, "variants");
-      }
+      for (const std::string& variant : List(*variants)) look->mediaVariants.Add(Keep(variant));
     if (const WorldTextField* stats = section.FindField("stats")) {
       const std::vector<std::string> words = SplitWords(stats->value);
       if (words.size() != SMonsterAppearance::kStats) section.FailField(*stats, "ten numbers in hundredths");
@@ -252,7 +235,7 @@ void SampleCreatures::ReadLooks(const fs::path& file, KnownCreatures& known) {
 
 void SampleCreatures::ReadMonsters(const fs::path& file, KnownCreatures& known) {
   hasMonsters_ = true;
-  for (const WorldTextSection& section : ReadWorldTextFile(file)) {
+  for (const WorldTextSection& section : book_.ReadText(file)) {
     section.ExpectKind("monster");
     // The game finds a type by this name and refuses a world without one.
     if (section.name.empty()) section.Fail("[monster NAME]: the name is empty");
@@ -278,16 +261,7 @@ void SampleCreatures::ReadMonsters(const fs::path& file, KnownCreatures& known) 
       *fields[i] = uint16_t(Number(section, *section.FindField("stats"), stats[i], 0,
                                    fields[i] == &type->maxHitPoints ? SMonsterType::kMostHitPoints : 65535));
     ReadEffects(section, type->effects, 3);
-    const std::string where = NameBook::Where(section);
     book_.Define(NameBook::Kind::kMonsterType, section.name);
-    if (type->npcName != nullptr) book_.UseMonsterNpc(type->npcName, section.name, where);
-    if (type->variantName != nullptr)
-      book_.Use(NameBook::Kind::kVariant, type->variantName, where, "variant");
-    // The spells it casts (effects of mode 2), found by name among every world's.
-    for (const SEnchantment* effect : type->effects.entries)
-      if (effect->mode == SEnchantment::kModeOnUse)
-        book_.Use(NameBook::Kind::kSpell, effect->name != nullptr ? effect->name : "", where,
-                  "the spell of an effect");
     // As the game's open reads it: a monster casts its spells on itself, by touch or as a missile.
     for (const SEnchantment* effect : type->effects.entries) {
       if (effect->mode != SEnchantment::kModeOnUse || effect->name == nullptr) continue;
@@ -309,17 +283,16 @@ void SampleCreatures::ReadMonsters(const fs::path& file, KnownCreatures& known) 
       spec->chance = uint8_t(Number(section, field, words[2], 1, 100));
       type->loot.lootSpecs.Add(std::move(spec));
     }
-    // As the game reads it: the look from this package or one opened before, and of the type's kind.
+    // As the game reads it: the look of the type's kind (a look no package has is looked up with the
+    // other names).
     const std::string& lookName = section.Get("look");
     const auto look = known.looks.find(lookName);
-    if (look == known.looks.end())
-      section.Fail("[monster " + section.name + "] look \"" + lookName +
-                   "\" is no monster look of this package or of one the game opens before it");
     const bool person = type->category == SMonsterType::kCategoryPerson;
-    if (person && look->second.category != SMonsterAppearance::kCategoryPerson)
+    if (look != known.looks.end() && person && look->second.category != SMonsterAppearance::kCategoryPerson)
       section.Fail("[monster " + section.name + "] is a person, but its look \"" + lookName +
                    "\" is of category " + std::to_string(look->second.category));
-    if (!person && look->second.category == SMonsterAppearance::kCategoryPerson && look->second.walks)
+    if (look != known.looks.end() && !person &&
+        look->second.category == SMonsterAppearance::kCategoryPerson && look->second.walks)
       section.Fail("[monster " + section.name + "] is of category " + std::to_string(type->category) +
                    ", but its look \"" + lookName + "\" is a person's that walks");
     known.types[section.name] = type->category;
@@ -396,7 +369,7 @@ std::unique_ptr<SNpcConversation> SampleCreatures::ReadConversation(
 
 void SampleCreatures::ReadConversations(const fs::path& file) {
   hasConversations_ = true;
-  const std::vector<WorldTextSection> sections = ReadWorldTextFile(file);
+  const std::vector<WorldTextSection> sections = book_.ReadText(file);
   for (size_t at = 0; at < sections.size(); ++at) {
     sections[at].ExpectKind("conversation");
     const std::string list = sections[at].Get("list");
@@ -411,7 +384,7 @@ void SampleCreatures::ReadConversations(const fs::path& file) {
 
 void SampleCreatures::ReadNpcs(const fs::path& file) {
   hasNpcs_ = true;
-  const std::vector<WorldTextSection> sections = ReadWorldTextFile(file);
+  const std::vector<WorldTextSection> sections = book_.ReadText(file);
   for (size_t at = 0; at < sections.size(); ++at) {
     const WorldTextSection& section = sections[at];
     if (section.kind == "conversation") {
@@ -436,11 +409,6 @@ void SampleCreatures::ReadNpcs(const fs::path& file) {
     npc->textB = KeepOrNull(section, "welcome");  // the greeting of an interior
     npc->priceGlobal = KeepOrNull(section, "priceGlobal");
     book_.Define(NameBook::Kind::kNpc, section.name);
-    const std::string where = NameBook::Where(section);
-    if (npc->portraitName != nullptr)
-      book_.Use(NameBook::Kind::kPortrait, npc->portraitName, where, "portrait");
-    if (npc->interiorName != nullptr)
-      book_.Use(NameBook::Kind::kInterior, npc->interiorName, where, "interior");
     SetNumber(section, "services", npc->services, 0, 255);
     SetNumber(section, "shopLevel", npc->shopLevel, 0, SNpcType::kMaxShopLevel);
     if (const WorldTextField* categories = section.FindField("shopCategories"))
@@ -457,10 +425,7 @@ void SampleCreatures::ReadNpcs(const fs::path& file) {
     SetNumber(section, "purse", npc->valueA, 0, 1000000000);
     for (const auto& [key, value] : section.fields) {
       if (key != "greeting" && key != "topic") continue;
-      // A conversation of the world's table, stored by reference: the game finds it among those read
-      // before.
-      book_.Use(key == "topic" ? NameBook::Kind::kTopic : NameBook::Kind::kNamedConversation, value, where,
-                key, true);
+      // A conversation of the world's table, stored by reference.
       if (!npc->conversations) npc->conversations = std::make_unique<SNpcConversations>(false);
       auto reference = std::make_unique<SNpcConversation>();
       reference->name.SetName(Keep(value));
@@ -474,7 +439,7 @@ void SampleCreatures::ReadNpcs(const fs::path& file) {
 
 void SampleCreatures::ReadFaces(const fs::path& file) {
   hasFaces_ = true;
-  for (const WorldTextSection& section : ReadWorldTextFile(file)) {
+  for (const WorldTextSection& section : book_.ReadText(file)) {
     section.ExpectKind("face");
     auto face = std::make_unique<SFace>();
     face->SetName(Keep(section.name));
@@ -486,15 +451,12 @@ void SampleCreatures::ReadFaces(const fs::path& file) {
 
 void SampleCreatures::ReadSkies(const fs::path& file) {
   hasSkies_ = true;
-  for (const WorldTextSection& section : ReadWorldTextFile(file)) {
+  for (const WorldTextSection& section : book_.ReadText(file)) {
     section.ExpectKind("sky");
     auto sky = std::make_unique<SSky>();
     sky->SetName(Keep(section.name));
     sky->secondPicture = KeepOrNull(section, "second");
     book_.Define(NameBook::Kind::kSky, section.name);
-    book_.Use(NameBook::Kind::kPicture, section.name, NameBook::Where(section), "the sky picture");
-    if (sky->secondPicture != nullptr)
-      book_.Use(NameBook::Kind::kPicture, sky->secondPicture, NameBook::Where(section), "second");
     const std::string& period = section.Get("period");
     sky->period = period == "day" ? SSky::kDay : period == "night" ? SSky::kNight : SSky::kDawnOrDusk;
     if (period != "day" && period != "night" && period != "dawn")
@@ -510,7 +472,7 @@ void SampleCreatures::ReadSkies(const fs::path& file) {
 
 void SampleCreatures::ReadInteriors(const fs::path& file) {
   hasInteriors_ = true;
-  for (const WorldTextSection& section : ReadWorldTextFile(file)) {
+  for (const WorldTextSection& section : book_.ReadText(file)) {
     section.ExpectKind("interior");
     auto scene = std::make_unique<SInteriorPicture>();
     scene->SetName(Keep(section.name));
@@ -520,9 +482,6 @@ void SampleCreatures::ReadInteriors(const fs::path& file) {
       if (field.key != "frame") continue;
       const std::vector<std::string> words = SplitWords(field.value);
       if (words.size() != 4) section.FailField(field, "PICTURE X Y DURATION");
-      book_.Use(NameBook::Kind::kPicture, words[0],
-                section.file + " line " + std::to_string(field.line) + ": [interior " + section.name + "]",
-                "frame");
       scene->frames.push_back({Keep(words[0]), int32_t(Number(section, field, words[1], 0, 65535)),
                                int32_t(Number(section, field, words[2], 0, 65535)),
                                int32_t(Number(section, field, words[3], 1, 65535))});

@@ -14,67 +14,6 @@ namespace OrvaneData {
 
 namespace {
 
-// Short names of the effect types, by number.
-constexpr const char* kEffectNames[SEnchantment::kTypeCount + 1] = {"",
-                                                                    "skill",
-                                                                    "attribute",
-                                                                    "heal",
-                                                                    "healfully",
-                                                                    "health",
-                                                                    "healundead",
-                                                                    "healundeadfully",
-                                                                    "undeadhealth",
-                                                                    "mana",
-                                                                    "maxmana",
-                                                                    "armour",
-                                                                    "curepoison",
-                                                                    "cureparalysis",
-                                                                    "curedisease",
-                                                                    "resistpoison",
-                                                                    "resistparalysis",
-                                                                    "resistdisease",
-                                                                    "trait",
-                                                                    "dispel",
-                                                                    "feather",
-                                                                    "removecurse",
-                                                                    "resistmagic",
-                                                                    "banekind",
-                                                                    "banecategory",
-                                                                    "damage",
-                                                                    "poison",
-                                                                    "curse",
-                                                                    "paralyse",
-                                                                    "drainlife",
-                                                                    "drainmana",
-                                                                    "spell",
-                                                                    "transmitdisease",
-                                                                    "resistdiseases",
-                                                                    "resistspell",
-                                                                    "strengthenspell",
-                                                                    "fortifymagic",
-                                                                    "unused37",
-                                                                    "meleedamage",
-                                                                    "spellshield",
-                                                                    "crush",
-                                                                    "calm",
-                                                                    "unused42",
-                                                                    "reveal",
-                                                                    "disarm",
-                                                                    "unlock",
-                                                                    "mark",
-                                                                    "recall",
-                                                                    "portal",
-                                                                    "recharge",
-                                                                    "enchant",
-                                                                    "enchant2",
-                                                                    "createfood",
-                                                                    "drainexperience",
-                                                                    "unused54",
-                                                                    "restoreallmana",
-                                                                    "raiseattribute",
-                                                                    "alcohol",
-                                                                    "workmanship"};
-
 // The item readers name the section too: its kind and name.
 [[noreturn]] void FailInSection(const WorldTextSection& section, const std::string& what) {
   section.Fail("[" + section.kind + " " + section.name + "] " + what);
@@ -94,26 +33,9 @@ int Optional(const WorldTextSection& section, const char* key, int fallback, int
 
 }  // namespace
 
-int SampleItems::EffectType(const std::string& word) {
-  for (int type = 1; type <= SEnchantment::kTypeCount; ++type)
-    if (word == kEffectNames[type]) return type;
-  size_t used = 0;
-  int type = 0;
-  try {
-    type = std::stoi(word, &used);
-  } catch (const std::exception&) {
-    used = 0;
-  }
-  if (used == 0 || used != word.size() || type < 1 || type > SEnchantment::kTypeCount)
-    throw std::runtime_error("unknown effect type \"" + word + "\"");
-  return type;
-}
-
-SampleItems::SampleItems(const fs::path& source, const std::string& worldId,
-                         std::set<std::string>& itemClasses, NameBook& book)
-    : book_(book) {
+SampleItems::SampleItems(const fs::path& source, const std::string& worldId, NameBook& book) : book_(book) {
   const fs::path folder = source / "worlds" / worldId;
-  if (fs::exists(folder / "items.txt")) ReadItems(folder / "items.txt", itemClasses);
+  if (fs::exists(folder / "items.txt")) ReadItems(folder / "items.txt");
   if (fs::exists(folder / "diseases.txt")) ReadDiseases(folder / "diseases.txt");
   if (fs::exists(folder / "abilities.txt")) ReadAbilities(folder / "abilities.txt");
   if (fs::exists(folder / "alchemy.txt")) ReadRecipes(folder / "alchemy.txt");
@@ -136,7 +58,7 @@ void SampleItems::ReadEffects(const WorldTextSection& section, SEnchantmentList&
     if (words.size() < 2) section.FailField(field, "an effect is TYPE STRENGTH [key=value ...]");
     auto effect = std::make_unique<SEnchantment>();
     try {
-      effect->type = uint8_t(EffectType(words[0]));
+      effect->type = uint8_t(OrvaneTools::SourceFields::EffectType(words[0]));
     } catch (const std::exception& e) {
       section.FailField(field, e.what());
     }
@@ -166,16 +88,15 @@ void SampleItems::ReadEffects(const WorldTextSection& section, SEnchantmentList&
     // As the game's open reads it: a key that picks a row of a table names one.
     const std::string wrong = effect->WrongValue();
     if (!wrong.empty()) FailInSection(section, "the effect \"" + field.value + "\" has " + wrong);
-    book_.UseEffect(*effect, NameBook::Where(section));
     list.entries.Add(std::move(effect));
   }
   if (const WorldTextField* value = section.FindField("value"))
     list.value = Number(section, *value, value->value, -2147483647, 2147483647);
 }
 
-void SampleItems::ReadItems(const fs::path& file, std::set<std::string>& itemClasses) {
+void SampleItems::ReadItems(const fs::path& file) {
   hasItems_ = true;
-  const std::vector<WorldTextSection> sections = ReadWorldTextFile(file);
+  const std::vector<WorldTextSection> sections = book_.ReadText(file);
   for (const WorldTextSection& section : sections) {
     if (section.kind == "itempicture") {
       auto picture = std::make_unique<SItemPicture>();
@@ -183,10 +104,7 @@ void SampleItems::ReadItems(const fs::path& file, std::set<std::string>& itemCla
       book_.Define(NameBook::Kind::kItemPicture, section.name);
       picture->noImage = uint8_t(Optional(section, "noImage", 0, 0, 1));
       if (const std::string* variants = section.Find("variants"))
-        for (const std::string& variant : SplitWords(*variants)) {
-          picture->mediaVariants.Add(Keep(variant));
-          book_.Use(NameBook::Kind::kVariant, variant, NameBook::Where(section), "variants");
-        }
+        for (const std::string& variant : SplitWords(*variants)) picture->mediaVariants.Add(Keep(variant));
       items_.pictures.Add(std::move(picture));
     } else if (section.kind == "itemanimation") {
       auto animation = std::make_unique<SItemAnimation>();
@@ -203,10 +121,6 @@ void SampleItems::ReadItems(const fs::path& file, std::set<std::string>& itemCla
       animation->variantName = KeepOrNull(section, "variant");
       animation->soundName = KeepOrNull(section, "sound");
       book_.Define(NameBook::Kind::kItemAnimation, section.name);
-      if (animation->soundName != nullptr)
-        book_.Use(NameBook::Kind::kSound, animation->soundName, NameBook::Where(section), "sound");
-      if (animation->variantName != nullptr)
-        book_.Use(NameBook::Kind::kVariant, animation->variantName, NameBook::Where(section), "variant");
       // As the game's open reads it: play shows the rest frame and the second sequence's first.
       const std::string fault = animation->FrameFault();
       if (!fault.empty()) FailInSection(section, fault);
@@ -217,12 +131,8 @@ void SampleItems::ReadItems(const fs::path& file, std::set<std::string>& itemCla
       itemClass->pictureName = Keep(section.Get("picture"));
       itemClass->iconName = Keep(section.Get("icon"));
       itemClass->animationName = Keep(section.Get("animation"));
-      for (const char* key : {"picture", "icon"})
-        book_.Use(NameBook::Kind::kItemPicture, section.Get(key), NameBook::Where(section), key);
-      book_.Use(NameBook::Kind::kItemAnimation, section.Get("animation"), NameBook::Where(section),
-                "animation");
+      book_.Define(NameBook::Kind::kItemClass, section.name);
       items_.classes.Add(std::move(itemClass));
-      itemClasses.insert(section.name);
     } else if (section.kind == "itemtype") {
       // Items, shops, saves and scripts find a type by its name, and the game refuses a world without one.
       if (section.name.empty()) section.Fail("[itemtype NAME]: the name is empty");
@@ -237,9 +147,6 @@ void SampleItems::ReadItems(const fs::path& file, std::set<std::string>& itemCla
       type->text4 = KeepOrNull(section, "text");
       type->iconVariantName = KeepOrNull(section, "iconVariant");
       type->weaponSpriteName = KeepOrNull(section, "weaponSprite");
-      for (const char* key : {"iconVariant", "weaponSprite"})
-        if (const std::string* variant = section.Find(key))
-          book_.Use(NameBook::Kind::kVariant, *variant, NameBook::Where(section), key);
       type->itemClass = uint8_t(section.GetNumber("itemClass", 1, SItemType::kClassCount - 1));
       type->subclass = uint8_t(section.GetNumber("subclass", 0, 255));
       // As the game's open reads it: the kind within the class.
@@ -275,19 +182,11 @@ void SampleItems::ReadItems(const fs::path& file, std::set<std::string>& itemCla
       FailInSection(section, "expected itempicture, itemanimation, itemclass or itemtype");
     }
   }
-  // The game reads a world's classes before its types, so a type may name a class further down.
-  for (const WorldTextSection& section : sections) {
-    if (section.kind != "itemtype") continue;
-    const std::string& className = section.Get("class");
-    if (itemClasses.count(className) == 0)
-      FailInSection(section, "class \"" + className +
-                                 "\" is no item class of this package or of one the game opens before it");
-  }
 }
 
 void SampleItems::ReadDiseases(const fs::path& file) {
   hasDiseases_ = true;
-  for (const WorldTextSection& section : ReadWorldTextFile(file)) {
+  for (const WorldTextSection& section : book_.ReadText(file)) {
     if (section.kind != "disease") FailInSection(section, "expected [disease NAME]");
     auto disease = std::make_unique<SDiseaseType>();
     disease->name.SetName(Keep(section.name));
@@ -301,7 +200,7 @@ void SampleItems::ReadDiseases(const fs::path& file) {
 
 void SampleItems::ReadAbilities(const fs::path& file) {
   hasAbilities_ = true;
-  for (const WorldTextSection& section : ReadWorldTextFile(file)) {
+  for (const WorldTextSection& section : book_.ReadText(file)) {
     if (section.kind != "ability") FailInSection(section, "expected [ability NAME]");
     auto ability = std::make_unique<SAbility>();
     ability->name.SetName(Keep(section.name));
@@ -314,7 +213,7 @@ void SampleItems::ReadAbilities(const fs::path& file) {
 
 void SampleItems::ReadRecipes(const fs::path& file) {
   hasRecipes_ = true;
-  for (const WorldTextSection& section : ReadWorldTextFile(file)) {
+  for (const WorldTextSection& section : book_.ReadText(file)) {
     if (section.kind != "recipe") FailInSection(section, "expected [recipe NAME]");
     auto recipe = std::make_unique<SAlchemyRecipe>();
     recipe->name.SetName(Keep(section.name));
@@ -326,7 +225,7 @@ void SampleItems::ReadRecipes(const fs::path& file) {
       if (words.empty()) section.FailField(field, "TYPE [key=K] [name=N]");
       SAlchemyRecipe::Condition& slot = recipe->conditions[condition++];
       try {
-        slot.type = uint8_t(EffectType(words[0]));
+        slot.type = uint8_t(OrvaneTools::SourceFields::EffectType(words[0]));
       } catch (const std::exception& e) {
         section.FailField(field, e.what());
       }

@@ -2,7 +2,6 @@
 
 #include <deque>
 #include <filesystem>
-#include <set>
 #include <string>
 
 #include "Objects/SAbilities.h"
@@ -21,29 +20,23 @@ struct WorldTextSection;
 // abilities.txt and alchemy.txt (each optional), written with the game's own serializers.
 //
 // An effect is a field "effect = TYPE STRENGTH [key=K] [mode=M] [duration=D] [perLevel=P] [range=R]
-// [name=N]", TYPE being a number 1..58 or one of the short names of EffectType.
+// [name=N]", TYPE being a number 1..58 or one of the short names of SourceFields::EffectType.
 class SampleItems {
  public:
-  // `itemClasses` holds the item classes of the packages the game opens before this one; this package's
-  // own are added. An item type with an empty shown name, or whose class is none of them, is refused naming
-  // its file, line and field.
-  // The names the tables define and use go into `book`.
-  SampleItems(const std::filesystem::path& source, const std::string& worldId,
-              std::set<std::string>& itemClasses, NameBook& book);
+  // An item type with an empty shown name is refused naming its file, line and field. The names the
+  // tables define and use go into `book`.
+  SampleItems(const std::filesystem::path& source, const std::string& worldId, NameBook& book);
   SampleItems(const SampleItems&) = delete;
   SampleItems& operator=(const SampleItems&) = delete;
 
   // Hands the writer the chunks of the tables the package has; the writer must not outlive this.
   void AddChunks(OrvaneTools::WorldRecordWriter& writer);
 
-  // The effect type of a name or number; an unknown one throws.
-  static int EffectType(const std::string& word);
-
  private:
   const char* Keep(const std::string& text);
   const char* KeepOrNull(const WorldTextSection& section, const char* key);
   void ReadEffects(const WorldTextSection& section, SEnchantmentList& list);
-  void ReadItems(const std::filesystem::path& file, std::set<std::string>& itemClasses);
+  void ReadItems(const std::filesystem::path& file);
   void ReadDiseases(const std::filesystem::path& file);
   void ReadAbilities(const std::filesystem::path& file);
   void ReadRecipes(const std::filesystem::path& file);

@@ -121,7 +121,12 @@ SampleWorld::SampleWorld(const fs::path& source, const fs::path& out, const std:
         PictureList::Parse(OrvaneTools::ReadSourceText(folder / "pictures.txt"), listName);
     for (const PictureList::Picture& picture : list.pictures)
       book_.AddPicture(picture.name, listName + " line " + std::to_string(picture.line));
-    for (const auto& variant : list.variants) book_.Define(NameBook::Kind::kVariant, variant.name);
+    for (size_t i = 0; i < list.variants.size(); ++i) {
+      book_.Define(NameBook::Kind::kVariant, list.variants[i].name);
+      book_.UseField(
+          "pictures.txt variant", "base", list.variants[i].baseName,
+          listName + " line " + std::to_string(list.variantLines[i]) + ": variant " + list.variants[i].name);
+    }
   }
   if (fs::exists(folder / "globals.txt")) ReadGlobals(folder / "globals.txt");
   if (fs::exists(folder / "quests.txt")) ReadQuests(folder / "quests.txt");
@@ -140,7 +145,7 @@ const char* SampleWorld::Keep(const std::string& text) {
 
 void SampleWorld::ReadGlobals(const fs::path& file) {
   hasGlobals_ = true;
-  for (const WorldTextSection& section : ReadWorldTextFile(file)) {
+  for (const WorldTextSection& section : book_.ReadText(file)) {
     section.ExpectKind("global");
     // Scripts and saves know a global by its name alone.
     if (section.name.empty()) section.Fail("[global NAME]: the name is empty");
@@ -153,7 +158,7 @@ void SampleWorld::ReadGlobals(const fs::path& file) {
 
 void SampleWorld::ReadQuests(const fs::path& file) {
   hasQuests_ = true;
-  for (const WorldTextSection& section : ReadWorldTextFile(file)) {
+  for (const WorldTextSection& section : book_.ReadText(file)) {
     section.ExpectKind("quest");
     auto quest = std::make_unique<SQuest>();
     quest->name.SetName(Keep(section.name));
@@ -166,7 +171,7 @@ void SampleWorld::ReadQuests(const fs::path& file) {
 
 void SampleWorld::ReadScenes(const fs::path& file, const fs::path& out) {
   hasScenes_ = true;
-  for (const WorldTextSection& section : ReadWorldTextFile(file)) {
+  for (const WorldTextSection& section : book_.ReadText(file)) {
     if (section.kind == "scene") {
       auto name = std::make_unique<SName>();
       name->SetName(Keep(section.name));
@@ -183,12 +188,6 @@ void SampleWorld::ReadScenes(const fs::path& file, const fs::path& out) {
       if (section.name != "-") page->picture = Keep(section.name);
       page->text = Keep(section.Get("text"));
       if (const std::string* script = section.Find("script")) page->thirdText = Keep(*script);
-      // A page the cut-scene screen shows as its own animation never draws its picture.
-      SScene& scene = *scenes_.scenes.Back();
-      if (page->picture != nullptr && size_t(scene.pages.Size()) >= SScenes::AnimatedPages(scene.name.name))
-        book_.Use(NameBook::Kind::kPicture, section.name, NameBook::Where(section), "the page's picture");
-      if (page->thirdText != nullptr)
-        book_.Use(NameBook::Kind::kProgram, page->thirdText, NameBook::Where(section), "script");
       scenes_.scenes.Back()->pages.Add(std::move(page));
     } else if (section.kind == "picture") {
       if (section.name.compare(0, 5, worldId_ + "_") != 0 || section.name.size() < 6)
@@ -204,7 +203,7 @@ void SampleWorld::ReadScenes(const fs::path& file, const fs::path& out) {
 
 void SampleWorld::ReadSounds(const fs::path& file, const fs::path& out) {
   hasSounds_ = true;
-  for (const WorldTextSection& section : ReadWorldTextFile(file)) {
+  for (const WorldTextSection& section : book_.ReadText(file)) {
     section.ExpectKind("sound");
     std::vector<uint8_t> wave;
     try {
@@ -234,13 +233,11 @@ void SampleWorld::ReadSounds(const fs::path& file, const fs::path& out) {
 
 void SampleWorld::ReadRaces(const fs::path& file) {
   hasRaces_ = true;
-  for (const WorldTextSection& section : ReadWorldTextFile(file)) {
+  for (const WorldTextSection& section : book_.ReadText(file)) {
     section.ExpectKind("race");
     SRace& race = RowByKey(races_.rows, section);
     race.name = section.Get("name");
     book_.SetRaceName(int(&race - races_.rows), race.name);
-    // A new character of the race receives the ability.
-    book_.Use(NameBook::Kind::kAbility, section.Get("ability"), NameBook::Where(section), "ability");
     race.abilityName.SetName(section.Get("ability").c_str());
     race.description.SetName(section.Get("description").c_str());
     if (const std::string* extra = section.Find("extraName")) race.extraName.SetName(extra->c_str());
@@ -249,7 +246,7 @@ void SampleWorld::ReadRaces(const fs::path& file) {
 
 void SampleWorld::ReadSkills(const fs::path& file) {
   hasSkills_ = true;
-  for (const WorldTextSection& section : ReadWorldTextFile(file)) {
+  for (const WorldTextSection& section : book_.ReadText(file)) {
     section.ExpectKind("skill");
     SSkill& skill = RowByKey(skills_.rows, section);
     skill.name = Keep(section.Get("name"));
@@ -264,7 +261,7 @@ void SampleWorld::ReadSkills(const fs::path& file) {
 
 void SampleWorld::ReadAttributes(const fs::path& file) {
   hasAttributes_ = true;
-  for (const WorldTextSection& section : ReadWorldTextFile(file)) {
+  for (const WorldTextSection& section : book_.ReadText(file)) {
     section.ExpectKind("attribute");
     SAttribute& attribute = RowByKey(attributes_.rows, section);
     attribute.name = Keep(section.Get("name"));
@@ -298,7 +295,7 @@ uint16_t ListNumber(const WorldTextSection& section, const WorldTextField& field
 void SampleWorld::ReadMapObjects(const fs::path& file) {
   hasMapObjects_ = true;
   mapObjects_.Init(nullptr);
-  for (const WorldTextSection& section : ReadWorldTextFile(file)) {
+  for (const WorldTextSection& section : book_.ReadText(file)) {
     section.ExpectKind("mapobject");
     std::unique_ptr<SMapObject> object = mapObjects_.CreateObject(section.GetNumber("kind", 1, 43));
     object->name.SetName(Keep(section.name));
@@ -313,11 +310,6 @@ void SampleWorld::ReadMapObjects(const fs::path& file) {
     object->sound2 = text("sound2");
     object->sound3 = text("sound3");
     book_.Define(NameBook::Kind::kMapObject, section.name);
-    const std::string where = NameBook::Where(section);
-    for (const char* key : {"sound1", "sound2", "sound3"})
-      if (const std::string* sound = section.Find(key)) book_.Use(NameBook::Kind::kSound, *sound, where, key);
-    if (object->linkedName != nullptr)
-      book_.Use(NameBook::Kind::kMapObject, object->linkedName, where, "linked");
     if (const WorldTextField* flags = section.FindField("flags"))
       object->flags = ListNumber(section, *flags, flags->value);
     if (const WorldTextField* bits = section.FindField("entryBits"))

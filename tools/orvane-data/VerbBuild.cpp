@@ -480,7 +480,6 @@ int RunBuild(const std::vector<std::string>& args) {
         GameOrder(ReadRows(source / "packages.txt"), fs::exists(source / "worlds.txt")
                                                          ? ReadRows(source / "worlds.txt")
                                                          : std::vector<OrvaneTools::SourceRow>{});
-    std::set<std::string> itemClasses;
     KnownCreatures creatures;
     OrvaneTools::MapObjectsByName mapObjects;
     std::vector<ReadWorld> read;
@@ -495,7 +494,7 @@ int RunBuild(const std::vector<std::string>& args) {
             "the world id " + world.id + " names no folder worlds/" + world.id + " of the sources"));
       CheckNamesGivenOnce(folder);
       names.BeginWorld(world.id);
-      tables.items = std::make_unique<SampleItems>(source, world.id, itemClasses, names);
+      tables.items = std::make_unique<SampleItems>(source, world.id, names);
       tables.creatures = std::make_unique<SampleCreatures>(source, world.id, creatures, names);
       // The package's tables, from sampledata/worlds/<id>/; the files they name go beside them.
       tables.world = std::make_unique<SampleWorld>(source, building, world.id, names);
@@ -519,6 +518,8 @@ int RunBuild(const std::vector<std::string>& args) {
             tables.header.surfaceHeight = uint16_t(RowNumber(surface.string(), row, 2, "height", 0, 65535));
           } else if (line[0] == "worldmap" && line.size() == 2) {
             tables.header.worldMapName = line[1];
+            names.UseField("surface.txt", line[0], line[1],
+                           surface.string() + " line " + std::to_string(row.line) + ":");
           } else if (line[0] == "start" && line.size() == 2) {
             tables.header.kind = uint8_t(RowNumber(surface.string(), row, 1, "code", 0, 255));
             startLine = row.line;

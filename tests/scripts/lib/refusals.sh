@@ -26,3 +26,16 @@ refused() {
     exit 1
   fi
 }
+
+# `refused_at FILE EDIT TEXT FOUND` runs the sed EDIT on FILE (relative to sampledata/) in a fresh copy and
+# expects TEXT at the line of the changed file that first holds FOUND (a fixed text), named as the
+# build names a line of that file: "FILE line N: " in a text, "NAME.txt:N: " in a map.
+refused_at() {
+  local at where
+  at=$(sed "$2" "$source/sampledata/$1" | grep -n -m1 -F -- "$4" | cut -d: -f1)
+  case $1 in
+    */maps/*) where="$(basename "$1"):$at: " ;;
+    *) where="$1 line $at: " ;;
+  esac
+  refused "sed -i '$2' $1" "$where$3"
+}
