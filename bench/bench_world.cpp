@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "BenchFrames.h"
+#include "Daxo/ResourceSystem/ResourceSystem.h"
+#include "Game/SControlPictures.h"
 #include "Game/SDungeonMap.h"
 #include "Game/SGame.h"
 #include "Game/SMapCell.h"
@@ -26,20 +28,36 @@ OrvaneTools::PlayDriver& Driver() {
 }
 
 // One package opened after the ones it builds on, from emptied tables: 0 "OrvaneRes", 1 "OrvaneBase".
+// Its picture files are checked at the first opening in a run (second argument 1); later openings find
+// them checked (0).
 void BM_OpenPackage(benchmark::State& state) {
   static const char* const kOrder[] = {"OrvaneSound", "OrvaneRes", "OrvaneBase"};
   const int timed = int(state.range(0)) + 1;
+  const bool first = state.range(1) != 0;
   SGame& game = *Driver().game();
   for (auto _ : state) {
     state.PauseTiming();
     game.ResetGameData();
     for (int i = 0; i < timed; ++i) game.worldList.OpenWorld(kOrder[i]);
+    if (first) Daxo::ResourceSystem::Instance().ForgetMarks();
     state.ResumeTiming();
     game.worldList.OpenWorld(kOrder[timed]);
   }
-  state.SetLabel(kOrder[timed]);
+  state.SetLabel(std::string(kOrder[timed]) + (first ? ", first opening" : ""));
 }
-BENCHMARK(BM_OpenPackage)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenPackage)->ArgsProduct({{0, 1}, {0, 1}})->Unit(benchmark::kMillisecond);
+
+// The check at start of every picture file the game names itself, none of them checked before.
+void BM_CheckGamePictureFiles(benchmark::State& state) {
+  Driver();
+  for (auto _ : state) {
+    state.PauseTiming();
+    Daxo::ResourceSystem::Instance().ForgetMarks();
+    state.ResumeTiming();
+    SControlPictures::CheckGamePictureFiles();
+  }
+}
+BENCHMARK(BM_CheckGamePictureFiles)->Unit(benchmark::kMillisecond);
 
 // A new game's whole opening: every package, sounds and items, media resolved, the new character.
 void BM_StartNewGame(benchmark::State& state) {

@@ -1,4 +1,5 @@
-// The zip reader on arbitrary archives: the directory is read at opening, then every entry is read whole.
+// The zip reader on arbitrary archives: the directory is read at opening, then every entry's first bytes,
+// as a picture's check reads them, and every entry whole; the ids below the top folder are listed.
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -33,9 +34,15 @@ ORVANE_FUZZ_TARGET(data, size) {
   Daxo::ZipResourcePath location(&system, path);
   std::vector<std::string> names;
   location.List("", names);
+  location.ListBelow("", names);
   for (const std::string& id : location.GetZipFile().GetIds()) {
     Daxo::ResourceEntry* entry = location.Find(id);
+    if (!entry) continue;
+    uint64_t size = 0;
+    entry->GetSize(size);
+    uint8_t head[128];
+    entry->ReadHead(head, size < sizeof(head) ? size : sizeof(head));
     std::vector<uint8_t> bytes;
-    if (entry) entry->ReadAll(bytes, 1);
+    entry->ReadAll(bytes, 1);
   }
 }

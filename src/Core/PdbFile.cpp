@@ -1,5 +1,6 @@
 #include "Core/PdbFile.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "Core/SFileStore.h"
@@ -170,14 +171,15 @@ void PdbFile::CloseAndDelete(std::unique_ptr<PdbFile>& file) {
   file.reset();
 }
 
-void PdbFile::ListWorldFiles(std::vector<SWorldFileEntry>& list) {
+void PdbFile::ListWorldFiles(std::vector<SWorldFileEntry>& list, const std::vector<std::string>& gameFiles) {
   list.clear();
   std::vector<std::string> names;
   Daxo::ResourceSystem::Instance().ListResources("pdbs", names);
-  ScanWorldFiles(names, list);
+  ScanWorldFiles(names, list, gameFiles);
 }
 
-void PdbFile::ScanWorldFiles(const std::vector<std::string>& names, std::vector<SWorldFileEntry>& list) {
+void PdbFile::ScanWorldFiles(const std::vector<std::string>& names, std::vector<SWorldFileEntry>& list,
+                             const std::vector<std::string>& gameFiles) {
   Daxo::ResourceSystem& resources = Daxo::ResourceSystem::Instance();
   for (const std::string& name : names) {
     // Anything else in the folder (a stray file of another kind) is not a database: skip it.
@@ -185,7 +187,8 @@ void PdbFile::ScanWorldFiles(const std::vector<std::string>& names, std::vector<
     PdbFile database(owner_, fileStore_);
     std::string damage;
     if (!database.TryOpen(name, "Orva", &damage)) {
-      if (!damage.empty())
+      const bool gameFile = std::find(gameFiles.begin(), gameFiles.end(), name) != gameFiles.end();
+      if (!damage.empty() && !gameFile)
         Daxo::LogErrorLine(
             ("The world \"" + fileStore_->DescribeFile(name, false) + "\" was left out: " + damage + ".")
                 .c_str());

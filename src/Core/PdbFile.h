@@ -64,8 +64,10 @@ class PdbFile {
   static void CloseAndDelete(std::unique_ptr<PdbFile>& file);
 
   // Refills the list with the world databases under "pdbs": one entry per short name, the most
-  // recently modified database of that name.
-  void ListWorldFiles(std::vector<SWorldFileEntry>& list);
+  // recently modified database of that name. A damaged one is left out with a line in the error log,
+  // but for the game's own databases (`gameFiles`, by short name): the game opens those by name, and
+  // that opening's fatal report names the damage.
+  void ListWorldFiles(std::vector<SWorldFileEntry>& list, const std::vector<std::string>& gameFiles = {});
 
   bool IsOpen() const { return handle_ != nullptr; }
   const std::string& GetName() const { return name_; }
@@ -80,7 +82,8 @@ class PdbFile {
   [[noreturn]] void Damaged(int line, const std::string& what) const;
   // Damage found while opening: false (and closed) for a quiet open, else the fatal report.
   bool Reject(int line, const std::string& what);
-  void ScanWorldFiles(const std::vector<std::string>& names, std::vector<SWorldFileEntry>& list);
+  void ScanWorldFiles(const std::vector<std::string>& names, std::vector<SWorldFileEntry>& list,
+                      const std::vector<std::string>& gameFiles);
 
   SGame* owner_;
   SFileStore* fileStore_;

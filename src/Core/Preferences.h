@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <iosfwd>
 #include <string>
+#include <vector>
 
 // Every user option; read once at start-up from config.ini and written back after every change.
 class Preferences {
@@ -10,6 +11,8 @@ class Preferences {
   // The draw distances the options give, in cells each side of the player.
   static constexpr int32_t kLeastDrawDistance = 7;
   static constexpr int32_t kLargestDrawDistance = 21;
+  // The sound and music volumes run from silent to loudest.
+  static constexpr int32_t kLoudestVolume = 10;
 
   // A Windows virtual-key code and the one the binding returns to.
   struct KeyBinding {
@@ -27,13 +30,16 @@ class Preferences {
 
   // config.ini in the program's folder under Saved Games. A missing file gives the defaults, and a
   // damaged line costs only its own key; an INI writer error is fatal, a file that cannot be written
-  // is not reported.
+  // is not reported. Every value the game does not take as the file gives it (a key it does not know,
+  // a value it cannot read, one out of range, a key bound twice, a font it lacks) is named in a line
+  // of the error log, and the options hold what the game uses, which the next save writes.
   void Load();
   void Save();
 
-  // The same from and to any file or stream (the tools read a given config.ini).
-  void LoadFromFile(const std::string& path);
-  void LoadFromStream(std::istream& in);
+  // The same from and to any file or stream (the tools read a given config.ini). Loading answers the
+  // values it did not take as given, in words ("soundVolume=1000 is taken as 10: ...").
+  std::vector<std::string> LoadFromFile(const std::string& path);
+  std::vector<std::string> LoadFromStream(std::istream& in);
   // The whole file as Save writes it.
   std::string ToIniText() const;
 

@@ -2,12 +2,17 @@
 
 #include <cstdio>
 #include <initializer_list>
+#include <string>
+#include <vector>
 
 #include "Core/PdbFile.h"
 #include "Core/ResourcePicture.h"
+#include "Core/WorldPath.h"
 #include "Daxo/Graphics/Image.h"
 #include "Daxo/Memory/FatalError.h"
+#include "Daxo/ResourceSystem/ResourceEntry.h"
 #include "Daxo/ResourceSystem/ResourceSystem.h"
+#include "Game/CreatureSprites.h"
 #include "Game/SMediaObject.h"
 #include "Objects/SSound.h"
 
@@ -20,6 +25,29 @@ void Pictures(const Daxo::Image** slots, std::initializer_list<const char*> ids)
 }
 
 }  // namespace
+
+void SControlPictures::CheckGamePictureFiles() {
+  Daxo::ResourceSystem& resources = Daxo::ResourceSystem::Instance();
+  std::vector<std::string> ids;
+  auto check = [&](const std::string& id) {
+    std::string file;
+    const std::string fault = Daxo::Image::CheckResource(resources, id, file);
+    if (!fault.empty())
+      FATAL_ERROR_DETAIL("Game/SControlPictures", 214, "Damaged picture \"%s\": %s", file.c_str(),
+                         fault.c_str());
+  };
+  // A file of another kind among them (a font, a text) is no picture the game asks for.
+  for (const char* folder : {"controls", "fonts", "program"}) {
+    resources.ListResourcesBelow(folder, ids);
+    for (const std::string& id : ids) {
+      const Daxo::ResourceEntry* entry = resources.FindEntry(id);
+      if (entry != nullptr && resources.FactoryOf(entry->GetExtension()) == &Daxo::Image::Create) check(id);
+    }
+  }
+  CreatureSprites::BuildTable();
+  for (const auto& [setName, set] : CreatureSprites::GetTable())
+    for (const std::string& frame : set->frames) check(WorldPath::FromString(frame));
+}
 
 SControlPictures::SControlPictures() = default;
 

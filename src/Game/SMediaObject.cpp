@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "Core/PdbFile.h"
+#include "Core/PdbRecord.h"
 #include "Core/SArchive.h"
 #include "Core/WorldPath.h"
 #include "Daxo/Graphics/Image.h"
@@ -46,7 +47,18 @@ bool HoldsRawBitmap(const uint8_t* data, uint32_t size) {
   return indexBytes == 0 || paletteStart + entries * 2 <= size;
 }
 
+constexpr const char* kNoTag = "it has no picture tag";
+
 }  // namespace
+
+const char* SMediaObject::WorldRecordFault(const PdbRecord* loaded) {
+  if (loaded == nullptr) return "it is missing";
+  // A world picture's record starts with its tag and three spare bytes.
+  if (loaded->size < 4 || loaded->data[0] != '>') return kNoTag;
+  if (!HoldsRawBitmap(loaded->data.get() + 4, loaded->size - 4))
+    return "its raw picture is damaged: an unknown format, or indexes or a palette past the record's end";
+  return nullptr;
+}
 
 void SMediaObject::LoadFromRecord(PdbFile& database, uint16_t id) {
   if (rawBitmap != nullptr || image != nullptr) return;
@@ -71,28 +83,33 @@ void SMediaObject::LoadFromRecord(PdbFile& database, uint16_t id) {
 
 void SMediaObject::Load() {
   if (rawBitmap != nullptr || image != nullptr) return;
-  // A name needs its four-letter package, the separator and at least one more character to make a
-  // resource id; without one the picture can only come from its record.
-  if (name != nullptr && std::strlen(name) >= 6) {
+  const std::string id = FileId();
+  if (!id.empty()) {
     Daxo::ResourceSystem& resources = Daxo::ResourceSystem::Instance();
-    const std::string id = WorldPath::FromName(name);
     if (resources.Exists(id)) image = resources.GetOrFail<Daxo::Image>(id);
   }
   if (database == nullptr) return;
   std::unique_ptr<PdbRecord> loaded = database->ReadRecord(recordId);
-  if (loaded == nullptr)
-    FATAL_ERROR_DETAIL("Game/SMediaStore", 103, "Picture record %u is missing from \"%s\"",
-                       unsigned(recordId), database->GetName().c_str());
-  // A world picture's record starts with its tag and three spare bytes.
-  if (loaded->size < 4 || loaded->data[0] != '>')
-    FATAL_ERROR_DETAIL("Game/SMediaStore", 104, "Picture record %u of \"%s\" has no picture tag",
-                       unsigned(recordId), database->GetName().c_str());
-  if (!HoldsRawBitmap(loaded->data.get() + 4, loaded->size - 4))
+  if (const char* fault = WorldRecordFault(loaded.get())) {
+    if (loaded == nullptr)
+      FATAL_ERROR_DETAIL("Game/SMediaStore", 103, "Picture record %u is missing from \"%s\"",
+                         unsigned(recordId), database->GetName().c_str());
+    if (fault == kNoTag)
+      FATAL_ERROR_DETAIL("Game/SMediaStore", 104, "Picture record %u of \"%s\" has no picture tag",
+                         unsigned(recordId), database->GetName().c_str());
     FATAL_ERROR_DETAIL("Game/SMediaStore", 105, "Picture record %u of \"%s\" is damaged", unsigned(recordId),
                        database->GetName().c_str());
+  }
   delete record;
   record = loaded.release();
   rawBitmap = reinterpret_cast<const SRawBitmap*>(record->data.get() + 4);
+}
+
+std::string SMediaObject::FileId() const {
+  // A name needs its four-letter package, the separator and at least one more character to make a
+  // resource id; without one the picture can only come from its record.
+  if (name == nullptr || std::strlen(name) < 6) return {};
+  return WorldPath::FromName(name);
 }
 
 void SMediaObject::SerializeEntry(SArchive& archive, bool& hasRecord) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "Core/SName.h"
 
@@ -23,6 +24,13 @@ class SMediaObject : public SName {
   // A world picture: nothing when it already has pixels; otherwise the picture file its name makes
   // when the resources hold one, then the raw picture of its record when it has a database.
   void Load();
+
+  // The resource id of the picture file a world picture's name makes; empty for a name that makes none.
+  std::string FileId() const;
+  // Why a world picture's record, as read from its database (null for none), would not draw: it is
+  // missing, has no picture tag or holds no raw picture whose indexes and palette it carries. Null when
+  // it draws. The loading and the opening of a world share it.
+  static const char* WorldRecordFault(const PdbRecord* loaded);
 
   // The picture's entry in its world's '<' record, either way: the name, a marker (-1 for a picture
   // file, followed by its scale) and otherwise the id of its raw picture record. `hasRecord` says

@@ -8,6 +8,7 @@
 #include "Core/SArchive.h"
 #include "Daxo/Graphics/Image.h"
 #include "Daxo/Memory/FatalError.h"
+#include "Daxo/ResourceSystem/ResourceSystem.h"
 #include "Game/SExplorationHost.h"
 #include "Game/SGameContext.h"
 #include "Game/SMediaObject.h"
@@ -91,6 +92,8 @@ void SMediaStore::Load(PdbFile& database, uint32_t& cursor, SArchive& archive, i
   archive.SerializeTag(kPicturesTag);
   // An entry takes its name's NUL, a marker and a record id at the least.
   const uint16_t pictureTotal = STypeTable::SerializeCount(archive, 0, 7);
+  const uint32_t firstPicture = imageCount;
+  const std::string picturesRecord = source;
   uint32_t withRecord = 0;
   for (uint32_t i = 0; i < pictureTotal; ++i) {
     auto picture = std::make_unique<SMediaObject>();
@@ -111,6 +114,7 @@ void SMediaStore::Load(PdbFile& database, uint32_t& cursor, SArchive& archive, i
   archive.SerializeTag(kVariantsTag);
   // Two names' NULs, dataLength and a record id at the least.
   const uint16_t variantTotal = STypeTable::SerializeCount(archive, 0, 6);
+  const uint32_t firstVariant = variantCount;
   for (uint32_t i = 0; i < variantTotal; ++i) {
     auto variant = std::make_unique<SMediaVariant>();
     variant->SerializeEntry(archive);
@@ -120,6 +124,40 @@ void SMediaStore::Load(PdbFile& database, uint32_t& cursor, SArchive& archive, i
   if (variantTotal == 0) keptRecords.pop_back();
   // Past the variants' own records; the next chunk's read checks that it is still a record id.
   cursor = start + withRecord + variantTotal + 2;
+  CheckPictures(firstPicture, firstVariant, picturesRecord);
+}
+
+void SMediaStore::CheckPictures(uint32_t first, uint32_t firstVariant, const std::string& source) const {
+  // A tool that reads a world without the resources has no picture files to look at.
+  Daxo::ResourceSystem* resources =
+      Daxo::ResourceSystem::IsInitialized() ? &Daxo::ResourceSystem::Instance() : nullptr;
+  for (uint32_t i = first; i < imageCount && i < images.size(); ++i) {
+    const SMediaObject& picture = *images[i];
+    const char* name = picture.name != nullptr ? picture.name : "";
+    std::string file;
+    const std::string fault =
+        resources != nullptr ? Daxo::Image::CheckResource(*resources, picture.FileId(), file) : std::string();
+    if (!fault.empty())
+      FATAL_ERROR_DETAIL("Game/SMediaStore", 106,
+                         "Picture \"%s\" of the world is the file \"%s\", which does not load: %s, in \"%s\"",
+                         name, file.c_str(), fault.c_str(), source.c_str());
+    if (picture.database == nullptr) continue;
+    const std::unique_ptr<PdbRecord> record = picture.database->ReadRecord(picture.recordId);
+    if (const char* recordFault = SMediaObject::WorldRecordFault(record.get()))
+      FATAL_ERROR_DETAIL("Game/SMediaStore", 107,
+                         "Picture \"%s\" of the world is record %u, which does not load: %s, in \"%s\"", name,
+                         unsigned(picture.recordId), recordFault, source.c_str());
+  }
+  // A variant's record is read as its first use reads it, by a copy: the variant itself keeps its
+  // first ranges until it is used.
+  for (uint32_t i = firstVariant; i < variantCount && i < variants.size(); ++i) {
+    const SMediaVariant& variant = *variants[i];
+    SMediaVariant copy;
+    copy.database = variant.database;
+    copy.recordId = variant.recordId;
+    copy.dataLength = variant.dataLength;
+    copy.Load();
+  }
 }
 
 void SMediaStore::FreeEntries() {

@@ -48,8 +48,8 @@ uint32_t SSoundManager::MixerVolume(int level) {
 
 void SSoundManager::SetVolumes(int soundLevel, int musicLevel) {
   if (!speaker_) return;
-  speaker_->SetEffectsVolume(MixerVolume(std::clamp(soundLevel, 0, 10)));
-  speaker_->SetMusicVolume(MixerVolume(std::clamp(musicLevel, 0, 10)));
+  speaker_->SetEffectsVolume(MixerVolume(std::clamp(soundLevel, 0, Preferences::kLoudestVolume)));
+  speaker_->SetMusicVolume(MixerVolume(std::clamp(musicLevel, 0, Preferences::kLoudestVolume)));
 }
 
 int SSoundManager::PlaySound(SSound* sound, int level, bool loop, bool music) {

@@ -85,7 +85,9 @@ void SWorldList::OpenWorldFile(const SWorldFileEntry& entry) {
 void SWorldList::ScanWorldFiles() {
   if (game == nullptr || SGameContext(game).FileStore() == nullptr) return;
   PdbFile scanner(game, SGameContext(game).FileStore());
-  scanner.ListWorldFiles(fileEntries);
+  std::vector<std::string> gameFiles(std::begin(SSaveManager::kPackages), std::end(SSaveManager::kPackages));
+  gameFiles.emplace_back(SGame::kGameDatabase);
+  scanner.ListWorldFiles(fileEntries, gameFiles);
 }
 
 SDungeonWorld* SWorldList::FindWorld(const char* id) const {

@@ -11,6 +11,8 @@
 #include "Core/KeyNames.h"
 #include "Daxo/OS/AtomicFile.h"
 #include "Daxo/OS/Folders.h"
+#include "Daxo/ResourceSystem/ResourceSystem.h"
+#include "Daxo/ResourceSystem/Typeface.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -116,13 +118,81 @@ TEST(Preferences, ValuesAreClampedOrReplacedByDefaults) {
       {"drawDistance=40", &Preferences::drawDistance, 21},
       {"extraViewSize=-1", &Preferences::extraViewSize, 0},
       {"extraViewSize=101", &Preferences::extraViewSize, 100},
-      {"soundVolume=25", &Preferences::soundVolume, 25},  // the sound manager clamps it
+      {"soundVolume=25", &Preferences::soundVolume, 10},  // as the sound manager plays it
+      {"musicVolume=-4", &Preferences::musicVolume, 0},
       {"windowWidth=12ab", &Preferences::windowWidth, 1280},
       {"windowWidth=", &Preferences::windowWidth, 1280},
       {"windowWidth=99999999999", &Preferences::windowWidth, 1280},
       {"windowWidth = 800 ", &Preferences::windowWidth, 800},
   };
   for (const Case& c : cases) EXPECT_EQ(Read(c.file).*c.field, c.expected) << c.file;
+}
+
+// Each value the game does not take as the file gives it is named, and the options hold what the game
+// uses, which is what the next save writes.
+TEST(Preferences, ValuesNotTakenAsGivenAreNamedAndWrittenAsUsed) {
+  struct Case {
+    const char* file;
+    std::vector<std::string> notes;
+    const char* written;  // the line the next save writes, or none
+  };
+  const Case cases[] = {
+      {"soundVolume=1000", {"soundVolume=1000 is taken as 10: it runs from 0 to 10"}, "soundVolume=10"},
+      {"musicVolume=-2", {"musicVolume=-2 is taken as 0: it runs from 0 to 10"}, "musicVolume=0"},
+      {"drawDistance=40", {"drawDistance=40 is taken as 21: it runs from 7 to 21"}, "drawDistance=21"},
+      {"videoMode=5", {"videoMode=5 is taken as 2: it runs from 0 to 2"}, "videoMode=2"},
+      {"extraViewSize=-1", {"extraViewSize=-1 is taken as 0: it runs from 0 to 100"}, "extraViewSize=0"},
+      {"compassPosition=-3",
+       {"compassPosition=-3 is taken as 0: 1 puts the compass above the map, any other value below it"},
+       "compassPosition=0"},
+      {"controlsPosition=2",
+       {"controlsPosition=2 is taken as 0: 1 puts the controls on the left, any other value on the right"},
+       "controlsPosition=0"},
+      {"keyUse=999", {"keyUse=999 is no key that can be bound: its default 32 is used"}, "keyUse=32"},
+      {"keyUse=space", {"keyUse=space is no key that can be bound: its default 32 is used"}, "keyUse=32"},
+      {"soundVolume=loud", {"soundVolume=loud is no number: its default 6 is used"}, "soundVolume=6"},
+      {"autosaveIsEnabled=yes",
+       {"autosaveIsEnabled=yes is neither true, false, 1 nor 0: its default true is used"},
+       "autosaveIsEnabled=true"},
+      // The main window finds keyForward first: W moves forward, and the strafe has no key. Both stay
+      // as they are, as the game's record holds them; the options screen mends them.
+      {"keyLeft=87",
+       {"keyLeft=87 is the key of keyForward as well: the key acts as keyForward, and keyLeft never does"},
+       "keyLeft=87"},
+      {"keyForward=69\nkeyTurnRight=69",
+       {"keyTurnRight=69 is the key of keyForward as well: the key acts as keyForward, and keyTurnRight "
+        "never "
+        "does"},
+       "keyTurnRight=69"},
+      {"futureOption=1", {"futureOption=1 is no setting of the game: it is not kept"}, nullptr},
+      {"soundVolume=3\nsoundVolume=9",
+       {"soundVolume is given again on line 2: its last value, \"9\", is the one read"},
+       "soundVolume=9"},
+      {"this line has no equals sign",
+       {"line 1, \"this line has no equals sign\", holds no setting"},
+       nullptr},
+      {"soundVolume=9\n[extra]\nmusicVolume=1",
+       {"the section \"[extra]\" on line 2 hides the settings after it: they take their defaults"},
+       "musicVolume=4"},
+      {"soundVolume=10\nmusicVolume=0\ncompassPosition=0\ncontrolsPosition=1\nkeyUse=13\ndrawDistance=7",
+       {},
+       "keyUse=13"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    Preferences prefs;
+    std::istringstream in(c.file);
+    EXPECT_EQ(prefs.LoadFromStream(in), c.notes);
+    const std::string written = "\n" + prefs.ToIniText();
+    if (c.written != nullptr)
+      EXPECT_NE(written.find("\n" + std::string(c.written) + "\n"), std::string::npos);
+    // What was written reads back without a word.
+    std::istringstream again(prefs.ToIniText());
+    Preferences reread;
+    const std::vector<std::string> notes = reread.LoadFromStream(again);
+    for (const std::string& note : notes) EXPECT_NE(note.find(" never does"), std::string::npos) << note;
+    EXPECT_EQ(reread.ToIniText(), prefs.ToIniText());
+  }
 }
 
 TEST(Preferences, KeyCodesOutsideTheTableTakeTheDefault) {
@@ -232,6 +302,63 @@ TEST_F(PreferencesFile, UnknownKeysLastOnlyUntilTheNextSave) {
   std::string written = dir.ReadFile("Orvane/config.ini");
   EXPECT_EQ(written.find("futureOption"), std::string::npos);
   EXPECT_NE(written.find("\nmusicVolume=2\n"), std::string::npos);
+}
+
+// The game's own load names them in its error log, each in a line with the file, and its next save
+// writes what the game uses.
+TEST_F(PreferencesFile, TheLoadLogsEachValueNotTakenAsGiven) {
+  dir.WriteFile("Orvane/config.ini", "soundVolume=1000\ncompassPosition=-3\nkeyLeft=87\n");
+  Preferences prefs;
+  prefs.Load();
+  const std::string file = "config.ini \"" + dir / "Orvane/config.ini" + "\": ";
+  EXPECT_EQ(
+      dir.ReadFile("Orvane/logs/errorlog.txt"),
+      file + "soundVolume=1000 is taken as 10: it runs from 0 to 10.\n" + file +
+          "compassPosition=-3 is taken as 0: 1 puts the compass above the map, any other value below it.\n" +
+          file +
+          "keyLeft=87 is the key of keyForward as well: the key acts as keyForward, and keyLeft never "
+          "does.\n");
+  prefs.Save();
+  const std::string written = "\n" + dir.ReadFile("Orvane/config.ini");
+  for (const char* line :
+       {"\nsoundVolume=10\n", "\ncompassPosition=0\n", "\nkeyLeft=87\n", "\nkeyForward=87\n"})
+    EXPECT_NE(written.find(line), std::string::npos) << line;
+}
+
+// The text drawer draws with "orvane" when the fonts hold no typeface of the name: that is what the
+// options keep.
+TEST_F(PreferencesFile, AFontTheResourcesLackIsNamedAndReplaced) {
+  Daxo::ResourceSystem::Initialize();
+  Daxo::ResourceSystem& resources = Daxo::ResourceSystem::Instance();
+  resources.RemovePaths();
+  resources.ClearCache();
+  resources.RegisterFactory(".ttf", &Daxo::Typeface::Create);
+  dir.WriteFile("data/fonts/serif.ttf", "not read here");
+  dir.WriteFile("data/fonts/licence.txt", "a text");
+  resources.AddPath(dir / "data");
+  const struct {
+    const char* font;
+    const char* used;
+    std::string note;
+  } cases[] = {
+      {"serif", "serif", ""},
+      {"missing", "orvane", "font=missing names no font among the resources: \"orvane\" is used"},
+      {"licence", "orvane", "font=licence names no font among the resources: \"orvane\" is used"},
+      {"../fonts/serif", "orvane",
+       "font=../fonts/serif names no font among the resources: \"orvane\" is used"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.font);
+    std::remove((dir / "Orvane/logs/errorlog.txt").c_str());
+    dir.WriteFile("Orvane/config.ini", std::string("font=") + c.font + "\n");
+    Preferences prefs;
+    prefs.Load();
+    EXPECT_EQ(prefs.font, c.used);
+    const std::string log =
+        c.note.empty() ? "" : "config.ini \"" + dir / "Orvane/config.ini" + "\": " + c.note + ".\n";
+    EXPECT_EQ(dir.ReadFile("Orvane/logs/errorlog.txt"), log);
+  }
+  resources.RemovePaths();
 }
 
 TEST_F(PreferencesFile, AConfigThatIsNoRegularFileGivesDefaultsWithoutWaiting) {

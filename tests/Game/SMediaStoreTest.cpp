@@ -25,6 +25,7 @@
 #include "Main/GameSetup.h"
 #include "Objects/SNamedRecord.h"
 #include "common/BmpWriter.h"
+#include "common/DdsWriter.h"
 #include "common/RawBitmapWriter.h"
 #include "common/WorldRecordWriter.h"
 #include "support/FatalHook.h"
@@ -323,12 +324,18 @@ TEST_F(SMediaStoreTest, BrokenChunksAreFatal) {
        "Missing record \"OrvaneTest record 4002\""},
       {"wrong '=' tag", [](Records& r) { MediaRecordOf(r, 4002)[0] = '?'; }, "Core/SArchive", 140,
        "OrvaneTest record 4002: expected tag '=' (0x3D), found '?' (0x3F)"},
-      {"no picture record", [](Records& r) { Without(r, 4001); }, "Game/SMediaStore", 103,
-       "Picture record 4001 is missing from \"OrvaneTest\""},
+      // A picture record that would not draw refuses the world as it opens.
+      {"no picture record", [](Records& r) { Without(r, 4001); }, "Game/SMediaStore", 107,
+       "Picture \"bres_sign\" of the world is record 4001, which does not load: it is missing, in "
+       "\"OrvaneTest record 4000\""},
       {"picture record without '>'", [](Records& r) { MediaRecordOf(r, 4001)[0] = '?'; }, "Game/SMediaStore",
-       104, "Picture record 4001 of \"OrvaneTest\" has no picture tag"},
+       107,
+       "Picture \"bres_sign\" of the world is record 4001, which does not load: it has no picture tag, in "
+       "\"OrvaneTest record 4000\""},
       {"raw picture past its record", [](Records& r) { MediaRecordOf(r, 4001)[6] = 40; }, "Game/SMediaStore",
-       105, "Picture record 4001 of \"OrvaneTest\" is damaged"},
+       107,
+       "Picture \"bres_sign\" of the world is record 4001, which does not load: its raw picture is damaged: "
+       "an unknown format, or indexes or a palette past the record's end, in \"OrvaneTest record 4000\""},
       {"no '?' record", [](Records& r) { Without(r, 4003); }, "Game/SMediaStore", 228,
        "Variant record 4003 is missing from \"OrvaneTest\""},
       {"wrong '?' tag", [](Records& r) { MediaRecordOf(r, 4003)[0] = '>'; }, "Game/SMediaStore", 230,
@@ -351,6 +358,91 @@ TEST_F(SMediaStoreTest, BrokenChunksAreFatal) {
     PdbFile& database = Open("OrvaneTest", records);
     EXPECT_FATAL_DETAIL(LoadAll(database), FatalHead(c.source, c.line), c.detail);
   }
+}
+
+// A picture file that would not load refuses its world as the world opens, naming the world's record,
+// the picture, the file and why, where the picture's first drawing used to end the game.
+TEST_F(SMediaStoreTest, APictureFileThatWouldNotLoadRefusesTheWorldAsItOpens) {
+  const std::vector<uint8_t> dds =
+      OrvaneTools::DdsWriter::Write(OrvaneTools::RgbaImage(8, 8), OrvaneTools::DdsWriter::Format::Dxt1);
+  const std::vector<uint8_t> bmp = OrvaneTools::BmpWriter::Write(OrvaneTools::RgbaImage(5, 3), 24);
+  ASSERT_EQ(dds.size(), 128u + 32);
+  ASSERT_EQ(bmp.size(), 54u + 3 * 16);
+  auto text = [](const std::vector<uint8_t>& bytes, size_t size) {
+    return std::string(bytes.begin(), bytes.begin() + std::min(size, bytes.size()));
+  };
+  std::string dxt6 = text(dds, dds.size());
+  dxt6[87] = '6';
+  std::string paletted = text(bmp, bmp.size());
+  paletted[28] = 8;  // 8 bits per pixel
+  const struct {
+    const char* what;
+    const char* file;
+    std::string bytes;
+    std::string fault;
+  } cases[] = {
+      {"DDS of another block kind", "wall.dds", dxt6,
+       "its header is no DDS header of DXT1 to DXT5 blocks that the reader takes"},
+      {"DDS cut short", "wall.dds", text(dds, 150),
+       "it is cut short: its header promises 160 bytes, the file holds 150"},
+      {"paletted BMP", "wall.bmp", paletted,
+       "its header is no BMP header of 24 or 32 bits or black and white that the reader takes"},
+      {"BMP cut short", "wall.bmp", text(bmp, 80),
+       "it is cut short: its header promises 102 bytes, the file holds 80"},
+      {"a sound under the picture's name", "wall.wav", text(bmp, bmp.size()),
+       "no picture is read from a \".wav\" file"},
+  };
+  int round = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    // Each case in a folder of its own: a location reads a folder's files once.
+    const std::string root = "res" + std::to_string(round++);
+    files.WriteFile(root + "/worlds/bres/floor.bmp", text(bmp, bmp.size()));
+    files.WriteFile(root + "/worlds/bres/" + c.file, c.bytes);
+    Resources().RemovePaths();
+    Resources().ClearCache();
+    Resources().AddPath(files / root);
+    WorldRecordWriter::MediaChunk chunk;
+    chunk.pictures = {FilePicture("bres_floor"), FilePicture("bres_wall")};
+    store = std::make_unique<SMediaStore>();
+    PdbFile& database = Open("OrvaneRes", WorldRecordWriter::MediaRecords(kChunk, chunk));
+    uint32_t cursor = kChunk;
+    SArchive archive(nullptr);
+    EXPECT_FATAL_DETAIL(store->Load(database, cursor, archive, 133), FatalHead("Game/SMediaStore", 106),
+                        "Picture \"bres_wall\" of the world is the file \"" + files / root + "/worlds/bres/" +
+                            c.file + "\", which does not load: " + c.fault +
+                            ", in \"OrvaneRes record 4000\"");
+  }
+}
+
+// A variant's record is read as the world opens too, by a copy: the variant keeps its first ranges
+// until it is used.
+TEST_F(SMediaStoreTest, AVariantRecordThatWouldNotLoadRefusesTheWorldAsItOpens) {
+  WorldRecordWriter::MediaChunk chunk;
+  chunk.pictures = {RecordPicture("bres_sign", 4, 4)};
+  chunk.variants = {Variant("bres_sign_red", "bres_sign", {7, 8})};
+  chunk.variants[0].ranges.enabled[1] = 1;
+  chunk.variants[0].ranges.high[2] = 100;
+  // '<' 4000, '>' 4001, '=' 4002, '?' 4003.
+  Records records = WorldRecordWriter::MediaRecords(kChunk, chunk);
+  MediaRecordOf(records, 4003)[0] = '>';
+  uint32_t cursor = kChunk;
+  SArchive archive(nullptr);
+  EXPECT_FATAL_DETAIL(store->Load(Open("OrvaneTest", records), cursor, archive, 133),
+                      FatalHead("Game/SMediaStore", 230),
+                      "Variant record 4003 of \"OrvaneTest\" has no variant tag");
+
+  store = std::make_unique<SMediaStore>();
+  cursor = kChunk;
+  store->Load(Open("OrvaneTest", WorldRecordWriter::MediaRecords(kChunk, chunk)), cursor, archive, 133);
+  SMediaVariant& variant = *store->variants[1];
+  EXPECT_FALSE(variant.IsLoaded());
+  EXPECT_EQ(variant.data, nullptr);
+  EXPECT_EQ(variant.ranges.enabled[1], 0);
+  EXPECT_EQ(variant.ranges.high[2], 255);
+  variant.Load();
+  EXPECT_EQ(variant.ranges.enabled[1], 1);
+  EXPECT_EQ(variant.ranges.high[2], 100);
 }
 
 TEST_F(SMediaStoreTest, AChunkThatRunsPastTheLastRecordIdIsFatal) {

@@ -25,6 +25,7 @@
 #include "Objects/SItemEntry.h"
 #include "Objects/SItemType.h"
 #include "common/PlayDriver.h"
+#include "support/FatalHook.h"
 #include "support/SampleGame.h"
 #include "support/WorldFixtures.h"
 #include "support/WorldImage.h"
@@ -109,6 +110,22 @@ TEST_F(SampleWorldFiles, AnIsleWhoseRecordsDoNotReadIsLeftOutAndTheBaseGameStart
   EXPECT_EQ(game().worldList.FindWorld("isle"), nullptr);
   EXPECT_EQ(game().FindItemType("isle_pearl"), nullptr);
   driver->RunFramesUnseen(3);
+}
+
+// A damaged package of the game is no world left out: the game opens it by name, and that opening's
+// report is the one line about it (at start here, as the isle makes the game open its packages).
+TEST_F(SampleWorldFiles, ADamagedPackageOfTheGameIsReportedOnceAsItIsOpened) {
+  std::ifstream in(OrvaneTest::SampleDataFolder() + "/pdbs/OrvaneSound.pdb", std::ios::binary);
+  const WorldBytes sound{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  ASSERT_GT(sound.size(), 50u);
+  try {
+    StartWith("OrvaneSound.pdb", WorldBytes(sound.begin(), sound.begin() + 50));
+    ADD_FAILURE() << "the game started";
+  } catch (const OrvaneTest::FatalErrorException& fatal) {
+    EXPECT_EQ(fatal.message(), OrvaneTest::FatalHead("Core/PdbFile", 131));
+    EXPECT_EQ(fatal.detail(), "Damaged database \"" + isleFile + "\": its 50 bytes hold no header of 78");
+  }
+  EXPECT_EQ(Log(), "");
 }
 
 TEST_F(SampleWorldFiles, AnIsleWhoseRecordTableIsOutOfOrderIsLeftOut) {

@@ -32,6 +32,8 @@
 #include "States/SStateMain.h"
 #include "States/SStateSettings.h"
 #include "States/SStateShop.h"
+#include "common/BmpWriter.h"
+#include "common/DdsWriter.h"
 #include "hss/hssDevice.h"
 #include "support/DestroyProbe.h"
 #include "support/DisplayDriverRecording.h"
@@ -420,6 +422,51 @@ TEST_F(StartUpTest, AMissingPictureFileIsFatalNamingIt) {
   Mount(SampleWithout("controls/inventory/equipp.bmp"));
   EXPECT_FATAL_DETAIL(Start(), FatalHead("Daxo/ResourceSystem/ResourceSystem.h", 41),
                       "Failed to load \"controls/inventory/equipp\"");
+}
+
+// A damaged picture the game names itself ends the start with a report naming its file, where it used
+// to end the game when first drawn (a cut-scene's picture at New game, a button in a dialog).
+TEST_F(StartUpTest, ADamagedGamePictureEndsTheStartNamingTheFile) {
+  const std::vector<uint8_t> dds =
+      OrvaneTools::DdsWriter::Write(OrvaneTools::RgbaImage(8, 8), OrvaneTools::DdsWriter::Format::Dxt1);
+  const std::vector<uint8_t> bmp = OrvaneTools::BmpWriter::Write(OrvaneTools::RgbaImage(5, 3), 24);
+  ASSERT_EQ(dds.size(), 128u + 32);
+  ASSERT_EQ(bmp.size(), 54u + 3 * 16);
+  std::vector<uint8_t> noise(5000);
+  for (size_t i = 0; i < noise.size(); ++i) noise[i] = uint8_t(i * 37 + 11);
+  const struct {
+    const char* file;
+    std::vector<uint8_t> bytes;
+    std::string fault;
+  } cases[] = {
+      {"controls/scenes/intro02a.dds", std::vector<uint8_t>(dds.begin(), dds.begin() + 150),
+       "it is cut short: its header promises 160 bytes, the file holds 150"},
+      {"controls/general/stonebutton.bmp", noise,
+       "its header is no BMP header of 24 or 32 bits or black and white that the reader takes"},
+      // Another kind of file under a picture's name, in a location searched first.
+      {"controls/cards/frame.dds", bmp,
+       "its header is no DDS header of DXT1 to DXT5 blocks that the reader takes"},
+      // A creature's frame, which the game names itself among a package's pictures.
+      {"worlds/bres/skeleton-step6.bmp", std::vector<uint8_t>(bmp.begin(), bmp.begin() + 80),
+       "it is cut short: its header promises 102 bytes, the file holds 80"},
+  };
+  Mount();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    fs::remove_all(temp / "docs/Orvane/controls");
+    fs::remove_all(temp / "docs/Orvane/worlds");
+    AddUserFile(c.file, c.bytes);
+    // The locations read a folder once: mounted again, they see the new file.
+    Resources().RemovePaths();
+    Resources().ClearCache();
+    GameSetup::AddResourceLocations({temp / "program", temp / "nowhere", temp / "program", temp / "docs"});
+    EXPECT_FATAL_DETAIL(
+        Start(), FatalHead("Game/SControlPictures", 214),
+        "Damaged picture \"" + temp / ("docs/Orvane/" + std::string(c.file)) + "\": " + c.fault);
+    // The half-started game's release loads the creatures' frames again: not the damaged one.
+    Resources().RemovePaths();
+    game.reset();
+  }
 }
 
 TEST_F(StartUpTest, AnOverrideFileReplacesItsDatabaseRecord) {

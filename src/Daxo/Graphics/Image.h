@@ -11,6 +11,7 @@
 namespace Daxo {
 
 class ResourceEntry;
+class ResourceSystem;
 
 // Format codes of an image's pixels.
 enum ImageFormat : int32_t {
@@ -62,6 +63,20 @@ class Image : public Resource {
   // Decodes a whole picture file by its extension (".dds", ".ktx", ".bmp", ".pcx"); `id` names the
   // picture in reports. The image must be empty.
   void LoadFromMemory(const std::string& extension, const std::string& id, const uint8_t* data, size_t size);
+
+  // The most bytes of a file's start that a reader's header rule reads.
+  static constexpr size_t kHeadBytes = 128;
+  // The header rule of the extension's reader on a file of `fileSize` bytes whose first bytes are
+  // `head` (the whole file, or at least kHeadBytes of it): what the header says and the bytes it
+  // promises, no pixel read. Empty when the reader takes the file, else why not ("it is cut short:
+  // ..."). A DDS or BMP file the rule takes decodes; the other kinds keep faults inside their data.
+  static std::string CheckHeader(const std::string& extension, const uint8_t* head, size_t headSize,
+                                 uint64_t fileSize);
+  // The header rule on the file the resource system would make the id's resource from, without making
+  // it: empty when no location holds the id, or when the file would load as a picture; else why not,
+  // and `file` then says where it lies. A file of an extension the system makes no picture of is
+  // refused too.
+  static std::string CheckResource(ResourceSystem& resources, const std::string& id, std::string& file);
 };
 
 }  // namespace Daxo

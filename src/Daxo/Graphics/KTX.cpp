@@ -114,35 +114,62 @@ void CheckOrientation(const KeyValues& pairs) {
 
 }  // namespace
 
-void LoadImage(Image& image, const uint8_t* data, size_t size) {
-  if (size < sizeof kIdentifier || std::memcmp(data, kIdentifier, sizeof kIdentifier) != 0)
+Header ReadHeader(const uint8_t* head, size_t headSize, uint64_t fileSize) {
+  if (headSize < sizeof kIdentifier || std::memcmp(head, kIdentifier, sizeof kIdentifier) != 0)
     throw InvalidFileIdentifier();
-  ByteCursor file(data, size, &ShortFile);
+  ByteCursor file(head, headSize, &ShortFile);
   file.Seek(sizeof kIdentifier);
   if (file.U32() != kLittleEndian) throw UnsupportedEndianness();
-  const uint32_t glType = file.U32();
+  Header header;
+  header.glType = file.U32();
   const uint32_t glTypeSize = file.U32();
   const uint32_t glFormat = file.U32();
-  const uint32_t glInternalFormat = file.U32();
+  header.glInternalFormat = file.U32();
   const uint32_t glBaseInternalFormat = file.U32();
-  const uint32_t pixelWidth = file.U32();
-  const uint32_t pixelHeight = file.U32();
+  header.pixelWidth = file.U32();
+  header.pixelHeight = file.U32();
   const uint32_t pixelDepth = file.U32();
   const uint32_t arrayElements = file.U32();
   const uint32_t faces = file.U32();
-  const uint32_t mipmapLevels = file.U32();
-  const uint32_t keyValueBytes = file.U32();
+  header.mipmapLevels = file.U32();
+  header.keyValueBytes = file.U32();
+  if (fileSize < headSize) ShortFile();
 
-  const Kind& kind = FindKind(glType, glInternalFormat);
+  const Kind& kind = FindKind(header.glType, header.glInternalFormat);
   if (glTypeSize != kind.glTypeSize || glFormat != kind.glFormat ||
-      glInternalFormat != kind.glInternalFormat || glBaseInternalFormat != kind.glBaseInternalFormat)
+      header.glInternalFormat != kind.glInternalFormat || glBaseInternalFormat != kind.glBaseInternalFormat)
     throw InvalidHeader();
-  if (pixelDepth != 0 || arrayElements != 0 || faces != 1 || mipmapLevels == 0) throw InvalidHeader();
+  if (pixelDepth != 0 || arrayElements != 0 || faces != 1 || header.mipmapLevels == 0) throw InvalidHeader();
   // One-dimensional textures (height 0) are no picture; sizes must fit the image's signed fields.
-  if (pixelWidth == 0 || pixelHeight == 0 || pixelWidth > 0x7FFFFFFF || pixelHeight > 0x7FFFFFFF)
+  if (header.pixelWidth == 0 || header.pixelHeight == 0 || header.pixelWidth > 0x7FFFFFFF ||
+      header.pixelHeight > 0x7FFFFFFF)
     throw InvalidHeader();
 
-  const KeyValues pairs = ReadKeyValues(file, keyValueBytes);
+  // Each level is its size word and its padded bytes; every level takes some, so the sum outgrows
+  // the file long before a huge count ends.
+  uint64_t promised = kHeaderBytes + uint64_t(header.keyValueBytes);
+  uint32_t level = 0;
+  for (; level < header.mipmapLevels && promised <= fileSize; ++level)
+    promised += 4 + RoundUp4(ExpectedLevelSize(kind.levelSize, LevelDimension(header.pixelWidth, level),
+                                               LevelDimension(header.pixelHeight, level)));
+  if (promised > fileSize) {
+    InvalidHeader cutShort;
+    cutShort.cause = PictureRefusal::CutShortCause(promised, fileSize, level < header.mipmapLevels);
+    cutShort.cutShort = true;
+    throw cutShort;
+  }
+  return header;
+}
+
+void LoadImage(Image& image, const uint8_t* data, size_t size) {
+  const Header header = ReadHeader(data, size, size);
+  const Kind& kind = FindKind(header.glType, header.glInternalFormat);
+  const uint32_t pixelWidth = header.pixelWidth, pixelHeight = header.pixelHeight;
+  const uint32_t mipmapLevels = header.mipmapLevels;
+  ByteCursor file(data, size, &ShortFile);
+  file.Seek(kHeaderBytes);
+
+  const KeyValues pairs = ReadKeyValues(file, header.keyValueBytes);
   CheckOrientation(pairs);
 
   // First pass: every level's size is checked against its dimensions and against the file.

@@ -54,4 +54,22 @@ bool FSResourcePath::List(const std::string& folderId, std::vector<std::string>&
   return true;
 }
 
+void FSResourcePath::ListBelow(const std::string& folderId, std::vector<std::string>& ids) {
+  ids.clear();
+  // Folders linked into themselves would never end: ids go no deeper than any data lays them.
+  constexpr size_t kDeepest = 16;
+  std::vector<std::pair<std::string, size_t>> pending{{folderId, 0}};
+  while (!pending.empty()) {
+    const auto [folder, depth] = pending.back();
+    pending.pop_back();
+    std::vector<std::string> names;
+    if (!List(folder, names)) continue;
+    for (const std::string& name : names) ids.push_back(JoinId(folder, name));
+    if (depth == kDeepest) continue;
+    for (DirectoryIterator it(Path(root_).Join(folder).Text()); !it.AtEnd(); it.Increment())
+      if (it.IsDirectory())
+        pending.emplace_back(JoinId(folder, Path(it.EntryPath()).GetFileName().Text()), depth + 1);
+  }
+}
+
 }  // namespace Daxo

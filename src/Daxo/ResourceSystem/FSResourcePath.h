@@ -18,6 +18,7 @@ class FSResourcePath : public ResourcePath {
 
   ResourceEntry* Find(const std::string& id) override;
   bool List(const std::string& folderId, std::vector<std::string>& names) override;
+  void ListBelow(const std::string& folderId, std::vector<std::string>& ids) override;
 
  private:
   // Stem to full path of the files of one folder.

@@ -22,6 +22,9 @@ class ResourceEntry {
   virtual bool GetSize(uint64_t& size) = 0;
   // Reads exactly count bytes from the entry's start.
   virtual bool Read(void* buffer, uint64_t count) = 0;
+  // Reads the entry's first count bytes, and no more of it than that takes: a look at a header. An
+  // archive checks its entry's bytes only when they are read whole.
+  virtual bool ReadHead(void* buffer, uint64_t count) { return Read(buffer, count); }
   // Resizes the vector to the entry's size plus extra zero bytes and reads the entry into it.
   virtual bool ReadAll(std::vector<uint8_t>& bytes, uint64_t extra) = 0;
   virtual ResourceSystem* GetSystem() const = 0;

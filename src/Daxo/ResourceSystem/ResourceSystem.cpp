@@ -39,6 +39,10 @@ void ResourceSystem::Initialize() {
   std::atexit(&ResourceSystem::Shutdown);
 }
 
+bool ResourceSystem::IsInitialized() {
+  return instance != nullptr;
+}
+
 ResourceSystem& ResourceSystem::Instance() {
   if (!instance) FATAL_ERROR("Daxo/ResourceSystem/ResourceSystem", 30);
   return *instance;
@@ -62,6 +66,11 @@ void ResourceSystem::AddPath(const std::string& path) {
   } else if (status.type == FileStatus::kRegularFile && IsArchiveExtension(location.GetExtension().Text())) {
     paths_.push_back(std::make_unique<ZipResourcePath>(this, path));
   }
+}
+
+ResourceSystem::Factory ResourceSystem::FactoryOf(const std::string& extension) const {
+  auto factory = factories_.find(extension);
+  return factory != factories_.end() ? factory->second : nullptr;
 }
 
 bool ResourceSystem::IsValidId(const std::string& id) {
@@ -113,6 +122,13 @@ ResourceEntry* ResourceSystem::GetEntry(const std::string& id) {
   return origin->second;
 }
 
+ResourceEntry* ResourceSystem::FindEntry(const std::string& id) {
+  if (!IsValidId(id)) return nullptr;
+  for (auto path = paths_.rbegin(); path != paths_.rend(); ++path)
+    if (ResourceEntry* entry = (*path)->Find(id)) return entry;
+  return nullptr;
+}
+
 std::string ResourceSystem::GetExtension(const std::string& id) {
   return GetEntry(id)->GetExtension();
 }
@@ -126,6 +142,18 @@ void ResourceSystem::ListResources(const std::string& folderId, std::vector<std:
   }
   std::stable_sort(names.begin(), names.end());
   names.erase(std::unique(names.begin(), names.end()), names.end());
+}
+
+void ResourceSystem::ListResourcesBelow(const std::string& folderId, std::vector<std::string>& ids) {
+  ids.clear();
+  if (!IsValidFolderId(folderId)) return;
+  std::vector<std::string> scratch;
+  for (auto path = paths_.rbegin(); path != paths_.rend(); ++path) {
+    (*path)->ListBelow(folderId, scratch);
+    ids.insert(ids.end(), scratch.begin(), scratch.end());
+  }
+  std::sort(ids.begin(), ids.end());
+  ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
 }
 
 void ResourceSystem::RunLuaTable(ResourceEntry& entry) {
@@ -163,8 +191,9 @@ std::string ResourceSystem::DescribeLocations() const {
 }
 
 void ResourceSystem::RemovePaths() {
-  // The origins point into the locations.
+  // The origins and the marks point into the locations.
   origins_.clear();
+  soundEntries_.clear();
   paths_.clear();
   askedLocations_.clear();
 }

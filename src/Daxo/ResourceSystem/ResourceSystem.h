@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "Daxo/Lua/Lua.h"
@@ -32,12 +33,15 @@ class ResourceSystem {
 
   // The process-wide object: built once, torn down at process exit.
   static void Initialize();
+  static bool IsInitialized();
   static ResourceSystem& Instance();
   static void Shutdown();
 
   // Sets the factory of an exact extension, dot included (".dds"); case matters. A second
   // registration of the same extension replaces the first.
   void RegisterFactory(const std::string& extension, Factory factory);
+  // The factory of the extension; null when none is registered.
+  Factory FactoryOf(const std::string& extension) const;
 
   // Adds a folder, or an archive (a regular file) ending in ".pak", ".zip", ".obb" or ".orvaneworld".
   // Anything else, and a missing path, is ignored.
@@ -82,10 +86,21 @@ class ResourceSystem {
 
   // The entry the id's resource was made from; fatal when there is none.
   ResourceEntry* GetEntry(const std::string& id);
+  // The entry Load would make the id's resource from, without making it; null when no location holds
+  // the id (or the id is malformed).
+  ResourceEntry* FindEntry(const std::string& id);
+  // Entries a check of their file found sound, so that a file many openings ask about is read once;
+  // the marks go with the locations.
+  bool IsMarkedSound(const ResourceEntry* entry) const { return soundEntries_.count(entry) != 0; }
+  void MarkSound(const ResourceEntry* entry) { soundEntries_.insert(entry); }
+  void ForgetMarks() { soundEntries_.clear(); }
   std::string GetExtension(const std::string& id);
 
   // The names inside the folder from every location, sorted and without duplicates.
   void ListResources(const std::string& folderId, std::vector<std::string>& names);
+  // The ids in the folder and every folder below it, from every location, sorted and without
+  // duplicates.
+  void ListResourcesBelow(const std::string& folderId, std::vector<std::string>& ids);
 
   // Runs the entry as a Lua chunk that must return one table, and leaves that table on the Lua stack.
   void RunLuaTable(ResourceEntry& entry);
@@ -115,6 +130,7 @@ class ResourceSystem {
   std::vector<std::string> askedLocations_;
   std::unordered_map<std::string, std::unique_ptr<Resource>, IdHash> cache_;
   std::unordered_map<const Resource*, ResourceEntry*> origins_;
+  std::unordered_set<const ResourceEntry*> soundEntries_;
 };
 
 }  // namespace Daxo

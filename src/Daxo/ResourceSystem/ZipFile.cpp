@@ -193,4 +193,39 @@ bool ZipFile::Read(const Entry& entry, void* buffer, uint64_t count) {
   return true;
 }
 
+bool ZipFile::ReadHead(const Entry& entry, void* buffer, uint64_t count) {
+  if (count > entry.uncompressedSize) return false;
+  uint64_t dataOffset = 0;
+  if (!FindData(entry, dataOffset) || !file_.SeekFromStart(static_cast<int64_t>(dataOffset))) return false;
+  if (count == 0) return true;
+  if (!entry.deflated) return file_.Read(buffer, count);
+
+  z_stream stream{};
+  if (inflateInit2(&stream, -MAX_WBITS) != Z_OK) return false;
+  stream.next_out = static_cast<Bytef*>(buffer);
+  stream.avail_out = static_cast<uInt>(count);
+  Bytef chunk[4096];
+  uint64_t left = entry.compressedSize;
+  bool ok = true;
+  while (ok && stream.avail_out > 0) {
+    if (stream.avail_in == 0) {
+      if (left == 0) break;
+      const uInt take = static_cast<uInt>(left < sizeof(chunk) ? left : sizeof(chunk));
+      if (!file_.Read(chunk, take)) {
+        ok = false;
+        break;
+      }
+      left -= take;
+      stream.next_in = chunk;
+      stream.avail_in = take;
+    }
+    const int result = inflate(&stream, Z_NO_FLUSH);
+    if (result == Z_STREAM_END) break;
+    ok = result == Z_OK;
+  }
+  const bool complete = ok && stream.avail_out == 0;
+  inflateEnd(&stream);
+  return complete;
+}
+
 }  // namespace Daxo

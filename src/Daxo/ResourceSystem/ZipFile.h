@@ -37,6 +37,9 @@ class ZipFile {
   // Data that does not match the entry's CRC-32 (an archive damaged in place) is a fatal report
   // naming the archive and the entry.
   bool Read(const Entry& entry, void* buffer, uint64_t count);
+  // Reads the first count bytes of the entry, inflating no further than they take and without the
+  // CRC-32 check, which needs the whole entry. Not reentrant.
+  bool ReadHead(const Entry& entry, void* buffer, uint64_t count);
 
   size_t EntryCount() const { return entries_.size(); }
   // Every id, in no particular order (for tools and fuzzing).

@@ -20,6 +20,7 @@ class ZipResourceEntry : public ResourceEntry {
     return true;
   }
   bool Read(void* buffer, uint64_t count) override { return zip_->Read(record_, buffer, count); }
+  bool ReadHead(void* buffer, uint64_t count) override { return zip_->ReadHead(record_, buffer, count); }
   bool ReadAll(std::vector<uint8_t>& bytes, uint64_t extra) override {
     bytes.assign(extra + record_.uncompressedSize, 0);
     return zip_->Read(record_, bytes.data(), record_.uncompressedSize);

@@ -12,4 +12,11 @@ ResourceEntry* ZipResourcePath::Find(const std::string& id) {
   return result;
 }
 
+void ZipResourcePath::ListBelow(const std::string& folderId, std::vector<std::string>& ids) {
+  ids.clear();
+  const std::string prefix = folderId.empty() ? std::string() : folderId + "/";
+  for (std::string& id : zip_.GetIds())
+    if (id.compare(0, prefix.size(), prefix) == 0) ids.push_back(std::move(id));
+}
+
 }  // namespace Daxo

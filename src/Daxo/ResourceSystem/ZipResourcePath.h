@@ -22,6 +22,7 @@ class ZipResourcePath : public ResourcePath {
   bool List(const std::string& folderId, std::vector<std::string>& names) override {
     return zip_.List(folderId, names);
   }
+  void ListBelow(const std::string& folderId, std::vector<std::string>& ids) override;
 
   const ZipFile& GetZipFile() const { return zip_; }
 

@@ -253,3 +253,28 @@ TEST(KTX, RefusesEveryTruncationAndBrokenPairs) {
 }
 
 }  // namespace
+
+namespace {
+
+// A file cut inside its levels is found from the fixed header and the file's size alone.
+TEST(KTX, TheHeaderRuleFindsACutFileFromItsFixedHeader) {
+  KtxFile ktx;
+  ktx.width = 3;
+  ktx.height = 2;
+  ktx.pairs = {{"note", Text("hello")}};  // 4 + 11 bytes, padded to 16
+  ktx.levels = {Counting(16), Counting(4)};
+  const Bytes good = ktx.Build();
+  ASSERT_EQ(good.size(), 64u + 16 + (4 + 16) + (4 + 4));
+  EXPECT_NO_THROW(Daxo::KTX::ReadHeader(good.data(), Daxo::KTX::kHeaderBytes, good.size()));
+  bool refused = false;
+  try {
+    Daxo::KTX::ReadHeader(good.data(), Daxo::KTX::kHeaderBytes, good.size() - 1);
+  } catch (const Daxo::KTX::InvalidHeader& refusal) {
+    refused = true;
+    EXPECT_TRUE(refusal.cutShort);
+    EXPECT_EQ(refusal.cause, "it is cut short: its header promises 108 bytes, the file holds 107");
+  }
+  EXPECT_TRUE(refused);
+}
+
+}  // namespace

@@ -75,6 +75,45 @@ TEST_F(ResourceSystemTest, LaterLocationsOverrideEarlierOnes) {
   EXPECT_EQ(names, (std::vector<std::string>{"only-archive", "only-base", "world"}));
 }
 
+// What a check of a file needs before anything is made of it: the entry a load would use, the factory
+// its extension has, and every id below a folder, from folders and archives alike.
+TEST_F(ResourceSystemTest, EntriesAndIdsBelowAFolderAreFoundWithoutMakingAnything) {
+  dir.WriteFile("base/ui/a.pdb", "base a");
+  dir.WriteFile("base/ui/deep/er/b.pdb", "base b");
+  dir.WriteFile("base/other/c.pdb", "not below ui");
+  OrvaneTools::ZipArchive zip;
+  zip.AddDeflated("ui/a.pdb", "archive a");
+  zip.AddStored("ui/z/c.mrk", "archive c");
+  zip.AddStored("uix/d.pdb", "a folder that only starts alike");
+  ASSERT_TRUE(zip.WriteTo(dir / "expansion.pak"));
+  system.AddPath(dir / "base");
+  system.AddPath(dir / "expansion.pak");
+
+  std::vector<std::string> ids;
+  system.ListResourcesBelow("ui", ids);
+  EXPECT_EQ(ids, (std::vector<std::string>{"ui/a", "ui/deep/er/b", "ui/z/c"}));
+  system.ListResourcesBelow("missing", ids);
+  EXPECT_TRUE(ids.empty());
+  system.ListResourcesBelow("../base", ids);
+  EXPECT_TRUE(ids.empty());
+
+  Daxo::ResourceEntry* entry = system.FindEntry("ui/a");
+  ASSERT_NE(entry, nullptr);
+  EXPECT_EQ(entry->Describe(), dir / "expansion.pak" + ":ui/a.pdb");
+  EXPECT_EQ(system.FindEntry("ui/deep/er/b")->Describe(), dir / "base/ui/deep/er/b.pdb");
+  EXPECT_EQ(system.FindEntry("ui/none"), nullptr);
+  EXPECT_EQ(system.FindEntry("ui/../ui/a"), nullptr);
+  EXPECT_EQ(blobLoads, 0);
+  // The load makes it from that same entry.
+  EXPECT_EQ(BlobText(system.Load("ui/a")), "archive a");
+  EXPECT_EQ(system.GetEntry("ui/a"), entry);
+
+  EXPECT_EQ(system.FactoryOf(".pdb"), &CountingBlob);
+  EXPECT_EQ(system.FactoryOf(".mrk"), &MakeMarker);
+  EXPECT_EQ(system.FactoryOf(".PDB"), nullptr);
+  EXPECT_EQ(system.FactoryOf(".bmp"), nullptr);
+}
+
 TEST_F(ResourceSystemTest, NewestLocationWinsForAFreshId) {
   dir.WriteFile("a/x.pdb", "first");
   dir.WriteFile("b/x.pdb", "second");

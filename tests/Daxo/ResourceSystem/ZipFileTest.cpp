@@ -244,6 +244,46 @@ TEST_F(ZipFileTest, DataThatMissesItsChecksumIsFatalNamingArchiveAndEntry) {
       OrvaneTest::FatalHead("Daxo/ResourceSystem/ZipFile", 170) + " (" + archive + ": notes/raw.bin)");
 }
 
+// A look at an entry's header inflates only its first bytes and leaves the checksum to the whole read.
+TEST_F(ZipFileTest, HeadReadsTakeTheFirstBytesOnly) {
+  const std::string binary = Pattern(70000);
+  ZipArchive zip;
+  zip.AddStored("stored.bin", "0123456789");
+  zip.AddDeflated("deflated.bin", "0123456789");
+  zip.AddDeflated("long.bin", binary, 1);
+  zip.AddDeflated("empty.bin", "");
+  Daxo::ZipFile file(Write(zip));
+  char buffer[128] = {};
+  for (const char* id : {"stored", "deflated"}) {
+    SCOPED_TRACE(id);
+    EXPECT_TRUE(file.ReadHead(*file.FindEntry(id), buffer, 4));
+    EXPECT_EQ(std::string(buffer, 4), "0123");
+    EXPECT_TRUE(file.ReadHead(*file.FindEntry(id), buffer, 10));
+    EXPECT_EQ(std::string(buffer, 10), "0123456789");
+    EXPECT_FALSE(file.ReadHead(*file.FindEntry(id), buffer, 11));
+  }
+  EXPECT_TRUE(file.ReadHead(*file.FindEntry("long"), buffer, sizeof(buffer)));
+  EXPECT_EQ(std::string(buffer, sizeof(buffer)), binary.substr(0, sizeof(buffer)));
+  EXPECT_TRUE(file.ReadHead(*file.FindEntry("empty"), buffer, 0));
+
+  // Damage behind the head (the last byte of both hand-laid entries) is left to the whole read.
+  std::string damaged = HandLaidArchive();
+  damaged[37] = 'x';
+  damaged[80] = 'x';
+  Daxo::ZipFile hand(WriteBytes(damaged, "hand.pak"));
+  for (const char* id : {"s", "d"}) {
+    SCOPED_TRACE(id);
+    EXPECT_TRUE(hand.ReadHead(*hand.FindEntry(id), buffer, 2));
+    EXPECT_EQ(std::string(buffer, 2), "ab");
+    EXPECT_FALSE(hand.ReadHead(*hand.FindEntry(id), buffer, 4));
+  }
+  // A deflate stream broken from its start gives nothing.
+  std::string broken = HandLaidArchive();
+  broken[73] = '\x07';  // a reserved block type
+  Daxo::ZipFile brokenFile(WriteBytes(broken, "broken.pak"));
+  EXPECT_FALSE(brokenFile.ReadHead(*brokenFile.FindEntry("d"), buffer, 1));
+}
+
 TEST_F(ZipFileTest, StructuralFaultsAreFatalNamingTheArchive) {
   auto expectFatal = [&](const std::string& archive, int line) {
     EXPECT_FATAL(Daxo::ZipFile file(archive),
