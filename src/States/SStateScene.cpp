@@ -1,8 +1,5 @@
 #include "States/SStateScene.h"
 
-#include <cstdio>
-#include <unordered_map>
-
 #include "Controls/CtrlStateBits.h"
 #include "Core/Preferences.h"
 #include "Core/SFont.h"
@@ -18,83 +15,10 @@
 #include "Game/SSoundManager.h"
 #include "Objects/SScene.h"
 #include "Objects/SScenePage.h"
+#include "Objects/SScenePictures.h"
 #include "Objects/SScenes.h"
 
 namespace {
-
-using List = SStateScene::ScenePictureList;
-
-std::string Named(const char* prefix, const std::string& letter) {
-  return std::string("controls/scenes/") + prefix + letter;
-}
-
-// The frames of a cycle of letters, repeated, then a closing letter.
-List Cycle(const char* prefix, const std::vector<const char*>& cycle, int repeats, const char* last,
-           int32_t interval) {
-  List list;
-  for (int r = 0; r < repeats; ++r)
-    for (const char* letter : cycle) list.pictures.push_back(Named(prefix, letter));
-  if (last != nullptr) list.pictures.push_back(Named(prefix, last));
-  list.interval = interval;
-  list.playOnce = true;
-  return list;
-}
-
-List NumberedList(const char* prefix, int count, int32_t interval) {
-  List list;
-  for (int i = 1; i <= count; ++i) {
-    char number[8];
-    std::snprintf(number, sizeof number, "%02d", i);
-    list.pictures.push_back(Named(prefix, number));
-  }
-  list.interval = interval;
-  return list;
-}
-
-List LetteredList(const char* prefix, int32_t interval) {
-  List list;
-  for (const char* letter : {"a", "b", "c", "d", "e", "f", "g", "h"})
-    list.pictures.push_back(Named(prefix, letter));
-  list.interval = interval;
-  return list;
-}
-
-List Single(const char* name) {
-  List list;
-  list.pictures.push_back(std::string("controls/scenes/") + name);
-  list.interval = 100;
-  return list;
-}
-
-const List kL1 = Cycle("intro01", {"a", "b"}, 4, nullptr, 600);
-const List kL2 = [] {
-  List list = Cycle("intro02", {"a", "a", "a"}, 1, nullptr, 200);
-  for (const char* letter : {"b", "c", "d", "e", "f", "g", "h"})
-    list.pictures.push_back(Named("intro02", letter));
-  return list;
-}();
-const List kL3 = Cycle("intro03", {"a", "e", "f", "g", "h", "g", "f", "e", "a", "a", "a", "a", "a",
-                                   "b", "c", "d", "c", "b", "a", "e", "f", "e", "a", "b", "c", "b"},
-                       4, "a", 90);
-const List kL4 = Cycle("intro04", {"a", "b", "c", "d", "e", "d", "b", "a", "f", "g", "h",  "g", "f",
-                                   "a", "a", "a", "a", "a", "b", "c", "b", "a", "f", "h2", "f"},
-                       4, "a", 90);
-const List kL5 = NumberedList("goodend", 30, 100);
-const List kL6 = NumberedList("badend", 30, 100);
-const List kL7 = Single("end-scroll");
-const List kL8 = Single("misspack-end");
-const List kL9 = LetteredList("misspack-intro01", 150);
-const List kL10 = LetteredList("misspack-intro02", 150);
-const List kL11 = Cycle("misspack-intro03", {"a", "b", "c", "b", "c", "b", "c", "b", "c"}, 1, "a", 600);
-
-const std::unordered_map<std::string, std::vector<const List*>> kScenePictures = {
-    {"bres_intro", {&kL1, &kL2, &kL3, &kL4, &kL3, &kL4}},
-    {"bres_goodending", {&kL5, &kL2, &kL4, &kL5}},
-    {"bres_badending", {&kL6, &kL4, &kL3, &kL7, &kL4}},
-    {"isle_misspack-bad-end", {&kL8, &kL8}},
-    {"isle_misspack-good-end", {&kL8, &kL8}},
-    {"isle_misspack-intro", {&kL9, &kL10, &kL11, &kL10}},
-};
 
 struct SceneLayout {
   const char* windowPicture;  // null: black
@@ -128,8 +52,7 @@ const SceneLayout kSceneLayouts[12] = {
 
 const std::vector<const SStateScene::ScenePictureList*>* SStateScene::FindScenePictures(
     const char* sceneName) {
-  auto found = kScenePictures.find(sceneName != nullptr ? sceneName : "");
-  return found != kScenePictures.end() ? &found->second : nullptr;
+  return SScenePictures::Find(sceneName);
 }
 
 int32_t SStateScene::SceneParam(const SScenes& scenes, const char* name) {
@@ -248,7 +171,7 @@ void SStateScene::ShowPage(bool runScript) {
   page = scene->pages.At(pageIndex);
   const int32_t h = SGameContext(game).LogicalHeight();
   const auto* lists = FindScenePictures(scene->name.name);
-  const List* list =
+  const ScenePictureList* list =
       lists != nullptr && size_t(pageIndex) < lists->size() ? (*lists)[size_t(pageIndex)] : nullptr;
   pageImage = nullptr;
   if (list == nullptr && page->picture != nullptr && page->picture[0] != 0) {

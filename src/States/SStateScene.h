@@ -9,6 +9,7 @@
 #include "Controls/SImageCtrl.h"
 #include "Controls/SScrollTextCtrl.h"
 #include "Controls/SState.h"
+#include "Objects/SScenePictures.h"
 
 class SMediaObject;
 class SScene;
@@ -19,12 +20,7 @@ class SScenes;
 // animation, a still picture or nothing, and a slowly scrolling text.
 class SStateScene : public SState {
  public:
-  // A compiled-in animation: its pictures, the time per frame and whether it stops on its last frame.
-  struct ScenePictureList {
-    std::vector<std::string> pictures;
-    int32_t interval = 0;
-    bool playOnce = false;
-  };
+  using ScenePictureList = SScenePictureList;
   // The animations of the scenes that have them, one list per page; null for other scenes.
   static const std::vector<const ScenePictureList*>* FindScenePictures(const char* sceneName);
 

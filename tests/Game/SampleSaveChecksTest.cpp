@@ -1226,13 +1226,7 @@ TEST_F(SampleSaveChecks, SavesPlayMakesPastThePointPotionAndFacingRules) {
         player.RemoveEntry(entry).reset();
     }
     player.AddItems(elixir, 1);
-    s.OpenPotions();
-    ASSERT_EQ(s.activeDialog, &s.potionDialog);
-    for (int tab = 1; tab <= SDialogPotion::kCategories && s.potionDialog.GetChosenItem() == nullptr; ++tab) {
-      s.potionDialog.tab = tab;
-      s.potionDialog.Fill();
-    }
-    ASSERT_NE(s.potionDialog.GetChosenItem(), nullptr);
+    ASSERT_TRUE(ChooseFirstPotion(s));
     s.DrinkSelectedPotion();
     Settle(s);
     ASSERT_EQ(player.permanentPotions, 1);

@@ -174,13 +174,7 @@ TEST_F(Actions, ASecondPermanentPotionWaitsForTheNextLevel) {
     s.events.clear();
     s.activeDialog = nullptr;
     s.playMode = 1;
-    s.OpenPotions();
-    ASSERT_EQ(s.activeDialog, &s.potionDialog);
-    for (int tab = 1; tab <= SDialogPotion::kCategories && s.potionDialog.GetChosenItem() == nullptr; ++tab) {
-      s.potionDialog.tab = tab;
-      s.potionDialog.Fill();
-    }
-    ASSERT_NE(s.potionDialog.GetChosenItem(), nullptr);
+    ASSERT_TRUE(ChooseFirstPotion(s));
     s.DrinkSelectedPotion();
   };
   const int count = player.inventory.Count();
@@ -213,13 +207,7 @@ TEST_F(Actions, ACastOrADrinkLetsTheMonstersPlan) {
       potion.itemClass = SItemType::kClassPotion;
       potion.subclass = 1;
       player.AddItems(&potion, 1);
-      s.OpenPotions();
-      for (int tab = 1; tab <= SDialogPotion::kCategories && s.potionDialog.GetChosenItem() == nullptr;
-           ++tab) {
-        s.potionDialog.tab = tab;
-        s.potionDialog.Fill();
-      }
-      ASSERT_NE(s.potionDialog.GetChosenItem(), nullptr);
+      ASSERT_TRUE(ChooseFirstPotion(s));
       s.activeDialog = nullptr;
       s.playMode = 1;
       s.DrinkSelectedPotion();

@@ -88,6 +88,16 @@ void SampleGameTest::GoTo(const char* mapName, int32_t x, int32_t y, int32_t fac
   Settle(s);
 }
 
+bool SampleGameTest::ChooseFirstPotion(SStateGame& s) {
+  s.OpenPotions();
+  if (s.activeDialog != &s.potionDialog) return false;
+  for (int tab = 1; tab <= SDialogPotion::kCategories && s.potionDialog.GetChosenItem() == nullptr; ++tab) {
+    s.potionDialog.tab = tab;
+    s.potionDialog.Fill();
+  }
+  return s.potionDialog.GetChosenItem() != nullptr;
+}
+
 SMonster* SampleGameTest::PlaceNewMonster(SStateGame& s, const char* typeName, int32_t x, int32_t y) {
   const SMonsterType* type = game().monsterTypes.FindType(typeName);
   SDungeonMap* holder = s.GetMapAt(x, y);

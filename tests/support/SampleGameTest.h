@@ -42,6 +42,8 @@ class SampleGameTest : public ::testing::Test {
   // A new monster of the type in window cell (x, y), placed as the loaders place one and shown in its
   // cell's view record as a script's change shows it; null when the type or a free id is missing.
   SMonster* PlaceNewMonster(SStateGame& s, const char* typeName, int32_t x, int32_t y);
+  // Opens the potion list and turns its tabs until one shows a potion; whether one did.
+  static bool ChooseFirstPotion(SStateGame& s);
 
   // What StartGame starts the game with, but for the window size it is given (a kept user folder, a
   // draw distance).
