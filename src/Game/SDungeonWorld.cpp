@@ -151,7 +151,7 @@ void SDungeonWorld::LoadState(PdbFile& database, SArchive& archive, int version,
 
 bool SDungeonWorld::CheckState(PdbFile& database, int version, uint16_t recordNumber,
                                SSaveManager& saveManager, const SDungeonWorld* world, std::string* failure,
-                               size_t* maps) {
+                               std::vector<std::string>* maps) {
   auto fail = [&](uint16_t id, const std::string& what) {
     if (failure != nullptr) *failure = "record " + std::to_string(id) + " " + what;
     return false;
@@ -167,7 +167,8 @@ bool SDungeonWorld::CheckState(PdbFile& database, int version, uint16_t recordNu
   if (archive.HasFailed()) return fail(recordNumber, "is damaged: " + archive.GetFailure());
   const std::string misplaced = CheckParty(version, x, y, time, saveManager);
   if (!misplaced.empty()) return fail(recordNumber, "is damaged: " + misplaced);
-  if (maps != nullptr) *maps = listed.size();
+  if (maps != nullptr)
+    for (const ListedMap& entry : listed) maps->push_back(entry.name);
   // The writer puts a world's records into the file one after the other, the world's own first; the
   // state records themselves do not name their maps.
   const auto& table = database.GetRecordTable();
@@ -212,21 +213,6 @@ bool SDungeonWorld::CheckState(PdbFile& database, int version, uint16_t recordNu
     }
   }
   return true;
-}
-
-std::vector<std::string> SDungeonWorld::ListedMaps(PdbFile& database, int version, uint16_t recordNumber) {
-  std::vector<std::string> names;
-  std::unique_ptr<PdbRecord> record = database.ReadRecord(recordNumber);
-  if (!record) return names;
-  SArchive archive(nullptr);
-  archive.SetChecking(true);
-  archive.AttachRecord(*record);
-  int32_t x = 0, y = 0, time = 0;
-  std::vector<ListedMap> listed;
-  ReadWorldRecord(archive, version, x, y, time, listed);
-  if (archive.HasFailed()) return names;
-  for (const ListedMap& map : listed) names.push_back(map.name);
-  return names;
 }
 
 std::string SDungeonWorld::ForeignMap(const std::vector<std::string>& listed, const SDungeonWorld& world,

@@ -88,12 +88,10 @@ class SDungeonWorld {
   // Reads the world's records as LoadState does, every listed map included, and changes nothing:
   // false when a record is missing or damaged, with the record and the damage in `failure`.
   // With the loaded world, its maps are checked as they would take their states and names it lacks
-  // are passed over. The number of maps the world's record lists goes to `maps`.
+  // are passed over. The names of the maps the world's record lists, in order, go to `maps`.
   static bool CheckState(PdbFile& database, int version, uint16_t recordNumber, SSaveManager& saveManager,
                          const SDungeonWorld* world = nullptr, std::string* failure = nullptr,
-                         size_t* maps = nullptr);
-  // The names of the maps a world's state record of a save lists, in order; none when it does not read.
-  static std::vector<std::string> ListedMaps(PdbFile& database, int version, uint16_t recordNumber);
+                         std::vector<std::string>* maps = nullptr);
   // A world's state lists its own maps; one it no longer has may have gone from every world, but one
   // another opened world has is that world's: then what the list holds ("lists the map "x" of the world
   // "y""), else empty.

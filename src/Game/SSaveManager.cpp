@@ -740,6 +740,8 @@ bool SSaveManager::CheckSave(PdbFile& file, uint8_t& version, uint32_t& clock, s
   if (!scratch.ReadEntryIdentitiesOf(file, cause)) return false;
   // The records each world keeps its state in: its own and one for each of its maps.
   std::map<uint32_t, const SavedWorld*> keptBy;
+  // The maps each world's record lists, in the order of the world list.
+  std::vector<std::vector<std::string>> listedMaps;
   for (const SavedWorld& world : list.worlds) {
     if (world.record > 0xFFFF) return damaged("a world's records start past the last record id");
     // The writer lists each world with the record it writes its state into.
@@ -747,7 +749,7 @@ bool SSaveManager::CheckSave(PdbFile& file, uint8_t& version, uint32_t& clock, s
       return damaged("the world \"" + world.id + "\" keeps its state in record " +
                      std::to_string(world.record) + ", which the file lacks");
     std::string failure;
-    size_t maps = 0;
+    std::vector<std::string>& maps = listedMaps.emplace_back();
     if (!SDungeonWorld::CheckState(file, version, static_cast<uint16_t>(world.record), scratch,
                                    game != nullptr ? game->worldList.FindWorld(world.id.c_str()) : nullptr,
                                    &failure, &maps)) {
@@ -755,7 +757,7 @@ bool SSaveManager::CheckSave(PdbFile& file, uint8_t& version, uint32_t& clock, s
       return false;
     }
     // Each world's records are its own: two worlds on one record would both take its state.
-    for (uint32_t id = world.record; id <= world.record + maps; ++id) {
+    for (uint32_t id = world.record; id <= world.record + maps.size(); ++id) {
       const auto [kept, fresh] = keptBy.emplace(id, &world);
       if (!fresh)
         return damaged("the worlds \"" + kept->second->id + "\" and \"" + world.id +
@@ -767,13 +769,13 @@ bool SSaveManager::CheckSave(PdbFile& file, uint8_t& version, uint32_t& clock, s
   // records swapped would hand each world the other's states.
   {
     uint32_t expected = kFirstWorldRecord;
-    for (const SavedWorld& world : list.worlds) {
+    for (size_t i = 0; i < list.worlds.size(); ++i) {
+      const SavedWorld& world = list.worlds[i];
+      const std::vector<std::string>& maps = listedMaps[i];
       if (world.record != expected)
         return damaged("the world \"" + world.id + "\" keeps its state in record " +
                        std::to_string(world.record) + ", where the writer puts it in record " +
                        std::to_string(expected));
-      const std::vector<std::string> maps =
-          SDungeonWorld::ListedMaps(file, version, static_cast<uint16_t>(world.record));
       const SDungeonWorld* own = game != nullptr ? game->worldList.FindWorld(world.id.c_str()) : nullptr;
       if (const std::string foreign =
               own != nullptr ? SDungeonWorld::ForeignMap(maps, *own, &game->worldList) : "";
