@@ -201,6 +201,5 @@ int32_t SDialogShipTravel::OnCommand(int32_t command) {
       context.Pictures().resultClickSound != nullptr)
     context.Sound()->PlaySound(context.Pictures().resultClickSound.get(), kShipTravelClickLevel, false,
                                false);
-  if (SExplorationHost* host = Host()) host->MoveToMapObject(destination.c_str(), 0);
   return parent != nullptr ? parent->OnCommand(command) : 0;
 }

@@ -10,7 +10,8 @@
 #include "Controls/SWindow.h"
 
 // A voyage by ship: a full-screen picture with the animated ship, the text of the voyage and the sea
-// sound; the continue command moves the player to the destination and hands back to the owner.
+// sound; the owner has made the voyage when it opens the picture, and the continue command silences
+// the sea and hands back to the owner.
 class SExplorationHost;
 
 class SDialogShipTravel : public SWindow {
@@ -20,7 +21,7 @@ class SDialogShipTravel : public SWindow {
   static constexpr int32_t kShipFrameTime = 166;
 
   // Shows the voyage's text (null counts as empty) and starts the sea; the destination names the map
-  // object the voyage ends on.
+  // object the voyage ended on.
   void Open(const char* text, const char* destination);
   void Layout();
   void Relayout() override { Layout(); }
@@ -32,7 +33,7 @@ class SDialogShipTravel : public SWindow {
   SFrameCtrl innerFrame;
   SLabelCtrl textLabel;
   SButtonCtrl continueButton;
-  // The state the voyage pauses and moves; the game's exploration state when null.
+  // The state whose sounds the voyage pauses; the game's exploration state when null.
   SExplorationHost* exploration = nullptr;
   std::string destination;
   std::string text;

@@ -326,14 +326,18 @@ void SStateGame::Camp() {
 
 void SStateGame::OpenShipTravel(const char* target, const char* text) {
   if (game == nullptr) return;
+  // The voyage is made as its picture opens, and the picture only shows it: a save written while the
+  // picture is up (the automatic one here, a quick save, the one on quitting) holds the party at the
+  // destination with the fare paid and the hour passed, as the game goes on after it.
+  AdvanceHours(1);
+  UpdateSky(true);
+  MoveToMapObject(target, 0);
   AutoSaveBeforeRest(*this, SGameContext(game));
   playMode = 16;
   shipTravelDialog.Attach(game);
   shipTravelDialog.parent = this;
   shipTravelDialog.Open(text, target);
   activeDialog = &shipTravelDialog;
-  AdvanceHours(1);
-  UpdateSky(true);
 }
 
 // ---- The inventory, containers and piles.

@@ -67,7 +67,9 @@ class SDialogShipTravelTest : public DialogFixture {
   SDialogShipTravel& dialog = *owned;
 };
 
-TEST_F(SDialogShipTravelTest, TheSeaLoopsFromOpenUntilTheContinueCommandWhichMovesThePlayer) {
+// The owner has made the voyage when the picture opens: the continue command only silences the sea and
+// hands back.
+TEST_F(SDialogShipTravelTest, TheSeaLoopsFromOpenUntilTheContinueCommand) {
   dialog.Open("Three days at sea.", "harbour-pier");
   EXPECT_EQ(dialog.isOpen, 1);
   EXPECT_EQ(dialog.textLabel.text, "Three days at sea.");
@@ -96,10 +98,7 @@ TEST_F(SDialogShipTravelTest, TheSeaLoopsFromOpenUntilTheContinueCommandWhichMov
   owner.answer = 5;
   EXPECT_EQ(dialog.OnKeyDown(7), 5) << "the owner's answer to 228";
   EXPECT_EQ(LoopsPlaying(), 0);
-  ASSERT_EQ(host.requests.size(), 1u);
-  EXPECT_EQ(host.requests[0].kind, "move");
-  EXPECT_EQ(host.requests[0].target, "harbour-pier");
-  EXPECT_EQ(host.requests[0].mode, 0);
+  EXPECT_TRUE(host.requests.empty()) << "no second move";
   ASSERT_EQ(owner.received.size(), 1u);
   EXPECT_EQ(owner.received[0], "228 second") << "the confirm click comes before the owner's answer";
 }
@@ -112,13 +111,12 @@ TEST_F(SDialogShipTravelTest, NullTextsAreEmptyAndOtherCommandsAreIgnored) {
   for (int32_t command : {0, 25, 26, 227, 229}) EXPECT_EQ(dialog.OnCommand(command), 0) << command;
   EXPECT_TRUE(host.requests.empty());
   EXPECT_EQ(LoopsPlaying(), 1);
-  // A click on the button ends the voyage as the use key does; a missing destination is the state's case.
+  // A click on the button ends the voyage as the use key does.
   const SButtonCtrl& b = dialog.continueButton;
   dialog.OnPointerDown(b.x + 1, b.y + 1);
   dialog.OnPointerUp(b.x + 1, b.y + 1);
   EXPECT_EQ(LoopsPlaying(), 0);
-  ASSERT_EQ(host.requests.size(), 1u);
-  EXPECT_EQ(host.requests[0].target, "");
+  EXPECT_EQ(owner.received.size(), 1u);
 }
 
 TEST_F(SDialogShipTravelTest, LayoutsByScreenShape) {

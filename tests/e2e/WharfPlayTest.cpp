@@ -3,6 +3,7 @@
 // before the boathouse, on the wharf and back on the village square between the scripted parts.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,8 @@
 #include "NewGameOnFoot.h"
 #include "PlayStates.h"
 #include "States/SStateGame.h"
+#include "support/SampleGame.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -113,6 +116,61 @@ TEST_F(WharfPlay, TheCaptainSailsHome) {
       << lines[0];
   EXPECT_EQ(StateField(lines[1], "mode"), 1);
   ExpectShots(run, {"voyage_play_sea", "voyage_play_home"});
+}
+
+// Quitting while the voyage's picture is up, then Continue from the menu: the party is where the
+// voyage ends, the fare paid once and the hour passed once; the captain's paid passage and the free
+// voyage home alike.
+TEST(WharfVoyage, QuittingDuringTheVoyageKeepsItMade) {
+  const struct {
+    const char* what;
+    const char* map;
+    int32_t x, y, facing;
+    const char* play;
+    const char* destination;
+    int32_t endX, endY;
+    long fare;
+  } cases[] = {
+      // Knock on the boathouse door by day, pay, the farewell.
+      {"the captain's passage", "base_s0904", 16, 17, 2,
+       "key Space\nwait 40\nchar 1\nwait 40\nkey Escape\nwait 30\n", "base_wharf", 1, 2, 50},
+      // Use the mooring post on the wharf.
+      {"the voyage home", "base_wharf", 7, 2, 0, "key Return\nwait 30\n", "base_s0804", 10, 10, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    OrvaneTest::TempDir user{"orvane-user-"};
+    OrvaneTools::PlayDriver::Options options;
+    options.user = user.path();
+    std::unique_ptr<OrvaneTools::PlayDriver> driver = OrvaneTest::StartSampleGame(options);
+    ASSERT_TRUE(OrvaneTest::StartAndPlace(*driver, c.map, c.x, c.y, c.facing));
+    OrvaneTest::TempDir folder{"orvane-voyage-"};
+    std::vector<std::string> lines = OrvaneTest::PlayLines(
+        *driver, folder, std::string("wait 5\nstate @STATES@\n") + c.play + "state @STATES@\n", "voyage");
+    ASSERT_EQ(lines.size(), 2u);
+    const std::string before = lines[0], atSea = lines[1];
+    ASSERT_EQ(StateField(atSea, "mode"), 16) << "the voyage's picture is up: " << atSea;
+    EXPECT_EQ(StateField(atSea, "gold"), StateField(before, "gold") - c.fare);
+    // The game's own quit, which writes the automatic save, then Continue from the menu of a new run.
+    driver->Close();
+    driver.reset();
+    driver = OrvaneTest::StartSampleGame(options);
+    lines =
+        OrvaneTest::PlayLines(*driver, folder, "wait 3\nkey Return\nwait 15\nstate @STATES@\n", "continue");
+    ASSERT_EQ(lines.size(), 3u);
+    const std::string& continued = lines[2];
+    EXPECT_EQ(StateField(continued, "code"), 1) << continued;
+    EXPECT_EQ(StateField(continued, "mode"), 1) << continued;
+    const SStateGame& s = *driver->game()->stateGame;
+    ASSERT_NE(s.map, nullptr);
+    EXPECT_EQ(s.map->name, c.destination);
+    EXPECT_EQ(s.GetMapX(), c.endX);
+    EXPECT_EQ(s.GetMapY(), c.endY);
+    EXPECT_EQ(StateField(continued, "gold"), StateField(before, "gold") - c.fare) << "the fare paid once";
+    const long hour = StateField(continued, "minutes") - StateField(before, "minutes");
+    EXPECT_GE(hour, 60) << "the hour of the voyage passed";
+    EXPECT_LT(hour, 120) << "and only once";
+  }
 }
 
 }  // namespace
