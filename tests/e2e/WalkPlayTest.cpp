@@ -88,4 +88,28 @@ TEST_F(WalkPlay, TheSignpostsQuestionAndTheRoadOverTheTilesEdge) {
   for (const char* shot : {"sign_message", "sign_question", "well", "tile_crossing"}) ExpectShot(shot);
 }
 
+// Two steps east of the start the trapdoor over the shaft asks before the player's weight goes on it:
+// No steps back off it, alive; a second step asks again, and Yes is the fall to the death.
+TEST_F(WalkPlay, TheTrapdoorOverTheShaftAsksBeforeTheFall) {
+  ASSERT_TRUE(run.Run(*driver, "shaft.play")) << run.error;
+  const std::vector<std::string> lines = run.Lines("walk.jsonl");
+  ASSERT_EQ(lines.size(), 4u);
+  const long r = 14;
+  for (size_t i : {0u, 2u}) {
+    const std::string& asked = lines[i];
+    EXPECT_EQ(StateField(asked, "mode"), 2) << "the question: " << asked;
+    EXPECT_EQ(StateField(asked, "x"), 18 + r) << asked;
+    EXPECT_EQ(StateField(asked, "y"), 13 + r) << asked;
+    EXPECT_GT(StateField(asked, "health"), 0) << asked;
+    EXPECT_NE(asked.find("an old shaft that drops into the dark. Step onto them?"), std::string::npos)
+        << asked;
+  }
+  EXPECT_EQ(StateField(lines[1], "mode"), 1) << lines[1];
+  EXPECT_EQ(StateField(lines[1], "x"), 17 + r) << "No steps back off the trapdoor: " << lines[1];
+  EXPECT_GT(StateField(lines[1], "health"), 0) << lines[1];
+  EXPECT_EQ(StateField(lines[3], "code"), 7) << "Yes: the death screen: " << lines[3];
+  EXPECT_EQ(StateField(lines[3], "health"), 0) << lines[3];
+  ExpectShot("shaft_question");
+}
+
 }  // namespace

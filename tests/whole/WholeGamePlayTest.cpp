@@ -663,8 +663,8 @@ TEST(WholeGamePlay, FirstRunFromTheMenuThroughTheVillage) {
 
 // whole_game_2.play on the first run's folder: Continue shows the view the first run left, Load game
 // brings slot 1 back before the trapdoor; from there down to the south meadow's teleport and the Isle
-// of Gulls, a quick save there and back through the isle's teleport; slot 1 again, a step with K falls
-// down the shaft: the death screen, OK, the menu.
+// of Gulls, a quick save there and back through the isle's teleport; slot 1 again, a step with K onto
+// the trapdoor asks first, and Yes falls down the shaft: the death screen, OK, the menu.
 TEST(WholeGamePlay, SecondRunContinuesLoadsVisitsTheIsleAndDiesInTheShaft) {
   ASSERT_TRUE(fs::exists(SaveFile("Save1.save"))) << "the first run saves slot 1";
   OrvaneTest::PlayRun run;
@@ -696,9 +696,11 @@ TEST(WholeGamePlay, SecondRunContinuesLoadsVisitsTheIsleAndDiesInTheShaft) {
   ExpectScreens(run, {
                          {"menu", 9, {"Continue", "Load game"}, {"Save game"}},
                          {"load_screen", 8, {"Load a game (slots 1 - 4)", "Voyageur"}},
+                         {"shaft_question", 1, {"over an old shaft", "Step onto them?", "Yes", "No"}},
                          {"death_screen", 7, {"Our hero died young."}},
                          {"menu_after_death", 9, {"New game"}, {"Save game"}},
                      });
+  EXPECT_GT(StateField(Screen(run, "shaft_question").Line(), "health"), 0) << "asked before the fall";
   ExpectPortrait(run, {"continued", "loaded", "isle_arrival", "meadow_back"}, "bres_head01");
   // The isle's teleport ahead on arrival, and the meadow's on the way back.
   EXPECT_TRUE(Screen(run, "isle_arrival").Has("centreAhead", "bres_teleport1"));
