@@ -1085,6 +1085,7 @@ bool SSaveManager::RestoreGame(PdbFile& file, uint8_t version, std::string& caus
   SExplorationHost* exploration = game->Exploration();
   if (exploration != nullptr) exploration->LoadState(archive, version);
   if (failed(kExplorationRecord) || !attach(kInventoryRecord)) return false;
+  if (exploration != nullptr) game->player.MoveSurfaceMarks(exploration->surfaceWindowOffset);
   if (SInventoryHost* inventory = game->Inventory()) inventory->LoadState(archive);
   if (failed(kInventoryRecord)) return false;
   // Every name of the dictionaries was written for something the save holds: a name no loaded world

@@ -10,9 +10,12 @@
 #include <string>
 #include <vector>
 
+#include "Dialogs/SDialogMarkRecall.h"
 #include "Game/SDungeonMap.h"
 #include "Game/SDungeonWorld.h"
 #include "Game/SGame.h"
+#include "Game/SMarkSlot.h"
+#include "Game/SPlayer.h"
 #include "Game/SSaveManager.h"
 #include "Script/SScriptGlobals.h"
 #include "States/SStateGame.h"
@@ -217,6 +220,48 @@ TEST_F(EarlierWorldSaves, ASaveAtTheWorldsEdgeLoadsAtEveryDrawDistance) {
         ExpectSavedAgainUnchanged();
       }
     }
+  }
+}
+
+// A mark keeps the map window's cell it was made on, here the world's south-east corner. Made at one
+// draw distance, saved and continued at another, the recall leads back to the marked cell of the tile.
+TEST_F(EarlierWorldSaves, AMarkLeadsBackToItsCellAtAnotherDrawDistance) {
+  struct Case {
+    int32_t made, continued;
+  };
+  // The dialog opened as the spell's event opens it, and OK on its first slot.
+  const auto onTheFirstSlot = [&](SStateGame& s, void (SStateGame::*open)()) {
+    (s.*open)();
+    ASSERT_EQ(s.activeDialog, &s.markRecallDialog);
+    s.markRecallDialog.list.SetSelection(0);
+    s.markRecallDialog.OnCommand(SDialogMarkRecall::kCommandOk);
+    Settle(s);
+  };
+  for (const Case c : {Case{21, 7}, Case{7, 21}}) {
+    SCOPED_TRACE("marked at draw distance " + std::to_string(c.made) + ", recalled at " +
+                 std::to_string(c.continued));
+    driver.reset();
+    std::filesystem::remove_all(user / "saved/Orvane");
+    startOptions.drawDistance = c.made;
+    StartGame(960, 540);
+    SStateGame& marking = NewGame();
+    GoTo("base_s0905", 20, 20, 2);
+    ASSERT_NO_FATAL_FAILURE(onTheFirstSlot(marking, &SStateGame::OpenMark));
+    ASSERT_EQ(game().player.marks[0]->mapName, "base_s0905");
+    ASSERT_TRUE(game().saveManager.WriteSave(SSaveManager::kQuickSaveName));
+
+    startOptions.drawDistance = c.continued;
+    StartGame(960, 540);
+    ASSERT_TRUE(Continue());
+    EXPECT_EQ(LogLines(), std::vector<std::string>{});
+    SStateGame& s = *game().stateGame;
+    GoTo("base_s0804", 10, 10, 0);
+    ASSERT_NO_FATAL_FAILURE(onTheFirstSlot(s, &SStateGame::OpenRecall));
+    EXPECT_EQ(s.map->name, "base_s0905");
+    EXPECT_EQ(s.cellX, c.continued + 20);
+    EXPECT_EQ(s.cellY, c.continued + 20);
+    EXPECT_EQ(s.facing, 180);
+    ExpectSavedAgainUnchanged();
   }
 }
 
