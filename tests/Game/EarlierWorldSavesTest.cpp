@@ -265,6 +265,46 @@ TEST_F(EarlierWorldSaves, AMarkLeadsBackToItsCellAtAnotherDrawDistance) {
   }
 }
 
+// Saves that play once wrote with the party off its map: by a recall to a mark made with a wider window
+// (the world's south-east corner, the cell past this window's edge), and by a walk past a dungeon level's
+// open edge. Each continues on the nearest cell of its map, with a line.
+TEST_F(EarlierWorldSaves, ASaveWithThePartyOffItsMapContinuesOnIt) {
+  struct Case {
+    int32_t distance;
+    const char* map;
+    int32_t mapX, mapY, cellX, cellY;
+    const char* line;
+  };
+  const Case cases[] = {
+      {7, "base_s0905", 20, 20, 41, 41,
+       ", but the party stood at (34, 34), outside the map \"base_s0905\": it stands at (20, 20)"},
+      {14, "base_wharf", 7, 2, 46, 2,
+       ", but the party stood at (46, 2), outside the map \"base_wharf\": it stands at (7, 2)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.map);
+    driver.reset();
+    std::filesystem::remove_all(user / "saved/Orvane");
+    startOptions.drawDistance = c.distance;
+    StartGame(960, 540);
+    SStateGame& s = NewGame();
+    GoTo(c.map, c.mapX, c.mapY, 0);
+    // Where the recall left the party.
+    s.cellX = c.cellX;
+    s.cellY = c.cellY;
+    ASSERT_TRUE(game().saveManager.WriteSave(SSaveManager::kQuickSaveName));
+
+    StartGame(960, 540);
+    ASSERT_TRUE(Continue());
+    EXPECT_EQ(LogLines(), std::vector<std::string>{Loaded(c.line)});
+    SStateGame& again = *game().stateGame;
+    EXPECT_EQ(again.map->name, c.map);
+    EXPECT_EQ(again.GetMapX(), c.mapX);
+    EXPECT_EQ(again.GetMapY(), c.mapY);
+    ExpectSavedAgainUnchanged();
+  }
+}
+
 // A surface whose size line is missing (0 x 0 tiles) or smaller than the tiles it names: the game
 // finds its tiles by name and plays them, and a save made on them loads.
 TEST_F(EarlierWorldSaves, ASaveOnTilesPastTheSurfacesSizeLoads) {
