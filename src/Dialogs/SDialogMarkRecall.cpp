@@ -188,7 +188,10 @@ void SDialogMarkRecall::Apply() {
   if (slot.worldId.empty()) return;
   SDungeonWorld* world = Context().Worlds().FindWorld(slot.worldId.c_str());
   SDungeonMap* map = world != nullptr ? world->FindMap(slot.mapName.c_str()) : nullptr;
-  if (map == nullptr) {
+  // The mark's window cell as a cell of its map: a mark that no cell answers (one an earlier save kept
+  // from another draw distance) would leave the party off the map.
+  const int32_t corner = map != nullptr && map->IsSurfaceTile() ? Context().ViewRadius() : 0;
+  if (map == nullptr || !map->HoldsCell(slot.x - corner, slot.y - corner)) {
     host->QueueMessage(kRefused, 1, nullptr);
     return;
   }

@@ -646,6 +646,11 @@ bool SDungeonMap::IsStoredCell(int x, int y) const {
   return x >= areaX && y >= areaY && x < areaX + areaW && y < areaY + areaH;
 }
 
+bool SDungeonMap::HoldsCell(int x, int y) const {
+  if (x < 0 || y < 0 || x >= width || y >= height) return false;
+  return database == nullptr || IsStoredCell(x, y);
+}
+
 bool SDungeonMap::FindNearestStoredCell(int fromX, int fromY, const std::function<bool(int, int)>& fits,
                                         int& x, int& y) const {
   int best = -1;

@@ -126,6 +126,9 @@ class SDungeonMap {
   // Whether the cell lies in the stored area, where the world gives the map's cells; beyond it the cell
   // loaders leave the cells clear.
   bool IsStoredCell(int x, int y) const;
+  // Whether the cell is one of the map's, where the party and monsters may be: within its size and, for
+  // a map read from a world, among the stored cells (a map made without one holds every cell).
+  bool HoldsCell(int x, int y) const;
   // The stored cell nearest to (fromX, fromY) in steps along the axes (the first in row order among the
   // equally near) for which `fits` holds; false when none does.
   bool FindNearestStoredCell(int fromX, int fromY, const std::function<bool(int, int)>& fits, int& x,

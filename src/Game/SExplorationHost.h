@@ -105,8 +105,8 @@ class SExplorationHost {
   // draw distance now and at saving, so the player stands on the same tile cell.
   virtual void ApplySurfaceWindowOffset() = 0;
   // Once a load has placed the party on the map it continues on: a party saved where it cannot stand
-  // now (beyond the cells a later version of the world kept, or on a cell that became a wall) is
-  // brought onto the nearest cell of the map it can stand on, by the rules its steps follow. What
+  // now (outside the map, beyond the cells a later version of the world kept, or on a cell that became
+  // a wall) is brought onto the nearest cell of the map it can stand on, by the rules its steps follow. What
   // became of it, for the load's log line; empty when it stands where it was saved. The base has no
   // cells to judge by.
   virtual std::string BringPartyOntoMap() { return std::string(); }

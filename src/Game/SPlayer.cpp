@@ -1562,6 +1562,18 @@ void SPlayer::SetMark(int slot, const SDungeonWorld& world, const SDungeonMap& m
   mark.facing = facing;
 }
 
+void SPlayer::MoveSurfaceMarks(int32_t by) {
+  if (game == nullptr || by == 0) return;
+  for (const auto& mark : marks) {
+    if (mark->worldId.empty()) continue;
+    const SDungeonWorld* world = game->worldList.FindWorld(mark->worldId.c_str());
+    const SDungeonMap* map = world != nullptr ? world->FindMap(mark->mapName.c_str()) : nullptr;
+    if (map == nullptr || !map->IsSurfaceTile()) continue;
+    mark->x += by;
+    mark->y += by;
+  }
+}
+
 // --- Items on screen ---
 
 bool SPlayer::KnowsSpell(const char* spellName) const {

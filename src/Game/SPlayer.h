@@ -197,6 +197,9 @@ class SPlayer : public SMapEntry {
   void UpdateMarkSlots();
   void SetMark(int slot, const SDungeonWorld& world, const SDungeonMap& map, int32_t x, int32_t y,
                uint8_t facing);
+  // A mark keeps the window cell it was made on: after a load at another draw distance, a mark of a
+  // surface tile moves by the difference, as the party's own cell does.
+  void MoveSurfaceMarks(int32_t by);
 
   // ---- Spells
   // Learns the named spell when the world has it and the race may learn its school; a spell outside

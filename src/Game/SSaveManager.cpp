@@ -813,9 +813,9 @@ bool SSaveManager::CheckSave(PdbFile& file, uint8_t& version, uint32_t& clock, s
   scratch.summaryPlayer.Load(archive, version, scratch);
   if (archive.HasFailed()) return failed();
 
-  // The exploration block's cell lies in the window the game had when it saved: the draw distance of the
-  // options (7 to 21 cells) round a surface tile, of which the player may walk the border beyond an
-  // open edge. The load brings it into the window of the draw distance it runs with.
+  // The exploration block's cell lies in a window of a draw distance of the options (7 to 21 cells): the
+  // one the game had when it saved, or a wider one whose mark a recall took the party to. The load brings
+  // it onto its map in the window of the draw distance it runs with.
   {
     reading = kExplorationRecord;
     // A turn moves through every whole degree, and the menu opens during one: the load cuts such an
@@ -826,11 +826,11 @@ bool SSaveManager::CheckSave(PdbFile& file, uint8_t& version, uint32_t& clock, s
     const int32_t distance = exploration.drawDistance;
     if (distance < Preferences::kLeastDrawDistance || distance > Preferences::kLargestDrawDistance)
       return damaged("the draw distance " + std::to_string(distance) + " is none the options give");
-    const int64_t edge = SExplorationHost::WindowEdge(distance);
+    const int64_t edge = SExplorationHost::WindowEdge(Preferences::kLargestDrawDistance);
     const int64_t x = exploration.cellX, y = exploration.cellY;
     if (x < 0 || y < 0 || x >= edge || y >= edge)
       return damaged("the cell (" + std::to_string(x) + ", " + std::to_string(y) +
-                     ") lies outside the map window of the draw distance " + std::to_string(distance));
+                     ") lies outside the widest map window");
   }
 
   record = attach(kInventoryRecord);
@@ -1085,6 +1085,7 @@ bool SSaveManager::RestoreGame(PdbFile& file, uint8_t version, std::string& caus
   SExplorationHost* exploration = game->Exploration();
   if (exploration != nullptr) exploration->LoadState(archive, version);
   if (failed(kExplorationRecord) || !attach(kInventoryRecord)) return false;
+  if (exploration != nullptr) game->player.MoveSurfaceMarks(exploration->surfaceWindowOffset);
   if (SInventoryHost* inventory = game->Inventory()) inventory->LoadState(archive);
   if (failed(kInventoryRecord)) return false;
   // Every name of the dictionaries was written for something the save holds: a name no loaded world
@@ -1135,10 +1136,6 @@ bool SSaveManager::RestoreGame(PdbFile& file, uint8_t version, std::string& caus
                 std::to_string(place.y) + ")");
   } else if (map->IsSurfaceTile() && exploration != nullptr) {
     exploration->ApplySurfaceWindowOffset();
-  } else if (exploration != nullptr) {
-    // A map that was a surface tile when the game was saved may be smaller now.
-    exploration->cellX = std::clamp(exploration->cellX, 0, std::max(map->width, 1) - 1);
-    exploration->cellY = std::clamp(exploration->cellY, 0, std::max(map->height, 1) - 1);
   }
 
   if (exploration != nullptr) {

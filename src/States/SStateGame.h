@@ -464,7 +464,8 @@ class SStateGame : public SState, public SExplorationHost {
   bool IsSolidCell(int32_t x, int32_t y);
   bool IsWalkThroughObject(int32_t x, int32_t y);
   bool IsNoWalkCell(int32_t x, int32_t y);
-  // On the surface, a window cell of a section with no tile: beyond the edge of the world.
+  // A window cell no map holds: on the surface one of a section with no tile, beyond the edge of the
+  // world; in a dungeon one past the map's cells, where the window runs on.
   bool IsBeyondTheWorld(int32_t x, int32_t y) const;
   bool IsCellBlocked(const SMonster* monster, int32_t direction, int32_t x, int32_t y);
   // An aggressive, present creature (no townsperson) within seven cells.

@@ -177,7 +177,9 @@ bool SStateGame::CanPartyStandOn(SDungeonMap& source, const SMapCell& cell, int3
 }
 
 bool SStateGame::IsBeyondTheWorld(int32_t x, int32_t y) const {
-  return surfaceWindow != 0 && GetMapNameAt(x, y) == nullptr;
+  const SDungeonMap* holder = GetMapAt(x, y);
+  if (holder == nullptr) return surfaceWindow != 0;
+  return !holder->HoldsCell(WindowToMapX(x, y), WindowToMapY(x, y));
 }
 
 bool SStateGame::IsNoWalkCell(int32_t x, int32_t y) {
@@ -197,7 +199,7 @@ bool SStateGame::IsNoWalkCell(int32_t x, int32_t y) {
 
 bool SStateGame::IsCellBlocked(const SMonster* monster, int32_t direction, int32_t x, int32_t y) {
   if (surfaceWindow == 0 && (x < 0 || y < 0 || x >= windowSize || y >= windowSize)) return true;
-  if (IsNoWalkCell(x, y)) return true;
+  if (IsBeyondTheWorld(x, y) || IsNoWalkCell(x, y)) return true;
   SMapCell* cell = GetCell(x, y);
   if (cell == nullptr || (Occupant(*cell, 1) != 0 && Occupant(*cell, 2) != 0)) return true;
   const bool walkThrough = IsWalkThroughObject(x, y);
@@ -335,7 +337,8 @@ int32_t SStateGame::TryStep(int32_t d, int32_t key) {
       bump = true;
     }
   }
-  // The window runs on past the world's last tile; no map holds those cells, for the party either.
+  // The window runs on past the world's last tile and past a dungeon's cells; no map holds those cells,
+  // for the party either.
   if (!bump && IsBeyondTheWorld(tx, ty)) bump = true;
   if (!bump) {
     SDungeonMap* source = GetMapAt(tx, ty);

@@ -184,39 +184,49 @@ void SStateGame::LoadState(SArchive& archive, int version) {
 }
 
 void SStateGame::ApplySurfaceWindowOffset() {
-  const int32_t drawDistance = game != nullptr ? SGameContext(game).ViewRadius() : 7;
-  const int32_t edge = WindowEdge(drawDistance);
-  // A cell of the border saved with a wider draw distance may lie beyond this window: the window's
-  // load puts the player back on the tile in any case.
-  cellX = std::clamp(cellX + surfaceWindowOffset, 0, edge - 1);
-  cellY = std::clamp(cellY + surfaceWindowOffset, 0, edge - 1);
+  // A cell that lands outside this window is brought onto the tile with the rest of the load's checks.
+  cellX += surfaceWindowOffset;
+  cellY += surfaceWindowOffset;
   if (previousCellX == -1 && previousCellY == -1) return;
   previousCellX += surfaceWindowOffset;
   previousCellY += surfaceWindowOffset;
-  if (!InWindow(previousCellX, previousCellY, edge)) previousCellX = previousCellY = -1;
+  const int32_t drawDistance = game != nullptr ? SGameContext(game).ViewRadius() : 7;
+  if (!InWindow(previousCellX, previousCellY, WindowEdge(drawDistance))) previousCellX = previousCellY = -1;
 }
 
 std::string SStateGame::BringPartyOntoMap() {
-  // A map without a cell record has no cells to judge by.
-  if (map == nullptr || map->database == nullptr) return std::string();
+  if (map == nullptr) return std::string();
+  // The party's cell of the map: a surface window has the tile at the draw distance from its corner, and
+  // its load keeps the party on the tile.
+  const int32_t corner = map->IsSurfaceTile() ? radius : 0;
+  const int32_t fromX = cellX - corner, fromY = cellY - corner;
+  const int32_t nearX = std::clamp(fromX, 0, std::max(map->width, 1) - 1);
+  const int32_t nearY = std::clamp(fromY, 0, std::max(map->height, 1) - 1);
+  // A map without a cell record has no cells to judge by, only its size.
+  if (map->database == nullptr) {
+    cellX = nearX + corner;
+    cellY = nearY + corner;
+    return std::string();
+  }
   const std::vector<SMapCell> cells = map->ReadStoredCells();
   auto canStand = [&](int32_t x, int32_t y) {
     return CanPartyStandOn(*map, cells[size_t(y) * map->width + x], x, y);
   };
-  // The party's cell of the map: a surface window has the tile at the draw distance from its corner, and
-  // its load keeps the party on the tile.
-  const int32_t corner = map->IsSurfaceTile() ? radius : 0;
-  const int32_t fromX = std::clamp(cellX - corner, 0, map->width - 1);
-  const int32_t fromY = std::clamp(cellY - corner, 0, map->height - 1);
-  if (canStand(fromX, fromY)) return std::string();
-  int toX = 0, toY = 0;
-  if (!map->FindNearestStoredCell(fromX, fromY, canStand, toX, toY)) return std::string();
+  const bool inside = fromX == nearX && fromY == nearY;
+  if (inside && canStand(fromX, fromY)) return std::string();
+  // With no cell to stand on the party keeps at least to the map.
+  int toX = nearX, toY = nearY;
+  if (!map->FindNearestStoredCell(nearX, nearY, canStand, toX, toY) && inside) return std::string();
   auto cellText = [](int32_t x, int32_t y) {
     return "(" + std::to_string(x) + ", " + std::to_string(y) + ")";
   };
-  const std::string where = map->IsStoredCell(fromX, fromY)
-                                ? " on a cell of the map \"" + map->name + "\" it cannot stand on now"
-                                : " beyond the cells of the map \"" + map->name + "\" now";
+  // An earlier save may hold the party outside its map, where a recall to a mark made at another draw
+  // distance took it.
+  std::string where = ", outside the map \"" + map->name + "\"";
+  if (inside)
+    where = map->IsStoredCell(fromX, fromY)
+                ? " on a cell of the map \"" + map->name + "\" it cannot stand on now"
+                : " beyond the cells of the map \"" + map->name + "\" now";
   cellX = toX + corner;
   cellY = toY + corner;
   // The cell it stepped from lies elsewhere now.

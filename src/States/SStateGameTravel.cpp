@@ -235,7 +235,7 @@ void SStateGame::MoveToPosition(int32_t x, int32_t y) {
   } else if (x < 0 || y < 0 || x >= windowSize || y >= windowSize) {
     return;
   }
-  if (GetCell(wx, wy) == nullptr) return;
+  if (GetCell(wx, wy) == nullptr || IsBeyondTheWorld(wx, wy)) return;
   cellX = wx;
   cellY = wy;
   if (map != nullptr && map->IsSurfaceTile() && world != nullptr)

@@ -155,6 +155,51 @@ TEST_F(SDialogMarkRecallTest, RecallOnAnUnsetSlotDoesNothingAndOnAnUnknownWorldR
   EXPECT_EQ(host.TakeKinds(), std::vector<std::string>{"message"});
 }
 
+// A mark is a cell of the map window, where a surface tile lies at the draw distance from the corner: a
+// mark that no cell of its map answers is refused as one of a missing map is, and nobody moves.
+TEST_F(SDialogMarkRecallTest, RecallRefusesAMarkThatNoCellOfItsMapAnswers) {
+  SDungeonWorld* marked = game->worldList.AddWorld(std::make_unique<SDungeonWorld>());
+  std::memcpy(marked->id, "wrld", 4);
+  for (const bool surface : {false, true}) {
+    auto level = std::make_unique<SDungeonMap>(nullptr, marked);
+    level->name = surface ? "field" : "hall";
+    if (surface) {
+      level->flags = SDungeonMap::kFlagSurfaceTile;
+      level->width = level->height = SDungeonMap::kSurfaceSize;
+    }
+    marked->maps.push_back(std::move(level));
+  }
+  game->viewRadius = 7;
+  struct Case {
+    const char* map;
+    int32_t x, y;
+    bool reached;
+  };
+  const Case cases[] = {{"hall", 0, 0, true},    {"hall", 34, 34, true},   {"hall", 35, 3, false},
+                        {"hall", 3, 41, false},  {"field", 7, 7, true},    {"field", 27, 27, true},
+                        {"field", 6, 10, false}, {"field", 10, 28, false}, {"field", 41, 41, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.map) + " " + std::to_string(c.x) + "," + std::to_string(c.y));
+    game->player.marks.clear();
+    SMarkSlot& slot = AddSlot("wrld", "Far Marches", "Somewhere");
+    slot.mapName = c.map;
+    slot.x = c.x;
+    slot.y = c.y;
+    slot.facing = 2;
+    Open(0);
+    dialog.OnCommand(SDialogMarkRecall::kCommandOk);
+    if (c.reached) {
+      ASSERT_EQ(host.requests.size(), 1u);
+      EXPECT_EQ(host.requests[0].kind, "teleport");
+      EXPECT_EQ(host.requests[0].target, c.map);
+      EXPECT_EQ(host.requests[0].text, std::to_string(c.x) + "," + std::to_string(c.y) + " 2");
+      host.requests.clear();
+    } else {
+      EXPECT_EQ(host.TakeKinds(), std::vector<std::string>{"message"});
+    }
+  }
+}
+
 TEST_F(SDialogMarkRecallTest, CancelGivesNothingBackWithoutASpellPointCast) {
   AddSlot("", "-", "");
   Open(1);

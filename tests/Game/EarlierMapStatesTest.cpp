@@ -306,18 +306,6 @@ void CutColumns(WorldImage& image, const SDungeonMap& level, uint8_t columns) {
   image.SetRecord(id, header);
 }
 
-// A dungeon level of a later version of the world with the cell at (x, y) made as the one at `like`.
-void CellAsAnother(WorldImage& image, const SDungeonMap& level, std::pair<int, int> at,
-                   std::pair<int, int> like) {
-  std::vector<WorldImage::CellBytes> cells =
-      WorldImage::DungeonCells(image.Record(level.recordBase), size_t(level.areaW) * level.areaH);
-  auto index = [&](std::pair<int, int> cell) {
-    return size_t(cell.second - level.areaY) * level.areaW + size_t(cell.first - level.areaX);
-  };
-  cells[index(at)] = cells[index(like)];
-  image.SetRecord(level.recordBase, WorldImage::DungeonCellRecord(cells));
-}
-
 // The item piles of a map (its record B+4), changed.
 void EditPiles(WorldImage& image, const SDungeonMap& map,
                const std::function<void(std::vector<std::unique_ptr<SItemList>>&)>& edit) {
@@ -643,7 +631,7 @@ TEST_F(EarlierMapStates, APartyMonstersAndPilesWhereTheMapHasNoCellForThemComeOn
       {"the corridor walled up under the party",
        false,
        [](WorldImage& image, const SDungeonMap& level) {
-         CellAsAnother(image, level, {19, 7}, {18, 8});
+         image.CellAsAnother(level, {19, 7}, {18, 8});
        },
        {", but the party stood at (19, 7) on a cell of the map \"base_d1\" it cannot stand on now: it "
         "stands at (19, 6)"},
@@ -854,14 +842,14 @@ TEST_F(EarlierMapStates, AMonsterOrAPileInRockNowComesOntoTheNearestCell) {
       // The wolf walked its den to (19, 4) by the time of the save.
       {"the den's wall round the wolf", false,
        [](WorldImage& image, const SDungeonMap& level) {
-         CellAsAnother(image, level, {19, 4}, {18, 0});
+         image.CellAsAnother(level, {19, 4}, {18, 0});
        },
        ", but monster 2, a base_wolf, stood at (19, 4) on a cell of the map \"base_d1\" it cannot stand on "
        "now: "
        "it stands at (19, 3)"},
       {"the grave goods walled in", true,
        [&](WorldImage& image, const SDungeonMap& crypt) {
-         CellAsAnother(image, crypt, {4, 2}, {0, 0});
+         image.CellAsAnother(crypt, {4, 2}, {0, 0});
          goodsOutOfTheRock(image, crypt);
        },
        ", but item pile 1 lay at (4, 2) on a cell of the map \"base_yewcrypt\" it cannot lie on now: it lies "
@@ -918,7 +906,7 @@ TEST_F(EarlierMapStates, APileOutOfRockComesOntoACellThatHoldsNoPile) {
   QuickSave();
 
   WorldImage later = WorldImage::Sample("OrvaneBase.pdb");
-  CellAsAnother(later, crypt, {4, 3}, {0, 0});
+  later.CellAsAnother(crypt, {4, 3}, {0, 0});
   later.InstallIn(user / "docs", "OrvaneBase.pdb");
   ASSERT_TRUE(Continue());
   EXPECT_EQ(LogLines(),

@@ -10,9 +10,12 @@
 #include <string>
 #include <vector>
 
+#include "Dialogs/SDialogMarkRecall.h"
 #include "Game/SDungeonMap.h"
 #include "Game/SDungeonWorld.h"
 #include "Game/SGame.h"
+#include "Game/SMarkSlot.h"
+#include "Game/SPlayer.h"
 #include "Game/SSaveManager.h"
 #include "Script/SScriptGlobals.h"
 #include "States/SStateGame.h"
@@ -217,6 +220,88 @@ TEST_F(EarlierWorldSaves, ASaveAtTheWorldsEdgeLoadsAtEveryDrawDistance) {
         ExpectSavedAgainUnchanged();
       }
     }
+  }
+}
+
+// A mark keeps the map window's cell it was made on, here the world's south-east corner. Made at one
+// draw distance, saved and continued at another, the recall leads back to the marked cell of the tile.
+TEST_F(EarlierWorldSaves, AMarkLeadsBackToItsCellAtAnotherDrawDistance) {
+  struct Case {
+    int32_t made, continued;
+  };
+  // The dialog opened as the spell's event opens it, and OK on its first slot.
+  const auto onTheFirstSlot = [&](SStateGame& s, void (SStateGame::*open)()) {
+    (s.*open)();
+    ASSERT_EQ(s.activeDialog, &s.markRecallDialog);
+    s.markRecallDialog.list.SetSelection(0);
+    s.markRecallDialog.OnCommand(SDialogMarkRecall::kCommandOk);
+    Settle(s);
+  };
+  for (const Case c : {Case{21, 7}, Case{7, 21}}) {
+    SCOPED_TRACE("marked at draw distance " + std::to_string(c.made) + ", recalled at " +
+                 std::to_string(c.continued));
+    driver.reset();
+    std::filesystem::remove_all(user / "saved/Orvane");
+    startOptions.drawDistance = c.made;
+    StartGame(960, 540);
+    SStateGame& marking = NewGame();
+    GoTo("base_s0905", 20, 20, 2);
+    ASSERT_NO_FATAL_FAILURE(onTheFirstSlot(marking, &SStateGame::OpenMark));
+    ASSERT_EQ(game().player.marks[0]->mapName, "base_s0905");
+    ASSERT_TRUE(game().saveManager.WriteSave(SSaveManager::kQuickSaveName));
+
+    startOptions.drawDistance = c.continued;
+    StartGame(960, 540);
+    ASSERT_TRUE(Continue());
+    EXPECT_EQ(LogLines(), std::vector<std::string>{});
+    SStateGame& s = *game().stateGame;
+    GoTo("base_s0804", 10, 10, 0);
+    ASSERT_NO_FATAL_FAILURE(onTheFirstSlot(s, &SStateGame::OpenRecall));
+    EXPECT_EQ(s.map->name, "base_s0905");
+    EXPECT_EQ(s.cellX, c.continued + 20);
+    EXPECT_EQ(s.cellY, c.continued + 20);
+    EXPECT_EQ(s.facing, 180);
+    ExpectSavedAgainUnchanged();
+  }
+}
+
+// Saves that play once wrote with the party off its map: by a recall to a mark made with a wider window
+// (the world's south-east corner, the cell past this window's edge), and by a walk past a dungeon level's
+// open edge. Each continues on the nearest cell of its map, with a line.
+TEST_F(EarlierWorldSaves, ASaveWithThePartyOffItsMapContinuesOnIt) {
+  struct Case {
+    int32_t distance;
+    const char* map;
+    int32_t mapX, mapY, cellX, cellY;
+    const char* line;
+  };
+  const Case cases[] = {
+      {7, "base_s0905", 20, 20, 41, 41,
+       ", but the party stood at (34, 34), outside the map \"base_s0905\": it stands at (20, 20)"},
+      {14, "base_wharf", 7, 2, 46, 2,
+       ", but the party stood at (46, 2), outside the map \"base_wharf\": it stands at (7, 2)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.map);
+    driver.reset();
+    std::filesystem::remove_all(user / "saved/Orvane");
+    startOptions.drawDistance = c.distance;
+    StartGame(960, 540);
+    SStateGame& s = NewGame();
+    GoTo(c.map, c.mapX, c.mapY, 0);
+    // Where the recall left the party.
+    s.cellX = c.cellX;
+    s.cellY = c.cellY;
+    ASSERT_TRUE(game().saveManager.WriteSave(SSaveManager::kQuickSaveName));
+
+    StartGame(960, 540);
+    ASSERT_TRUE(Continue());
+    EXPECT_EQ(LogLines(), std::vector<std::string>{Loaded(c.line)});
+    SStateGame& again = *game().stateGame;
+    EXPECT_EQ(again.map->name, c.map);
+    EXPECT_EQ(again.GetMapX(), c.mapX);
+    EXPECT_EQ(again.GetMapY(), c.mapY);
+    ExpectSavedAgainUnchanged();
   }
 }
 

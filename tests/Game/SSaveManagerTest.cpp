@@ -1195,11 +1195,11 @@ TEST_F(SaveTest, TheExplorationBlockIsVettedBeforeTheGameIsTouched) {
     uint32_t at;
     int32_t value;
   };
-  // base_s0609 is a surface tile: with the draw distance 7 the window is 35 cells wide.
+  // The widest window, of the draw distance 21, is 63 cells wide.
   const Case refused[] = {
       {"facing 450", 4, 450},
       {"facing -90", 4, -90},
-      {"cell x past the window", 8, 35},
+      {"cell x past the widest window", 8, 63},
       {"cell y before the window", 12, -1},
       {"a saved draw distance far off", 24, 100},
       {"a saved draw distance below", 24, -30},

@@ -143,11 +143,9 @@ TEST_F(GameEvents, MoveQuestionAnswersByModeAndStepBackFlag) {
   for (const Case& c : cases) {
     s.events.clear();
     s.playMode = 1;
-    // Stand one step into the room, as a player who walked onto the question's cell.
-    int32_t startX = 0, startY = 0;
-    CellOf(s, "base_start", startX, startY);
-    s.cellX = startX + 1;
-    s.cellY = startY;
+    // Stand one step into the first room from (2, 3), as a player who walked onto the question's cell.
+    s.cellX = 3;
+    s.cellY = 3;
     s.facing = 270;
     s.lastStepDirection = 1;
     s.QueueMoveQuestion("base_d1_lever", "Go?", c.mode, c.flag);

@@ -27,6 +27,8 @@
 #include "States/SStateGame.h"
 #include "States/STownsperson.h"
 #include "support/SampleGameTest.h"
+#include "support/TempDir.h"
+#include "support/WorldImage.h"
 
 namespace {
 
@@ -326,6 +328,48 @@ TEST_F(Walking, TheWorldsEdgeStopsTheParty) {
     EXPECT_EQ(s.cellY, cellY);
     EXPECT_EQ(s.gameMinutes, minutes);
   }
+}
+
+// A world's dungeon level whose outermost column has an open cell: the wharf with its east wall taken out
+// of the quay's row. The window runs on past the level's stored cells, where no map holds a cell: a step
+// there bumps, a monster may not go there, and a script's move there leaves the party where it stands.
+TEST_F(Walking, ADungeonsOpenEdgeStopsThePartyAndTheMonsters) {
+  OrvaneTest::TempDir user{"orvane-edge-"};
+  startOptions.user = user.path();
+  StartExploring();
+  OrvaneTest::WorldImage opened = OrvaneTest::WorldImage::Sample("OrvaneBase.pdb");
+  const SDungeonMap* wharf = game().currentWorld->FindMap("base_wharf");
+  ASSERT_NE(wharf, nullptr);
+  ASSERT_EQ(wharf->areaW, 9);
+  opened.CellAsAnother(*wharf, {8, 2}, {7, 2});
+  opened.InstallIn(driver->DocumentsFolder(), "OrvaneBase.pdb");
+
+  SStateGame& s = StartExploring();
+  ASSERT_GT(s.windowSize, 10);
+  GoTo("base_wharf", 7, 2, 3);
+  s.TryStep(1, 1);
+  RunUntilIdle(s);
+  ASSERT_EQ(s.cellX, 8) << "the opened cell is floor";
+  const uint32_t minutes = s.gameMinutes;
+  s.TryStep(1, 1);
+  EXPECT_TRUE(s.bumping);
+  EXPECT_FALSE(s.stepping);
+  RunUntilIdle(s);
+  EXPECT_EQ(s.map->name, "base_wharf");
+  EXPECT_EQ(s.cellX, 8);
+  EXPECT_EQ(s.cellY, 2);
+  EXPECT_EQ(s.gameMinutes, minutes);
+
+  SMonster* rat = PlaceNewMonster(s, "base_rat", 7, 2);
+  ASSERT_NE(rat, nullptr);
+  EXPECT_FALSE(s.IsCellBlocked(rat, 1, 8, 2));
+  EXPECT_TRUE(s.IsCellBlocked(rat, 1, 9, 2));
+  EXPECT_TRUE(s.IsCellBlocked(rat, 2, 8, 4)) << "below the quay";
+
+  s.MoveToPosition(12, 2);
+  EXPECT_EQ(s.cellX, 8);
+  EXPECT_EQ(s.cellY, 2);
+  driver.reset();
 }
 
 // On arrival the cell left behind hears its step-off first; then a door in the new cell is drawn

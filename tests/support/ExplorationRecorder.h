@@ -245,9 +245,14 @@ class ExplorationRecorder : public SExplorationHost {
     requests.push_back(Make("remove", "", std::to_string(monster.id).c_str()));
   }
   // ---- Maps and journeys: paused sounds ("pause", mode: music 2 + ambient 1) and teleports
-  // ("teleport", target: world id and map name, text: "x,y facing", mode: the move mode).
+  // ("teleport", target: the map's name, text: "x,y facing", mode: the move mode).
   void PauseSounds(bool music, bool ambient) override {
     requests.push_back(Make("pause", "", "", (music ? 2 : 0) + (ambient ? 1 : 0)));
+  }
+  void QueueTeleport(SDungeonWorld*, SDungeonMap* map, int32_t x, int32_t y, int32_t facing,
+                     int32_t moveMode) override {
+    const std::string place = std::to_string(x) + "," + std::to_string(y) + " " + std::to_string(facing);
+    requests.push_back(Make("teleport", place.c_str(), map != nullptr ? map->name.c_str() : "", moveMode));
   }
   uint16_t NextMonsterDisplaySlot() override { return nextDisplaySlot++; }
   uint16_t nextDisplaySlot = 1;

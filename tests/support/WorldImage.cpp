@@ -10,6 +10,7 @@
 #include "Core/PdbFile.h"
 #include "Core/PdbHeader.h"
 #include "Core/SFileStore.h"
+#include "Game/SDungeonMap.h"
 #include "support/SampleGame.h"
 
 namespace OrvaneTest {
@@ -208,6 +209,15 @@ void WorldImage::InstallIn(const std::string& documentsFolder, const std::string
   std::filesystem::create_directories(path.parent_path());
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out.write(reinterpret_cast<const char*>(bytes_.data()), std::streamsize(bytes_.size()));
+}
+
+void WorldImage::CellAsAnother(const SDungeonMap& level, std::pair<int, int> at, std::pair<int, int> like) {
+  std::vector<CellBytes> cells = DungeonCells(Record(level.recordBase), size_t(level.areaW) * level.areaH);
+  auto index = [&](std::pair<int, int> cell) {
+    return size_t(cell.second - level.areaY) * level.areaW + size_t(cell.first - level.areaX);
+  };
+  cells[index(at)] = cells[index(like)];
+  SetRecord(level.recordBase, DungeonCellRecord(cells));
 }
 
 }  // namespace OrvaneTest

@@ -6,6 +6,8 @@
 #include <utility>
 #include <vector>
 
+class SDungeonMap;
+
 namespace OrvaneTest {
 
 // A world database as bytes, changed record by record as a later version of the world may differ
@@ -39,6 +41,8 @@ class WorldImage {
   static std::vector<CellBytes> DungeonCells(const std::vector<uint8_t>& record, size_t count);
   // The cell record of those cells.
   static std::vector<uint8_t> DungeonCellRecord(const std::vector<CellBytes>& cells);
+  // The dungeon level's cell at (x, y) made as the one at `like`.
+  void CellAsAnother(const SDungeonMap& level, std::pair<int, int> at, std::pair<int, int> like);
 
   const std::vector<uint8_t>& bytes() const { return bytes_; }
   std::vector<uint8_t>& bytes() { return bytes_; }
