@@ -62,11 +62,11 @@ std::unique_ptr<SNpcCondition> Condition(const WorldTextSection& section, const 
     else
       section.FailField(field, "unknown condition field \"" + words[i] + "\"");
   }
-  // As the game's open reads it: the key of an attribute, skill or amount names a row of its table.
-  if (!condition->HasValidKey())
-    section.Fail("the condition \"" + (text != nullptr ? *text : field.value) + "\" of kind " +
-                 std::to_string(condition->kind) + " has the key " + std::to_string(condition->key) +
-                 ", past its table");
+  // As play reads it: a kind and op that compare something, a key that names a row of its table.
+  const std::string fault =
+      OrvaneTools::SourceFields::ConditionFault(condition->kind, condition->op, condition->key);
+  if (!fault.empty())
+    section.FailField(field, "\"" + (text != nullptr ? *text : field.value) + "\": " + fault);
   return condition;
 }
 
@@ -145,9 +145,7 @@ void SampleCreatures::ReadEffects(const WorldTextSection& section, SEnchantmentL
     }
     // As the game's open reads it: a key that picks a row of a table names one.
     const std::string wrong = effect->WrongValue();
-    if (!wrong.empty())
-      section.Fail("[" + section.kind + " " + section.name + "] the effect \"" + field.value + "\" has " +
-                   wrong);
+    if (!wrong.empty()) section.FailField(field, "\"" + field.value + "\" has " + wrong);
     list.entries.Add(std::move(effect));
   }
 }

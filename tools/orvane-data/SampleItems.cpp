@@ -87,7 +87,7 @@ void SampleItems::ReadEffects(const WorldTextSection& section, SEnchantmentList&
     }
     // As the game's open reads it: a key that picks a row of a table names one.
     const std::string wrong = effect->WrongValue();
-    if (!wrong.empty()) FailInSection(section, "the effect \"" + field.value + "\" has " + wrong);
+    if (!wrong.empty()) section.FailField(field, "\"" + field.value + "\" has " + wrong);
     list.entries.Add(std::move(effect));
   }
   if (const WorldTextField* value = section.FindField("value"))
@@ -238,7 +238,7 @@ void SampleItems::ReadRecipes(const fs::path& file) {
           section.FailField(field, "unknown condition field \"" + words[i] + "\"");
       }
       const std::string wrong = slot.WrongValue();
-      if (!wrong.empty()) FailInSection(section, "the condition \"" + field.value + "\" has " + wrong);
+      if (!wrong.empty()) section.FailField(field, "\"" + field.value + "\" has " + wrong);
     }
     recipe->productName = Keep(section.Get("product"));
     recipe->strengthBase = uint16_t(Optional(section, "strengthBase", 0, 0, 65535));
