@@ -210,12 +210,10 @@ void NameBook::UseFields(const WorldTextSection& section, bool animated) {
   }
 }
 
-void NameBook::UseField(const std::string& section, const std::string& key, const std::string& value,
+void NameBook::UseField(const OrvaneTools::SourceFields::Field& row, const std::string& value,
                         const std::string& where, const OrvaneTools::MapSource* map) {
-  const OrvaneTools::SourceFields::Field* row = OrvaneTools::SourceFields::Find(section, key);
-  if (row == nullptr) throw std::runtime_error(where + ": unknown key " + key);
-  for (const OrvaneTools::SourceFields::Name& name : OrvaneTools::SourceFields::NamesOf(*row, value))
-    Use(name.kind, name.name, where, key, row->openedBefore, map);
+  for (const OrvaneTools::SourceFields::Name& name : OrvaneTools::SourceFields::NamesOf(row, value))
+    Use(name.kind, name.name, where, row.key, row.openedBefore, map);
 }
 
 void NameBook::BeginWorld(const std::string& id) {
@@ -332,8 +330,7 @@ void NameBook::AddMaps(const OrvaneTools::WorldMaps& maps) {
       const std::string what = line == "legend"                          ? "'" + field.name + "':"
                                : field.key.empty() || line == "defaults" ? line
                                                                          : line + " " + field.name;
-      UseField(field.section, field.key, field.value,
-               map.file + ":" + std::to_string(field.line) + ": " + what, &map);
+      UseField(*field.row, field.value, map.file + ":" + std::to_string(field.line) + ": " + what, &map);
     }
 }
 

@@ -31,10 +31,10 @@ class NameBook {
   // once given twice, is refused at its line; each name a field gives is looked up at the field's line.
   // `animated`: the section is a cut-scene page that the screen shows as its own animation.
   void UseFields(const WorldTextSection& section, bool animated = false);
-  // A field of another source (a map's line, a row of a table) by its row of the field table: `where` is
-  // the file and line with the line's kind, `map` the map a pile of the line is one of. A key the table
-  // does not have throws.
-  void UseField(const std::string& section, const std::string& key, const std::string& value,
+  // A field of another source (a map's line, a row of a table) by the row of the field table its reader
+  // found for its key: `where` is the file and line with the line's kind, `map` the map a pile of the
+  // line is one of.
+  void UseField(const OrvaneTools::SourceFields::Field& row, const std::string& value,
                 const std::string& where, const OrvaneTools::MapSource* map = nullptr);
   // The world whose sources are read from now on.
   void BeginWorld(const std::string& id);

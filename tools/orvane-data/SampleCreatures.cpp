@@ -39,9 +39,10 @@ long Number(const WorldTextSection& section, const WorldTextField& field, const 
 }
 
 template <class Field>
-void SetNumber(const WorldTextSection& section, const char* key, Field& field, long low, long high) {
+void SetNumber(const WorldTextSection& section, const char* key, Field& field, long low, long high,
+               int base = 10) {
   if (const WorldTextField* text = section.FindField(key))
-    field = static_cast<Field>(Number(section, *text, text->value, low, high));
+    field = static_cast<Field>(Number(section, *text, text->value, low, high, base));
 }
 
 // "KIND OP VALUE [key=K] [text=T]", the value of `field`, or of `text` when given (a part of it).
@@ -245,7 +246,8 @@ void SampleCreatures::ReadMonsters(const fs::path& file, KnownCreatures& known) 
     type->npcName = KeepOrNull(section, "npc");
     SetNumber(section, "category", type->category, 0, 4);
     SetNumber(section, "level", type->level, 0, 255);
-    SetNumber(section, "flags", type->flags, 0, 255);
+    // As a map object's: hexadecimal with 0x.
+    SetNumber(section, "flags", type->flags, 0, 255, 0);
     SetNumber(section, "attackKind", type->attackKind, 0, 255);
     SetNumber(section, "perception", type->perception, 0, 255);
     const std::vector<std::string> stats = SplitWords(section.Get("stats"));

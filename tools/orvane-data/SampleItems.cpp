@@ -130,7 +130,8 @@ void SampleItems::ReadItems(const fs::path& file) {
       itemClass->name.SetName(Keep(section.name));
       itemClass->pictureName = Keep(section.Get("picture"));
       itemClass->iconName = Keep(section.Get("icon"));
-      itemClass->animationName = Keep(section.Get("animation"));
+      // A class without one is held without a hand animation.
+      itemClass->animationName = KeepOrNull(section, "animation");
       book_.Define(NameBook::Kind::kItemClass, section.name);
       items_.classes.Add(std::move(itemClass));
     } else if (section.kind == "itemtype") {
