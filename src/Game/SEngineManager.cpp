@@ -140,7 +140,8 @@ const SScriptFunction kFunctionRows[] = {
     {"removemonstertypes", 206, 1, "monstertypeid", 1},
     {"createmonsterobj", 207, 2, "monstertypeid,mapobjid", 1},
     {"createmonsterpos", 208, 3, "monstertypeid,x,y", 1},
-    {"createmonsterdir", 209, 2, "monstertypeid,dir (north | west | south | east), distance", 1},
+    // Three arguments, as its text says and as the call reads them.
+    {"createmonsterdir", 209, 3, "monstertypeid,dir (north | west | south | east), distance", 1},
     {"getlevel", 210, 0, "", 12},
     {"playsound", 211, 2, "soundid,volume[0..10]", 1},
     {"playmusic", 212, 1, "soundid", 1},

@@ -12,7 +12,7 @@ struct SScriptFunction {
 
   const char* name;  // lower case, as scripts spell it
   int id;
-  // Both descriptive only: nothing checks a call against them.
+  // The game checks no call against them; the data tool refuses a script whose call does not fit.
   int argumentCount;
   const char* argumentText;
   int targetFlags;

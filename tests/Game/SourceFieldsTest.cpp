@@ -16,20 +16,40 @@ using Names = std::vector<SourceFields::Name>;
 
 // A conversation condition's text names what the condition's kind reads: items carried, a disease, a
 // named entry (or the monster linked to it), a spell known, an ability, a global's value or stored
-// time, a quest's state, the current map, the current world. Every other kind reads no text.
+// time, a quest's state, the current map, the current world, the partner's look and its type. Every
+// other kind reads no text.
 TEST(SourceFieldsTest, AConditionTextNamesWhatItsKindReads) {
   const std::map<int, NameKind> named = {
-      {18, NameKind::kItemType}, {19, NameKind::kDisease}, {20, NameKind::kEntry}, {22, NameKind::kEntry},
-      {23, NameKind::kSpell},    {26, NameKind::kAbility}, {28, NameKind::kEntry}, {35, NameKind::kGlobal},
-      {36, NameKind::kGlobal},   {39, NameKind::kGlobal},  {40, NameKind::kEntry}, {41, NameKind::kEntry},
-      {42, NameKind::kQuest},    {43, NameKind::kQuest},   {44, NameKind::kQuest}, {45, NameKind::kMap},
-      {46, NameKind::kWorld},    {48, NameKind::kEntry},   {50, NameKind::kEntry},
+      {18, NameKind::kItemType},    {19, NameKind::kDisease}, {20, NameKind::kEntry}, {22, NameKind::kEntry},
+      {23, NameKind::kSpell},       {26, NameKind::kAbility}, {28, NameKind::kEntry}, {35, NameKind::kGlobal},
+      {36, NameKind::kGlobal},      {39, NameKind::kGlobal},  {40, NameKind::kEntry}, {41, NameKind::kEntry},
+      {42, NameKind::kQuest},       {43, NameKind::kQuest},   {44, NameKind::kQuest}, {45, NameKind::kMap},
+      {46, NameKind::kWorld},       {48, NameKind::kEntry},   {50, NameKind::kEntry}, {59, NameKind::kLook},
+      {60, NameKind::kMonsterType},
   };
   for (int kind = 0; kind <= 60; ++kind) {
     const auto found = named.find(kind);
     EXPECT_EQ(SourceFields::ConditionText(kind), found != named.end() ? found->second : NameKind::kNothing)
         << kind;
   }
+}
+
+// A condition play never reads as written is named: a kind nothing reads, an op outside 1..6 (but on
+// kind 0, which passes whatever its op), a race key no player has, a key past the attributes, skills or
+// amounts; the ends of each range pass.
+TEST(SourceFieldsTest, AConditionPlayNeverReadsAsWrittenIsNamed) {
+  struct Case {
+    int kind, op, key;
+    bool refused;
+  } cases[] = {
+      {1, 1, 0, true},   {5, 3, 0, true},   {0, 0, 0, false},  {11, 0, 0, true},  {11, 7, 0, true},
+      {11, 1, 0, false}, {11, 6, 0, false}, {12, 1, 0, true},  {12, 1, 1, false}, {12, 1, 5, false},
+      {12, 2, 9, true},  {14, 4, 0, true},  {14, 4, 5, false}, {14, 4, 6, true},  {15, 1, 20, false},
+      {15, 1, 21, true}, {60, 1, 0, false},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(!SourceFields::ConditionFault(c.kind, c.op, c.key).empty(), c.refused)
+        << c.kind << " " << c.op << " " << c.key;
 }
 
 // The names a value gives, read as its field's row says: whole, by words, by commas, the first word, an

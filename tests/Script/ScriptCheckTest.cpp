@@ -86,49 +86,40 @@ TEST_F(ScriptCheckTest, AProgramThatEndsOnEveryWayPasses) {
   }
 }
 
-// The texts that stand alone as an argument of a call, with the call's function, the argument's place and
-// line, in the order of the calls, and the object a call goes to: a name a function would look up. A text
-// joined to a value made as the program runs is none.
-TEST_F(ScriptCheckTest, ALiteralStandingAloneAsAnArgumentIsFoundWithItsCallAndLine) {
-  using Literal = OrvaneTools::ScriptCheck::LiteralArgument;
-  struct Case {
-    const char* source;
-    std::vector<Literal> found;
-  } cases[] = {
-      {"setglobal(\"a_seen\", 1);\n", {{101, 0, "a_seen", 1}}},
-      {"x = 1;\nif (getglobal(\"a_x\") == 1)\n  player.receiveitem(\"a_key\", 2);\n",
-       {{100, 0, "a_x", 2}, {139, -1, "player", 3}, {139, 0, "a_key", 3}}},
-      // The inner call's literal belongs to it; the outer call's argument is a value made in play.
-      {"setglobal(getglobal(\"a_from\"), \"a_to\");\n", {{101, 1, "a_to", 1}, {100, 0, "a_from", 1}}},
-      {"setglobal(x, 1);\nsetglobal(\"a_\" + x, 1);\nmessage(\"a\" \"b\");\nsetglobal();\n", {}},
+// Each call with the object it names and the literals that stand alone as its arguments, texts and whole
+// numbers as stored in one, two or four bytes, each at its line; a value made as the program runs is
+// none, nor an argument from one that holds an operator on, which takes those after it into its right
+// operand (the interpreter passes 1 and 5 for f(1 + 2, 3)).
+TEST_F(ScriptCheckTest, ACallIsFoundWithItsObjectAndTheLiteralsItIsGiven) {
+  struct Argument {
+    std::optional<int32_t> number;
+    const char* text = nullptr;
+    int line = 1;
   };
-  for (const Case& c : cases) {
-    const std::vector<Literal> found =
-        OrvaneTools::ScriptCheck::LiteralArguments(OrvaneTools::ScriptAssembler::Assemble(c.source, 0), 0);
-    ASSERT_EQ(found.size(), c.found.size()) << c.source;
-    for (size_t i = 0; i < found.size(); ++i) {
-      EXPECT_EQ(found[i].function, c.found[i].function) << c.source;
-      EXPECT_EQ(found[i].argument, c.found[i].argument) << c.source;
-      EXPECT_EQ(found[i].text, c.found[i].text) << c.source;
-      EXPECT_EQ(found[i].line, c.found[i].line) << c.source;
-    }
-  }
-}
-
-// Each call with the object it names and the whole numbers that stand alone as its arguments, as
-// stored in one, two or four bytes; a number made as the program runs is none.
-TEST_F(ScriptCheckTest, ACallIsFoundWithItsObjectAndTheNumbersItIsGiven) {
   struct Case {
     const char* source;
     int function;
     const char* object;  // null: the call names none
-    std::vector<std::optional<int32_t>> numbers;
+    std::vector<Argument> arguments;
     int line;
   } cases[] = {
-      {"message(\"a\");\nplayer.movepos(14, 12);\n", 165, "player", {14, 12}, 2},
-      {"PLAYER.movepos(-3, 300);\n", 165, "PLAYER", {-3, 300}, 1},
-      {"movepos(70000, x);\n", 165, nullptr, {70000, std::nullopt}, 1},
-      {"player.movepos(getposx(), 2 + 1);\n", 165, "player", {std::nullopt, std::nullopt}, 1},
+      {"message(\"a\");\nplayer.movepos(14, 12);\n", 165, "player", {{14, nullptr, 2}, {12, nullptr, 2}}, 2},
+      {"PLAYER.movepos(-3, 300);\n", 165, "PLAYER", {{-3}, {300}}, 1},
+      {"movepos(70000, x);\n", 165, nullptr, {{70000}, {}}, 1},
+      {"player.movepos(getposx(), 2 + 1);\n", 165, "player", {{}, {}}, 1},
+      {"player.movepos(1 + 2, 3);\n", 165, "player", {{}, {}}, 1},
+      {"setglobal(\"a_seen\", 1);\n", 101, nullptr, {{std::nullopt, "a_seen"}, {1}}, 1},
+      {"x = 1;\nif (getglobal(\"a_x\") == 1)\n  player.receiveitem(\"a_key\",\n 2);\n",
+       139,
+       "player",
+       {{std::nullopt, "a_key", 3}, {2, nullptr, 4}},
+       3},
+      // The inner call's literal belongs to it; the outer call's argument is a value made in play.
+      {"setglobal(getglobal(\"a_from\"), \"a_to\");\n", 101, nullptr, {{}, {std::nullopt, "a_to"}}, 1},
+      {"setglobal(getglobal(\"a_from\"), \"a_to\");\n", 100, nullptr, {{std::nullopt, "a_from"}}, 1},
+      {"setglobal(\"a_\" + x, 1);\n", 101, nullptr, {{}, {}}, 1},
+      {"message(\"a\" \"b\");\n", 187, nullptr, {{}}, 1},
+      {"setglobal();\n", 101, nullptr, {}, 1},
   };
   for (const Case& c : cases) {
     const std::vector<OrvaneTools::ScriptCheck::Call> calls =
@@ -140,10 +131,16 @@ TEST_F(ScriptCheckTest, ACallIsFoundWithItsObjectAndTheNumbersItIsGiven) {
     EXPECT_EQ(found->object.has_value(), c.object != nullptr) << c.source;
     if (c.object != nullptr && found->object) EXPECT_EQ(*found->object, c.object) << c.source;
     EXPECT_EQ(found->line, c.line) << c.source;
-    ASSERT_EQ(found->arguments.size(), c.numbers.size()) << c.source;
-    for (size_t i = 0; i < c.numbers.size(); ++i) {
-      EXPECT_EQ(found->arguments[i].isNumber, c.numbers[i].has_value()) << c.source << " argument " << i;
-      if (c.numbers[i]) EXPECT_EQ(found->arguments[i].number, *c.numbers[i]) << c.source << " argument " << i;
+    ASSERT_EQ(found->arguments.size(), c.arguments.size()) << c.source;
+    for (size_t i = 0; i < c.arguments.size(); ++i) {
+      const OrvaneTools::ScriptCheck::Call::Argument& argument = found->arguments[i];
+      const Argument& expected = c.arguments[i];
+      EXPECT_EQ(argument.isNumber, expected.number.has_value()) << c.source << " argument " << i;
+      if (expected.number) EXPECT_EQ(argument.number, *expected.number) << c.source << " argument " << i;
+      EXPECT_EQ(argument.isText, expected.text != nullptr) << c.source << " argument " << i;
+      if (expected.text != nullptr) EXPECT_EQ(argument.text, expected.text) << c.source << " argument " << i;
+      if (expected.number || expected.text != nullptr)
+        EXPECT_EQ(argument.line, expected.line) << c.source << " argument " << i;
     }
   }
 }

@@ -30,24 +30,32 @@ refused "sed -i 's|^\(pictures = bres_rat0, .*bres_rat5\), bres_rat6$|\1|' $look
   "$looks line $(at $looks 'look bres_rat'): [look bres_rat] has 6 pictures and none in slot 6: play draws a \
 creature's look from slots 0, 1 and 3 to 6"
 
-# Keys that pick a row of a table: an effect's skill or attribute, a recipe's condition, a conversation
-# condition's attribute; the race of an NPC, the subclass within an item's class.
+# Keys that pick a row of a table, each refused at its own field's line: an effect's skill or attribute,
+# a recipe's condition, a conversation condition's attribute and its race; the race of an NPC, the
+# subclass within an item's class. A conversation condition play never reads as written: a kind nothing
+# reads, an op that compares nothing.
 items=worlds/base/items.txt
 flame=$(grep -n '^effect = skill 5 key=3$' "$source/sampledata/$items" | head -1 | cut -d: -f1)
 refused "sed -i '${flame}s|key=3|key=0|' $items" \
-  "$items line $(above $items "$flame"): [itemtype base_flamesword] the effect \"skill 5 key=0\" has the skill 0 as \
-its key; they go from 1 to 20"
+  "$items line $flame: [itemtype base_flamesword] effect: \"skill 5 key=0\" has the skill 0 as its key; they go \
+from 1 to 20"
 refused "sed -i '/^\[spell base_spellfirebolt\]$/a effect = attribute 2 key=6' $spells" \
-  "$spells line $(at $spells 'spell base_spellfirebolt'): [spell base_spellfirebolt] the effect \"attribute 2 key=6\" \
-has the attribute 6 as its key; they go from 1 to 5"
+  "$spells line $(($(at $spells 'spell base_spellfirebolt') + 1)): [spell base_spellfirebolt] effect: \"attribute 2 \
+key=6\" has the attribute 6 as its key; they go from 1 to 5"
 alchemy=worlds/base/alchemy.txt
 refused "sed -i '/^\[recipe base_recipe_healing\]$/,/^$/s|^condition = heal$|condition = skill key=21|' $alchemy" \
-  "$alchemy line $(at $alchemy 'recipe base_recipe_healing'): [recipe base_recipe_healing] the condition \
+  "$alchemy line $(field $alchemy 'recipe base_recipe_healing' condition): [recipe base_recipe_healing] condition: \
 \"skill key=21\" has the skill 21 as its key; they go from 1 to 20"
 talks=worlds/base/conversations.txt
 node=$(grep -n '^condition = 11 4 5$' "$source/sampledata/$talks" | head -1 | cut -d: -f1)
-refused "sed -i '${node}s|.*|condition = 14 4 5 key=0|' $talks" \
-  "$talks line $(above $talks "$node"): the condition \"14 4 5 key=0\" of kind 14 has the key 0, past its table"
+header=$(sed -n "$(above $talks "$node")p" "$source/sampledata/$talks")
+for change in "14 4 5 key=0:kind 14 has the key 0, past its table" \
+  "12 1 1 key=9:kind 12 compares the player's race with the key 9, and a player's race goes from 1 to 5" \
+  "1 1 1:kind 1 is read by nothing: it never passes" "5 1 1:kind 5 is read by nothing: it never passes" \
+  "11 0 5:op 0 compares nothing: it never passes; ops go from 1 to 6"; do
+  refused "sed -i '${node}s|.*|condition = ${change%%:*}|' $talks" \
+    "$talks line $node: $header condition: \"${change%%:*}\": ${change#*:}"
+done
 npcs=worlds/base/npcs.txt
 refused "sed -i '/^\[npc base_npcmerchant\]$/,/^$/s|^race = 2$|race = 6|' $npcs" \
   "$npcs line $(field $npcs 'npc base_npcmerchant' race): [npc base_npcmerchant] race: \"6\" is not a number from 0 to 5"

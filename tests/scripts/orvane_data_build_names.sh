@@ -103,13 +103,15 @@ refused "printf '[conversation isle_greethello]\nlist = named\n' >worlds/isle/co
   sed -i 's|^greeting = base_greetsmith\$|greeting = isle_greethello|' worlds/base/npcs.txt" \
   "worlds/base/npcs.txt line $(line_of worlds/base/npcs.txt '^greeting = base_greetsmith$'): [npc base_npcsmith] greeting \"isle_greethello\" is no named conversation of a conversations.txt of its world or of one the game opens before it"
 
-# A conversation condition's text, by what its kind names: the node, the answer or the conversation
-# would never show (or always would). Codes that name alike are one row each in the table's unit test.
+# A conversation condition's text, by what its kind names (the partner's look and type among them): the
+# node, the answer or the conversation would never show (or always would). Codes that name alike are one
+# row each in the table's unit test.
 talk=worlds/base/conversations.txt
 ledger=$(line_of $talk '^condition = 43 1 1 text=base_quest_ledger$')
 for change in "18@base_nothing@item type" "19@base_nothing@disease" "23@base_spellnone@spell" \
   "26@base_nothing@ability" "28@base_d1_levr@entry of a map" "39@base_welcomd@global" \
-  "43@base_quest_ledgr@quest" "45@base_d9@map" "46@cove@world"; do
+  "43@base_quest_ledgr@quest" "45@base_d9@map" "46@cove@world" "59@bres_ratt@monster look" \
+  "60@base_eldre@monster type"; do
   IFS='@' read -r code name kind <<<"$change"
   refused "sed -i '${ledger}s|.*|condition = $code 1 1 text=$name|' $talk" \
     "$talk line $ledger: [node 1] condition \"$name\" is no $kind of any world"

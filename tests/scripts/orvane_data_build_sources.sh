@@ -70,6 +70,8 @@ for change in "worlds/base/monsters.txt|/^\[monster base_rat\]/,/^$/s/^level = 1
   "worlds/base/surface.txt|s/^size 9 9$/size 9 x/|worlds/base/surface.txt line 3: size height: \"x\" is not a number from 0 to 65535" \
   "worlds/base/surface.txt|s/^start 3$/start 1/|worlds/base/surface.txt line $(line_of worlds/base/surface.txt '^start '): the start-location code 1 names the start map base_s0403, which the world lacks" \
   "worlds/base/surface.txt|/^start /d|worlds/base/surface.txt: no start line: the start-location code 1 names the start map base_s0403, which the world lacks" \
+  "worlds/base/surface.txt|s/^size 9 9$/&\\nsize 9 10/|worlds/base/surface.txt line 4: size is given twice, first at line 3: only one is read" \
+  "worlds/base/surface.txt|s/^prefix base_s$/prefix base_t/|worlds/base/surface.txt line 2: the prefix \"base_t\" does not name the surface tile base_s0703 (" \
   "sounds.txt|s/^4031  click  45 /4031  click  45x /|sounds.txt line 2: 4031 MS: \"45x\" is not a number from 1 to 2000" \
   "music.txt|2s/ A3 / Q9 /|music.txt line 2: music/title note 1: bad note \"Q9\"" \
   "worlds.txt|\$a OrvaneShort|worlds.txt line 4: expected NAME ID TITLE" \
@@ -86,6 +88,25 @@ for change in "worlds/base/monsters.txt|/^\[monster base_rat\]/,/^$/s/^level = 1
   rest=${change#*|}
   refused "sed -i '${rest%%|*}' $file" "${rest#*|}"
 done
+
+# A prefix in a world without surface tiles names none of them.
+refused "printf 'prefix isle_s\n' >worlds/isle/surface.txt" \
+  'worlds/isle/surface.txt line 1: the prefix "isle_s" names no surface tile of the world'
+
+# Built: what play takes as written: an item class without a hand animation, blanks after a grid row,
+# a monster's flags in hexadecimal, numbers a script gives as texts.
+rm -rf "$out/good" "$out/built"
+cp -r "$source/sampledata" "$out/good"
+sed -i '0,/^animation = /{/^animation = /d}' "$out/good/worlds/bres/items.txt"
+sed -i 's|^#\.######......L.###.####$|&  |' "$out/good/$level"
+sed -i '0,/^flags = 12$/s||flags = 0x0C|' "$out/good/worlds/base/monsters.txt"
+welcome=worlds/base/scripts/base_welcome.ors
+sed -i 's|player.movepos(10, 10)|player.movepos("10", "10")|' "$out/good/$welcome"
+[ "$(grep -c '^animation = ' "$out/good/worlds/bres/items.txt")" -lt "$(grep -c '^animation = ' "$source/sampledata/worlds/bres/items.txt")" ]
+grep -q 'L\.###\.####  $' "$out/good/$level"
+grep -q '^flags = 0x0C$' "$out/good/worlds/base/monsters.txt"
+grep -q 'movepos("10", "10")' "$out/good/$welcome"
+"$tool" build "$out/built" --source "$out/good" >/dev/null 2>"$out/err.txt" || { cat "$out/err.txt"; exit 1; }
 
 # Sources saved with a byte order mark and CRLF line ends read as the same text: every world, the
 # interface, the sounds and the lists pass, and the build goes on to the last line of the music.

@@ -50,10 +50,11 @@ void KeyedFields(MapSource& map, const std::string& section, const std::vector<s
     const std::string key = words[i].substr(0, eq);
     const std::string what = section.substr(4) + (first == 1 ? " " + words[0] : std::string());
     if (eq == std::string::npos) fail(what + ": \"" + words[i] + "\" is no KEY=VALUE");
-    if (SourceFields::Find(section, key) == nullptr) fail(what + ": unknown key " + key);
+    const SourceFields::Field* row = SourceFields::Find(section, key);
+    if (row == nullptr) fail(what + ": unknown key " + key);
     if (!given.insert(key).second) fail(what + ": the key " + key + " is given twice");
     map.fields.push_back(
-        {section, first == 1 ? words[0] : std::string(), key, words[i].substr(eq + 1), line});
+        {section, first == 1 ? words[0] : std::string(), key, words[i].substr(eq + 1), line, row});
   }
 }
 
@@ -156,6 +157,8 @@ void MapSource::Read(const std::filesystem::path& file, LocalNames& names, MapSo
     while (std::getline(in, line)) {
       ++lineNumber;
       if (inGrid && int(grid.size()) < out.area.height) {
+        // A blank is no legend code: blanks an editor left after a row are no part of it.
+        line.erase(line.find_last_not_of(" \t") + 1);
         if (int(line.size()) != out.area.width)
           fail("a grid row of " + std::to_string(out.area.width) + " codes, not " +
                std::to_string(line.size()));
@@ -216,7 +219,8 @@ void MapSource::Read(const std::filesystem::path& file, LocalNames& names, MapSo
       // A keyed line's fields, each by its row of the field table: a key the line does not have, one
       // given twice or a word after its name would be read by nothing.
       if ((word == "entry" || word == "monster" || word == "pile" || word == "loot") && !rest.empty()) {
-        map.fields.push_back({"map " + word, rest[0], "", rest[0], lineNumber});
+        map.fields.push_back(
+            {"map " + word, rest[0], "", rest[0], lineNumber, SourceFields::Find("map " + word, "")});
         KeyedFields(map, "map " + word, rest, 1, lineNumber, fail);
       } else if (word == "next") {
         KeyedFields(map, "map next", rest, 0, lineNumber, fail);
@@ -250,11 +254,11 @@ void MapSource::Read(const std::filesystem::path& file, LocalNames& names, MapSo
           const size_t eq = rest[i].find('=');
           if (eq == std::string::npos) fail("'" + rest[0] + "': PART=OBJECT expected, not " + rest[i]);
           const std::string partName = rest[i].substr(0, eq);
-          if (SourceFields::Find("map legend", partName) == nullptr)
-            fail("'" + rest[0] + "': unknown part " + partName);
+          const SourceFields::Field* row = SourceFields::Find("map legend", partName);
+          if (row == nullptr) fail("'" + rest[0] + "': unknown part " + partName);
           for (const auto& given : parts)
             if (given.first == partName) fail("'" + rest[0] + "': the part " + partName + " is given twice");
-          map.fields.push_back({"map legend", rest[0], partName, rest[i].substr(eq + 1), lineNumber});
+          map.fields.push_back({"map legend", rest[0], partName, rest[i].substr(eq + 1), lineNumber, row});
           parts.emplace_back(partName, ParsePart(rest[i].substr(eq + 1)));
           parts.back().second.line = lineNumber;
         }
@@ -263,7 +267,8 @@ void MapSource::Read(const std::filesystem::path& file, LocalNames& names, MapSo
           const size_t eq = w.find('=');
           const std::string what = eq == std::string::npos ? "" : w.substr(0, eq);
           if (what != "floor" && what != "ceiling") fail("floor=OBJECT or ceiling=OBJECT expected");
-          map.fields.push_back({"map defaults", "", what, w.substr(eq + 1), lineNumber});
+          map.fields.push_back({"map defaults", "", what, w.substr(eq + 1), lineNumber,
+                                SourceFields::Find("map defaults", what)});
           const Part part = ParsePart(w.substr(eq + 1));
           const int at = what == "floor" ? 0 : 2;
           map.defaults[at] = LocalNames::Number(names.objects, part.object);

@@ -10,6 +10,7 @@
 #include "MapObjects/SMapObject.h"
 #include "Objects/SMonsterType.h"
 #include "common/MapRecords.h"
+#include "common/SourceFields.h"
 #include "common/WorldRecordWriter.h"
 
 class SDungeonWorld;
@@ -93,6 +94,7 @@ struct MapSource {
   struct LineField {
     std::string section, name, key, value;
     int line = 0;
+    const SourceFields::Field* row = nullptr;  // the key's row, which the reader found for it
   };
   std::vector<LineField> fields;
 

@@ -524,20 +524,25 @@ std::vector<ScriptCheck::Call> ScriptCheck::Calls(const std::vector<uint8_t>& bl
     }
     int depth = 0;
     size_t first = call + 2;
+    // An operator takes the arguments after it into its right operand (f(1 + 2, 3) passes 1 and 5):
+    // from the argument that holds one on, none is the literal it shows.
+    bool joined = false;
     for (size_t at = first; at < tokens.size(); ++at) {
       const uint8_t code = tokens[at].code;
       if (code == Code::kParenOpen) ++depth;
       const bool closes = code == Code::kParenClose && depth-- == 0;
+      if (depth == 0 && Code::ClassOf(code) == Code::kClassOperator) joined = true;
       if (!closes && !(code == Code::kSeparator && depth == 0)) continue;
       // An empty pair of parentheses holds no argument.
       if (closes && at == call + 2) break;
       Call::Argument& argument = made.arguments.emplace_back();
       const StoredToken& only = tokens[first];
       argument.line = only.line;
-      if (at == first + 1 && only.code == Code::kText && NameOf(only, names) != nullptr) {
+      const bool alone = at == first + 1 && !joined;
+      if (alone && only.code == Code::kText && NameOf(only, names) != nullptr) {
         argument.isText = true;
         argument.text = *NameOf(only, names);
-      } else if (at == first + 1 &&
+      } else if (alone &&
                  (only.code == Code::kInt8 || only.code == Code::kInt16 || only.code == Code::kInt32)) {
         argument.isNumber = true;
         argument.number = only.operand;
@@ -545,18 +550,6 @@ std::vector<ScriptCheck::Call> ScriptCheck::Calls(const std::vector<uint8_t>& bl
       first = at + 1;
       if (closes) break;
     }
-  }
-  return found;
-}
-
-std::vector<ScriptCheck::LiteralArgument> ScriptCheck::LiteralArguments(const std::vector<uint8_t>& block,
-                                                                        uint32_t recordOffset) {
-  std::vector<LiteralArgument> found;
-  for (const Call& call : Calls(block, recordOffset)) {
-    if (call.object) found.push_back({call.function, -1, *call.object, call.objectLine});
-    for (size_t i = 0; i < call.arguments.size(); ++i)
-      if (call.arguments[i].isText)
-        found.push_back({call.function, int(i), call.arguments[i].text, call.arguments[i].line});
   }
   return found;
 }

@@ -20,20 +20,9 @@ class ScriptCheck {
     std::string Text() const;  // "the game's interpreter ends the program here: outcome 19 "rvalue required""
   };
 
-  // A text literal that stands alone as an argument of a script function's call.
-  struct LiteralArgument {
-    int function = 0;  // the function's id
-    int argument = 0;  // from 0; -1 for the object the call goes to (object.function(...))
-    std::string text;
-    int line = 0;  // the source line of the literal
-  };
-  // Every such argument of the program and every object a call goes to, in the order of the calls; a
-  // name made while the program runs is not one.
-  static std::vector<LiteralArgument> LiteralArguments(const std::vector<uint8_t>& block,
-                                                       uint32_t recordOffset);
-
   // A call of a script function with what the program fixes of it: the object it names and each
-  // argument that is a literal standing alone.
+  // argument that is a literal standing alone (none from an argument that holds an operator on: the
+  // operator takes the arguments after it into its right operand).
   struct Call {
     struct Argument {
       bool isText = false, isNumber = false;  // neither: a value made as the program runs

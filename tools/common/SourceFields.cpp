@@ -4,6 +4,8 @@
 #include <stdexcept>
 
 #include "Objects/SEnchantment.h"
+#include "Objects/SNpcCondition.h"
+#include "Objects/SRaces.h"
 #include "common/SourceText.h"
 
 namespace OrvaneTools {
@@ -439,9 +441,30 @@ NameKind SourceFields::ConditionText(int kind) {
       return NameKind::kMap;
     case 46:
       return NameKind::kWorld;
+    // The context monster's look, its type.
+    case 59:
+      return NameKind::kLook;
+    case 60:
+      return NameKind::kMonsterType;
     default:
       return NameKind::kNothing;
   }
+}
+
+std::string SourceFields::ConditionFault(int kind, int op, int key) {
+  // Kind 0 passes whatever its op; the evaluator has no row for kinds 1 and 5.
+  if (kind == 1 || kind == 5) return "kind " + std::to_string(kind) + " is read by nothing: it never passes";
+  if (kind != 0 && (op < 1 || op > 6))
+    return "op " + std::to_string(op) + " compares nothing: it never passes; ops go from 1 to 6";
+  if (kind == 12 && (key < 1 || key >= SRaces::kCount))
+    return "kind 12 compares the player's race with the key " + std::to_string(key) +
+           ", and a player's race goes from 1 to " + std::to_string(SRaces::kCount - 1);
+  SNpcCondition condition;
+  condition.kind = uint8_t(kind);
+  condition.key = uint8_t(key);
+  if (!condition.HasValidKey())
+    return "kind " + std::to_string(kind) + " has the key " + std::to_string(key) + ", past its table";
+  return std::string();
 }
 
 int SourceFields::EffectType(const std::string& word) {

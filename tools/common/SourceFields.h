@@ -95,6 +95,10 @@ class SourceFields {
   static std::vector<Name> NamesOf(const Field& field, const std::string& value);
   // What a conversation condition's text names, by the condition's kind.
   static NameKind ConditionText(int kind);
+  // Why play never reads a conversation condition of a kind, op and key as its author meant: a kind
+  // nothing reads or an op that compares nothing (always false), a key no row of its table has;
+  // empty when play reads it.
+  static std::string ConditionFault(int kind, int op, int key);
   // The effect type of a name or number (1..58); an unknown one throws std::runtime_error.
   static int EffectType(const std::string& word);
 };

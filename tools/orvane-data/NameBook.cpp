@@ -21,6 +21,7 @@
 #include "Objects/SScenes.h"
 #include "Objects/SSkills.h"
 #include "Script/SScriptFunction.h"
+#include "Script/SScriptValue.h"
 #include "common/ScriptCheck.h"
 #include "common/SourceText.h"
 
@@ -108,42 +109,137 @@ const char* KindWords(NameBook::Kind kind) {
 // The script functions whose argument names a record of a world, as play looks it up; play does nothing
 // (or answers nothing) for a name that finds none.
 struct ScriptNameUse {
-  int function;
+  const char* function;
   int argument;
   NameBook::Kind kind;
 };
 constexpr ScriptNameUse kScriptNameUses[] = {
-    {100, 0, NameBook::Kind::kGlobal},      {101, 0, NameBook::Kind::kGlobal},
-    {252, 0, NameBook::Kind::kGlobal},      {253, 0, NameBook::Kind::kGlobal},
-    {129, 0, NameBook::Kind::kSpell},       {154, 0, NameBook::Kind::kSpell},
-    {155, 0, NameBook::Kind::kSpell},       {156, 0, NameBook::Kind::kSpell},
-    {195, 0, NameBook::Kind::kSpell},       {131, 0, NameBook::Kind::kQuest},
-    {132, 0, NameBook::Kind::kQuest},       {133, 0, NameBook::Kind::kQuest},
-    {134, 0, NameBook::Kind::kQuest},       {135, 0, NameBook::Kind::kQuest},
-    {136, 0, NameBook::Kind::kQuest},       {137, 0, NameBook::Kind::kQuest},
-    {138, 0, NameBook::Kind::kItemType},    {139, 0, NameBook::Kind::kItemType},
-    {140, 0, NameBook::Kind::kItemType},    {141, 0, NameBook::Kind::kItemType},
-    {142, 0, NameBook::Kind::kItemType},    {157, 0, NameBook::Kind::kAbility},
-    {158, 0, NameBook::Kind::kAbility},     {159, 0, NameBook::Kind::kAbility},
-    {173, 0, NameBook::Kind::kDisease},     {174, 0, NameBook::Kind::kDisease},
-    {175, 0, NameBook::Kind::kDisease},     {189, 0, NameBook::Kind::kNpc},
-    {206, 0, NameBook::Kind::kMonsterType}, {207, 0, NameBook::Kind::kMonsterType},
-    {208, 0, NameBook::Kind::kMonsterType}, {209, 0, NameBook::Kind::kMonsterType},
-    {211, 0, NameBook::Kind::kSound},       {219, 0, NameBook::Kind::kScene},
-    {203, 0, NameBook::Kind::kSky},         {168, 0, NameBook::Kind::kMap},
-    {190, 0, NameBook::Kind::kMap},         {191, 0, NameBook::Kind::kMap},
-    {151, 0, NameBook::Kind::kDestination}, {162, 0, NameBook::Kind::kDestination},
-    {163, 0, NameBook::Kind::kDestination}, {228, 0, NameBook::Kind::kDestination},
-    {254, 0, NameBook::Kind::kDestination}, {152, 0, NameBook::Kind::kSkill},
-    {153, 0, NameBook::Kind::kSkill},       {160, 0, NameBook::Kind::kAttribute},
-    {161, 0, NameBook::Kind::kAttribute},   {207, 1, NameBook::Kind::kEntry},
+    {"getglobal", 0, NameBook::Kind::kGlobal},
+    {"setglobal", 0, NameBook::Kind::kGlobal},
+    {"getglobalstr", 0, NameBook::Kind::kGlobal},
+    {"setglobalstr", 0, NameBook::Kind::kGlobal},
+    {"isspell", 0, NameBook::Kind::kSpell},
+    {"addspell", 0, NameBook::Kind::kSpell},
+    {"removespell", 0, NameBook::Kind::kSpell},
+    {"knowsspell", 0, NameBook::Kind::kSpell},
+    {"executespell", 0, NameBook::Kind::kSpell},
+    {"addquest", 0, NameBook::Kind::kQuest},
+    {"solvequest", 0, NameBook::Kind::kQuest},
+    {"failquest", 0, NameBook::Kind::kQuest},
+    {"hasquest", 0, NameBook::Kind::kQuest},
+    {"isquestsolved", 0, NameBook::Kind::kQuest},
+    {"isquestfailed", 0, NameBook::Kind::kQuest},
+    {"removequest", 0, NameBook::Kind::kQuest},
+    {"finditem", 0, NameBook::Kind::kItemType},
+    {"receiveitem", 0, NameBook::Kind::kItemType},
+    {"removeitem", 0, NameBook::Kind::kItemType},
+    {"hasitem", 0, NameBook::Kind::kItemType},
+    {"itemvalue", 0, NameBook::Kind::kItemType},
+    {"addability", 0, NameBook::Kind::kAbility},
+    {"removeability", 0, NameBook::Kind::kAbility},
+    {"hasability", 0, NameBook::Kind::kAbility},
+    {"infectdisease", 0, NameBook::Kind::kDisease},
+    {"curedisease", 0, NameBook::Kind::kDisease},
+    {"isdiseased", 0, NameBook::Kind::kDisease},
+    {"talknpc", 0, NameBook::Kind::kNpc},
+    {"removemonstertypes", 0, NameBook::Kind::kMonsterType},
+    {"createmonsterobj", 0, NameBook::Kind::kMonsterType},
+    {"createmonsterpos", 0, NameBook::Kind::kMonsterType},
+    {"createmonsterdir", 0, NameBook::Kind::kMonsterType},
+    {"playsound", 0, NameBook::Kind::kSound},
+    {"playscene", 0, NameBook::Kind::kScene},
+    {"setweathercloud", 0, NameBook::Kind::kSky},
+    {"iscurrentmap", 0, NameBook::Kind::kMap},
+    {"setmapfog", 0, NameBook::Kind::kMap},
+    {"resetmapfog", 0, NameBook::Kind::kMap},
+    {"movemode", 0, NameBook::Kind::kDestination},
+    {"move", 0, NameBook::Kind::kDestination},
+    {"movequestion", 0, NameBook::Kind::kDestination},
+    {"movequestionmode", 0, NameBook::Kind::kDestination},
+    {"movebyship", 0, NameBook::Kind::kDestination},
+    {"getskillvalue", 0, NameBook::Kind::kSkill},
+    {"addskillvalue", 0, NameBook::Kind::kSkill},
+    {"getattributevalue", 0, NameBook::Kind::kAttribute},
+    {"addattributevalue", 0, NameBook::Kind::kAttribute},
+    {"createmonsterobj", 1, NameBook::Kind::kEntry},
 };
 
-// The party's move to a cell of the map it stands on, a monster made on one, and the party's moves that
-// may take it to another map (to an entry, with or without a question, by a spell, to a prison, by ship).
-constexpr int kMovePos = 165;
-constexpr int kCreateMonsterPos = 208;
-constexpr int kLeavingMoves[] = {151, 162, 163, 195, 228, 234, 254};
+// The arguments play reads as numbers (a text by its leading digits), by function, one bit an argument
+// from the first; the others are read as texts.
+struct ScriptNumbers {
+  const char* function;
+  unsigned arguments;
+};
+constexpr ScriptNumbers kScriptNumbers[] = {
+    {"setglobal", 0b10},
+    {"getdaydiff", 0b1},
+    {"gethourdiff", 0b1},
+    {"getminutediff", 0b1},
+    {"passtime", 0b111},
+    {"setdamage", 0b1},
+    {"random", 0b1},
+    {"setmapfog", 0b10},
+    {"setweathercloud", 0b10},
+    {"setweatherrain", 0b1},
+    {"createmonsterpos", 0b110},
+    {"createmonsterdir", 0b100},
+    {"attractmonsters", 0b1},
+    {"calmmonsters", 0b1},
+    {"playsound", 0b10},
+    {"setlockedstate", 0b1},
+    {"settrappedstate", 0b1},
+    {"setstate", 0b1},
+    {"finditem", 0b10},
+    {"receiveitem", 0b10},
+    {"removeitem", 0b10},
+    {"hasitem", 0b10},
+    {"addxp", 0b1},
+    {"removexp", 0b11},
+    {"findgold", 0b1},
+    {"receivegold", 0b1},
+    {"removegold", 0b1},
+    {"addskillvalue", 0b10},
+    {"addattributevalue", 0b10},
+    {"movepos", 0b11},
+    {"sethp", 0b1},
+    {"addhp", 0b1},
+    {"setsp", 0b1},
+    {"addsp", 0b1},
+    {"executespell", 0b10},
+    {"addfame", 0b1},
+    {"addcrime", 0b1},
+};
+
+// Trailing arguments a call may leave out, which play reads as meant: a move without its mode is a
+// plain move, a prison without its name the current map's.
+struct ScriptOptional {
+  const char* function;
+  int from;
+};
+constexpr ScriptOptional kScriptOptional[] = {{"movemode", 1}, {"movetojail", 0}};
+
+// The party's move to a cell of the map it stands on, a monster made on one; the party's moves that may
+// take it to another map (to an entry, with or without a question, by a spell, to a prison, by ship), of
+// which those to an entry go only within the world it stands in.
+constexpr const char* kMovePos = "movepos";
+constexpr const char* kCreateMonsterPos = "createmonsterpos";
+constexpr const char* kLeavingMoves[] = {"movemode",         "move",       "movequestion", "executespell",
+                                         "movequestionmode", "movetojail", "movebyship"};
+constexpr const char* kMovesInItsWorld[] = {"movemode", "move", "movequestion", "movequestionmode"};
+
+// A function's row of the game's script function table, by its name.
+const SScriptFunction& Function(const char* name) {
+  const SScriptFunction* row = SEngineManager::FindFunctionRow(name);
+  if (row == nullptr) throw std::logic_error(std::string("no script function ") + name);
+  return *row;
+}
+
+template <size_t N>
+bool IsOneOf(int id, const char* const (&names)[N]) {
+  for (const char* name : names)
+    if (Function(name).id == id) return true;
+  return false;
+}
 
 std::string MapFileName(const OrvaneTools::MapSource& map) {
   return std::filesystem::path(map.file).filename().string();
@@ -154,11 +250,16 @@ std::string Lower(std::string text) {
   return text;
 }
 
-// The function's name in the script function table.
-std::string FunctionName(int id) {
-  for (const SScriptFunction& function : SEngineManager::FunctionRows())
-    if (function.id == id) return function.name;
-  return std::to_string(id);
+// What stands for an object of the target kinds of a function's row, in a refusal.
+std::string TargetWords(int flags) {
+  std::vector<std::string> kinds;
+  if ((flags & SScriptFunction::kMapObject) != 0) kinds.push_back("a map object");
+  if ((flags & SScriptFunction::kMonster) != 0) kinds.push_back("a monster");
+  if ((flags & SScriptFunction::kPlayer) != 0) kinds.push_back("the player");
+  std::string words;
+  for (size_t i = 0; i < kinds.size(); ++i)
+    words += (i == 0 ? "" : i + 1 == kinds.size() ? " or " : ", ") + kinds[i];
+  return words;
 }
 
 }  // namespace
@@ -210,12 +311,10 @@ void NameBook::UseFields(const WorldTextSection& section, bool animated) {
   }
 }
 
-void NameBook::UseField(const std::string& section, const std::string& key, const std::string& value,
+void NameBook::UseField(const OrvaneTools::SourceFields::Field& row, const std::string& value,
                         const std::string& where, const OrvaneTools::MapSource* map) {
-  const OrvaneTools::SourceFields::Field* row = OrvaneTools::SourceFields::Find(section, key);
-  if (row == nullptr) throw std::runtime_error(where + ": unknown key " + key);
-  for (const OrvaneTools::SourceFields::Name& name : OrvaneTools::SourceFields::NamesOf(*row, value))
-    Use(name.kind, name.name, where, key, row->openedBefore, map);
+  for (const OrvaneTools::SourceFields::Name& name : OrvaneTools::SourceFields::NamesOf(row, value))
+    Use(name.kind, name.name, where, row.key, row.openedBefore, map);
 }
 
 void NameBook::BeginWorld(const std::string& id) {
@@ -236,89 +335,159 @@ void NameBook::Use(Kind kind, const std::string& name, const std::string& where,
 
 void NameBook::UseScript(const std::vector<uint8_t>& block, uint32_t recordOffset, const std::string& file,
                          const std::function<int(int line)>& lines, const std::string& program) {
-  for (const OrvaneTools::ScriptCheck::LiteralArgument& literal :
-       OrvaneTools::ScriptCheck::LiteralArguments(block, recordOffset)) {
-    // The entry of the current world a call goes to; the interpreter ends the program at one it lacks.
-    if (literal.argument < 0) {
-      if (String::StrCmpNoCase(literal.text.c_str(), "player") != 0 &&
-          String::StrCmpNoCase(literal.text.c_str(), "(this)") != 0)
-        Use(Kind::kEntry, literal.text, file + " line " + std::to_string(lines(literal.line)) + ":",
-            "the object of " + FunctionName(literal.function));
-      continue;
-    }
-    for (const ScriptNameUse& use : kScriptNameUses) {
-      if (use.function != literal.function || use.argument != literal.argument) continue;
-      // The ship's way home is the game's own.
-      if (use.function == 254 && literal.text == "expback") continue;
-      Use(use.kind, literal.text, file + " line " + std::to_string(lines(literal.line)) + ":",
-          FunctionName(use.function) + "'s argument");
-    }
-  }
+  using OrvaneTools::ScriptCheck;
   // Play finds a program by name in the first world that has it.
-  if (program.empty() || programMoves_.count(program) != 0) return;
-  std::vector<CellMove>& moves = programMoves_[program];
-  for (const OrvaneTools::ScriptCheck::Call& call : OrvaneTools::ScriptCheck::Calls(block, recordOffset)) {
+  std::vector<ProgramCall>* calls = nullptr;
+  if (!program.empty() && programCalls_.count(program) == 0) calls = &programCalls_[program];
+  // After a move to an entry, a voyage, a prison or a spell the party may stand on another map.
+  bool left = false;
+  for (const ScriptCheck::Call& call : ScriptCheck::Calls(block, recordOffset)) {
+    const SScriptFunction& function =
+        SEngineManager::FunctionRows()[size_t(call.function - SScriptFunction::kFirstId)];
+    const std::string where = file + " line " + std::to_string(lines(call.line)) + ":";
+    const std::string name = function.name;
     const bool player = call.object && String::StrCmpNoCase(call.object->c_str(), "player") == 0;
-    // After a move to an entry, a voyage, a prison or a spell the party may stand on another map.
-    if (player && std::find(std::begin(kLeavingMoves), std::end(kLeavingMoves), call.function) !=
-                      std::end(kLeavingMoves))
-      break;
+    const bool withoutObject = !call.object || String::StrCmpNoCase(call.object->c_str(), "(this)") == 0;
+    const bool global = (function.targetFlags & SScriptFunction::kGlobal) != 0;
+    // Without an object a call goes to what runs the script, never to the player.
+    if (withoutObject && !global &&
+        (function.targetFlags & (SScriptFunction::kMapObject | SScriptFunction::kMonster)) == 0)
+      throw std::runtime_error(
+          where + " " + name +
+          " is called without an object, so it goes to what runs the script, and only the "
+          "player answers it: player." +
+          name);
+    // Play reads each argument left out as an empty text (0 as a number) and drops those past the ones
+    // a function reads.
+    int optional = function.argumentCount;
+    for (const ScriptOptional& row : kScriptOptional)
+      if (name == row.function) optional = row.from;
+    const int given = int(call.arguments.size());
+    if (given < optional || given > function.argumentCount)
+      throw std::runtime_error(
+          where + " " + name + " takes " + std::to_string(function.argumentCount) +
+          (function.argumentCount == 1 ? " argument" : " arguments") +
+          (function.argumentText[0] != 0 ? std::string(" (") + function.argumentText + ")" : std::string()) +
+          ", not " + std::to_string(given));
+    // The numbers the literals give where play reads numbers: a text by its leading digits.
+    std::vector<std::optional<int32_t>> numbers(call.arguments.size());
+    for (const ScriptNumbers& row : kScriptNumbers) {
+      if (name != row.function) continue;
+      for (size_t i = 0; i < call.arguments.size(); ++i) {
+        const ScriptCheck::Call::Argument& argument = call.arguments[i];
+        if ((row.arguments & (1u << i)) == 0 || (!argument.isText && !argument.isNumber)) continue;
+        numbers[i] = argument.isNumber ? argument.number : SScriptValue::ReadInt(argument.text);
+        if (argument.isText && argument.text != std::to_string(*numbers[i]))
+          throw std::runtime_error(file + " line " + std::to_string(lines(argument.line)) + ": " + name +
+                                   "'s argument " + std::to_string(i + 1) + " is the text \"" +
+                                   argument.text + "\", which play reads as the number " +
+                                   std::to_string(*numbers[i]));
+      }
+    }
+    // The entry of the current world a call goes to; the interpreter ends the program at one it lacks.
+    if (!withoutObject && !player)
+      Use(Kind::kEntry, *call.object, file + " line " + std::to_string(lines(call.objectLine)) + ":",
+          "the object of " + name);
+    for (const ScriptNameUse& use : kScriptNameUses) {
+      if (name != use.function || size_t(use.argument) >= call.arguments.size()) continue;
+      const ScriptCheck::Call::Argument& argument = call.arguments[size_t(use.argument)];
+      if (!argument.isText && !argument.isNumber) continue;
+      // The ship's way home is the game's own.
+      if (name == "movebyship" && argument.text == "expback") continue;
+      // A number is looked up by its text.
+      Use(use.kind, argument.isText ? argument.text : std::to_string(argument.number),
+          file + " line " + std::to_string(lines(argument.line)) + ":", name + "'s argument");
+    }
+    if (calls == nullptr) continue;
+    ProgramCall made;
+    made.function = &function;
+    made.where = where;
+    made.withoutObject = withoutObject && !global;
     // The party's cell is the first two arguments, a new monster's the second and third.
-    size_t first = 0;
-    if (call.function == kCreateMonsterPos)
-      first = 1;
-    else if (call.function != kMovePos || !player)
-      continue;
-    if (call.arguments.size() >= first + 2 && call.arguments[first].isNumber &&
-        call.arguments[first + 1].isNumber)
-      moves.push_back({call.function, call.arguments[first].number, call.arguments[first + 1].number,
-                       file + " line " + std::to_string(lines(call.line)) + ":"});
+    const size_t first = name == kCreateMonsterPos ? 1 : 0;
+    if (!left && ((name == kMovePos && player) || name == kCreateMonsterPos) && numbers.size() >= first + 2 &&
+        numbers[first] && numbers[first + 1]) {
+      made.hasCell = true;
+      made.x = *numbers[first];
+      made.y = *numbers[first + 1];
+    }
+    if (player && IsOneOf(function.id, kMovesInItsWorld) && !call.arguments.empty() &&
+        call.arguments[0].isText)
+      made.destination = call.arguments[0].text;
+    if (player && IsOneOf(function.id, kLeavingMoves)) left = true;
+    if (made.withoutObject || made.hasCell || !made.destination.empty()) calls->push_back(std::move(made));
   }
 }
 
-void NameBook::CheckMoves() const {
+void NameBook::CheckPrograms() const {
   for (const World& world : worlds_)
     for (const OrvaneTools::WorldMaps* maps : world.maps)
       for (const OrvaneTools::MapSource& map : maps->maps)
         for (size_t i = 0; i < map.contents.entries.size() && i < map.entryLines.size(); ++i) {
-          const SMapEntryNames* names = map.contents.entries[i]->names.get();
+          const SMapEntry& entry = *map.contents.entries[i];
+          const SMapEntryNames* names = entry.names.get();
           if (names == nullptr || names->scriptProgram == nullptr) continue;
-          const auto moves = programMoves_.find(names->scriptProgram);
-          if (moves != programMoves_.end())
-            CheckMoves(moves->second, map,
-                       "the entry " + std::string(names->name != nullptr ? names->name : "") + " (" +
-                           MapFileName(map) + ":" + std::to_string(map.entryLines[i].line) +
-                           ") runs the program there");
+          const auto calls = programCalls_.find(names->scriptProgram);
+          if (calls != programCalls_.end())
+            CheckProgram(calls->second,
+                         {&map, &entry, world.id,
+                          "the entry " + std::string(names->name != nullptr ? names->name : "") + " (" +
+                              MapFileName(map) + ":" + std::to_string(map.entryLines[i].line) +
+                              ") runs the program there"});
         }
-  // A race's start program runs once the new game has put the party on its start.
+  // A race's start program runs once the new game has put the party on its start, with no entry.
   const std::string start = SGame::kStartEntryName;
   const OrvaneTools::MapSource* map = nullptr;
   if (FindEntry(WorldOf(start), start, &map) == nullptr) return;
   for (int32_t race = 0; race < SPlayer::kRaceCount; ++race) {
-    const auto moves = programMoves_.find(SPlayer::StartProgram(race));
-    if (moves != programMoves_.end())
-      CheckMoves(moves->second, *map,
-                 "a new game runs the program there, on its start " + start + " (" + MapFileName(*map) + ":" +
-                     std::to_string(map->entryLineByName.at(start)) + ")");
+    const auto calls = programCalls_.find(SPlayer::StartProgram(race));
+    if (calls != programCalls_.end())
+      CheckProgram(calls->second,
+                   {map, nullptr, WorldOf(start),
+                    "a new game runs the program there, on its start " + start + " (" + MapFileName(*map) +
+                        ":" + std::to_string(map->entryLineByName.at(start)) + ")"});
   }
 }
 
-void NameBook::CheckMoves(const std::vector<CellMove>& moves, const OrvaneTools::MapSource& map,
-                          const std::string& runner) const {
-  // The cell is the map's own, on a surface tile as in a dungeon; beyond the stored cells play puts
-  // the party or the monster in rock, or on a tile does nothing.
-  for (const CellMove& move : moves) {
-    const bool party = move.function == kMovePos;
+void NameBook::CheckProgram(const std::vector<ProgramCall>& calls, const Runner& runner) const {
+  const OrvaneTools::MapSource& map = *runner.map;
+  for (const ProgramCall& call : calls) {
+    const std::string name = call.function->name;
+    // The entry that runs the program answers a call without an object by its kind.
+    if (call.withoutObject) {
+      const int kind = runner.entry == nullptr                                  ? 0
+                       : (runner.entry->flags & SMapEntry::kFlagMonster) != 0   ? SScriptFunction::kMonster
+                       : (runner.entry->flags & SMapEntry::kFlagMapObject) != 0 ? SScriptFunction::kMapObject
+                                                                                : -1;
+      if (kind == 0)
+        throw std::runtime_error(call.where + " " + name +
+                                 " is called without an object, and no entry stands for it, so play ends the "
+                                 "program there: " +
+                                 runner.words);
+      if (kind > 0 && (call.function->targetFlags & kind) == 0)
+        throw std::runtime_error(call.where + " " + name + " is called without an object, so it goes to " +
+                                 (kind == SScriptFunction::kMonster ? "a monster" : "a map object") +
+                                 ", which does not answer it (" + TargetWords(call.function->targetFlags) +
+                                 " does): " + runner.words);
+    }
+    if (!call.destination.empty() && call.destination.compare(0, runner.world.size(), runner.world) != 0)
+      throw std::runtime_error(call.where + " player." + name + " leads to \"" + call.destination +
+                               "\", outside the world " + runner.world +
+                               " the party stands in, and play moves it only within that: " + runner.words);
+    if (!call.hasCell) continue;
+    // The cell is the map's own, on a surface tile as in a dungeon; beyond the stored cells play puts
+    // the party or the monster in rock, or on a tile does nothing.
+    const bool party = name == kMovePos;
     const bool stored =
-        move.x >= 0 && move.y >= 0 && move.x < map.contents.area.width && move.y < map.contents.area.height;
+        call.x >= 0 && call.y >= 0 && call.x < map.contents.area.width && call.y < map.contents.area.height;
     const std::string fault = !stored ? SDungeonMap::BeyondText()
-                              : party ? map.PartyFault(move.x, move.y)
-                                      : map.RockFault(move.x, move.y);
+                              : party ? map.PartyFault(call.x, call.y)
+                                      : map.RockFault(call.x, call.y);
     if (fault.empty()) continue;
-    throw std::runtime_error(move.where + (party ? " player." : " ") + FunctionName(move.function) +
-                             " puts " + (party ? "the party" : "its monster") + " at (" +
-                             std::to_string(move.x) + ", " + std::to_string(move.y) + ") of the map " +
-                             map.name + ", " + fault + ": " + runner);
+    throw std::runtime_error(call.where + (party ? " player." : " ") + name + " puts " +
+                             (party ? "the party" : "its monster") + " at (" + std::to_string(call.x) + ", " +
+                             std::to_string(call.y) + ") of the map " + map.name + ", " + fault + ": " +
+                             runner.words);
   }
 }
 
@@ -332,8 +501,7 @@ void NameBook::AddMaps(const OrvaneTools::WorldMaps& maps) {
       const std::string what = line == "legend"                          ? "'" + field.name + "':"
                                : field.key.empty() || line == "defaults" ? line
                                                                          : line + " " + field.name;
-      UseField(field.section, field.key, field.value,
-               map.file + ":" + std::to_string(field.line) + ": " + what, &map);
+      UseField(*field.row, field.value, map.file + ":" + std::to_string(field.line) + ": " + what, &map);
     }
 }
 
@@ -465,7 +633,7 @@ void NameBook::Check(const OrvaneTools::MapObjectsByName& objects) const {
   }
   CheckEntries(objects);
   CheckCreation();
-  CheckMoves();
+  CheckPrograms();
 }
 
 void NameBook::CheckEntries(const OrvaneTools::MapObjectsByName& objects) const {

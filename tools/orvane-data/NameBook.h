@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "Script/SScriptFunction.h"
 #include "WorldText.h"
 #include "common/MapSource.h"
 #include "common/SourceFields.h"
@@ -31,10 +32,10 @@ class NameBook {
   // once given twice, is refused at its line; each name a field gives is looked up at the field's line.
   // `animated`: the section is a cut-scene page that the screen shows as its own animation.
   void UseFields(const WorldTextSection& section, bool animated = false);
-  // A field of another source (a map's line, a row of a table) by its row of the field table: `where` is
-  // the file and line with the line's kind, `map` the map a pile of the line is one of. A key the table
-  // does not have throws.
-  void UseField(const std::string& section, const std::string& key, const std::string& value,
+  // A field of another source (a map's line, a row of a table) by the row of the field table its reader
+  // found for its key: `where` is the file and line with the line's kind, `map` the map a pile of the
+  // line is one of.
+  void UseField(const OrvaneTools::SourceFields::Field& row, const std::string& value,
                 const std::string& where, const OrvaneTools::MapSource* map = nullptr);
   // The world whose sources are read from now on.
   void BeginWorld(const std::string& id);
@@ -47,10 +48,14 @@ class NameBook {
   void Use(Kind kind, const std::string& name, const std::string& where, const std::string& field,
            bool openedBefore = false, const OrvaneTools::MapSource* map = nullptr,
            const std::string& owner = std::string());
-  // The names a compiled program passes as literal texts to the script functions that look up a world's
-  // records by name; `file` is the program's source, `lines` turns a program line into a source line.
-  // `program` names a program of a scripts folder, whose literal cells the party or a new monster is
-  // put on are asked on the maps that run it.
+  // A compiled program's calls, each by its function's row of the game's script function table: as many
+  // arguments as the row reads, a literal number where play reads one, an object where only the player
+  // answers. The names it passes as literals to the functions that look up a world's records by name are
+  // looked up with the others. `file` is the program's source, `lines` turns a program line into a
+  // source line. `program` names a program of a scripts folder, whose calls are asked again on the maps
+  // that run it: the literal cells the party or a new monster is put on, the entry that answers a call
+  // without an object, the world a move of the party to an entry stays in. A call play cannot use
+  // throws.
   void UseScript(const std::vector<uint8_t>& block, uint32_t recordOffset, const std::string& file,
                  const std::function<int(int line)>& lines, const std::string& program = std::string());
   // The maps of the world being read, with their entries' lines and the objects placed on them; the
@@ -95,23 +100,35 @@ class NameBook {
   std::string ArrivalFault(const std::string& destination) const;
   void CheckEntries(const OrvaneTools::MapObjectsByName& objects) const;
   void CheckCreation() const;
-  // A program's move of the party, or its new monster, to a literal cell of the map it runs on.
-  struct CellMove {
-    int function;
-    int x, y;
+  // A call of a program that what runs it decides: one without an object, which goes to the entry that
+  // runs the program; a move of the party, or of a new monster, to a literal cell of the map it runs
+  // on; a move of the party to a literal entry, which play makes only within the world it stands in.
+  struct ProgramCall {
+    const SScriptFunction* function = nullptr;
     std::string where;  // "FILE line N:"
+    bool withoutObject = false;
+    bool hasCell = false;
+    int x = 0, y = 0;
+    std::string destination;
   };
-  void CheckMoves() const;
-  void CheckMoves(const std::vector<CellMove>& moves, const OrvaneTools::MapSource& map,
-                  const std::string& runner) const;
+  // What runs a program: an entry of a map (null for a race's start program, run with no entry), the
+  // world of that map, where the party stands, and the words that name it.
+  struct Runner {
+    const OrvaneTools::MapSource* map;
+    const SMapEntry* entry;
+    std::string world;
+    std::string words;
+  };
+  void CheckPrograms() const;
+  void CheckProgram(const std::vector<ProgramCall>& calls, const Runner& runner) const;
 
   std::vector<World> worlds_;
   // Each name's kinds, with the first world that defines it.
   std::map<std::pair<Kind, std::string>, size_t> defined_;
   std::vector<Use_> uses_;
   std::map<int, std::string> raceNames_;
-  std::vector<std::pair<std::string, std::string>> pictures_;  // name, where
-  std::map<std::string, std::vector<CellMove>> programMoves_;  // by program, the first of a name
+  std::vector<std::pair<std::string, std::string>> pictures_;     // name, where
+  std::map<std::string, std::vector<ProgramCall>> programCalls_;  // by program, the first of a name
 };
 
 }  // namespace OrvaneData

@@ -39,9 +39,10 @@ long Number(const WorldTextSection& section, const WorldTextField& field, const 
 }
 
 template <class Field>
-void SetNumber(const WorldTextSection& section, const char* key, Field& field, long low, long high) {
+void SetNumber(const WorldTextSection& section, const char* key, Field& field, long low, long high,
+               int base = 10) {
   if (const WorldTextField* text = section.FindField(key))
-    field = static_cast<Field>(Number(section, *text, text->value, low, high));
+    field = static_cast<Field>(Number(section, *text, text->value, low, high, base));
 }
 
 // "KIND OP VALUE [key=K] [text=T]", the value of `field`, or of `text` when given (a part of it).
@@ -62,11 +63,11 @@ std::unique_ptr<SNpcCondition> Condition(const WorldTextSection& section, const 
     else
       section.FailField(field, "unknown condition field \"" + words[i] + "\"");
   }
-  // As the game's open reads it: the key of an attribute, skill or amount names a row of its table.
-  if (!condition->HasValidKey())
-    section.Fail("the condition \"" + (text != nullptr ? *text : field.value) + "\" of kind " +
-                 std::to_string(condition->kind) + " has the key " + std::to_string(condition->key) +
-                 ", past its table");
+  // As play reads it: a kind and op that compare something, a key that names a row of its table.
+  const std::string fault =
+      OrvaneTools::SourceFields::ConditionFault(condition->kind, condition->op, condition->key);
+  if (!fault.empty())
+    section.FailField(field, "\"" + (text != nullptr ? *text : field.value) + "\": " + fault);
   return condition;
 }
 
@@ -145,9 +146,7 @@ void SampleCreatures::ReadEffects(const WorldTextSection& section, SEnchantmentL
     }
     // As the game's open reads it: a key that picks a row of a table names one.
     const std::string wrong = effect->WrongValue();
-    if (!wrong.empty())
-      section.Fail("[" + section.kind + " " + section.name + "] the effect \"" + field.value + "\" has " +
-                   wrong);
+    if (!wrong.empty()) section.FailField(field, "\"" + field.value + "\" has " + wrong);
     list.entries.Add(std::move(effect));
   }
 }
@@ -247,7 +246,8 @@ void SampleCreatures::ReadMonsters(const fs::path& file, KnownCreatures& known) 
     type->npcName = KeepOrNull(section, "npc");
     SetNumber(section, "category", type->category, 0, 4);
     SetNumber(section, "level", type->level, 0, 255);
-    SetNumber(section, "flags", type->flags, 0, 255);
+    // As a map object's: hexadecimal with 0x.
+    SetNumber(section, "flags", type->flags, 0, 255, 0);
     SetNumber(section, "attackKind", type->attackKind, 0, 255);
     SetNumber(section, "perception", type->perception, 0, 255);
     const std::vector<std::string> stats = SplitWords(section.Get("stats"));

@@ -87,7 +87,7 @@ void SampleItems::ReadEffects(const WorldTextSection& section, SEnchantmentList&
     }
     // As the game's open reads it: a key that picks a row of a table names one.
     const std::string wrong = effect->WrongValue();
-    if (!wrong.empty()) FailInSection(section, "the effect \"" + field.value + "\" has " + wrong);
+    if (!wrong.empty()) section.FailField(field, "\"" + field.value + "\" has " + wrong);
     list.entries.Add(std::move(effect));
   }
   if (const WorldTextField* value = section.FindField("value"))
@@ -130,7 +130,8 @@ void SampleItems::ReadItems(const fs::path& file) {
       itemClass->name.SetName(Keep(section.name));
       itemClass->pictureName = Keep(section.Get("picture"));
       itemClass->iconName = Keep(section.Get("icon"));
-      itemClass->animationName = Keep(section.Get("animation"));
+      // A class without one is held without a hand animation.
+      itemClass->animationName = KeepOrNull(section, "animation");
       book_.Define(NameBook::Kind::kItemClass, section.name);
       items_.classes.Add(std::move(itemClass));
     } else if (section.kind == "itemtype") {
@@ -238,7 +239,7 @@ void SampleItems::ReadRecipes(const fs::path& file) {
           section.FailField(field, "unknown condition field \"" + words[i] + "\"");
       }
       const std::string wrong = slot.WrongValue();
-      if (!wrong.empty()) FailInSection(section, "the condition \"" + field.value + "\" has " + wrong);
+      if (!wrong.empty()) section.FailField(field, "\"" + field.value + "\" has " + wrong);
     }
     recipe->productName = Keep(section.Get("product"));
     recipe->strengthBase = uint16_t(Optional(section, "strengthBase", 0, 0, 65535));

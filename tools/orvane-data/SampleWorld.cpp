@@ -124,7 +124,7 @@ SampleWorld::SampleWorld(const fs::path& source, const fs::path& out, const std:
     for (size_t i = 0; i < list.variants.size(); ++i) {
       book_.Define(NameBook::Kind::kVariant, list.variants[i].name);
       book_.UseField(
-          "pictures.txt variant", "base", list.variants[i].baseName,
+          *OrvaneTools::SourceFields::Find("pictures.txt variant", "base"), list.variants[i].baseName,
           listName + " line " + std::to_string(list.variantLines[i]) + ": variant " + list.variants[i].name);
     }
   }

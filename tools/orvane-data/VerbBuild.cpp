@@ -95,6 +95,65 @@ int RowNumber(const std::string& file, const OrvaneTools::SourceRow& row, size_t
   return int(*value);
 }
 
+// A world's surface.txt (if it has one), each row once and of a key of the field table, into the world's
+// header: the prefix must name the world's surface tiles, since play finds a tile's neighbours by the prefix
+// and the two numbers after it. The line of the start row, 0 without one.
+int ReadSurface(const fs::path& surface, const OrvaneTools::WorldMaps& maps,
+                OrvaneTools::WorldRecordWriter::Header& header, NameBook& names) {
+  const std::string file = surface.string();
+  std::map<std::string, int> given;
+  int prefixLine = 0, startLine = 0;
+  for (const OrvaneTools::SourceRow& row :
+       fs::exists(surface) ? ReadRows(surface) : std::vector<OrvaneTools::SourceRow>{}) {
+    const std::vector<std::string>& line = row.words;
+    const OrvaneTools::SourceFields::Field* field = OrvaneTools::SourceFields::Find("surface.txt", line[0]);
+    const size_t words = line[0] == "size" ? 3 : 2;
+    if (field == nullptr || line.size() != words)
+      throw std::runtime_error(
+          OrvaneTools::AtLine(file, row.line, "expected prefix NAME, size W H, worldmap NAME or start CODE"));
+    if (const auto [first, added] = given.emplace(line[0], row.line); !added)
+      throw std::runtime_error(OrvaneTools::AtLine(file, row.line,
+                                                   line[0] + " is given twice, first at line " +
+                                                       std::to_string(first->second) + ": only one is read"));
+    if (line[0] == "prefix") {
+      header.surfacePrefix = line[1];
+      prefixLine = row.line;
+    } else if (line[0] == "size") {
+      header.surfaceWidth = uint16_t(RowNumber(file, row, 1, "width", 0, 65535));
+      header.surfaceHeight = uint16_t(RowNumber(file, row, 2, "height", 0, 65535));
+    } else if (line[0] == "worldmap") {
+      header.worldMapName = line[1];
+      names.UseField(*field, line[1], file + " line " + std::to_string(row.line) + ":");
+    } else {
+      header.kind = uint8_t(RowNumber(file, row, 1, "code", 0, 255));
+      startLine = row.line;
+    }
+  }
+  const std::string& prefix = header.surfacePrefix;
+  bool named = false;
+  for (const OrvaneTools::MapSource& map : maps.maps) {
+    if (!map.surface) continue;
+    const bool numbered = map.name.size() == prefix.size() + 4 &&
+                          map.name.compare(0, prefix.size(), prefix) == 0 &&
+                          std::all_of(map.name.begin() + long(prefix.size()), map.name.end(),
+                                      [](char c) { return c >= '0' && c <= '9'; });
+    named = named || numbered;
+    if (!numbered)
+      throw std::runtime_error(
+          (prefixLine != 0
+               ? OrvaneTools::AtLine(file, prefixLine, "the prefix \"" + prefix + "\" does not name")
+               : file + ": no prefix line names") +
+          " the surface tile " + map.name + " (" + map.file +
+          ") as the prefix and two two-digit numbers: play finds a tile's neighbours by them, and the party "
+          "could not walk off it");
+  }
+  if (prefixLine != 0 && !named)
+    throw std::runtime_error(OrvaneTools::AtLine(
+        file, prefixLine,
+        "the prefix \"" + prefix + "\" names no surface tile of the world: no map has a \"surface\" line"));
+  return startLine;
+}
+
 // A world's named programs: one source file NAME.ors per program, in name order, each assembled where it
 // will lie in its record and walked as the game's interpreter runs it, so that a program play could not
 // run is refused naming its file and line.
@@ -507,28 +566,7 @@ int RunBuild(const std::vector<std::string>& args) {
       tables.programs = ReadScripts(folder / "scripts", tables.header.version, names);
       // A world with a surface names its tiles' prefix, the grid of tiles and its world-map picture.
       const fs::path surface = folder / "surface.txt";
-      int startLine = 0;
-      if (fs::exists(surface)) {
-        for (const OrvaneTools::SourceRow& row : ReadRows(surface)) {
-          const std::vector<std::string>& line = row.words;
-          if (line[0] == "prefix" && line.size() == 2) {
-            tables.header.surfacePrefix = line[1];
-          } else if (line[0] == "size" && line.size() == 3) {
-            tables.header.surfaceWidth = uint16_t(RowNumber(surface.string(), row, 1, "width", 0, 65535));
-            tables.header.surfaceHeight = uint16_t(RowNumber(surface.string(), row, 2, "height", 0, 65535));
-          } else if (line[0] == "worldmap" && line.size() == 2) {
-            tables.header.worldMapName = line[1];
-            names.UseField("surface.txt", line[0], line[1],
-                           surface.string() + " line " + std::to_string(row.line) + ":");
-          } else if (line[0] == "start" && line.size() == 2) {
-            tables.header.kind = uint8_t(RowNumber(surface.string(), row, 1, "code", 0, 255));
-            startLine = row.line;
-          } else {
-            throw std::runtime_error(OrvaneTools::AtLine(
-                surface.string(), row.line, "expected prefix NAME, size W H, worldmap NAME or start CODE"));
-          }
-        }
-      }
+      const int startLine = ReadSurface(surface, *tables.maps, tables.header, names);
       // A load whose map is gone puts the party on the start map of "base" that this code names.
       if (world.id == "base") {
         const char* start = SSaveManager::StartMapOf(tables.header.kind).name;
