@@ -292,8 +292,11 @@ bool PlayDriver::Run(const PlayScript& script, std::string* error) {
         break;
       }
       case Kind::kDoubleClick:
+        // A frame between the clicks: a screen that times its double clicks on the game clock sees
+        // the second press a frame later, well within its interval, and not at the same instant.
         input_.Move(step.x, step.y);
         for (uint8_t clicks = 1; clicks <= 2; ++clicks) {
+          if (clicks == 2 && !RunFrames(1)) return Fail(error, step, "the game has ended");
           input_.Button(SyntheticInput::kLeft, true, step.x, step.y, clicks);
           input_.Button(SyntheticInput::kLeft, false, step.x, step.y, clicks);
         }
