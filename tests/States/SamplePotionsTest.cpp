@@ -1,5 +1,6 @@
 // The sample world's potions as play hands them out, in the potion list's tabs: the den chest's
-// healing potions under healing, the cave's elixirs of might under raising.
+// healing potions under healing, the cave's elixirs of might under raising; and those an earlier save
+// holds under their former names.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,10 +13,8 @@
 #include "Dialogs/SDialogPotion.h"
 #include "Game/SGame.h"
 #include "Game/SPlayer.h"
-#include "Objects/SItemList.h"
 #include "Objects/SItemType.h"
 #include "States/SStateGame.h"
-#include "States/SStateInventory.h"
 #include "support/SampleGameTest.h"
 
 namespace {
@@ -28,22 +27,6 @@ class SamplePotions : public OrvaneTest::SampleGameTest {
     game().SwitchState(s.OnKeyDown(key));
     s.OnKeyUp(key);
     ASSERT_TRUE(driver->RunFrames(2));
-  }
-  // Everything the inventory's other side holds (a container, or the ground) taken; the inventory
-  // closed.
-  void TakeAll() {
-    SStateInventory& inventory = *game().stateInventory;
-    ASSERT_EQ(game().currentState, static_cast<SState*>(&inventory));
-    if (!inventory.containerView) inventory.OnCommand(SStateInventory::kCommandContainer);
-    ASSERT_TRUE(inventory.containerView);
-    ASSERT_NE(inventory.containerItems, nullptr);
-    for (int i = 0; i < 20 && inventory.containerItems->Count() > 0; ++i) {
-      inventory.itemGrid.SetSelection(0);
-      inventory.PickUpItem();
-    }
-    EXPECT_EQ(inventory.containerItems->Count(), 0);
-    game().SwitchState(inventory.OnCommand(SStateInventory::kCommandClose));
-    ASSERT_EQ(game().currentState, static_cast<SState*>(game().stateGame.get()));
   }
   // The rows of a tab of the list the drink key opens; the list closed again.
   std::vector<std::string> Rows(SStateGame& s, int32_t tab) {
