@@ -541,7 +541,7 @@ TEST_F(EarlierMapStates, EachSavedStateReachesItsOwnEntryWhereverTheWorldNumbers
       {"the den's chest taken out",
        [](auto& order) { order.erase(std::find(order.begin(), order.end(), "base_d1_denchest")); },
        " without the state of entry 9 \"base_d1_denchest\" of the map \"base_d1\" with its item pile 2 (2 "
-       "base_potionhealing, base_shortsword and base_letterhome), which no loaded world defines"},
+       "base_phealstrong, base_shortsword and base_letterhome), which no loaded world defines"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -917,10 +917,9 @@ TEST_F(EarlierMapStates, APileOutOfRockComesOntoACellThatHoldsNoPile) {
   for (const auto& pile : Map("base_yewcrypt").itemPiles)
     for (int i = 0; i < pile->Count(); ++i)
       lying[{pile->x, pile->y}].push_back(pile->entries[i]->type->name.name);
-  EXPECT_EQ(lying,
-            (std::map<std::pair<int, int>, std::vector<std::string>>{
-                {{3, 3}, {"base_bread"}},
-                {{4, 2}, {"base_dagger", "base_potionhealing", "base_potionhealing", "base_chainmail"}}}));
+  EXPECT_EQ(lying, (std::map<std::pair<int, int>, std::vector<std::string>>{
+                       {{3, 3}, {"base_bread"}},
+                       {{4, 2}, {"base_dagger", "base_phealstrong", "base_phealstrong", "base_chainmail"}}}));
   ExpectSavedAgainUnchanged();
 }
 
@@ -1005,7 +1004,7 @@ TEST_F(EarlierMapStates, WhatTheWorldNoLongerPlacesIsKeptAndNamed) {
        [](WorldImage& image, const SDungeonMap& crypt) {
          EditPiles(image, crypt, [](auto& piles) { piles.clear(); });
        },
-       ", but item pile 1 (base_dagger, 2 base_potionhealing and base_chainmail) of the map "
+       ", but item pile 1 (base_dagger, 2 base_phealstrong and base_chainmail) of the map "
        "\"base_yewcrypt\", at (4, 2), is none the world places now: it was kept as saved"},
   };
   for (const Case& c : cases) {

@@ -140,8 +140,8 @@ TEST_F(SampleMaps, TheFirstDungeonLevelDecodesToItsSource) {
   EXPECT_EQ(read.piles[2]->x, 4);
   EXPECT_EQ(read.piles[2]->y, 10);
   EXPECT_EQ(source.names.items,
-            (std::vector<std::string>{"base_dagger", "base_potionhealing", "base_shortsword",
-                                      "base_letterhome", "base_chainmail", "base_elixirmight"}));
+            (std::vector<std::string>{"base_dagger", "base_phealstrong", "base_shortsword", "base_letterhome",
+                                      "base_chainmail", "base_permstrength"}));
 
   // The planter shows the red flower, and the chest's entry holds the pile.
   const size_t planter = 2 * 24 + 2;

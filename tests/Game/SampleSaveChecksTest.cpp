@@ -666,11 +666,11 @@ TEST_F(SampleSaveChecks, ANameNoWorldDefinesSaysHowManyWentAndFromWhere) {
   SGame& g = game();
   // The crypt's grave goods hold two potions more, and a wolf keeps to its hall.
   GoTo("base_yewcrypt", 4, 4, 0);
-  ASSERT_EQ(g.player.inventory.CountType(g.FindItemType("base_potionhealing")), 0);
+  ASSERT_EQ(g.player.inventory.CountType(g.FindItemType("base_phealstrong")), 0);
   RefusalBytes bytes = SavedNow();
   const RefusalPlace names = RecordPlaceOf(bytes, SSaveManager::kDictionaryRecord);
   for (const auto& [from, to] :
-       std::vector<std::pair<std::string, std::string>>{{"base_potionhealing", "base_potionhealinx"},
+       std::vector<std::pair<std::string, std::string>>{{"base_phealstrong", "base_phealstronx"},
                                                         {"base_wolf", "base_wolx"},
                                                         {"base_spellstoneskin", "base_spellstoneskix"}}) {
     const auto begin = bytes.begin() + names.offset, end = begin + names.size;
@@ -684,16 +684,15 @@ TEST_F(SampleSaveChecks, ANameNoWorldDefinesSaysHowManyWentAndFromWhere) {
   std::filesystem::remove(driver->SavedGamesFolder() + "/Orvane/logs/errorlog.txt");
   ASSERT_TRUE(Load(g.saveManager.ChooseContinueSave()));
   const std::string save = "The save \"" + Path("Save0.save") + "\" was loaded without ";
-  EXPECT_EQ(Log(),
-            save +
-                "the item type \"base_potionhealinx\" (2 in item pile 2 of the map \"base_d1\" and 2 in "
-                "item pile 1 of the map \"base_yewcrypt\"), which no loaded world defines.\n" +
-                save +
-                "the monster type \"base_wolx\" (1 on the map \"base_d1\" and 1 on the map "
-                "\"base_yewcrypt\"), which no loaded world defines.\n" +
-                save +
-                "the spell \"base_spellstoneskix\" (1 among the spells known), which no loaded "
-                "world defines.\n");
+  EXPECT_EQ(Log(), save +
+                       "the item type \"base_phealstronx\" (2 in item pile 2 of the map \"base_d1\" and 2 in "
+                       "item pile 1 of the map \"base_yewcrypt\"), which no loaded world defines.\n" +
+                       save +
+                       "the monster type \"base_wolx\" (1 on the map \"base_d1\" and 1 on the map "
+                       "\"base_yewcrypt\"), which no loaded world defines.\n" +
+                       save +
+                       "the spell \"base_spellstoneskix\" (1 among the spells known), which no loaded "
+                       "world defines.\n");
 }
 
 // Where each list of the entries' identities (record 3008) lies: its record id's offset in the file, and
@@ -1218,7 +1217,7 @@ TEST_F(SampleSaveChecks, SavesPlayMakesPastThePointPotionAndFacingRules) {
     SCOPED_TRACE("a permanent potion drunk");
     SStateGame& s = StartExploring();
     SPlayer& player = game().player;
-    SItemType* elixir = game().FindItemType("base_elixirmight");
+    SItemType* elixir = game().FindItemType("base_permstrength");
     ASSERT_NE(elixir, nullptr);
     for (int i = player.inventory.Count() - 1; i >= 0; --i) {
       SItemEntry* entry = player.inventory.GetEntry(i);

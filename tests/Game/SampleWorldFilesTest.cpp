@@ -417,10 +417,10 @@ TEST_F(SampleWorldFiles, ARecipeOfAPotionNoWorldHasIsNeverOffered) {
   const uint16_t id = base.Locate(std::string("base_recipe_healing\0", 20)).first;
   ASSERT_NE(id, 0);
   std::vector<uint8_t> recipe = base.Record(id);
-  const std::string product("base_potionhealing\0", 19);
+  const std::string product("base_phealstrong\0", 17);
   const size_t at = std::string(recipe.begin(), recipe.end()).find(product);
   ASSERT_NE(at, std::string::npos);
-  recipe[at + 17] = 'x';
+  recipe[at + 15] = 'x';
   base.SetRecord(id, recipe);
   StartWith("OrvaneBase.pdb", base.bytes());
   ASSERT_TRUE(game().saveManager.StartNewGame());

@@ -94,9 +94,9 @@ TEST_F(SampleItems, ThePackagesReadAndTheirPicturesResolve) {
   potion->UnloadMediaVariants(game.get());
   EXPECT_EQ(blue->record, nullptr);
   EXPECT_EQ(game->mediaStore.variantData[blue->tableIndex], nullptr);
-  items.FindType("base_potionhealing")->LoadPicture();
+  items.FindType("base_phealstrong")->LoadPicture();
   EXPECT_NE(blue->record, nullptr) << "loading a type's picture loads the picture's variants";
-  EXPECT_STREQ(items.FindType("base_potionresistpoison")->iconVariantName, "bres_ipotionblue");
+  EXPECT_STREQ(items.FindType("base_presistpoisonsmall")->iconVariantName, "bres_ipotionblue");
 
   // The random tables of the base world: every level from 1 to 6 has items, keys never.
   auto world = std::make_unique<SDungeonWorld>();

@@ -55,8 +55,8 @@ class InventoryScreenTest : public SampleGameTest {
     SItemEntry* sword = Give("base_shortsword", 1000);
     for (const char* name :
          {"base_dagger", "base_shortbow", "base_buckler", "base_ironhelm", "base_ringofblades",
-          "base_fencingmanual", "base_letterhome", "base_bloodmoss", "base_potionhealing",
-          "base_potionhealing", "base_wandmissiles", "base_repairhammer"})
+          "base_fencingmanual", "base_letterhome", "base_bloodmoss", "base_phealstrong", "base_phealstrong",
+          "base_wandmissiles", "base_repairhammer"})
       Give(name, 1000);
     Give("base_arrows", 24);
     p.Equip(sword, false, false);

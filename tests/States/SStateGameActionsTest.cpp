@@ -159,7 +159,7 @@ TEST_F(Actions, ASecondPermanentPotionWaitsForTheNextLevel) {
   SStateGame& s = Start();
   SPlayer& player = game().player;
   // The two elixirs of might the cyclops' cave holds.
-  SItemType* elixir = game().FindItemType("base_elixirmight");
+  SItemType* elixir = game().FindItemType("base_permstrength");
   ASSERT_NE(elixir, nullptr);
   for (int i = player.inventory.Count() - 1; i >= 0; --i) {
     SItemEntry* entry = player.inventory.GetEntry(i);

@@ -772,9 +772,9 @@ class ShopScreenTest : public ShopTest {
       Put(Stock(), *g.itemTypes.FindType(name), 100);
     Put(Stock(), *g.itemTypes.FindType("base_arrows"), 24);
     // A price of four figures.
-    Put(Stock(), *g.itemTypes.FindType("base_potionresistpoison"), 1000);
-    Put(Stock(), *g.itemTypes.FindType("base_potionhealing"), 1);
-    Put(Stock(), *g.itemTypes.FindType("base_potionhealing"), 1);
+    Put(Stock(), *g.itemTypes.FindType("base_presistpoisonsmall"), 1000);
+    Put(Stock(), *g.itemTypes.FindType("base_phealstrong"), 1);
+    Put(Stock(), *g.itemTypes.FindType("base_phealstrong"), 1);
     SItemEntry* sword = Put(Pack(), *g.itemTypes.FindType("base_shortsword"), 100);
     Put(Pack(), *g.itemTypes.FindType("base_leatherboots"), 100);
     Put(Pack(), *g.itemTypes.FindType("base_arrows"), 12);
@@ -835,7 +835,7 @@ TEST_F(ShopScreenTest, BuyingSellingAndThePursePrompt) {
     Shop().ShowSelection();
     ShowShop();
     const OrvaneTools::RgbaImage buying = driver->Capture();
-    if (s.width == 1920) PriceFitsItsCell(buying, "base_potionresistpoison", 4);
+    if (s.width == 1920) PriceFitsItsCell(buying, "base_presistpoisonsmall", 4);
     EXPECT_TRUE(MatchesGoldenFrame(buying, std::string("shop_buying_") + s.suffix));
 
     Selling();

@@ -19,7 +19,6 @@
 #include "Objects/SItemList.h"
 #include "Script/SScriptValue.h"
 #include "States/SStateGame.h"
-#include "States/SStateInventory.h"
 #include "support/SampleGameTest.h"
 
 namespace {
@@ -56,17 +55,7 @@ class SampleDen : public OrvaneTest::SampleGameTest {
   void TakeEverything(SStateGame& s) {
     Press(s, kKeyUse);
     ASSERT_TRUE(driver->RunFrames(2));
-    SStateInventory& inventory = *game().stateInventory;
-    ASSERT_EQ(game().currentState, static_cast<SState*>(&inventory));
-    ASSERT_NE(inventory.containerItems, nullptr);
-    ASSERT_GT(inventory.containerItems->Count(), 0);
-    for (int i = 0; i < 20 && inventory.containerItems->Count() > 0; ++i) {
-      inventory.itemGrid.SetSelection(0);
-      inventory.PickUpItem();
-    }
-    EXPECT_EQ(inventory.containerItems->Count(), 0);
-    game().SwitchState(inventory.OnCommand(SStateInventory::kCommandClose));
-    ASSERT_EQ(game().currentState, static_cast<SState*>(&s));
+    TakeAll();
     Frame(10);
   }
 };

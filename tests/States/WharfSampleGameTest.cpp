@@ -151,10 +151,10 @@ TEST_F(WharfSampleGameTest, TheCraftersKitBrewsAndMends) {
   alchemy.slots = {bloodmoss, -1, -1};
   alchemy.RefreshPotionList();
   ASSERT_FALSE(alchemy.potionList.rows.empty()) << "bloodmoss heals";
-  const int32_t potions = Count("base_potionhealing");
+  const int32_t potions = Count("base_phealstrong");
   alchemy.OnCommand(SDialogAlchemy::kCommandOk);
   EXPECT_EQ(Count("base_bloodmoss"), 2) << "used whatever the roll";
-  EXPECT_LE(Count("base_potionhealing"), potions + 1);
+  EXPECT_LE(Count("base_phealstrong"), potions + 1);
   // The outcome's box, then the dialog, close on Cancel.
   for (int i = 0; i < 3 && inventory.modalChild != nullptr; ++i) inventory.OnKeyDown(10);
   ASSERT_EQ(inventory.modalChild, nullptr);

@@ -21,8 +21,8 @@ cmp "$out/logo-from-pak.bmp" "$data/controls/main/logo.bmp"
 cp -r "$data" "$out/data"
 : >"$out/data/pdbs/OrvaneData.pdb"
 cp -r "$source/sampledata" "$out/recipe"
-sed -i 's|^product = base_potionhealing$|product = base_potionstrength|' "$out/recipe/worlds/base/alchemy.txt"
-grep -q '^product = base_potionstrength$' "$out/recipe/worlds/base/alchemy.txt"
+sed -i 's|^product = base_phealstrong$|product = base_pfortifystrsmall|' "$out/recipe/worlds/base/alchemy.txt"
+grep -q '^product = base_pfortifystrsmall$' "$out/recipe/worlds/base/alchemy.txt"
 printf '\n[global base_started]\n' >>"$out/recipe/worlds/isle/globals.txt"
 find "$out/recipe" \( -name '*.txt' -o -name '*.ors' \) -exec sed -i -e 's/$/\r/' -e '1s/^/\xEF\xBB\xBF/' {} +
 # A build killed before its end leaves beside the output what it made, named after its process: the
@@ -61,7 +61,7 @@ for world in OrvaneRes OrvaneSound OrvaneBase OrvaneIsle; do
   "$tool" world "$out/data/pdbs/$world.pdb" >"$out/after.txt"
   diff "$out/before.txt" "$out/after.txt" | grep '^[<>]' >"$out/changes.txt" || true
   case $world in
-    OrvaneBase) expected='< * recipe base_recipe_healing product="base_potionhealing" *> * recipe base_recipe_healing product="base_potionstrength" *' ;;
+    OrvaneBase) expected='< * recipe base_recipe_healing product="base_phealstrong" *> * recipe base_recipe_healing product="base_pfortifystrsmall" *' ;;
     OrvaneIsle) expected='< chunk script globals records * count 1> chunk script globals records * count 2>   global base_started' ;;
     *) expected= ;;
   esac

@@ -63,7 +63,7 @@ for change in "worlds/base/monsters.txt@s|^npc = base_npctalker\$|npc = base_npc
   "worlds/bres/scenes.txt@s|^script = bres_introseen\$|script = bres_introunseen|@bres_introunseen@[page bres_intro2] script \"bres_introunseen\" is no program" \
   "worlds/bres/items.txt@s|^variants = bres_ipotionblue\$|variants = bres_ipotionteal|@bres_ipotionteal@[itempicture bres_ipotion] variants \"bres_ipotionteal\" is no media variant" \
   "worlds/bres/looks.txt@s|^paralysed = bres_cyclops_stone\$|&\nvariants = bres_cyclops_clay|@bres_cyclops_clay@[look bres_cyclops] variants \"bres_cyclops_clay\" is no media variant" \
-  "worlds/base/alchemy.txt@s|^product = base_potionhealing\$|product = base_potionhealin|@base_potionhealin@[recipe base_recipe_healing] product \"base_potionhealin\" is no item type of any world" \
+  "worlds/base/alchemy.txt@s|^product = base_phealstrong\$|product = base_phealstron|@base_phealstron@[recipe base_recipe_healing] product \"base_phealstron\" is no item type of any world" \
   "worlds/base/alchemy.txt@s|^condition = heal\$|&\ncondition = resistdisease name=base_agues|@base_agues@[recipe base_recipe_healing] condition \"base_agues\" is no disease" \
   "worlds/base/surface.txt@s|^worldmap base_worldmap\$|worldmap base_worldmaps|@base_worldmaps@worldmap \"base_worldmaps\" is no picture" \
   "worlds/bres/mapobjects.txt@s|^text = bres_ingredient\$|text = bres_ingredients|@bres_ingredients@[mapobject bres_flower] text \"bres_ingredients\" is no item class" \

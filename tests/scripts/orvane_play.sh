@@ -39,6 +39,14 @@ expect_refusal 2 'unknown argument "--fast"' "$tool" --fast
 expect_refusal 2 'nothing to do' "$tool" --data "$data"
 expect_refusal 2 '--frames: wait takes a number of frames' "$tool" --frames none
 expect_refusal 2 '--size takes WxH' "$tool" --size 0x0 --frames 1
-expect_refusal 1 'no game data at "/nonexistent.pak"' "$tool" --data /nonexistent.pak --frames 1
+# Data the game cannot start on is refused in one line before the game starts: no crash record.
+mkdir -p "$out/empty" "$out/game"
+ln -s "$data" "$out/game/data"
+expect_refusal 2 'no game data at "/nonexistent.pak"' "$tool" --data /nonexistent.pak --frames 1
+expect_refusal 2 "no game data in \"$out/empty\": neither data.pak nor pdbs/OrvaneData.pdb" \
+  "$tool" --data "$out/empty" --frames 1
+expect_refusal 2 "\"$out/game\" keeps its game data in a folder: give --data \"$out/game/data\"" \
+  "$tool" --data "$out/game" --frames 1
+[ "$(wc -l <"$out/stderr")" = 1 ] || { echo "a refused --data says more than one line:"; cat "$out/stderr"; exit 1; }
 expect_refusal 1 '--shot: no frame has been drawn yet' "$tool" --data "$data" --shot "$out/early.png"
 exit 0

@@ -7,9 +7,11 @@
 #include "Game/SDungeonWorld.h"
 #include "Game/SGame.h"
 #include "Game/SMonster.h"
+#include "Objects/SItemList.h"
 #include "Objects/SMonsterTypes.h"
 #include "Platform/Window/SyntheticInput.h"
 #include "States/SStateGame.h"
+#include "States/SStateInventory.h"
 #include "support/SampleGame.h"
 
 namespace OrvaneTest {
@@ -96,6 +98,22 @@ bool SampleGameTest::ChooseFirstPotion(SStateGame& s) {
     s.potionDialog.Fill();
   }
   return s.potionDialog.GetChosenItem() != nullptr;
+}
+
+void SampleGameTest::TakeAll() {
+  SStateInventory& inventory = *game().stateInventory;
+  ASSERT_EQ(game().currentState, static_cast<SState*>(&inventory));
+  if (!inventory.containerView) inventory.OnCommand(SStateInventory::kCommandContainer);
+  ASSERT_TRUE(inventory.containerView);
+  ASSERT_NE(inventory.containerItems, nullptr);
+  ASSERT_GT(inventory.containerItems->Count(), 0);
+  for (int i = 0; i < 20 && inventory.containerItems->Count() > 0; ++i) {
+    inventory.itemGrid.SetSelection(0);
+    inventory.PickUpItem();
+  }
+  EXPECT_EQ(inventory.containerItems->Count(), 0);
+  game().SwitchState(inventory.OnCommand(SStateInventory::kCommandClose));
+  ASSERT_EQ(game().currentState, static_cast<SState*>(game().stateGame.get()));
 }
 
 SMonster* SampleGameTest::PlaceNewMonster(SStateGame& s, const char* typeName, int32_t x, int32_t y) {

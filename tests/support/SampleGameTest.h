@@ -44,6 +44,9 @@ class SampleGameTest : public ::testing::Test {
   SMonster* PlaceNewMonster(SStateGame& s, const char* typeName, int32_t x, int32_t y);
   // Opens the potion list and turns its tabs until one shows a potion; whether one did.
   static bool ChooseFirstPotion(SStateGame& s);
+  // In the open inventory: everything its other side holds (a container, or the ground) taken, item by
+  // item, and the inventory closed back into exploration.
+  void TakeAll();
 
   // What StartGame starts the game with, but for the window size it is given (a kept user folder, a
   // draw distance).

@@ -458,7 +458,7 @@ TEST(WholeGamePlay, FirstRunFromTheMenuThroughTheVillage) {
           {"map_hint", 1, {"Besides the map of this region, the World button"}},
           {"map", 1, {"Under the Village"}, {"Besides the map of this region"}},
           {"den_chest", 4, {"Container"}},
-          {"potions", 1, {"Small Unholy Draught (2)"}},
+          {"potions", 1, {"Healing Potion", "Small Unholy Draught (2)"}},
           {"plate_spike", 1, {"A spike springs from the plate!", "Your health worsens by 5."}},
           {"old_grey", 2, {"Squeak! Few come down here, and fewer leave."}},
           {"credits", 11, {"A small adventure in a small valley."}},
@@ -497,7 +497,7 @@ TEST(WholeGamePlay, FirstRunFromTheMenuThroughTheVillage) {
   EXPECT_EQ(stock.front(), "base_dagger x6");
   for (const std::string& cell : Screen(run, "shop_floor").List("grid"))
     for (const char* ware :
-         {"base_shortsword", "base_longsword", "base_shortbow", "base_arrows", "base_potionhealing"})
+         {"base_shortsword", "base_longsword", "base_shortbow", "base_arrows", "base_phealstrong"})
       EXPECT_EQ(cell.rfind(ware, 0), std::string::npos) << "the smith's " << ware << " in the pack: " << cell;
   // Nor is any of it drawn on the road, before the smithy or later before the inn.
   for (const char* road : {"shop_road", "inn_door"}) {
@@ -509,7 +509,7 @@ TEST(WholeGamePlay, FirstRunFromTheMenuThroughTheVillage) {
   EXPECT_TRUE(Screen(run, "inventory").Has("grid", "base_bread"));
   EXPECT_TRUE(Screen(run, "inventory").Has("grid", "base_water"));
   EXPECT_EQ(Screen(run, "den_chest").List("grid"),
-            (std::vector<std::string>{"base_shortsword", "base_letterhome", "base_potionhealing x2"}));
+            (std::vector<std::string>{"base_shortsword", "base_letterhome", "base_phealstrong x2"}));
   const Screen taken(run, "den_taken");
   EXPECT_EQ(taken.Text("sideAhead"), "bres_chest01");
   EXPECT_TRUE(taken.List("itemsAhead").empty());
@@ -651,8 +651,7 @@ TEST(WholeGamePlay, FirstRunFromTheMenuThroughTheVillage) {
       at == std::string::npos
           ? ""
           : " " + slot1.substr(at + tag.size(), slot1.find('\n', at + 1) - at - tag.size()) + " ";
-  for (const char* item :
-       {"base_dagger", "base_bread", "base_water", "base_shortsword", "base_potionhealing"})
+  for (const char* item : {"base_dagger", "base_bread", "base_water", "base_shortsword", "base_phealstrong"})
     EXPECT_NE((pack + " ").find(" " + std::string(item) + " "), std::string::npos) << item << ": " << pack;
   const std::string exit = SaveListing(SaveFile("Save0.save"));
   EXPECT_TRUE(HasLine(exit, "player.name: Voyageur")) << "closing saved the living game: " << exit;

@@ -122,19 +122,42 @@ void PlayDriver::RemoveProcessHooks() {
   Daxo::Folders::SetSavedGamesOverride("");
 }
 
-void PlayDriver::Start() {
-  if (main_ != nullptr) throw std::logic_error("the game has started already");
-  std::string data = options_.data;
+std::string PlayDriver::ResolveData(const std::string& given, std::string* error) {
+  std::string data = given;
   if (data.empty()) {
     std::string programFolder;
     if (Daxo::Folders::GetExecutableDirectory(programFolder)) data = programFolder + "/data.pak";
   }
   std::error_code ignored;
-  if (data.empty() || !fs::exists(data, ignored))
-    throw std::runtime_error("no game data at \"" + data + "\"");
+  if (data.empty() || !fs::exists(data, ignored)) {
+    *error = "no game data at \"" + data + "\"";
+    return "";
+  }
   // The game's own folder is given as often as its archive: the data.pak it holds is meant.
   if (fs::is_directory(data, ignored) && fs::is_regular_file(fs::path(data) / "data.pak", ignored))
-    data = fs::path(data) / "data.pak";
+    return fs::path(data) / "data.pak";
+  return data;
+}
+
+bool PlayDriver::HoldsGameData(const std::string& data, std::string* error) {
+  std::error_code ignored;
+  if (!fs::is_directory(data, ignored)) return true;
+  // A resource folder holds the game database; without it the game stops at its first read.
+  const fs::path database = fs::path("pdbs") / (std::string(SGame::kGameDatabase) + ".pdb");
+  if (fs::is_regular_file(fs::path(data) / database, ignored)) return true;
+  if (fs::is_regular_file(fs::path(data) / "data" / database, ignored))
+    *error = "\"" + data + "\" keeps its game data in a folder: give --data \"" +
+             (fs::path(data) / "data").string() + "\"";
+  else
+    *error = "no game data in \"" + data + "\": neither data.pak nor " + database.string();
+  return false;
+}
+
+void PlayDriver::Start() {
+  if (main_ != nullptr) throw std::logic_error("the game has started already");
+  std::string error;
+  const std::string data = ResolveData(options_.data, &error);
+  if (data.empty()) throw std::runtime_error(error);
 
   // The data goes where the program looks for its own: "data.pak" or "data" in its folder.
   const std::string program = folder_ / "program";
@@ -269,8 +292,11 @@ bool PlayDriver::Run(const PlayScript& script, std::string* error) {
         break;
       }
       case Kind::kDoubleClick:
+        // A frame between the clicks: a screen that times its double clicks on the game clock sees
+        // the second press a frame later, well within its interval, and not at the same instant.
         input_.Move(step.x, step.y);
         for (uint8_t clicks = 1; clicks <= 2; ++clicks) {
+          if (clicks == 2 && !RunFrames(1)) return Fail(error, step, "the game has ended");
           input_.Button(SyntheticInput::kLeft, true, step.x, step.y, clicks);
           input_.Button(SyntheticInput::kLeft, false, step.x, step.y, clicks);
         }

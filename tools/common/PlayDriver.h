@@ -45,6 +45,14 @@ class PlayDriver {
   };
 
   explicit PlayDriver(const Options& options);
+  // The game data Start mounts for Options::data: the data.pak beside the program when it is empty,
+  // the data.pak a folder holds, else the path itself; empty, with a one-line reason in `error`, when
+  // the path is missing.
+  static std::string ResolveData(const std::string& data, std::string* error);
+  // Whether ResolveData's answer can hold the game's data: false, with a one-line reason, for a
+  // folder without the game database, such as a game's folder that keeps its data in a "data" folder.
+  // (Start lets the game meet such a folder: its fatal report names what it missed.)
+  static bool HoldsGameData(const std::string& data, std::string* error);
   // One JSON line about the running game: the state code, where the player stands, the play mode,
   // the clock, the player's pools and gold, the weather and music, the townsfolk near, and what the
   // screen shows (ScreenContents).

@@ -46,7 +46,8 @@ void PrintHelp(std::FILE* out) {
                "\n"
                "Script lines:\n%s"
                "\n"
-               "Exit status: 0 when every step was done, 1 when one failed, 2 for bad arguments or script.\n"
+               "Exit status: 0 when every step was done, 1 when one failed, 2 for bad arguments (among\n"
+               "them a --data that holds no game data) or script.\n"
                "Example: orvane-play --frames 10 --shot menu.png\n",
                unsigned(OrvaneTools::PlayDriver::kFrameMilliseconds), OrvaneTools::PlayScript::Help());
 }
@@ -121,6 +122,9 @@ int main(int argc, char** argv) {
     }
   }
   if (script.steps.empty()) return Usage("nothing to do: give --frames, --shot or --script");
+  // Data the game cannot start on is a bad argument, said in one line before the game starts.
+  const std::string data = OrvaneTools::PlayDriver::ResolveData(options.data, &error);
+  if (data.empty() || !OrvaneTools::PlayDriver::HoldsGameData(data, &error)) return Usage(error);
 
   try {
     OrvaneTools::PlayDriver driver(options);
