@@ -299,11 +299,26 @@ class SDungeonMap {
   bool ReadStateAt(SArchive& archive, int version, SSaveManager& saveManager, SavedState& saved, bool fits,
                    const SMapBounds& size, const std::vector<SEntryIdentity>* identities,
                    const SWorldPlacement* placement) const;
+  // The parts of a state record, in their order, each read by what it reads.
+  struct StateReading;
+  // The visit and the id counters.
+  bool ReadStateHeader(StateReading& reading, SavedState& saved) const;
+  // The entries' states, and which entry of the map each goes to.
+  bool ReadStateEntries(StateReading& reading, SavedState& saved) const;
+  bool ReadStateExplored(StateReading& reading, SavedState& saved) const;
+  // Of a visited map: the monsters, the item piles and the monsters' effects.
+  bool ReadStateMonsters(StateReading& reading, SavedState& saved) const;
+  bool ReadStatePiles(StateReading& reading, SavedState& saved) const;
+  bool ReadStateEffects(StateReading& reading, SavedState& saved) const;
+  // What goes with what was dropped, and what the world changed since, once all of it is read.
+  void SettleState(const StateReading& reading, SavedState& saved) const;
   // For each saved identity, the id of the entry of the map it names now (0 for none): the entry that
   // kept its id and name (an unnamed one also its cell), else the one entry of its name; each entry
   // takes one state at most.
   std::vector<uint8_t> MatchIdentities(const std::vector<SEntryIdentity>& identities) const;
   bool IsTownsperson(const SMonster& monster) const;
+  // An absent name and an empty one are the same.
+  static bool SameName(const std::string& a, const char* b);
   // Refuses a monster or a loose item pile in rock, and an entry play puts the party on where it cannot
   // stand, in the cells read.
   void CheckPlaces(const std::vector<SMapCell>& cells) const;
