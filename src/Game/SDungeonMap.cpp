@@ -397,6 +397,7 @@ void SDungeonMap::LoadMonsters(SArchive& archive, int worldVersion) {
                            unsigned(monster->entryId), archive.GetRecordName().c_str());
       if (entry->flags & SMapEntry::kFlagDead) continue;
     }
+    monster->worldPlaced = true;
     monsters.push_back(std::move(monster));
   }
 }
@@ -417,6 +418,7 @@ void SDungeonMap::LoadPiles(SArchive& archive, int worldVersion, bool restock) {
     if (world != nullptr) pile->ResolveLootSpecs(world->localItemTypes, archive.GetRecordName());
     if (restock && (pile->flags & SItemList::kFlagPersistent) && FindItemPileById(pile->id) != nullptr)
       continue;
+    pile->worldPlaced = true;
     itemPiles.push_back(std::move(pile));
   }
 }
@@ -545,6 +547,8 @@ std::unique_ptr<SMonster> SDungeonMap::DetachMonster(const SMonster* monster) {
     if (it->get() == monster) {
       std::unique_ptr<SMonster> detached = std::move(*it);
       monsters.erase(it);
+      // Wherever it goes, it is no longer the one its world placed here.
+      detached->worldPlaced = false;
       return detached;
     }
   }

@@ -111,6 +111,7 @@ class SDungeonMap {
   // A townsperson holds its goods pile; one without it is given a new one, as a new game gives it. False
   // when no pile is free for it.
   bool EnsureGoods(SMonster& monster);
+  // Takes the monster off the map, no longer as its world placed it here.
   [[nodiscard]] std::unique_ptr<SMonster> DetachMonster(const SMonster* monster);
   void DeleteMonster(uint8_t id);
   void DeleteAllMonsters();
@@ -241,6 +242,7 @@ class SDungeonMap {
   };
   std::vector<WorldMonster> worldMonsters;
   std::vector<uint8_t> worldPiles;
+  // With those of them a visited map holds as the world placed them.
   SWorldPlacement WorldPlacement() const;
 
   // The exploration state the loaders place into: the one handed in, else the game's.
@@ -308,6 +310,10 @@ class SDungeonMap {
   bool ReadStateExplored(StateReading& reading, SavedState& saved) const;
   // Of a visited map: the monsters, the item piles and the monsters' effects.
   bool ReadStateMonsters(StateReading& reading, SavedState& saved) const;
+  // Whether the saved monster is the one the world placed when the game was saved.
+  bool WasPlacedThen(const StateReading& reading, const SavedState& saved, const SMonster& monster) const;
+  // The world's monster in the saved one's place now: the one its entry holds, else the one of its id.
+  const WorldMonster* WorldMonsterFor(const SMonster& monster) const;
   bool ReadStatePiles(StateReading& reading, SavedState& saved) const;
   bool ReadStateEffects(StateReading& reading, SavedState& saved) const;
   // What goes with what was dropped, and what the world changed since, once all of it is read.

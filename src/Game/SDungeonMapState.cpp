@@ -63,15 +63,6 @@ std::vector<SEntryIdentity> SDungeonMap::EntryIdentities() const {
   return identities;
 }
 
-SWorldPlacement SDungeonMap::WorldPlacement() const {
-  SWorldPlacement placement;
-  for (const WorldMonster& monster : worldMonsters) placement.monsters.push_back(monster.id);
-  placement.piles = worldPiles;
-  std::sort(placement.monsters.begin(), placement.monsters.end());
-  std::sort(placement.piles.begin(), placement.piles.end());
-  return placement;
-}
-
 // A map state record read whole, before any of it reaches the map.
 struct SDungeonMap::SavedState {
   uint32_t visit = 0;
@@ -198,6 +189,26 @@ std::string PlaceText(uint8_t x, uint8_t y) {
 
 }  // namespace
 
+SWorldPlacement SDungeonMap::WorldPlacement() const {
+  SWorldPlacement placement;
+  for (const WorldMonster& monster : worldMonsters) placement.monsters.push_back(monster.id);
+  placement.piles = worldPiles;
+  std::sort(placement.monsters.begin(), placement.monsters.end());
+  std::sort(placement.piles.begin(), placement.piles.end());
+  placement.ownKnown = true;
+  // A map never visited saves no monsters or piles: the world places them afresh.
+  if (lastVisit == 0) return placement;
+  // A restock places again what the world's records hold, which may be more than the map opened with.
+  for (const auto& monster : monsters)
+    if (monster->worldPlaced && HoldsId(placement.monsters, monster->id))
+      placement.ownMonsters.push_back(monster->id);
+  for (const auto& pile : itemPiles)
+    if (pile->worldPlaced && HoldsId(placement.piles, pile->id)) placement.ownPiles.push_back(pile->id);
+  std::sort(placement.ownMonsters.begin(), placement.ownMonsters.end());
+  std::sort(placement.ownPiles.begin(), placement.ownPiles.end());
+  return placement;
+}
+
 std::vector<uint8_t> SDungeonMap::MatchIdentities(const std::vector<SEntryIdentity>& identities) const {
   std::vector<uint8_t> target(identities.size(), 0);
   bool taken[256] = {};
@@ -290,6 +301,7 @@ struct SDungeonMap::StateReading {
   // The monsters the record holds, and those the map keeps.
   bool monsterSeen[256] = {};
   bool monsterKept[256] = {};
+  bool pileSeen[256] = {};
 
   // Says what does not fit, naming the map; false.
   bool Refuse(const std::string& what) const {
@@ -313,6 +325,19 @@ bool SDungeonMap::ReadStateAt(SArchive& archive, int saveVersion, SSaveManager& 
     SettleState(r, saved);
   }
   if (archive.HasFailed()) return false;
+  // The writer names as held as placed only what the state holds.
+  if (placement != nullptr) {
+    for (const uint8_t id : placement->ownMonsters)
+      if (!r.monsterSeen[id])
+        return r.Refuse("lacks monster " + std::to_string(id) + ", which record " +
+                        std::to_string(SSaveManager::kEntryIdentitiesRecord) +
+                        " holds as the world placed it");
+    for (const uint8_t id : placement->ownPiles)
+      if (!r.pileSeen[id])
+        return r.Refuse("lacks item pile " + std::to_string(id) + ", which record " +
+                        std::to_string(SSaveManager::kEntryIdentitiesRecord) +
+                        " holds as the world placed it");
+  }
   // More than the container's padding is a state written for a map of another size.
   if (const uint32_t left = archive.BytesPastEnd())
     return r.Refuse("holds " + std::to_string(left) + " bytes more than the map takes");
@@ -476,7 +501,6 @@ bool SDungeonMap::ReadStateExplored(StateReading& r, SavedState& saved) const {
 bool SDungeonMap::ReadStateMonsters(StateReading& r, SavedState& saved) const {
   SArchive& archive = r.archive;
   const std::vector<SEntryIdentity>* identities = r.identities;
-  const SWorldPlacement* placement = r.placement;
   uint16_t count = 0;
   archive.SerializeShort(count);
   if (!archive.CheckCount(count, kMinimumSavedMonsterSize)) return false;
@@ -492,9 +516,7 @@ bool SDungeonMap::ReadStateMonsters(StateReading& r, SavedState& saved) const {
     if (monster->id == 0 || r.monsterSeen[monster->id])
       return r.Refuse("holds monster " + std::to_string(monster->id) + (monster->id == 0 ? "" : " twice"));
     r.monsterSeen[monster->id] = true;
-    // A monster of another kind may keep a pile too: the world gives every monster one.
-    bool drop = monster->type == nullptr;
-    if (monster->type == nullptr) saved.unknownMonsters.push_back(number);
+    bool drop = false;
     if (monster->entryId != 0) {
       // The writer saves the state of every entry, the monsters' own among them: a monster goes with
       // its entry's state, to the entry that took it, or away with it when none did.
@@ -512,9 +534,16 @@ bool SDungeonMap::ReadStateMonsters(StateReading& r, SavedState& saved) const {
     }
     // Beyond the edge of a map that is smaller now.
     if (!drop && !r.present.Contains(monster->x, monster->y)) drop = true;
-    if (drop && monster->type != nullptr && monster->pileId != 0)
-      saved.droppedPiles.push_back(monster->pileId);
+    const bool placedThen = WasPlacedThen(r, saved, *monster);
+    // The world's monster in its place now: the one its entry holds, else the one of its id.
+    const WorldMonster* now = WorldMonsterFor(*monster);
     // A type no loaded world defines any more: the monster is dropped.
+    if (monster->type == nullptr) {
+      saved.unknownMonsters.push_back(number);
+      continue;
+    }
+    // A monster of another kind may keep a pile too: the world gives every monster one.
+    if (drop && monster->pileId != 0) saved.droppedPiles.push_back(monster->pileId);
     if (drop) continue;
     std::string change;
     const SMapEntry* own = r.fits && monster->entryId != 0 ? FindEntryById(monster->entryId) : nullptr;
@@ -522,21 +551,6 @@ bool SDungeonMap::ReadStateMonsters(StateReading& r, SavedState& saved) const {
       return r.Refuse("holds monster " + std::to_string(monster->id) + ", which has no entry, at " +
                       std::to_string(hitPoints) + " hit points");
     const std::string savedType = monster->type->name.name != nullptr ? monster->type->name.name : "";
-    // Whether the world placed it when the game was saved: the save names what the world placed, and
-    // before it did, a monster held by an entry was the world's (play ties none to one). Play numbers
-    // every monster it makes from the counter and moves the counter past it, so one at or past the
-    // saved counter is none play made either.
-    const bool counted = r.saveVersion >= kFirstStateCountersVersion && saved.monsterCounter != 255 &&
-                         monster->id >= saved.monsterCounter;
-    const bool placedThen =
-        r.placesKnown && (counted || (placement != nullptr ? HoldsId(placement->monsters, monster->id)
-                                                           : monster->entryId != 0));
-    // The world's monster in its place now: the one its entry holds, else the one of its id.
-    const WorldMonster* now = nullptr;
-    for (const WorldMonster& placed : worldMonsters)
-      if (monster->entryId != 0 && placed.entryId == monster->entryId) now = &placed;
-    for (const WorldMonster& placed : worldMonsters)
-      if (now == nullptr && placed.id == monster->id) now = &placed;
     if (placedThen && now != nullptr && now->type != monster->type && now->type != nullptr) {
       // The saved state was kept for another type: the monster starts as the world sets it, and what
       // only the saved one held goes with it.
@@ -557,10 +571,35 @@ bool SDungeonMap::ReadStateMonsters(StateReading& r, SavedState& saved) const {
       saved.unplaced.push_back("monster " + std::to_string(monster->id) + " of the map \"" + name + "\", a " +
                                savedType + heldBy + ", is none the world places now: it was kept as saved");
     }
+    // It stays the world's while the world places it under its id.
+    monster->worldPlaced = placedThen && now != nullptr && now->id == monster->id;
     r.monsterKept[monster->id] = true;
     saved.monsters.push_back(std::move(monster));
   }
   return true;
+}
+
+bool SDungeonMap::WasPlacedThen(const StateReading& r, const SavedState& saved,
+                                const SMonster& monster) const {
+  if (!r.placesKnown) return false;
+  // The save names those it holds as the world placed them. Before it did, the world's placing was
+  // taken for them, and before that a monster held by an entry (play ties none to one). Play numbers
+  // every monster it makes from the counter and moves the counter past it, so one at or past the saved
+  // counter is none play made either.
+  const SWorldPlacement* placement = r.placement;
+  if (placement != nullptr && placement->ownKnown) return HoldsId(placement->ownMonsters, monster.id);
+  const bool counted = r.saveVersion >= kFirstStateCountersVersion && saved.monsterCounter != 255 &&
+                       monster.id >= saved.monsterCounter;
+  return counted || (placement != nullptr ? HoldsId(placement->monsters, monster.id) : monster.entryId != 0);
+}
+
+const SDungeonMap::WorldMonster* SDungeonMap::WorldMonsterFor(const SMonster& monster) const {
+  const WorldMonster* now = nullptr;
+  for (const WorldMonster& placed : worldMonsters)
+    if (monster.entryId != 0 && placed.entryId == monster.entryId) now = &placed;
+  for (const WorldMonster& placed : worldMonsters)
+    if (now == nullptr && placed.id == monster.id) now = &placed;
+  return now;
 }
 
 bool SDungeonMap::ReadStatePiles(StateReading& r, SavedState& saved) const {
@@ -568,16 +607,15 @@ bool SDungeonMap::ReadStatePiles(StateReading& r, SavedState& saved) const {
   uint16_t count = 0;
   archive.SerializeShort(count);
   if (!archive.CheckCount(count, kMinimumSavedPileSize)) return false;
-  bool pileSeen[256] = {};
   for (uint16_t i = 0; i < count && !archive.HasFailed(); ++i) {
     auto pile = std::make_unique<SItemList>();
     std::vector<uint16_t> unknown;
     pile->LoadState(archive, r.saveManager, r.size, &unknown);
     if (archive.HasFailed()) return false;
     if (!unknown.empty()) saved.unknownItems.emplace_back(pile->id, std::move(unknown));
-    if (pile->id == 0 || pileSeen[pile->id])
+    if (pile->id == 0 || r.pileSeen[pile->id])
       return r.Refuse("holds item pile " + std::to_string(pile->id) + (pile->id == 0 ? "" : " twice"));
-    pileSeen[pile->id] = true;
+    r.pileSeen[pile->id] = true;
     if (!r.present.ContainsOrNone(pile->x, pile->y)) continue;
     saved.piles.push_back(std::move(pile));
   }
@@ -623,13 +661,20 @@ void SDungeonMap::SettleState(const StateReading& r, SavedState& saved) const {
   for (const auto& pile : saved.piles)
     if (HoldsId(saved.droppedPiles, pile->id)) saved.gonePiles[pile->id] = PileText(*pile);
   std::erase_if(saved.piles, [&](const auto& pile) { return HoldsId(saved.droppedPiles, pile->id); });
-  // A pile the world placed when the game was saved and places no longer is kept, and named; play
-  // numbers its piles as its monsters.
+  // A pile the world placed when the game was saved and places no longer is kept, and named; one the save
+  // does not name as held as placed is told as its monsters are.
   for (const auto& pile : saved.piles) {
-    const bool counted = r.saveVersion >= kFirstStateCountersVersion && saved.pileCounter != 255 &&
-                         pile->id >= saved.pileCounter;
-    if (r.placesKnown && (counted || (placement != nullptr && HoldsId(placement->piles, pile->id))) &&
-        !HoldsId(worldPiles, pile->id))
+    bool placedThen = false;
+    if (placement != nullptr && placement->ownKnown) {
+      placedThen = r.placesKnown && HoldsId(placement->ownPiles, pile->id);
+    } else {
+      const bool counted = r.saveVersion >= kFirstStateCountersVersion && saved.pileCounter != 255 &&
+                           pile->id >= saved.pileCounter;
+      placedThen =
+          r.placesKnown && (counted || (placement != nullptr && HoldsId(placement->piles, pile->id)));
+    }
+    pile->worldPlaced = placedThen && HoldsId(worldPiles, pile->id);
+    if (placedThen && !HoldsId(worldPiles, pile->id))
       saved.unplaced.push_back(PileText(*pile) + " of the map \"" + name + "\", " +
                                PlaceText(pile->x, pile->y) +
                                ", is none the world places now: it was kept as saved");
@@ -748,6 +793,7 @@ void SDungeonMap::LoadState(SArchive& archive, int saveVersion, SSaveManager& sa
     }
     std::unique_ptr<SMonster> monster = DetachMonster(fresh);
     monster->id = change.id;
+    monster->worldPlaced = change.id == change.worldId;
     what += (change.id != change.savedId ? "is monster " + std::to_string(change.id) + ", " : "is ") + "a " +
             (monster->type->name.name != nullptr ? monster->type->name.name : "") +
             " now: it starts as the world sets it";

@@ -233,7 +233,10 @@ void SSaveManager::SerializeEntryIdentities(SArchive& archive, EntryIdentities& 
       }
     }
     SerializeEntryKinds(archive, identities);
-    if (placements != nullptr) SerializeWorldPlacements(archive, identities, *placements);
+    if (placements != nullptr) {
+      SerializeWorldPlacements(archive, identities, *placements);
+      SerializeWorldOwn(archive, identities, *placements);
+    }
     return;
   }
   identities.clear();
@@ -276,7 +279,10 @@ void SSaveManager::SerializeEntryIdentities(SArchive& archive, EntryIdentities& 
            archive.GetBuffer()[archive.GetOffset()] == tag;
   };
   if (next(kEntryKindsTag)) SerializeEntryKinds(archive, identities);
-  if (next(kWorldPlacementsTag)) SerializeWorldPlacements(archive, identities, *placements);
+  if (next(kWorldPlacementsTag)) {
+    SerializeWorldPlacements(archive, identities, *placements);
+    if (next(kWorldOwnTag)) SerializeWorldOwn(archive, identities, *placements);
+  }
   if (const uint32_t left = archive.BytesPastEnd())
     archive.Reject(std::to_string(left) + " bytes follow the last list of entries");
 }
@@ -306,6 +312,31 @@ void SSaveManager::SerializeEntryKinds(SArchive& archive, EntryIdentities& ident
   }
 }
 
+namespace {
+
+// One list of a map's placings either way: the count and the ids, each once, ascending (0 is no id); with
+// `within`, only ids it lists.
+void SerializePlacedIds(SArchive& archive, std::vector<uint8_t>& ids, const std::vector<uint8_t>* within,
+                        const std::string& what) {
+  uint8_t count = static_cast<uint8_t>(ids.size());
+  archive.SerializeByte(count);
+  if (!archive.IsWriting()) ids.assign(count, 0);
+  for (size_t i = 0; i < ids.size(); ++i) {
+    archive.SerializeByte(ids[i]);
+    if (archive.HasFailed()) return;
+    if (ids[i] <= (i == 0 ? 0 : ids[i - 1])) {
+      archive.Reject(what + " are not listed in order, each once");
+      return;
+    }
+    if (within != nullptr && std::find(within->begin(), within->end(), ids[i]) == within->end()) {
+      archive.Reject(what + " name " + std::to_string(ids[i]) + ", which the world did not place");
+      return;
+    }
+  }
+}
+
+}  // namespace
+
 // After the kinds, each listed map's placings in the lists' order, behind a tag of their own: the count and
 // the ids of the monsters, then of the piles.
 void SSaveManager::SerializeWorldPlacements(SArchive& archive, const EntryIdentities& identities,
@@ -313,22 +344,30 @@ void SSaveManager::SerializeWorldPlacements(SArchive& archive, const EntryIdenti
   archive.SerializeTag(kWorldPlacementsTag);
   for (const auto& [record, list] : identities) {
     SWorldPlacement& placement = placements[record];
-    for (std::vector<uint8_t>* ids : {&placement.monsters, &placement.piles}) {
-      uint8_t count = static_cast<uint8_t>(ids->size());
-      archive.SerializeByte(count);
-      if (!archive.IsWriting()) ids->assign(count, 0);
-      for (size_t i = 0; i < ids->size(); ++i) {
-        archive.SerializeByte((*ids)[i]);
-        if (archive.HasFailed()) return;
-        // The writer lists each id once, ascending; 0 is no id.
-        if ((*ids)[i] <= (i == 0 ? 0 : (*ids)[i - 1])) {
-          archive.Reject(std::string("the world's ") +
-                         (ids == &placement.monsters ? "monsters" : "item piles") + " of record " +
-                         std::to_string(record) + " are not listed in order, each once");
-          return;
-        }
-      }
-    }
+    const std::string of = " of record " + std::to_string(record);
+    SerializePlacedIds(archive, placement.monsters, nullptr, "the world's monsters" + of);
+    SerializePlacedIds(archive, placement.piles, nullptr, "the world's item piles" + of);
+    if (archive.HasFailed()) return;
+  }
+}
+
+// After the placings, behind a tag of their own, the same lists of those the saved states hold as the
+// world placed them; a save written before they were kept ends with the placings.
+void SSaveManager::SerializeWorldOwn(SArchive& archive, const EntryIdentities& identities,
+                                     WorldPlacements& placements) {
+  if (archive.IsWriting() && std::none_of(placements.begin(), placements.end(),
+                                          [](const auto& kept) { return kept.second.ownKnown; }))
+    return;
+  archive.SerializeTag(kWorldOwnTag);
+  for (const auto& [record, list] : identities) {
+    SWorldPlacement& placement = placements[record];
+    const std::string of = " of record " + std::to_string(record);
+    SerializePlacedIds(archive, placement.ownMonsters, &placement.monsters,
+                       "the monsters held as the world placed them" + of);
+    SerializePlacedIds(archive, placement.ownPiles, &placement.piles,
+                       "the item piles held as the world placed them" + of);
+    if (archive.HasFailed()) return;
+    placement.ownKnown = true;
   }
 }
 
@@ -1098,8 +1137,8 @@ bool SSaveManager::RestoreGame(PdbFile& file, uint8_t version, std::string& caus
         continue;
       // How many went, and from where.
       std::string what = std::string(kind) + " \"" + entryName + "\"";
-      if (const auto counted = droppedCounts.find({dictionary, entry->index});
-          counted != droppedCounts.end()) {
+      const auto counted = droppedCounts.find({dictionary, entry->index});
+      if (counted != droppedCounts.end()) {
         std::vector<std::string> places;
         for (const auto& [place, count] : counted->second)
           places.push_back(std::to_string(count) + " " + place);

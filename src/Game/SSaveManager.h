@@ -37,6 +37,7 @@ class SSaveManager {
   static constexpr uint8_t kEntryIdentitiesTag = 'E';
   static constexpr uint8_t kEntryKindsTag = 'K';
   static constexpr uint8_t kWorldPlacementsTag = 'W';
+  static constexpr uint8_t kWorldOwnTag = 'O';
   static constexpr uint8_t kLastMapObjectKind = 43;
   static constexpr uint16_t kFirstWorldRecord = 3010;
   static constexpr uint8_t kDictionaryTag = 'U';
@@ -142,15 +143,18 @@ class SSaveManager {
   // What the world placed on each map, by the same records.
   using WorldPlacements = std::map<uint16_t, SWorldPlacement>;
   // Both ways, with the kinds of map object the entries hold after the lists when any is known, then, with
-  // `placements`, what the world placed on each listed map. Reading rejects (checking archive) what the
-  // writer never gives: map state records out of their order, a cell neither on a map nor none, a kind no
-  // map object has, an id of the world's placing out of its order, bytes after the last list. A save
-  // written before the placings were kept ends without them.
+  // `placements`, what the world placed on each listed map and which of it the map's state holds as
+  // placed. Reading rejects (checking archive) what the writer never gives: map state records out of
+  // their order, a cell neither on a map nor none, a kind no map object has, an id of the world's placing
+  // out of its order, one held as placed that the world did not place, bytes after the last list. A save
+  // written before the placings, or the held ones, were kept ends without them.
   static void SerializeEntryIdentities(SArchive& archive, EntryIdentities& identities,
                                        WorldPlacements* placements = nullptr);
   static void SerializeEntryKinds(SArchive& archive, EntryIdentities& identities);
   static void SerializeWorldPlacements(SArchive& archive, const EntryIdentities& identities,
                                        WorldPlacements& placements);
+  static void SerializeWorldOwn(SArchive& archive, const EntryIdentities& identities,
+                                WorldPlacements& placements);
   // The identities kept for a map state record; null when the save kept none for it.
   const std::vector<SEntryIdentity>* EntryIdentitiesOf(uint16_t record) const;
   // The same, counting the record as one a world's list names.

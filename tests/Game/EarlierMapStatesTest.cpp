@@ -31,8 +31,10 @@
 #include "Objects/SItemType.h"
 #include "Objects/SMonsterType.h"
 #include "Objects/SMonsterTypes.h"
+#include "Script/SEngineRun.h"
 #include "Script/SScriptValue.h"
 #include "States/SStateGame.h"
+#include "common/ScriptAssembler.h"
 #include "support/EarlierSaveTest.h"
 #include "support/SaveContents.h"
 #include "support/WorldFixtures.h"
@@ -1038,6 +1040,54 @@ TEST_F(EarlierMapStates, WhatTheWorldNoLongerPlacesIsKeptAndNamed) {
   }
 }
 
+// In the cyclops' cave, whose world numbers play's monsters from 1, the shaman (monster 3) killed and a
+// skeleton made by a script, which takes the shaman's id. Continued on the same world, and on a later
+// version that no longer places the shaman, the skeleton stays as play made it, without a line.
+TEST_F(EarlierMapStates, AMonsterPlayMadeOnAKilledMonstersIdStaysAsMade) {
+  struct Case {
+    const char* what;
+    bool withoutShaman;
+  };
+  const Case cases[] = {{"the same world", false}, {"a later world without the shaman", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    StartAfresh();
+    NewGame();
+    GoTo("base_woodcave", 6, 4, 0);
+    SDungeonMap& cave = Map("base_woodcave");
+    SMonster* shaman = cave.FindMonsterById(3);
+    ASSERT_NE(shaman, nullptr);
+    ASSERT_STREQ(shaman->type->name.name, "base_shaman");
+    game().stateGame->FireMonsterEvent(SMonsterType::kEventKilled, cave, *shaman, shaman->x, shaman->y);
+    ASSERT_EQ(cave.FindMonsterById(3), nullptr);
+    const std::vector<uint8_t> script =
+        OrvaneTools::ScriptAssembler::Assemble("createmonsterpos(\"base_skeleton\", 5, 2);", 0);
+    game().engineRun->Load(script.data(), uint32_t(script.size()), 0, "\"test\"");
+    game().engineRun->Run();
+    const SMonster* made = cave.FindMonsterById(3);
+    ASSERT_NE(made, nullptr) << "the lowest free id";
+    ASSERT_STREQ(made->type->name.name, "base_skeleton");
+    QuickSave();
+
+    if (c.withoutShaman) {
+      WorldImage later = WorldImage::Sample("OrvaneBase.pdb");
+      EditMonsters(later, cave, [](auto& monsters) {
+        std::erase_if(monsters, [](const auto& monster) { return monster->id == 3; });
+      });
+      later.InstallIn(user / "docs", "OrvaneBase.pdb");
+    }
+    ASSERT_TRUE(Continue());
+    EXPECT_EQ(LogLines(), std::vector<std::string>{});
+    const SMonster* kept = Map("base_woodcave").FindMonsterById(3);
+    ASSERT_NE(kept, nullptr);
+    EXPECT_STREQ(kept->type->name.name, "base_skeleton");
+    EXPECT_EQ(std::make_pair(kept->x, kept->y), std::make_pair(5, 2));
+    EXPECT_EQ(OrvaneTest::SaveHoldings(game()), held)
+        << OrvaneTest::HoldingsDifference(held, OrvaneTest::SaveHoldings(game()));
+    ExpectSavedAgainUnchanged();
+  }
+}
+
 // Entries that the world's later version changed under their names: the den's door and the rat's door
 // swapped names (the rat's door opened before the save), or the plaque in the first room made a door,
 // closed as the world sets it. Each saved state still goes to the entry of its name, which is named
@@ -1178,6 +1228,58 @@ TEST(WorldPlacementsRecord, HandLaidBytesReadAndWriteBackAlike) {
       {"monsters out of their order", 18, 50,
        "the world's monsters of record 3011 are not listed in order, each once"},
       {"a pile of id 0", 21, 0, "the world's item piles of record 3011 are not listed in order, each once"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<uint8_t> damaged = bytes;
+    damaged[c.at] = c.byte;
+    record = OrvaneTest::RecordOf(damaged);
+    reader.AttachRecord(record);
+    SSaveManager::SerializeEntryIdentities(reader, identities, &placements);
+    EXPECT_EQ(reader.GetFailure(), c.failure);
+  }
+}
+
+// Record 3008 with the placings each map state holds as the world placed them, laid by hand: after the
+// tag 'W' and its lists the tag 'O', then for each list the count and the ids of those monsters, then of
+// those piles, each ascending and each one the world placed. They read back as written; an id the world
+// did not place, ids out of their order, or 0, are refused.
+TEST(WorldOwnRecord, HandLaidBytesReadAndWriteBackAlike) {
+  const std::vector<uint8_t> bytes = {'E',  0,    1,   0,                  // tag, pad, one list
+                                      0xC3, 0x0B, 1,   0,                  // record 3011, one entry
+                                      5,    'g',  'a', 't', 'e', 0, 7, 3,  // entry 5 "gate" at (7, 3)
+                                      'W',  2,    1,   40,                 // monsters 1 and 40
+                                      1,    3,                             // pile 3
+                                      'O',  1,    40,                      // monster 40 as placed
+                                      1,    3,                             // pile 3 as placed
+                                      0};                                  // the container's padding
+  PdbRecord record = OrvaneTest::RecordOf(bytes);
+  SArchive reader(nullptr);
+  reader.SetChecking(true);
+  reader.AttachRecord(record);
+  SSaveManager::EntryIdentities identities;
+  SSaveManager::WorldPlacements placements;
+  SSaveManager::SerializeEntryIdentities(reader, identities, &placements);
+  ASSERT_FALSE(reader.HasFailed()) << reader.GetFailure();
+  EXPECT_EQ(placements, (SSaveManager::WorldPlacements{{3011, {{1, 40}, {3}, true, {40}, {3}}}}));
+  std::vector<uint8_t> written = OrvaneTest::Written(
+      [&](SArchive& a) { SSaveManager::SerializeEntryIdentities(a, identities, &placements); });
+  written.resize(bytes.size(), 0);
+  EXPECT_EQ(written, bytes);
+
+  struct Case {
+    const char* what;
+    size_t at;
+    uint8_t byte;
+    std::string failure;
+  };
+  const Case cases[] = {
+      {"a monster the world did not place", 24, 7,
+       "the monsters held as the world placed them of record 3011 name 7, which the world did not place"},
+      {"a monster of id 0", 24, 0,
+       "the monsters held as the world placed them of record 3011 are not listed in order, each once"},
+      {"a pile the world did not place", 26, 2,
+       "the item piles held as the world placed them of record 3011 name 2, which the world did not place"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

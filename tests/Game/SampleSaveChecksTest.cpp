@@ -217,10 +217,31 @@ TEST_F(SampleSaveChecks, ATownspersonWithoutItsGoodsPile) {
       << "the tile's load filled it from the type's goods";
 }
 
-// A townsperson of the square saved under a number the world does not place and that play never gave
-// out (past the map's saved count): a later world may have taken such a monster out of the map, so it
-// loads as saved, with a line that names it as the map's text does. One play made itself, numbered from
-// the count, loads without one.
+// A save as the game wrote it before it kept which monsters and piles each map holds as its world placed
+// them: record 3008 ends with what the world placed.
+RefusalBytes WithoutHeldAsPlaced(const RefusalBytes& bytes) {
+  OrvaneTest::SaveRecordList records = OrvaneTest::SaveRecordsInOrder(bytes);
+  for (auto& [id, record] : records) {
+    if (id != SSaveManager::kEntryIdentitiesRecord) continue;
+    PdbRecord read = OrvaneTest::RecordOf(record);
+    SArchive archive(nullptr);
+    archive.SetChecking(true);
+    archive.AttachRecord(read);
+    SSaveManager::EntryIdentities identities;
+    SSaveManager::WorldPlacements placements;
+    SSaveManager::SerializeEntryIdentities(archive, identities, &placements);
+    EXPECT_FALSE(archive.HasFailed()) << archive.GetFailure();
+    for (auto& [list, placement] : placements) placement = {placement.monsters, placement.piles};
+    record = OrvaneTest::Written(
+        [&](SArchive& a) { SSaveManager::SerializeEntryIdentities(a, identities, &placements); });
+  }
+  return OrvaneTest::SaveLaidOut(bytes, records);
+}
+
+// A townsperson of the square saved, before the game kept which monsters a map holds as its world placed
+// them, under a number the world does not place and that play never gave out (past the map's saved
+// count): a later world may have taken such a monster out of the map, so it loads as saved, with a line
+// that names it as the map's text does. One play made itself, numbered from the count, loads without one.
 TEST_F(SampleSaveChecks, AMonsterTheWorldDoesNotPlace) {
   StartExploring();
   SGame& g = game();
@@ -237,7 +258,7 @@ TEST_F(SampleSaveChecks, AMonsterTheWorldDoesNotPlace) {
   ASSERT_LT(spawned->id, square->nextMonsterId);
   ASSERT_NO_FATAL_FAILURE(ExpectContinuedSilently(SavedNow()));
 
-  Write("Save0.save", renumbered);
+  Write("Save0.save", WithoutHeldAsPlaced(renumbered));
   std::filesystem::remove(Path(SSaveManager::kQuickSaveName));
   std::filesystem::remove(driver->SavedGamesFolder() + "/Orvane/logs/errorlog.txt");
   ASSERT_TRUE(Load(g.saveManager.ChooseContinueSave()));
