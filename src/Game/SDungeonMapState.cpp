@@ -109,6 +109,9 @@ struct SDungeonMap::SavedState {
     uint8_t id;       // the id it takes: its own, unless a kept saved monster has that
     std::string savedType;
     uint8_t pile;  // the saved monster's own pile, 0 none
+    // The saved type's index in the save's dictionary when no loaded world defines it (a later world
+    // renamed it), else 0.
+    uint16_t unknownType = 0;
   };
   std::vector<TypeChange> typeChanges;
   std::vector<uint8_t> droppedMonsters;
@@ -537,8 +540,16 @@ bool SDungeonMap::ReadStateMonsters(StateReading& r, SavedState& saved) const {
     const bool placedThen = WasPlacedThen(r, saved, *monster);
     // The world's monster in its place now: the one its entry holds, else the one of its id.
     const WorldMonster* now = WorldMonsterFor(*monster);
-    // A type no loaded world defines any more: the monster is dropped.
     if (monster->type == nullptr) {
+      // A type no loaded world defines: a later world may have renamed it. The world's monster in the
+      // place of one it placed then starts as the world sets it; any other goes.
+      if (!drop && placedThen && now != nullptr && now->type != nullptr) {
+        const uint8_t pile = monster->pileId != now->pileId ? monster->pileId : 0;
+        const char* savedName = SSaveManager::SavedName(r.saveManager.monsterTypes, number);
+        saved.typeChanges.push_back({monster->id, now->id, now->id, savedName, pile, number});
+        if (pile != 0) saved.droppedPiles.push_back(pile);
+        continue;
+      }
       saved.unknownMonsters.push_back(number);
       continue;
     }
@@ -801,6 +812,7 @@ void SDungeonMap::LoadState(SArchive& archive, int saveVersion, SSaveManager& sa
         change.pile != 0 && found != saved.gonePiles.end())
       what += ", and its saved " + found->second + " was dropped";
     saveManager.NoteChanged(what);
+    if (change.unknownType != 0) saveManager.CountReplaced(saveManager.monsterTypes, change.unknownType);
     const bool pileSaved = std::any_of(saved.piles.begin(), saved.piles.end(),
                                        [&](const auto& pile) { return pile->id == monster->pileId; });
     int index = 0;

@@ -991,6 +991,7 @@ bool SSaveManager::LoadSave(const std::string& fileName) {
   worldPlacements.clear();
   holdsEntryIdentities = false;
   droppedCounts.clear();
+  replacedNames.clear();
   if (restored) {
     LogDropped(fileName, dropped);
     dropped.clear();
@@ -1020,6 +1021,10 @@ void SSaveManager::NoteDropped(const std::string& what) {
 void SSaveManager::NoteChanged(const std::string& what) {
   const std::string line = ", but " + what;
   if (std::find(dropped.begin(), dropped.end(), line) == dropped.end()) dropped.push_back(line);
+}
+
+void SSaveManager::CountReplaced(const Dictionary& dictionary, uint16_t index) {
+  replacedNames.insert({&dictionary, index});
 }
 
 void SSaveManager::CountDropped(const Dictionary& dictionary, uint16_t index, const std::string& place) {
@@ -1075,6 +1080,7 @@ bool SSaveManager::RestoreGame(PdbFile& file, uint8_t version, std::string& caus
   };
   dropped.clear();
   droppedCounts.clear();
+  replacedNames.clear();
   if (!attach(kDictionaryRecord)) return false;
   DeserializeDictionaries(archive);
   if (failed(kDictionaryRecord) || !attach(kWorldListRecord)) return false;
@@ -1138,6 +1144,8 @@ bool SSaveManager::RestoreGame(PdbFile& file, uint8_t version, std::string& caus
       // How many went, and from where.
       std::string what = std::string(kind) + " \"" + entryName + "\"";
       const auto counted = droppedCounts.find({dictionary, entry->index});
+      // Nothing of it went when the worlds put their own in the place of all of it.
+      if (counted == droppedCounts.end() && replacedNames.count({dictionary, entry->index}) != 0) continue;
       if (counted != droppedCounts.end()) {
         std::vector<std::string> places;
         for (const auto& [place, count] : counted->second)
@@ -1308,6 +1316,12 @@ const void* SSaveManager::ResolveIndex(const Dictionary& dictionary, uint16_t in
     if (entry->index == index) return entry->record;
   }
   return nullptr;
+}
+
+const char* SSaveManager::SavedName(const Dictionary& dictionary, uint16_t index) {
+  for (const auto& entry : dictionary.entries)
+    if (entry->index == index && entry->name.name != nullptr) return entry->name.name;
+  return "";
 }
 
 const void* SSaveManager::ResolveSavedIndex(const Dictionary& dictionary, uint16_t index, SArchive& archive) {

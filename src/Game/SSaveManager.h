@@ -185,6 +185,11 @@ class SSaveManager {
   // By dictionary and index, the places in the order first counted, each with its count.
   std::map<std::pair<const Dictionary*, uint16_t>, std::vector<std::pair<std::string, uint32_t>>>
       droppedCounts;
+  // One thing of a dictionary name no loaded world defines was put in the place of by the worlds' own (a
+  // monster of a type a later world renamed, by the world's monster): the name gets no line unless
+  // something of it went too.
+  void CountReplaced(const Dictionary& dictionary, uint16_t index);
+  std::set<std::pair<const Dictionary*, uint16_t>> replacedNames;
   // The game minute of the save a load reads: no time the writer put into its records lies later.
   uint32_t saveClock = UINT32_MAX;
   // Whether the game's tables hold every world the load opens; while not, names a world may define
@@ -203,6 +208,8 @@ class SSaveManager {
   // The same for an index read from a save: one the dictionary cannot hold was never written by the
   // game and rejects the record as damaged.
   static const void* ResolveSavedIndex(const Dictionary& dictionary, uint16_t index, SArchive& archive);
+  // The name a read dictionary index stands for; empty for one the dictionary lacks.
+  static const char* SavedName(const Dictionary& dictionary, uint16_t index);
 
  private:
   struct SavedWorld {

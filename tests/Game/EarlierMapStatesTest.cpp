@@ -991,6 +991,38 @@ TEST_F(EarlierMapStates, AMonsterWhoseTypeTheWorldChangedStartsAsTheWorldSetsIt)
   }
 }
 
+// A later version of the world renamed the wolf's type, base_wolf to base_greywolf, with the same ids and
+// entries. The den's wolf, saved alive, is of a type no loaded world defines: the world's grey wolf in its
+// place starts as the world sets it, with the line of a changed type and none of a dropped one.
+TEST_F(EarlierMapStates, AMonsterWhoseTypeTheWorldRenamedStartsAsTheWorldSetsIt) {
+  static const std::string renamed = "base_greywolf";
+  StartAfresh();
+  ASSERT_NO_FATAL_FAILURE(NewGameAtTheRatsDoor());
+  ASSERT_STREQ(Map("base_d1").FindMonsterById(2)->type->name.name, "base_wolf");
+  QuickSave();
+
+  WorldImage later = WorldImage::Sample("OrvaneBase.pdb");
+  EditMonsterTypes(later, [](SMonsterTypes& types) {
+    SMonsterType* wolf = types.FindType("base_wolf");
+    ASSERT_NE(wolf, nullptr);
+    wolf->name.SetName(renamed.c_str());
+  });
+  // The world's local table of monster types names it too.
+  later.ReplaceText(std::string("base_wolf") + '\0', renamed + '\0');
+  later.InstallIn(user / "docs", "OrvaneBase.pdb");
+  ASSERT_TRUE(Continue());
+  EXPECT_EQ(LogLines(),
+            std::vector<std::string>{
+                Loaded(", but monster 2 of the map \"base_d1\", a base_wolf when saved, is a base_greywolf "
+                       "now: it starts as the world sets it")});
+  const SMonster* wolf = Map("base_d1").FindMonsterById(2);
+  ASSERT_NE(wolf, nullptr);
+  EXPECT_EQ(wolf->type->name.name, renamed);
+  EXPECT_EQ(std::make_pair(wolf->x, wolf->y), std::make_pair(19, 2));
+  EXPECT_EQ(wolf->hitPoints, wolf->MaxHitPoints());
+  ExpectSavedAgainUnchanged();
+}
+
 // What a later version of the world no longer places, though the save holds it: the den's wolf, held by
 // its entry; the crypt's old rat, which no entry holds, numbered below the count the save kept for the
 // crypt; the crypt's grave goods on the floor. Each is kept as saved and named in a line, by the id the

@@ -680,19 +680,22 @@ TEST_F(SampleSaveChecks, NamesNoWorldDefinesAreDroppedWithALineEach) {
 
 // An item type, a monster type and a spell renamed in the dictionaries of a mage's save after the fight in
 // the den and a visit to the crypt: the line of each says how many things of the name went and from
-// where, the potions of the den's chest and of the crypt's grave goods, the wolves of the den and of the
-// crypt, the spell the mage knew.
+// where, the potions of the den's chest and of the crypt's grave goods, the skeletons a script raised in
+// the den and in the crypt, the spell the mage knew.
 TEST_F(SampleSaveChecks, ANameNoWorldDefinesSaysHowManyWentAndFromWhere) {
   MageAfterAFight();
   SGame& g = game();
-  // The crypt's grave goods hold two potions more, and a wolf keeps to its hall.
+  // The crypt's grave goods hold two potions more.
   GoTo("base_yewcrypt", 4, 4, 0);
   ASSERT_EQ(g.player.inventory.CountType(g.FindItemType("base_potionhealing")), 0);
+  const SMonsterType* skeleton = g.monsterTypes.FindType("base_skeleton");
+  for (const auto& [map, cell] : {std::pair{"base_d1", std::pair{19, 6}}, {"base_yewcrypt", {4, 4}}})
+    ASSERT_NE(g.worldList.FindMap(map)->SpawnMonster(skeleton, cell.first, cell.second), nullptr) << map;
   RefusalBytes bytes = SavedNow();
   const RefusalPlace names = RecordPlaceOf(bytes, SSaveManager::kDictionaryRecord);
   for (const auto& [from, to] :
        std::vector<std::pair<std::string, std::string>>{{"base_potionhealing", "base_potionhealinx"},
-                                                        {"base_wolf", "base_wolx"},
+                                                        {"base_skeleton", "base_skeletox"},
                                                         {"base_spellstoneskin", "base_spellstoneskix"}}) {
     const auto begin = bytes.begin() + names.offset, end = begin + names.size;
     const std::string name = from + '\0';
@@ -710,7 +713,7 @@ TEST_F(SampleSaveChecks, ANameNoWorldDefinesSaysHowManyWentAndFromWhere) {
                 "the item type \"base_potionhealinx\" (2 in item pile 2 of the map \"base_d1\" and 2 in "
                 "item pile 1 of the map \"base_yewcrypt\"), which no loaded world defines.\n" +
                 save +
-                "the monster type \"base_wolx\" (1 on the map \"base_d1\" and 1 on the map "
+                "the monster type \"base_skeletox\" (1 on the map \"base_d1\" and 1 on the map "
                 "\"base_yewcrypt\"), which no loaded world defines.\n" +
                 save +
                 "the spell \"base_spellstoneskix\" (1 among the spells known), which no loaded "
