@@ -318,6 +318,16 @@ class SDungeonMap {
   bool ReadStateEffects(StateReading& reading, SavedState& saved) const;
   // What goes with what was dropped, and what the world changed since, once all of it is read.
   void SettleState(const StateReading& reading, SavedState& saved) const;
+  // The world's monsters and piles that the map's world places now and did not when the game was saved.
+  void FindNewSince(const StateReading& reading, SavedState& saved) const;
+  // Puts them on the map once its state is in, under their ids when the state leaves them free: the
+  // monsters and piles taken off the map as it opened. Townsfolk whose goods could not come go to
+  // `withoutGoods`.
+  void PlaceNewSince(std::vector<std::unique_ptr<SMonster>>& added,
+                     std::vector<std::unique_ptr<SItemList>>& piles, const std::vector<uint8_t>& newEntries,
+                     SSaveManager& saveManager, std::vector<uint8_t>& withoutGoods);
+  // Moves a counter past a loaded id; 255 stays 255, so allocation searches from then on.
+  static void RaiseCounter(uint8_t& counter, uint8_t id);
   // For each saved identity, the id of the entry of the map it names now (0 for none): the entry that
   // kept its id and name (an unnamed one also its cell), else the one entry of its name; each entry
   // takes one state at most.

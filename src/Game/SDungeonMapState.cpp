@@ -126,6 +126,9 @@ struct SDungeonMap::SavedState {
   std::vector<std::string> changedHitPoints;
   // Monsters and piles the world placed when the game was saved and places no longer, one line each.
   std::vector<std::string> unplaced;
+  // The ids of the world's monsters and piles that it places now and did not when the game was saved.
+  std::vector<uint8_t> newMonsters;
+  std::vector<uint8_t> newPiles;
   // For each saved entry id, the id of the entry its state went to (0 for none).
   uint8_t renumbered[256] = {};
   bool badExploredState = false;
@@ -305,6 +308,8 @@ struct SDungeonMap::StateReading {
   bool monsterSeen[256] = {};
   bool monsterKept[256] = {};
   bool pileSeen[256] = {};
+  // The world's monsters now that a saved one is, by their ids.
+  bool worldMatched[256] = {};
 
   // Says what does not fit, naming the map; false.
   bool Refuse(const std::string& what) const {
@@ -540,6 +545,7 @@ bool SDungeonMap::ReadStateMonsters(StateReading& r, SavedState& saved) const {
     const bool placedThen = WasPlacedThen(r, saved, *monster);
     // The world's monster in its place now: the one its entry holds, else the one of its id.
     const WorldMonster* now = WorldMonsterFor(*monster);
+    if (placedThen && now != nullptr) r.worldMatched[now->id] = true;
     if (monster->type == nullptr) {
       // A type no loaded world defines: a later world may have renamed it. The world's monster in the
       // place of one it placed then starts as the world sets it; any other goes.
@@ -706,6 +712,53 @@ void SDungeonMap::SettleState(const StateReading& r, SavedState& saved) const {
                                    [&](const auto& pile) { return pile->id == monster->pileId && named; });
     if (!found) saved.withoutGoods.push_back(monster->id);
   }
+  FindNewSince(r, saved);
+}
+
+void SDungeonMap::FindNewSince(const StateReading& r, SavedState& saved) const {
+  // What the world placed when the game was saved is known from the save, and what it places now of a
+  // map its records made.
+  const SWorldPlacement* placement = r.placement;
+  if (placement == nullptr || !r.placesKnown) return;
+  // An entry as it loads: its saved state, else the world's.
+  const auto entryNow = [&](uint8_t id) -> const SMapEntry* {
+    for (const auto& [target, entry] : saved.entries)
+      if (target == id) return entry.get();
+    return FindEntryById(id);
+  };
+  for (const WorldMonster& placed : worldMonsters) {
+    if (HoldsId(placement->monsters, placed.id) || r.worldMatched[placed.id]) continue;
+    // One its entry holds comes with the entry: not once the entry is dead, nor while it holds another.
+    if (placed.entryId != 0) {
+      const SMapEntry* entry = entryNow(placed.entryId);
+      if (entry == nullptr || (entry->flags & SMapEntry::kFlagDead) != 0) continue;
+      if (std::any_of(saved.monsters.begin(), saved.monsters.end(),
+                      [&](const auto& kept) { return kept->entryId == placed.entryId; }))
+        continue;
+    }
+    saved.newMonsters.push_back(placed.id);
+  }
+  for (const uint8_t id : worldPiles) {
+    if (HoldsId(placement->piles, id)) continue;
+    if (std::any_of(saved.piles.begin(), saved.piles.end(),
+                    [&](const auto& kept) { return kept->id == id && kept->worldPlaced; }))
+      continue;
+    // A pile a monster or an entry holds comes with its holder as it loads: the goods of a monster new
+    // since, a chest the entry holds as it loads.
+    bool held = false, comes = false;
+    for (const WorldMonster& placed : worldMonsters) {
+      if (placed.pileId != id) continue;
+      held = true;
+      comes = comes || HoldsId(saved.newMonsters, placed.id);
+    }
+    for (const auto& entry : entries) {
+      if (entry->pileId != id) continue;
+      held = true;
+      const SMapEntry* loaded = entryNow(entry->id);
+      comes = comes || (loaded != nullptr && loaded->pileId == id);
+    }
+    if (!held || comes) saved.newPiles.push_back(id);
+  }
 }
 
 bool SDungeonMap::CheckState(SArchive& archive, int saveVersion, SSaveManager& saveManager, bool fits,
@@ -822,23 +875,31 @@ void SDungeonMap::LoadState(SArchive& archive, int saveVersion, SSaveManager& sa
     }
     started.push_back(std::move(monster));
   }
+  // What the world places now and did not then comes as the world sets it.
+  std::vector<std::unique_ptr<SMonster>> added;
+  for (const uint8_t id : saved.newMonsters)
+    if (SMonster* monster = FindMonsterById(id)) added.push_back(DetachMonster(monster));
+  std::vector<std::unique_ptr<SItemList>> addedPiles;
+  for (const uint8_t id : saved.newPiles) {
+    int index = 0;
+    if (FindItemPileById(id, &index) == nullptr) continue;
+    addedPiles.push_back(std::move(itemPiles[size_t(index)]));
+    itemPiles.erase(itemPiles.begin() + index);
+  }
   DeleteAllMonsters();
   itemPiles.clear();
-  // Counters move past every loaded id; 255 stays 255, so allocation searches from then on.
-  auto raise = [](uint8_t& counter, uint8_t id) {
-    if (counter != 255 && counter <= id) counter = id == 255 ? 255 : static_cast<uint8_t>(id + 1);
-  };
   for (auto* list : {&saved.monsters, &started})
     for (auto& monster : *list) {
-      raise(nextMonsterId, monster->id);
+      RaiseCounter(nextMonsterId, monster->id);
       monsters.push_back(std::move(monster));
     }
   for (auto* list : {&saved.piles, &startedPiles})
     for (auto& pile : *list) {
-      raise(nextPileId, pile->id);
+      RaiseCounter(nextPileId, pile->id);
       itemPiles.push_back(std::move(pile));
     }
   for (auto& list : saved.lists) effectLists.push_back(std::move(list));
+  PlaceNewSince(added, addedPiles, saved.newEntries, saveManager, saved.withoutGoods);
   BringOntoCells(saveManager);
   // A townsperson without goods is given what a new game gives it: a pile its type's goods fill when
   // the tile is entered.
@@ -853,6 +914,73 @@ void SDungeonMap::LoadState(SArchive& archive, int saveVersion, SSaveManager& sa
     }
     DeleteMonster(id);
     saveManager.NoteChanged(what + ", had no goods pile, and no pile was free for new goods: it was dropped");
+  }
+}
+
+void SDungeonMap::RaiseCounter(uint8_t& counter, uint8_t id) {
+  if (counter != 255 && counter <= id) counter = id == 255 ? 255 : static_cast<uint8_t>(id + 1);
+}
+
+void SDungeonMap::PlaceNewSince(std::vector<std::unique_ptr<SMonster>>& added,
+                                std::vector<std::unique_ptr<SItemList>>& piles,
+                                const std::vector<uint8_t>& newEntries, SSaveManager& saveManager,
+                                std::vector<uint8_t>& withoutGoods) {
+  const std::string where = " of the map \"" + name + "\"";
+  // Piles first: the goods of a monster new since go with their pile's id.
+  for (auto& pile : piles) {
+    const uint8_t id = pile->id;
+    std::string what =
+        "item pile " + std::to_string(id) + where + ", " + PlaceText(pile->x, pile->y) + ", is new since: ";
+    if (FindItemPileById(id) != nullptr) {
+      // The save holds a pile of its id. What else holds that id holds the saved pile.
+      const bool heldByEntry = std::any_of(entries.begin(), entries.end(), [&](const auto& entry) {
+        return entry->pileId == id && !HoldsId(newEntries, entry->id);
+      });
+      const bool heldByMonster = std::any_of(monsters.begin(), monsters.end(),
+                                             [&](const auto& monster) { return monster->pileId == id; });
+      const uint8_t fresh = heldByEntry || heldByMonster ? 0 : NextItemPileId();
+      if (fresh == 0) {
+        saveManager.NoteChanged(what + "the save's item pile " + std::to_string(id) +
+                                " holds its id, so it was not placed");
+        continue;
+      }
+      for (const auto& entry : entries)
+        if (entry->pileId == id && HoldsId(newEntries, entry->id)) entry->pileId = fresh;
+      for (const auto& monster : added)
+        if (monster->pileId == id) monster->pileId = fresh;
+      pile->id = fresh;
+      pile->worldPlaced = false;
+      what += "it starts as the world sets it, as item pile " + std::to_string(fresh);
+    } else {
+      RaiseCounter(nextPileId, id);
+      what += "it starts as the world sets it";
+    }
+    saveManager.NoteChanged(what);
+    itemPiles.push_back(std::move(pile));
+  }
+  for (auto& monster : added) {
+    const uint8_t id = monster->id;
+    std::string what = "monster " + std::to_string(id) + where + ", a " +
+                       (monster->type->name.name != nullptr ? monster->type->name.name : "") +
+                       ", is new since: ";
+    if (FindMonsterById(id) != nullptr) {
+      // The save holds a monster of its id: it takes the next one free.
+      const uint8_t fresh = NextMonsterId();
+      if (fresh == 0) {
+        saveManager.NoteChanged(what + "no monster id was free for it, so it was not placed");
+        continue;
+      }
+      monster->id = fresh;
+      what += "it starts as the world sets it, as monster " + std::to_string(fresh);
+    } else {
+      RaiseCounter(nextMonsterId, id);
+      monster->worldPlaced = true;
+      what += "it starts as the world sets it";
+    }
+    saveManager.NoteChanged(what);
+    if (IsTownsperson(*monster) && FindItemPileById(monster->pileId) == nullptr)
+      withoutGoods.push_back(monster->id);
+    monsters.push_back(std::move(monster));
   }
 }
 

@@ -29,6 +29,7 @@
 #include "Objects/SItemEntry.h"
 #include "Objects/SItemList.h"
 #include "Objects/SItemType.h"
+#include "Objects/SLootSpec.h"
 #include "Objects/SMonsterType.h"
 #include "Objects/SMonsterTypes.h"
 #include "Script/SEngineRun.h"
@@ -1116,6 +1117,99 @@ TEST_F(EarlierMapStates, AMonsterPlayMadeOnAKilledMonstersIdStaysAsMade) {
     EXPECT_EQ(std::make_pair(kept->x, kept->y), std::make_pair(5, 2));
     EXPECT_EQ(OrvaneTest::SaveHoldings(game()), held)
         << OrvaneTest::HoldingsDifference(held, OrvaneTest::SaveHoldings(game()));
+    ExpectSavedAgainUnchanged();
+  }
+}
+
+// What a later version of the world places in the crypt that it did not when the game was saved: a rat
+// in the hall's south-east corner and a heap by the north wall. Each comes as the world sets it, with a
+// line; where play made a monster or a pile on its id before the save (a skeleton a script raised, the
+// dagger dropped on the floor), that keeps its id and the world's takes the next one free.
+TEST_F(EarlierMapStates, WhatTheWorldPlacesSinceComesWithALine) {
+  struct Case {
+    const char* what;
+    bool playMadeOnTheirIds;
+    uint8_t rat;
+    uint8_t heap;
+    std::vector<std::string> lines;
+  };
+  const Case cases[] = {
+      {"on free ids",
+       false,
+       3,
+       2,
+       {", but item pile 2 of the map \"base_yewcrypt\", at (7, 1), is new since: it starts as the world "
+        "sets it",
+        ", but monster 3 of the map \"base_yewcrypt\", a base_rat, is new since: it starts as the world sets "
+        "it"}},
+      {"on ids play gave out",
+       true,
+       4,
+       3,
+       {", but item pile 2 of the map \"base_yewcrypt\", at (7, 1), is new since: it starts as the world "
+        "sets "
+        "it, as item pile 3",
+        ", but monster 3 of the map \"base_yewcrypt\", a base_rat, is new since: it starts as the world sets "
+        "it, "
+        "as monster 4"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    StartAfresh();
+    ASSERT_NO_FATAL_FAILURE(NewGameAtTheRatsDoor());
+    GoTo("base_yewcrypt", 4, 4, 0);
+    SDungeonMap& crypt = Map("base_yewcrypt");
+    if (c.playMadeOnTheirIds) {
+      const std::vector<uint8_t> script =
+          OrvaneTools::ScriptAssembler::Assemble("createmonsterpos(\"base_skeleton\", 6, 4);", 0);
+      game().engineRun->Load(script.data(), uint32_t(script.size()), 0, "\"test\"");
+      game().engineRun->Run();
+      ASSERT_NE(crypt.FindMonsterById(3), nullptr);
+      ASSERT_NO_FATAL_FAILURE(DropOnTheFloor("base_weap_shortswordcheap"));
+      ASSERT_NE(crypt.FindItemPileById(2), nullptr);
+    }
+    QuickSave();
+
+    WorldImage later = WorldImage::Sample("OrvaneBase.pdb");
+    const SMonsterType* rat = game().monsterTypes.FindType("base_rat");
+    EditMonsters(later, crypt, [&](auto& monsters) {
+      auto added = std::make_unique<SMonster>();
+      added->type = rat;
+      added->id = 3;
+      added->x = 7;
+      added->y = 4;
+      monsters.push_back(std::move(added));
+    });
+    EditPiles(later, crypt, [](auto& piles) {
+      auto heap = std::make_unique<SItemList>();
+      heap->id = 2;
+      heap->x = 7;
+      heap->y = 1;
+      auto spec = std::make_unique<SLootSpec>();
+      spec->typeNumber = piles.at(0)->lootSpecs[0]->typeNumber;
+      heap->lootSpecs.Add(std::move(spec));
+      piles.push_back(std::move(heap));
+    });
+    later.InstallIn(user / "docs", "OrvaneBase.pdb");
+    ASSERT_TRUE(Continue());
+    std::vector<std::string> lines;
+    for (const std::string& line : c.lines) lines.push_back(Loaded(line));
+    EXPECT_EQ(LogLines(), lines);
+    const SDungeonMap& now = Map("base_yewcrypt");
+    const SMonster* placed = now.FindMonsterById(c.rat);
+    ASSERT_NE(placed, nullptr);
+    EXPECT_STREQ(placed->type->name.name, "base_rat");
+    EXPECT_EQ(std::make_pair(placed->x, placed->y), std::make_pair(7, 4));
+    const SItemList* heap = now.FindItemPileById(c.heap);
+    ASSERT_NE(heap, nullptr);
+    EXPECT_EQ(std::make_pair(heap->x, heap->y), std::make_pair(uint8_t(7), uint8_t(1)));
+    if (c.playMadeOnTheirIds) {
+      EXPECT_STREQ(now.FindMonsterById(3)->type->name.name, "base_skeleton");
+      const SItemList* dropped = now.FindItemPileById(2);
+      ASSERT_NE(dropped, nullptr);
+      ASSERT_EQ(dropped->Count(), 1);
+      EXPECT_STREQ(dropped->GetEntry(0)->type->name.name, "base_weap_shortswordcheap");
+    }
     ExpectSavedAgainUnchanged();
   }
 }
