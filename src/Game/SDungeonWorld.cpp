@@ -127,14 +127,27 @@ void SDungeonWorld::LoadState(PdbFile& database, SArchive& archive, int version,
   for (const ListedMap& entry : listed) names.push_back(entry.name);
   if (const std::string foreign = ForeignMap(names, *this, game != nullptr ? &game->worldList : nullptr);
       !foreign.empty()) {
-    archive.Reject("the state of the world \"" + std::string(id, strnlen(id, sizeof(id))) + "\" " + foreign);
+    archive.Reject("the state of the world \"" + IdText() + "\" " + foreign);
     return;
   }
   for (const ListedMap& entry : listed) {
     SDungeonMap* map = FindMap(entry.name.c_str());
     if (map == nullptr) {
-      saveManager.NoteDropped("the state of the map \"" + entry.name + "\"");
-      continue;
+      const std::string what =
+          "the state of the map \"" + entry.name + "\" that the world \"" + IdText() + "\" kept";
+      const SDungeonMap* holder = game != nullptr ? game->worldList.FindMap(entry.name.c_str()) : nullptr;
+      map = MovedMap(entry.name, saveManager);
+      if (map != nullptr) {
+        saveManager.NoteChanged(what + " went to the world \"" + map->world->IdText() +
+                                "\", which holds the map now");
+      } else if (holder != nullptr) {
+        saveManager.NoteChanged(what + " was dropped: the world \"" + holder->world->IdText() +
+                                "\" holds the map now and kept a state of its own");
+        continue;
+      } else {
+        saveManager.NoteDropped("the state of the map \"" + entry.name + "\"");
+        continue;
+      }
     }
     std::unique_ptr<PdbRecord> mapRecord = database.ReadRecord(entry.record);
     if (!mapRecord) {
@@ -201,6 +214,7 @@ bool SDungeonWorld::CheckState(PdbFile& database, int version, uint16_t recordNu
     // loading. A world not open now has its maps checked only for what holds for any map.
     if (world != nullptr) {
       const SDungeonMap* map = world->FindMap(entry.name.c_str());
+      if (map == nullptr) map = world->MovedMap(entry.name, saveManager);
       if (map == nullptr) continue;
       if (!map->CheckState(archive, version, saveManager, true, identities,
                            saveManager.WorldPlacementOf(entry.record)))
@@ -217,15 +231,48 @@ bool SDungeonWorld::CheckState(PdbFile& database, int version, uint16_t recordNu
 
 std::string SDungeonWorld::ForeignMap(const std::vector<std::string>& listed, const SDungeonWorld& world,
                                       const SWorldList* worlds) {
-  if (worlds == nullptr) return "";
+  if (worlds == nullptr || world.maps.empty()) return "";
+  // A later version of a world may move one of its maps to another world; the record of a world that
+  // has maps lists some of them.
+  for (const std::string& name : listed)
+    if (world.FindMap(name.c_str()) != nullptr) return "";
   for (const std::string& name : listed) {
     if (world.FindMap(name.c_str()) != nullptr) continue;
     for (const auto& other : worlds->worlds)
       if (other.get() != &world && other->FindMap(name.c_str()) != nullptr)
-        return "lists the map \"" + name + "\" of the world \"" +
-               std::string(other->id, strnlen(other->id, sizeof(other->id))) + "\"";
+        return "lists the map \"" + name + "\" of the world \"" + other->IdText() + "\"";
   }
   return "";
+}
+
+SDungeonMap* SDungeonWorld::MovedMap(const std::string& name, const SSaveManager& saveManager) const {
+  if (game == nullptr || FindMap(name.c_str()) != nullptr) return nullptr;
+  for (const auto& other : game->worldList.worlds) {
+    if (other.get() == this) continue;
+    SDungeonMap* map = other->FindMap(name.c_str());
+    if (map == nullptr) continue;
+    return saveManager.KeepsStateOf(other->IdText(), name) ? nullptr : map;
+  }
+  return nullptr;
+}
+
+std::string SDungeonWorld::IdText() const {
+  return std::string(id, strnlen(id, sizeof(id)));
+}
+
+bool SDungeonWorld::ListedMaps(PdbFile& database, int version, uint16_t recordNumber,
+                               std::vector<std::string>& names) {
+  std::unique_ptr<PdbRecord> record = database.ReadRecord(recordNumber);
+  if (!record) return false;
+  SArchive archive(nullptr);
+  archive.SetChecking(true);
+  archive.AttachRecord(*record);
+  int32_t x = 0, y = 0, time = 0;
+  std::vector<ListedMap> listed;
+  ReadWorldRecord(archive, version, x, y, time, listed);
+  if (archive.HasFailed()) return false;
+  for (const ListedMap& entry : listed) names.push_back(entry.name);
+  return true;
 }
 
 SDungeonMap* SDungeonWorld::FindMap(const char* name) const {

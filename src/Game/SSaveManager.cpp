@@ -371,6 +371,21 @@ void SSaveManager::SerializeWorldOwn(SArchive& archive, const EntryIdentities& i
   }
 }
 
+void SSaveManager::ReadSavedMaps(PdbFile& file, int version, const WorldList& list) {
+  savedMaps.clear();
+  for (const SavedWorld& world : list.worlds) {
+    std::vector<std::string> names;
+    if (world.record <= 0xFFFF && SDungeonWorld::ListedMaps(file, version, uint16_t(world.record), names))
+      savedMaps[world.id] = std::move(names);
+  }
+}
+
+bool SSaveManager::KeepsStateOf(const std::string& worldId, const std::string& map) const {
+  const auto found = savedMaps.find(worldId);
+  return found != savedMaps.end() &&
+         std::find(found->second.begin(), found->second.end(), map) != found->second.end();
+}
+
 const SWorldPlacement* SSaveManager::WorldPlacementOf(uint16_t record) const {
   const auto found = worldPlacements.find(record);
   return found != worldPlacements.end() ? &found->second : nullptr;
@@ -777,6 +792,7 @@ bool SSaveManager::CheckSave(PdbFile& file, uint8_t& version, uint32_t& clock, s
   if (!currentSaved)
     return damaged("its current world \"" + list.currentWorldId + "\" is none of its saved worlds");
   if (!scratch.ReadEntryIdentitiesOf(file, cause)) return false;
+  scratch.ReadSavedMaps(file, version, list);
   // The records each world keeps its state in: its own and one for each of its maps.
   std::map<uint32_t, const SavedWorld*> keptBy;
   // The maps each world's record lists, in the order of the world list.
@@ -989,6 +1005,7 @@ bool SSaveManager::LoadSave(const std::string& fileName) {
   entryIdentities.clear();
   claimedIdentities.clear();
   worldPlacements.clear();
+  savedMaps.clear();
   holdsEntryIdentities = false;
   droppedCounts.clear();
   replacedNames.clear();
@@ -1090,6 +1107,7 @@ bool SSaveManager::RestoreGame(PdbFile& file, uint8_t version, std::string& caus
     lastRefusal = LoadRefusal::kDamaged;
     return false;
   }
+  ReadSavedMaps(file, version, list);
   for (const SavedWorld& saved : list.worlds) {
     SDungeonWorld* world = game->worldList.FindWorld(saved.id.c_str());
     if (world == nullptr) {

@@ -201,6 +201,10 @@ class SSaveManager {
   WorldPlacements worldPlacements;
   // The map state records whose identities a world's list has named.
   std::set<uint16_t> claimedIdentities;
+  // The maps each saved world's record lists, by the world's id, and whether the world's record lists the
+  // map: a map a later world moved takes the state of the world that had it unless its world kept one.
+  std::map<std::string, std::vector<std::string>> savedMaps;
+  bool KeepsStateOf(const std::string& worldId, const std::string& map) const;
 
   // The record a read dictionary index resolves to; null for an index the dictionary lacks or a
   // name no loaded world defines.
@@ -245,6 +249,9 @@ class SSaveManager {
   // Record 3008 of the file into entryIdentities, when the file has one; false when it is damaged, with
   // the damage in `cause`.
   bool ReadEntryIdentitiesOf(PdbFile& file, std::string& cause);
+  // The maps each world of the list keeps a state of, into savedMaps; a record that does not read names
+  // none (its check says how it is damaged).
+  void ReadSavedMaps(PdbFile& file, int version, const WorldList& list);
   // The saved map of an installed world, else the start map of "base" for the save's start-location
   // code, else the one for the code "base" has now; false when none is installed.
   bool FindPlace(const WorldList& list, Place& place) const;
