@@ -217,9 +217,9 @@ TEST_F(SampleSaveChecks, ATownspersonWithoutItsGoodsPile) {
       << "the tile's load filled it from the type's goods";
 }
 
-// A save as the game wrote it before it kept which monsters and piles each map holds as its world placed
-// them: record 3008 ends with what the world placed.
-RefusalBytes WithoutHeldAsPlaced(const RefusalBytes& bytes) {
+// The save with what record 3008 keeps of each map state's placings changed.
+RefusalBytes WithPlacings(const RefusalBytes& bytes,
+                          const std::function<void(SSaveManager::WorldPlacements&)>& edit) {
   OrvaneTest::SaveRecordList records = OrvaneTest::SaveRecordsInOrder(bytes);
   for (auto& [id, record] : records) {
     if (id != SSaveManager::kEntryIdentitiesRecord) continue;
@@ -231,11 +231,19 @@ RefusalBytes WithoutHeldAsPlaced(const RefusalBytes& bytes) {
     SSaveManager::WorldPlacements placements;
     SSaveManager::SerializeEntryIdentities(archive, identities, &placements);
     EXPECT_FALSE(archive.HasFailed()) << archive.GetFailure();
-    for (auto& [list, placement] : placements) placement = {placement.monsters, placement.piles};
+    edit(placements);
     record = OrvaneTest::Written(
         [&](SArchive& a) { SSaveManager::SerializeEntryIdentities(a, identities, &placements); });
   }
   return OrvaneTest::SaveLaidOut(bytes, records);
+}
+
+// A save as the game wrote it before it kept which monsters and piles each map holds as its world placed
+// them: record 3008 ends with what the world placed.
+RefusalBytes WithoutHeldAsPlaced(const RefusalBytes& bytes) {
+  return WithPlacings(bytes, [](SSaveManager::WorldPlacements& placements) {
+    for (auto& [list, placement] : placements) placement = {placement.monsters, placement.piles};
+  });
 }
 
 // A townsperson of the square saved, before the game kept which monsters a map holds as its world placed
@@ -792,6 +800,17 @@ TEST_F(SampleSaveChecks, EntryIdentitiesTheWriterNeverGives) {
          b[at + 1] = 40;
        },
        "its record 3008 is damaged: entry 1 of record " + level1 + " stands at (40, 3), on no map"},
+      {"a monster held as the world placed it on a map never visited",
+       [&](RefusalBytes& b) {
+         b = WithPlacings(b, [&](SSaveManager::WorldPlacements& placements) {
+           SWorldPlacement& den = placements.at(level);
+           ASSERT_FALSE(den.monsters.empty());
+           den.ownMonsters = {den.monsters[0]};
+         });
+       },
+       "its record " + level1 +
+           " is damaged: the state of map \"base_d1\" lacks monster 1, which record 3008 "
+           "holds as the world placed it"},
       {"the last list given to a record of no map's state",
        [&](RefusalBytes& b) {
          b[last.at] = 0xA0;
