@@ -158,14 +158,6 @@ std::string EntriesText(const std::vector<uint8_t>& ids, const std::vector<std::
   return text;
 }
 
-// "a, b and c".
-std::string Joined(const std::vector<std::string>& parts) {
-  std::string text;
-  for (size_t i = 0; i < parts.size(); ++i)
-    text += (i == 0 ? "" : i + 1 == parts.size() ? " and " : ", ") + parts[i];
-  return text;
-}
-
 // "item pile 2 (2 base_potionhealing and base_shortsword)", "item pile 3 (empty)".
 std::string PileText(const SItemList& pile) {
   std::vector<std::pair<std::string, int>> types;
@@ -181,7 +173,8 @@ std::string PileText(const SItemList& pile) {
   std::vector<std::string> parts;
   for (const auto& [typeName, count] : types)
     parts.push_back((count > 1 ? std::to_string(count) + " " : "") + typeName);
-  return "item pile " + std::to_string(pile.id) + " (" + (parts.empty() ? "empty" : Joined(parts)) + ")";
+  return "item pile " + std::to_string(pile.id) + " (" +
+         (parts.empty() ? "empty" : SSaveManager::JoinedText(parts)) + ")";
 }
 
 std::string KindText(uint8_t kind) {
@@ -798,7 +791,8 @@ void SDungeonMap::LoadState(SArchive& archive, int saveVersion, SSaveManager& sa
       if (const auto found = saved.gonePiles.find(pile); found != saved.gonePiles.end())
         piles.push_back(found->second);
     if (!piles.empty())
-      what += std::string(saved.droppedMonsters.empty() ? " with " : " and ") + their + Joined(piles);
+      what += std::string(saved.droppedMonsters.empty() ? " with " : " and ") + their +
+              SSaveManager::JoinedText(piles);
     saveManager.NoteDropped(what);
   }
   if (!saved.newEntries.empty()) {

@@ -83,6 +83,19 @@ void ReadWorldRecord(SArchive& archive, int version, int32_t& x, int32_t& y, int
                    (count == 1 ? " map" : " maps"));
 }
 
+// The world's own record of a save read with a checking archive: empty when it reads, else what is wrong
+// with it ("is missing", "is damaged: ...").
+std::string ReadWorldRecordOf(PdbFile& database, int version, uint16_t recordNumber, int32_t& x, int32_t& y,
+                              int32_t& time, std::vector<ListedMap>& listed) {
+  std::unique_ptr<PdbRecord> record = database.ReadRecord(recordNumber);
+  if (!record) return "is missing";
+  SArchive archive(nullptr);
+  archive.SetChecking(true);
+  archive.AttachRecord(*record);
+  ReadWorldRecord(archive, version, x, y, time, listed);
+  return archive.HasFailed() ? "is damaged: " + archive.GetFailure() : "";
+}
+
 // What the writer can have put in the world's own record: the party placed at a minute the save's clock
 // has passed, on a cell of a surface tile (numbered 00 to 99 each way: (tile - 1) * 21 + cell) or of the
 // border the widest map window puts round it. Any world's surface, or an earlier version of it, may
@@ -169,19 +182,17 @@ bool SDungeonWorld::CheckState(PdbFile& database, int version, uint16_t recordNu
     if (failure != nullptr) *failure = "record " + std::to_string(id) + " " + what;
     return false;
   };
-  std::unique_ptr<PdbRecord> record = database.ReadRecord(recordNumber);
-  if (!record) return fail(recordNumber, "is missing");
-  SArchive archive(nullptr);
-  archive.SetChecking(true);
-  archive.AttachRecord(*record);
   int32_t x = 0, y = 0, time = 0;
   std::vector<ListedMap> listed;
-  ReadWorldRecord(archive, version, x, y, time, listed);
-  if (archive.HasFailed()) return fail(recordNumber, "is damaged: " + archive.GetFailure());
+  if (const std::string fault = ReadWorldRecordOf(database, version, recordNumber, x, y, time, listed);
+      !fault.empty())
+    return fail(recordNumber, fault);
   const std::string misplaced = CheckParty(version, x, y, time, saveManager);
   if (!misplaced.empty()) return fail(recordNumber, "is damaged: " + misplaced);
   if (maps != nullptr)
     for (const ListedMap& entry : listed) maps->push_back(entry.name);
+  SArchive archive(nullptr);
+  archive.SetChecking(true);
   // The writer puts a world's records into the file one after the other, the world's own first; the
   // state records themselves do not name their maps.
   const auto& table = database.GetRecordTable();
@@ -262,15 +273,9 @@ std::string SDungeonWorld::IdText() const {
 
 bool SDungeonWorld::ListedMaps(PdbFile& database, int version, uint16_t recordNumber,
                                std::vector<std::string>& names) {
-  std::unique_ptr<PdbRecord> record = database.ReadRecord(recordNumber);
-  if (!record) return false;
-  SArchive archive(nullptr);
-  archive.SetChecking(true);
-  archive.AttachRecord(*record);
   int32_t x = 0, y = 0, time = 0;
   std::vector<ListedMap> listed;
-  ReadWorldRecord(archive, version, x, y, time, listed);
-  if (archive.HasFailed()) return false;
+  if (!ReadWorldRecordOf(database, version, recordNumber, x, y, time, listed).empty()) return false;
   for (const ListedMap& entry : listed) names.push_back(entry.name);
   return true;
 }

@@ -67,14 +67,6 @@ std::string SaveLogText(const std::string& text) {
   return shown;
 }
 
-// "a, b and c".
-std::string JoinedText(const std::vector<std::string>& parts) {
-  std::string text;
-  for (size_t i = 0; i < parts.size(); ++i)
-    text += (i == 0 ? "" : i + 1 == parts.size() ? " and " : ", ") + parts[i];
-  return text;
-}
-
 std::vector<SDungeonMap*> MapList(SDungeonWorld& world) {
   std::vector<SDungeonMap*> list;
   for (const auto& map : world.maps) list.push_back(map.get());
@@ -1334,6 +1326,13 @@ const void* SSaveManager::ResolveIndex(const Dictionary& dictionary, uint16_t in
     if (entry->index == index) return entry->record;
   }
   return nullptr;
+}
+
+std::string SSaveManager::JoinedText(const std::vector<std::string>& parts) {
+  std::string text;
+  for (size_t i = 0; i < parts.size(); ++i)
+    text += (i == 0 ? "" : i + 1 == parts.size() ? " and " : ", ") + parts[i];
+  return text;
 }
 
 const char* SSaveManager::SavedName(const Dictionary& dictionary, uint16_t index) {

@@ -212,6 +212,8 @@ class SSaveManager {
   // The same for an index read from a save: one the dictionary cannot hold was never written by the
   // game and rejects the record as damaged.
   static const void* ResolveSavedIndex(const Dictionary& dictionary, uint16_t index, SArchive& archive);
+  // "a, b and c", as the load's lines list things.
+  static std::string JoinedText(const std::vector<std::string>& parts);
   // The name a read dictionary index stands for; empty for one the dictionary lacks.
   static const char* SavedName(const Dictionary& dictionary, uint16_t index);
 

@@ -434,6 +434,13 @@ class EarlierMapStates : public OrvaneTest::EarlierSaveTest {
     ASSERT_EQ(s.facing, 90) << "west";
   }
 
+  // Runs a script's source on the current map, as a world's program runs.
+  void RunScript(const std::string& source) {
+    const std::vector<uint8_t> block = OrvaneTools::ScriptAssembler::Assemble(source, 0);
+    game().engineRun->Load(block.data(), uint32_t(block.size()), 0, "\"test\"");
+    game().engineRun->Run();
+  }
+
   std::vector<std::string> held;
 };
 
@@ -1093,10 +1100,7 @@ TEST_F(EarlierMapStates, AMonsterPlayMadeOnAKilledMonstersIdStaysAsMade) {
     ASSERT_STREQ(shaman->type->name.name, "base_shaman");
     game().stateGame->FireMonsterEvent(SMonsterType::kEventKilled, cave, *shaman, shaman->x, shaman->y);
     ASSERT_EQ(cave.FindMonsterById(3), nullptr);
-    const std::vector<uint8_t> script =
-        OrvaneTools::ScriptAssembler::Assemble("createmonsterpos(\"base_skeleton\", 5, 2);", 0);
-    game().engineRun->Load(script.data(), uint32_t(script.size()), 0, "\"test\"");
-    game().engineRun->Run();
+    RunScript("createmonsterpos(\"base_skeleton\", 5, 2);");
     const SMonster* made = cave.FindMonsterById(3);
     ASSERT_NE(made, nullptr) << "the lowest free id";
     ASSERT_STREQ(made->type->name.name, "base_skeleton");
@@ -1124,7 +1128,7 @@ TEST_F(EarlierMapStates, AMonsterPlayMadeOnAKilledMonstersIdStaysAsMade) {
 // What a later version of the world places in the crypt that it did not when the game was saved: a rat
 // in the hall's south-east corner and a heap by the north wall. Each comes as the world sets it, with a
 // line; where play made a monster or a pile on its id before the save (a skeleton a script raised, the
-// dagger dropped on the floor), that keeps its id and the world's takes the next one free.
+// short sword dropped on the floor), that keeps its id and the world's takes the next one free.
 TEST_F(EarlierMapStates, WhatTheWorldPlacesSinceComesWithALine) {
   struct Case {
     const char* what;
@@ -1160,10 +1164,7 @@ TEST_F(EarlierMapStates, WhatTheWorldPlacesSinceComesWithALine) {
     GoTo("base_yewcrypt", 4, 4, 0);
     SDungeonMap& crypt = Map("base_yewcrypt");
     if (c.playMadeOnTheirIds) {
-      const std::vector<uint8_t> script =
-          OrvaneTools::ScriptAssembler::Assemble("createmonsterpos(\"base_skeleton\", 6, 4);", 0);
-      game().engineRun->Load(script.data(), uint32_t(script.size()), 0, "\"test\"");
-      game().engineRun->Run();
+      RunScript("createmonsterpos(\"base_skeleton\", 6, 4);");
       ASSERT_NE(crypt.FindMonsterById(3), nullptr);
       ASSERT_NO_FATAL_FAILURE(DropOnTheFloor("base_weap_shortswordcheap"));
       ASSERT_NE(crypt.FindItemPileById(2), nullptr);

@@ -217,9 +217,11 @@ TEST_F(SampleSaveChecks, ATownspersonWithoutItsGoodsPile) {
       << "the tile's load filled it from the type's goods";
 }
 
-// The save with what record 3008 keeps of each map state's placings changed.
-RefusalBytes WithPlacings(const RefusalBytes& bytes,
-                          const std::function<void(SSaveManager::WorldPlacements&)>& edit) {
+// The save with record 3008 changed: the identities of the map states' entries and what it keeps of their
+// placings.
+RefusalBytes WithEntryRecord(
+    const RefusalBytes& bytes,
+    const std::function<void(SSaveManager::EntryIdentities&, SSaveManager::WorldPlacements&)>& edit) {
   OrvaneTest::SaveRecordList records = OrvaneTest::SaveRecordsInOrder(bytes);
   for (auto& [id, record] : records) {
     if (id != SSaveManager::kEntryIdentitiesRecord) continue;
@@ -231,11 +233,16 @@ RefusalBytes WithPlacings(const RefusalBytes& bytes,
     SSaveManager::WorldPlacements placements;
     SSaveManager::SerializeEntryIdentities(archive, identities, &placements);
     EXPECT_FALSE(archive.HasFailed()) << archive.GetFailure();
-    edit(placements);
+    edit(identities, placements);
     record = OrvaneTest::Written(
         [&](SArchive& a) { SSaveManager::SerializeEntryIdentities(a, identities, &placements); });
   }
   return OrvaneTest::SaveLaidOut(bytes, records);
+}
+
+RefusalBytes WithPlacings(const RefusalBytes& bytes,
+                          const std::function<void(SSaveManager::WorldPlacements&)>& edit) {
+  return WithEntryRecord(bytes, [&](auto&, SSaveManager::WorldPlacements& placements) { edit(placements); });
 }
 
 // A save as the game wrote it before it kept which monsters and piles each map holds as its world placed
@@ -1150,23 +1157,12 @@ TEST_F(SampleSaveChecks, EachMapsNotesOnceAndEachCellOneNote) {
 TEST_F(SampleSaveChecks, AListOfEntriesForARecordThatHoldsNoMapState) {
   StartExploring();
   const RefusalBytes good = SavedNow();
-  OrvaneTest::SaveRecordList records = OrvaneTest::SaveRecordsInOrder(good);
-  for (auto& [id, record] : records) {
-    if (id != SSaveManager::kEntryIdentitiesRecord) continue;
-    PdbRecord read = OrvaneTest::RecordOf(record);
-    SArchive archive(nullptr);
-    archive.SetChecking(true);
-    archive.AttachRecord(read);
-    SSaveManager::EntryIdentities identities;
-    SSaveManager::SerializeEntryIdentities(archive, identities);
-    ASSERT_FALSE(archive.HasFailed()) << archive.GetFailure();
+  const RefusalBytes damaged = WithEntryRecord(good, [](SSaveManager::EntryIdentities& identities, auto&) {
     ASSERT_EQ(identities.count(SSaveManager::kFirstWorldRecord), 0u);
     identities[SSaveManager::kFirstWorldRecord] = {SEntryIdentity{1, "base_nowhere", 3, 4}};
-    record = OrvaneTest::Written([&](SArchive& a) { SSaveManager::SerializeEntryIdentities(a, identities); });
-  }
+  });
   ExpectRefused(
-      OrvaneTest::SaveLaidOut(good, records),
-      "its record 3008 is damaged: it names the entries of record 3010, which holds no map's state");
+      damaged, "its record 3008 is damaged: it names the entries of record 3010, which holds no map's state");
 }
 
 // Values the player record and the exploration block never hold from play, each saved from the running
