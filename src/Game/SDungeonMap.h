@@ -111,6 +111,7 @@ class SDungeonMap {
   // A townsperson holds its goods pile; one without it is given a new one, as a new game gives it. False
   // when no pile is free for it.
   bool EnsureGoods(SMonster& monster);
+  // Takes the monster off the map, no longer as its world placed it here.
   [[nodiscard]] std::unique_ptr<SMonster> DetachMonster(const SMonster* monster);
   void DeleteMonster(uint8_t id);
   void DeleteAllMonsters();
@@ -244,6 +245,7 @@ class SDungeonMap {
   };
   std::vector<WorldMonster> worldMonsters;
   std::vector<uint8_t> worldPiles;
+  // With those of them a visited map holds as the world placed them.
   SWorldPlacement WorldPlacement() const;
 
   // The exploration state the loaders place into: the one handed in, else the game's.
@@ -302,11 +304,40 @@ class SDungeonMap {
   bool ReadStateAt(SArchive& archive, int version, SSaveManager& saveManager, SavedState& saved, bool fits,
                    const SMapBounds& size, const std::vector<SEntryIdentity>* identities,
                    const SWorldPlacement* placement) const;
+  // The parts of a state record, in their order, each read by what it reads.
+  struct StateReading;
+  // The visit and the id counters.
+  bool ReadStateHeader(StateReading& reading, SavedState& saved) const;
+  // The entries' states, and which entry of the map each goes to.
+  bool ReadStateEntries(StateReading& reading, SavedState& saved) const;
+  bool ReadStateExplored(StateReading& reading, SavedState& saved) const;
+  // Of a visited map: the monsters, the item piles and the monsters' effects.
+  bool ReadStateMonsters(StateReading& reading, SavedState& saved) const;
+  // Whether the saved monster is the one the world placed when the game was saved.
+  bool WasPlacedThen(const StateReading& reading, const SavedState& saved, const SMonster& monster) const;
+  // The world's monster in the saved one's place now: the one its entry holds, else the one of its id.
+  const WorldMonster* WorldMonsterFor(const SMonster& monster) const;
+  bool ReadStatePiles(StateReading& reading, SavedState& saved) const;
+  bool ReadStateEffects(StateReading& reading, SavedState& saved) const;
+  // What goes with what was dropped, and what the world changed since, once all of it is read.
+  void SettleState(const StateReading& reading, SavedState& saved) const;
+  // The world's monsters and piles that the map's world places now and did not when the game was saved.
+  void FindNewSince(const StateReading& reading, SavedState& saved) const;
+  // Puts them on the map once its state is in, under their ids when the state leaves them free: the
+  // monsters and piles taken off the map as it opened. Townsfolk whose goods could not come go to
+  // `withoutGoods`.
+  void PlaceNewSince(std::vector<std::unique_ptr<SMonster>>& added,
+                     std::vector<std::unique_ptr<SItemList>>& piles, const std::vector<uint8_t>& newEntries,
+                     SSaveManager& saveManager, std::vector<uint8_t>& withoutGoods);
+  // Moves a counter past a loaded id; 255 stays 255, so allocation searches from then on.
+  static void RaiseCounter(uint8_t& counter, uint8_t id);
   // For each saved identity, the id of the entry of the map it names now (0 for none): the entry that
   // kept its id and name (an unnamed one also its cell), else the one entry of its name; each entry
   // takes one state at most.
   std::vector<uint8_t> MatchIdentities(const std::vector<SEntryIdentity>& identities) const;
   bool IsTownsperson(const SMonster& monster) const;
+  // An absent name and an empty one are the same.
+  static bool SameName(const std::string& a, const char* b);
   // Refuses a monster or a loose item pile in rock, and an entry play puts the party on where it cannot
   // stand, in the cells read.
   void CheckPlaces(const std::vector<SMapCell>& cells) const;

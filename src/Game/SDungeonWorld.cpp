@@ -83,6 +83,19 @@ void ReadWorldRecord(SArchive& archive, int version, int32_t& x, int32_t& y, int
                    (count == 1 ? " map" : " maps"));
 }
 
+// The world's own record of a save read with a checking archive: empty when it reads, else what is wrong
+// with it ("is missing", "is damaged: ...").
+std::string ReadWorldRecordOf(PdbFile& database, int version, uint16_t recordNumber, int32_t& x, int32_t& y,
+                              int32_t& time, std::vector<ListedMap>& listed) {
+  std::unique_ptr<PdbRecord> record = database.ReadRecord(recordNumber);
+  if (!record) return "is missing";
+  SArchive archive(nullptr);
+  archive.SetChecking(true);
+  archive.AttachRecord(*record);
+  ReadWorldRecord(archive, version, x, y, time, listed);
+  return archive.HasFailed() ? "is damaged: " + archive.GetFailure() : "";
+}
+
 // What the writer can have put in the world's own record: the party placed at a minute the save's clock
 // has passed, on a cell of a surface tile (numbered 00 to 99 each way: (tile - 1) * 21 + cell) or of the
 // border the widest map window puts round it. Any world's surface, or an earlier version of it, may
@@ -127,14 +140,27 @@ void SDungeonWorld::LoadState(PdbFile& database, SArchive& archive, int version,
   for (const ListedMap& entry : listed) names.push_back(entry.name);
   if (const std::string foreign = ForeignMap(names, *this, game != nullptr ? &game->worldList : nullptr);
       !foreign.empty()) {
-    archive.Reject("the state of the world \"" + std::string(id, strnlen(id, sizeof(id))) + "\" " + foreign);
+    archive.Reject("the state of the world \"" + IdText() + "\" " + foreign);
     return;
   }
   for (const ListedMap& entry : listed) {
     SDungeonMap* map = FindMap(entry.name.c_str());
     if (map == nullptr) {
-      saveManager.NoteDropped("the state of the map \"" + entry.name + "\"");
-      continue;
+      const std::string what =
+          "the state of the map \"" + entry.name + "\" that the world \"" + IdText() + "\" kept";
+      const SDungeonMap* holder = game != nullptr ? game->worldList.FindMap(entry.name.c_str()) : nullptr;
+      map = MovedMap(entry.name, saveManager);
+      if (map != nullptr) {
+        saveManager.NoteChanged(what + " went to the world \"" + map->world->IdText() +
+                                "\", which holds the map now");
+      } else if (holder != nullptr) {
+        saveManager.NoteChanged(what + " was dropped: the world \"" + holder->world->IdText() +
+                                "\" holds the map now and kept a state of its own");
+        continue;
+      } else {
+        saveManager.NoteDropped("the state of the map \"" + entry.name + "\"");
+        continue;
+      }
     }
     std::unique_ptr<PdbRecord> mapRecord = database.ReadRecord(entry.record);
     if (!mapRecord) {
@@ -156,19 +182,17 @@ bool SDungeonWorld::CheckState(PdbFile& database, int version, uint16_t recordNu
     if (failure != nullptr) *failure = "record " + std::to_string(id) + " " + what;
     return false;
   };
-  std::unique_ptr<PdbRecord> record = database.ReadRecord(recordNumber);
-  if (!record) return fail(recordNumber, "is missing");
-  SArchive archive(nullptr);
-  archive.SetChecking(true);
-  archive.AttachRecord(*record);
   int32_t x = 0, y = 0, time = 0;
   std::vector<ListedMap> listed;
-  ReadWorldRecord(archive, version, x, y, time, listed);
-  if (archive.HasFailed()) return fail(recordNumber, "is damaged: " + archive.GetFailure());
+  if (const std::string fault = ReadWorldRecordOf(database, version, recordNumber, x, y, time, listed);
+      !fault.empty())
+    return fail(recordNumber, fault);
   const std::string misplaced = CheckParty(version, x, y, time, saveManager);
   if (!misplaced.empty()) return fail(recordNumber, "is damaged: " + misplaced);
   if (maps != nullptr)
     for (const ListedMap& entry : listed) maps->push_back(entry.name);
+  SArchive archive(nullptr);
+  archive.SetChecking(true);
   // The writer puts a world's records into the file one after the other, the world's own first; the
   // state records themselves do not name their maps.
   const auto& table = database.GetRecordTable();
@@ -201,6 +225,7 @@ bool SDungeonWorld::CheckState(PdbFile& database, int version, uint16_t recordNu
     // loading. A world not open now has its maps checked only for what holds for any map.
     if (world != nullptr) {
       const SDungeonMap* map = world->FindMap(entry.name.c_str());
+      if (map == nullptr) map = world->MovedMap(entry.name, saveManager);
       if (map == nullptr) continue;
       if (!map->CheckState(archive, version, saveManager, true, identities,
                            saveManager.WorldPlacementOf(entry.record)))
@@ -217,15 +242,42 @@ bool SDungeonWorld::CheckState(PdbFile& database, int version, uint16_t recordNu
 
 std::string SDungeonWorld::ForeignMap(const std::vector<std::string>& listed, const SDungeonWorld& world,
                                       const SWorldList* worlds) {
-  if (worlds == nullptr) return "";
+  if (worlds == nullptr || world.maps.empty()) return "";
+  // A later version of a world may move one of its maps to another world; the record of a world that
+  // has maps lists some of them.
+  for (const std::string& name : listed)
+    if (world.FindMap(name.c_str()) != nullptr) return "";
   for (const std::string& name : listed) {
     if (world.FindMap(name.c_str()) != nullptr) continue;
     for (const auto& other : worlds->worlds)
       if (other.get() != &world && other->FindMap(name.c_str()) != nullptr)
-        return "lists the map \"" + name + "\" of the world \"" +
-               std::string(other->id, strnlen(other->id, sizeof(other->id))) + "\"";
+        return "lists the map \"" + name + "\" of the world \"" + other->IdText() + "\"";
   }
   return "";
+}
+
+SDungeonMap* SDungeonWorld::MovedMap(const std::string& name, const SSaveManager& saveManager) const {
+  if (game == nullptr || FindMap(name.c_str()) != nullptr) return nullptr;
+  for (const auto& other : game->worldList.worlds) {
+    if (other.get() == this) continue;
+    SDungeonMap* map = other->FindMap(name.c_str());
+    if (map == nullptr) continue;
+    return saveManager.KeepsStateOf(other->IdText(), name) ? nullptr : map;
+  }
+  return nullptr;
+}
+
+std::string SDungeonWorld::IdText() const {
+  return std::string(id, strnlen(id, sizeof(id)));
+}
+
+bool SDungeonWorld::ListedMaps(PdbFile& database, int version, uint16_t recordNumber,
+                               std::vector<std::string>& names) {
+  int32_t x = 0, y = 0, time = 0;
+  std::vector<ListedMap> listed;
+  if (!ReadWorldRecordOf(database, version, recordNumber, x, y, time, listed).empty()) return false;
+  for (const ListedMap& entry : listed) names.push_back(entry.name);
+  return true;
 }
 
 SDungeonMap* SDungeonWorld::FindMap(const char* name) const {

@@ -82,7 +82,8 @@ class SDungeonWorld {
   // Writes the world's own state record under the number and one record per map under the numbers
   // that follow; false when a number would pass the 16-bit record ids.
   bool SaveState(PdbWriter& writer, SArchive& archive, uint32_t recordNumber, SSaveManager& saveManager);
-  // Restores the world and its maps; listed maps the world no longer has are skipped.
+  // Restores the world and its maps; listed maps the world no longer has are skipped, but for one another
+  // world holds now, which takes the state unless it kept one of its own.
   void LoadState(PdbFile& database, SArchive& archive, int version, uint16_t recordNumber,
                  SSaveManager& saveManager);
   // Reads the world's records as LoadState does, every listed map included, and changes nothing:
@@ -92,11 +93,22 @@ class SDungeonWorld {
   static bool CheckState(PdbFile& database, int version, uint16_t recordNumber, SSaveManager& saveManager,
                          const SDungeonWorld* world = nullptr, std::string* failure = nullptr,
                          std::vector<std::string>* maps = nullptr);
-  // A world's state lists its own maps; one it no longer has may have gone from every world, but one
-  // another opened world has is that world's: then what the list holds ("lists the map "x" of the world
+  // A world's state lists its own maps; a later version of the world may have dropped some or moved
+  // them to another world, but a list that names none of the maps of a world that has some, and one of
+  // another opened world, is that world's: then what the list holds ("lists the map "x" of the world
   // "y""), else empty.
   static std::string ForeignMap(const std::vector<std::string>& listed, const SDungeonWorld& world,
                                 const SWorldList* worlds);
+  // The map of another opened world that takes the saved state of a map this world listed and no
+  // longer has (a later version moved it there); null when none has it, or when that world's own record
+  // in the save lists it too.
+  SDungeonMap* MovedMap(const std::string& name, const SSaveManager& saveManager) const;
+  // The names of the maps a saved world's record lists, in order; false when the record is missing or
+  // damaged (its check says how).
+  static bool ListedMaps(PdbFile& database, int version, uint16_t recordNumber,
+                         std::vector<std::string>& names);
+  // The world id as text.
+  std::string IdText() const;
   // The first map of that exact name, or null.
   SDungeonMap* FindMap(const char* name) const;
 

@@ -77,4 +77,7 @@ class SMonster {
   // The level (1..10) of the attack sound, as near as the player was when the attack began.
   int32_t attackSoundLevel = 0;
   uint8_t runtimeByte = 0;
+  // Placed by its map's world records under its id, and the same monster since: a save tells it from
+  // one play made on the id of one it took away.
+  bool worldPlaced = false;
 };

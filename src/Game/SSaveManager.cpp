@@ -67,14 +67,6 @@ std::string SaveLogText(const std::string& text) {
   return shown;
 }
 
-// "a, b and c".
-std::string JoinedText(const std::vector<std::string>& parts) {
-  std::string text;
-  for (size_t i = 0; i < parts.size(); ++i)
-    text += (i == 0 ? "" : i + 1 == parts.size() ? " and " : ", ") + parts[i];
-  return text;
-}
-
 std::vector<SDungeonMap*> MapList(SDungeonWorld& world) {
   std::vector<SDungeonMap*> list;
   for (const auto& map : world.maps) list.push_back(map.get());
@@ -233,7 +225,10 @@ void SSaveManager::SerializeEntryIdentities(SArchive& archive, EntryIdentities& 
       }
     }
     SerializeEntryKinds(archive, identities);
-    if (placements != nullptr) SerializeWorldPlacements(archive, identities, *placements);
+    if (placements != nullptr) {
+      SerializeWorldPlacements(archive, identities, *placements);
+      SerializeWorldOwn(archive, identities, *placements);
+    }
     return;
   }
   identities.clear();
@@ -276,7 +271,10 @@ void SSaveManager::SerializeEntryIdentities(SArchive& archive, EntryIdentities& 
            archive.GetBuffer()[archive.GetOffset()] == tag;
   };
   if (next(kEntryKindsTag)) SerializeEntryKinds(archive, identities);
-  if (next(kWorldPlacementsTag)) SerializeWorldPlacements(archive, identities, *placements);
+  if (next(kWorldPlacementsTag)) {
+    SerializeWorldPlacements(archive, identities, *placements);
+    if (next(kWorldOwnTag)) SerializeWorldOwn(archive, identities, *placements);
+  }
   if (const uint32_t left = archive.BytesPastEnd())
     archive.Reject(std::to_string(left) + " bytes follow the last list of entries");
 }
@@ -306,6 +304,31 @@ void SSaveManager::SerializeEntryKinds(SArchive& archive, EntryIdentities& ident
   }
 }
 
+namespace {
+
+// One list of a map's placings either way: the count and the ids, each once, ascending (0 is no id); with
+// `within`, only ids it lists.
+void SerializePlacedIds(SArchive& archive, std::vector<uint8_t>& ids, const std::vector<uint8_t>* within,
+                        const std::string& what) {
+  uint8_t count = static_cast<uint8_t>(ids.size());
+  archive.SerializeByte(count);
+  if (!archive.IsWriting()) ids.assign(count, 0);
+  for (size_t i = 0; i < ids.size(); ++i) {
+    archive.SerializeByte(ids[i]);
+    if (archive.HasFailed()) return;
+    if (ids[i] <= (i == 0 ? 0 : ids[i - 1])) {
+      archive.Reject(what + " are not listed in order, each once");
+      return;
+    }
+    if (within != nullptr && std::find(within->begin(), within->end(), ids[i]) == within->end()) {
+      archive.Reject(what + " name " + std::to_string(ids[i]) + ", which the world did not place");
+      return;
+    }
+  }
+}
+
+}  // namespace
+
 // After the kinds, each listed map's placings in the lists' order, behind a tag of their own: the count and
 // the ids of the monsters, then of the piles.
 void SSaveManager::SerializeWorldPlacements(SArchive& archive, const EntryIdentities& identities,
@@ -313,23 +336,46 @@ void SSaveManager::SerializeWorldPlacements(SArchive& archive, const EntryIdenti
   archive.SerializeTag(kWorldPlacementsTag);
   for (const auto& [record, list] : identities) {
     SWorldPlacement& placement = placements[record];
-    for (std::vector<uint8_t>* ids : {&placement.monsters, &placement.piles}) {
-      uint8_t count = static_cast<uint8_t>(ids->size());
-      archive.SerializeByte(count);
-      if (!archive.IsWriting()) ids->assign(count, 0);
-      for (size_t i = 0; i < ids->size(); ++i) {
-        archive.SerializeByte((*ids)[i]);
-        if (archive.HasFailed()) return;
-        // The writer lists each id once, ascending; 0 is no id.
-        if ((*ids)[i] <= (i == 0 ? 0 : (*ids)[i - 1])) {
-          archive.Reject(std::string("the world's ") +
-                         (ids == &placement.monsters ? "monsters" : "item piles") + " of record " +
-                         std::to_string(record) + " are not listed in order, each once");
-          return;
-        }
-      }
-    }
+    const std::string of = " of record " + std::to_string(record);
+    SerializePlacedIds(archive, placement.monsters, nullptr, "the world's monsters" + of);
+    SerializePlacedIds(archive, placement.piles, nullptr, "the world's item piles" + of);
+    if (archive.HasFailed()) return;
   }
+}
+
+// After the placings, behind a tag of their own, the same lists of those the saved states hold as the
+// world placed them; a save written before they were kept ends with the placings.
+void SSaveManager::SerializeWorldOwn(SArchive& archive, const EntryIdentities& identities,
+                                     WorldPlacements& placements) {
+  if (archive.IsWriting() && std::none_of(placements.begin(), placements.end(),
+                                          [](const auto& kept) { return kept.second.ownKnown; }))
+    return;
+  archive.SerializeTag(kWorldOwnTag);
+  for (const auto& [record, list] : identities) {
+    SWorldPlacement& placement = placements[record];
+    const std::string of = " of record " + std::to_string(record);
+    SerializePlacedIds(archive, placement.ownMonsters, &placement.monsters,
+                       "the monsters held as the world placed them" + of);
+    SerializePlacedIds(archive, placement.ownPiles, &placement.piles,
+                       "the item piles held as the world placed them" + of);
+    if (archive.HasFailed()) return;
+    placement.ownKnown = true;
+  }
+}
+
+void SSaveManager::ReadSavedMaps(PdbFile& file, int version, const WorldList& list) {
+  savedMaps.clear();
+  for (const SavedWorld& world : list.worlds) {
+    std::vector<std::string> names;
+    if (world.record <= 0xFFFF && SDungeonWorld::ListedMaps(file, version, uint16_t(world.record), names))
+      savedMaps[world.id] = std::move(names);
+  }
+}
+
+bool SSaveManager::KeepsStateOf(const std::string& worldId, const std::string& map) const {
+  const auto found = savedMaps.find(worldId);
+  return found != savedMaps.end() &&
+         std::find(found->second.begin(), found->second.end(), map) != found->second.end();
 }
 
 const SWorldPlacement* SSaveManager::WorldPlacementOf(uint16_t record) const {
@@ -738,6 +784,7 @@ bool SSaveManager::CheckSave(PdbFile& file, uint8_t& version, uint32_t& clock, s
   if (!currentSaved)
     return damaged("its current world \"" + list.currentWorldId + "\" is none of its saved worlds");
   if (!scratch.ReadEntryIdentitiesOf(file, cause)) return false;
+  scratch.ReadSavedMaps(file, version, list);
   // The records each world keeps its state in: its own and one for each of its maps.
   std::map<uint32_t, const SavedWorld*> keptBy;
   // The maps each world's record lists, in the order of the world list.
@@ -950,8 +997,10 @@ bool SSaveManager::LoadSave(const std::string& fileName) {
   entryIdentities.clear();
   claimedIdentities.clear();
   worldPlacements.clear();
+  savedMaps.clear();
   holdsEntryIdentities = false;
   droppedCounts.clear();
+  replacedNames.clear();
   if (restored) {
     LogDropped(fileName, dropped);
     dropped.clear();
@@ -981,6 +1030,10 @@ void SSaveManager::NoteDropped(const std::string& what) {
 void SSaveManager::NoteChanged(const std::string& what) {
   const std::string line = ", but " + what;
   if (std::find(dropped.begin(), dropped.end(), line) == dropped.end()) dropped.push_back(line);
+}
+
+void SSaveManager::CountReplaced(const Dictionary& dictionary, uint16_t index) {
+  replacedNames.insert({&dictionary, index});
 }
 
 void SSaveManager::CountDropped(const Dictionary& dictionary, uint16_t index, const std::string& place) {
@@ -1036,6 +1089,7 @@ bool SSaveManager::RestoreGame(PdbFile& file, uint8_t version, std::string& caus
   };
   dropped.clear();
   droppedCounts.clear();
+  replacedNames.clear();
   if (!attach(kDictionaryRecord)) return false;
   DeserializeDictionaries(archive);
   if (failed(kDictionaryRecord) || !attach(kWorldListRecord)) return false;
@@ -1045,6 +1099,7 @@ bool SSaveManager::RestoreGame(PdbFile& file, uint8_t version, std::string& caus
     lastRefusal = LoadRefusal::kDamaged;
     return false;
   }
+  ReadSavedMaps(file, version, list);
   for (const SavedWorld& saved : list.worlds) {
     SDungeonWorld* world = game->worldList.FindWorld(saved.id.c_str());
     if (world == nullptr) {
@@ -1099,8 +1154,10 @@ bool SSaveManager::RestoreGame(PdbFile& file, uint8_t version, std::string& caus
         continue;
       // How many went, and from where.
       std::string what = std::string(kind) + " \"" + entryName + "\"";
-      if (const auto counted = droppedCounts.find({dictionary, entry->index});
-          counted != droppedCounts.end()) {
+      const auto counted = droppedCounts.find({dictionary, entry->index});
+      // Nothing of it went when the worlds put their own in the place of all of it.
+      if (counted == droppedCounts.end() && replacedNames.count({dictionary, entry->index}) != 0) continue;
+      if (counted != droppedCounts.end()) {
         std::vector<std::string> places;
         for (const auto& [place, count] : counted->second)
           places.push_back(std::to_string(count) + " " + place);
@@ -1266,6 +1323,19 @@ const void* SSaveManager::ResolveIndex(const Dictionary& dictionary, uint16_t in
     if (entry->index == index) return entry->record;
   }
   return nullptr;
+}
+
+std::string SSaveManager::JoinedText(const std::vector<std::string>& parts) {
+  std::string text;
+  for (size_t i = 0; i < parts.size(); ++i)
+    text += (i == 0 ? "" : i + 1 == parts.size() ? " and " : ", ") + parts[i];
+  return text;
+}
+
+const char* SSaveManager::SavedName(const Dictionary& dictionary, uint16_t index) {
+  for (const auto& entry : dictionary.entries)
+    if (entry->index == index && entry->name.name != nullptr) return entry->name.name;
+  return "";
 }
 
 const void* SSaveManager::ResolveSavedIndex(const Dictionary& dictionary, uint16_t index, SArchive& archive) {

@@ -37,6 +37,7 @@ class SSaveManager {
   static constexpr uint8_t kEntryIdentitiesTag = 'E';
   static constexpr uint8_t kEntryKindsTag = 'K';
   static constexpr uint8_t kWorldPlacementsTag = 'W';
+  static constexpr uint8_t kWorldOwnTag = 'O';
   static constexpr uint8_t kLastMapObjectKind = 43;
   static constexpr uint16_t kFirstWorldRecord = 3010;
   static constexpr uint8_t kDictionaryTag = 'U';
@@ -142,15 +143,18 @@ class SSaveManager {
   // What the world placed on each map, by the same records.
   using WorldPlacements = std::map<uint16_t, SWorldPlacement>;
   // Both ways, with the kinds of map object the entries hold after the lists when any is known, then, with
-  // `placements`, what the world placed on each listed map. Reading rejects (checking archive) what the
-  // writer never gives: map state records out of their order, a cell neither on a map nor none, a kind no
-  // map object has, an id of the world's placing out of its order, bytes after the last list. A save
-  // written before the placings were kept ends without them.
+  // `placements`, what the world placed on each listed map and which of it the map's state holds as
+  // placed. Reading rejects (checking archive) what the writer never gives: map state records out of
+  // their order, a cell neither on a map nor none, a kind no map object has, an id of the world's placing
+  // out of its order, one held as placed that the world did not place, bytes after the last list. A save
+  // written before the placings, or the held ones, were kept ends without them.
   static void SerializeEntryIdentities(SArchive& archive, EntryIdentities& identities,
                                        WorldPlacements* placements = nullptr);
   static void SerializeEntryKinds(SArchive& archive, EntryIdentities& identities);
   static void SerializeWorldPlacements(SArchive& archive, const EntryIdentities& identities,
                                        WorldPlacements& placements);
+  static void SerializeWorldOwn(SArchive& archive, const EntryIdentities& identities,
+                                WorldPlacements& placements);
   // The identities kept for a map state record; null when the save kept none for it.
   const std::vector<SEntryIdentity>* EntryIdentitiesOf(uint16_t record) const;
   // The same, counting the record as one a world's list names.
@@ -181,6 +185,11 @@ class SSaveManager {
   // By dictionary and index, the places in the order first counted, each with its count.
   std::map<std::pair<const Dictionary*, uint16_t>, std::vector<std::pair<std::string, uint32_t>>>
       droppedCounts;
+  // One thing of a dictionary name no loaded world defines was put in the place of by the worlds' own (a
+  // monster of a type a later world renamed, by the world's monster): the name gets no line unless
+  // something of it went too.
+  void CountReplaced(const Dictionary& dictionary, uint16_t index);
+  std::set<std::pair<const Dictionary*, uint16_t>> replacedNames;
   // The game minute of the save a load reads: no time the writer put into its records lies later.
   uint32_t saveClock = UINT32_MAX;
   // Whether the game's tables hold every world the load opens; while not, names a world may define
@@ -192,6 +201,10 @@ class SSaveManager {
   WorldPlacements worldPlacements;
   // The map state records whose identities a world's list has named.
   std::set<uint16_t> claimedIdentities;
+  // The maps each saved world's record lists, by the world's id, and whether the world's record lists the
+  // map: a map a later world moved takes the state of the world that had it unless its world kept one.
+  std::map<std::string, std::vector<std::string>> savedMaps;
+  bool KeepsStateOf(const std::string& worldId, const std::string& map) const;
 
   // The record a read dictionary index resolves to; null for an index the dictionary lacks or a
   // name no loaded world defines.
@@ -199,6 +212,10 @@ class SSaveManager {
   // The same for an index read from a save: one the dictionary cannot hold was never written by the
   // game and rejects the record as damaged.
   static const void* ResolveSavedIndex(const Dictionary& dictionary, uint16_t index, SArchive& archive);
+  // "a, b and c", as the load's lines list things.
+  static std::string JoinedText(const std::vector<std::string>& parts);
+  // The name a read dictionary index stands for; empty for one the dictionary lacks.
+  static const char* SavedName(const Dictionary& dictionary, uint16_t index);
 
  private:
   struct SavedWorld {
@@ -234,6 +251,9 @@ class SSaveManager {
   // Record 3008 of the file into entryIdentities, when the file has one; false when it is damaged, with
   // the damage in `cause`.
   bool ReadEntryIdentitiesOf(PdbFile& file, std::string& cause);
+  // The maps each world of the list keeps a state of, into savedMaps; a record that does not read names
+  // none (its check says how it is damaged).
+  void ReadSavedMaps(PdbFile& file, int version, const WorldList& list);
   // The saved map of an installed world, else the start map of "base" for the save's start-location
   // code, else the one for the code "base" has now; false when none is installed.
   bool FindPlace(const WorldList& list, Place& place) const;

@@ -82,4 +82,7 @@ class SItemList {
   uint8_t flags = 0;
   uint8_t x = SMapBounds::kNone;
   uint8_t y = SMapBounds::kNone;
+  // A pile of a map placed by its world's records under its id, and the same pile since: a save tells
+  // it from one play made on the id of one it took away.
+  bool worldPlaced = false;
 };

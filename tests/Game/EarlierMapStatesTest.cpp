@@ -29,10 +29,13 @@
 #include "Objects/SItemEntry.h"
 #include "Objects/SItemList.h"
 #include "Objects/SItemType.h"
+#include "Objects/SLootSpec.h"
 #include "Objects/SMonsterType.h"
 #include "Objects/SMonsterTypes.h"
+#include "Script/SEngineRun.h"
 #include "Script/SScriptValue.h"
 #include "States/SStateGame.h"
+#include "common/ScriptAssembler.h"
 #include "support/EarlierSaveTest.h"
 #include "support/SaveContents.h"
 #include "support/WorldFixtures.h"
@@ -417,6 +420,13 @@ class EarlierMapStates : public OrvaneTest::EarlierSaveTest {
     ASSERT_EQ(s.map->name, "base_d1");
     ASSERT_EQ(std::make_pair(s.GetMapX(), s.GetMapY()), std::make_pair(19, 7));
     ASSERT_EQ(s.facing, 90) << "west";
+  }
+
+  // Runs a script's source on the current map, as a world's program runs.
+  void RunScript(const std::string& source) {
+    const std::vector<uint8_t> block = OrvaneTools::ScriptAssembler::Assemble(source, 0);
+    game().engineRun->Load(block.data(), uint32_t(block.size()), 0, "\"test\"");
+    game().engineRun->Run();
   }
 
   std::vector<std::string> held;
@@ -976,6 +986,38 @@ TEST_F(EarlierMapStates, AMonsterWhoseTypeTheWorldChangedStartsAsTheWorldSetsIt)
   }
 }
 
+// A later version of the world renamed the wolf's type, base_wolf to base_greywolf, with the same ids and
+// entries. The den's wolf, saved alive, is of a type no loaded world defines: the world's grey wolf in its
+// place starts as the world sets it, with the line of a changed type and none of a dropped one.
+TEST_F(EarlierMapStates, AMonsterWhoseTypeTheWorldRenamedStartsAsTheWorldSetsIt) {
+  static const std::string renamed = "base_greywolf";
+  StartAfresh();
+  ASSERT_NO_FATAL_FAILURE(NewGameAtTheRatsDoor());
+  ASSERT_STREQ(Map("base_d1").FindMonsterById(2)->type->name.name, "base_wolf");
+  QuickSave();
+
+  WorldImage later = WorldImage::Sample("OrvaneBase.pdb");
+  EditMonsterTypes(later, [](SMonsterTypes& types) {
+    SMonsterType* wolf = types.FindType("base_wolf");
+    ASSERT_NE(wolf, nullptr);
+    wolf->name.SetName(renamed.c_str());
+  });
+  // The world's local table of monster types names it too.
+  later.ReplaceText(std::string("base_wolf") + '\0', renamed + '\0');
+  later.InstallIn(user / "docs", "OrvaneBase.pdb");
+  ASSERT_TRUE(Continue());
+  EXPECT_EQ(LogLines(),
+            std::vector<std::string>{
+                Loaded(", but monster 2 of the map \"base_d1\", a base_wolf when saved, is a base_greywolf "
+                       "now: it starts as the world sets it")});
+  const SMonster* wolf = Map("base_d1").FindMonsterById(2);
+  ASSERT_NE(wolf, nullptr);
+  EXPECT_EQ(wolf->type->name.name, renamed);
+  EXPECT_EQ(std::make_pair(wolf->x, wolf->y), std::make_pair(19, 2));
+  EXPECT_EQ(wolf->hitPoints, wolf->MaxHitPoints());
+  ExpectSavedAgainUnchanged();
+}
+
 // What a later version of the world no longer places, though the save holds it: the den's wolf, held by
 // its entry; the crypt's old rat, which no entry holds, numbered below the count the save kept for the
 // crypt; the crypt's grave goods on the floor. Each is kept as saved and named in a line, by the id the
@@ -1021,6 +1063,141 @@ TEST_F(EarlierMapStates, WhatTheWorldNoLongerPlacesIsKeptAndNamed) {
     EXPECT_EQ(LogLines(), std::vector<std::string>{Loaded(c.line)});
     EXPECT_EQ(OrvaneTest::SaveHoldings(game()), held)
         << OrvaneTest::HoldingsDifference(held, OrvaneTest::SaveHoldings(game()));
+    ExpectSavedAgainUnchanged();
+  }
+}
+
+// In the cyclops' cave, whose world numbers play's monsters from 1, the shaman (monster 3) killed and a
+// skeleton made by a script, which takes the shaman's id. Continued on the same world, and on a later
+// version that no longer places the shaman, the skeleton stays as play made it, without a line.
+TEST_F(EarlierMapStates, AMonsterPlayMadeOnAKilledMonstersIdStaysAsMade) {
+  struct Case {
+    const char* what;
+    bool withoutShaman;
+  };
+  const Case cases[] = {{"the same world", false}, {"a later world without the shaman", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    StartAfresh();
+    NewGame();
+    GoTo("base_woodcave", 6, 4, 0);
+    SDungeonMap& cave = Map("base_woodcave");
+    SMonster* shaman = cave.FindMonsterById(3);
+    ASSERT_NE(shaman, nullptr);
+    ASSERT_STREQ(shaman->type->name.name, "base_shaman");
+    game().stateGame->FireMonsterEvent(SMonsterType::kEventKilled, cave, *shaman, shaman->x, shaman->y);
+    ASSERT_EQ(cave.FindMonsterById(3), nullptr);
+    RunScript("createmonsterpos(\"base_skeleton\", 5, 2);");
+    const SMonster* made = cave.FindMonsterById(3);
+    ASSERT_NE(made, nullptr) << "the lowest free id";
+    ASSERT_STREQ(made->type->name.name, "base_skeleton");
+    QuickSave();
+
+    if (c.withoutShaman) {
+      WorldImage later = WorldImage::Sample("OrvaneBase.pdb");
+      EditMonsters(later, cave, [](auto& monsters) {
+        std::erase_if(monsters, [](const auto& monster) { return monster->id == 3; });
+      });
+      later.InstallIn(user / "docs", "OrvaneBase.pdb");
+    }
+    ASSERT_TRUE(Continue());
+    EXPECT_EQ(LogLines(), std::vector<std::string>{});
+    const SMonster* kept = Map("base_woodcave").FindMonsterById(3);
+    ASSERT_NE(kept, nullptr);
+    EXPECT_STREQ(kept->type->name.name, "base_skeleton");
+    EXPECT_EQ(std::make_pair(kept->x, kept->y), std::make_pair(5, 2));
+    EXPECT_EQ(OrvaneTest::SaveHoldings(game()), held)
+        << OrvaneTest::HoldingsDifference(held, OrvaneTest::SaveHoldings(game()));
+    ExpectSavedAgainUnchanged();
+  }
+}
+
+// What a later version of the world places in the crypt that it did not when the game was saved: a rat
+// in the hall's south-east corner and a heap by the north wall. Each comes as the world sets it, with a
+// line; where play made a monster or a pile on its id before the save (a skeleton a script raised, the
+// short sword dropped on the floor), that keeps its id and the world's takes the next one free.
+TEST_F(EarlierMapStates, WhatTheWorldPlacesSinceComesWithALine) {
+  struct Case {
+    const char* what;
+    bool playMadeOnTheirIds;
+    uint8_t rat;
+    uint8_t heap;
+    std::vector<std::string> lines;
+  };
+  const Case cases[] = {
+      {"on free ids",
+       false,
+       3,
+       2,
+       {", but item pile 2 of the map \"base_yewcrypt\", at (7, 1), is new since: it starts as the world "
+        "sets it",
+        ", but monster 3 of the map \"base_yewcrypt\", a base_rat, is new since: it starts as the world sets "
+        "it"}},
+      {"on ids play gave out",
+       true,
+       4,
+       3,
+       {", but item pile 2 of the map \"base_yewcrypt\", at (7, 1), is new since: it starts as the world "
+        "sets "
+        "it, as item pile 3",
+        ", but monster 3 of the map \"base_yewcrypt\", a base_rat, is new since: it starts as the world sets "
+        "it, "
+        "as monster 4"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    StartAfresh();
+    ASSERT_NO_FATAL_FAILURE(NewGameAtTheRatsDoor());
+    GoTo("base_yewcrypt", 4, 4, 0);
+    SDungeonMap& crypt = Map("base_yewcrypt");
+    if (c.playMadeOnTheirIds) {
+      RunScript("createmonsterpos(\"base_skeleton\", 6, 4);");
+      ASSERT_NE(crypt.FindMonsterById(3), nullptr);
+      ASSERT_NO_FATAL_FAILURE(DropOnTheFloor("base_weap_shortswordcheap"));
+      ASSERT_NE(crypt.FindItemPileById(2), nullptr);
+    }
+    QuickSave();
+
+    WorldImage later = WorldImage::Sample("OrvaneBase.pdb");
+    const SMonsterType* rat = game().monsterTypes.FindType("base_rat");
+    EditMonsters(later, crypt, [&](auto& monsters) {
+      auto added = std::make_unique<SMonster>();
+      added->type = rat;
+      added->id = 3;
+      added->x = 7;
+      added->y = 4;
+      monsters.push_back(std::move(added));
+    });
+    EditPiles(later, crypt, [](auto& piles) {
+      auto heap = std::make_unique<SItemList>();
+      heap->id = 2;
+      heap->x = 7;
+      heap->y = 1;
+      auto spec = std::make_unique<SLootSpec>();
+      spec->typeNumber = piles.at(0)->lootSpecs[0]->typeNumber;
+      heap->lootSpecs.Add(std::move(spec));
+      piles.push_back(std::move(heap));
+    });
+    later.InstallIn(user / "docs", "OrvaneBase.pdb");
+    ASSERT_TRUE(Continue());
+    std::vector<std::string> lines;
+    for (const std::string& line : c.lines) lines.push_back(Loaded(line));
+    EXPECT_EQ(LogLines(), lines);
+    const SDungeonMap& now = Map("base_yewcrypt");
+    const SMonster* placed = now.FindMonsterById(c.rat);
+    ASSERT_NE(placed, nullptr);
+    EXPECT_STREQ(placed->type->name.name, "base_rat");
+    EXPECT_EQ(std::make_pair(placed->x, placed->y), std::make_pair(7, 4));
+    const SItemList* heap = now.FindItemPileById(c.heap);
+    ASSERT_NE(heap, nullptr);
+    EXPECT_EQ(std::make_pair(heap->x, heap->y), std::make_pair(uint8_t(7), uint8_t(1)));
+    if (c.playMadeOnTheirIds) {
+      EXPECT_STREQ(now.FindMonsterById(3)->type->name.name, "base_skeleton");
+      const SItemList* dropped = now.FindItemPileById(2);
+      ASSERT_NE(dropped, nullptr);
+      ASSERT_EQ(dropped->Count(), 1);
+      EXPECT_STREQ(dropped->GetEntry(0)->type->name.name, "base_weap_shortswordcheap");
+    }
     ExpectSavedAgainUnchanged();
   }
 }
@@ -1165,6 +1342,58 @@ TEST(WorldPlacementsRecord, HandLaidBytesReadAndWriteBackAlike) {
       {"monsters out of their order", 18, 50,
        "the world's monsters of record 3011 are not listed in order, each once"},
       {"a pile of id 0", 21, 0, "the world's item piles of record 3011 are not listed in order, each once"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<uint8_t> damaged = bytes;
+    damaged[c.at] = c.byte;
+    record = OrvaneTest::RecordOf(damaged);
+    reader.AttachRecord(record);
+    SSaveManager::SerializeEntryIdentities(reader, identities, &placements);
+    EXPECT_EQ(reader.GetFailure(), c.failure);
+  }
+}
+
+// Record 3008 with the placings each map state holds as the world placed them, laid by hand: after the
+// tag 'W' and its lists the tag 'O', then for each list the count and the ids of those monsters, then of
+// those piles, each ascending and each one the world placed. They read back as written; an id the world
+// did not place, ids out of their order, or 0, are refused.
+TEST(WorldOwnRecord, HandLaidBytesReadAndWriteBackAlike) {
+  const std::vector<uint8_t> bytes = {'E',  0,    1,   0,                  // tag, pad, one list
+                                      0xC3, 0x0B, 1,   0,                  // record 3011, one entry
+                                      5,    'g',  'a', 't', 'e', 0, 7, 3,  // entry 5 "gate" at (7, 3)
+                                      'W',  2,    1,   40,                 // monsters 1 and 40
+                                      1,    3,                             // pile 3
+                                      'O',  1,    40,                      // monster 40 as placed
+                                      1,    3,                             // pile 3 as placed
+                                      0};                                  // the container's padding
+  PdbRecord record = OrvaneTest::RecordOf(bytes);
+  SArchive reader(nullptr);
+  reader.SetChecking(true);
+  reader.AttachRecord(record);
+  SSaveManager::EntryIdentities identities;
+  SSaveManager::WorldPlacements placements;
+  SSaveManager::SerializeEntryIdentities(reader, identities, &placements);
+  ASSERT_FALSE(reader.HasFailed()) << reader.GetFailure();
+  EXPECT_EQ(placements, (SSaveManager::WorldPlacements{{3011, {{1, 40}, {3}, true, {40}, {3}}}}));
+  std::vector<uint8_t> written = OrvaneTest::Written(
+      [&](SArchive& a) { SSaveManager::SerializeEntryIdentities(a, identities, &placements); });
+  written.resize(bytes.size(), 0);
+  EXPECT_EQ(written, bytes);
+
+  struct Case {
+    const char* what;
+    size_t at;
+    uint8_t byte;
+    std::string failure;
+  };
+  const Case cases[] = {
+      {"a monster the world did not place", 24, 7,
+       "the monsters held as the world placed them of record 3011 name 7, which the world did not place"},
+      {"a monster of id 0", 24, 0,
+       "the monsters held as the world placed them of record 3011 are not listed in order, each once"},
+      {"a pile the world did not place", 26, 2,
+       "the item piles held as the world placed them of record 3011 name 2, which the world did not place"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

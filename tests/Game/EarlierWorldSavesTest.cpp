@@ -7,9 +7,13 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
+#include "Core/PdbRecord.h"
+#include "Core/SArchive.h"
 #include "Dialogs/SDialogMarkRecall.h"
 #include "Game/SDungeonMap.h"
 #include "Game/SDungeonWorld.h"
@@ -22,6 +26,7 @@
 #include "States/SStateInventory.h"
 #include "support/EarlierSaveTest.h"
 #include "support/SaveContents.h"
+#include "support/WorldFixtures.h"
 #include "support/WorldImage.h"
 
 namespace {
@@ -398,6 +403,167 @@ TEST_F(EarlierWorldSaves, ASaveOnAMapTheWorldDroppedContinuesOnTheStartMap) {
     const SStateGame& s = *game().stateGame;
     EXPECT_EQ(s.map->name, "base_s0804");
     EXPECT_EQ(std::make_pair(s.GetMapX(), s.GetMapY()), std::make_pair(11, 17));
+    ExpectSavedAgainUnchanged();
+  }
+}
+
+// The world list (record 3001) as the writer lays it, either way.
+struct SavedWorldList {
+  struct World {
+    std::string id;
+    std::string title;
+    uint32_t record = 0;
+  };
+  std::string currentWorld;
+  std::string currentMap;
+  uint8_t startLocation = 0;
+  std::vector<World> worlds;
+
+  void Serialize(SArchive& archive) {
+    uint32_t count = uint32_t(worlds.size());
+    archive.SerializeUInt(count);
+    archive.SerializeString(currentWorld);
+    archive.SerializeString(currentMap);
+    archive.SerializeByte(startLocation);
+    if (!archive.IsWriting()) worlds.resize(count);
+    for (World& world : worlds) {
+      archive.SerializeString(world.id);
+      archive.SerializeString(world.title);
+      archive.SerializeUInt(world.record);
+    }
+  }
+};
+
+// A world's own state record as the writer lays it, either way: the party's place and the maps it lists
+// with their records.
+struct SavedWorldState {
+  int32_t x = 0, y = 0, time = 0;
+  std::vector<std::pair<std::string, uint16_t>> maps;
+
+  void Serialize(SArchive& archive) {
+    archive.SerializeTag(SDungeonWorld::kStateTag);
+    archive.SerializeInt(x);
+    archive.SerializeInt(y);
+    archive.SerializeInt(time);
+    uint16_t count = uint16_t(maps.size());
+    archive.SerializeShort(count);
+    if (!archive.IsWriting()) maps.resize(count);
+    for (auto& [name, record] : maps) {
+      archive.SerializeString(name);
+      archive.SerializeShort(record);
+    }
+  }
+};
+
+// The save with the state of a map of the base world listed by the isle's record after the isle's own map,
+// as a save made while the isle held that map lists it, the records numbered as the writer numbers them.
+// With `alsoInBase`, the base world's record lists the map too, each record with the saved state.
+EarlierBytes ListedByTheIsle(const EarlierBytes& bytes, const std::string& moved, bool alsoInBase) {
+  const OrvaneTest::SaveRecordList records = OrvaneTest::SaveRecordsInOrder(bytes);
+  const std::map<uint16_t, EarlierBytes> byId(records.begin(), records.end());
+  const auto read = [&](uint16_t id, const std::function<void(SArchive&)>& serialize) {
+    const PdbRecord record = OrvaneTest::RecordOf(byId.at(id));
+    SArchive archive(nullptr);
+    archive.SetChecking(true);
+    archive.AttachRecord(record);
+    serialize(archive);
+    EXPECT_FALSE(archive.HasFailed()) << id << ": " << archive.GetFailure();
+  };
+  SavedWorldList list;
+  read(SSaveManager::kWorldListRecord, [&](SArchive& a) { list.Serialize(a); });
+  std::vector<SavedWorldState> states(list.worlds.size());
+  for (size_t i = 0; i < states.size(); ++i)
+    read(uint16_t(list.worlds[i].record), [&](SArchive& a) { states[i].Serialize(a); });
+  EXPECT_EQ(list.worlds.size(), 2u);
+  EXPECT_EQ(list.worlds.at(0).id, "base");
+  EXPECT_EQ(list.worlds.at(1).id, "isle");
+  auto& baseMaps = states.at(0).maps;
+  const auto at =
+      std::find_if(baseMaps.begin(), baseMaps.end(), [&](const auto& map) { return map.first == moved; });
+  EXPECT_NE(at, baseMaps.end()) << moved;
+  states.at(1).maps.push_back(*at);
+  if (!alsoInBase) baseMaps.erase(at);
+  // Each world's record, then its maps' states, numbered on from 3010; record 3008 follows the numbers.
+  SSaveManager::EntryIdentities identities, renumbered;
+  SSaveManager::WorldPlacements placements, placedNow;
+  read(SSaveManager::kEntryIdentitiesRecord,
+       [&](SArchive& a) { SSaveManager::SerializeEntryIdentities(a, identities, &placements); });
+  OrvaneTest::SaveRecordList worlds;
+  uint16_t next = SSaveManager::kFirstWorldRecord;
+  for (size_t i = 0; i < states.size(); ++i) {
+    list.worlds[i].record = next;
+    OrvaneTest::SaveRecordList maps;
+    for (auto& [name, record] : states[i].maps) {
+      const uint16_t now = uint16_t(next + 1 + maps.size());
+      maps.emplace_back(now, byId.at(record));
+      renumbered[now] = identities.at(record);
+      placedNow[now] = placements.at(record);
+      record = now;
+    }
+    worlds.emplace_back(next, OrvaneTest::Written([&](SArchive& a) { states[i].Serialize(a); }));
+    worlds.insert(worlds.end(), maps.begin(), maps.end());
+    next = uint16_t(next + maps.size() + 1);
+  }
+  OrvaneTest::SaveRecordList laid;
+  for (const auto& [id, record] : records) {
+    if (id >= SSaveManager::kFirstWorldRecord) {
+      if (id == SSaveManager::kFirstWorldRecord) laid.insert(laid.end(), worlds.begin(), worlds.end());
+      continue;
+    }
+    if (id == SSaveManager::kWorldListRecord)
+      laid.emplace_back(id, OrvaneTest::Written([&](SArchive& a) { list.Serialize(a); }));
+    else if (id == SSaveManager::kEntryIdentitiesRecord)
+      laid.emplace_back(id, OrvaneTest::Written([&](SArchive& a) {
+                          SSaveManager::SerializeEntryIdentities(a, renumbered, &placedNow);
+                        }));
+    else
+      laid.emplace_back(id, record);
+  }
+  return OrvaneTest::SaveLaidOut(bytes, laid);
+}
+
+// A save that lists the crypt under the yew among the isle's maps, as one made while the isle held it;
+// the base world holds it now, as a later version of the worlds that moved the map there would. The save
+// continues with the crypt's state on the base world's crypt, with a line naming the map and both worlds.
+// When the base world's record lists the crypt too, its own state is the crypt's, and the isle's goes
+// with a line.
+TEST_F(EarlierWorldSaves, AMapAnotherWorldHoldsNowTakesTheStateItsWorldKept) {
+  struct Case {
+    const char* what;
+    bool alsoInBase;
+    std::string line;
+  };
+  const Case cases[] = {
+      {"listed by the isle alone", false,
+       ", but the state of the map \"base_yewcrypt\" that the world \"isle\" kept went to the world "
+       "\"base\", "
+       "which holds the map now"},
+      {"listed by both worlds", true,
+       ", but the state of the map \"base_yewcrypt\" that the world \"isle\" kept was dropped: the world "
+       "\"base\" holds the map now and kept a state of its own"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    driver.reset();
+    std::filesystem::remove_all(user / "saved/Orvane");
+    StartGame();
+    NewGame();
+    GoTo("base_yewcrypt", 4, 4, 0);
+    Play("wait 10\n");
+    const std::vector<std::string> held = OrvaneTest::SaveHoldings(game());
+    // The game closed, its exit save made, and started again.
+    StartGame();
+    const std::string continued = game().saveManager.ChooseContinueSave();
+    const EarlierBytes listed = ListedByTheIsle(ReadUserFile(continued), "base_yewcrypt", c.alsoInBase);
+    {
+      std::ofstream out(UserFile(continued), std::ios::binary | std::ios::trunc);
+      out.write(reinterpret_cast<const char*>(listed.data()), std::streamsize(listed.size()));
+    }
+    ASSERT_TRUE(Continue());
+    EXPECT_EQ(LogLines(), std::vector<std::string>{Loaded(c.line)});
+    EXPECT_EQ(game().stateGame->map->name, "base_yewcrypt");
+    EXPECT_EQ(OrvaneTest::SaveHoldings(game()), held)
+        << OrvaneTest::HoldingsDifference(held, OrvaneTest::SaveHoldings(game()));
     ExpectSavedAgainUnchanged();
   }
 }

@@ -217,10 +217,46 @@ TEST_F(SampleSaveChecks, ATownspersonWithoutItsGoodsPile) {
       << "the tile's load filled it from the type's goods";
 }
 
-// A townsperson of the square saved under a number the world does not place and that play never gave
-// out (past the map's saved count): a later world may have taken such a monster out of the map, so it
-// loads as saved, with a line that names it as the map's text does. One play made itself, numbered from
-// the count, loads without one.
+// The save with record 3008 changed: the identities of the map states' entries and what it keeps of their
+// placings.
+RefusalBytes WithEntryRecord(
+    const RefusalBytes& bytes,
+    const std::function<void(SSaveManager::EntryIdentities&, SSaveManager::WorldPlacements&)>& edit) {
+  OrvaneTest::SaveRecordList records = OrvaneTest::SaveRecordsInOrder(bytes);
+  for (auto& [id, record] : records) {
+    if (id != SSaveManager::kEntryIdentitiesRecord) continue;
+    PdbRecord read = OrvaneTest::RecordOf(record);
+    SArchive archive(nullptr);
+    archive.SetChecking(true);
+    archive.AttachRecord(read);
+    SSaveManager::EntryIdentities identities;
+    SSaveManager::WorldPlacements placements;
+    SSaveManager::SerializeEntryIdentities(archive, identities, &placements);
+    EXPECT_FALSE(archive.HasFailed()) << archive.GetFailure();
+    edit(identities, placements);
+    record = OrvaneTest::Written(
+        [&](SArchive& a) { SSaveManager::SerializeEntryIdentities(a, identities, &placements); });
+  }
+  return OrvaneTest::SaveLaidOut(bytes, records);
+}
+
+RefusalBytes WithPlacings(const RefusalBytes& bytes,
+                          const std::function<void(SSaveManager::WorldPlacements&)>& edit) {
+  return WithEntryRecord(bytes, [&](auto&, SSaveManager::WorldPlacements& placements) { edit(placements); });
+}
+
+// A save as the game wrote it before it kept which monsters and piles each map holds as its world placed
+// them: record 3008 ends with what the world placed.
+RefusalBytes WithoutHeldAsPlaced(const RefusalBytes& bytes) {
+  return WithPlacings(bytes, [](SSaveManager::WorldPlacements& placements) {
+    for (auto& [list, placement] : placements) placement = {placement.monsters, placement.piles};
+  });
+}
+
+// A townsperson of the square saved, before the game kept which monsters a map holds as its world placed
+// them, under a number the world does not place and that play never gave out (past the map's saved
+// count): a later world may have taken such a monster out of the map, so it loads as saved, with a line
+// that names it as the map's text does. One play made itself, numbered from the count, loads without one.
 TEST_F(SampleSaveChecks, AMonsterTheWorldDoesNotPlace) {
   StartExploring();
   SGame& g = game();
@@ -237,7 +273,7 @@ TEST_F(SampleSaveChecks, AMonsterTheWorldDoesNotPlace) {
   ASSERT_LT(spawned->id, square->nextMonsterId);
   ASSERT_NO_FATAL_FAILURE(ExpectContinuedSilently(SavedNow()));
 
-  Write("Save0.save", renumbered);
+  Write("Save0.save", WithoutHeldAsPlaced(renumbered));
   std::filesystem::remove(Path(SSaveManager::kQuickSaveName));
   std::filesystem::remove(driver->SavedGamesFolder() + "/Orvane/logs/errorlog.txt");
   ASSERT_TRUE(Load(g.saveManager.ChooseContinueSave()));
@@ -659,19 +695,22 @@ TEST_F(SampleSaveChecks, NamesNoWorldDefinesAreDroppedWithALineEach) {
 
 // An item type, a monster type and a spell renamed in the dictionaries of a mage's save after the fight in
 // the den and a visit to the crypt: the line of each says how many things of the name went and from
-// where, the potions of the den's chest and of the crypt's grave goods, the wolves of the den and of the
-// crypt, the spell the mage knew.
+// where, the potions of the den's chest and of the crypt's grave goods, the skeletons a script raised in
+// the den and in the crypt, the spell the mage knew.
 TEST_F(SampleSaveChecks, ANameNoWorldDefinesSaysHowManyWentAndFromWhere) {
   MageAfterAFight();
   SGame& g = game();
-  // The crypt's grave goods hold two potions more, and a wolf keeps to its hall.
+  // The crypt's grave goods hold two potions more.
   GoTo("base_yewcrypt", 4, 4, 0);
   ASSERT_EQ(g.player.inventory.CountType(g.FindItemType("base_phealstrong")), 0);
+  const SMonsterType* skeleton = g.monsterTypes.FindType("base_skeleton");
+  for (const auto& [map, cell] : {std::pair{"base_d1", std::pair{19, 6}}, {"base_yewcrypt", {4, 4}}})
+    ASSERT_NE(g.worldList.FindMap(map)->SpawnMonster(skeleton, cell.first, cell.second), nullptr) << map;
   RefusalBytes bytes = SavedNow();
   const RefusalPlace names = RecordPlaceOf(bytes, SSaveManager::kDictionaryRecord);
   for (const auto& [from, to] :
        std::vector<std::pair<std::string, std::string>>{{"base_phealstrong", "base_phealstronx"},
-                                                        {"base_wolf", "base_wolx"},
+                                                        {"base_skeleton", "base_skeletox"},
                                                         {"base_spellstoneskin", "base_spellstoneskix"}}) {
     const auto begin = bytes.begin() + names.offset, end = begin + names.size;
     const std::string name = from + '\0';
@@ -684,15 +723,16 @@ TEST_F(SampleSaveChecks, ANameNoWorldDefinesSaysHowManyWentAndFromWhere) {
   std::filesystem::remove(driver->SavedGamesFolder() + "/Orvane/logs/errorlog.txt");
   ASSERT_TRUE(Load(g.saveManager.ChooseContinueSave()));
   const std::string save = "The save \"" + Path("Save0.save") + "\" was loaded without ";
-  EXPECT_EQ(Log(), save +
-                       "the item type \"base_phealstronx\" (2 in item pile 2 of the map \"base_d1\" and 2 in "
-                       "item pile 1 of the map \"base_yewcrypt\"), which no loaded world defines.\n" +
-                       save +
-                       "the monster type \"base_wolx\" (1 on the map \"base_d1\" and 1 on the map "
-                       "\"base_yewcrypt\"), which no loaded world defines.\n" +
-                       save +
-                       "the spell \"base_spellstoneskix\" (1 among the spells known), which no loaded "
-                       "world defines.\n");
+  EXPECT_EQ(Log(),
+            save +
+                "the item type \"base_phealstronx\" (2 in item pile 2 of the map \"base_d1\" and 2 in "
+                "item pile 1 of the map \"base_yewcrypt\"), which no loaded world defines.\n" +
+                save +
+                "the monster type \"base_skeletox\" (1 on the map \"base_d1\" and 1 on the map "
+                "\"base_yewcrypt\"), which no loaded world defines.\n" +
+                save +
+                "the spell \"base_spellstoneskix\" (1 among the spells known), which no loaded "
+                "world defines.\n");
 }
 
 // Where each list of the entries' identities (record 3008) lies: its record id's offset in the file, and
@@ -767,6 +807,17 @@ TEST_F(SampleSaveChecks, EntryIdentitiesTheWriterNeverGives) {
          b[at + 1] = 40;
        },
        "its record 3008 is damaged: entry 1 of record " + level1 + " stands at (40, 3), on no map"},
+      {"a monster held as the world placed it on a map never visited",
+       [&](RefusalBytes& b) {
+         b = WithPlacings(b, [&](SSaveManager::WorldPlacements& placements) {
+           SWorldPlacement& den = placements.at(level);
+           ASSERT_FALSE(den.monsters.empty());
+           den.ownMonsters = {den.monsters[0]};
+         });
+       },
+       "its record " + level1 +
+           " is damaged: the state of map \"base_d1\" lacks monster 1, which record 3008 "
+           "holds as the world placed it"},
       {"the last list given to a record of no map's state",
        [&](RefusalBytes& b) {
          b[last.at] = 0xA0;
@@ -1106,23 +1157,12 @@ TEST_F(SampleSaveChecks, EachMapsNotesOnceAndEachCellOneNote) {
 TEST_F(SampleSaveChecks, AListOfEntriesForARecordThatHoldsNoMapState) {
   StartExploring();
   const RefusalBytes good = SavedNow();
-  OrvaneTest::SaveRecordList records = OrvaneTest::SaveRecordsInOrder(good);
-  for (auto& [id, record] : records) {
-    if (id != SSaveManager::kEntryIdentitiesRecord) continue;
-    PdbRecord read = OrvaneTest::RecordOf(record);
-    SArchive archive(nullptr);
-    archive.SetChecking(true);
-    archive.AttachRecord(read);
-    SSaveManager::EntryIdentities identities;
-    SSaveManager::SerializeEntryIdentities(archive, identities);
-    ASSERT_FALSE(archive.HasFailed()) << archive.GetFailure();
+  const RefusalBytes damaged = WithEntryRecord(good, [](SSaveManager::EntryIdentities& identities, auto&) {
     ASSERT_EQ(identities.count(SSaveManager::kFirstWorldRecord), 0u);
     identities[SSaveManager::kFirstWorldRecord] = {SEntryIdentity{1, "base_nowhere", 3, 4}};
-    record = OrvaneTest::Written([&](SArchive& a) { SSaveManager::SerializeEntryIdentities(a, identities); });
-  }
+  });
   ExpectRefused(
-      OrvaneTest::SaveLaidOut(good, records),
-      "its record 3008 is damaged: it names the entries of record 3010, which holds no map's state");
+      damaged, "its record 3008 is damaged: it names the entries of record 3010, which holds no map's state");
 }
 
 // Values the player record and the exploration block never hold from play, each saved from the running
