@@ -457,8 +457,10 @@ struct SavedWorldState {
 
 // The save with the state of a map of the base world listed by the isle's record after the isle's own map,
 // as a save made while the isle held that map lists it, the records numbered as the writer numbers them.
-// With `alsoInBase`, the base world's record lists the map too, each record with the saved state.
-EarlierBytes ListedByTheIsle(const EarlierBytes& bytes, const std::string& moved, bool alsoInBase) {
+// With `alsoInBase`, the base world's record lists the map too, each record with the saved state; with
+// `partyOnTheIsle` the save has the party on the map in the isle.
+EarlierBytes ListedByTheIsle(const EarlierBytes& bytes, const std::string& moved, bool alsoInBase,
+                             bool partyOnTheIsle = false) {
   const OrvaneTest::SaveRecordList records = OrvaneTest::SaveRecordsInOrder(bytes);
   const std::map<uint16_t, EarlierBytes> byId(records.begin(), records.end());
   const auto read = [&](uint16_t id, const std::function<void(SArchive&)>& serialize) {
@@ -483,6 +485,8 @@ EarlierBytes ListedByTheIsle(const EarlierBytes& bytes, const std::string& moved
   EXPECT_NE(at, baseMaps.end()) << moved;
   states.at(1).maps.push_back(*at);
   if (!alsoInBase) baseMaps.erase(at);
+  // The party stood on the map when the isle held it.
+  if (partyOnTheIsle) list.currentWorld = "isle";
   // Each world's record, then its maps' states, numbered on from 3010; record 3008 follows the numbers.
   SSaveManager::EntryIdentities identities, renumbered;
   SSaveManager::WorldPlacements placements, placedNow;
@@ -524,21 +528,23 @@ EarlierBytes ListedByTheIsle(const EarlierBytes& bytes, const std::string& moved
 
 // A save that lists the crypt under the yew among the isle's maps, as one made while the isle held it;
 // the base world holds it now, as a later version of the worlds that moved the map there would. The save
-// continues with the crypt's state on the base world's crypt, with a line naming the map and both worlds.
-// When the base world's record lists the crypt too, its own state is the crypt's, and the isle's goes
-// with a line.
+// continues with the crypt's state on the base world's crypt, with a line naming the map and both worlds,
+// and a party that stood on the crypt in the isle stands on it in the base world. When the base world's
+// record lists the crypt too, its own state is the crypt's, and the isle's goes with a line.
 TEST_F(EarlierWorldSaves, AMapAnotherWorldHoldsNowTakesTheStateItsWorldKept) {
   struct Case {
     const char* what;
     bool alsoInBase;
+    bool partyOnTheIsle;
     std::string line;
   };
+  const std::string went =
+      ", but the state of the map \"base_yewcrypt\" that the world \"isle\" kept went to the world \"base\", "
+      "which holds the map now";
   const Case cases[] = {
-      {"listed by the isle alone", false,
-       ", but the state of the map \"base_yewcrypt\" that the world \"isle\" kept went to the world "
-       "\"base\", "
-       "which holds the map now"},
-      {"listed by both worlds", true,
+      {"listed by the isle alone", false, false, went},
+      {"listed by the isle alone, with the party on it there", false, true, went},
+      {"listed by both worlds", true, false,
        ", but the state of the map \"base_yewcrypt\" that the world \"isle\" kept was dropped: the world "
        "\"base\" holds the map now and kept a state of its own"},
   };
@@ -554,14 +560,18 @@ TEST_F(EarlierWorldSaves, AMapAnotherWorldHoldsNowTakesTheStateItsWorldKept) {
     // The game closed, its exit save made, and started again.
     StartGame();
     const std::string continued = game().saveManager.ChooseContinueSave();
-    const EarlierBytes listed = ListedByTheIsle(ReadUserFile(continued), "base_yewcrypt", c.alsoInBase);
+    const EarlierBytes listed =
+        ListedByTheIsle(ReadUserFile(continued), "base_yewcrypt", c.alsoInBase, c.partyOnTheIsle);
     {
       std::ofstream out(UserFile(continued), std::ios::binary | std::ios::trunc);
       out.write(reinterpret_cast<const char*>(listed.data()), std::streamsize(listed.size()));
     }
     ASSERT_TRUE(Continue());
     EXPECT_EQ(LogLines(), std::vector<std::string>{Loaded(c.line)});
+    // The party goes on where it stood, on the map in the world that holds it now.
     EXPECT_EQ(game().stateGame->map->name, "base_yewcrypt");
+    EXPECT_EQ(game().currentWorld->IdText(), "base");
+    EXPECT_EQ(std::make_pair(game().stateGame->GetMapX(), game().stateGame->GetMapY()), std::make_pair(4, 4));
     EXPECT_EQ(OrvaneTest::SaveHoldings(game()), held)
         << OrvaneTest::HoldingsDifference(held, OrvaneTest::SaveHoldings(game()));
     ExpectSavedAgainUnchanged();
