@@ -29,10 +29,15 @@
 #include "Game/SSaveManager.h"
 #include "Main/GameSetup.h"
 #include "MapObjects/SMapObject.h"
+#include "MapObjects/SMapObjects.h"
+#include "Objects/SMonsterAppearance.h"
 #include "Objects/SMonsterType.h"
+#include "Objects/SMonsterTypes.h"
 #include "Objects/SNpcConversation.h"
 #include "Objects/SSkies.h"
 #include "Objects/SSky.h"
+#include "Objects/SSpellEffect.h"
+#include "Objects/SSpellEffects.h"
 #include "States/SStateDialog.h"
 #include "States/SStateGame.h"
 #include "common/MapRecords.h"
@@ -123,6 +128,24 @@ uint16_t ReplaceSecond(WorldImage& image, const std::string& from, const std::st
 // The plaque of the first cellar room named as its door, which comes before it.
 uint16_t NameThePlaqueAsTheDoor(WorldImage& base) {
   return EditEntry(base, "base_d1_plaque", [](SMapEntryNames& names) { names.name = "base_d1_door"; });
+}
+
+// The chunk record of the tag read into a table, the record `pick` finds there given a variant that no
+// world has to load with its pictures, and the chunk written back; answers its id.
+template <class Table>
+uint16_t LoadAVariantNoWorldHas(WorldImage& image, uint8_t tag,
+                                const std::function<void(Table&, SArchive&)>& serialize,
+                                const std::function<SNamedRecord&(Table&)>& pick) {
+  uint16_t id = PdbFile::kWorldHeaderRecord + 1;
+  while (image.Record(id).at(0) != tag) ++id;
+  const PdbRecord record = OrvaneTest::RecordOf(image.Record(id));
+  SArchive in(nullptr);
+  in.AttachRecord(record);
+  Table table;
+  serialize(table, in);
+  pick(table).mediaVariants.Add("bres_novariant");
+  image.SetRecord(id, OrvaneTest::Written([&](SArchive& out) { serialize(table, out); }));
+  return id;
 }
 
 // The old rat of the crypt given an NPC that no world has: its talk then speaks the conversation of its
@@ -459,6 +482,29 @@ TEST_F(WorldNames, ANameThatFindsNothingWherePlayLooksRefusesTheWorld) {
       {"OrvaneRes.pdb",
        [](WorldImage& res) { return ReplaceSecond(res, "bres_intro1" + kNul, "bres_intro9" + kNul); }, 0,
        nullptr},
+      // The variants a monster look, a map object and a spell effect load with their pictures, one of
+      // which no world has: it is skipped too.
+      {"OrvaneRes.pdb",
+       [](WorldImage& res) {
+         return LoadAVariantNoWorldHas<SMonsterTypes>(
+             res, SMonsterTypes::kLooksTag, [](SMonsterTypes& t, SArchive& a) { t.SerializeLooks(a, 133); },
+             [](SMonsterTypes& t) -> SNamedRecord& { return *t.appearances[0]; });
+       },
+       0, nullptr},
+      {"OrvaneBase.pdb",
+       [](WorldImage& base) {
+         return LoadAVariantNoWorldHas<SMapObjects>(
+             base, SMapObjects::kChunkTag, [](SMapObjects& t, SArchive& a) { t.SerializeChunk(a, 133); },
+             [](SMapObjects& t) -> SNamedRecord& { return *t.Find("base_well"); });
+       },
+       0, nullptr},
+      {"OrvaneRes.pdb",
+       [](WorldImage& res) {
+         return LoadAVariantNoWorldHas<SSpellEffects>(
+             res, SSpellEffects::kChunkTag, [](SSpellEffects& t, SArchive& a) { t.SerializeChunk(a, 133); },
+             [](SSpellEffects& t) -> SNamedRecord& { return *t.records[0]; });
+       },
+       0, nullptr},
       {"OrvaneBase.pdb", NameThePlaqueAsTheDoor, 0, nullptr},
   };
   for (const Change& change : changes) {
