@@ -44,9 +44,13 @@ void SControlPictures::CheckGamePictureFiles() {
       if (entry != nullptr && resources.FactoryOf(entry->GetExtension()) == &Daxo::Image::Create) check(id);
     }
   }
+  // A creature's frame that no file holds is left out of its set.
   CreatureSprites::BuildTable();
   for (const auto& [setName, set] : CreatureSprites::GetTable())
-    for (const std::string& frame : set->frames) check(WorldPath::FromString(frame));
+    for (const std::string& frame : set->frames) {
+      const std::string id = WorldPath::FromString(frame);
+      if (resources.FindEntry(id) != nullptr) check(id);
+    }
 }
 
 SControlPictures::SControlPictures() = default;

@@ -469,6 +469,28 @@ TEST_F(StartUpTest, ADamagedGamePictureEndsTheStartNamingTheFile) {
   }
 }
 
+// A picture of a package of the game that no file holds (the cellar's lever) ends the start naming it,
+// where it used to be drawn as nothing.
+TEST_F(StartUpTest, APackagePictureThatNoFileHoldsEndsTheStartNamingIt) {
+  Mount(SampleWithout("worlds/bres/lever01on.bmp"));
+  EXPECT_FATAL_DETAIL(
+      Start(), FatalHead("Game/SMediaStore", 106),
+      "Picture \"bres_lever01on\" of the world is the file \"worlds/bres/lever01on\", which does "
+      "not load: no file holds it, in \"" +
+          temp / "program/data/pdbs/OrvaneRes.pdb" + " record 4000\"");
+}
+
+// A picture the introduction's second page shows as its own animation, which no file holds, is named
+// as the worlds are opened (at start, with an extra world), where it used to end the game at New game.
+TEST_F(StartUpTest, AnAnimatedScenePictureThatNoFileHoldsIsNamedAsTheWorldsOpen) {
+  Mount(SampleWithout("controls/scenes/intro02a.dds"));
+  EXPECT_FATAL_DETAIL(
+      Start(), FatalHead("Game/SWorldNames", 192),
+      "Cut-scene \"bres_intro\" shows on its page 2 the picture \"controls/scenes/intro02a\", "
+      "which does not load: no file holds it, in \"" +
+          temp / "program/data/pdbs/OrvaneRes.pdb" + " record 4029\"");
+}
+
 TEST_F(StartUpTest, AnOverrideFileReplacesItsDatabaseRecord) {
   Mount();
   Start();

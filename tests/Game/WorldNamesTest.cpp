@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Controls/GameKey.h"
@@ -210,6 +211,8 @@ struct Change {
   const char* detail;
   const char* source = "Game/SWorldNames";
   const char* recordIn = nullptr;  // the database of that record when the change is in another
+  // A picture file of the sample the change renames along with its picture: from, to.
+  std::pair<const char*, const char*> pictureFile{};
 };
 
 TEST_F(WorldNames, ANameThatFindsNothingWherePlayLooksRefusesTheWorld) {
@@ -388,7 +391,10 @@ TEST_F(WorldNames, ANameThatFindsNothingWherePlayLooksRefusesTheWorld) {
        171,
        "The portrait character creation shows first, \"bres_head00_raceetherim\", is no face with a picture "
        "of the "
-       "loaded worlds: a new character would wear it black, in \"@\""},
+       "loaded worlds: a new character would wear it black, in \"@\"",
+       "Game/SWorldNames",
+       nullptr,
+       {"worlds/bres/head00_raceetherim.bmp", "worlds/bres/xead00_raceetherim.bmp"}},
       {"OrvaneBase.pdb",
        [](WorldImage& base) {
          Replace(base, "base_seiry" + kNul + "Seiry" + kNul, "base_seiry" + kNul + "Seirx" + kNul);
@@ -512,6 +518,11 @@ TEST_F(WorldNames, ANameThatFindsNothingWherePlayLooksRefusesTheWorld) {
     WorldImage image = WorldImage::Sample(change.file);
     const uint16_t record = change.make(image);
     image.InstallIn(user.path() + "/docs", change.file);
+    if (change.pictureFile.first != nullptr) {
+      const std::filesystem::path to = Changed() + "/" + change.pictureFile.second;
+      std::filesystem::create_directories(to.parent_path());
+      std::filesystem::copy_file(OrvaneTest::SampleDataFolder() + "/" + change.pictureFile.first, to);
+    }
     if (change.detail == nullptr) {
       OpenAndLookUp();
     } else {
