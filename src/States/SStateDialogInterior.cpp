@@ -318,75 +318,37 @@ const char* SStateDialogInterior::LogoFor(const char* pictureSetName) {
   return "controls/interior/logo-inn"_picture;
 }
 
+// The room's backdrop of each shape of screen.
+constexpr const char* kInteriorBackground10x16 = "controls/interior/background10x16"_picture;
+constexpr const char* kInteriorBackground16x10 = "controls/interior/background16x10"_picture;
+constexpr const char* kInteriorBackground16x9 = "controls/interior/background16x9"_picture;
+constexpr const char* kInteriorBackground3x4 = "controls/interior/background3x4"_picture;
+constexpr const char* kInteriorBackground4x3 = "controls/interior/background4x3"_picture;
+constexpr const char* kInteriorBackground9x16 = "controls/interior/background9x16"_picture;
+constexpr const char* kInteriorBackgroundI16x9 = "controls/interior/backgroundI16x9"_picture;
+constexpr const char* kInteriorBackgroundI9x16 = "controls/interior/backgroundI9x16"_picture;
+
 SStateDialogInterior::Places SStateDialogInterior::PlacesFor(int32_t code) {
   const int32_t W = Context().LogicalWidth();
   Places p;
   switch (code) {
     case 19:
-      p = {"controls/interior/background16x9"_picture,
-           980,
-           83,
-           160,
-           70,
-           728,
-           171,
-           820,
-           1250,
-           880,
-           1250,
-           0,
-           false};
+      p = {kInteriorBackground16x9, 980, 83, 160, 70, 728, 171, 820, 1250, 880, 1250, 0, false};
       break;
     case 20:
-      p = {"controls/interior/background16x10"_picture,
-           880,
-           83,
-           90,
-           70,
-           728,
-           101,
-           820,
-           1160,
-           880,
-           1160,
-           0,
-           false};
+      p = {kInteriorBackground16x10, 880, 83, 90, 70, 728, 101, 820, 1160, 880, 1160, 0, false};
       break;
     case 22:
-      p = {"controls/interior/background4x3"_picture, 700, 83, 60, 70, 618, 19, 810, 940, 870, 940, 0, false};
+      p = {kInteriorBackground4x3, 700, 83, 60, 70, 618, 19, 810, 940, 870, 940, 0, false};
       break;
     case 23:
-      p = {"controls/interior/background16x9"_picture,
-           890,
-           83,
-           200,
-           70,
-           618,
-           159,
-           810,
-           1260,
-           870,
-           1260,
-           0,
-           false};
+      p = {kInteriorBackground16x9, 890, 83, 200, 70, 618, 159, 810, 1260, 870, 1260, 0, false};
       break;
     case 25:
-      p = {"controls/interior/background16x10"_picture,
-           840,
-           83,
-           150,
-           70,
-           618,
-           109,
-           810,
-           1190,
-           870,
-           1190,
-           0,
-           false};
+      p = {kInteriorBackground16x10, 840, 83, 150, 70, 618, 109, 810, 1190, 870, 1190, 0, false};
       break;
     case 21:
-      p = {"controls/interior/background3x4"_picture,
+      p = {kInteriorBackground3x4,
            255,
            900,
            (W - 600) / 2,
@@ -401,22 +363,11 @@ SStateDialogInterior::Places SStateDialogInterior::PlacesFor(int32_t code) {
            false};
       break;
     case 24:
-      p = {"controls/interior/background9x16"_picture,
-           255,
-           1200,
-           (W - 600) / 2,
-           150,
-           600,
-           190,
-           150 + 600 + 30,
-           730,
-           1640,
-           730,
-           1120,
-           false};
+      p = {kInteriorBackground9x16, 255, 1200, (W - 600) / 2, 150,  600,  190,
+           150 + 600 + 30,          730, 1640, 730,           1120, false};
       break;
     case 26:
-      p = {"controls/interior/background10x16"_picture,
+      p = {kInteriorBackground10x16,
            255,
            1050,
            (W - 600) / 2,
@@ -431,18 +382,40 @@ SStateDialogInterior::Places SStateDialogInterior::PlacesFor(int32_t code) {
            false};
       break;
     case 27:
-      p = {"controls/interior/backgroundI9x16"_picture, 10, 805, (W - 600) / 2, 195, 600, 21, 0,
-           (W - kDialogInteriorButtonWidth) / 2,        0,  11,  1005,          true};
+      p = {kInteriorBackgroundI9x16,
+           10,
+           805,
+           (W - 600) / 2,
+           195,
+           600,
+           21,
+           0,
+           (W - kDialogInteriorButtonWidth) / 2,
+           0,
+           11,
+           1005,
+           true};
       break;
     case 29:
-      p = {"controls/interior/backgroundI9x16"_picture, 10, 675, (W - 488) / 2, 180, 488, 21, 0,
-           (W - kDialogInteriorButtonWidth) / 2,        0,  11,  870,           true};
+      p = {kInteriorBackgroundI9x16,
+           10,
+           675,
+           (W - 488) / 2,
+           180,
+           488,
+           21,
+           0,
+           (W - kDialogInteriorButtonWidth) / 2,
+           0,
+           11,
+           870,
+           true};
       break;
     case 28:
-      p = {"controls/interior/backgroundI16x9"_picture, 615, 15, 95, 15, 508, 0, 535, 900, 0, 900, 0, false};
+      p = {kInteriorBackgroundI16x9, 615, 15, 95, 15, 508, 0, 535, 900, 0, 900, 0, false};
       break;
     case 30:
-      p = {"controls/interior/backgroundI16x9"_picture, 570, 160, 50, 15, 498, 0, 535, 790, 0, 790, 0, false};
+      p = {kInteriorBackgroundI16x9, 570, 160, 50, 15, 498, 0, 535, 790, 0, 790, 0, false};
       break;
     default:
       Daxo::FatalError(kDialogInteriorSource, 87);
