@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "Controls/SPanels.h"
+#include "Core/GamePictures.h"
 #include "Core/Preferences.h"
 #include "Core/SFont.h"
 #include "Daxo/Graphics/Image.h"
@@ -38,8 +39,8 @@ const char* MonsterName(const SMonster* monster) {
 SGameMapCtrl::SGameMapCtrl() {
   inputMask = kInputPointer;
   Daxo::ResourceSystem& resources = Daxo::ResourceSystem::Instance();
-  notePicture = resources.GetOrFail<Daxo::Image>("controls/map/note");
-  backgroundPicture = resources.GetOrFail<Daxo::Image>("controls/general/background");
+  notePicture = resources.GetOrFail<Daxo::Image>("controls/map/note"_picture);
+  backgroundPicture = resources.GetOrFail<Daxo::Image>("controls/general/background"_picture);
 }
 
 void SGameMapCtrl::ResetView() {

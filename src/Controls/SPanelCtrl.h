@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "Controls/SCtrl.h"
+#include "Core/GamePictures.h"
 
 class SMediaObject;
 struct SNinePatch;
@@ -13,7 +14,7 @@ class Image;
 // A background panel: a scrolling tiled engine image, a tiled picture, or a nine-patch set.
 class SPanelCtrl : public SCtrl {
  public:
-  static constexpr const char* kCloudsPicture = "controls/death/clouds";
+  static constexpr const char* kCloudsPicture = "controls/death/clouds"_picture;
 
   void LoadCloudsPicture();
   void Draw() override;

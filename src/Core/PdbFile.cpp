@@ -182,16 +182,28 @@ void PdbFile::ScanWorldFiles(const std::vector<std::string>& names, std::vector<
                              const std::vector<std::string>& gameFiles) {
   Daxo::ResourceSystem& resources = Daxo::ResourceSystem::Instance();
   for (const std::string& name : names) {
+    const bool gameFile = std::find(gameFiles.begin(), gameFiles.end(), name) != gameFiles.end();
+    auto leaveOut = [&](const std::string& why) {
+      Daxo::LogErrorLine(
+          ("The world \"" + fileStore_->DescribeFile(name, false) + "\" was left out: " + why).c_str());
+    };
+    // A file that cannot be read whole (an archive entry whose bytes do not inflate) is damaged
+    // before any of it is looked at; one of the game's own is reported when the game opens it.
+    Daxo::Resource* resource = nullptr;
+    std::string report;
+    auto load = [&] { resource = resources.Load(Daxo::JoinId("pdbs", name)); };
+    if (gameFile) {
+      load();
+    } else if (!Daxo::RunRecoverable(load, &report)) {
+      leaveOut(report);
+      continue;
+    }
     // Anything else in the folder (a stray file of another kind) is not a database: skip it.
-    if (!dynamic_cast<Daxo::Blob*>(resources.Load(Daxo::JoinId("pdbs", name)))) continue;
+    if (!dynamic_cast<Daxo::Blob*>(resource)) continue;
     PdbFile database(owner_, fileStore_);
     std::string damage;
     if (!database.TryOpen(name, "Orva", &damage)) {
-      const bool gameFile = std::find(gameFiles.begin(), gameFiles.end(), name) != gameFiles.end();
-      if (!damage.empty() && !gameFile)
-        Daxo::LogErrorLine(
-            ("The world \"" + fileStore_->DescribeFile(name, false) + "\" was left out: " + damage + ".")
-                .c_str());
+      if (!damage.empty() && !gameFile) leaveOut(damage + ".");
       continue;
     }
     if (std::memcmp(database.header_.type, "OrvW", 4) != 0) continue;

@@ -17,8 +17,9 @@ std::string SFileStore::GetPath(const std::string& name) const {
 std::string SFileStore::DescribeFile(const std::string& name, bool fromUserFolder) const {
   if (fromUserFolder) return GetPath(name);
   const std::string id = Daxo::JoinId("pdbs", name);
-  Daxo::ResourceSystem& resources = Daxo::ResourceSystem::Instance();
-  return resources.Exists(id) ? resources.GetEntry(id)->Describe() : id;
+  // The entry alone: a file that does not read is named too.
+  const Daxo::ResourceEntry* entry = Daxo::ResourceSystem::Instance().FindEntry(id);
+  return entry != nullptr ? entry->Describe() : id;
 }
 
 std::unique_ptr<SFileHandle> SFileStore::OpenFile(const std::string& name, bool fromUserFolder) {

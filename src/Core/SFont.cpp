@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "Core/GamePictures.h"
 #include "Core/PdbFile.h"
 #include "Daxo/Graphics/Image.h"
 #include "Daxo/Memory/FatalError.h"
@@ -30,8 +31,9 @@ bool IsLineEnd(char c) {
 }  // namespace
 
 const uint8_t SFont::kPictureBytes[kPictureCount] = {9, 148, 182, 181};
-const char* const SFont::kPictureIds[kPictureCount] = {"fonts/images/gold", "fonts/images/cube",
-                                                       "fonts/images/wand", "fonts/images/scroll"};
+const char* const SFont::kPictureIds[kPictureCount] = {
+    "fonts/images/gold"_picture, "fonts/images/cube"_picture, "fonts/images/wand"_picture,
+    "fonts/images/scroll"_picture};
 
 const SFont::CodePageSign SFont::kCodePage[kCodePageSize] = {
     {'$', 0x00E9},  // e acute

@@ -6,6 +6,7 @@
 
 #include "Controls/CtrlStateBits.h"
 #include "Controls/SPanels.h"
+#include "Core/GamePictures.h"
 #include "Core/ResourcePicture.h"
 #include "Core/SFont.h"
 #include "Core/String.h"
@@ -178,7 +179,7 @@ int32_t AlchemyIngredient::OnCommand(int32_t command) {
 
 void AlchemyIngredient::Layout() {
   ClearChildren();
-  backgroundImage = Picture("controls/general/background");
+  backgroundImage = Picture("controls/general/background"_picture);
   backgroundPicture = nullptr;
   drawBackground = 1;
   const int32_t code = ScreenLayoutCode({"Dialogs/AlchemyIngredient", 84});
@@ -255,20 +256,22 @@ void AlchemyIngredient::Layout() {
   effectsText.singleLineTitle = 1;
 
   previousPageButton.AddToWindowAt(this, grid.x, belowGrid, 52, 52, 0);
-  previousPageButton.SetupIconPair(Picture("controls/inventory/moreup"),
-                                   Picture("controls/inventory/moreupp"), kCommandPreviousPage, 0);
+  previousPageButton.SetupIconPair(Picture("controls/inventory/moreup"_picture),
+                                   Picture("controls/inventory/moreupp"_picture), kCommandPreviousPage, 0);
   nextPageButton.AddToWindowAt(this, grid.x + 65, belowGrid, 52, 52, 0);
-  nextPageButton.SetupIconPair(Picture("controls/inventory/moredown"),
-                               Picture("controls/inventory/moredownp"), kCommandNextPage, 0);
+  nextPageButton.SetupIconPair(Picture("controls/inventory/moredown"_picture),
+                               Picture("controls/inventory/moredownp"_picture), kCommandNextPage, 0);
 
   okButton.AddToWindowAt(this, x + (width - 207) / 2, y + height - ch - 96, 96, 76, 0);
-  okButton.SetupIconPair(Picture("controls/inventory/ok"), Picture("controls/inventory/okp"), kCommandOk, 7);
+  okButton.SetupIconPair(Picture("controls/inventory/ok"_picture), Picture("controls/inventory/okp"_picture),
+                         kCommandOk, 7);
   cancelButton.AddToWindowAt(this, okButton.x + 111, okButton.y, 96, 76, 0);
-  cancelButton.SetupIconPair(Picture("controls/inventory/exit"), Picture("controls/inventory/exitp"),
-                             kCommandCancel, 10);
+  cancelButton.SetupIconPair(Picture("controls/inventory/exit"_picture),
+                             Picture("controls/inventory/exitp"_picture), kCommandCancel, 10);
   clearButton.AddToWindowAt(this, heading.x, cancelButton.y + cancelButton.height - 52, 232, 52, 0);
-  clearButton.SetupWithPicturePair(Picture("controls/general/stonebutton"),
-                                   Picture("controls/general/stonebuttonp"), kClearCaption, kCommandClear, 0);
+  clearButton.SetupWithPicturePair(Picture("controls/general/stonebutton"_picture),
+                                   Picture("controls/general/stonebuttonp"_picture), kClearCaption,
+                                   kCommandClear, 0);
   clearButton.hotkeys.clear();
   clearButton.normalTopColour = kAlchemyIngredientBody;
   clearButton.normalBottomColour = 0xFF585858u;

@@ -6,6 +6,7 @@
 #include "Controls/SLabelCtrl.h"
 #include "Controls/SPanels.h"
 #include "Controls/SWindow.h"
+#include "Core/GamePictures.h"
 #include "Core/Preferences.h"
 #include "Core/ResourcePicture.h"
 #include "Core/SFont.h"
@@ -85,12 +86,13 @@ void PlaceTitle(SLabelCtrl& label, SWindow& window, int32_t x, int32_t y, const 
 }
 
 void PlaceOk(SButtonCtrl& button, SWindow& window, int32_t x, int32_t y, int32_t hotkey) {
-  PlaceButton(button, window, x, y, "controls/inventory/ok", "controls/inventory/okp", kCommandOk, hotkey);
+  PlaceButton(button, window, x, y, "controls/inventory/ok"_picture, "controls/inventory/okp"_picture,
+              kCommandOk, hotkey);
 }
 
 void PlaceCancel(SButtonCtrl& button, SWindow& window, int32_t x, int32_t y) {
-  PlaceButton(button, window, x, y, "controls/inventory/exit", "controls/inventory/exitp", kCommandCancel,
-              10);
+  PlaceButton(button, window, x, y, "controls/inventory/exit"_picture, "controls/inventory/exitp"_picture,
+              kCommandCancel, 10);
 }
 
 void PlaceLine(SBorderLinesCtrl& line, SWindow& window, int32_t x, int32_t y, int32_t width, int32_t height,

@@ -3,6 +3,7 @@
 #include "Controls/GameKey.h"
 #include "Controls/Rgb565.h"
 #include "Controls/SPanels.h"
+#include "Core/GamePictures.h"
 #include "Core/SFont.h"
 #include "Daxo/Graphics/Image.h"
 #include "Daxo/ResourceSystem/ResourceSystem.h"
@@ -94,9 +95,10 @@ void MapNoteEdit::Layout() {
   if (!newNote) {
     Daxo::ResourceSystem& resources = Daxo::ResourceSystem::Instance();
     deleteButton.AddToWindowAt(this, x + w - 260, y + kHeight - 70, 232, 52, kCommandDelete);
-    deleteButton.SetupWithPicturePair(resources.GetOrFail<Daxo::Image>("controls/general/stonebutton"),
-                                      resources.GetOrFail<Daxo::Image>("controls/general/stonebuttonp"),
-                                      kDeleteLabel, kCommandDelete, 0);
+    deleteButton.SetupWithPicturePair(
+        resources.GetOrFail<Daxo::Image>("controls/general/stonebutton"_picture),
+        resources.GetOrFail<Daxo::Image>("controls/general/stonebuttonp"_picture), kDeleteLabel,
+        kCommandDelete, 0);
     deleteButton.hotkeys.clear();
     deleteButton.normalTopColour = kTextTop;
     deleteButton.normalBottomColour = kCaptionShade;

@@ -1,6 +1,7 @@
 #include <algorithm>
 
 #include "Controls/SPanels.h"
+#include "Core/GamePictures.h"
 #include "Core/ResourcePicture.h"
 #include "Core/SFont.h"
 #include "Daxo/Graphics/Image.h"
@@ -59,7 +60,7 @@ AlchemyLayoutsShape AlchemyShapeOf(int32_t code, int32_t screenW) {
 
 void SDialogAlchemy::Layout() {
   ClearChildren();
-  backgroundImage = Picture("controls/general/background");
+  backgroundImage = Picture("controls/general/background"_picture);
   backgroundPicture = nullptr;
   drawBackground = 1;
   const int32_t code = ScreenLayoutCode({"Dialogs/SDialogAlchemy", 84});
@@ -115,11 +116,14 @@ void SDialogAlchemy::Layout() {
     const int32_t size = shape.buttonSize;
     const int32_t bx = frame.x + frame.width + 10;
     const int32_t downY = shape.fullScreen ? frame.y + frame.height - size : frame.y + size + 10;
-    iconButton(up, bx, frame.y, size, more ? "controls/inventory/moreup" : "controls/inventory/itemdescup",
-               more ? "controls/inventory/moreupp" : "controls/inventory/itemdescupp", upCommand, 0);
+    iconButton(up, bx, frame.y, size,
+               more ? "controls/inventory/moreup"_picture : "controls/inventory/itemdescup"_picture,
+               more ? "controls/inventory/moreupp"_picture : "controls/inventory/itemdescupp"_picture,
+               upCommand, 0);
     iconButton(down, bx, downY, size,
-               more ? "controls/inventory/moredown" : "controls/inventory/itemdescdown",
-               more ? "controls/inventory/moredownp" : "controls/inventory/itemdescdownp", downCommand, 0);
+               more ? "controls/inventory/moredown"_picture : "controls/inventory/itemdescdown"_picture,
+               more ? "controls/inventory/moredownp"_picture : "controls/inventory/itemdescdownp"_picture,
+               downCommand, 0);
   };
 
   if (!shape.fullScreen) {
@@ -190,16 +194,18 @@ void SDialogAlchemy::Layout() {
   potionList.Setup(kAlchemyLayoutsBody, 0xFF000000u, nullptr);
   potionList.drawBackground = 0;
   potionList.drawFrame = 0;
-  iconButton(listUpButton, listFrame.x + listFrame.width + 10, listFrame.y, 52, "controls/inventory/moreup",
-             "controls/inventory/moreupp", kCommandListUp, 0, kCommandListUp);
-  iconButton(listDownButton, listUpButton.x, listUpButton.y + 62, 52, "controls/inventory/moredown",
-             "controls/inventory/moredownp", kCommandListDown, 0, kCommandListDown);
+  iconButton(listUpButton, listFrame.x + listFrame.width + 10, listFrame.y, 52,
+             "controls/inventory/moreup"_picture, "controls/inventory/moreupp"_picture, kCommandListUp, 0,
+             kCommandListUp);
+  iconButton(listDownButton, listUpButton.x, listUpButton.y + 62, 52, "controls/inventory/moredown"_picture,
+             "controls/inventory/moredownp"_picture, kCommandListDown, 0, kCommandListDown);
 
   // OK and Cancel, centred under the dialog.
   const int32_t okY = shape.fullScreen ? height - 96 : y + height - ch - 96;
   okButton.AddToWindowAt(this, x + (width - 207) / 2, okY, 96, 76, 0);
-  okButton.SetupIconPair(Picture("controls/inventory/ok"), Picture("controls/inventory/okp"), kCommandOk, 7);
+  okButton.SetupIconPair(Picture("controls/inventory/ok"_picture), Picture("controls/inventory/okp"_picture),
+                         kCommandOk, 7);
   cancelButton.AddToWindowAt(this, okButton.x + 111, okY, 96, 76, 0);
-  cancelButton.SetupIconPair(Picture("controls/inventory/exit"), Picture("controls/inventory/exitp"),
-                             kCommandCancel, 10);
+  cancelButton.SetupIconPair(Picture("controls/inventory/exit"_picture),
+                             Picture("controls/inventory/exitp"_picture), kCommandCancel, 10);
 }

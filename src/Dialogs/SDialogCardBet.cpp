@@ -6,6 +6,7 @@
 
 #include "Controls/CtrlStateBits.h"
 #include "Controls/SPanels.h"
+#include "Core/GamePictures.h"
 #include "Core/NumberText.h"
 #include "Core/ResourcePicture.h"
 #include "Core/SFont.h"
@@ -137,7 +138,7 @@ int32_t SDialogCardBet::Update() {
 
 void SDialogCardBet::Layout(int32_t dialogWidth, int32_t dialogHeight) {
   DialogParts::Centre(*this, dialogWidth, dialogHeight);
-  backgroundImage = Picture("controls/general/background");
+  backgroundImage = Picture("controls/general/background"_picture);
   backgroundPicture = nullptr;
   DialogParts::PlaceStoneFrame(dialogFrame, *this);
   const SControlPictures& pictures = Context().Pictures();
@@ -162,18 +163,18 @@ void SDialogCardBet::Layout(int32_t dialogWidth, int32_t dialogHeight) {
   stakeLabel.bottomColour = 0xFF000000u;
 
   plusButton.AddToWindowAt(this, stakeLabel.x + 125, stakeLabel.y + T / 2 - 49, 44, 44, 0);
-  plusButton.SetupIconPair(Picture("controls/inventory/itemdescup"),
-                           Picture("controls/inventory/itemdescupp"), kCommandPlus, 0);
+  plusButton.SetupIconPair(Picture("controls/inventory/itemdescup"_picture),
+                           Picture("controls/inventory/itemdescupp"_picture), kCommandPlus, 0);
   minusButton.AddToWindowAt(this, plusButton.x, plusButton.y + 54, 44, 44, 0);
-  minusButton.SetupIconPair(Picture("controls/inventory/itemdescdown"),
-                            Picture("controls/inventory/itemdescdownp"), kCommandMinus, 0);
+  minusButton.SetupIconPair(Picture("controls/inventory/itemdescdown"_picture),
+                            Picture("controls/inventory/itemdescdownp"_picture), kCommandMinus, 0);
   maximumButton.AddToWindowAt(this, plusButton.x + 54, plusButton.y, 44, 44, 0);
-  maximumButton.SetupIconPair(Picture("controls/inventory/arrowup10"),
-                              Picture("controls/inventory/arrowup10p"), kCommandMaximum, 0);
+  maximumButton.SetupIconPair(Picture("controls/inventory/arrowup10"_picture),
+                              Picture("controls/inventory/arrowup10p"_picture), kCommandMaximum, 0);
   maximumButton.keyed = 1;
   minimumButton.AddToWindowAt(this, plusButton.x + 54, minusButton.y, 44, 44, 0);
-  minimumButton.SetupIconPair(Picture("controls/inventory/arrowdown10"),
-                              Picture("controls/inventory/arrowdown10p"), kCommandMinimum, 0);
+  minimumButton.SetupIconPair(Picture("controls/inventory/arrowdown10"_picture),
+                              Picture("controls/inventory/arrowdown10p"_picture), kCommandMinimum, 0);
   minimumButton.keyed = 1;
 
   static constexpr const char* kDeckCaption = "Paquet :";
@@ -198,9 +199,9 @@ void SDialogCardBet::Layout(int32_t dialogWidth, int32_t dialogHeight) {
   HighlightDeck();
 
   okButton.AddToWindowAt(this, x + (dialogWidth - 207) / 2, y + dialogHeight - D - 96, 96, 76, 0);
-  okButton.SetupIconPair(Picture("controls/inventory/ok"), Picture("controls/inventory/okp"),
+  okButton.SetupIconPair(Picture("controls/inventory/ok"_picture), Picture("controls/inventory/okp"_picture),
                          DialogParts::kCommandOk, 7);
   cancelButton.AddToWindowAt(this, okButton.x + 111, okButton.y, 96, 76, 0);
-  cancelButton.SetupIconPair(Picture("controls/inventory/exit"), Picture("controls/inventory/exitp"),
-                             DialogParts::kCommandCancel, 10);
+  cancelButton.SetupIconPair(Picture("controls/inventory/exit"_picture),
+                             Picture("controls/inventory/exitp"_picture), DialogParts::kCommandCancel, 10);
 }

@@ -6,6 +6,7 @@
 
 #include "Controls/CtrlStateBits.h"
 #include "Controls/SPanels.h"
+#include "Core/GamePictures.h"
 #include "Core/NumberText.h"
 #include "Core/ResourcePicture.h"
 #include "Core/SFont.h"
@@ -319,7 +320,7 @@ int32_t SDialogEnchant::OnCommand(int32_t command) {
 
 void SDialogEnchant::Layout() {
   ClearChildren();
-  backgroundImage = Picture("controls/general/background");
+  backgroundImage = Picture("controls/general/background"_picture);
   backgroundPicture = nullptr;
   drawBackground = 1;
   const int32_t code = ScreenLayoutCode({"Dialogs/SDialogEnchant", 70});
@@ -387,8 +388,8 @@ void SDialogEnchant::LayoutAt(int32_t dialogWidth, int32_t dialogHeight, int32_t
   };
   auto stoneButton = [&](SButtonCtrl& button, int32_t bx, int32_t by, const char* caption, int32_t command) {
     button.AddToWindowAt(this, bx, by, 232, 52, 0);
-    button.SetupWithPicturePair(Picture("controls/general/stonebutton"),
-                                Picture("controls/general/stonebuttonp"), caption, command, 0);
+    button.SetupWithPicturePair(Picture("controls/general/stonebutton"_picture),
+                                Picture("controls/general/stonebuttonp"_picture), caption, command, 0);
     button.hotkeys.clear();
     button.normalTopColour = kEnchantCaption;
     button.normalBottomColour = DialogParts::kShade;
@@ -416,11 +417,11 @@ void SDialogEnchant::LayoutAt(int32_t dialogWidth, int32_t dialogHeight, int32_t
   enchantmentList.drawBackground = 0;
   enchantmentList.drawFrame = 0;
   upButton.AddToWindowAt(this, l + listW + 5, ty, 52, 52, 0);
-  upButton.SetupIconPair(Picture("controls/inventory/moreup"), Picture("controls/inventory/moreupp"),
-                         kCommandPageUp, 0);
+  upButton.SetupIconPair(Picture("controls/inventory/moreup"_picture),
+                         Picture("controls/inventory/moreupp"_picture), kCommandPageUp, 0);
   downButton.AddToWindowAt(this, l + listW + 5, ty + 62, 52, 52, 0);
-  downButton.SetupIconPair(Picture("controls/inventory/moredown"), Picture("controls/inventory/moredownp"),
-                           kCommandPageDown, 0);
+  downButton.SetupIconPair(Picture("controls/inventory/moredown"_picture),
+                           Picture("controls/inventory/moredownp"_picture), kCommandPageDown, 0);
   if (narrow) {
     const int32_t bx = l + listW - 232;
     stoneButton(addButton, bx, ty + fh + 10, "Ajouter", kCommandAdd);
@@ -439,8 +440,9 @@ void SDialogEnchant::LayoutAt(int32_t dialogWidth, int32_t dialogHeight, int32_t
 
   const int32_t buttonsY = y + height - ch - 96;
   okButton.AddToWindowAt(this, x + (width - 207) / 2, buttonsY, 96, 76, 0);
-  okButton.SetupIconPair(Picture("controls/inventory/ok"), Picture("controls/inventory/okp"), kCommandOk, 7);
+  okButton.SetupIconPair(Picture("controls/inventory/ok"_picture), Picture("controls/inventory/okp"_picture),
+                         kCommandOk, 7);
   cancelButton.AddToWindowAt(this, okButton.x + 111, buttonsY, 96, 76, 0);
-  cancelButton.SetupIconPair(Picture("controls/inventory/exit"), Picture("controls/inventory/exitp"),
-                             kCommandCancel, 10);
+  cancelButton.SetupIconPair(Picture("controls/inventory/exit"_picture),
+                             Picture("controls/inventory/exitp"_picture), kCommandCancel, 10);
 }

@@ -7,6 +7,7 @@
 
 #include "Controls/CtrlStateBits.h"
 #include "Controls/SPanels.h"
+#include "Core/GamePictures.h"
 #include "Core/NumberText.h"
 #include "Core/ResourcePicture.h"
 #include "Core/SFont.h"
@@ -393,7 +394,7 @@ int32_t SDialogEnchantEntryOther::OnCommand(int32_t command) {
 void SDialogEnchantEntryOther::Layout() {
   ClearChildren();
   if (working == nullptr) working = std::make_unique<SEnchantment>();
-  backgroundImage = Picture("controls/general/background");
+  backgroundImage = Picture("controls/general/background"_picture);
   backgroundPicture = nullptr;
   drawBackground = 1;
   const int32_t code = ScreenLayoutCode({"Dialogs/SDialogEnchantEntryOther", 63});
@@ -446,13 +447,15 @@ void SDialogEnchantEntryOther::Layout() {
     box.visibleRows = L > 0 ? rows : 0;
   };
   auto button = [&](SButtonCtrl& b, int32_t bx, int32_t by, int32_t side, const char* picture,
-                    int32_t command, int32_t hotkey) {
+                    const char* pressed, int32_t command, int32_t hotkey) {
     b.AddToWindowAt(this, bx, by, side, side, 0);
-    b.SetupIconPair(Picture(picture), Picture((std::string(picture) + "p").c_str()), command, hotkey);
+    b.SetupIconPair(Picture(picture), Picture(pressed), command, hotkey);
   };
   auto arrows = [&](SButtonCtrl& up, SButtonCtrl& down, int32_t ax, int32_t ay, int32_t upCommand) {
-    button(up, ax, ay, g.arrow, "controls/inventory/moreup", upCommand, 0);
-    button(down, ax, ay + g.arrowGap, g.arrow, "controls/inventory/moredown", upCommand + 1, 0);
+    button(up, ax, ay, g.arrow, "controls/inventory/moreup"_picture, "controls/inventory/moreupp"_picture,
+           upCommand, 0);
+    button(down, ax, ay + g.arrowGap, g.arrow, "controls/inventory/moredown"_picture,
+           "controls/inventory/moredownp"_picture, upCommand + 1, 0);
   };
 
   dialogFrame.AddToWindowAt(this, x, y, width, height, 0);
@@ -504,11 +507,14 @@ void SDialogEnchantEntryOther::Layout() {
   valueFrame.fillColour = DialogParts::kListFill;
   label(valueLabel, fx + 16, vy + 3, 76, kEnchantEntryOtherCaption, 0xFF000000u, nullptr);
   const int32_t by = vy - 8 + (T + 16) / 2 - 49;
-  button(plusOneButton, fx + 110, by, 44, "controls/inventory/itemdescup", kCommandPlusOne, 0);
-  button(minusOneButton, fx + 110, by + g.stepGap, 44, "controls/inventory/itemdescdown", kCommandMinusOne,
-         0);
-  button(plusTenButton, fx + 164, by, 44, "controls/inventory/arrowup10", kCommandPlusTen, 0);
-  button(minusTenButton, fx + 164, by + g.stepGap, 44, "controls/inventory/arrowdown10", kCommandMinusTen, 0);
+  button(plusOneButton, fx + 110, by, 44, "controls/inventory/itemdescup"_picture,
+         "controls/inventory/itemdescupp"_picture, kCommandPlusOne, 0);
+  button(minusOneButton, fx + 110, by + g.stepGap, 44, "controls/inventory/itemdescdown"_picture,
+         "controls/inventory/itemdescdownp"_picture, kCommandMinusOne, 0);
+  button(plusTenButton, fx + 164, by, 44, "controls/inventory/arrowup10"_picture,
+         "controls/inventory/arrowup10p"_picture, kCommandPlusTen, 0);
+  button(minusTenButton, fx + 164, by + g.stepGap, 44, "controls/inventory/arrowdown10"_picture,
+         "controls/inventory/arrowdown10p"_picture, kCommandMinusTen, 0);
 
   // The figures start after the wider of the two captions, so that neither runs into its figure.
   const int32_t wd = std::max(font->GetTextWidth("Disponible"), font->GetTextWidth("N$cessaire"));
@@ -519,10 +525,12 @@ void SDialogEnchantEntryOther::Layout() {
 
   const int32_t buttonsY = y + height - ch - 96;
   const int32_t okX = g.oneColumn ? x + width - cw - 10 - 207 : x + (width - 207) / 2;
-  button(okButton, okX, buttonsY, 96, "controls/inventory/ok", kCommandOk, 7);
+  button(okButton, okX, buttonsY, 96, "controls/inventory/ok"_picture, "controls/inventory/okp"_picture,
+         kCommandOk, 7);
   okButton.width = 96;
   okButton.height = 76;
-  button(cancelButton, okX + 111, buttonsY, 96, "controls/inventory/exit", kCommandCancel, 10);
+  button(cancelButton, okX + 111, buttonsY, 96, "controls/inventory/exit"_picture,
+         "controls/inventory/exitp"_picture, kCommandCancel, 10);
   cancelButton.width = 96;
   cancelButton.height = 76;
 

@@ -5,6 +5,7 @@
 
 #include "Controls/CtrlStateBits.h"
 #include "Controls/SPanels.h"
+#include "Core/GamePictures.h"
 #include "Core/NumberText.h"
 #include "Core/ResourcePicture.h"
 #include "Core/SFont.h"
@@ -244,20 +245,25 @@ void SDialogEnchantEntryWandScroll::PlaceRow(ValueRow& row, int32_t rx, int32_t 
   row.value.topColour = kEnchantEntryWandScrollCaption;
   row.value.bottomColour = 0xFF000000u;
   const int32_t b = v - 8 + (T + 16) / 2 - 49;
-  auto step = [&](SButtonCtrl& button, int32_t bx, int32_t by, const char* picture, int32_t command) {
+  auto step = [&](SButtonCtrl& button, int32_t bx, int32_t by, const char* picture, const char* pressed,
+                  int32_t command) {
     button.AddToWindowAt(this, bx, by, 44, 44, 0);
-    button.SetupIconPair(Picture(picture), Picture((std::string(picture) + "p").c_str()), command, 0);
+    button.SetupIconPair(Picture(picture), Picture(pressed), command, 0);
   };
-  step(row.up, row.frame.x + 110, b, "controls/inventory/itemdescup", up);
-  step(row.down, row.frame.x + 110, b + 54, "controls/inventory/itemdescdown", down);
-  step(row.upTen, row.frame.x + 164, b, "controls/inventory/arrowup10", upTen);
-  step(row.downTen, row.frame.x + 164, b + 54, "controls/inventory/arrowdown10", downTen);
+  step(row.up, row.frame.x + 110, b, "controls/inventory/itemdescup"_picture,
+       "controls/inventory/itemdescupp"_picture, up);
+  step(row.down, row.frame.x + 110, b + 54, "controls/inventory/itemdescdown"_picture,
+       "controls/inventory/itemdescdownp"_picture, down);
+  step(row.upTen, row.frame.x + 164, b, "controls/inventory/arrowup10"_picture,
+       "controls/inventory/arrowup10p"_picture, upTen);
+  step(row.downTen, row.frame.x + 164, b + 54, "controls/inventory/arrowdown10"_picture,
+       "controls/inventory/arrowdown10p"_picture, downTen);
 }
 
 void SDialogEnchantEntryWandScroll::Layout() {
   ClearChildren();
   if (working == nullptr) working = std::make_unique<SEnchantment>();
-  backgroundImage = Picture("controls/general/background");
+  backgroundImage = Picture("controls/general/background"_picture);
   backgroundPicture = nullptr;
   drawBackground = 1;
   const int32_t code = ScreenLayoutCode({"Dialogs/SDialogEnchantEntryWandScroll", 83});
@@ -307,11 +313,11 @@ void SDialogEnchantEntryWandScroll::Layout() {
   spellList.drawBackground = 0;
   spellList.drawFrame = 0;
   upButton.AddToWindowAt(this, l + listW + 5, ly, 52, 52, 0);
-  upButton.SetupIconPair(Picture("controls/inventory/moreup"), Picture("controls/inventory/moreupp"),
-                         kCommandPageUp, 0);
+  upButton.SetupIconPair(Picture("controls/inventory/moreup"_picture),
+                         Picture("controls/inventory/moreupp"_picture), kCommandPageUp, 0);
   downButton.AddToWindowAt(this, l + listW + 5, ly + 62, 52, 52, 0);
-  downButton.SetupIconPair(Picture("controls/inventory/moredown"), Picture("controls/inventory/moredownp"),
-                           kCommandPageDown, 0);
+  downButton.SetupIconPair(Picture("controls/inventory/moredown"_picture),
+                           Picture("controls/inventory/moredownp"_picture), kCommandPageDown, 0);
 
   const int32_t ny = narrow ? ly + fh + 20 : ly + 8 * L + 36;
   const int32_t rowX = narrow ? l : l + 560;
@@ -330,10 +336,11 @@ void SDialogEnchantEntryWandScroll::Layout() {
 
   const int32_t buttonsY = y + height - ch - 96;
   okButton.AddToWindowAt(this, x + (width - 207) / 2, buttonsY, 96, 76, 0);
-  okButton.SetupIconPair(Picture("controls/inventory/ok"), Picture("controls/inventory/okp"), kCommandOk, 7);
+  okButton.SetupIconPair(Picture("controls/inventory/ok"_picture), Picture("controls/inventory/okp"_picture),
+                         kCommandOk, 7);
   cancelButton.AddToWindowAt(this, okButton.x + 111, buttonsY, 96, 76, 0);
-  cancelButton.SetupIconPair(Picture("controls/inventory/exit"), Picture("controls/inventory/exitp"),
-                             kCommandCancel, 10);
+  cancelButton.SetupIconPair(Picture("controls/inventory/exit"_picture),
+                             Picture("controls/inventory/exitp"_picture), kCommandCancel, 10);
 
   FillSpellList();
   UpdateScrollButtons();

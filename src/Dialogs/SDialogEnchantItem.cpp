@@ -5,6 +5,7 @@
 
 #include "Controls/CtrlStateBits.h"
 #include "Controls/SPanels.h"
+#include "Core/GamePictures.h"
 #include "Core/ResourcePicture.h"
 #include "Core/SFont.h"
 #include "Core/String.h"
@@ -289,7 +290,7 @@ void SDialogEnchantItem::SetLimitLine() {
 
 void SDialogEnchantItem::Layout() {
   ClearChildren();
-  backgroundImage = Picture("controls/general/background");
+  backgroundImage = Picture("controls/general/background"_picture);
   backgroundPicture = nullptr;
   drawBackground = 1;
   const int32_t code = ScreenLayoutCode({"Dialogs/SDialogEnchantItem", 69});
@@ -378,19 +379,20 @@ void SDialogEnchantItem::LayoutAt(int32_t dialogWidth, int32_t dialogHeight, int
   label(limitLabel, l, descY + (stacked ? descH : fh) + 15, std::min(1120 - 2 * cw, width - 2 * margin),
         T + L, 0xFFC8C8C8u, DialogParts::kShade);
   pageDownButton.AddToWindowAt(this, l + listW + 5, ly + fh - 52, 52, 52, 0);
-  pageDownButton.SetupIconPair(Picture("controls/inventory/moredown"),
-                               Picture("controls/inventory/moredownp"), kCommandPageDown, 0);
+  pageDownButton.SetupIconPair(Picture("controls/inventory/moredown"_picture),
+                               Picture("controls/inventory/moredownp"_picture), kCommandPageDown, 0);
   pageUpButton.AddToWindowAt(this, l + listW + 5, ly + fh - 114, 52, 52, 0);
-  pageUpButton.SetupIconPair(Picture("controls/inventory/moreup"), Picture("controls/inventory/moreupp"),
-                             kCommandPageUp, 0);
+  pageUpButton.SetupIconPair(Picture("controls/inventory/moreup"_picture),
+                             Picture("controls/inventory/moreupp"_picture), kCommandPageUp, 0);
   frame(descriptionFrame, descX, descY, descW, descH, true);
   descriptionPanel.AddToWindowAt(this, descX + 8, descY + 8, descW - 16, descH - 16, 0);
   descriptionPanel.Setup(0xFFFFFFFFu, 0xFFC8C8C8u, 0xFF000000u, false, 0, 0, 0xFFFFFFFFu, 0xFFFFFFFFu);
 
   const int32_t buttonsY = y + height - ch - 96;
   okButton.AddToWindowAt(this, x + (width - 207) / 2, buttonsY, 96, 76, 0);
-  okButton.SetupIconPair(Picture("controls/inventory/ok"), Picture("controls/inventory/okp"), kCommandOk, 7);
+  okButton.SetupIconPair(Picture("controls/inventory/ok"_picture), Picture("controls/inventory/okp"_picture),
+                         kCommandOk, 7);
   cancelButton.AddToWindowAt(this, okButton.x + 111, buttonsY, 96, 76, 0);
-  cancelButton.SetupIconPair(Picture("controls/inventory/exit"), Picture("controls/inventory/exitp"),
-                             kCommandCancel, 10);
+  cancelButton.SetupIconPair(Picture("controls/inventory/exit"_picture),
+                             Picture("controls/inventory/exitp"_picture), kCommandCancel, 10);
 }

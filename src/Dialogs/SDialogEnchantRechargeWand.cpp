@@ -5,6 +5,7 @@
 #include <string>
 
 #include "Controls/SPanels.h"
+#include "Core/GamePictures.h"
 #include "Core/NumberText.h"
 #include "Core/ResourcePicture.h"
 #include "Core/SFont.h"
@@ -148,7 +149,7 @@ int32_t SDialogEnchantRechargeWand::OnCommand(int32_t command) {
 void SDialogEnchantRechargeWand::Layout() {
   ClearChildren();
   messageBox.Attach(game);
-  backgroundImage = Picture("controls/general/background");
+  backgroundImage = Picture("controls/general/background"_picture);
   backgroundPicture = nullptr;
   drawBackground = 1;
   (void)ScreenLayoutCode({"Dialogs/SDialogEnchantRechargeWand", 63});
@@ -180,8 +181,9 @@ void SDialogEnchantRechargeWand::Layout() {
   label(chargesLabel, t + 2 * T + 50, 0xFFC8C8C8u);
   label(costLabel, t + 3 * T + 60, 0xFFC8C8C8u);
   okButton.AddToWindowAt(this, x + 196, y + kHeight - ch - 96, 96, 76, 0);
-  okButton.SetupIconPair(Picture("controls/inventory/ok"), Picture("controls/inventory/okp"), kCommandOk, 7);
+  okButton.SetupIconPair(Picture("controls/inventory/ok"_picture), Picture("controls/inventory/okp"_picture),
+                         kCommandOk, 7);
   cancelButton.AddToWindowAt(this, x + 307, y + kHeight - ch - 96, 96, 76, 0);
-  cancelButton.SetupIconPair(Picture("controls/inventory/exit"), Picture("controls/inventory/exitp"),
-                             kCommandCancel, 10);
+  cancelButton.SetupIconPair(Picture("controls/inventory/exit"_picture),
+                             Picture("controls/inventory/exitp"_picture), kCommandCancel, 10);
 }

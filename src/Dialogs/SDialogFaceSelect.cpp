@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "Controls/GameKey.h"
+#include "Core/GamePictures.h"
 #include "Core/Preferences.h"
 #include "Core/ResourcePicture.h"
 #include "Core/SFont.h"
@@ -102,22 +103,24 @@ void SDialogFaceSelect::Open() {
   titleLabel.topColour = 0xffffffffu;
   titleLabel.bottomColour = 0xff585858u;
   titleLabel.SetText(kPrompt);
-  portraitFrame.CreateSized(this, "controls/inventory/playerframe", x + 151, y + 111);
+  portraitFrame.CreateSized(this, "controls/inventory/playerframe"_picture, x + 151, y + 111);
   portrait.AddToWindowAt(this, x + 160, y + 120, 128, 128, 0);
   if (code <= 26) {
     previousButton.AddToWindowAt(this, x + 308, y + 140, 44, 44, 0);
-    previousButton.SetupIconPair(Picture("controls/inventory/itemdescup"),
-                                 Picture("controls/inventory/itemdescupp"), kCommandPrevious, kKeyForward);
+    previousButton.SetupIconPair(Picture("controls/inventory/itemdescup"_picture),
+                                 Picture("controls/inventory/itemdescupp"_picture), kCommandPrevious,
+                                 kKeyForward);
     nextButton.AddToWindowAt(this, x + 308, y + 194, 44, 44, 0);
-    nextButton.SetupIconPair(Picture("controls/inventory/itemdescdown"),
-                             Picture("controls/inventory/itemdescdownp"), kCommandNext, kKeyBack);
+    nextButton.SetupIconPair(Picture("controls/inventory/itemdescdown"_picture),
+                             Picture("controls/inventory/itemdescdownp"_picture), kCommandNext, kKeyBack);
   } else {
     previousButton.AddToWindowAt(this, x + 303, y + 120, 52, 52, 0);
-    previousButton.SetupIconPair(Picture("controls/inventory/moreup"), Picture("controls/inventory/moreupp"),
-                                 kCommandPrevious, kKeyForward);
+    previousButton.SetupIconPair(Picture("controls/inventory/moreup"_picture),
+                                 Picture("controls/inventory/moreupp"_picture), kCommandPrevious,
+                                 kKeyForward);
     nextButton.AddToWindowAt(this, x + 303, y + 196, 52, 52, 0);
-    nextButton.SetupIconPair(Picture("controls/inventory/moredown"), Picture("controls/inventory/moredownp"),
-                             kCommandNext, kKeyBack);
+    nextButton.SetupIconPair(Picture("controls/inventory/moredown"_picture),
+                             Picture("controls/inventory/moredownp"_picture), kCommandNext, kKeyBack);
   }
   DialogParts::PlaceOk(okButton, *this, x + 146, y + 314 - ch, kKeyUse);
   DialogParts::PlaceCancel(cancelButton, *this, x + 257, y + 314 - ch);

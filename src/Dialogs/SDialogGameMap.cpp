@@ -6,6 +6,7 @@
 #include "Controls/CtrlStateBits.h"
 #include "Controls/GameKey.h"
 #include "Controls/SGameMapCtrl.h"
+#include "Core/GamePictures.h"
 #include "Core/Preferences.h"
 #include "Core/ResourcePicture.h"
 #include "Core/SFont.h"
@@ -49,25 +50,25 @@ struct GameMapShape {
 GameMapShape MapShapeOf(int32_t code) {
   switch (code) {
     case 19:
-      return {"controls/inventory/background-quests16x9", false, 110, 110, 1400, 850, 52, true, 0};
+      return {"controls/inventory/background-quests16x9"_picture, false, 110, 110, 1400, 850, 52, true, 0};
     case 20:
-      return {"controls/inventory/background-quests16x9", true, 110, 110, 1350, 850, 52, true, 1480};
+      return {"controls/inventory/background-quests16x9"_picture, true, 110, 110, 1350, 850, 52, true, 1480};
     case 21:
     case 24:
     case 26:
-      return {"controls/inventory/background-quests3x4", false, 110, 110, 900, 1000, 76, false, 0};
+      return {"controls/inventory/background-quests3x4"_picture, false, 110, 110, 900, 1000, 76, false, 0};
     case 22:
     case 23:
     case 25:
-      return {"controls/inventory/background-quests4x3", false, 110, 110, 1050, 815, 76, true, 1180};
+      return {"controls/inventory/background-quests4x3"_picture, false, 110, 110, 1050, 815, 76, true, 1180};
     case 27:
-      return {"controls/inventory/background-questsI9x16", true, 50, 90, 650, 940, 76, false, 0};
+      return {"controls/inventory/background-questsI9x16"_picture, true, 50, 90, 650, 940, 76, false, 0};
     case 28:
-      return {"controls/inventory/background-questsI16x9", true, 70, 70, 930, 595, 76, true, 1020};
+      return {"controls/inventory/background-questsI16x9"_picture, true, 70, 70, 930, 595, 76, true, 1020};
     case 29:
-      return {"controls/inventory/background-questsI9x16", true, 50, 90, 650, 730, 76, false, 0};
+      return {"controls/inventory/background-questsI9x16"_picture, true, 50, 90, 650, 730, 76, false, 0};
     default:  // 30; the code was checked before
-      return {"controls/inventory/background-questsI16x9", true, 70, 70, 720, 595, 76, true, 810};
+      return {"controls/inventory/background-questsI16x9"_picture, true, 70, 70, 720, 595, 76, true, 810};
   }
 }
 
@@ -178,16 +179,17 @@ void SDialogGameMap::Layout(int32_t code) {
   PlaceMapLabel(timeLabel, *this, dayX, dayY + t + 10, dayW, t, SLabelCtrl::kAlignLeft);
 
   closeButton.AddToWindowAt(this, closeX, closeY, button, button, 0);
-  closeButton.SetupIconPair(Picture("controls/map/cancel"), Picture("controls/map/cancelp"), kCommandClose,
-                            10);
+  closeButton.SetupIconPair(Picture("controls/map/cancel"_picture), Picture("controls/map/cancelp"_picture),
+                            kCommandClose, 10);
   closeButton.hotkeys = {10, 7};
   closeButton.tooltipText = "Close the map";
   worldButton.AddToWindowAt(this, worldX, worldY, button, button, 0);
-  worldButton.SetupIconPair(Picture("controls/map/world"), Picture("controls/map/worldp"), kCommandWorld, 0);
+  worldButton.SetupIconPair(Picture("controls/map/world"_picture), Picture("controls/map/worldp"_picture),
+                            kCommandWorld, 0);
   worldButton.tooltipText = "The world map";
   regionButton.AddToWindowAt(this, worldX, worldY, button, button, 0);
-  regionButton.SetupIconPair(Picture("controls/map/local"), Picture("controls/map/localp"), kCommandRegion,
-                             0);
+  regionButton.SetupIconPair(Picture("controls/map/local"_picture), Picture("controls/map/localp"_picture),
+                             kCommandRegion, 0);
   regionButton.tooltipText = "The map of this region";
 
   PlaceMapLabel(hintLabel, *this, a, belowMap, mw, t, SLabelCtrl::kAlignLeft);

@@ -2,6 +2,7 @@
 
 #include "Controls/GameKey.h"
 #include "Controls/SPanels.h"
+#include "Core/GamePictures.h"
 #include "Core/ResourcePicture.h"
 #include "Daxo/Graphics/Image.h"
 #include "Daxo/Memory/FatalError.h"
@@ -23,36 +24,36 @@ struct ReadLayout {
 ReadLayout ReadLayoutOf(int32_t code) {
   switch (code) {
     case 19:
-      return {"controls/inventory/background-book16x9", "controls/inventory/background16x9",
-              "controls/inventory/background-quests16x9", 0, 0};
+      return {"controls/inventory/background-book16x9"_picture, "controls/inventory/background16x9"_picture,
+              "controls/inventory/background-quests16x9"_picture, 0, 0};
     case 20:
-      return {"controls/inventory/background-book16x9", "controls/inventory/background16x10",
-              "controls/inventory/background-quests16x9", -1, -1};
+      return {"controls/inventory/background-book16x9"_picture, "controls/inventory/background16x10"_picture,
+              "controls/inventory/background-quests16x9"_picture, -1, -1};
     case 21:
-      return {"controls/inventory/background-book3x4", "controls/inventory/background3x4",
-              "controls/inventory/background-quests3x4", 0, 0};
+      return {"controls/inventory/background-book3x4"_picture, "controls/inventory/background3x4"_picture,
+              "controls/inventory/background-quests3x4"_picture, 0, 0};
     case 22:
-      return {"controls/inventory/background-book4x3", "controls/inventory/background4x3",
-              "controls/inventory/background-quests4x3", 0, 0};
+      return {"controls/inventory/background-book4x3"_picture, "controls/inventory/background4x3"_picture,
+              "controls/inventory/background-quests4x3"_picture, 0, 0};
     case 23:
-      return {"controls/inventory/background-book16x9", "controls/inventory/background16x9",
-              "controls/inventory/background-quests16x9", 1920, 1080};
+      return {"controls/inventory/background-book16x9"_picture, "controls/inventory/background16x9"_picture,
+              "controls/inventory/background-quests16x9"_picture, 1920, 1080};
     case 24:
-      return {"controls/inventory/background-book3x4", "controls/inventory/background9x16",
-              "controls/inventory/background-quests9x16", 1080, 1920};
+      return {"controls/inventory/background-book3x4"_picture, "controls/inventory/background9x16"_picture,
+              "controls/inventory/background-quests9x16"_picture, 1080, 1920};
     case 25:
-      return {"controls/inventory/background-book16x9", "controls/inventory/background16x10",
-              "controls/inventory/background-quests16x9", 1728, 1080};
+      return {"controls/inventory/background-book16x9"_picture, "controls/inventory/background16x10"_picture,
+              "controls/inventory/background-quests16x9"_picture, 1728, 1080};
     case 26:
-      return {"controls/inventory/background-book3x4", "controls/inventory/background10x16",
-              "controls/inventory/background-quests9x16", 1080, 1728};
+      return {"controls/inventory/background-book3x4"_picture, "controls/inventory/background10x16"_picture,
+              "controls/inventory/background-quests9x16"_picture, 1080, 1728};
     case 27:
     case 29:
-      return {"controls/inventory/background-bookI9x16", "controls/inventory/backgroundI9x16",
-              "controls/inventory/background-questsI9x16", -1, -1};
+      return {"controls/inventory/background-bookI9x16"_picture, "controls/inventory/backgroundI9x16"_picture,
+              "controls/inventory/background-questsI9x16"_picture, -1, -1};
     default:
-      return {"controls/inventory/background-bookI16x9", "controls/inventory/backgroundI16x9",
-              "controls/inventory/background-questsI16x9", -1, -1};
+      return {"controls/inventory/background-bookI16x9"_picture, "controls/inventory/backgroundI16x9"_picture,
+              "controls/inventory/background-questsI16x9"_picture, -1, -1};
   }
 }
 
@@ -185,8 +186,8 @@ void SDialogItemRead::Open() {
   textPanel.gapAfterTitle = 1;
 
   closeButton.AddToWindowAt(this, closeX, closeY, 96, 76, 0);
-  closeButton.SetupIconPair(Picture("controls/inventory/bookok"), Picture("controls/inventory/bookokp"),
-                            kCommandClose, kKeyUse);
+  closeButton.SetupIconPair(Picture("controls/inventory/bookok"_picture),
+                            Picture("controls/inventory/bookokp"_picture), kCommandClose, kKeyUse);
   closeButton.hotkeys.push_back(kKeyCancel);
 
   int32_t prevX = closeX;
@@ -206,12 +207,13 @@ void SDialogItemRead::Open() {
     nextY = closeY;
   }
   previousButton.AddToWindowAt(this, prevX, prevY, size, size, 0);
-  previousButton.SetupIconPair(Picture("controls/inventory/spellmoreup"),
-                               Picture("controls/inventory/spellmoreupp"), kCommandPreviousPage, kKeyForward);
+  previousButton.SetupIconPair(Picture("controls/inventory/spellmoreup"_picture),
+                               Picture("controls/inventory/spellmoreupp"_picture), kCommandPreviousPage,
+                               kKeyForward);
   previousButton.hotkeys.push_back(kKeyPageUp);
   nextButton.AddToWindowAt(this, nextX, nextY, size, size, 0);
-  nextButton.SetupIconPair(Picture("controls/inventory/spellmoredown"),
-                           Picture("controls/inventory/spellmoredownp"), kCommandNextPage, kKeyBack);
+  nextButton.SetupIconPair(Picture("controls/inventory/spellmoredown"_picture),
+                           Picture("controls/inventory/spellmoredownp"_picture), kCommandNextPage, kKeyBack);
   nextButton.hotkeys.push_back(kKeyPageDown);
 }
 

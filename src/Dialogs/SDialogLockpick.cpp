@@ -6,6 +6,7 @@
 #include "Controls/CtrlStateBits.h"
 #include "Controls/GameKey.h"
 #include "Controls/SPanels.h"
+#include "Core/GamePictures.h"
 #include "Core/Random.h"
 #include "Core/ResourcePicture.h"
 #include "Core/SFont.h"
@@ -117,11 +118,11 @@ void SDialogLockpick::Layout() {
   pickPicture.AddToWindowAt(this, x + 42, y + 72 + t, 100, 100, 0);
 
   previousButton.AddToWindowAt(this, x + 164, y + 60 + t, 44, 44, 0);
-  previousButton.SetupIconPair(Picture("controls/inventory/itemdescup"),
-                               Picture("controls/inventory/itemdescupp"), kCommandPrevious, 0);
+  previousButton.SetupIconPair(Picture("controls/inventory/itemdescup"_picture),
+                               Picture("controls/inventory/itemdescupp"_picture), kCommandPrevious, 0);
   nextButton.AddToWindowAt(this, x + 164, y + 114 + t, 44, 44, 0);
-  nextButton.SetupIconPair(Picture("controls/inventory/itemdescdown"),
-                           Picture("controls/inventory/itemdescdownp"), kCommandNext, 0);
+  nextButton.SetupIconPair(Picture("controls/inventory/itemdescdown"_picture),
+                           Picture("controls/inventory/itemdescdownp"_picture), kCommandNext, 0);
 
   darkFrame(textFrame, x + 224, y + 60 + t, 500, 2 * lh + 16);
   pickText.AddToWindowAt(this, x + 232, y + 68 + t, 484, 2 * lh, 0);
@@ -134,11 +135,11 @@ void SDialogLockpick::Layout() {
   chanceLabel.SetText("");
 
   tryButton.AddToWindowAt(this, x + 273, y + 354, 96, 76, 0);
-  tryButton.SetupIconPair(Picture("controls/general/lockpick"), Picture("controls/general/lockpickp"),
-                          kCommandTry, kKeyUse);
+  tryButton.SetupIconPair(Picture("controls/general/lockpick"_picture),
+                          Picture("controls/general/lockpickp"_picture), kCommandTry, kKeyUse);
   giveUpButton.AddToWindowAt(this, x + 384, y + 354, 96, 76, 0);
-  giveUpButton.SetupIconPair(Picture("controls/inventory/exit"), Picture("controls/inventory/exitp"),
-                             kCommandGiveUp, kKeyCancel);
+  giveUpButton.SetupIconPair(Picture("controls/inventory/exit"_picture),
+                             Picture("controls/inventory/exitp"_picture), kCommandGiveUp, kKeyCancel);
 }
 
 void SDialogLockpick::AddToolEntry(const SItemType* type, SItemEntry* item) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "Controls/GameKey.h"
+#include "Core/GamePictures.h"
 #include "Core/Preferences.h"
 #include "Core/SFont.h"
 #include "Daxo/Graphics/Image.h"
@@ -67,11 +68,11 @@ std::map<std::string, int32_t> MakeCategories() {
 }
 
 constexpr const char* kPotionTabPictures[SDialogPotion::kCategories][2] = {
-    {"controls/potioncats/healing", "controls/potioncats/healingb"},
-    {"controls/potioncats/curing", "controls/potioncats/curingb"},
-    {"controls/potioncats/protection", "controls/potioncats/protectionb"},
-    {"controls/potioncats/boost", "controls/potioncats/boostb"},
-    {"controls/potioncats/others", "controls/potioncats/othersb"}};
+    {"controls/potioncats/healing"_picture, "controls/potioncats/healingb"_picture},
+    {"controls/potioncats/curing"_picture, "controls/potioncats/curingb"_picture},
+    {"controls/potioncats/protection"_picture, "controls/potioncats/protectionb"_picture},
+    {"controls/potioncats/boost"_picture, "controls/potioncats/boostb"_picture},
+    {"controls/potioncats/others"_picture, "controls/potioncats/othersb"_picture}};
 
 constexpr const char* kEmptyMessages[SDialogPotion::kCategories] = {
     "Vous n'avez plus de potion de soin ou de mana.", "Vous n'avez aucune potion de gu$rison.",
@@ -95,24 +96,25 @@ struct Group {
 const std::map<std::string, int32_t> PotionCategories = MakeCategories();
 
 const SDialogTabbedList::Look& SDialogPotion::GetLook() const {
-  static const Look look{"Dialogs/SDialogPotion",
-                         265,
-                         "controls/game/potionback",
-                         kCategories,
-                         kPotionTabPictures,
-                         kPotionTabCommands,
-                         {"controls/game/potiondrink", "controls/game/potiondrinkp"},
-                         {"controls/game/potioncancel", "controls/game/potioncancelp"},
-                         {"controls/inventory/potionmoreup", "controls/inventory/potionmoreupp"},
-                         {"controls/inventory/potionmoredown", "controls/inventory/potionmoredownp"},
-                         kCommandDrink,
-                         kCommandClose,
-                         kCommandPageUp,
-                         kCommandPageDown,
-                         kCommandList,
-                         kCommandSort,
-                         kKeyDrink,
-                         0xffb0a091u};
+  static const Look look{
+      "Dialogs/SDialogPotion",
+      265,
+      "controls/game/potionback"_picture,
+      kCategories,
+      kPotionTabPictures,
+      kPotionTabCommands,
+      {"controls/game/potiondrink"_picture, "controls/game/potiondrinkp"_picture},
+      {"controls/game/potioncancel"_picture, "controls/game/potioncancelp"_picture},
+      {"controls/inventory/potionmoreup"_picture, "controls/inventory/potionmoreupp"_picture},
+      {"controls/inventory/potionmoredown"_picture, "controls/inventory/potionmoredownp"_picture},
+      kCommandDrink,
+      kCommandClose,
+      kCommandPageUp,
+      kCommandPageDown,
+      kCommandList,
+      kCommandSort,
+      kKeyDrink,
+      0xffb0a091u};
   return look;
 }
 

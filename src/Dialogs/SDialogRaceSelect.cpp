@@ -3,6 +3,7 @@
 #include <string>
 
 #include "Controls/GameKey.h"
+#include "Core/GamePictures.h"
 #include "Core/SFont.h"
 #include "Dialogs/DialogParts.h"
 #include "Game/SControlPictures.h"
@@ -127,7 +128,7 @@ void SDialogRaceSelect::Layout(int32_t code) {
 
   // A 144-pixel frame, less one pixel, centred right of the separator; the picture 9 pixels inside.
   const int32_t frameX = x + l.separatorX + (l.width - l.separatorX - 144) / 2 - 1;
-  portraitFrame.CreateSized(this, "controls/inventory/playerframe", frameX, y + 41);
+  portraitFrame.CreateSized(this, "controls/inventory/playerframe"_picture, frameX, y + 41);
   racePicture.CreateFromPicture(this, nullptr, frameX + 9, y + 50, 128, 128);
   racePicture.fill = 0;
 

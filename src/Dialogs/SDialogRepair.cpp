@@ -6,6 +6,7 @@
 
 #include "Controls/CtrlStateBits.h"
 #include "Controls/SPanels.h"
+#include "Core/GamePictures.h"
 #include "Core/Random.h"
 #include "Core/ResourcePicture.h"
 #include "Core/SFont.h"
@@ -272,7 +273,7 @@ void SDialogRepair::LayoutAt(int32_t dialogWidth, int32_t dialogHeight) {
   centreOnScreen = 1;
   x = (Context().LogicalWidth() - width) / 2;
   y = (Context().LogicalHeight() - height) / 2;
-  backgroundImage = Picture("controls/general/background");
+  backgroundImage = Picture("controls/general/background"_picture);
   backgroundPicture = nullptr;
   drawBackground = 1;
   const int32_t T = font->GetTextHeight();
@@ -315,11 +316,12 @@ void SDialogRepair::LayoutAt(int32_t dialogWidth, int32_t dialogHeight) {
   darkFrame(toolFrame, toolPromptLabel.x, toolPromptLabel.y + T + 12, 124, 124);
   toolIcon.AddToWindowAt(this, toolFrame.x + 12, toolFrame.y + 12, 100, 100, 0);
   previousToolButton.AddToWindowAt(this, toolFrame.x + 134, toolFrame.y, 44, 44, 0);
-  previousToolButton.SetupIconPair(Picture("controls/inventory/itemdescup"),
-                                   Picture("controls/inventory/itemdescupp"), kCommandPreviousTool, 0);
+  previousToolButton.SetupIconPair(Picture("controls/inventory/itemdescup"_picture),
+                                   Picture("controls/inventory/itemdescupp"_picture), kCommandPreviousTool,
+                                   0);
   nextToolButton.AddToWindowAt(this, toolFrame.x + 134, toolFrame.y + 54, 44, 44, 0);
-  nextToolButton.SetupIconPair(Picture("controls/inventory/itemdescdown"),
-                               Picture("controls/inventory/itemdescdownp"), kCommandNextTool, 0);
+  nextToolButton.SetupIconPair(Picture("controls/inventory/itemdescdown"_picture),
+                               Picture("controls/inventory/itemdescdownp"_picture), kCommandNextTool, 0);
   const int32_t toolTextWidth = std::min(600, x + width - margin - (toolFrame.x + 194));
   darkFrame(toolTextFrame, toolFrame.x + 194, toolFrame.y, toolTextWidth, 2 * L + 16);
   toolText.AddToWindowAt(this, toolTextFrame.x + 8, toolTextFrame.y + 8, toolTextWidth - 16, 2 * L, 0);
@@ -339,16 +341,16 @@ void SDialogRepair::LayoutAt(int32_t dialogWidth, int32_t dialogHeight) {
   itemList.sideColumnWidth = kDetailWidth;
 
   pageUpButton.AddToWindowAt(this, listFrame.x + listFrame.width + 10, listFrame.y, 52, 52, 0);
-  pageUpButton.SetupIconPair(Picture("controls/inventory/moreup"), Picture("controls/inventory/moreupp"),
-                             kCommandPageUp, 0);
+  pageUpButton.SetupIconPair(Picture("controls/inventory/moreup"_picture),
+                             Picture("controls/inventory/moreupp"_picture), kCommandPageUp, 0);
   pageDownButton.AddToWindowAt(this, pageUpButton.x, pageUpButton.y + 62, 52, 52, 0);
-  pageDownButton.SetupIconPair(Picture("controls/inventory/moredown"),
-                               Picture("controls/inventory/moredownp"), kCommandPageDown, 0);
+  pageDownButton.SetupIconPair(Picture("controls/inventory/moredown"_picture),
+                               Picture("controls/inventory/moredownp"_picture), kCommandPageDown, 0);
 
   repairButton.AddToWindowAt(this, x + (width - 207) / 2, y + height - D - 96, 96, 76, 0);
-  repairButton.SetupIconPair(Picture("controls/inventory/repair"), Picture("controls/inventory/repairp"),
-                             kCommandRepair, 7);
+  repairButton.SetupIconPair(Picture("controls/inventory/repair"_picture),
+                             Picture("controls/inventory/repairp"_picture), kCommandRepair, 7);
   closeButton.AddToWindowAt(this, repairButton.x + 111, repairButton.y, 96, 76, 0);
-  closeButton.SetupIconPair(Picture("controls/inventory/exit"), Picture("controls/inventory/exitp"),
-                            kCommandClose, 10);
+  closeButton.SetupIconPair(Picture("controls/inventory/exit"_picture),
+                            Picture("controls/inventory/exitp"_picture), kCommandClose, 10);
 }

@@ -6,6 +6,7 @@
 
 #include "Controls/CtrlStateBits.h"
 #include "Controls/SPanels.h"
+#include "Core/GamePictures.h"
 #include "Core/NumberText.h"
 #include "Core/ResourcePicture.h"
 #include "Core/SFont.h"
@@ -188,7 +189,7 @@ void SDialogRepairShop::LayoutAt(int32_t dialogWidth, int32_t dialogHeight) {
   centreOnScreen = 1;
   x = (Context().LogicalWidth() - width) / 2;
   y = (Context().LogicalHeight() - height) / 2;
-  backgroundImage = Picture("controls/general/background");
+  backgroundImage = Picture("controls/general/background"_picture);
   backgroundPicture = nullptr;
   drawBackground = 1;
   const int32_t T = font->GetTextHeight();
@@ -230,11 +231,11 @@ void SDialogRepairShop::LayoutAt(int32_t dialogWidth, int32_t dialogHeight) {
   itemList.sideColumnWidth = 200;
 
   pageUpButton.AddToWindowAt(this, listFrame.x + listFrame.width + 10, listFrame.y, 52, 52, 0);
-  pageUpButton.SetupIconPair(Picture("controls/inventory/moreup"), Picture("controls/inventory/moreupp"),
-                             kCommandPageUp, 0);
+  pageUpButton.SetupIconPair(Picture("controls/inventory/moreup"_picture),
+                             Picture("controls/inventory/moreupp"_picture), kCommandPageUp, 0);
   pageDownButton.AddToWindowAt(this, pageUpButton.x, pageUpButton.y + 62, 52, 52, 0);
-  pageDownButton.SetupIconPair(Picture("controls/inventory/moredown"),
-                               Picture("controls/inventory/moredownp"), kCommandPageDown, 0);
+  pageDownButton.SetupIconPair(Picture("controls/inventory/moredown"_picture),
+                               Picture("controls/inventory/moredownp"_picture), kCommandPageDown, 0);
 
   goldLabel.AddToWindowAt(this, listFrame.x, listFrame.y + listFrame.height + 40, 600, T, 0);
   goldLabel.align = SLabelCtrl::kAlignLeft;
@@ -242,9 +243,9 @@ void SDialogRepairShop::LayoutAt(int32_t dialogWidth, int32_t dialogHeight) {
   goldLabel.bottomColour = 0xFF000000u;
 
   repairButton.AddToWindowAt(this, x + (width - 207) / 2, y + height - D - 96, 96, 76, 0);
-  repairButton.SetupIconPair(Picture("controls/inventory/repair"), Picture("controls/inventory/repairp"),
-                             kCommandRepair, 7);
+  repairButton.SetupIconPair(Picture("controls/inventory/repair"_picture),
+                             Picture("controls/inventory/repairp"_picture), kCommandRepair, 7);
   closeButton.AddToWindowAt(this, repairButton.x + 111, repairButton.y, 96, 76, 0);
-  closeButton.SetupIconPair(Picture("controls/inventory/exit"), Picture("controls/inventory/exitp"),
-                            kCommandClose, 10);
+  closeButton.SetupIconPair(Picture("controls/inventory/exit"_picture),
+                            Picture("controls/inventory/exitp"_picture), kCommandClose, 10);
 }

@@ -7,6 +7,7 @@
 
 #include "Controls/CtrlStateBits.h"
 #include "Controls/SPanels.h"
+#include "Core/GamePictures.h"
 #include "Core/ResourcePicture.h"
 #include "Core/SFont.h"
 #include "Daxo/Graphics/Image.h"
@@ -41,12 +42,12 @@ constexpr const char* kCampRested = "Votre sant$ et votre mana sont enti*rement 
 
 // Screen layout codes 19 to 30.
 constexpr const char* kRestBackgrounds[12] = {
-    "controls/inventory/background16x9",  "controls/inventory/background16x10",
-    "controls/inventory/background3x4",   "controls/inventory/background4x3",
-    "controls/inventory/background16x9",  "controls/inventory/background9x16",
-    "controls/inventory/background16x10", "controls/inventory/background10x16",
-    "controls/inventory/backgroundI9x16", "controls/inventory/backgroundI16x9",
-    "controls/inventory/backgroundI9x16", "controls/inventory/backgroundI16x9",
+    "controls/inventory/background16x9"_picture,  "controls/inventory/background16x10"_picture,
+    "controls/inventory/background3x4"_picture,   "controls/inventory/background4x3"_picture,
+    "controls/inventory/background16x9"_picture,  "controls/inventory/background9x16"_picture,
+    "controls/inventory/background16x10"_picture, "controls/inventory/background10x16"_picture,
+    "controls/inventory/backgroundI9x16"_picture, "controls/inventory/backgroundI16x9"_picture,
+    "controls/inventory/backgroundI9x16"_picture, "controls/inventory/backgroundI16x9"_picture,
 };
 
 void PlaceRestLabel(SLabelCtrl& label, SWindow& window, int32_t x, int32_t y, int32_t w, int32_t h,
@@ -222,7 +223,8 @@ void SDialogRest::BuildWide(int32_t frameX, int32_t frameWidth, int32_t titleIns
   PlaceRestLabel(outcomeLabel, *this, tx, hourLabel.y + T + kRowGap, 600, 400, SLabelCtrl::kAlignCentre,
                  0xFFC8C8C8u, "");
   okButton.AddToWindowAt(this, tx + 300 - 48, F.y + F.height - D - 106, 96, 76, kCommandOk);
-  okButton.SetupIconPair(Picture("controls/inventory/ok"), Picture("controls/inventory/okp"), kCommandOk, 7);
+  okButton.SetupIconPair(Picture("controls/inventory/ok"_picture), Picture("controls/inventory/okp"_picture),
+                         kCommandOk, 7);
   okButton.hotkeys.push_back(10);
 }
 
@@ -271,6 +273,7 @@ void SDialogRest::BuildTall(int32_t frameX, int32_t frameY, int32_t fireSize, bo
   PlaceRestLabel(outcomeLabel, *this, tx, outcomeY, column, std::max(T, std::min(400, okY - 10 - outcomeY)),
                  SLabelCtrl::kAlignCentre, 0xFFC8C8C8u, "");
   okButton.AddToWindowAt(this, tx + column / 2 - 48, okY, 96, 76, kCommandOk);
-  okButton.SetupIconPair(Picture("controls/inventory/ok"), Picture("controls/inventory/okp"), kCommandOk, 7);
+  okButton.SetupIconPair(Picture("controls/inventory/ok"_picture), Picture("controls/inventory/okp"_picture),
+                         kCommandOk, 7);
   okButton.hotkeys.push_back(10);
 }

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "Controls/SPanels.h"
+#include "Core/GamePictures.h"
 #include "Core/Preferences.h"
 #include "Core/ResourcePicture.h"
 #include "Daxo/Graphics/Image.h"
@@ -40,7 +41,7 @@ struct ShipTravelArrangement {
 
 ShipTravelArrangement ArrangementOf(int32_t code) {
   const ShipTravelArrangement landscape16x9{
-      "controls/inventory/background16x9", 300, 150, 600, 300, false, 100, 100, 844, true, 0, 0, 0};
+      "controls/inventory/background16x9"_picture, 300, 150, 600, 300, false, 100, 100, 844, true, 0, 0, 0};
   ShipTravelArrangement a = landscape16x9;
   auto portrait = [](const char* background, int32_t left, int32_t top, int32_t less) {
     return ShipTravelArrangement{background, left, top, 2 * left, less, true, 0, 0, 0, true, 100, 552, 290};
@@ -58,43 +59,43 @@ ShipTravelArrangement ArrangementOf(int32_t code) {
     case 19:
       break;
     case 20:
-      a = wide("controls/inventory/background16x10", 200, 150);
+      a = wide("controls/inventory/background16x10"_picture, 200, 150);
       break;
     case 21:
-      a = portrait("controls/inventory/background3x4", 120, 150, 300);
+      a = portrait("controls/inventory/background3x4"_picture, 120, 150, 300);
       break;
     case 22:
-      a = wide("controls/inventory/background4x3", 150, 150);
+      a = wide("controls/inventory/background4x3"_picture, 150, 150);
       break;
     case 23:
-      a = wide("controls/inventory/background16x9", 150, 150);
+      a = wide("controls/inventory/background16x9"_picture, 150, 150);
       break;
     case 24:
-      a = portrait("controls/inventory/background9x16", 120, 150, 300);
+      a = portrait("controls/inventory/background9x16"_picture, 120, 150, 300);
       break;
     case 25:
-      a = wide("controls/inventory/background16x10", 150, 150);
+      a = wide("controls/inventory/background16x10"_picture, 150, 150);
       break;
     case 26:
-      a = portrait("controls/inventory/background10x16", 120, 150, 300);
+      a = portrait("controls/inventory/background10x16"_picture, 120, 150, 300);
       break;
     case 27:
-      a = portrait("controls/inventory/backgroundI9x16", 30, 30, 60);
+      a = portrait("controls/inventory/backgroundI9x16"_picture, 30, 30, 60);
       break;
     case 28:
-      a = wide("controls/inventory/backgroundI16x9", 30, 30);
+      a = wide("controls/inventory/backgroundI16x9"_picture, 30, 30);
       a.cornerOffset = false;
       a.textGap = 70;
       a.textLess = 784;
       break;
     case 29:
-      a = portrait("controls/inventory/backgroundI9x16", 20, 20, 40);
+      a = portrait("controls/inventory/backgroundI9x16"_picture, 20, 20, 40);
       a.frameTop = 80;
       a.textBelow = 532;
       a.textHeight = 280;
       break;
     default:  // 30; the caller has refused anything outside 19..30
-      a = wide("controls/inventory/backgroundI16x9", 20, 20);
+      a = wide("controls/inventory/backgroundI16x9"_picture, 20, 20);
       a.cornerOffset = false;
       a.frameLeft = 50;
       a.textGap = 70;
@@ -181,8 +182,8 @@ void SDialogShipTravel::Layout() {
 
   continueButton.AddToWindowAt(this, tx + (tw - kShipTravelButtonWidth) / 2, oy + oh - 126 - c,
                                kShipTravelButtonWidth, kShipTravelButtonHeight, 0);
-  continueButton.SetupIconPair(Picture("controls/inventory/ok"), Picture("controls/inventory/okp"),
-                               kCommandContinue, 7);
+  continueButton.SetupIconPair(Picture("controls/inventory/ok"_picture),
+                               Picture("controls/inventory/okp"_picture), kCommandContinue, 7);
 }
 
 SExplorationHost* SDialogShipTravel::Host() const {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "Controls/GameKey.h"
+#include "Core/GamePictures.h"
 #include "Core/Preferences.h"
 #include "Core/SFont.h"
 #include "Core/String.h"
@@ -22,14 +23,14 @@
 namespace {
 
 constexpr const char* kSpellbookTabPictures[SDialogSpellbook::kTabs][2] = {
-    {"controls/spellcats/heal", "controls/spellcats/healp"},
-    {"controls/spellcats/prot", "controls/spellcats/protp"},
-    {"controls/spellcats/attack", "controls/spellcats/attackp"},
-    {"controls/spellcats/mind", "controls/spellcats/mindp"},
-    {"controls/spellcats/undead", "controls/spellcats/undeadp"},
-    {"controls/spellcats/env", "controls/spellcats/envp"},
-    {"controls/spellcats/item", "controls/spellcats/itemp"},
-    {"controls/spellcats/scroll", "controls/spellcats/scrollp"}};
+    {"controls/spellcats/heal"_picture, "controls/spellcats/healp"_picture},
+    {"controls/spellcats/prot"_picture, "controls/spellcats/protp"_picture},
+    {"controls/spellcats/attack"_picture, "controls/spellcats/attackp"_picture},
+    {"controls/spellcats/mind"_picture, "controls/spellcats/mindp"_picture},
+    {"controls/spellcats/undead"_picture, "controls/spellcats/undeadp"_picture},
+    {"controls/spellcats/env"_picture, "controls/spellcats/envp"_picture},
+    {"controls/spellcats/item"_picture, "controls/spellcats/itemp"_picture},
+    {"controls/spellcats/scroll"_picture, "controls/spellcats/scrollp"_picture}};
 
 constexpr const char* kUndeadHealing = "Les morts-vivants ne peuvent poss$der de sorts de soin.";
 constexpr const char* kNoUndeadSpells = "Vous ne pouvez apprendre les sorts des morts-vivants.";
@@ -61,24 +62,25 @@ std::string OwnSpellName(const SItemEntry& entry) {
 }  // namespace
 
 const SDialogTabbedList::Look& SDialogSpellbook::GetLook() const {
-  static const Look look{"Dialogs/SDialogSpellbook",
-                         227,
-                         "controls/game/spellback",
-                         kTabs,
-                         kSpellbookTabPictures,
-                         kSpellbookTabCommands,
-                         {"controls/game/spellbookcast", "controls/game/spellbookcastp"},
-                         {"controls/game/spellbookcancel", "controls/game/spellbookcancelp"},
-                         {"controls/inventory/spellmoreup2", "controls/inventory/spellmoreup2p"},
-                         {"controls/inventory/spellmoredown2", "controls/inventory/spellmoredown2p"},
-                         kCommandCast,
-                         kCommandClose,
-                         kCommandPageUp,
-                         kCommandPageDown,
-                         kCommandList,
-                         kCommandSort,
-                         kKeyCast,
-                         0xff8c7db6u};
+  static const Look look{
+      "Dialogs/SDialogSpellbook",
+      227,
+      "controls/game/spellback"_picture,
+      kTabs,
+      kSpellbookTabPictures,
+      kSpellbookTabCommands,
+      {"controls/game/spellbookcast"_picture, "controls/game/spellbookcastp"_picture},
+      {"controls/game/spellbookcancel"_picture, "controls/game/spellbookcancelp"_picture},
+      {"controls/inventory/spellmoreup2"_picture, "controls/inventory/spellmoreup2p"_picture},
+      {"controls/inventory/spellmoredown2"_picture, "controls/inventory/spellmoredown2p"_picture},
+      kCommandCast,
+      kCommandClose,
+      kCommandPageUp,
+      kCommandPageDown,
+      kCommandList,
+      kCommandSort,
+      kKeyCast,
+      0xff8c7db6u};
   return look;
 }
 

@@ -5,6 +5,7 @@
 
 #include "Controls/CtrlStateBits.h"
 #include "Controls/GameKey.h"
+#include "Core/GamePictures.h"
 #include "Core/ResourcePicture.h"
 #include "Core/SFont.h"
 #include "Daxo/Graphics/Image.h"
@@ -22,7 +23,7 @@ constexpr int32_t kTabbedListNamedSoundLevel = 10;
 }  // namespace
 
 const Daxo::Image* SDialogTabbedList::CheckBoxPicture() {
-  return Picture("controls/general/checkbox-off");
+  return Picture("controls/general/checkbox-off"_picture);
 }
 
 void SDialogTabbedList::Attach(SGame* owner) {

@@ -6,6 +6,7 @@
 
 #include "Controls/CtrlStateBits.h"
 #include "Controls/SPanels.h"
+#include "Core/GamePictures.h"
 #include "Core/NumberText.h"
 #include "Core/Preferences.h"
 #include "Core/ResourcePicture.h"
@@ -164,7 +165,7 @@ void SDialogTraining::LayoutAt(int32_t dialogWidth, int32_t dialogHeight) {
   centreOnScreen = 1;
   x = (Context().LogicalWidth() - width) / 2;
   y = (Context().LogicalHeight() - height) / 2;
-  backgroundImage = Picture("controls/general/background");
+  backgroundImage = Picture("controls/general/background"_picture);
   backgroundPicture = nullptr;
   drawBackground = 1;
   const int32_t T = font->GetTextHeight();
@@ -189,9 +190,9 @@ void SDialogTraining::LayoutAt(int32_t dialogWidth, int32_t dialogHeight) {
   PlaceTrainingLabel(goldLabel, *this, titleLabel.x, messageLabel.y + T + 10, w, T, SLabelCtrl::kAlignCentre,
                      0xFFC8C8C8u);
   trainButton.AddToWindowAt(this, x + (width - 202) / 2, y + height - D - 96, 96, 76, 0);
-  trainButton.SetupIconPair(Picture("controls/inventory/ok"), Picture("controls/inventory/okp"),
-                            kCommandTrain, 7);
+  trainButton.SetupIconPair(Picture("controls/inventory/ok"_picture),
+                            Picture("controls/inventory/okp"_picture), kCommandTrain, 7);
   closeButton.AddToWindowAt(this, trainButton.x + 106, trainButton.y, 96, 76, 0);
-  closeButton.SetupIconPair(Picture("controls/inventory/exit"), Picture("controls/inventory/exitp"),
-                            kCommandClose, 10);
+  closeButton.SetupIconPair(Picture("controls/inventory/exit"_picture),
+                            Picture("controls/inventory/exitp"_picture), kCommandClose, 10);
 }

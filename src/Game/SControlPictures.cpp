@@ -1,10 +1,12 @@
 #include "Game/SControlPictures.h"
 
-#include <cstdio>
 #include <initializer_list>
 #include <string>
+#include <string_view>
+#include <unordered_set>
 #include <vector>
 
+#include "Core/GamePictures.h"
 #include "Core/PdbFile.h"
 #include "Core/ResourcePicture.h"
 #include "Core/WorldPath.h"
@@ -44,9 +46,24 @@ void SControlPictures::CheckGamePictureFiles() {
       if (entry != nullptr && resources.FactoryOf(entry->GetExtension()) == &Daxo::Image::Create) check(id);
     }
   }
+  // Each picture the code loads by id: one that no file holds would end the game where it is first
+  // needed.
+  std::unordered_set<std::string_view> seen;
+  for (const char* id : GamePictures::Ids()) {
+    if (!seen.insert(id).second) continue;
+    if (resources.FindEntry(id) == nullptr)
+      FATAL_ERROR_DETAIL("Game/SControlPictures", 215,
+                         "Missing picture \"%s\": no file holds it (searched: %s)", id,
+                         resources.DescribeLocations().c_str());
+    check(id);
+  }
+  // A creature's frame that no file holds is left out of its set.
   CreatureSprites::BuildTable();
   for (const auto& [setName, set] : CreatureSprites::GetTable())
-    for (const std::string& frame : set->frames) check(WorldPath::FromString(frame));
+    for (const std::string& frame : set->frames) {
+      const std::string id = WorldPath::FromString(frame);
+      if (resources.FindEntry(id) != nullptr) check(id);
+    }
 }
 
 SControlPictures::SControlPictures() = default;
@@ -198,8 +215,9 @@ void SControlPictures::LoadControlPictures(PdbFile& gameData) {
     slot = new SMediaObject();
     slot->LoadFromRecord(gameData, record);
     if (record == kLetterReadPressedRecord) {
-      Pictures(equipButtons[0], {"controls/inventory/equip", "controls/inventory/equipp"});
-      Pictures(equipButtons[1], {"controls/inventory/unequip", "controls/inventory/unequipp"});
+      Pictures(equipButtons[0], {"controls/inventory/equip"_picture, "controls/inventory/equipp"_picture});
+      Pictures(equipButtons[1],
+               {"controls/inventory/unequip"_picture, "controls/inventory/unequipp"_picture});
     }
     if (record == 4074) {
       messageButtonTextColour = kMessageButtonTextColour;
@@ -207,75 +225,91 @@ void SControlPictures::LoadControlPictures(PdbFile& gameData) {
     }
   });
   LoadEngineImages();
-  for (int i = 0; i < 16; ++i) {
-    char id[40];
-    std::snprintf(id, sizeof(id), "controls/travel/travel%02d", i + 1);
-    travelPictureIds[i] = id;
-  }
+  static const char* const travelPictures[16] = {
+      "controls/travel/travel01"_picture, "controls/travel/travel02"_picture,
+      "controls/travel/travel03"_picture, "controls/travel/travel04"_picture,
+      "controls/travel/travel05"_picture, "controls/travel/travel06"_picture,
+      "controls/travel/travel07"_picture, "controls/travel/travel08"_picture,
+      "controls/travel/travel09"_picture, "controls/travel/travel10"_picture,
+      "controls/travel/travel11"_picture, "controls/travel/travel12"_picture,
+      "controls/travel/travel13"_picture, "controls/travel/travel14"_picture,
+      "controls/travel/travel15"_picture, "controls/travel/travel16"_picture};
+  for (int i = 0; i < 16; ++i) travelPictureIds[i] = travelPictures[i];
   LoadInterfaceSounds(gameData);
 }
 
 void SControlPictures::LoadEngineImages() {
-  Pictures(borderSet8.pieces,
-           {"controls/general/border8tl", "controls/general/border8l", "controls/general/border8bl",
-            "controls/general/border8t", "controls/general/border8b", "controls/general/border8tr",
-            "controls/general/border8r", "controls/general/border8br", "controls/general/border8tt",
-            "controls/general/border8lt", "controls/general/border8bt", "controls/general/border8rt",
-            "controls/general/border8x"});
-  Pictures(selectBorder.pieces, {"controls/inventory/selectbordertl", "controls/inventory/selectborderl",
-                                 "controls/inventory/selectborderbl", "controls/inventory/selectbordert",
-                                 "controls/inventory/selectborderb", "controls/inventory/selectbordertr",
-                                 "controls/inventory/selectborderr", "controls/inventory/selectborderbr"});
-  Pictures(interiorLargeBorder.pieces, {"controls/interior/largebordertl", "controls/interior/largeborderl",
-                                        "controls/interior/largeborderbl", "controls/interior/largebordert",
-                                        "controls/interior/largeborderb", "controls/interior/largebordertr",
-                                        "controls/interior/largeborderr", "controls/interior/largeborderbr"});
-  Pictures(interiorButton, {"controls/interior/button", "controls/interior/buttonp"});
+  Pictures(borderSet8.pieces, {"controls/general/border8tl"_picture, "controls/general/border8l"_picture,
+                               "controls/general/border8bl"_picture, "controls/general/border8t"_picture,
+                               "controls/general/border8b"_picture, "controls/general/border8tr"_picture,
+                               "controls/general/border8r"_picture, "controls/general/border8br"_picture,
+                               "controls/general/border8tt"_picture, "controls/general/border8lt"_picture,
+                               "controls/general/border8bt"_picture, "controls/general/border8rt"_picture,
+                               "controls/general/border8x"_picture});
+  Pictures(selectBorder.pieces,
+           {"controls/inventory/selectbordertl"_picture, "controls/inventory/selectborderl"_picture,
+            "controls/inventory/selectborderbl"_picture, "controls/inventory/selectbordert"_picture,
+            "controls/inventory/selectborderb"_picture, "controls/inventory/selectbordertr"_picture,
+            "controls/inventory/selectborderr"_picture, "controls/inventory/selectborderbr"_picture});
+  Pictures(interiorLargeBorder.pieces,
+           {"controls/interior/largebordertl"_picture, "controls/interior/largeborderl"_picture,
+            "controls/interior/largeborderbl"_picture, "controls/interior/largebordert"_picture,
+            "controls/interior/largeborderb"_picture, "controls/interior/largebordertr"_picture,
+            "controls/interior/largeborderr"_picture, "controls/interior/largeborderbr"_picture});
+  Pictures(interiorButton, {"controls/interior/button"_picture, "controls/interior/buttonp"_picture});
   Pictures(travelLargeBorder.pieces,
-           {"controls/travel/largebordertl", "controls/travel/largeborderl", "controls/travel/largeborderbl",
-            "controls/travel/largebordert", "controls/travel/largeborderb", "controls/travel/largebordertr",
-            "controls/travel/largeborderr", "controls/travel/largeborderbr"});
-  Pictures(stoneBorder.pieces, {"controls/general/border-stone-tl", "controls/general/border-stone-l",
-                                "controls/general/border-stone-bl", "controls/general/border-stone-t",
-                                "controls/general/border-stone-b", "controls/general/border-stone-tr",
-                                "controls/general/border-stone-r", "controls/general/border-stone-br"});
-  Pictures(stone2Border.pieces, {"controls/general/border-stone2-tl", "controls/general/border-stone2-l",
-                                 "controls/general/border-stone2-bl", "controls/general/border-stone2-t",
-                                 "controls/general/border-stone2-b", "controls/general/border-stone2-tr",
-                                 "controls/general/border-stone2-r", "controls/general/border-stone2-br"});
+           {"controls/travel/largebordertl"_picture, "controls/travel/largeborderl"_picture,
+            "controls/travel/largeborderbl"_picture, "controls/travel/largebordert"_picture,
+            "controls/travel/largeborderb"_picture, "controls/travel/largebordertr"_picture,
+            "controls/travel/largeborderr"_picture, "controls/travel/largeborderbr"_picture});
+  Pictures(stoneBorder.pieces,
+           {"controls/general/border-stone-tl"_picture, "controls/general/border-stone-l"_picture,
+            "controls/general/border-stone-bl"_picture, "controls/general/border-stone-t"_picture,
+            "controls/general/border-stone-b"_picture, "controls/general/border-stone-tr"_picture,
+            "controls/general/border-stone-r"_picture, "controls/general/border-stone-br"_picture});
+  Pictures(stone2Border.pieces,
+           {"controls/general/border-stone2-tl"_picture, "controls/general/border-stone2-l"_picture,
+            "controls/general/border-stone2-bl"_picture, "controls/general/border-stone2-t"_picture,
+            "controls/general/border-stone2-b"_picture, "controls/general/border-stone2-tr"_picture,
+            "controls/general/border-stone2-r"_picture, "controls/general/border-stone2-br"_picture});
   // Three pictures serve all eight pieces: corners, sides and top and bottom.
-  const char* corner = "controls/general/border-pattern-tl";
-  const char* side = "controls/general/border-pattern-l";
-  const char* edge = "controls/general/border-pattern-t";
+  const char* corner = "controls/general/border-pattern-tl"_picture;
+  const char* side = "controls/general/border-pattern-l"_picture;
+  const char* edge = "controls/general/border-pattern-t"_picture;
   Pictures(patternBorder.pieces, {corner, side, corner, edge, edge, corner, side, corner});
-  Pictures(spellMoreButtons2[0], {"controls/inventory/spellmoreup2", "controls/inventory/spellmoreup2p"});
-  Pictures(spellMoreButtons2[1], {"controls/inventory/spellmoredown2", "controls/inventory/spellmoredown2p"});
+  Pictures(spellMoreButtons2[0],
+           {"controls/inventory/spellmoreup2"_picture, "controls/inventory/spellmoreup2p"_picture});
+  Pictures(spellMoreButtons2[1],
+           {"controls/inventory/spellmoredown2"_picture, "controls/inventory/spellmoredown2p"_picture});
   raceHeads[0] = nullptr;
-  Pictures(raceHeads + 1,
-           {"worlds/bres/head00_raceundead", "worlds/bres/head00_raceetherim", "worlds/bres/head00_raceseiry",
-            "worlds/bres/head00_racederth", "worlds/bres/head00_racenogur"});
-  Pictures(potionMoreButtons[0], {"controls/inventory/potionmoreup", "controls/inventory/potionmoreupp"});
-  Pictures(potionMoreButtons[1], {"controls/inventory/potionmoredown", "controls/inventory/potionmoredownp"});
-  Pictures(menuButton, {"controls/game/menu", "controls/game/menup"});
-  Pictures(statusIcons, {"controls/game/icon-poisoned", "controls/game/icon-diseased",
-                         "controls/game/icon-cursed", "controls/game/icon-paralyzed"});
-  Pictures(checkBoxPictures, {"controls/general/checkbox-off", "controls/general/checkbox-on",
-                              "controls/general/checkbox-off2", "controls/general/checkbox-on2"});
+  Pictures(raceHeads + 1, {"worlds/bres/head00_raceundead"_picture, "worlds/bres/head00_raceetherim"_picture,
+                           "worlds/bres/head00_raceseiry"_picture, "worlds/bres/head00_racederth"_picture,
+                           "worlds/bres/head00_racenogur"_picture});
+  Pictures(potionMoreButtons[0],
+           {"controls/inventory/potionmoreup"_picture, "controls/inventory/potionmoreupp"_picture});
+  Pictures(potionMoreButtons[1],
+           {"controls/inventory/potionmoredown"_picture, "controls/inventory/potionmoredownp"_picture});
+  Pictures(menuButton, {"controls/game/menu"_picture, "controls/game/menup"_picture});
+  Pictures(statusIcons, {"controls/game/icon-poisoned"_picture, "controls/game/icon-diseased"_picture,
+                         "controls/game/icon-cursed"_picture, "controls/game/icon-paralyzed"_picture});
+  Pictures(checkBoxPictures,
+           {"controls/general/checkbox-off"_picture, "controls/general/checkbox-on"_picture,
+            "controls/general/checkbox-off2"_picture, "controls/general/checkbox-on2"_picture});
   static const char* const potionCategories[5][2] = {
-      {"controls/potioncats/healing", "controls/potioncats/healingb"},
-      {"controls/potioncats/curing", "controls/potioncats/curingb"},
-      {"controls/potioncats/protection", "controls/potioncats/protectionb"},
-      {"controls/potioncats/boost", "controls/potioncats/boostb"},
-      {"controls/potioncats/others", "controls/potioncats/othersb"}};
+      {"controls/potioncats/healing"_picture, "controls/potioncats/healingb"_picture},
+      {"controls/potioncats/curing"_picture, "controls/potioncats/curingb"_picture},
+      {"controls/potioncats/protection"_picture, "controls/potioncats/protectionb"_picture},
+      {"controls/potioncats/boost"_picture, "controls/potioncats/boostb"_picture},
+      {"controls/potioncats/others"_picture, "controls/potioncats/othersb"_picture}};
   for (int i = 0; i < 5; ++i)
     Pictures(potionCategoryButtons[i], {potionCategories[i][0], potionCategories[i][1]});
-  Pictures(scrollCategoryButton, {"controls/spellcats/scroll", "controls/spellcats/scrollp"});
-  playerEquip2Picture = Picture("controls/inventory/playerequip2");
-  transparentButton[0] = transparentButton[1] = Picture("controls/inventory/transparentbutton");
-  itemEquipped2Mark = Picture("controls/inventory/itemequipped2");
-  Pictures(weaponSetButtons[0], {"controls/game/weaponset1", "controls/game/weaponset1p"});
-  Pictures(weaponSetButtons[1], {"controls/game/weaponset2", "controls/game/weaponset2p"});
-  monsterMapIcon = Picture("controls/mapicons/monster");
+  Pictures(scrollCategoryButton, {"controls/spellcats/scroll"_picture, "controls/spellcats/scrollp"_picture});
+  playerEquip2Picture = Picture("controls/inventory/playerequip2"_picture);
+  transparentButton[0] = transparentButton[1] = Picture("controls/inventory/transparentbutton"_picture);
+  itemEquipped2Mark = Picture("controls/inventory/itemequipped2"_picture);
+  Pictures(weaponSetButtons[0], {"controls/game/weaponset1"_picture, "controls/game/weaponset1p"_picture});
+  Pictures(weaponSetButtons[1], {"controls/game/weaponset2"_picture, "controls/game/weaponset2p"_picture});
+  monsterMapIcon = Picture("controls/mapicons/monster"_picture);
 }
 
 void SControlPictures::LoadInterfaceSounds(PdbFile& gameData) {

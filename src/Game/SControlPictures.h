@@ -27,9 +27,10 @@ class SControlPictures {
   SControlPictures(const SControlPictures&) = delete;
   SControlPictures& operator=(const SControlPictures&) = delete;
 
-  // Every picture file the game names itself (those below the folders of its own pictures, and the
-  // creature sprites' frames), checked by the readers' header rule without decoding one: the first that
-  // would not load is fatal, naming the file and why. Run at start, so that none ends the game in play.
+  // Every picture file the game names itself (those below the folders of its own pictures, those its
+  // code loads by id, and the creature sprites' frames), checked by the readers' header rule without
+  // decoding one: the first that would not load is fatal, naming the file and why, and so is an id the
+  // code loads that no file holds. Run at start, so that none ends the game in play.
   static void CheckGamePictureFiles();
   // The database pictures (records of `gameData`, or the override files that replace them), then the
   // engine images, then the two sounds. Missing records and pictures are fatal.

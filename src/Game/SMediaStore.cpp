@@ -134,9 +134,12 @@ void SMediaStore::CheckPictures(uint32_t first, uint32_t firstVariant, const std
   for (uint32_t i = first; i < imageCount && i < images.size(); ++i) {
     const SMediaObject& picture = *images[i];
     const char* name = picture.name != nullptr ? picture.name : "";
+    // A picture with a record draws it when no file replaces it; one without draws its file or nothing.
+    const std::string id = picture.FileId();
+    const bool checked = resources != nullptr && !id.empty() &&
+                         (picture.database == nullptr || resources->FindEntry(id) != nullptr);
     std::string file;
-    const std::string fault =
-        resources != nullptr ? Daxo::Image::CheckResource(*resources, picture.FileId(), file) : std::string();
+    const std::string fault = checked ? Daxo::Image::CheckResource(*resources, id, file) : std::string();
     if (!fault.empty())
       FATAL_ERROR_DETAIL("Game/SMediaStore", 106,
                          "Picture \"%s\" of the world is the file \"%s\", which does not load: %s, in \"%s\"",

@@ -39,9 +39,10 @@ class SMediaStore {
   void Load(PdbFile& database, uint32_t& cursor, SArchive& archive, int version);
   // The pictures from index `first` on and the variants from `firstVariant` on, which a world's media
   // chunk added, checked as they will load: the file each picture's name makes among the resources, by
-  // the readers' header rule, each raw picture record, and each variant's record. The first that would
-  // not load is fatal: a picture's report names it, why, and the chunk record `source` (its world's
-  // file and record); a variant's names its record. Load ends with it.
+  // the readers' header rule (a picture without a record must have one), each raw picture record, and
+  // each variant's record. The first that would not load is fatal: a picture's report names it, why,
+  // and the chunk record `source` (its world's file and record); a variant's names its record. Load
+  // ends with it.
   void CheckPictures(uint32_t first, uint32_t firstVariant, const std::string& source) const;
   // Grow a table and its parallel arrays by n entries; existing entries stay. Fatal past 0xfffe.
   void GrowImages(uint16_t n);

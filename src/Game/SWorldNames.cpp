@@ -5,7 +5,9 @@
 #include <vector>
 
 #include "Core/PdbFile.h"
+#include "Daxo/Graphics/Image.h"
 #include "Daxo/Memory/FatalError.h"
+#include "Daxo/ResourceSystem/ResourceSystem.h"
 #include "Game/SCharacterCreationHost.h"
 #include "Game/SDungeonMap.h"
 #include "Game/SDungeonWorld.h"
@@ -41,6 +43,7 @@
 #include "Objects/SRaces.h"
 #include "Objects/SScene.h"
 #include "Objects/SScenePage.h"
+#include "Objects/SScenePictures.h"
 #include "Objects/SScenes.h"
 #include "Objects/SSkies.h"
 #include "Objects/SSky.h"
@@ -398,12 +401,25 @@ void CheckScenery(SGame& game, const SDungeonWorld& world) {
   for (size_t i = world.scenes.first; i < world.scenes.end && i < size_t(game.scenes.scenes.Size()); ++i) {
     const SScene& scene = *game.scenes.scenes[int(i)];
     const char* name = NameOrEmpty(scene.name.name);
-    // Pages the screen shows as its own animations never draw their pictures.
-    const size_t animated = SScenes::AnimatedPages(scene.name.name);
+    // Pages the screen shows as its own animations never draw their pictures, but load the game's own
+    // by id.
+    const auto* animations = SScenePictures::Find(scene.name.name);
+    const size_t animated = animations != nullptr ? animations->size() : 0;
     for (int p = 0; p < scene.pages.Size(); ++p) {
       const SScenePage* page = scene.pages[p];
       if (size_t(p) >= animated)
         CheckPicture(game, "Cut-scene", name, "on a page the picture", page->picture, scenes);
+      else if (Daxo::ResourceSystem::IsInitialized())
+        for (const std::string& id : (*animations)[size_t(p)]->pictures) {
+          std::string file;
+          const std::string fault = Daxo::Image::CheckResource(Daxo::ResourceSystem::Instance(), id, file);
+          if (!fault.empty())
+            FATAL_ERROR_DETAIL(
+                "Game/SWorldNames", 192,
+                "Cut-scene \"%s\" shows on its page %d the picture \"%s\", which does not load: "
+                "%s, in \"%s\"",
+                name, p + 1, file.c_str(), fault.c_str(), scenes.c_str());
+        }
       if (IsGiven(page->thirdText) && game.scripts.programs.FindItemByName(page->thirdText) == nullptr)
         FATAL_ERROR_DETAIL(
             "Game/SWorldNames", 191,

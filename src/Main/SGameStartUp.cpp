@@ -95,14 +95,15 @@ void SGame::StartUp(int32_t layoutCode, const int32_t* logicalSize, Platform::Wi
   // A database that is there but does not open as ours would leave every record read empty.
   if (!gameData->Open(kGameDatabase, "Orva"))
     FATAL_ERROR_DETAIL("Game/SGame", 612, "The game database \"%s\" cannot be opened", kGameDatabase);
-  // A damaged picture is named now, not when it is first drawn.
-  CheckGamePictureFiles();
 
   screenLayoutCode = layoutCode;
   display = std::make_unique<Display>(this, startUpOptions.displayDriver);
   display->dungeonView = &stateGame->dungeonView;
   RestoreDungeonViewRect();
   display->AttachWindow(window, logicalWidth, logicalHeight);
+  // A missing or damaged picture is named now, not when it is first drawn; once the window is the
+  // display's, so that a full-screen game steps aside for the report.
+  CheckGamePictureFiles();
 
   soundManager = std::make_unique<SSoundManager>(this);
   soundManager->Init(this);

@@ -6,6 +6,7 @@
 #include "Controls/CtrlStateBits.h"
 #include "Controls/GameKey.h"
 #include "Controls/SPanels.h"
+#include "Core/GamePictures.h"
 #include "Core/NumberText.h"
 #include "Core/Preferences.h"
 #include "Core/Random.h"
@@ -37,16 +38,16 @@ constexpr int32_t kHealthWidth = 300;
 constexpr uint32_t kCardGoldCap = 1000000000u;
 constexpr char kCardGoldGlyph = 9;
 
-constexpr const char* kFrame = "controls/cards/frame";
-constexpr const char* kMarkerBackground = "controls/cards/mark-background";
+constexpr const char* kFrame = "controls/cards/frame"_picture;
+constexpr const char* kMarkerBackground = "controls/cards/mark-background"_picture;
 // Screen layout codes 19 to 30.
 constexpr const char* kCardBackgrounds[12] = {
-    "controls/interior/background16x9",  "controls/interior/background16x10",
-    "controls/interior/background3x4",   "controls/interior/background4x3",
-    "controls/interior/background16x9",  "controls/interior/background9x16",
-    "controls/interior/background16x10", "controls/interior/background10x16",
-    "controls/interior/backgroundI9x16", "controls/interior/backgroundI16x9",
-    "controls/interior/backgroundI9x16", "controls/interior/backgroundI16x9",
+    "controls/interior/background16x9"_picture,  "controls/interior/background16x10"_picture,
+    "controls/interior/background3x4"_picture,   "controls/interior/background4x3"_picture,
+    "controls/interior/background16x9"_picture,  "controls/interior/background9x16"_picture,
+    "controls/interior/background16x10"_picture, "controls/interior/background10x16"_picture,
+    "controls/interior/backgroundI9x16"_picture, "controls/interior/backgroundI16x9"_picture,
+    "controls/interior/backgroundI9x16"_picture, "controls/interior/backgroundI16x9"_picture,
 };
 constexpr const char* kDeckNames[3] = {"guerrier", "sorcier", "n$cromancien"};
 
@@ -870,8 +871,8 @@ void SStateCard::BuildTable(const TablePlaces& p) {
 
   Daxo::ResourceSystem& resources = Daxo::ResourceSystem::Instance();
   abandonButton.AddToWindowAt(this, p.abandon.x, p.abandon.y, 96, 76, kAbandon);
-  abandonButton.SetupIconPair(resources.GetOrFail<Daxo::Image>("controls/general/cancel"),
-                              resources.GetOrFail<Daxo::Image>("controls/general/cancelp"), kAbandon,
+  abandonButton.SetupIconPair(resources.GetOrFail<Daxo::Image>("controls/general/cancel"_picture),
+                              resources.GetOrFail<Daxo::Image>("controls/general/cancelp"_picture), kAbandon,
                               kKeyCancel);
 
   BuildSide(opponentSide, false, p.opponent, 0, opponentMarkerBackgrounds, p.portraitsFirst);

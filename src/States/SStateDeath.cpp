@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "Core/GamePictures.h"
 #include "Core/ResourcePicture.h"
 #include "Core/SFont.h"
 #include "Daxo/Graphics/Image.h"
@@ -59,7 +60,7 @@ void SStateDeath::Layout() {
   backgroundRed = backgroundGreen = backgroundBlue = 0;
   const int32_t code = ScreenLayoutCode({"States/SStateDeath", 65});
 
-  const Daxo::Image* back = Picture("controls/death/background");
+  const Daxo::Image* back = Picture("controls/death/background"_picture);
   const int32_t bw = back->width;
   const int32_t bh = back->height;
   int32_t bx = 0, by = 0, bWidth = bw, bHeight = bh;
@@ -95,7 +96,7 @@ void SStateDeath::Layout() {
   cloudHeight = float(clouds.tileImage->height);
   clouds.tileOffsetX = int32_t(cloudX);
   clouds.tileOffsetY = int32_t(cloudY);
-  mask.CreateFromPicture(this, Picture("controls/death/mask"), bx, by, bWidth, bHeight);
+  mask.CreateFromPicture(this, Picture("controls/death/mask"_picture), bx, by, bWidth, bHeight);
   mask.keyed = 1;
 
   const int32_t eh = font->GetTextHeight() + 2 * font->GetLineHeight();
@@ -106,7 +107,8 @@ void SStateDeath::Layout() {
   epitaph.SetText(kEpitaph);
 
   okButton.AddToWindowAt(this, (w - 96) / 2, okY, 96, 76, kOkCommand);
-  okButton.SetupIconPair(Picture("controls/inventory/ok"), Picture("controls/inventory/okp"), kOkCommand, 7);
+  okButton.SetupIconPair(Picture("controls/inventory/ok"_picture), Picture("controls/inventory/okp"_picture),
+                         kOkCommand, 7);
 }
 
 void SStateDeath::DriftClouds(uint32_t dt) {

@@ -5,6 +5,7 @@
 
 #include "Controls/GameKey.h"
 #include "Controls/SPanels.h"
+#include "Core/GamePictures.h"
 #include "Core/NumberText.h"
 #include "Core/Preferences.h"
 #include "Core/SFont.h"
@@ -62,22 +63,22 @@ const char* BackgroundOf(int32_t code) {
   switch (code) {
     case 19:
     case 23:
-      return "controls/inventory/background16x9";
+      return "controls/inventory/background16x9"_picture;
     case 20:
     case 25:
-      return "controls/inventory/background16x10";
+      return "controls/inventory/background16x10"_picture;
     case 21:
-      return "controls/inventory/background3x4";
+      return "controls/inventory/background3x4"_picture;
     case 22:
-      return "controls/inventory/background4x3";
+      return "controls/inventory/background4x3"_picture;
     case 24:
     case 26:
-      return "controls/inventory/background10x16";
+      return "controls/inventory/background10x16"_picture;
     case 27:
     case 29:
-      return "controls/inventory/backgroundI9x16";
+      return "controls/inventory/backgroundI9x16"_picture;
     default:
-      return "controls/inventory/backgroundI16x9";
+      return "controls/inventory/backgroundI16x9"_picture;
   }
 }
 
@@ -711,7 +712,7 @@ void SStateDialog::PlaceCommon(const Rect& frame, int32_t inX, int32_t inY, int3
   speechBox.AddToWindowAt(this, frame.x + inX, frame.y + inY, frame.width - narrower, frame.height - shorter,
                           0);
   speechBox.Setup(kSpeechColours[0], kSpeechColours[1], kSpeechColours[2], kSpeechColours[3], nullptr, false);
-  playerFrame.CreateSized(this, "controls/inventory/playerframe", playerX, playerY);
+  playerFrame.CreateSized(this, "controls/inventory/playerframe"_picture, playerX, playerY);
   const int32_t pw = playerFrame.width;
   const int32_t ph = playerFrame.height;
   portrait.AddToWindowAt(this, playerX + 9, playerY + 9, 128, 128, 0);

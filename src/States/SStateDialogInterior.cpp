@@ -6,6 +6,7 @@
 
 #include "Controls/GameKey.h"
 #include "Controls/SPanels.h"
+#include "Core/GamePictures.h"
 #include "Core/Preferences.h"
 #include "Daxo/Graphics/Image.h"
 #include "Daxo/Memory/FatalError.h"
@@ -306,38 +307,48 @@ std::string SStateDialogInterior::GreetingText(const char* greeting) {
 
 const char* SStateDialogInterior::LogoFor(const char* pictureSetName) {
   static constexpr std::pair<const char*, const char*> kLogos[] = {
-      {"bres_intalchemist", "controls/interior/logo-alchemist"},
-      {"bres_intblacksmith", "controls/interior/logo-blacksmith"},
-      {"bres_intmagicshop", "controls/interior/logo-magic"},
-      {"bres_inttailor", "controls/interior/logo-tailor"},
+      {"bres_intalchemist", "controls/interior/logo-alchemist"_picture},
+      {"bres_intblacksmith", "controls/interior/logo-blacksmith"_picture},
+      {"bres_intmagicshop", "controls/interior/logo-magic"_picture},
+      {"bres_inttailor", "controls/interior/logo-tailor"_picture},
   };
   if (pictureSetName != nullptr)
     for (const auto& [name, picture] : kLogos)
       if (std::strcmp(name, pictureSetName) == 0) return picture;
-  return "controls/interior/logo-inn";
+  return "controls/interior/logo-inn"_picture;
 }
+
+// The room's backdrop of each shape of screen.
+constexpr const char* kInteriorBackground10x16 = "controls/interior/background10x16"_picture;
+constexpr const char* kInteriorBackground16x10 = "controls/interior/background16x10"_picture;
+constexpr const char* kInteriorBackground16x9 = "controls/interior/background16x9"_picture;
+constexpr const char* kInteriorBackground3x4 = "controls/interior/background3x4"_picture;
+constexpr const char* kInteriorBackground4x3 = "controls/interior/background4x3"_picture;
+constexpr const char* kInteriorBackground9x16 = "controls/interior/background9x16"_picture;
+constexpr const char* kInteriorBackgroundI16x9 = "controls/interior/backgroundI16x9"_picture;
+constexpr const char* kInteriorBackgroundI9x16 = "controls/interior/backgroundI9x16"_picture;
 
 SStateDialogInterior::Places SStateDialogInterior::PlacesFor(int32_t code) {
   const int32_t W = Context().LogicalWidth();
   Places p;
   switch (code) {
     case 19:
-      p = {"controls/interior/background16x9", 980, 83, 160, 70, 728, 171, 820, 1250, 880, 1250, 0, false};
+      p = {kInteriorBackground16x9, 980, 83, 160, 70, 728, 171, 820, 1250, 880, 1250, 0, false};
       break;
     case 20:
-      p = {"controls/interior/background16x10", 880, 83, 90, 70, 728, 101, 820, 1160, 880, 1160, 0, false};
+      p = {kInteriorBackground16x10, 880, 83, 90, 70, 728, 101, 820, 1160, 880, 1160, 0, false};
       break;
     case 22:
-      p = {"controls/interior/background4x3", 700, 83, 60, 70, 618, 19, 810, 940, 870, 940, 0, false};
+      p = {kInteriorBackground4x3, 700, 83, 60, 70, 618, 19, 810, 940, 870, 940, 0, false};
       break;
     case 23:
-      p = {"controls/interior/background16x9", 890, 83, 200, 70, 618, 159, 810, 1260, 870, 1260, 0, false};
+      p = {kInteriorBackground16x9, 890, 83, 200, 70, 618, 159, 810, 1260, 870, 1260, 0, false};
       break;
     case 25:
-      p = {"controls/interior/background16x10", 840, 83, 150, 70, 618, 109, 810, 1190, 870, 1190, 0, false};
+      p = {kInteriorBackground16x10, 840, 83, 150, 70, 618, 109, 810, 1190, 870, 1190, 0, false};
       break;
     case 21:
-      p = {"controls/interior/background3x4",
+      p = {kInteriorBackground3x4,
            255,
            900,
            (W - 600) / 2,
@@ -352,22 +363,11 @@ SStateDialogInterior::Places SStateDialogInterior::PlacesFor(int32_t code) {
            false};
       break;
     case 24:
-      p = {"controls/interior/background9x16",
-           255,
-           1200,
-           (W - 600) / 2,
-           150,
-           600,
-           190,
-           150 + 600 + 30,
-           730,
-           1640,
-           730,
-           1120,
-           false};
+      p = {kInteriorBackground9x16, 255, 1200, (W - 600) / 2, 150,  600,  190,
+           150 + 600 + 30,          730, 1640, 730,           1120, false};
       break;
     case 26:
-      p = {"controls/interior/background10x16",
+      p = {kInteriorBackground10x16,
            255,
            1050,
            (W - 600) / 2,
@@ -382,18 +382,40 @@ SStateDialogInterior::Places SStateDialogInterior::PlacesFor(int32_t code) {
            false};
       break;
     case 27:
-      p = {"controls/interior/backgroundI9x16",  10, 805, (W - 600) / 2, 195, 600, 21, 0,
-           (W - kDialogInteriorButtonWidth) / 2, 0,  11,  1005,          true};
+      p = {kInteriorBackgroundI9x16,
+           10,
+           805,
+           (W - 600) / 2,
+           195,
+           600,
+           21,
+           0,
+           (W - kDialogInteriorButtonWidth) / 2,
+           0,
+           11,
+           1005,
+           true};
       break;
     case 29:
-      p = {"controls/interior/backgroundI9x16",  10, 675, (W - 488) / 2, 180, 488, 21, 0,
-           (W - kDialogInteriorButtonWidth) / 2, 0,  11,  870,           true};
+      p = {kInteriorBackgroundI9x16,
+           10,
+           675,
+           (W - 488) / 2,
+           180,
+           488,
+           21,
+           0,
+           (W - kDialogInteriorButtonWidth) / 2,
+           0,
+           11,
+           870,
+           true};
       break;
     case 28:
-      p = {"controls/interior/backgroundI16x9", 615, 15, 95, 15, 508, 0, 535, 900, 0, 900, 0, false};
+      p = {kInteriorBackgroundI16x9, 615, 15, 95, 15, 508, 0, 535, 900, 0, 900, 0, false};
       break;
     case 30:
-      p = {"controls/interior/backgroundI16x9", 570, 160, 50, 15, 498, 0, 535, 790, 0, 790, 0, false};
+      p = {kInteriorBackgroundI16x9, 570, 160, 50, 15, 498, 0, 535, 790, 0, 790, 0, false};
       break;
     default:
       Daxo::FatalError(kDialogInteriorSource, 87);
@@ -414,7 +436,7 @@ void SStateDialogInterior::Layout() {
   backgroundPicture = nullptr;
   drawBackground = 1;
 
-  portraitFrame.CreateSized(this, "controls/interior/portraitframe", p.frameX, p.frameY);
+  portraitFrame.CreateSized(this, "controls/interior/portraitframe"_picture, p.frameX, p.frameY);
   portrait.AddToWindowAt(this, portraitFrame.x + 32, portraitFrame.y + 27, 128, 128, 0);
   portrait.ShowPerson(host->portraitName);
 
@@ -432,7 +454,7 @@ void SStateDialogInterior::Layout() {
     plateX = portraitFrame.x;
     plateY = 15;
   }
-  namePlate.CreateSized(this, "controls/interior/nameback", plateX, plateY);
+  namePlate.CreateSized(this, "controls/interior/nameback"_picture, plateX, plateY);
   nameLabel.AddToWindowAt(this, namePlate.x + 40, namePlate.y + 20, 441, 100, 0);
   nameLabel.align = SLabelCtrl::kAlignCentre | SLabelCtrl::kAlignMiddle;
   nameLabel.topColour = 0xff151c34u;
@@ -451,7 +473,7 @@ void SStateDialogInterior::Layout() {
   if (pictureSet != nullptr) interiorPicture.StartInteriorPicture();
 
   // The panel under the tall shapes' border sits at the border's foot.
-  messagePanel.CreateSized(this, "controls/interior/messageback", p.panelX, p.panelY);
+  messagePanel.CreateSized(this, "controls/interior/messageback"_picture, p.panelX, p.panelY);
   logo.CreateSized(this, LogoFor(host->interiorName), messagePanel.x + 480, messagePanel.y + 27);
   greetingLabel.AddToWindowAt(this, messagePanel.x + 78, messagePanel.y + 27, 400, 141, 0);
   greetingLabel.align = SLabelCtrl::kAlignCentre | SLabelCtrl::kAlignMiddle;

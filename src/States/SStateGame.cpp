@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <iterator>
 
+#include "Core/GamePictures.h"
 #include "Core/Preferences.h"
 #include "Core/ResourcePicture.h"
 #include "Core/SArchive.h"
@@ -375,16 +376,16 @@ constexpr int32_t kCommands[SStateGame::kButtonCount] = {542, 543, 546, 547, 884
                                                          537, 538, 539, 540, 541, 758};
 // Normal and pressed pictures of the four round buttons, then of the six arrows.
 constexpr const char* kButtonPictures[10][2] = {
-    {"controls/game/button1a", "controls/game/button1b"},
-    {"controls/game/button2a", "controls/game/button2b"},
-    {"controls/game/button3a", "controls/game/button3b"},
-    {"controls/game/button4a", "controls/game/button4b"},
-    {"controls/game/turnlefta", "controls/game/turnleftb"},
-    {"controls/game/forwarda", "controls/game/forwardb"},
-    {"controls/game/turnrighta", "controls/game/turnrightb"},
-    {"controls/game/lefta", "controls/game/leftb"},
-    {"controls/game/backa", "controls/game/backb"},
-    {"controls/game/righta", "controls/game/rightb"},
+    {"controls/game/button1a"_picture, "controls/game/button1b"_picture},
+    {"controls/game/button2a"_picture, "controls/game/button2b"_picture},
+    {"controls/game/button3a"_picture, "controls/game/button3b"_picture},
+    {"controls/game/button4a"_picture, "controls/game/button4b"_picture},
+    {"controls/game/turnlefta"_picture, "controls/game/turnleftb"_picture},
+    {"controls/game/forwarda"_picture, "controls/game/forwardb"_picture},
+    {"controls/game/turnrighta"_picture, "controls/game/turnrightb"_picture},
+    {"controls/game/lefta"_picture, "controls/game/leftb"_picture},
+    {"controls/game/backa"_picture, "controls/game/backb"_picture},
+    {"controls/game/righta"_picture, "controls/game/rightb"_picture},
 };
 constexpr int32_t kArrowOffsets[6][2] = {{8, 9}, {115, 9}, {222, 9}, {8, 96}, {115, 96}, {222, 96}};
 
@@ -409,8 +410,8 @@ Rect Own(const char* name, int32_t x, int32_t y) {
 void FinishPlan(Plan& plan, const SControlPictures& pictures) {
   const Rect& health = plan[kHealthFrame];
   const Rect& mana = plan[kManaFrame];
-  plan[kHealthGauge] = Own("controls/game/hp", health.x + 23, health.y + 8);
-  plan[kManaGauge] = Own("controls/game/sp", mana.x + 23, mana.y + 8);
+  plan[kHealthGauge] = Own("controls/game/hp"_picture, health.x + 23, health.y + 8);
+  plan[kManaGauge] = Own("controls/game/sp"_picture, mana.x + 23, mana.y + 8);
   const Rect attack = plan.Button(SStateGame::kAttack);
   plan.Button(SStateGame::kWeaponSet1) = Rect{attack.x - 20, attack.y, 84, 60};
   plan.Button(SStateGame::kWeaponSet2) = Rect{attack.x - 20, attack.y + 78, 84, 60};
@@ -434,11 +435,13 @@ std::string FormatTooltip(const char* pattern, const std::string& a, const std::
   return text;
 }
 
-const char* const kMapFrames[5] = {"controls/game/mapframe", "controls/game/mapframe-small",
-                                   "controls/game/mapframe-small", "controls/game/mapframeI9x16",
-                                   "controls/game/mapframeI16x9"};
-const char* const kPanels[5] = {"controls/game/panel", "controls/game/panel4x3", "controls/game/panel3x4",
-                                "controls/game/panelI9x16", "controls/game/panelI16x9"};
+const char* const kMapFrames[5] = {"controls/game/mapframe"_picture, "controls/game/mapframe-small"_picture,
+                                   "controls/game/mapframe-small"_picture,
+                                   "controls/game/mapframeI9x16"_picture,
+                                   "controls/game/mapframeI16x9"_picture};
+const char* const kPanels[5] = {"controls/game/panel"_picture, "controls/game/panel4x3"_picture,
+                                "controls/game/panel3x4"_picture, "controls/game/panelI9x16"_picture,
+                                "controls/game/panelI16x9"_picture};
 
 // The placement order, which is the drawing order, by family (A, B and C share one).
 const int kOrderABC[] = {kPanel,
@@ -513,12 +516,12 @@ static void ApplyPlan(SStateGame& s, Plan& plan, int family, const int* order, s
         image(s.panelPicture, kPanels[family], r);
         break;
       case kCompassFrame:
-        image(s.compassFrame, "controls/game/compassframe", r);
+        image(s.compassFrame, "controls/game/compassframe"_picture, r);
         break;
       case kCompass:
-        s.compass.Create(&s, "controls/game/compassletters", r.x, r.y);
-        s.compass.SetLeftOverlay("controls/game/compassleft");
-        s.compass.SetRightOverlay("controls/game/compassright");
+        s.compass.Create(&s, "controls/game/compassletters"_picture, r.x, r.y);
+        s.compass.SetLeftOverlay("controls/game/compassleft"_picture);
+        s.compass.SetRightOverlay("controls/game/compassright"_picture);
         s.compass.leftOffsetX = -1;
         s.compass.leftOffsetY = -3;
         s.compass.rightOffsetX = 121;
@@ -532,29 +535,29 @@ static void ApplyPlan(SStateGame& s, Plan& plan, int family, const int* order, s
         s.PlaceAutomap(r);
         break;
       case kGamePortraitFrame:
-        image(s.portraitFrame, "controls/game/portraitframe", r);
+        image(s.portraitFrame, "controls/game/portraitframe"_picture, r);
         break;
       case kPortrait:
         s.portrait.AddToWindowAt(&s, r.x, r.y, 128, 128, 36);
         s.portrait.ShowByName(context.Player().portrait.c_str(), 0xff000000);
         break;
       case kHealthFrame:
-        image(s.healthFrame, "controls/game/hpspframe", r);
+        image(s.healthFrame, "controls/game/hpspframe"_picture, r);
         break;
       case kManaFrame:
-        image(s.manaFrame, "controls/game/hpspframe", r);
+        image(s.manaFrame, "controls/game/hpspframe"_picture, r);
         break;
       case kHealthGauge:
-        s.healthGauge.Create(&s, "controls/game/hp", r.x, r.y, 544);
+        s.healthGauge.Create(&s, "controls/game/hp"_picture, r.x, r.y, 544);
         s.healthGauge.SetPercent(
             SGaugeCtrl::PercentOf(context.Player().health, context.Player().GetMaxHealth()));
         break;
       case kManaGauge:
-        s.manaGauge.Create(&s, "controls/game/sp", r.x, r.y, 545);
+        s.manaGauge.Create(&s, "controls/game/sp"_picture, r.x, r.y, 545);
         s.manaGauge.SetPercent(SGaugeCtrl::PercentOf(context.Player().mana, context.Player().GetMaxMana()));
         break;
       case kGameArrows:
-        image(s.arrowsPicture, "controls/game/arrows", r);
+        image(s.arrowsPicture, "controls/game/arrows"_picture, r);
         for (int i = 0; i < 6; ++i) {
           const Rect& a = plan.Button(SStateGame::kTurnLeft + i);
           SButtonCtrl& arrow = s.buttons[SStateGame::kTurnLeft + i];
@@ -617,20 +620,21 @@ void SStateGame::Layout16x9() {
   Rect& P = plan[kPanel] = Own(kPanels[0], 0, 0);
   P.x = W - P.width;
   const bool compassAbove = prefs.compassPosition == 1;
-  Rect& frame = plan[kCompassFrame] = Own("controls/game/compassframe", 0, 0);
+  Rect& frame = plan[kCompassFrame] = Own("controls/game/compassframe"_picture, 0, 0);
   frame.x = P.x + (P.width - frame.width) / 2;
   frame.y = P.y + (compassAbove ? 11 : 352);
   Rect& map = plan[kMapFrame] = Own(kMapFrames[0], P.x + 5, P.y + (compassAbove ? 54 : 11));
   plan[kAutomap] = Rect{map.x + 25, map.y + 19, 308, 308};
-  Rect& portraitAt = plan[kGamePortraitFrame] = Own("controls/game/portraitframe", P.x + 30, P.y + 408);
+  Rect& portraitAt = plan[kGamePortraitFrame] =
+      Own("controls/game/portraitframe"_picture, P.x + 30, P.y + 408);
   plan[kPortrait] = Rect{portraitAt.x + 21, portraitAt.y + 17, 128, 128};
-  plan[kHealthFrame] = Own("controls/game/hpspframe", P.x + 211, P.y + 417);
-  plan[kManaFrame] = Own("controls/game/hpspframe", P.x + 269, P.y + 417);
+  plan[kHealthFrame] = Own("controls/game/hpspframe"_picture, P.x + 211, P.y + 417);
+  plan[kManaFrame] = Own("controls/game/hpspframe"_picture, P.x + 269, P.y + 417);
   plan.Button(kAttack) = Own(kButtonPictures[0][0], P.x + 35, P.y + 573);
   plan.Button(kSpellbook) = Own(kButtonPictures[1][0], P.x + 181, P.y + 573);
   plan.Button(kPotion) = Own(kButtonPictures[2][0], P.x + 35, P.y + 719);
   plan.Button(kRest) = Own(kButtonPictures[3][0], P.x + 181, P.y + 719);
-  plan[kGameArrows] = Own("controls/game/arrows", P.x + 23, P.y + 864);
+  plan[kGameArrows] = Own("controls/game/arrows"_picture, P.x + 23, P.y + 864);
   plan.view = Rect{0, 0, W - 368, H};
   FinishPlan(plan, context.Pictures());
   ApplyPlan(*this, plan, 0, kOrderABC, std::size(kOrderABC));
@@ -669,16 +673,16 @@ void SStateGame::Layout4x3() {
   Rect& P = plan[kPanel] = Own(kPanels[1], 0, 0);
   if (!left) P.x = W - P.width;
   plan.view = left ? Rect{P.width, 0, W - P.width, H} : Rect{0, 0, W - P.width, H};
-  Rect& frame = plan[kCompassFrame] = Own("controls/game/compassframe", 0, P.y + 26);
+  Rect& frame = plan[kCompassFrame] = Own("controls/game/compassframe"_picture, 0, P.y + 26);
   frame.x = P.x + (P.width - frame.width) / 2;
   Rect& map = plan[kMapFrame] = Own(kMapFrames[1], P.x + 28, P.y + 69);
-  plan[kGamePortraitFrame] = Own("controls/game/portraitframe", P.x + 168, P.y + 398);
-  plan[kHealthFrame] = Own("controls/game/hpspframe", P.x + 29, P.y + 407);
+  plan[kGamePortraitFrame] = Own("controls/game/portraitframe"_picture, P.x + 168, P.y + 398);
+  plan[kHealthFrame] = Own("controls/game/hpspframe"_picture, P.x + 29, P.y + 407);
   plan.Button(kAttack) = Own(kButtonPictures[0][0], P.x + 186, P.y + 729);
   plan.Button(kSpellbook) = Own(kButtonPictures[1][0], P.x + 10, P.y + 729);
   plan.Button(kPotion) = Own(kButtonPictures[2][0], P.x + 186, P.y + 575);
   plan.Button(kRest) = Own(kButtonPictures[3][0], P.x + 10, P.y + 575);
-  plan[kGameArrows] = Own("controls/game/arrows", P.x + 12, P.y + 872);
+  plan[kGameArrows] = Own("controls/game/arrows"_picture, P.x + 12, P.y + 872);
   if (left) {
     map.x -= 2;
     plan[kGamePortraitFrame].x = P.x + 12;
@@ -704,15 +708,15 @@ static void PanelAlongTheBottom(SStateGame& s, Plan& plan, int family) {
   P.y = H - P.height;
   if (!tall) P.width = W;
   plan.view = Rect{0, 0, W, H - P.height};
-  plan[kCompassFrame] = Own("controls/game/compassframe", P.x + (tall ? 113 : 2), P.y + 5);
+  plan[kCompassFrame] = Own("controls/game/compassframe"_picture, P.x + (tall ? 113 : 2), P.y + 5);
   Rect& map = plan[kMapFrame] = Own(kMapFrames[family], P.x + (tall ? 55 : 3), P.y + (tall ? 48 : 63));
   Rect& portraitAt = plan[kGamePortraitFrame] =
-      Own("controls/game/portraitframe", P.x + (tall ? 390 : 141), P.y + 174);
+      Own("controls/game/portraitframe"_picture, P.x + (tall ? 390 : 141), P.y + 174);
   if (!tall) {
     portraitAt.width = 173;
     portraitAt.height = 164;
   }
-  plan[kHealthFrame] = Own("controls/game/hpspframe", tall ? P.x + 410 : portraitAt.x + 20, P.y + 25);
+  plan[kHealthFrame] = Own("controls/game/hpspframe"_picture, tall ? P.x + 410 : portraitAt.x + 20, P.y + 25);
   Rect& attack = plan.Button(SStateGame::kAttack) =
       Own(kButtonPictures[0][0], P.x + (tall ? 924 : 600), P.y + 5);
   plan.Button(SStateGame::kSpellbook) = Own(kButtonPictures[1][0], P.x + (tall ? 748 : 424), P.y + 5);
@@ -728,7 +732,7 @@ static void PanelAlongTheBottom(SStateGame& s, Plan& plan, int family) {
     rest.width = potion.width;
     rest.height = potion.height;
   }
-  plan[kGameArrows] = Own("controls/game/arrows", P.x + (tall ? 750 : 426), P.y + 146);
+  plan[kGameArrows] = Own("controls/game/arrows"_picture, P.x + (tall ? 750 : 426), P.y + 146);
   plan[kManaFrame] = plan[kHealthFrame];
   plan[kManaFrame].x += 59;
   int32_t automapOffset = tall ? 22 : 6;
@@ -774,18 +778,18 @@ void SStateGame::LayoutI16x9() {
   if (!left) P.x = W - P.width;
   P.height = H;
   plan.view = left ? Rect{P.width, 0, W - P.width, H} : Rect{0, 0, W - P.width, H};
-  Rect& frame = plan[kCompassFrame] = Own("controls/game/compassframe", 0, 3);
+  Rect& frame = plan[kCompassFrame] = Own("controls/game/compassframe"_picture, 0, 3);
   frame.x = plan.view.x + (plan.view.width - frame.width) / 2;
   Rect& map = plan[kMapFrame] = Own(kMapFrames[4], P.x + 40, P.y + 2);
   plan[kGamePortraitFrame] = Rect{P.x + 158, P.y + 143, 176, 162};
   Rect& health = plan[kHealthFrame] =
-      Own("controls/game/hpspframe", P.x + 19, plan[kGamePortraitFrame].y + 9);
+      Own("controls/game/hpspframe"_picture, P.x + 19, plan[kGamePortraitFrame].y + 9);
   health.height -= 2;
   plan.Button(kAttack) = Own(kButtonPictures[0][0], P.x + 180, P.y + 411);
   plan.Button(kSpellbook) = Own(kButtonPictures[1][0], P.x + 4, P.y + 411);
   Rect& potion = plan.Button(kPotion) = Rect{P.x + 180, P.y + 293, 130, 116};
   plan.Button(kRest) = Rect{plan.Button(kSpellbook).x + 10, potion.y, potion.width, potion.height};
-  plan[kGameArrows] = Own("controls/game/arrows", P.x + 6, P.y + 550);
+  plan[kGameArrows] = Own("controls/game/arrows"_picture, P.x + 6, P.y + 550);
   if (left) {
     map.x -= 12;
     plan[kGamePortraitFrame].x = P.x + 10;

@@ -7,6 +7,7 @@
 
 #include "Controls/CtrlStateBits.h"
 #include "Controls/SPanels.h"
+#include "Core/GamePictures.h"
 #include "Core/Geometry.h"
 #include "Core/Preferences.h"
 #include "Core/ResourcePicture.h"
@@ -51,8 +52,8 @@ void Caption(SLabelCtrl& label, SWindow* window, int32_t x, int32_t y, int32_t w
 void StoneButton(SButtonCtrl& button, SWindow* window, int32_t x, int32_t y, const char* caption,
                  int32_t command) {
   button.AddToWindowAt(window, x, y, 232, 52, command);
-  button.SetupWithPicturePair(Picture("controls/general/stonebutton"),
-                              Picture("controls/general/stonebuttonp"), caption, command, 0);
+  button.SetupWithPicturePair(Picture("controls/general/stonebutton"_picture),
+                              Picture("controls/general/stonebuttonp"_picture), caption, command, 0);
   button.hotkeys.clear();
   button.normalTopColour = kGenerateLight;
   button.normalBottomColour = kGenerateShade;
@@ -130,31 +131,31 @@ void SStateGenerate::Layout() {
   switch (code) {
     case 19:
     case 23:
-      background = "controls/inventory/background16x9";
+      background = "controls/inventory/background16x9"_picture;
       break;
     case 20:
     case 25:
-      background = "controls/inventory/background16x10";
+      background = "controls/inventory/background16x10"_picture;
       break;
     case 21:
-      background = "controls/inventory/background3x4";
+      background = "controls/inventory/background3x4"_picture;
       break;
     case 22:
-      background = "controls/inventory/background4x3";
+      background = "controls/inventory/background4x3"_picture;
       break;
     case 24:
-      background = "controls/inventory/background9x16";
+      background = "controls/inventory/background9x16"_picture;
       break;
     case 26:
-      background = "controls/inventory/background10x16";
+      background = "controls/inventory/background10x16"_picture;
       break;
     case 27:
     case 29:
-      background = "controls/inventory/backgroundI9x16";
+      background = "controls/inventory/backgroundI9x16"_picture;
       break;
     case 28:
     case 30:
-      background = "controls/inventory/backgroundI16x9";
+      background = "controls/inventory/backgroundI16x9"_picture;
       break;
     default:
       FATAL_ERROR("States/SStateGenerate", 73);
@@ -412,15 +413,16 @@ void SStateGenerate::PlaceControls(const Arrangement& a) {
   StoneButton(changeRaceButton, this, a.changeRace.x, a.changeRace.y, kChangeCaption, kChangeRace);
 
   caption(pictureCaption, a.pictureCaption, kPictureCaption, SLabelCtrl::kAlignLeft);
-  portraitFrame.CreateSized(this, "controls/inventory/playerframe", a.portraitFrame.x, a.portraitFrame.y);
+  portraitFrame.CreateSized(this, "controls/inventory/playerframe"_picture, a.portraitFrame.x,
+                            a.portraitFrame.y);
   portrait.AddToWindowAt(this, portraitFrame.x + 9, portraitFrame.y + 9, 128, 128, 0);
   BuildPortraitList();
   portraitIndex = portraitNames.IndexOf(portraitName.c_str());
   portrait.SetMediaPicture(portraitName.c_str(), 0);
   IconButton(previousPortraitButton, this, portrait.x + 146, portrait.y + 12, 52, 52,
-             "controls/inventory/moreup", "controls/inventory/moreupp", kPreviousPortrait, 0);
+             "controls/inventory/moreup"_picture, "controls/inventory/moreupp"_picture, kPreviousPortrait, 0);
   IconButton(nextPortraitButton, this, portrait.x + 146, portrait.y + 74, 52, 52,
-             "controls/inventory/moredown", "controls/inventory/moredownp", kNextPortrait, 0);
+             "controls/inventory/moredown"_picture, "controls/inventory/moredownp"_picture, kNextPortrait, 0);
 
   caption(skillsCaption, a.skillsCaption, kSkillsCaption, a.captionAlign);
   caption(classCaption, a.classCaption, kClassCaption, SLabelCtrl::kAlignLeft);
@@ -431,10 +433,10 @@ void SStateGenerate::PlaceControls(const Arrangement& a) {
     Choice(skillChoices[i], this, a.skillColumns[i / 3], y0 + (i % 3) * (a.skillHeight + 10), a.skillWidth,
            a.skillHeight, "", kFirstSkill + i);
 
-  IconButton(startButton, this, a.start.x, a.start.y, 96, 76, "controls/inventory/ok",
-             "controls/inventory/okp", kStart, 7);
-  IconButton(backButton, this, a.backX, a.start.y, 96, 76, "controls/inventory/exit",
-             "controls/inventory/exitp", kBack, 10);
+  IconButton(startButton, this, a.start.x, a.start.y, 96, 76, "controls/inventory/ok"_picture,
+             "controls/inventory/okp"_picture, kStart, 7);
+  IconButton(backButton, this, a.backX, a.start.y, 96, 76, "controls/inventory/exit"_picture,
+             "controls/inventory/exitp"_picture, kBack, 10);
 }
 
 void SStateGenerate::BuildPortraitList() {

@@ -4,6 +4,7 @@
 
 #include "Controls/GameKey.h"
 #include "Controls/SPanels.h"
+#include "Core/GamePictures.h"
 #include "Core/Preferences.h"
 #include "Core/SFont.h"
 #include "Daxo/Graphics/Image.h"
@@ -61,31 +62,31 @@ void SStateInventory::LayoutCommon() {
   ClearChildren();
   const int32_t code = Context().ScreenLayoutCode();
   if (code < 19 || code > 30) FATAL_ERROR("States/SStateInventory", 413);
-  const char* background = "controls/inventory/background16x9";
+  const char* background = "controls/inventory/background16x9"_picture;
   switch (code) {
     case 20:
     case 25:
-      background = "controls/inventory/background16x10";
+      background = "controls/inventory/background16x10"_picture;
       break;
     case 22:
-      background = "controls/inventory/background4x3";
+      background = "controls/inventory/background4x3"_picture;
       break;
     case 21:
-      background = "controls/inventory/background3x4";
+      background = "controls/inventory/background3x4"_picture;
       break;
     case 24:
-      background = "controls/inventory/background9x16";
+      background = "controls/inventory/background9x16"_picture;
       break;
     case 26:
-      background = "controls/inventory/background10x16";
+      background = "controls/inventory/background10x16"_picture;
       break;
     case 27:
     case 29:
-      background = "controls/inventory/backgroundI9x16";
+      background = "controls/inventory/backgroundI9x16"_picture;
       break;
     case 28:
     case 30:
-      background = "controls/inventory/backgroundI16x9";
+      background = "controls/inventory/backgroundI16x9"_picture;
       break;
     default:
       break;
@@ -118,7 +119,7 @@ void SStateInventory::PlaceTabBar(int32_t code) {
     tabBarFrame.edgeMask = 15;
   };
   if (sideColumn) {
-    panelPicture.CreateSized(this, "controls/inventory/panel", 0, 0);
+    panelPicture.CreateSized(this, "controls/inventory/panel"_picture, 0, 0);
     for (int i = 0; i < 4; ++i) {
       tabX[i] = 15;
       tabY[i] = 26 + 76 * i;

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "Core/GamePictures.h"
 #include "Core/Preferences.h"
 #include "Core/SFont.h"
 #include "Daxo/Graphics/Image.h"
@@ -46,14 +47,14 @@ struct QuestsLayout {
 };
 
 QuestsLayout QuestsLayoutOf(int32_t code, int32_t W, int32_t H, int32_t L) {
-  const char* wide = "controls/inventory/background-quests16x9";
+  const char* wide = "controls/inventory/background-quests16x9"_picture;
   switch (code) {
     case 19:
       return {wide, 124, 0, 0, 0, true, 220, 60, 30, 20, 750, 0, 1060, 780, 10, 0, 0, 52, 64, true};
     case 20:
       return {wide, 124, 0, 1604, 1080, true, 170, 60, 30, 20, 740, 0, 975, 700, 0, 0, 0, 52, 64, true};
     case 22:
-      return {"controls/inventory/background-quests4x3",
+      return {"controls/inventory/background-quests4x3"_picture,
               110,
               0,
               1330,
@@ -78,7 +79,7 @@ QuestsLayout QuestsLayoutOf(int32_t code, int32_t W, int32_t H, int32_t L) {
     case 25:
       return {wide, 124, 0, 1604, 1080, true, 170, 60, 30, 20, 650, 0, 900, 720, 0, 0, 0, 52, 64, false};
     case 21:
-      return {"controls/inventory/background-quests3x4",
+      return {"controls/inventory/background-quests3x4"_picture,
               0,
               0,
               W,
@@ -102,7 +103,7 @@ QuestsLayout QuestsLayoutOf(int32_t code, int32_t W, int32_t H, int32_t L) {
     case 26: {
       const int32_t rows = code == 24 ? 14 : 12;
       const int32_t descriptionRows = code == 24 ? 13 : 12;
-      return {"controls/inventory/background-quests9x16",
+      return {"controls/inventory/background-quests9x16"_picture,
               0,
               0,
               W,
@@ -124,7 +125,7 @@ QuestsLayout QuestsLayoutOf(int32_t code, int32_t W, int32_t H, int32_t L) {
               false};
     }
     case 27:
-      return {"controls/inventory/background-questsI9x16",
+      return {"controls/inventory/background-questsI9x16"_picture,
               0,
               0,
               W,
@@ -145,7 +146,7 @@ QuestsLayout QuestsLayoutOf(int32_t code, int32_t W, int32_t H, int32_t L) {
               91,
               false};
     case 29:
-      return {"controls/inventory/background-questsI9x16",
+      return {"controls/inventory/background-questsI9x16"_picture,
               0,
               0,
               W,
@@ -166,7 +167,7 @@ QuestsLayout QuestsLayoutOf(int32_t code, int32_t W, int32_t H, int32_t L) {
               91,
               false};
     default:
-      return {"controls/inventory/background-questsI16x9",
+      return {"controls/inventory/background-questsI16x9"_picture,
               kQuestsLeftBar,
               0,
               W - kQuestsLeftBar,

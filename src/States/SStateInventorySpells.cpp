@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "Controls/GameKey.h"
+#include "Core/GamePictures.h"
 #include "Core/NumberText.h"
 #include "Core/Preferences.h"
 #include "Core/SFont.h"
@@ -42,7 +43,7 @@ constexpr const char* kDescriptionCaption = "Description:";
 // One screen code's numbers. Heights of 0 run the frame down to H - 80; side-by-side layouts put the
 // description at the title's height.
 struct SpellsLayout {
-  const char* suffix;
+  const char* background;
   int32_t bgX, bgY, bgW, bgH;  // bgW 0: the picture's own size
   int32_t buttonX, buttonY, step;
   int32_t listW, listH;
@@ -56,61 +57,113 @@ struct SpellsLayout {
   bool blankAfterTitle;
 };
 
+// The spell page's backdrop of each shape of screen.
+constexpr const char* kSpells16x9 = "controls/inventory/background-spells16x9"_picture;
+constexpr const char* kSpells3x4 = "controls/inventory/background-spells3x4"_picture;
+constexpr const char* kSpells4x3 = "controls/inventory/background-spells4x3"_picture;
+constexpr const char* kSpellsI9x16 = "controls/inventory/background-spellsI9x16"_picture;
+constexpr const char* kSpellsI16x9 = "controls/inventory/background-spellsI16x9"_picture;
+
 SpellsLayout SpellsLayoutOf(int32_t code, int32_t W, int32_t H, int32_t L) {
   switch (code) {
     case 19:
-      return {"16x9", 128, 0, 0, 0, 215, 70, 59, 720, 0, 52, 10, 64, true, true, 1110, 0, 710, 0, 15, true};
+      return {kSpells16x9, 128, 0,    0,    0,    215, 70,  59, 720, 0,   52,
+              10,          64,  true, true, 1110, 0,   710, 0,  15,  true};
     case 20:
-      return {"16x9", 128, 0,    1600, 1080, 184, 70,  59, 700, 0,   52,
-              0,      64,  true, true, 974,  0,   690, 0,  15,  true};
+      return {kSpells16x9, 128, 0,    1600, 1080, 184, 70,  59, 700, 0,   52,
+              0,           64,  true, true, 974,  0,   690, 0,  15,  true};
     case 21:
-      return {
-          "3x4", 0,     0,  W,   H - kSpellsBottomBar, 150, 40, 59, 820, 9 * L, 52, 0, 64, true, false, 0, 20,
-          820,   9 * L, 15, true};
+      return {kSpells3x4, 0,  0,   W,     H - kSpellsBottomBar,
+              150,        40, 59,  820,   9 * L,
+              52,         0,  64,  true,  false,
+              0,          20, 820, 9 * L, 15,
+              true};
     case 22:
-      return {"4x3", 122, 0,    1318, 1080, 220, 70,  59, 510, 0,   52,
-              0,     64,  true, true, 800,  0,   580, 0,  15,  true};
+      return {kSpells4x3, 122, 0,    1318, 1080, 220, 70,  59, 510, 0,   52,
+              0,          64,  true, true, 800,  0,   580, 0,  15,  true};
     case 23:
-      return {"4x3", 122, 0,    1798, 1080, 270, 70,  59, 550, 0,   52,
-              0,     64,  true, true, 900,  0,   850, 0,  15,  true};
+      return {kSpells4x3, 122, 0,    1798, 1080, 270, 70,  59, 550, 0,   52,
+              0,          64,  true, true, 900,  0,   850, 0,  15,  true};
     case 24:
-      return {"3x4", 0,  0,   W,      H - kSpellsBottomBar,
-              150,   40, 59,  820,    14 * L,
-              52,    0,  64,  true,   false,
-              0,     20, 820, 12 * L, 15,
+      return {kSpells3x4, 0,  0,   W,      H - kSpellsBottomBar,
+              150,        40, 59,  820,    14 * L,
+              52,         0,  64,  true,   false,
+              0,          20, 820, 12 * L, 15,
               true};
     case 25:
-      return {"4x3", 122, 0,    1606, 1080, 250, 70,  59, 550, 0,   52,
-              0,     64,  true, true, 880,  0,   700, 0,  15,  true};
+      return {kSpells4x3, 122, 0,    1606, 1080, 250, 70,  59, 550, 0,   52,
+              0,          64,  true, true, 880,  0,   700, 0,  15,  true};
     case 26:
-      return {"3x4", 0,  0,   W,      H - kSpellsBottomBar,
-              150,   40, 59,  820,    12 * L,
-              52,    0,  64,  true,   false,
-              0,     20, 820, 12 * L, 15,
+      return {kSpells3x4, 0,  0,   W,      H - kSpellsBottomBar,
+              150,        40, 59,  820,    12 * L,
+              52,         0,  64,  true,   false,
+              0,          20, 820, 12 * L, 15,
               true};
     case 27:
-      return {"I9x16", 0,  0,   W,          H - kSpellsNarrowBottomBar,
-              30,      40, 63,  640,        8 * L + 40,
-              76,      0,  91,  false,      false,
-              0,       20, 640, 8 * L + 40, 15,
+      return {kSpellsI9x16,
+              0,
+              0,
+              W,
+              H - kSpellsNarrowBottomBar,
+              30,
+              40,
+              63,
+              640,
+              8 * L + 40,
+              76,
+              0,
+              91,
+              false,
+              false,
+              0,
+              20,
+              640,
+              8 * L + 40,
+              15,
               true};
     case 29:
-      return {"I9x16", 0,  0,   W,          H - kSpellsNarrowBottomBar,
-              30,      30, 63,  640,        7 * L + 40,
-              76,      0,  91,  false,      false,
-              0,       0,  640, 6 * L + 40, 15,
+      return {kSpellsI9x16,
+              0,
+              0,
+              W,
+              H - kSpellsNarrowBottomBar,
+              30,
+              30,
+              63,
+              640,
+              7 * L + 40,
+              76,
+              0,
+              91,
+              false,
+              false,
+              0,
+              0,
+              640,
+              6 * L + 40,
+              15,
               false};
     default:  // 28 and 30
-      return {"I16x9",    kSpellsLeftBar,
-              0,          W - kSpellsLeftBar,
-              H,          kSpellsLeftBar + 50,
-              20,         63,
-              800,        4 * L + 40,
-              76,         0,
-              91,         false,
-              false,      0,
-              10,         800,
-              4 * L + 40, 10,
+      return {kSpellsI16x9,
+              kSpellsLeftBar,
+              0,
+              W - kSpellsLeftBar,
+              H,
+              kSpellsLeftBar + 50,
+              20,
+              63,
+              800,
+              4 * L + 40,
+              76,
+              0,
+              91,
+              false,
+              false,
+              0,
+              10,
+              800,
+              4 * L + 40,
+              10,
               false};
   }
 }
@@ -145,11 +198,10 @@ void SStateInventory::LayoutSpells() {
   const SpellsLayout at = SpellsLayoutOf(code, W, H, LH);
   SControlPictures& pictures = context.Pictures();
 
-  const std::string background = std::string("controls/inventory/background-spells") + at.suffix;
   if (at.bgW == 0)
-    spellBackground.CreateSized(this, background.c_str(), at.bgX, at.bgY);
+    spellBackground.CreateSized(this, at.background, at.bgX, at.bgY);
   else
-    spellBackground.CreateFromName(this, background.c_str(), at.bgX, at.bgY, at.bgW, at.bgH);
+    spellBackground.CreateFromName(this, at.background, at.bgX, at.bgY, at.bgW, at.bgH);
 
   for (int32_t i = 0; i < kSpellPages; ++i) {
     SButtonCtrl& button = spellPageButtons[i];

@@ -1,4 +1,5 @@
 // The character tab's frame: portrait, name and the four sub-page choices, and the tab's commands.
+#include "Core/GamePictures.h"
 #include "Core/SFont.h"
 #include "Daxo/Graphics/Image.h"
 #include "Daxo/Memory/FatalError.h"
@@ -12,7 +13,7 @@
 
 namespace {
 
-constexpr const char* kPlayerFrame = "controls/inventory/playerframe";
+constexpr const char* kPlayerFrame = "controls/inventory/playerframe"_picture;
 // The left tab bar of codes 28 and 30 is this wide.
 constexpr int32_t kLeftTabBarWidth = 114;
 

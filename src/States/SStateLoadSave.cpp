@@ -4,6 +4,7 @@
 
 #include "Controls/CtrlStateBits.h"
 #include "Controls/SPanels.h"
+#include "Core/GamePictures.h"
 #include "Core/Preferences.h"
 #include "Core/ResourcePicture.h"
 #include "Core/SFont.h"
@@ -42,18 +43,18 @@ struct LoadSaveArrangement {
 
 // Screen layout codes 19 to 30.
 const LoadSaveArrangement kArrangements[12] = {
-    {"controls/inventory/background16x9", 4, 5, true, 0, 40, 120, 900},
-    {"controls/inventory/background16x10", 4, 5, true, 0, 40, 120, 900},
-    {"controls/inventory/background3x4", 5, 4, false, 60, 170, 250, 900},
-    {"controls/inventory/background4x3", 4, 5, true, 0, 40, 120, 900},
-    {"controls/inventory/background16x9", 4, 5, true, 0, 40, 120, 900},
-    {"controls/inventory/background9x16", 5, 4, false, 60, 320, 400, 900},
-    {"controls/inventory/background16x10", 4, 5, true, 0, 40, 120, 900},
-    {"controls/inventory/background10x16", 5, 4, false, 60, 220, 300, 900},
-    {"controls/inventory/backgroundI9x16", 5, 4, false, 0, 40, 120, 750},
-    {"controls/inventory/backgroundI16x9", 3, 7, false, 60, 10, 70, 900},
-    {"controls/inventory/backgroundI9x16", 5, 4, false, 0, 40, 120, 750},
-    {"controls/inventory/backgroundI16x9", 3, 7, false, 60, 10, 70, 900},
+    {"controls/inventory/background16x9"_picture, 4, 5, true, 0, 40, 120, 900},
+    {"controls/inventory/background16x10"_picture, 4, 5, true, 0, 40, 120, 900},
+    {"controls/inventory/background3x4"_picture, 5, 4, false, 60, 170, 250, 900},
+    {"controls/inventory/background4x3"_picture, 4, 5, true, 0, 40, 120, 900},
+    {"controls/inventory/background16x9"_picture, 4, 5, true, 0, 40, 120, 900},
+    {"controls/inventory/background9x16"_picture, 5, 4, false, 60, 320, 400, 900},
+    {"controls/inventory/background16x10"_picture, 4, 5, true, 0, 40, 120, 900},
+    {"controls/inventory/background10x16"_picture, 5, 4, false, 60, 220, 300, 900},
+    {"controls/inventory/backgroundI9x16"_picture, 5, 4, false, 0, 40, 120, 750},
+    {"controls/inventory/backgroundI16x9"_picture, 3, 7, false, 60, 10, 70, 900},
+    {"controls/inventory/backgroundI9x16"_picture, 5, 4, false, 0, 40, 120, 750},
+    {"controls/inventory/backgroundI16x9"_picture, 3, 7, false, 60, 10, 70, 900},
 };
 
 }  // namespace
@@ -169,25 +170,26 @@ void SStateLoadSave::LayoutRows(int32_t left, int32_t titleY, int32_t rowsTop, i
   const int32_t bottom = rowsTop + rowsPerPage * (rowHeight + 10) - 10 + 10;
 
   okButton.AddToWindowAt(this, (width - 202) / 2, height - 107, 96, 76, kOk);
-  okButton.SetupIconPair(Picture("controls/inventory/ok"), Picture("controls/inventory/okp"), kOk, 7);
+  okButton.SetupIconPair(Picture("controls/inventory/ok"_picture), Picture("controls/inventory/okp"_picture),
+                         kOk, 7);
   exitButton.AddToWindowAt(this, okButton.x + 106, okButton.y, 96, 76, kExit);
-  exitButton.SetupIconPair(Picture("controls/inventory/exit"), Picture("controls/inventory/exitp"), kExit,
-                           10);
+  exitButton.SetupIconPair(Picture("controls/inventory/exit"_picture),
+                           Picture("controls/inventory/exitp"_picture), kExit, 10);
   deleteButton.AddToWindowAt(this, left + 8, bottom, 96, 76, kDelete);
-  deleteButton.SetupIconPair(Picture("controls/general/cancel"), Picture("controls/general/cancelp"), kDelete,
-                             0);
+  deleteButton.SetupIconPair(Picture("controls/general/cancel"_picture),
+                             Picture("controls/general/cancelp"_picture), kDelete, 0);
   deleteButton.hotkeys.clear();
   nextPageButton.AddToWindowAt(this, left + rowWidth - 60, bottom, 52, 52, kNextPage);
-  nextPageButton.SetupIconPair(Picture("controls/inventory/moredown"),
-                               Picture("controls/inventory/moredownp"), kNextPage, 17);
+  nextPageButton.SetupIconPair(Picture("controls/inventory/moredown"_picture),
+                               Picture("controls/inventory/moredownp"_picture), kNextPage, 17);
   previousPageButton.AddToWindowAt(this, nextPageButton.x - 62, bottom, 52, 52, kPreviousPage);
-  previousPageButton.SetupIconPair(Picture("controls/inventory/moreup"),
-                                   Picture("controls/inventory/moreupp"), kPreviousPage, 16);
+  previousPageButton.SetupIconPair(Picture("controls/inventory/moreup"_picture),
+                                   Picture("controls/inventory/moreupp"_picture), kPreviousPage, 16);
   if (openFolder) {
     openFolderButton.AddToWindowAt(this, left + 668, titleY, 232, 52, kOpenFolder);
-    openFolderButton.SetupWithPicturePair(Picture("controls/general/stonebutton"),
-                                          Picture("controls/general/stonebuttonp"), kOpenFolderCaption,
-                                          kOpenFolder, 0);
+    openFolderButton.SetupWithPicturePair(Picture("controls/general/stonebutton"_picture),
+                                          Picture("controls/general/stonebuttonp"_picture),
+                                          kOpenFolderCaption, kOpenFolder, 0);
     openFolderButton.hotkeys.clear();
     openFolderButton.normalTopColour = kLoadSaveLight;
     openFolderButton.normalBottomColour = 0xFF585858u;

@@ -1,5 +1,6 @@
 #include "States/SStateMain.h"
 
+#include "Core/GamePictures.h"
 #include "Core/Preferences.h"
 #include "Core/SFileStore.h"
 #include "Core/SFont.h"
@@ -32,18 +33,18 @@ struct MenuLayout {
 
 // Screen layout codes 19 to 30.
 const MenuLayout kMainLayouts[12] = {
-    {"controls/main/background16x9", LogoPlace::Centred, 40, 320, 20},
-    {"controls/main/background16x10", LogoPlace::Centred, 80, 320, 20},
-    {"controls/main/background3x4", LogoPlace::Centred, 90, 320, 20},
-    {"controls/main/background4x3", LogoPlace::Centred, 40, 320, 20},
-    {"controls/main/background16x9", LogoPlace::Centred, 40, 320, 20},
-    {"controls/main/background9x16", LogoPlace::Centred, 345, 340, 20},
-    {"controls/main/background16x10", LogoPlace::Centred, 40, 320, 20},
-    {"controls/main/background10x16", LogoPlace::Centred, 150, 340, 20},
-    {"controls/main/backgroundI9x16", LogoPlace::Left750, 110, 320, 20},
-    {"controls/main/backgroundI16x9", LogoPlace::Enlarged, 0, 170, 0},
-    {"controls/main/background2x3", LogoPlace::Left750, 50, 280, 20},
-    {"controls/main/background3x2", LogoPlace::Enlarged, 0, 170, 0},
+    {"controls/main/background16x9"_picture, LogoPlace::Centred, 40, 320, 20},
+    {"controls/main/background16x10"_picture, LogoPlace::Centred, 80, 320, 20},
+    {"controls/main/background3x4"_picture, LogoPlace::Centred, 90, 320, 20},
+    {"controls/main/background4x3"_picture, LogoPlace::Centred, 40, 320, 20},
+    {"controls/main/background16x9"_picture, LogoPlace::Centred, 40, 320, 20},
+    {"controls/main/background9x16"_picture, LogoPlace::Centred, 345, 340, 20},
+    {"controls/main/background16x10"_picture, LogoPlace::Centred, 40, 320, 20},
+    {"controls/main/background10x16"_picture, LogoPlace::Centred, 150, 340, 20},
+    {"controls/main/backgroundI9x16"_picture, LogoPlace::Left750, 110, 320, 20},
+    {"controls/main/backgroundI16x9"_picture, LogoPlace::Enlarged, 0, 170, 0},
+    {"controls/main/background2x3"_picture, LogoPlace::Left750, 50, 280, 20},
+    {"controls/main/background3x2"_picture, LogoPlace::Enlarged, 0, 170, 0},
 };
 
 struct MenuEntry {
@@ -112,7 +113,7 @@ void SStateMain::BuildMenu() {
   Daxo::ResourceSystem& resources = Daxo::ResourceSystem::Instance();
 
   background = {resources.GetOrFail<Daxo::Image>(layout.background), 0, 0, w, h};
-  const Daxo::Image* picture = resources.GetOrFail<Daxo::Image>("controls/main/logo");
+  const Daxo::Image* picture = resources.GetOrFail<Daxo::Image>("controls/main/logo"_picture);
   logo.image = picture;
   switch (layout.place) {
     case LogoPlace::Centred:

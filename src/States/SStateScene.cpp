@@ -1,6 +1,7 @@
 #include "States/SStateScene.h"
 
 #include "Controls/CtrlStateBits.h"
+#include "Core/GamePictures.h"
 #include "Core/Preferences.h"
 #include "Core/SFont.h"
 #include "Daxo/Graphics/Image.h"
@@ -33,19 +34,20 @@ struct SceneLayout {
 
 // Screen layout codes 19 to 30.
 const SceneLayout kSceneLayouts[12] = {
-    {"controls/inventory/background16x9", "controls/inventory/background-quests16x9", 0, 0, 0, 110, 600, 40},
-    {"controls/inventory/background16x10", "controls/inventory/background-quests16x9", 3, 1728, 1080, 110,
-     600, 40},
-    {nullptr, "controls/inventory/background-quests3x4", 1, 0, 0, 110, 600, 40},
-    {nullptr, "controls/inventory/background-quests4x3", 1, 0, 0, 110, 600, 40},
-    {nullptr, "controls/inventory/background-quests16x9", 3, 1920, 1080, 110, 600, 40},
-    {nullptr, "controls/inventory/background-quests9x16", 3, 1080, 1920, 110, 600, 170},
-    {nullptr, "controls/inventory/background-quests16x9", 3, 1728, 1080, 110, 600, 40},
-    {nullptr, "controls/inventory/background-quests9x16", 3, 1080, 1728, 110, 600, 120},
-    {nullptr, "controls/inventory/background-questsI9x16", 2, 0, 0, 20, 600, 40},
-    {nullptr, "controls/inventory/background-questsI16x9", 2, 0, 0, 70, 315, 10},
-    {nullptr, "controls/inventory/background-questsI9x16", 2, 0, 0, 20, 490, 40},
-    {nullptr, "controls/inventory/background-questsI16x9", 2, 0, 0, 20, 280, 0},
+    {"controls/inventory/background16x9"_picture, "controls/inventory/background-quests16x9"_picture, 0, 0, 0,
+     110, 600, 40},
+    {"controls/inventory/background16x10"_picture, "controls/inventory/background-quests16x9"_picture, 3,
+     1728, 1080, 110, 600, 40},
+    {nullptr, "controls/inventory/background-quests3x4"_picture, 1, 0, 0, 110, 600, 40},
+    {nullptr, "controls/inventory/background-quests4x3"_picture, 1, 0, 0, 110, 600, 40},
+    {nullptr, "controls/inventory/background-quests16x9"_picture, 3, 1920, 1080, 110, 600, 40},
+    {nullptr, "controls/inventory/background-quests9x16"_picture, 3, 1080, 1920, 110, 600, 170},
+    {nullptr, "controls/inventory/background-quests16x9"_picture, 3, 1728, 1080, 110, 600, 40},
+    {nullptr, "controls/inventory/background-quests9x16"_picture, 3, 1080, 1728, 110, 600, 120},
+    {nullptr, "controls/inventory/background-questsI9x16"_picture, 2, 0, 0, 20, 600, 40},
+    {nullptr, "controls/inventory/background-questsI16x9"_picture, 2, 0, 0, 70, 315, 10},
+    {nullptr, "controls/inventory/background-questsI9x16"_picture, 2, 0, 0, 20, 490, 40},
+    {nullptr, "controls/inventory/background-questsI16x9"_picture, 2, 0, 0, 20, 280, 0},
 };
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "Controls/CtrlStateBits.h"
 #include "Controls/GameKey.h"
 #include "Controls/SPanels.h"
+#include "Core/GamePictures.h"
 #include "Core/KeyBindings.h"
 #include "Core/KeyNames.h"
 #include "Core/ResourcePicture.h"
@@ -267,18 +268,18 @@ void SStateSettings::BuildFrame() {
   ClearChildren();
   const int32_t code = ScreenLayoutCode({kSettingsSource, 139});
   static const char* const kBackgrounds[] = {
-      "controls/inventory/background16x9",   // 19
-      "controls/inventory/background16x10",  // 20
-      "controls/inventory/background3x4",    // 21
-      "controls/inventory/background4x3",    // 22
-      "controls/inventory/background16x9",   // 23
-      "controls/inventory/background9x16",   // 24
-      "controls/inventory/background16x10",  // 25
-      "controls/inventory/background10x16",  // 26
-      "controls/inventory/backgroundI9x16",  // 27
-      "controls/inventory/backgroundI16x9",  // 28
-      "controls/inventory/backgroundI9x16",  // 29
-      "controls/inventory/backgroundI16x9",  // 30
+      "controls/inventory/background16x9"_picture,   // 19
+      "controls/inventory/background16x10"_picture,  // 20
+      "controls/inventory/background3x4"_picture,    // 21
+      "controls/inventory/background4x3"_picture,    // 22
+      "controls/inventory/background16x9"_picture,   // 23
+      "controls/inventory/background9x16"_picture,   // 24
+      "controls/inventory/background16x10"_picture,  // 25
+      "controls/inventory/background10x16"_picture,  // 26
+      "controls/inventory/backgroundI9x16"_picture,  // 27
+      "controls/inventory/backgroundI16x9"_picture,  // 28
+      "controls/inventory/backgroundI9x16"_picture,  // 29
+      "controls/inventory/backgroundI16x9"_picture,  // 30
   };
   backgroundImage = Picture(kBackgrounds[code - 19]);
   const int32_t w = Context().LogicalWidth();
@@ -313,7 +314,7 @@ void SStateSettings::BuildFrame() {
     PlaceChoice(optionsTab, this, kOptionsCaption, kCommandTabOptions, audioTab.x + audioWidth + 20, rowY,
                 font->GetTextWidth(kMeasureOptions), th);
     PlaceIconButton(closeButton, this, (w - kCloseWidth) / 2, h - 116, kCloseWidth, kCloseHeight,
-                    "controls/inventory/ok", "controls/inventory/okp", kCommandClose);
+                    "controls/inventory/ok"_picture, "controls/inventory/okp"_picture, kCommandClose);
   } else {
     // Each tab line lies 10 below the one before; the first 30 below the title.
     PlaceChoice(videoTab, this, kVideoCaption, kCommandTabVideo, 30, 70 + th, 300, th);
@@ -321,8 +322,8 @@ void SStateSettings::BuildFrame() {
     PlaceChoice(controlsTab, this, kControlsCaption, kCommandTabControls, 30, 90 + 3 * th, 300, th);
     PlaceChoice(optionsTab, this, kOptionsCaption, kCommandTabOptions, 30, 100 + 4 * th,
                 font->GetTextWidth(kMeasureOptions), th);
-    PlaceIconButton(closeButton, this, 40, h - 126, kCloseWidth, kCloseHeight, "controls/inventory/ok",
-                    "controls/inventory/okp", kCommandClose);
+    PlaceIconButton(closeButton, this, 40, h - 126, kCloseWidth, kCloseHeight,
+                    "controls/inventory/ok"_picture, "controls/inventory/okp"_picture, kCommandClose);
   }
   closeButton.hotkeys = {kKeyUse, kKeyCancel};
   Highlight(videoTab, currentTab == kTabVideo);
@@ -365,10 +366,10 @@ void SStateSettings::BuildVideoTab() {
   modeList.AddToWindowAt(this, left, listY, 350, kModeListRows * lh, kCommandModeList);
   modeList.Setup(kSettingsTextTop, kSettingsBlack, nullptr);
   PlaceIconButton(pageUpButton, this, left + 370, listY, kSettingsPageButtonSize, kSettingsPageButtonSize,
-                  "controls/inventory/moreup", "controls/inventory/moreupp", kCommandModesUp);
+                  "controls/inventory/moreup"_picture, "controls/inventory/moreupp"_picture, kCommandModesUp);
   PlaceIconButton(pageDownButton, this, left + 370, listY + kSettingsPageButtonSize + 10,
-                  kSettingsPageButtonSize, kSettingsPageButtonSize, "controls/inventory/moredown",
-                  "controls/inventory/moredownp", kCommandModesDown);
+                  kSettingsPageButtonSize, kSettingsPageButtonSize, "controls/inventory/moredown"_picture,
+                  "controls/inventory/moredownp"_picture, kCommandModesDown);
   PlaceCheckBox(vsyncBox, left, 130 + 4 * th + kModeListRows * lh, kVsync, kCommandVsync, pendingVsync != 0);
   PlaceCheckBox(fpsLimitBox, left, 150 + 5 * th + kModeListRows * lh, kFpsLimit, kCommandFpsLimit,
                 Context().GetPreferences().fpsLimitIsEnabled);
@@ -460,9 +461,9 @@ void SStateSettings::BuildControlsTab() {
 
   defaultButton.AddToWindowAt(this, left + 20 + n + (k - kSettingsButtonWidth) / 2, 10, kSettingsButtonWidth,
                               kSettingsButtonHeight, kCommandDefaultKeys);
-  defaultButton.SetupWithPicturePair(Picture("controls/general/stonebutton"),
-                                     Picture("controls/general/stonebuttonp"), kDefault, kCommandDefaultKeys,
-                                     kKeyNone);
+  defaultButton.SetupWithPicturePair(Picture("controls/general/stonebutton"_picture),
+                                     Picture("controls/general/stonebuttonp"_picture), kDefault,
+                                     kCommandDefaultKeys, kKeyNone);
   defaultButton.normalTopColour = kSettingsTextTop;
   defaultButton.normalBottomColour = kShadeBottom;
   defaultButton.pressedTopColour = kSettingsTitleTop;

@@ -1,5 +1,6 @@
 // The shop's screen layouts, one builder per screen layout code.
 #include "Controls/GameKey.h"
+#include "Core/GamePictures.h"
 #include "Core/Geometry.h"
 #include "Core/ResourcePicture.h"
 #include "Core/SFont.h"
@@ -11,7 +12,7 @@
 
 namespace {
 
-constexpr const char* kShopLayoutsPortraitFrame = "controls/inventory/playerframe";
+constexpr const char* kShopLayoutsPortraitFrame = "controls/inventory/playerframe"_picture;
 constexpr uint32_t kShopLayoutsPanelFill = 0xa0000000u;
 constexpr uint32_t kShopLayoutsLabelTop = 0xffc8c8c8u;
 constexpr uint32_t kShopLayoutsLabelBottom = 0xff000000u;
@@ -148,19 +149,20 @@ void SStateShop::Place(const Placement& at, const char* background, int32_t colu
   descriptionPanel.Setup(0xffffffffu, 0xffc8c8c8u, 0xff000000u, false, 2, 2, 0xffff6464u, 0xff64c8c8u);
   descriptionPanel.gapAfterTitle = titleGap ? 1 : 0;
   button(descriptionPageUpButton, at.descriptionUp, kTextButtonSize, kTextButtonSize,
-         "controls/inventory/itemdescup", "controls/inventory/itemdescupp", kTextPageUp, 0);
+         "controls/inventory/itemdescup"_picture, "controls/inventory/itemdescupp"_picture, kTextPageUp, 0);
   button(descriptionPageDownButton, at.descriptionDown, kTextButtonSize, kTextButtonSize,
-         "controls/inventory/itemdescdown", "controls/inventory/itemdescdownp", kTextPageDown, 0);
-  button(gridPageUpButton, at.gridUp, gridButtonSize, gridButtonSize, "controls/inventory/moreup",
-         "controls/inventory/moreupp", kGridPageUp, 0);
-  button(gridPageDownButton, at.gridDown, gridButtonSize, gridButtonSize, "controls/inventory/moredown",
-         "controls/inventory/moredownp", kGridPageDown, 0);
-  button(buyButton, at.trade, kTradeButtonWidth, kTradeButtonHeight, "controls/shop/buy",
-         "controls/shop/buyp", kBuy, 0);
-  button(sellButton, at.trade, kTradeButtonWidth, kTradeButtonHeight, "controls/shop/sell",
-         "controls/shop/sellp", kSell, 0);
-  button(leaveButton, at.leave, kTradeButtonWidth, kTradeButtonHeight, "controls/inventory/exit",
-         "controls/inventory/exitp", kLeave, kKeyCancel);
+         "controls/inventory/itemdescdown"_picture, "controls/inventory/itemdescdownp"_picture, kTextPageDown,
+         0);
+  button(gridPageUpButton, at.gridUp, gridButtonSize, gridButtonSize, "controls/inventory/moreup"_picture,
+         "controls/inventory/moreupp"_picture, kGridPageUp, 0);
+  button(gridPageDownButton, at.gridDown, gridButtonSize, gridButtonSize,
+         "controls/inventory/moredown"_picture, "controls/inventory/moredownp"_picture, kGridPageDown, 0);
+  button(buyButton, at.trade, kTradeButtonWidth, kTradeButtonHeight, "controls/shop/buy"_picture,
+         "controls/shop/buyp"_picture, kBuy, 0);
+  button(sellButton, at.trade, kTradeButtonWidth, kTradeButtonHeight, "controls/shop/sell"_picture,
+         "controls/shop/sellp"_picture, kSell, 0);
+  button(leaveButton, at.leave, kTradeButtonWidth, kTradeButtonHeight, "controls/inventory/exit"_picture,
+         "controls/inventory/exitp"_picture, kLeave, kKeyCancel);
   buyButton.tooltipText = tooltips ? "Achat" : "";
   sellButton.tooltipText = tooltips ? "Vente" : "";
   leaveButton.tooltipText = tooltips ? "Quitter" : "";
@@ -213,8 +215,8 @@ void SStateShop::PlaceStandard(int32_t code) {
   at.statusFrame = wide ? Placement::Box{500, Y, 805, 76} : Placement::Box{410, Y, 665, 76};
   at.buyTab = {wide ? 19 : 43, (72 - H) / 2 + 16};
   at.sellTab = {at.buyTab.x + 150, at.buyTab.y};
-  Place(at, wide ? "controls/inventory/background16x9" : "controls/inventory/background16x10", wide ? 10 : 8,
-        5, true, 52);
+  Place(at, wide ? "controls/inventory/background16x9"_picture : "controls/inventory/background16x10"_picture,
+        wide ? 10 : 8, 5, true, 52);
 }
 
 // Codes 22, 23 and 25: landscape with a shorter description beside the grid; they differ in the
@@ -244,9 +246,9 @@ void SStateShop::BuildLayout22() {
   at.statusFrame = {380, Y, W - 383, 76};
   at.buyTab = {g, (72 - H) / 2 + 16};
   at.sellTab = {g + 150, at.buyTab.y};
-  const char* background = code == 22   ? "controls/inventory/background4x3"
-                           : code == 23 ? "controls/inventory/background16x9"
-                                        : "controls/inventory/background16x10";
+  const char* background = code == 22   ? "controls/inventory/background4x3"_picture
+                           : code == 23 ? "controls/inventory/background16x9"_picture
+                                        : "controls/inventory/background16x10"_picture;
   Place(at, background, code == 22 ? 7 : code == 23 ? 10 : 9, 5, true, 52);
 }
 
@@ -284,9 +286,9 @@ void SStateShop::BuildLayout21() {
   at.leave = {270, statusTop + 80};
   at.buyTab = {23, 559 - H};
   at.sellTab = {173, 559 - H};
-  const char* background = code == 21   ? "controls/inventory/background3x4"
-                           : code == 24 ? "controls/inventory/background9x16"
-                                        : "controls/inventory/background10x16";
+  const char* background = code == 21   ? "controls/inventory/background3x4"_picture
+                           : code == 24 ? "controls/inventory/background9x16"_picture
+                                        : "controls/inventory/background10x16"_picture;
   Place(at, background, 8, rows, false, 52);
 }
 
@@ -324,7 +326,7 @@ void SStateShop::BuildLayout27() {
   at.gridDown = {622, statusTop + 72};
   at.buyTab = {50, gridTop - 6 - H};
   at.sellTab = {200, gridTop - 6 - H};
-  Place(at, "controls/inventory/backgroundI9x16", 5, rows, false, 76);
+  Place(at, "controls/inventory/backgroundI9x16"_picture, 5, rows, false, 76);
 }
 
 void SStateShop::BuildLayout29() {
@@ -360,7 +362,7 @@ void SStateShop::BuildLayout28() {
   at.gridDown = {first ? 707 : 562, 3 * H + 518};
   at.buyTab = {gx, 57 - H};
   at.sellTab = {gx + 150, 57 - H};
-  Place(at, "controls/inventory/backgroundI16x9", columns, 3, false, 76);
+  Place(at, "controls/inventory/backgroundI16x9"_picture, columns, 3, false, 76);
 }
 
 void SStateShop::BuildLayout30() {

@@ -4,6 +4,7 @@
 
 #include "Controls/CtrlStateBits.h"
 #include "Controls/SPanels.h"
+#include "Core/GamePictures.h"
 #include "Core/Preferences.h"
 #include "Core/ResourcePicture.h"
 #include "Core/SFont.h"
@@ -81,8 +82,8 @@ void PlaceWorkshopLabel(SLabelCtrl& label, SWindow* window, int32_t x, int32_t y
 void PlaceStoneButton(SButtonCtrl& button, SWindow* window, int32_t x, int32_t y, const char* caption,
                       int32_t command, uint32_t normalTop, const char* tooltip) {
   button.AddToWindowAt(window, x, y, kWorkshopWorldsButtonWidth, kWorkshopWorldsButtonHeight, command);
-  button.SetupWithPicturePair(Picture("controls/general/stonebutton"),
-                              Picture("controls/general/stonebuttonp"), caption, command, 0);
+  button.SetupWithPicturePair(Picture("controls/general/stonebutton"_picture),
+                              Picture("controls/general/stonebuttonp"_picture), caption, command, 0);
   button.hotkeys.clear();
   button.normalTopColour = normalTop;
   button.normalBottomColour = kCaptionBottom;
@@ -133,9 +134,9 @@ void StateWorkshopWorlds::Layout() {
   ClearChildren();
   const int32_t code = Context().ScreenLayoutCode();
   if (code == 19)
-    backgroundImage = Picture("controls/inventory/background16x9");
+    backgroundImage = Picture("controls/inventory/background16x9"_picture);
   else if (code == 20)
-    backgroundImage = Picture("controls/inventory/background16x10");
+    backgroundImage = Picture("controls/inventory/background16x10"_picture);
   else
     FATAL_ERROR("Steam/StateWorkshopWorlds", 52);
   x = 0;
@@ -176,11 +177,12 @@ void StateWorkshopWorlds::BuildCommon() {
 
   const int32_t pageX = listX + listWidth - kWorkshopWorldsPageButtonSize;
   PlaceWorkshopButton(pageUpButton, this, pageX, listY, kWorkshopWorldsPageButtonSize,
-                      kWorkshopWorldsPageButtonSize, "controls/inventory/moreup",
-                      "controls/inventory/moreupp", kCommandPageUp, 16, 1);
+                      kWorkshopWorldsPageButtonSize, "controls/inventory/moreup"_picture,
+                      "controls/inventory/moreupp"_picture, kCommandPageUp, 16, 1);
   PlaceWorkshopButton(pageDownButton, this, pageX, listY + listHeight - kWorkshopWorldsPageButtonSize,
                       kWorkshopWorldsPageButtonSize, kWorkshopWorldsPageButtonSize,
-                      "controls/inventory/moredown", "controls/inventory/moredownp", kCommandPageDown, 17, 2);
+                      "controls/inventory/moredown"_picture, "controls/inventory/moredownp"_picture,
+                      kCommandPageDown, 17, 2);
 
   const int32_t titleY = kHeaderTop + (kWorkshopWorldsButtonHeight - th) / 2;
   PlaceWorkshopLabel(titleLabel, this, listX, titleY, font->GetTextWidth(kWorkshopWorldsTitle), th,
@@ -197,8 +199,8 @@ void StateWorkshopWorlds::BuildCommon() {
                    kCommandEditor, kWorkshopWorldsCaptionPressed, kEditorTooltip);
   PlaceWorkshopLabel(headingLabel, this, listX, listY - th - 10, font->GetTextWidth(kHeading), th, kHeading);
 
-  PlaceWorkshopButton(okButton, this, (width - 96) / 2, height - 102, 96, 76, "controls/inventory/ok",
-                      "controls/inventory/okp", kCommandOk, 7, 10);
+  PlaceWorkshopButton(okButton, this, (width - 96) / 2, height - 102, 96, 76, "controls/inventory/ok"_picture,
+                      "controls/inventory/okp"_picture, kCommandOk, 7, 10);
 }
 
 // ---- Refresh

@@ -193,6 +193,41 @@ TEST_F(WorldScan, ADamagedContainerIsLeftOutWithALogLine) {
       << log;
 }
 
+// The same in an archive, and an entry whose packed bytes do not unpack: each damaged world is left out
+// with its line, naming the archive and the entry, and the good one beside them is listed.
+TEST_F(WorldScan, ADamagedWorldInAnArchiveIsLeftOutWithALogLine) {
+  Daxo::Folders::SetSavedGamesOverride(dir / "saved");
+  Write("one", {"good", "good", 1});
+  Write("one", {"broken", "brkn", 1});
+  Write("one", {"unpacks", "unpk", 1});
+  std::string broken = dir.ReadFile("one/pdbs/broken.pdb");
+  broken.resize(50);
+  OrvaneTools::ZipArchive zip;
+  zip.AddDeflated("pdbs/good.pdb", dir.ReadFile("one/pdbs/good.pdb"));
+  zip.AddDeflated("pdbs/broken.pdb", broken);
+  zip.AddDeflated("pdbs/unpacks.pdb", dir.ReadFile("one/pdbs/unpacks.pdb"));
+  std::string pak = zip.Bytes();
+  // The first byte of the entry's deflated data starts a last block of the reserved type.
+  const size_t name = pak.find("pdbs/unpacks.pdb");
+  ASSERT_NE(name, std::string::npos);
+  const size_t extra = uint8_t(pak[name - 2]) | uint8_t(pak[name - 1]) << 8;
+  pak[name + std::strlen("pdbs/unpacks.pdb") + extra] = char(0xFF);
+  dir.WriteFile("data.pak", pak);
+  Resources().RegisterFactory(".pdb", &Daxo::Blob::Create);
+  Resources().AddPath(dir / "data.pak");
+  std::vector<SWorldFileEntry> list = Scan();
+  Daxo::Folders::SetSavedGamesOverride("");
+  ASSERT_EQ(list.size(), 1u);
+  EXPECT_EQ(list[0].worldId, "good");
+  const std::string archive = dir / "data.pak";
+  EXPECT_EQ(dir.ReadFile("saved/Orvane/logs/errorlog.txt"),
+            "The world \"" + archive +
+                ":pdbs/broken.pdb\" was left out: its 50 bytes hold no header of 78.\n" + "The world \"" +
+                archive +
+                ":pdbs/unpacks.pdb\" was left out: " + OrvaneTest::FatalHead("Daxo/ResourceSystem/Blob", 12) +
+                " [Failed to read \"" + archive + ":pdbs/unpacks.pdb\"]\n");
+}
+
 // The header read by hand-laid bytes, and the writer lays the same bytes: a layout mistake shared by
 // writer and reader cannot pass.
 TEST_F(WorldScan, TheHeaderRecordByItsBytes) {

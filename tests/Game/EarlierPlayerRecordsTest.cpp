@@ -25,6 +25,7 @@
 #include "States/SStateGenerate.h"
 #include "States/SStateInventory.h"
 #include "support/EarlierSaveTest.h"
+#include "support/SampleGame.h"
 #include "support/SaveContents.h"
 #include "support/WorldFixtures.h"
 #include "support/WorldImage.h"
@@ -162,6 +163,16 @@ TEST_F(EarlierPlayerRecords, APortraitTakenAwayBecomesTheOneCreationShowsFirst) 
         ASSERT_NO_FATAL_FAILURE(RenameEverywhere(res, name, other));
     }
     res.InstallIn(user / "docs", "OrvaneRes.pdb");
+    // A renamed picture is a picture of the later world, with its file.
+    for (const std::string& name : c.renamed) {
+      if (c.faceOnly) continue;
+      std::string other = name;
+      other[6] = 'x';
+      const std::string folder = user / "docs/Orvane/worlds/bres/";
+      std::filesystem::create_directories(folder);
+      std::filesystem::copy_file(OrvaneTest::SampleDataFolder() + "/worlds/bres/" + name.substr(5) + ".bmp",
+                                 folder + other.substr(5) + ".bmp");
+    }
     ASSERT_TRUE(Continue());
     EXPECT_EQ(LogLines(),
               std::vector<std::string>{Changed(

@@ -167,6 +167,7 @@ TEST_F(SMediaStoreTest, AHandLaidChunkReads) {
               0,    0,    0,    0,    0, 0, 0, 0, 0,   255,    // range 1: pad, no shift, off, 0..255
               0,    0,    0,    0,    0, 0, 0, 0, 3,   200}},  // range 2: pad, no shift, off, 3..200
   };
+  AddPictureFile("worlds/bres/sky", 4, 4);
   PdbFile& database = Open("OrvaneTest", records);
   EXPECT_EQ(LoadAll(database), 4004) << "C + K + V + 2";
 
@@ -227,6 +228,8 @@ TEST_F(SMediaStoreTest, TheVariantsFollowThePictureRecords) {
   ASSERT_EQ(records.size(), 6u);
   EXPECT_EQ(records[3].id, kChunk + 3) << "two picture records follow the '<' record";
   EXPECT_EQ(records[3].bytes[0], '=');
+  AddPictureFile("worlds/bres/two", 4, 4);
+  AddPictureFile("worlds/base/gate", 4, 4);
   EXPECT_EQ(LoadAll(Open("OrvaneRes", records)), kChunk + 2 + 2 + 2);
   EXPECT_EQ(store->images[1]->recordId, kChunk + 1);
   EXPECT_EQ(store->images[3]->recordId, kChunk + 2);
@@ -254,9 +257,11 @@ TEST_F(SMediaStoreTest, APictureFileIsPreferredOverItsRecord) {
   AddPictureFile("worlds/x", 5, 5);
   WorldRecordWriter::MediaChunk chunk;
   chunk.pictures = {RecordPicture("bres_both", 6, 4), FilePicture("bres_barrel", 2.0f),
-                    FilePicture("bres_tower", 1.0f),  RecordPicture("bres_../x", 3, 3),
-                    RecordPicture("bres_", 7, 7),     FilePicture("bres_none")};
+                    FilePicture("bres_tower", 1.0f), RecordPicture("bres_../x", 3, 3),
+                    RecordPicture("bres_", 7, 7)};
   LoadAll(Open("OrvaneRes", WorldRecordWriter::MediaRecords(kChunk, chunk)));
+  // A picture with neither a file nor a record, which no world opens with.
+  store->AddImage(std::make_unique<SMediaObject>());
 
   const SMediaObject* both = store->images[1];
   ASSERT_NE(both->image, nullptr);
@@ -304,6 +309,7 @@ TEST_F(SMediaStoreTest, BrokenChunksAreFatal) {
   WorldRecordWriter::MediaChunk chunk;
   chunk.pictures = {RecordPicture("bres_sign", 4, 4), FilePicture("bres_wall")};
   chunk.variants = {Variant("bres_sign_red", "bres_sign", {7, 8})};
+  AddPictureFile("worlds/bres/wall", 4, 4);
   // '<' 4000, '>' 4001, '=' 4002, '?' 4003.
   const struct {
     const char* what;
@@ -360,8 +366,9 @@ TEST_F(SMediaStoreTest, BrokenChunksAreFatal) {
   }
 }
 
-// A picture file that would not load refuses its world as the world opens, naming the world's record,
-// the picture, the file and why, where the picture's first drawing used to end the game.
+// A picture file that would not load, or that no location holds, refuses its world as the world opens,
+// naming the world's record, the picture, the file and why, where the picture used to end the game when
+// first drawn, or be drawn as nothing. A picture with a record needs no file.
 TEST_F(SMediaStoreTest, APictureFileThatWouldNotLoadRefusesTheWorldAsItOpens) {
   const std::vector<uint8_t> dds =
       OrvaneTools::DdsWriter::Write(OrvaneTools::RgbaImage(8, 8), OrvaneTools::DdsWriter::Format::Dxt1);
@@ -391,6 +398,7 @@ TEST_F(SMediaStoreTest, APictureFileThatWouldNotLoadRefusesTheWorldAsItOpens) {
        "it is cut short: its header promises 102 bytes, the file holds 80"},
       {"a sound under the picture's name", "wall.wav", text(bmp, bmp.size()),
        "no picture is read from a \".wav\" file"},
+      {"no file", nullptr, "", "no file holds it"},
   };
   int round = 0;
   for (const auto& c : cases) {
@@ -398,20 +406,20 @@ TEST_F(SMediaStoreTest, APictureFileThatWouldNotLoadRefusesTheWorldAsItOpens) {
     // Each case in a folder of its own: a location reads a folder's files once.
     const std::string root = "res" + std::to_string(round++);
     files.WriteFile(root + "/worlds/bres/floor.bmp", text(bmp, bmp.size()));
-    files.WriteFile(root + "/worlds/bres/" + c.file, c.bytes);
+    if (c.file != nullptr) files.WriteFile(root + "/worlds/bres/" + c.file, c.bytes);
     Resources().RemovePaths();
     Resources().ClearCache();
     Resources().AddPath(files / root);
     WorldRecordWriter::MediaChunk chunk;
-    chunk.pictures = {FilePicture("bres_floor"), FilePicture("bres_wall")};
+    chunk.pictures = {FilePicture("bres_floor"), RecordPicture("bres_sign", 4, 4), FilePicture("bres_wall")};
     store = std::make_unique<SMediaStore>();
     PdbFile& database = Open("OrvaneRes", WorldRecordWriter::MediaRecords(kChunk, chunk));
     uint32_t cursor = kChunk;
     SArchive archive(nullptr);
+    const std::string file = c.file != nullptr ? files / root + "/worlds/bres/" + c.file : "worlds/bres/wall";
     EXPECT_FATAL_DETAIL(store->Load(database, cursor, archive, 133), FatalHead("Game/SMediaStore", 106),
-                        "Picture \"bres_wall\" of the world is the file \"" + files / root + "/worlds/bres/" +
-                            c.file + "\", which does not load: " + c.fault +
-                            ", in \"OrvaneRes record 4000\"");
+                        "Picture \"bres_wall\" of the world is the file \"" + file +
+                            "\", which does not load: " + c.fault + ", in \"OrvaneRes record 4000\"");
   }
 }
 
@@ -555,6 +563,7 @@ TEST_F(SMediaStoreTest, TablesGrowKeepingTheirPicturesAlsoAfterARelease) {
   WorldRecordWriter::MediaChunk chunk;
   chunk.pictures = {FilePicture("bres_a")};
   chunk.variants = {Variant("bres_a_red", "bres_a")};
+  AddPictureFile("worlds/bres/a", 4, 4);
   store->Release();
   LoadAll(Open("OrvaneRes", WorldRecordWriter::MediaRecords(kChunk, chunk)));
   EXPECT_EQ(store->imageCount, 2);

@@ -25,6 +25,7 @@
 #include "Objects/SItemEntry.h"
 #include "Objects/SItemType.h"
 #include "common/PlayDriver.h"
+#include "common/WorldRecordWriter.h"
 #include "support/FatalHook.h"
 #include "support/SampleGame.h"
 #include "support/WorldFixtures.h"
@@ -368,6 +369,24 @@ TEST_F(SampleWorldFiles, AnIsleWhoseNamesFindNothingIsLeftOut) {
     driver->RunFramesUnseen(3);
     driver.reset();
   }
+}
+
+// A picture of the isle that no file holds would be drawn as nothing: the isle is left out naming it.
+TEST_F(SampleWorldFiles, AnIsleWhosePictureHasNoFileIsLeftOut) {
+  OrvaneTest::WorldImage isle = OrvaneTest::WorldImage::Sample("OrvaneIsle.pdb");
+  OrvaneTools::WorldRecordWriter::MediaChunk chunk;
+  chunk.pictures = {{"isle_gull", 1.0f, {}}};
+  // A picture file takes no record of its own: the records after the chunk's first stay where they are.
+  isle.SetRecord(4000, OrvaneTools::WorldRecordWriter::MediaRecords(4000, chunk).front().bytes);
+  StartWithIsle(isle.bytes());
+  EXPECT_FALSE(IsleListed());
+  EXPECT_EQ(Log(), "The world \"" + isleFile +
+                       "\" was left out: Orvane v1.9.4: Error in Game/SMediaStore at line 106. [Picture "
+                       "\"isle_gull\" of the world is the file \"worlds/isle/gull\", which does not load: no "
+                       "file holds it, in \"" +
+                       isleFile + " record 4000\"]\n");
+  ASSERT_TRUE(game().saveManager.StartNewGame());
+  EXPECT_EQ(game().worldList.FindWorld("isle"), nullptr);
 }
 
 // The party put where it cannot stand by a passage between the worlds: the cove's arrival, which the

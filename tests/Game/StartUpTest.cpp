@@ -133,11 +133,16 @@ class StartUpTest : public ::testing::Test {
     temp.WriteFile("docs/Orvane/" + name, std::string(bytes.begin(), bytes.end()));
   }
 
+  // A copy of the sample data.
+  std::string SampleCopy() {
+    fs::copy(OrvaneTest::SampleDataFolder(), temp / "copy", fs::copy_options::recursive);
+    return temp / "copy";
+  }
   // A copy of the sample data without one file.
   std::string SampleWithout(const std::string& name) {
-    fs::copy(OrvaneTest::SampleDataFolder(), temp / "copy", fs::copy_options::recursive);
-    EXPECT_TRUE(fs::remove(temp / ("copy/" + name))) << name;
-    return temp / "copy";
+    const std::string copy = SampleCopy();
+    EXPECT_TRUE(fs::remove(copy + "/" + name)) << name;
+    return copy;
   }
 
   void Start(int32_t code = 19, int32_t width = 1920, int32_t height = 1080) {
@@ -418,10 +423,43 @@ TEST_F(StartUpTest, ADamagedPictureRecordIsFatal) {
       "Picture record 3091 of \"" + temp / "docs/Orvane/pdbs/OrvaneData.pdb" + "\" is damaged");
 }
 
-TEST_F(StartUpTest, AMissingPictureFileIsFatalNamingIt) {
-  Mount(SampleWithout("controls/inventory/equipp.bmp"));
-  EXPECT_FATAL_DETAIL(Start(), FatalHead("Daxo/ResourceSystem/ResourceSystem.h", 41),
-                      "Failed to load \"controls/inventory/equipp\"");
+// A picture the code loads by id that no file holds ends the start naming it and where the game looked,
+// where it used to end the game when first needed: the map's buttons at the map key, a potion category
+// at once, a button of the pressed look the enchanting dialog made from its normal one's id, the spell
+// page's backdrop, whose id was made from the layout's shape, a frame of the ship's voyage, a glyph
+// of the text, a race's head, and the main menu's backdrop for a shape of screen the window never takes.
+TEST_F(StartUpTest, APictureTheCodeLoadsThatNoFileHoldsEndsTheStartNamingIt) {
+  const char* const files[] = {
+      "controls/map/cancel.bmp",
+      "controls/potioncats/others.bmp",
+      "controls/inventory/equipp.bmp",
+      "controls/inventory/arrowup10p.bmp",
+      "controls/inventory/background-spells16x9.dds",
+      "controls/travel/travel07.dds",
+      "fonts/images/gold.bmp",
+      "worlds/bres/head00_racederth.bmp",
+      "controls/main/background3x4.dds",
+  };
+  const std::string data = SampleCopy();
+  Mount(data);
+  const std::string searched = temp / "docs/Orvane" + ", " + temp / "nowhere/data" + ", " +
+                               temp / "program/data" + ", " + temp / "nowhere/data.pak" + ", " +
+                               temp / "program/data.pak";
+  for (const std::string file : files) {
+    SCOPED_TRACE(file);
+    ASSERT_TRUE(fs::exists(data + "/" + file));
+    fs::rename(data + "/" + file, temp / "away");
+    // The locations read a folder once: mounted again, they miss the file.
+    Resources().RemovePaths();
+    Resources().ClearCache();
+    GameSetup::AddResourceLocations({temp / "program", temp / "nowhere", temp / "program", temp / "docs"});
+    const std::string id = file.substr(0, file.rfind('.'));
+    EXPECT_FATAL_DETAIL(Start(), FatalHead("Game/SControlPictures", 215),
+                        "Missing picture \"" + id + "\": no file holds it (searched: " + searched + ")");
+    fs::rename(temp / "away", data + "/" + file);
+    Resources().RemovePaths();
+    game.reset();
+  }
 }
 
 // A damaged picture the game names itself ends the start with a report naming its file, where it used
@@ -469,6 +507,28 @@ TEST_F(StartUpTest, ADamagedGamePictureEndsTheStartNamingTheFile) {
   }
 }
 
+// A picture of a package of the game that no file holds (the cellar's lever) ends the start naming it,
+// where it used to be drawn as nothing.
+TEST_F(StartUpTest, APackagePictureThatNoFileHoldsEndsTheStartNamingIt) {
+  Mount(SampleWithout("worlds/bres/lever01on.bmp"));
+  EXPECT_FATAL_DETAIL(
+      Start(), FatalHead("Game/SMediaStore", 106),
+      "Picture \"bres_lever01on\" of the world is the file \"worlds/bres/lever01on\", which does "
+      "not load: no file holds it, in \"" +
+          temp / "program/data/pdbs/OrvaneRes.pdb" + " record 4000\"");
+}
+
+// A picture the introduction's second page shows as its own animation, which no file holds, is named
+// as the worlds are opened (at start, with an extra world), where it used to end the game at New game.
+TEST_F(StartUpTest, AnAnimatedScenePictureThatNoFileHoldsIsNamedAsTheWorldsOpen) {
+  Mount(SampleWithout("controls/scenes/intro02a.dds"));
+  EXPECT_FATAL_DETAIL(
+      Start(), FatalHead("Game/SWorldNames", 192),
+      "Cut-scene \"bres_intro\" shows on its page 2 the picture \"controls/scenes/intro02a\", "
+      "which does not load: no file holds it, in \"" +
+          temp / "program/data/pdbs/OrvaneRes.pdb" + " record 4029\"");
+}
+
 TEST_F(StartUpTest, AnOverrideFileReplacesItsDatabaseRecord) {
   Mount();
   Start();
@@ -482,14 +542,15 @@ TEST_F(StartUpTest, AnOverrideFileReplacesItsDatabaseRecord) {
   EXPECT_NE(game->questSolvedMark->image, nullptr);
 }
 
+// (A file the code also loads by id is no mere override: without it the start ends, naming it.)
 TEST_F(StartUpTest, WithoutTheOverrideFileTheRecordIsRead) {
-  Mount(SampleWithout("controls/general/background.bmp"));
+  Mount(SampleWithout("controls/cards/background.bmp"));
   Start();
-  ASSERT_NE(game->background, nullptr);
-  EXPECT_EQ(game->background->image, nullptr);
-  ASSERT_NE(game->background->rawBitmap, nullptr);
-  EXPECT_EQ(game->background->recordId, 3200);
-  EXPECT_EQ(game->background->rawBitmap->width, 256);
+  ASSERT_NE(game->cardBackground, nullptr);
+  EXPECT_EQ(game->cardBackground->image, nullptr);
+  ASSERT_NE(game->cardBackground->rawBitmap, nullptr);
+  EXPECT_EQ(game->cardBackground->recordId, 3051);
+  EXPECT_EQ(game->cardBackground->rawBitmap->width, 256);
 }
 
 TEST_F(StartUpTest, TheMainMenuShowsItsBackgroundAndLogo) {

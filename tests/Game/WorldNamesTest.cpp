@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Controls/GameKey.h"
@@ -29,10 +30,15 @@
 #include "Game/SSaveManager.h"
 #include "Main/GameSetup.h"
 #include "MapObjects/SMapObject.h"
+#include "MapObjects/SMapObjects.h"
+#include "Objects/SMonsterAppearance.h"
 #include "Objects/SMonsterType.h"
+#include "Objects/SMonsterTypes.h"
 #include "Objects/SNpcConversation.h"
 #include "Objects/SSkies.h"
 #include "Objects/SSky.h"
+#include "Objects/SSpellEffect.h"
+#include "Objects/SSpellEffects.h"
 #include "States/SStateDialog.h"
 #include "States/SStateGame.h"
 #include "common/MapRecords.h"
@@ -125,6 +131,24 @@ uint16_t NameThePlaqueAsTheDoor(WorldImage& base) {
   return EditEntry(base, "base_d1_plaque", [](SMapEntryNames& names) { names.name = "base_d1_door"; });
 }
 
+// The chunk record of the tag read into a table, the record `pick` finds there given a variant that no
+// world has to load with its pictures, and the chunk written back; answers its id.
+template <class Table>
+uint16_t LoadAVariantNoWorldHas(WorldImage& image, uint8_t tag,
+                                const std::function<void(Table&, SArchive&)>& serialize,
+                                const std::function<SNamedRecord&(Table&)>& pick) {
+  uint16_t id = PdbFile::kWorldHeaderRecord + 1;
+  while (image.Record(id).at(0) != tag) ++id;
+  const PdbRecord record = OrvaneTest::RecordOf(image.Record(id));
+  SArchive in(nullptr);
+  in.AttachRecord(record);
+  Table table;
+  serialize(table, in);
+  pick(table).mediaVariants.Add("bres_novariant");
+  image.SetRecord(id, OrvaneTest::Written([&](SArchive& out) { serialize(table, out); }));
+  return id;
+}
+
 // The old rat of the crypt given an NPC that no world has: its talk then speaks the conversation of its
 // type's name.
 uint16_t GiveTheOldRatNoNpc(WorldImage& base) {
@@ -187,6 +211,8 @@ struct Change {
   const char* detail;
   const char* source = "Game/SWorldNames";
   const char* recordIn = nullptr;  // the database of that record when the change is in another
+  // A picture file of the sample the change renames along with its picture: from, to.
+  std::pair<const char*, const char*> pictureFile{};
 };
 
 TEST_F(WorldNames, ANameThatFindsNothingWherePlayLooksRefusesTheWorld) {
@@ -365,7 +391,10 @@ TEST_F(WorldNames, ANameThatFindsNothingWherePlayLooksRefusesTheWorld) {
        171,
        "The portrait character creation shows first, \"bres_head00_raceetherim\", is no face with a picture "
        "of the "
-       "loaded worlds: a new character would wear it black, in \"@\""},
+       "loaded worlds: a new character would wear it black, in \"@\"",
+       "Game/SWorldNames",
+       nullptr,
+       {"worlds/bres/head00_raceetherim.bmp", "worlds/bres/xead00_raceetherim.bmp"}},
       {"OrvaneBase.pdb",
        [](WorldImage& base) {
          Replace(base, "base_seiry" + kNul + "Seiry" + kNul, "base_seiry" + kNul + "Seirx" + kNul);
@@ -459,6 +488,29 @@ TEST_F(WorldNames, ANameThatFindsNothingWherePlayLooksRefusesTheWorld) {
       {"OrvaneRes.pdb",
        [](WorldImage& res) { return ReplaceSecond(res, "bres_intro1" + kNul, "bres_intro9" + kNul); }, 0,
        nullptr},
+      // The variants a monster look, a map object and a spell effect load with their pictures, one of
+      // which no world has: it is skipped too.
+      {"OrvaneRes.pdb",
+       [](WorldImage& res) {
+         return LoadAVariantNoWorldHas<SMonsterTypes>(
+             res, SMonsterTypes::kLooksTag, [](SMonsterTypes& t, SArchive& a) { t.SerializeLooks(a, 133); },
+             [](SMonsterTypes& t) -> SNamedRecord& { return *t.appearances[0]; });
+       },
+       0, nullptr},
+      {"OrvaneBase.pdb",
+       [](WorldImage& base) {
+         return LoadAVariantNoWorldHas<SMapObjects>(
+             base, SMapObjects::kChunkTag, [](SMapObjects& t, SArchive& a) { t.SerializeChunk(a, 133); },
+             [](SMapObjects& t) -> SNamedRecord& { return *t.Find("base_well"); });
+       },
+       0, nullptr},
+      {"OrvaneRes.pdb",
+       [](WorldImage& res) {
+         return LoadAVariantNoWorldHas<SSpellEffects>(
+             res, SSpellEffects::kChunkTag, [](SSpellEffects& t, SArchive& a) { t.SerializeChunk(a, 133); },
+             [](SSpellEffects& t) -> SNamedRecord& { return *t.records[0]; });
+       },
+       0, nullptr},
       {"OrvaneBase.pdb", NameThePlaqueAsTheDoor, 0, nullptr},
   };
   for (const Change& change : changes) {
@@ -466,6 +518,11 @@ TEST_F(WorldNames, ANameThatFindsNothingWherePlayLooksRefusesTheWorld) {
     WorldImage image = WorldImage::Sample(change.file);
     const uint16_t record = change.make(image);
     image.InstallIn(user.path() + "/docs", change.file);
+    if (change.pictureFile.first != nullptr) {
+      const std::filesystem::path to = Changed() + "/" + change.pictureFile.second;
+      std::filesystem::create_directories(to.parent_path());
+      std::filesystem::copy_file(OrvaneTest::SampleDataFolder() + "/" + change.pictureFile.first, to);
+    }
     if (change.detail == nullptr) {
       OpenAndLookUp();
     } else {

@@ -151,8 +151,9 @@ run_case() {
 }
 
 run_case damaged "" "Daxo/ResourceSystem/ZipFile" || exit 1
-# The main menu fails on the window's own thread once the window and its device are up.
-run_case no_logo "$full_screen_config" "Daxo/ResourceSystem/ResourceSystem.h" || exit 1
+# The start's check of the game's pictures fails on the window's own thread once the window and its
+# device are up.
+run_case no_logo "$full_screen_config" "Game/SControlPictures" || exit 1
 # The title music fails on the feeder thread while the window's thread runs the menu.
 run_case undecodable_music "$full_screen_config" "hss/hssChannel" || exit 1
 for name in no_logo undecodable_music; do

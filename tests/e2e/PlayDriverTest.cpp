@@ -192,19 +192,19 @@ TEST_F(PlayDriverTest, MissingDataIsTheFatalReportThatNamesIt) {
     PlayDriver::Options options = Sample();
     options.data = copy / "data";
     PlayDriver driver(options);
-    const std::string failed = "Failed to load \"" + std::string(c.id) + "\"";
+    // A missing database is the open's report, a missing picture the start's check of them.
+    const bool database = std::string(c.id).rfind("pdbs/", 0) == 0;
+    const std::string failed = database ? "Failed to load \"" + std::string(c.id) + "\""
+                                        : "Missing picture \"" + std::string(c.id) + "\": no file holds it";
     try {
       driver.Start();
       ADD_FAILURE() << "started without " << c.id;
     } catch (const OrvaneTest::FatalErrorException& fatal) {
-      EXPECT_EQ(fatal.message(), OrvaneTest::FatalHead("Daxo/ResourceSystem/ResourceSystem.h", 41));
-      // A missing database also names where the game looked, the program's own data last.
-      if (std::string(c.id).rfind("pdbs/", 0) == 0) {
-        EXPECT_EQ(fatal.detail().rfind(failed + " (searched: ", 0), 0u) << fatal.detail();
-        EXPECT_TRUE(fatal.detail().ends_with("/program/data.pak)")) << fatal.detail();
-      } else {
-        EXPECT_EQ(fatal.detail(), failed);
-      }
+      EXPECT_EQ(fatal.message(), database ? OrvaneTest::FatalHead("Daxo/ResourceSystem/ResourceSystem.h", 41)
+                                          : OrvaneTest::FatalHead("Game/SControlPictures", 215));
+      // Each also names where the game looked, the program's own data last.
+      EXPECT_EQ(fatal.detail().rfind(failed + " (searched: ", 0), 0u) << fatal.detail();
+      EXPECT_TRUE(fatal.detail().ends_with("/program/data.pak)")) << fatal.detail();
     }
   }
 }

@@ -84,7 +84,10 @@ std::string Image::CheckHeader(const std::string& extension, const uint8_t* head
 
 std::string Image::CheckResource(ResourceSystem& resources, const std::string& id, std::string& file) {
   ResourceEntry* entry = resources.FindEntry(id);
-  if (entry == nullptr) return {};
+  if (entry == nullptr) {
+    file = id;
+    return "no file holds it";
+  }
   file = entry->Describe();
   if (resources.IsMarkedSound(entry)) return {};
   const std::string extension = entry->GetExtension();

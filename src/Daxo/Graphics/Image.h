@@ -73,9 +73,9 @@ class Image : public Resource {
   static std::string CheckHeader(const std::string& extension, const uint8_t* head, size_t headSize,
                                  uint64_t fileSize);
   // The header rule on the file the resource system would make the id's resource from, without making
-  // it: empty when no location holds the id, or when the file would load as a picture; else why not,
-  // and `file` then says where it lies. A file of an extension the system makes no picture of is
-  // refused too.
+  // it: empty when the file would load as a picture; else why not, and `file` then says where it lies
+  // (the id itself when no location holds one). A file of an extension the system makes no picture of
+  // is refused too.
   static std::string CheckResource(ResourceSystem& resources, const std::string& id, std::string& file);
 };
 

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "Daxo/ResourceSystem/Resource.h"
@@ -22,8 +23,9 @@ class Opus : public Resource {
   static std::unique_ptr<Resource> Create(ResourceEntry& entry);
   // Reads the whole entry, then builds the stream from it.
   explicit Opus(ResourceEntry& entry);
-  // Builds the block and the packet table from a whole file; malformed files are fatal.
-  explicit Opus(std::vector<uint8_t> file);
+  // Builds the block and the packet table from a whole file; a malformed file is fatal, the report
+  // naming `source` (where the file was read from) and why.
+  explicit Opus(std::vector<uint8_t> file, std::string source = "(in memory)");
   ~Opus() override;
 
   size_t PacketCount() const { return packets.size() - 1; }
@@ -50,7 +52,9 @@ class Opus : public Resource {
   void ReadPage(size_t pageOffset, size_t destination, PageInfo& page);
   void CheckHeader(size_t firstPayloadLength);
   void Destroy();
+  const char* Source() const { return source_.c_str(); }
 
+  std::string source_;
   // Bytes of a packet that continues on the next page (lacing values of 255 since the last end).
   uint32_t pendingPacketBytes_ = 0;
 };

@@ -16,8 +16,14 @@ std::unique_ptr<Resource> Sound::Create(ResourceEntry& from) {
 void Sound::Load() {
   if (!entry) FATAL_ERROR("Daxo/Sound/Sound", 33);
   std::vector<uint8_t> file;
-  if (!entry->ReadAll(file, 0)) FATAL_ERROR("Daxo/Sound/Sound", 38);
+  if (!entry->ReadAll(file, 0))
+    FATAL_ERROR_DETAIL("Daxo/Sound/Sound", 38, "Damaged WAV file \"%s\": its bytes cannot be read",
+                       entry->Describe().c_str());
   Load(file, entry->GetExtension());
+}
+
+std::string Sound::Source() const {
+  return entry != nullptr ? entry->Describe() : "(in memory)";
 }
 
 Sound::~Sound() {
@@ -30,7 +36,9 @@ void Sound::Destroy() {
 }
 
 void Sound::Load(const std::vector<uint8_t>& file, const std::string& extension) {
-  if (extension != ".wav") FATAL_ERROR("Daxo/Sound/Sound", 44);
+  if (extension != ".wav")
+    FATAL_ERROR_DETAIL("Daxo/Sound/Sound", 44, "\"%s\" is no WAV file: its extension is \"%s\"",
+                       Source().c_str(), extension.c_str());
   ParseWav(file);
   errorCode = 0;
 }

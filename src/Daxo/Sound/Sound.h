@@ -39,6 +39,8 @@ class Sound : public Resource {
 
  private:
   void Destroy();
+  // Where the sound was read from, for reports.
+  std::string Source() const;
 };
 
 }  // namespace Daxo

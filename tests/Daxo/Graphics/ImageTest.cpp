@@ -183,7 +183,7 @@ TEST(Image, TheHeaderRuleJudgesAFileByItsFirstBytesAsItsReaderDoes) {
 }
 
 // The resource system's file of an id, judged before anything is made of it: an extension that makes
-// no picture is refused too, and a missing id is not this rule's to report.
+// no picture is refused too, and so is an id no file holds.
 TEST(Image, CheckResourceJudgesTheFileALoadWouldRead) {
   OrvaneTest::TempDir dir;
   const Bytes dds = PictureTest::FixtureBytes("dxt1.dds");
@@ -206,7 +206,7 @@ TEST(Image, CheckResourceJudgesTheFileALoadWouldRead) {
        "it is cut short: its header promises 160 bytes, the file holds 150"},
       {"pictures/sound", dir / "pictures/sound.wav", "no picture is read from a \".wav\" file"},
       {"pictures/texture", dir / "pictures/texture.ktx", "no picture is read from a \".ktx\" file"},
-      {"pictures/missing", "", ""},
+      {"pictures/missing", "pictures/missing", "no file holds it"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.id);

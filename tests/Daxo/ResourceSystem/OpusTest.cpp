@@ -150,6 +150,7 @@ TEST(Opus, ChannelCountComesFromTheHeader) {
   EXPECT_EQ(stereo.channelCount, 2u);
 }
 
+// Each report names the file and what is wrong with it, where in the file when a page is.
 TEST(Opus, MalformedStreamsAreFatal) {
   const size_t page2 = 27 + 1 + 19;  // the second page starts behind the first
   const size_t page3 = page2 + 27 + 1 + 16;
@@ -157,6 +158,7 @@ TEST(Opus, MalformedStreamsAreFatal) {
     const char* what;
     std::function<std::vector<uint8_t>()> make;
     int line;
+    const char* cause;
   };
   auto damaged = [](std::function<void(std::vector<uint8_t>&)> damage) {
     return [damage] {
@@ -191,28 +193,43 @@ TEST(Opus, MalformedStreamsAreFatal) {
     };
   };
   const Case cases[] = {
-      {"shorter than 28 bytes", [] { return std::vector<uint8_t>(27, 'O'); }, 23},
-      {"second page of another stream", otherSerialFrom(1), 38},
-      {"third page of another stream", otherSerialFrom(2), 46},
-      {"trailing bytes shorter than a page header", damaged([](auto& f) { f.resize(f.size() + 5, 0); }), 117},
-      {"not OggS", damaged([=](auto& f) { f[page3 + 3] = 'X'; }), 118},
-      {"Ogg version 1", damaged([=](auto& f) { f[page2 + 4] = 1; }), 119},
-      {"lacing values cut off", damaged([=](auto& f) { f[f.size() - 27 - 1 - 10 + 26] = 200; }), 120},
-      {"payload cut off", damaged([](auto& f) { f.pop_back(); }), 121},
-      {"identification header too short", withHead([](auto& h) { h.resize(12); }), 167},
-      {"not OpusHead", withHead([](auto& h) { h[7] = 'X'; }), 168},
-      {"version 2", withHead([](auto& h) { h[8] = 2; }), 169},
-      {"gain, low byte", withHead([](auto& h) { h[16] = 1; }), 170},
-      {"gain, high byte", withHead([](auto& h) { h[17] = 1; }), 171},
-      {"three channels", withHead([](auto& h) { h[9] = 3; }), 172},
-      {"no audio packet", [] { return Stream({}, {}); }, 50},
-      {"pre-skip at the length", [] { return Stream({Packet(4, 0)}, {}, 2, 960, 960); }, 52},
-      {"pre-skip above the length", [] { return Stream({Packet(4, 0)}, {}, 2, 961, 960); }, 52},
+      {"shorter than 28 bytes", [] { return std::vector<uint8_t>(27, 'O'); }, 23,
+       "its 27 bytes are fewer than a page takes"},
+      {"second page of another stream", otherSerialFrom(1), 38,
+       "its second page belongs to the stream 8, its first to 7"},
+      {"third page of another stream", otherSerialFrom(2), 46,
+       "the page at offset 91 belongs to the stream 8, the first page to 7"},
+      {"trailing bytes shorter than a page header", damaged([](auto& f) { f.resize(f.size() + 5, 0); }), 117,
+       "the page at offset 167 is cut short: its header takes 27 bytes, the file holds 5 more"},
+      {"not OggS", damaged([=](auto& f) { f[page3 + 3] = 'X'; }), 118, "no Ogg page begins at offset 91"},
+      {"Ogg version 1", damaged([=](auto& f) { f[page2 + 4] = 1; }), 119,
+       "the page at offset 47 is of Ogg version 1"},
+      {"lacing values cut off", damaged([=](auto& f) { f[f.size() - 27 - 1 - 10 + 26] = 200; }), 120,
+       "the page at offset 129 is cut short: it promises 200 lacing values, the file holds 11 more bytes"},
+      {"payload cut off", damaged([](auto& f) { f.pop_back(); }), 121,
+       "the page at offset 129 is cut short: it promises 10 bytes of packets, the file holds 9 more"},
+      {"identification header too short", withHead([](auto& h) { h.resize(12); }), 167,
+       "its first page holds 12 bytes, fewer than an Opus header takes"},
+      {"not OpusHead", withHead([](auto& h) { h[7] = 'X'; }), 168, "its first page holds no Opus header"},
+      {"version 2", withHead([](auto& h) { h[8] = 2; }), 169, "its Opus header is of version 2"},
+      {"gain, low byte", withHead([](auto& h) { h[16] = 1; }), 170,
+       "its Opus header asks for an output gain, which is not applied"},
+      {"gain, high byte", withHead([](auto& h) { h[17] = 1; }), 171,
+       "its Opus header asks for an output gain, which is not applied"},
+      {"three channels", withHead([](auto& h) { h[9] = 3; }), 172,
+       "it has 3 channels, and only one or two are played"},
+      {"no audio packet", [] { return Stream({}, {}); }, 50, "it holds no audio packet"},
+      {"pre-skip at the length", [] { return Stream({Packet(4, 0)}, {}, 2, 960, 960); }, 52,
+       "it is 960 samples long, no longer than the 960 its header skips"},
+      {"pre-skip above the length", [] { return Stream({Packet(4, 0)}, {}, 2, 961, 960); }, 52,
+       "it is 960 samples long, no longer than the 961 its header skips"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     std::vector<uint8_t> file = c.make();
-    EXPECT_FATAL_AT(Daxo::Opus opus(file), "Daxo/ResourceSystem/Opus", c.line);
+    EXPECT_FATAL_DETAIL(Daxo::Opus opus(file, "music/title.ogg"),
+                        OrvaneTest::FatalHead("Daxo/ResourceSystem/Opus", c.line),
+                        std::string("Damaged Ogg Opus file \"music/title.ogg\": ") + c.cause);
   }
 }
 

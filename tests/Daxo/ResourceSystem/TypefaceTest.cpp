@@ -73,7 +73,7 @@ TEST(Typeface, ReportsNameTheFile) {
   EXPECT_FATAL_DETAIL(Daxo::Typeface::Create(gone), OrvaneTest::FatalHead(head, 15),
                       "Failed to read \"fonts/gone\"");
   EXPECT_FATAL_DETAIL(Daxo::Blob::Create(gone), OrvaneTest::FatalHead("Daxo/ResourceSystem/Blob", 12),
-                      "Failed to read \"fonts/gone\"");
+                      "Failed to read \"fonts/gone.ttf\"");
 }
 
 TEST(Typeface, GlyphMetricsAreUnscaledFontUnits) {

@@ -45,6 +45,32 @@ TEST(SoundResources, LoadByIdThroughTheirFactories) {
                       "Resource \"music/title\" is not a WAV sound");
 }
 
+// A damaged music or sound file ends the game with a report naming the file and what is wrong with it.
+TEST(SoundResources, ADamagedFileIsReportedNamingItAndWhy) {
+  OrvaneTest::TempDir dir;
+  std::filesystem::create_directories(dir / "music");
+  std::filesystem::create_directories(dir / "sounds");
+  std::vector<uint8_t> music = OrvaneTools::OggOpusEncoder::Encode(std::vector<int16_t>(960, 0), 1);
+  music[0] = 'X';
+  dir.WriteFile("music/title.ogg", Text(music));
+  std::vector<uint8_t> pcm = {1, 2, 3, 4};
+  std::vector<uint8_t> click = OrvaneTools::WavWriter::Build(1, 22050, 16, pcm.data(), pcm.size());
+  click.resize(click.size() - 1);
+  dir.WriteFile("sounds/click.wav", Text(click));
+
+  Daxo::ResourceSystem system;
+  system.RegisterFactory(".wav", &Daxo::Sound::Create);
+  system.RegisterFactory(".ogg", &Daxo::Opus::Create);
+  system.AddPath(dir.path());
+  EXPECT_FATAL_DETAIL(
+      system.GetOrFail<Daxo::Opus>("music/title"), OrvaneTest::FatalHead("Daxo/ResourceSystem/Opus", 118),
+      "Damaged Ogg Opus file \"" + dir / "music/title.ogg" + "\": no Ogg page begins at offset 0");
+  EXPECT_FATAL_DETAIL(system.GetOrFail<Daxo::Sound>("sounds/click"),
+                      OrvaneTest::FatalHead("Daxo/Sound/Wav", 73),
+                      "Damaged WAV file \"" + dir / "sounds/click.wav" +
+                          "\": it is cut short: its header promises 4 bytes of samples, the file holds 3");
+}
+
 // An entry that cannot be sized or read.
 class BrokenEntry : public Daxo::ResourceEntry {
  public:

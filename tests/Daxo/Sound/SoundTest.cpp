@@ -45,24 +45,29 @@ TEST(Sound, MalformedFilesAreFatal) {
     const char* what;
     std::function<void(std::vector<uint8_t>&)> damage;
     int line;
+    const char* cause;
   };
+  const char* const layout = "its header is no 44-byte header of PCM samples that the reader takes";
   const Case cases[] = {
-      {"shorter than the header", [](auto& f) { f.resize(43); }, 64},
-      {"data size of 2^31", [](auto& f) { Put32(f, 40, 0x80000000u); }, 71},
-      {"data size beyond the file", [](auto& f) { Put32(f, 40, 17); }, 73},
-      {"not RIFF", [](auto& f) { f[0] = 'X'; }, 94},
-      {"not WAVE", [](auto& f) { f[8] = 'X'; }, 94},
-      {"not fmt", [](auto& f) { f[12] = 'X'; }, 94},
-      {"format chunk longer than 16", [](auto& f) { Put32(f, 16, 18); }, 94},
-      {"not PCM", [](auto& f) { f[20] = 3; }, 94},
-      {"no data at 36 (an extra chunk first)", [](auto& f) { std::memcpy(&f[36], "LIST", 4); }, 94},
+      {"shorter than the header", [](auto& f) { f.resize(43); }, 64, "its 43 bytes hold no header of 44"},
+      {"data size of 2^31", [](auto& f) { Put32(f, 40, 0x80000000u); }, 71,
+       "its header promises 2147483648 bytes of samples, more than a sound may hold"},
+      {"data size beyond the file", [](auto& f) { Put32(f, 40, 17); }, 73,
+       "it is cut short: its header promises 17 bytes of samples, the file holds 16"},
+      {"not RIFF", [](auto& f) { f[0] = 'X'; }, 94, layout},
+      {"not WAVE", [](auto& f) { f[8] = 'X'; }, 94, layout},
+      {"not fmt", [](auto& f) { f[12] = 'X'; }, 94, layout},
+      {"format chunk longer than 16", [](auto& f) { Put32(f, 16, 18); }, 94, layout},
+      {"not PCM", [](auto& f) { f[20] = 3; }, 94, layout},
+      {"no data at 36 (an extra chunk first)", [](auto& f) { std::memcpy(&f[36], "LIST", 4); }, 94, layout},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     std::vector<uint8_t> file = StereoWave(16);
     c.damage(file);
     Daxo::Sound sound;
-    EXPECT_FATAL_AT(sound.ParseWav(file), "Daxo/Sound/Wav", c.line);
+    EXPECT_FATAL_DETAIL(sound.ParseWav(file), OrvaneTest::FatalHead("Daxo/Sound/Wav", c.line),
+                        std::string("Damaged WAV file \"(in memory)\": ") + c.cause);
   }
 }
 
