@@ -623,13 +623,16 @@ SSaveManager::StartMap SSaveManager::StartMapOf(uint8_t startLocation) {
 
 bool SSaveManager::FindPlace(const WorldList& list, Place& place) const {
   if (SDungeonWorld* world = game->worldList.FindWorld(list.currentWorldId.c_str())) {
-    SDungeonMap* map = SDungeonMap::FindByName(MapList(*world), list.currentMapName.c_str());
+    if (SDungeonMap* map = SDungeonMap::FindByName(MapList(*world), list.currentMapName.c_str())) {
+      place.world = world;
+      place.map = map;
+      return true;
+    }
     // A later version of the worlds moved the map to another world, which took its state: the party
     // goes with it.
-    if (map == nullptr) map = world->MovedMap(list.currentMapName, *this);
-    if (map != nullptr) {
-      place.world = map->world;
-      place.map = map;
+    if (SDungeonMap* moved = world->MovedMap(list.currentMapName, *this)) {
+      place.world = moved->world;
+      place.map = moved;
       return true;
     }
   }
