@@ -721,7 +721,7 @@ void SDungeonMap::FindNewSince(const StateReading& r, SavedState& saved) const {
   };
   for (const WorldMonster& placed : worldMonsters) {
     if (HoldsId(placement->monsters, placed.id) || r.worldMatched[placed.id]) continue;
-    // One its entry holds comes with the entry: not once the entry is dead, nor while it holds another.
+    // One its entry holds arrives with the entry: not once the entry is dead, nor while it holds another.
     if (placed.entryId != 0) {
       const SMapEntry* entry = entryNow(placed.entryId);
       if (entry == nullptr || (entry->flags & SMapEntry::kFlagDead) != 0) continue;
